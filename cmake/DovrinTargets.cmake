@@ -1,0 +1,59 @@
+# Source lists are globbed so that a new class file pair needs no edit here.
+# CONFIGURE_DEPENDS re-runs the glob at build time when files come or go.
+
+# dovrin_library(<name> <folder> [deps...] [EXCLUDE file...])
+# Builds the folder's own .cpp files (not those of sub-folders, which are
+# libraries of their own) into a static library; a folder without sources
+# yet becomes an interface library so dependants can already name it.
+function(dovrin_library name dir)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${dir}/${ex})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_UNPARSED_ARGUMENTS})
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/libraries.cmake)
+      include(${CMAKE_SOURCE_DIR}/${dir}/libraries.cmake)
+    endif()
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_UNPARSED_ARGUMENTS})
+  endif()
+endfunction()
+
+# dovrin_tests(<library> <folder>): one test program per folder, every
+# test registered with CTest by name.
+function(dovrin_tests lib dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(exe test_${lib})
+  add_executable(${exe} ${sources})
+  target_link_libraries(${exe} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${exe} PRIVATE DOVRIN_BINARY_DIR="${CMAKE_BINARY_DIR}" DOVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/tests.cmake)
+    include(${CMAKE_SOURCE_DIR}/${dir}/tests.cmake)
+  endif()
+  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
+# dovrin_benchmarks(<folder>): each bench_*.cpp becomes its own program.
+function(dovrin_benchmarks dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/bench_*.cpp)
+  foreach(src IN LISTS sources)
+    get_filename_component(stem ${src} NAME_WE)
+    add_executable(${stem} ${src})
+    # A benchmark names what it measures in a comment line "// links: a b".
+    file(STRINGS ${src} links REGEX "^// links:")
+    string(REGEX REPLACE "^// links:[ ]*" "" links "${links}")
+    separate_arguments(links)
+    target_link_libraries(${stem} PRIVATE ${links} benchmark::benchmark Threads::Threads)
+    set_target_properties(${stem} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  endforeach()
+endfunction()
