@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -502,7 +503,8 @@ TEST(PortableComponent, FiltersChooseWhatIsStoredRestoredAndReset)
     t.p("nickname")->setString("n", false);
     std::string text = storeText(*t.root, &filter);
     EXPECT_EQ(text.find("mute="), std::string::npos);
-    EXPECT_EQ(text.find("eq{"), std::string::npos);
+    EXPECT_EQ(text.find(" eq{"), std::string::npos);
+    EXPECT_NE(text.find(" geq{"), std::string::npos);
     EXPECT_NE(text.find("volume=-3d"), std::string::npos);
 
     // Reset: persistent only, filtered, through the tree.
@@ -522,14 +524,14 @@ TEST(PortableComponent, FiltersChooseWhatIsStoredRestoredAndReset)
     // A filtered parameter whose member sits at the cursor moves the cursor on.
     Attributes members;
     members.getOrAdd("volume")->setDouble(-1);
-    members.getOrAdd("mute")->setInt64(0);
+    members.getOrAdd("mute")->setInt64(1);
     members.getOrAdd("delay")->setDouble(30);
     ArchiveContext context;
     context.attributes = &members;
     context.filter = &filter;
     ASSERT_TRUE(t.ch1->restore(context));
     EXPECT_FLOAT_EQ(t.p("line/ch1/volume")->getValue(), -1.f);
-    EXPECT_FLOAT_EQ(t.p("line/ch1/mute")->getValue(), 1.f);
+    EXPECT_FLOAT_EQ(t.p("line/ch1/mute")->getValue(), 0.f);
     EXPECT_FLOAT_EQ(t.p("line/ch1/delay")->getValue(), 30.f);
 }
 

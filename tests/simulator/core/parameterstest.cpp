@@ -194,7 +194,7 @@ TEST(PortableParameter, ObserversMayLeaveWhileBeingCalledAndHearDestruction)
         ParamDescriptor d = row(D::kInteger, "n", 0, 10, 0, 1);
         auto list = std::make_unique<ParameterList>();
         Parameter* p = list->create(&d);
-        std::vector<Leaver> leavers(size_t(n));
+        std::vector<Leaver> leavers(static_cast<size_t>(n));
         for (Leaver& l : leavers)
             ASSERT_TRUE(p->addObserver(&l));
         EXPECT_FALSE(p->addObserver(&leavers[0])); // no double registration
@@ -504,8 +504,8 @@ TEST(PortableParameter, RangeChangesCopyTheRowFirst)
     EXPECT_STREQ(p->getName(), "threshold");
     EXPECT_EQ(observer.kinds, (std::vector<int>{3, 3, 3, 3}));
     EXPECT_TRUE(owner.kinds.empty());
-    p->reset(false);
-    EXPECT_FLOAT_EQ(p->getValue(), -7.f);
+    p->reset(false); // the default lies outside the range now: clamped
+    EXPECT_FLOAT_EQ(p->getValue(), -6.f);
 }
 
 TEST(PortableParameter, AliasForwardsToItsTargetAndLetsGoWhenItDies)
@@ -612,7 +612,7 @@ TEST(PortableParameterList, CreatesTheClassTheRowNames)
         EXPECT_EQ(p->isNumeric(), i < 4 || i == 7);
     }
     EXPECT_FLOAT_EQ(list.at(1)->getValue(), 63.f);
-    EXPECT_EQ(list.countPersistent(), 3);
+    EXPECT_EQ(list.countPersistent(), 4);
     EXPECT_EQ(list.countPublic(), 6);
     EXPECT_TRUE(list.isSortedById());
     EXPECT_EQ(list.countNameCollisions(), 0);
