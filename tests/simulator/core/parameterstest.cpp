@@ -205,13 +205,23 @@ TEST(PortableParameter, ObserversMayLeaveWhileBeingCalledAndHearDestruction)
             EXPECT_EQ(l.kinds, (std::vector<int>{3})) << n;
     }
 
-    ParamDescriptor d = row(D::kInteger, "n", 0, 10, 0, 1);
-    Recorder observer;
+    // Observers hearing kind 5 from a list still meet the whole parameter.
+    struct Reader : Recorder
+    {
+        void paramChanged(Parameter* parameter, int kind) override
+        {
+            Recorder::paramChanged(parameter, kind);
+            value = parameter->getValue();
+        }
+        float value = 0;
+    } observer;
+    ParamDescriptor d = row(D::kInteger, "n", 0, 10, 4, 1);
     {
         ParameterList list;
         list.create(&d)->addObserver(&observer);
     }
     EXPECT_EQ(observer.kinds, (std::vector<int>{5}));
+    EXPECT_EQ(observer.value, 4.f);
 }
 
 TEST(PortableParameter, NormalisedValuesLinearAndThroughCurves)
