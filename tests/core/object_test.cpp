@@ -242,3 +242,30 @@ TEST(Object, ObserverHelpers) {
   counter->release();
   subject->release();
 }
+
+#include "core/objectreference.h"
+
+TEST(ObjectReference, HoldsOneReference) {
+  auto* o = new Object;
+  {
+    ObjectReference<Object> a(o);
+    EXPECT_EQ(o->getRetainCount(), 2);
+    ObjectReference<Object> b(a);
+    EXPECT_EQ(o->getRetainCount(), 3);
+    ObjectReference<Object> c;
+    c = b;
+    EXPECT_EQ(o->getRetainCount(), 4);
+    c = c;  // self-assignment keeps the reference
+    EXPECT_EQ(o->getRetainCount(), 4);
+    b.release();
+    EXPECT_FALSE(b);
+    b.release();  // a second release does nothing
+    EXPECT_EQ(o->getRetainCount(), 3);
+    ObjectReference<Object> moved(std::move(c));
+    EXPECT_EQ(o->getRetainCount(), 3);
+    EXPECT_EQ(moved.get(), o);
+  }
+  EXPECT_EQ(o->getRetainCount(), 1);
+  auto adopted = ObjectReference<Object>::adopt(o);  // takes over the creator's reference
+  EXPECT_EQ(o->getRetainCount(), 1);
+}
