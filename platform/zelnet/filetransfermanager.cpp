@@ -211,11 +211,23 @@ struct FileTransferManager::Impl {
             network.send(&ack.header, 0);
     }
 
+    // Ends a transfer that failed: the callbacks see a status-2 chunk first,
+    // so that a store whose last chunk went out does not count as done.
+    void failClient(uint32_t tag) {
+        if (ClientTransfer* t = findClient(tag)) {
+            const FileReplyPacket chunk = failureChunk(*t);
+            IFileTransferCallbacks* cb = t->callbacks;
+            cb->take(chunk);
+            endClient(tag);
+        }
+    }
+
+    // Tells the device (when it knows of the transfer) and fails the transfer.
     void abortClient(uint32_t tag) {
         if (ClientTransfer* t = findClient(tag)) {
             if (t->state != ClientState::StartFailed)
                 sendAck(t->linkId, t->serverId, t->tag, 0, kFileStatusError, false);
-            endClient(tag);
+            failClient(tag);
         }
     }
 
@@ -245,7 +257,7 @@ struct FileTransferManager::Impl {
                     start.header.code = kPacketSF;
                     t->state = t->receiving ? ClientState::Receiving : ClientState::Sending;
                     if (network.send(&start.header, 0) != 0)
-                        endClient(tag);
+                        failClient(tag);
                     return 0;
                 }
                 if (!(t->receiving && (chunk->status == kFileStatusMore || chunk->status == kFileStatusLast))) {
@@ -257,8 +269,11 @@ struct FileTransferManager::Impl {
                 }
                 t->state = ClientState::Receiving;
             }
-            if (t->state != ClientState::Receiving)
+            if (t->state != ClientState::Receiving) {
+                if (chunk->status == kFileStatusError)
+                    failClient(tag);  // the device could not start or continue the store
                 return 0;
+            }
             IFileTransferCallbacks* cb = t->callbacks;
             const bool taken = cb->take(*chunk);
             t = findClient(tag);  // the callee may have cancelled
@@ -268,8 +283,9 @@ struct FileTransferManager::Impl {
                 endClient(tag);
                 return 0;
             }
-            if (!taken) {
-                abortClient(tag);
+            if (!taken) {  // the callee failed already: tell the device and end
+                sendAck(t->linkId, t->serverId, tag, 0, kFileStatusError, false);
+                endClient(tag);
                 return 0;
             }
             if (chunk->status == kFileStatusLast) {
@@ -289,9 +305,7 @@ struct FileTransferManager::Impl {
             t->lastActivity = network.now();
             const uint32_t tag = t->tag;
             if (ack->status == kFileStatusError) {
-                const FileReplyPacket chunk = failureChunk(*t);
-                t->callbacks->take(chunk);
-                endClient(tag);
+                failClient(tag);
                 return 0;
             }
             if (t->state == ClientState::Sending || t->state == ClientState::Draining) {
@@ -315,7 +329,7 @@ struct FileTransferManager::Impl {
             if (!t)
                 continue;
             if (t->state == ClientState::StartFailed) {
-                endClient(tag);
+                failClient(tag);
                 continue;
             }
             if (now - t->lastActivity > network.getSettings().transferTimeoutMs) {
@@ -340,7 +354,7 @@ struct FileTransferManager::Impl {
                 chunk.header = {kPacketDF, sizeof chunk, t->linkId, t->serverId};
                 chunk.tag = tag;
                 if (network.send(&chunk.header, 0) != 0) {
-                    endClient(tag);
+                    failClient(tag);
                     break;
                 }
                 ++t->inFlight;
@@ -411,7 +425,11 @@ struct FileTransferManager::Impl {
         }
         std::vector<std::string> parts;
         if (!splitPath(readText(start.path), parts)) {
-            network.report("refused file path \"%.*s\"", int(readText(start.path).size()), start.path);
+            std::string shown(readText(start.path));
+            for (char& ch : shown)
+                if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+                    ch = '?';
+            network.report("refused file path \"%s\"", shown.c_str());
             return kFileStatusError;
         }
         const uint32_t op = start.operation;
@@ -835,7 +853,7 @@ void FileTransferManager::onServerLost(uint32_t serverId) {
         if (t.serverId == serverId)
             tags.push_back(t.tag);
     for (uint32_t tag : tags)
-        d->endClient(tag);
+        d->failClient(tag);
 }
 
 void FileTransferManager::onServerRemoved(uint32_t serverId) {
@@ -852,7 +870,7 @@ void FileTransferManager::onServerRemoved(uint32_t serverId) {
 
 void FileTransferManager::onStop() {
     while (!d->clientTransfers.empty())
-        d->endClient(d->clientTransfers.front().tag);
+        d->failClient(d->clientTransfers.front().tag);
     for (auto* t : d->deviceTransfers)
         d->discard(t);
     d->deviceTransfers.clear();
