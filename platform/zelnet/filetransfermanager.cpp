@@ -60,8 +60,10 @@ bool splitPath(std::string_view path, std::vector<std::string>& parts) {
 
 std::string joinPath(const std::string& root, const std::vector<std::string>& parts, size_t count) {
     std::string p = root;
-    for (size_t i = 0; i < count; ++i)
-        p += "/" + parts[i];
+    for (size_t i = 0; i < count; ++i) {
+        p += '/';
+        p += parts[i];
+    }
     return p;
 }
 
@@ -411,7 +413,8 @@ struct FileTransferManager::Impl {
             root = defaultFileRoot();
         if (root.empty())
             return std::string();
-        root += "/" + safeFolderName(network.serverSerial(serverId));
+        root += '/';
+        root += safeFolderName(network.serverSerial(serverId));
         return makeFolders(root) ? root : std::string();
     }
 
