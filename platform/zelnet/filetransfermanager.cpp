@@ -880,6 +880,8 @@ void FileTransferManager::onStop() {
     d->approvals.clear();
 }
 
+void FileTransferManager::forgetClientTransfers() { d->clientTransfers.clear(); }
+
 bool FileTransferManager::hasTimedWork() const {
     return !d->clientTransfers.empty() || !d->deviceTransfers.empty();
 }

@@ -44,6 +44,7 @@ constexpr size_t kReadChunk = 64 * 1024;
 constexpr size_t kMaxReadPerPump = 4u * 1024u * 1024u;  // fairness between connections
 constexpr int64_t kHelloTimeoutMs = 10000;
 constexpr int64_t kProberMemoryMs = 30000;
+constexpr size_t kMaxConnections = 256;  // accepted connections per manager
 
 struct ProbeDatagram {
     uint32_t magic;
@@ -633,6 +634,14 @@ struct NetworkManager::Impl {
                                      SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd < 0)
                 break;
+            size_t accepted = 0;
+            for (auto& other : connections)
+                accepted += other->serverSide && !other->dead;
+            if (accepted >= kMaxConnections) {
+                ::close(fd);
+                self->report("refused a connection from %s: too many connections", addressText(from).c_str());
+                continue;
+            }
             int one = 1;
             setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             auto c = std::make_unique<Connection>();
@@ -820,6 +829,10 @@ struct NetworkManager::Impl {
             LocalServer* s = serverById(c.serverId);
             if (!s)
                 return;
+            if (packet->sender == 0) {
+                kill(c, "record without a link id", false);
+                return;
+            }
             if (packet->receiver != s->id) {
                 self->report("dropped a record for server %u on the connection of server %u", packet->receiver,
                              s->id);
@@ -1124,6 +1137,8 @@ NetworkManager::NetworkManager(const Settings& settings) : d(std::make_unique<Im
 }
 
 NetworkManager::~NetworkManager() {
+    // The process-wide manager dies at exit, after its callers may have gone.
+    d->files->forgetClientTransfers();
     d->stopPending = false;
     d->teardown();
     d->files.reset();

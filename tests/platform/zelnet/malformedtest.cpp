@@ -95,6 +95,11 @@ TEST(ZelMalformed, BadInputClosesOnlyThatConnection) {
              ParamValuePacket v = makeValue(1, id, "a", 0);
              p.frame(3, &v, sizeof v);
          }},
+        {"record without a link id", [](RawPeer& p, uint32_t id) {
+             p.hello(id);
+             ParamValuePacket v = makeValue(0, id, "a", 0);
+             p.frame(3, &v, sizeof v);
+         }},
         {"greeting for another server", [](RawPeer& p, uint32_t id) { p.hello(id + 1); }},
         {"short record", [](RawPeer& p, uint32_t id) {
              p.hello(id);
