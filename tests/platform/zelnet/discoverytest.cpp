@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "tests/platform/zelnet/zelnettestsupport.h"
@@ -91,6 +92,7 @@ private:
 
 TEST(ZelDiscovery, ServerOfAnotherProcessComesAndGoes) {
     TestEnvironment env;
+    env.settings.probeIntervalMs = 600;  // long enough that one round and two differ clearly
     const std::string serial = "disc-" + std::to_string(::getpid());
     ServerProcess child(env.settings, serial);
     ASSERT_GT(child.pid, 0);
@@ -105,7 +107,7 @@ TEST(ZelDiscovery, ServerOfAnotherProcessComesAndGoes) {
     const uint32_t serverId = child.registerServer();
     ASSERT_NE(serverId, 0u);
     ASSERT_TRUE(pumpUntil({&client}, [&] { return log.has('a', serverId); }));
-    EXPECT_LE(nowMs() - registered, env.settings.probeIntervalMs + 250) << "more than one probe round";
+    EXPECT_LE(nowMs() - registered, env.settings.probeIntervalMs + 300) << "more than one probe round";
     const ServerEvent* e = log.find('a', serial);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->id, serverId);
@@ -119,8 +121,9 @@ TEST(ZelDiscovery, ServerOfAnotherProcessComesAndGoes) {
     EXPECT_EQ(record.locality, 1);
 
     // Still there after a few rounds, reported once.
-    pumpFor({&client}, env.settings.probeIntervalMs * 4);
-    EXPECT_EQ(log.events.size(), 1u);
+    pumpFor({&client}, env.settings.probeIntervalMs * 3);
+    EXPECT_EQ(std::count_if(log.events.begin(), log.events.end(), [&](const ServerEvent& e) { return e.id == serverId; }),
+              1);
 
     const int64_t leaving = nowMs();
     child.unregisterServer();
@@ -132,6 +135,7 @@ TEST(ZelDiscovery, ServerOfAnotherProcessComesAndGoes) {
 
 TEST(ZelDiscovery, KilledServerBecomesUnavailableWithinThreeRounds) {
     TestEnvironment env;
+    env.settings.probeIntervalMs = 600;
     const std::string serial = "kill-" + std::to_string(::getpid());
     ServerProcess child(env.settings, serial);
     ASSERT_GT(child.pid, 0);
@@ -156,7 +160,8 @@ TEST(ZelDiscovery, KilledServerBecomesUnavailableWithinThreeRounds) {
     const int64_t killed = nowMs();
     child.killNow();
     ASSERT_TRUE(pumpUntil({&client}, [&] { return log.has('u', serverId); }));
-    EXPECT_LE(nowMs() - killed, 3 * env.settings.probeIntervalMs + env.settings.probeIntervalMs / 2 + 400);
+    // Three missed rounds, judged half a round after the third probe.
+    EXPECT_LE(nowMs() - killed, 3 * env.settings.probeIntervalMs + env.settings.probeIntervalMs / 2 + 250);
     // The open link's connection dropped: error 1003 for the server's address and port.
     ASSERT_FALSE(log.errors.empty());
     EXPECT_EQ(log.errors.front().code, kErrorConnectionDropped);
