@@ -25,6 +25,7 @@ constexpr uint32_t kWindow = 16;                          // unacknowledged chun
 constexpr uint64_t kMaxStoredFile = 256ull * 1024 * 1024;  // bytes of one stored file
 constexpr size_t kMaxNameLength = 128;
 constexpr int64_t kApprovalLifetimeMs = 30000;
+constexpr size_t kMaxTransfersPerClient = 16;
 constexpr const char* kTempPrefix = ".zelnet-";
 
 bool validComponent(std::string_view name) {
@@ -701,6 +702,13 @@ struct FileTransferManager::Impl {
             auto a = std::find_if(approvals.begin(), approvals.end(), [&](const Approval& x) {
                 return x.serverId == serverId && x.clientId == clientId && x.tag == start->tag;
             });
+            const size_t running = size_t(std::count_if(deviceTransfers.begin(), deviceTransfers.end(),
+                                                        [&](const DeviceTransfer* t) { return t->clientId == clientId; }));
+            if (running >= kMaxTransfersPerClient) {
+                network.report("refused a file transfer: client %u runs too many", clientId);
+                reply(serverId, clientId, start->tag, kFileStatusError);
+                return -1;
+            }
             if (a == approvals.end() || findDevice(serverId, clientId, start->tag)) {
                 network.report("refused a file transfer the server did not accept (client %u)", clientId);
                 reply(serverId, clientId, start->tag, kFileStatusError);
@@ -847,6 +855,8 @@ void FileTransferManager::onPump() {
 }
 
 void FileTransferManager::onApproved(uint32_t serverId, uint32_t clientId, uint32_t tag) {
+    if (d->approvals.size() >= 1024)
+        d->approvals.erase(d->approvals.begin());  // the oldest goes first
     d->approvals.push_back({serverId, clientId, tag, d->network.now()});
 }
 

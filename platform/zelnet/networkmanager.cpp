@@ -45,6 +45,8 @@ constexpr size_t kMaxReadPerPump = 4u * 1024u * 1024u;  // fairness between conn
 constexpr int64_t kHelloTimeoutMs = 10000;
 constexpr int64_t kProberMemoryMs = 30000;
 constexpr size_t kMaxConnections = 256;  // accepted connections per manager
+constexpr size_t kMaxProbers = 256;      // remembered probers per server
+constexpr size_t kMaxLinksPerConnection = 1024;
 
 struct ProbeDatagram {
     uint32_t magic;
@@ -606,9 +608,10 @@ struct NetworkManager::Impl {
                 continue;
             }
             const int64_t t = self->now();
-            s.probers[addressText(from) + ":" + std::to_string(ntohs(from.sin_port))] = {from, t};
             for (auto it = s.probers.begin(); it != s.probers.end();)
                 it = t - it->second.second > kProberMemoryMs ? s.probers.erase(it) : std::next(it);
+            if (s.probers.size() < kMaxProbers)  // only whom a goodbye is owed to
+                s.probers[addressText(from) + ":" + std::to_string(ntohs(from.sin_port))] = {from, t};
             AnnounceDatagram a{};
             a.magic = kMagic;
             a.version = kVersion;
@@ -754,7 +757,10 @@ struct NetworkManager::Impl {
                 kill(c, "malformed link frame", false);
                 return;
             }
-            clientIdFor(c, l.linkId);
+            if (clientIdFor(c, l.linkId) == 0) {
+                kill(c, "too many links", false);
+                return;
+            }
             if (l.open)
                 c.openLinks.insert(l.linkId);
             else
@@ -804,10 +810,14 @@ struct NetworkManager::Impl {
         deliver(c, reinterpret_cast<PacketHeader*>(record));
     }
 
+    // The client id of a link of this connection, given on first sight; 0
+    // when the connection already carries too many links.
     uint32_t clientIdFor(Connection& c, uint32_t linkId) {
         auto it = c.linkToClient.find(linkId);
         if (it != c.linkToClient.end())
             return it->second;
+        if (c.linkToClient.size() >= kMaxLinksPerConnection)
+            return 0;
         uint32_t id = linkId;
         if (clients.count(id)) {
             do {
@@ -839,6 +849,10 @@ struct NetworkManager::Impl {
                 return;
             }
             const uint32_t clientId = clientIdFor(c, packet->sender);
+            if (clientId == 0) {
+                kill(c, "too many links", false);
+                return;
+            }
             packet->sender = clientId;
             ctx.deviceSide = true;
             ctx.serverId = s->id;
