@@ -669,23 +669,19 @@ struct NetworkManager::Impl {
         if (c.dead || c.connecting || c.busy)
             return;
         size_t total = 0;
+        bool peerClosed = false;
+        uint8_t chunk[kReadChunk];  // received into here, so the buffer never zero-fills
         while (total < kMaxReadPerPump) {
-            const size_t have = c.in.size();
-            c.in.resize(have + kReadChunk);
-            const ssize_t n = ::recv(c.fd, c.in.data() + have, kReadChunk, MSG_DONTWAIT);
+            const ssize_t n = ::recv(c.fd, chunk, sizeof chunk, MSG_DONTWAIT);
             if (n > 0) {
-                c.in.resize(have + size_t(n));
+                c.in.insert(c.in.end(), chunk, chunk + n);
                 total += size_t(n);
-                if (size_t(n) < kReadChunk)
+                if (size_t(n) < sizeof chunk)
                     break;
                 continue;
             }
-            c.in.resize(have);
             if (n == 0) {
-                if (c.in.size() > c.inOff)
-                    kill(c, "peer closed in the middle of a frame", false);
-                else
-                    kill(c, nullptr, false);
+                peerClosed = true;
                 break;
             }
             if (errno == EINTR)
@@ -694,7 +690,10 @@ struct NetworkManager::Impl {
                 kill(c, "receive failed", false);
             break;
         }
+        // Whole frames that came before the end are still delivered.
         parseFrames(c);
+        if (peerClosed && !c.dead)
+            kill(c, c.in.size() > c.inOff ? "peer closed in the middle of a frame" : nullptr, false);
     }
 
     void parseFrames(Connection& c) {

@@ -215,3 +215,27 @@ TEST(ZelMalformed, GarbageDatagramsAreDroppedWithAReport) {
     EXPECT_FALSE(log.has('u', serverId));
     ::close(fake);
 }
+
+TEST(ZelMalformed, WholeRecordsBeforeThePeerLeavesAreDelivered) {
+    TestEnvironment env;
+    NetworkManager serverSide(env.settings);
+    ReportLog reports;
+    reports.attach(serverSide);
+    serverSide.start(0);
+    TestServer server(serverSide);
+    const uint32_t serverId = server.registerAs("QV410", "bad-3");
+    Client scout(env.settings, serverSide, "bad-3");
+    ServerRecord record{};
+    record.size = sizeof record;
+    ASSERT_EQ(scout.manager.getServerRecord(serverId, record), 0);
+
+    RawPeer peer(record.port);
+    peer.hello(serverId);
+    ParamValuePacket v = makeValue(5, serverId, "last/words", 1);
+    peer.frame(3, &v, sizeof v);
+    peer.vanish();
+    ASSERT_TRUE(pumpUntil({&serverSide}, [&] { return server.count(kPacketVP) == 1; }));
+    EXPECT_EQ(server.records.back().sender, 5u);
+    pumpFor({&serverSide}, 50);
+    EXPECT_FALSE(reports.contains("middle of a frame"));
+}
