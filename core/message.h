@@ -59,7 +59,7 @@ class Message : public Object, public IMessage {
 
   // Scripting: properties "id" (get, set as "ASCI" text) and "argCount"
   // (get); methods "getArg"(index) and "getArgCount".
-  bool getProperty(Variant& value, const CString& name) const override;
+  bool getProperty(Variant& value, const CString& name) override;
   bool setProperty(const CString& name, const Variant& value) override;
   bool invokeMethod(Variant& result, IMessage& message) override;
 

@@ -65,7 +65,7 @@ void Object::deferSignal(IMessage* message) { GetSignalHandler()->deferSignal(as
 
 void Object::notify(ISubject*, IMessage&) {}
 
-bool Object::getProperty(Variant&, const CString&) const { return false; }
+bool Object::getProperty(Variant&, const CString&) { return false; }
 bool Object::setProperty(const CString&, const Variant&) { return false; }
 bool Object::invokeMethod(Variant&, IMessage&) { return false; }
 

@@ -56,7 +56,7 @@ class IObject : public IUnknown {
   /// The class record (never null).
   virtual const ClassInfo* getClassInfo() const = 0;
   /// Reads property name into value; false for an unknown name.
-  virtual bool getProperty(Variant& value, const CString& name) const = 0;
+  virtual bool getProperty(Variant& value, const CString& name) = 0;
   /// Writes property name; false for an unknown name (nothing changes).
   virtual bool setProperty(const CString& name, const Variant& value) = 0;
   /// Hands every property name of the class chain to collector; true when a
@@ -123,7 +123,7 @@ class Object : public Unknown, public INativeObject, public ISubject, public IOb
   void notify(ISubject* subject, IMessage& message) override;
 
   // IObject
-  bool getProperty(Variant& value, const CString& name) const override;
+  bool getProperty(Variant& value, const CString& name) override;
   bool setProperty(const CString& name, const Variant& value) override;
   bool getPropertyNames(IPropertyCollector& collector) const override;
   bool invokeMethod(Variant& result, IMessage& message) override;

@@ -34,6 +34,7 @@ class Variant {
   Variant(Variant&& other) noexcept;
   Variant(int32_t value) { *this = value; }   // NOLINT
   Variant(int64_t value) { *this = value; }   // NOLINT
+  Variant(uint32_t value) { *this = static_cast<int64_t>(value); }  // NOLINT
   Variant(bool value) { *this = value; }      // NOLINT
   Variant(double value) { *this = value; }    // NOLINT
   Variant(float value) { *this = value; }     // NOLINT
@@ -47,6 +48,7 @@ class Variant {
   Variant& operator=(Variant&& other) noexcept;
   Variant& operator=(int64_t value);
   Variant& operator=(int32_t value) { return *this = static_cast<int64_t>(value); }
+  Variant& operator=(uint32_t value) { return *this = static_cast<int64_t>(value); }
   Variant& operator=(bool value) { return *this = static_cast<int64_t>(value ? 1 : 0); }
   Variant& operator=(double value);
   Variant& operator=(float value) { return *this = static_cast<double>(value); }
