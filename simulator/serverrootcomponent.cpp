@@ -1,0 +1,271 @@
+#include "simulator/serverrootcomponent.h"
+
+#include "simulator/messageattributes.h"
+#include "simulator/wirefields.h"
+#include "simulator/core/jsonwriter.h"
+#include "simulator/core/binarywriter.h"
+#include "core/portable/memorystream.h"
+
+#include <cstring>
+
+namespace Korvalis {
+namespace ZEL {
+
+using Core::Portable::Parameter;
+using WireFields::code2;
+using namespace WireFields::ParamKinds;
+
+ServerRootComponent::ServerRootComponent(const char* name)
+: ServerComponent(name)
+{}
+
+ServerRootComponent::~ServerRootComponent() = default;
+
+void* ServerRootComponent::cast(uint32_t typeId)
+{
+	if(typeId == kTypeId)
+		return static_cast<ServerComponent*>(this);
+	return ServerComponent::cast(typeId);
+}
+
+void ServerRootComponent::idle()
+{
+	checkTimeouts();
+	ServerComponent::idle();
+}
+
+ServerRootComponent* ServerRootComponent::getServerRoot()
+{
+	return this;
+}
+
+bool ServerRootComponent::takeStateChanged()
+{
+	const bool changed = stateChanged;
+	stateChanged = false;
+	return changed;
+}
+
+void ServerRootComponent::handleMessage(MessageAttributes& message)
+{
+	const char* id = message.getId();
+	if(std::strcmp(id, "Synchronize") == 0)
+	{
+		if(ClientSubscription* client = findClient(message.getSenderId()))
+		{
+			applySynchronize(message);
+			// The client may have been dropped by nothing here, but look it
+			// up again rather than trust a pointer across parameter changes.
+			if((client = findClient(message.getSenderId())))
+				client->lastSeen = getTime();
+		}
+	}
+	else if(std::strcmp(id, "Subscribe") == 0)
+		subscribe(message);
+	else if(std::strcmp(id, "Unsubscribe") == 0)
+		unsubscribe(message);
+}
+
+ServerComponent* ServerRootComponent::routeMessage(const char* url)
+{
+	if(!url || !*url)
+		return this;
+
+	Core::Portable::Component* current = this;
+	if(url[0] == '/')
+		while(current->getParent())
+			current = current->getParent();
+
+	const char* p = url;
+	while(*p && current)
+	{
+		while(*p == '/')
+			p++;
+		if(!*p)
+			break;
+		const char* end = std::strchr(p, '/');
+		const size_t length = end ? static_cast<size_t>(end - p) : std::strlen(p);
+		char piece[256];
+		if(length >= sizeof(piece))
+			return nullptr;
+		std::memcpy(piece, p, length);
+		piece[length] = 0;
+		if(std::strcmp(piece, "..") == 0)
+			current = current->getParent();
+		else
+			current = current->findChild(piece);
+		p += length;
+	}
+	if(!current)
+		return nullptr;
+	void* served = current->cast(ServerComponent::kTypeId);
+	return served ? static_cast<ServerComponent*>(served) : nullptr;
+}
+
+void ServerRootComponent::handleMessagePacket(PacketHeader* packet)
+{
+	MessageAttributes message;
+	// A body that does not decode leaves what was read before the error;
+	// without a known "id" nothing acts on it.
+	message.readPacket(*reinterpret_cast<MessagePacket*>(packet));
+	const char* url = message.getString("url");
+	if(ServerComponent* target = routeMessage(url ? url : ""))
+		target->handleMessage(message);
+}
+
+void ServerRootComponent::handleParamPacket(PacketHeader* packet)
+{
+	char path[WireFields::kPathSize + 1];
+	WireFields::paramPath(*packet, path);
+	Parameter* parameter = lookupParameter(path);
+	if(!parameter || WireFields::isPrivate(parameter) || !parameter->isEnabled())
+		return;
+	const uint32_t clientId = WireFields::sender(*packet);
+	ClientSubscription* client = findClient(clientId);
+	if(!client)
+		return;
+	client->lastSeen = getTime();
+
+	const uint32_t code = WireFields::code(*packet);
+	if(code == code2('E', 'P') || code == code2('M', 'P'))
+		return;
+	if(!acceptsClientWrite(parameter))
+	{
+		// Refused: tell the writer what the value really is, so its mirror
+		// does not keep a value the device never took.
+		if(Core::Portable::Component* owner = WireFields::ownerOf(parameter))
+			if(void* served = owner->cast(ServerComponent::kTypeId))
+				static_cast<ServerComponent*>(served)->sendParameter(parameter, kChangeValue, clientId);
+		return;
+	}
+
+	switch(code)
+	{
+	case code2('V', 'P'):
+		parameter->setNormalized(WireFields::paramFloat(*packet), true);
+		break;
+	case code2('S', 'P'):
+	{
+		char text[WireFields::kTextSize + 1];
+		WireFields::paramText(*packet, text);
+		parameter->setString(text, true);
+		break;
+	}
+	case code2('I', 'P'):
+	{
+		const int16_t steps = WireFields::paramSteps(*packet);
+		if(steps < 0)
+			parameter->decrement(-static_cast<int>(steps));
+		else
+			parameter->increment(steps);
+		break;
+	}
+	case code2('C', 'P'):
+		WireFields::setColor(parameter, WireFields::paramColor(*packet));
+		break;
+	default:
+		break;
+	}
+}
+
+bool ServerRootComponent::writeSynchronize(OutgoingMessage& out, ServerComponent& component, const char* partPath)
+{
+	const uint32_t enc = getEncoding();
+	const bool binary = enc == code2('B', 'U') || enc == code2('B', 'Z');
+	const bool compress = enc == code2('M', 'Z') || enc == code2('B', 'Z');
+
+	Core::IO::MemoryStream stream(8192);
+	Core::Text::Json::Writer textWriter(stream, true);
+	Core::Text::Json::BinaryWriter binaryWriter(stream, true);
+	Core::AttributeHandler& handler = binary ? static_cast<Core::AttributeHandler&>(binaryWriter)
+	                                         : static_cast<Core::AttributeHandler&>(textWriter);
+
+	SyncContext context;
+	bool ok = handler.beginObject(nullptr, 0);
+	if(partPath && *partPath)
+	{
+		handler.stringValue("id", "SynchronizePart", 0);
+		handler.stringValue("part", partPath, 0);
+	}
+	else
+		handler.stringValue("id", "Synchronize", 0);
+	component.writeState(handler, context);
+	if(!context.sharedStrings.empty())
+	{
+		handler.beginObject("shared", 0);
+		handler.beginArray("strings", 0);
+		for(const SyncContext::StringList& list : context.sharedStrings)
+		{
+			handler.beginArray(nullptr, 0);
+			for(int i = 0; i < list.count; i++)
+				handler.stringValue(nullptr, list.table[i] ? list.table[i] : "", 0);
+			handler.endArray(nullptr, 0);
+		}
+		handler.endArray("strings", 0);
+		handler.endObject("shared", 0);
+	}
+	handler.endObject(nullptr, 0);
+	ok = (binary ? binaryWriter.isOk() : textWriter.flush()) && ok;
+	if(!ok)
+		return false;
+
+	const unsigned char* data = static_cast<const unsigned char*>(stream.getData());
+	std::vector<unsigned char> bytes(data, data + stream.getLength());
+	WireFields::setHeader(out.packet.header, enc, 24, getServerId(), 0);
+	return setMessageBody(out, std::move(bytes), compress);
+}
+
+void ServerRootComponent::sendSynchronize(ClientSubscription* client)
+{
+	OutgoingMessage out;
+	if(!writeSynchronize(out, *this, nullptr))
+		return;
+	if(client)
+	{
+		WireFields::setSender(out.packet.header, getServerId());
+		WireFields::setReceiver(out.packet.header, client->clientId);
+		if(getNetworkManager())
+			getNetworkManager()->sendPacket(out.record(), 0);
+		afterPacket();
+	}
+	else
+		sendToSubscribers(out.record(), 0);
+}
+
+void ServerRootComponent::synchronizeClient(ClientSubscription& client)
+{
+	sendSynchronize(&client);
+}
+
+void ServerRootComponent::sendSynchronizeTo(ClientSubscription& client)
+{
+	synchronizeClient(client);
+}
+
+void ServerRootComponent::synchronizeAll()
+{
+	if(clientCount() > 0)
+		sendSynchronize(nullptr);
+}
+
+bool ServerRootComponent::addChild(Core::Portable::Component* parent, Core::Portable::Component* oldChild, Core::Portable::Component* newChild)
+{
+	if(!parent || !oldChild || !newChild)
+		return false;
+	WireFields::detachChild(*parent, oldChild);
+	WireFields::appendChild(*parent, newChild);
+
+	if(clientCount() > 0 && !isSyncSuppressed())
+		if(void* served = newChild->cast(ServerComponent::kTypeId))
+		{
+			char path[256];
+			newChild->getPath(path);
+			OutgoingMessage out;
+			if(writeSynchronize(out, *static_cast<ServerComponent*>(served), path))
+				sendToSubscribers(out.record(), 0);
+		}
+	return true;
+}
+
+} // namespace ZEL
+} // namespace Korvalis

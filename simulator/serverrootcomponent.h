@@ -1,0 +1,73 @@
+#pragma once
+
+#include "simulator/servercomponent.h"
+#include "simulator/serverimplementation.h"
+
+namespace Core {
+namespace IO {
+class Stream;
+}
+} // namespace Core
+
+namespace Korvalis {
+namespace ZEL {
+
+class OutgoingMessage;
+
+/// The root of a served tree and the server of its clients: it routes
+/// incoming messages by "url", applies parameter packets, and sends
+/// "Synchronize" of the whole tree. Owns its tree and its client records.
+class ServerRootComponent : public ServerComponent, public ServerImplementation
+{
+public:
+	static constexpr uint32_t kTypeId = 0x53765274; // 'SvRt'
+
+	explicit ServerRootComponent(const char* name);
+	~ServerRootComponent() override;
+
+	void* cast(uint32_t typeId) override;
+	/// Runs the client time-out check, then the children's idle.
+	void idle() override;
+	ServerRootComponent* getServerRoot() override;
+	/// Acts on "Synchronize", "Subscribe" and "Unsubscribe".
+	void handleMessage(MessageAttributes& message) override;
+
+	/// Replaces oldChild by newChild below parent (oldChild may be absent
+	/// there) and announces the new child with "SynchronizePart". Takes
+	/// ownership of newChild; the caller gets oldChild back to delete.
+	/// Answers false when any of the three is null.
+	virtual bool addChild(Core::Portable::Component* parent, Core::Portable::Component* oldChild, Core::Portable::Component* newChild);
+	/// Sends the full "Synchronize" to one client.
+	virtual void synchronizeClient(ClientSubscription& client);
+
+	/// Sends "Synchronize" of the whole tree to one client, or to every
+	/// subscriber when client is null.
+	void sendSynchronize(ClientSubscription* client);
+	/// Encodes "Synchronize" (no part path) or "SynchronizePart" of the
+	/// component into the message body, in the server's encoding. Answers
+	/// false when encoding fails.
+	bool writeSynchronize(OutgoingMessage& out, ServerComponent& component, const char* partPath);
+
+	/// The served component a message url addresses, or null (see the
+	/// routing rules in the implementation). Lent.
+	ServerComponent* routeMessage(const char* url);
+
+	void synchronizeAll() override;
+
+	/// True once a persistent parameter changed since the last call;
+	/// clears the mark.
+	bool takeStateChanged();
+	/// Marks that the stored state of the tree no longer matches it.
+	void noteStateChanged() { stateChanged = true; }
+
+protected:
+	void handleMessagePacket(PacketHeader* packet) override;
+	void handleParamPacket(PacketHeader* packet) override;
+	void sendSynchronizeTo(ClientSubscription& client) override;
+
+private:
+	bool stateChanged = false;
+};
+
+} // namespace ZEL
+} // namespace Korvalis
