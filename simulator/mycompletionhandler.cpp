@@ -1,0 +1,21 @@
+#include "simulator/mycompletionhandler.h"
+
+#include <cstdio>
+
+void MyCompletionHandler::saveCompleted(const char* path)
+{
+	std::printf("Save file \"%s\" completed\n", path ? path : "");
+	std::fflush(stdout);
+}
+
+void MyCompletionHandler::loadCompleted(Core::IO::MemoryStream*, const char* path)
+{
+	std::printf("Load file \"%s\" completed\n", path ? path : "");
+	std::fflush(stdout);
+}
+
+void MyCompletionHandler::failed()
+{
+	std::printf("Settings file operation failed\n");
+	std::fflush(stdout);
+}

@@ -1,0 +1,2 @@
+# The end-to-end tests start the real program.
+add_dependencies(${exe} plindor)
