@@ -1,0 +1,42 @@
+#include "simulator/core/attributequeue.h"
+
+#include "simulator/core/attributevalue.h"
+
+namespace Core::Portable {
+
+AttributeQueue::AttributeQueue() noexcept : items(20)
+{
+}
+
+AttributeQueue::~AttributeQueue()
+{
+    removeAll();
+}
+
+bool AttributeQueue::append(AttributeValue* value) noexcept
+{
+    if (!value)
+        return false;
+    return items.add(value);
+}
+
+int AttributeQueue::count() const noexcept
+{
+    return items.count();
+}
+
+AttributeValue* AttributeQueue::at(int index) const noexcept
+{
+    if (index < 0 || index >= items.count())
+        return nullptr;
+    return items[index];
+}
+
+void AttributeQueue::removeAll() noexcept
+{
+    for (int i = 0; i < items.count(); ++i)
+        delete items[i];
+    items.removeAll();
+}
+
+} // namespace Core::Portable
