@@ -1,7 +1,12 @@
 #include "simulator/servercomponent.h"
 
 #include "simulator/serverrootcomponent.h"
+#include "simulator/paramaccess.h"
 #include "simulator/wirefields.h"
+#include "simulator/core/attribute.h"
+#include "simulator/core/attributehandler.h"
+#include "simulator/core/attributes.h"
+#include "simulator/core/parameter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,21 +15,22 @@ namespace Korvalis {
 namespace ZEL {
 
 using Core::Portable::Parameter;
-using namespace WireFields::ParamKinds;
+using Core::Portable::IParamObserver;
+using Core::Portable::ParamDescriptor;
 
 ServerComponent::ServerComponent(const char* name)
 : Component(name)
 {
-	setNotifyOwner(true);
+	getParameters().setNotifyOwner(true);
 }
 
 ServerComponent::~ServerComponent() = default;
 
-void* ServerComponent::cast(uint32_t typeId)
+void* ServerComponent::cast(Core::Portable::TypeId type)
 {
-	if(typeId == kTypeId)
+	if(type == kTypeId)
 		return this;
-	return Component::cast(typeId);
+	return Component::cast(type);
 }
 
 ServerRootComponent* ServerComponent::getServerRoot()
@@ -39,45 +45,45 @@ void ServerComponent::handleMessage(MessageAttributes&) {}
 
 bool ServerComponent::hasPublicParameters() const
 {
-	const int count = parameterCount();
+	const int count = getParameters().count();
 	for(int i = 0; i < count; i++)
-		if(!WireFields::isPrivate(parameterAt(i)))
+		if(!getParameters().at(i)->isPrivate())
 			return true;
 	return false;
 }
 
 bool ServerComponent::acceptsClientWrite(Parameter* parameter)
 {
-	if(!parameter || WireFields::isPrivate(parameter) || !parameter->isEnabled())
+	if(!parameter || parameter->isPrivate() || !parameter->isEnabled())
 		return false;
-	const uint32_t flags = WireFields::rowFlags(parameter);
-	if((flags & kFlagReadOnly) && !(flags & kFlagPersistent))
+	const uint32_t flags = parameter->getFlags();
+	if((flags & ParamDescriptor::kReadOnly) && !(flags & ParamDescriptor::kPersistent))
 		return false;
 	return true;
 }
 
 void ServerComponent::writeState(Core::AttributeHandler& handler, SyncContext& context)
 {
-	if(WireFields::writesClassId(*this))
+	if(getOptions() & kWriteClassId)
 	{
 		char text[64];
-		WireFields::classIdText(*this, text, sizeof(text));
+		getClassId().toString(text, sizeof(text));
 		handler.stringValue("classId", text, 0);
 	}
 
 	if(hasPublicParameters())
 	{
 		handler.beginObject("values", 0);
-		const int count = parameterCount();
+		const int count = getParameters().count();
 		for(int i = 0; i < count; i++)
 		{
-			Parameter* p = parameterAt(i);
-			if(WireFields::isPrivate(p))
+			Parameter* p = getParameters().at(i);
+			if(p->isPrivate())
 				continue;
-			const char* name = WireFields::paramName(p);
-			switch(WireFields::paramKind(p))
+			const char* name = p->getName();
+			switch(p->getType())
 			{
-			case kKindString:
+			case ParamDescriptor::kString:
 			{
 				char text[256];
 				text[0] = 0;
@@ -85,21 +91,21 @@ void ServerComponent::writeState(Core::AttributeHandler& handler, SyncContext& c
 				handler.stringValue(name, text, 0);
 				break;
 			}
-			case kKindColor:
-				handler.intValue(name, static_cast<int64_t>(WireFields::colorOf(p)), 0);
+			case ParamDescriptor::kColor:
+				handler.intValue(name, static_cast<int64_t>(ParamAccess::colorOf(p)), 0);
 				break;
 			default:
 				handler.doubleValue(name, static_cast<double>(p->getNormalized()), 0);
 				break;
 			}
 
-			if(WireFields::rowFlags(p) & kFlagDescribe)
+			if(p->getFlags() & ParamDescriptor::kDescribe)
 			{
-				if(WireFields::paramKind(p) == kKindList)
+				if(p->getType() == ParamDescriptor::kList)
 				{
 					if(context.listCount < kMaxPending)
 						context.lists[context.listCount++] = p;
-					const int entries = WireFields::listEntryCount(p);
+					const int entries = ParamAccess::entryCount(p);
 					if(p->getMin() > 0 || p->getMax() < static_cast<float>(entries - 1))
 						if(context.rangeCount < kMaxPending)
 							context.ranges[context.rangeCount++] = p;
@@ -115,7 +121,7 @@ void ServerComponent::writeState(Core::AttributeHandler& handler, SyncContext& c
 	}
 
 	bool childrenOpen = false;
-	const int childCount = getChildCount();
+	const int childCount = countChildren();
 	for(int i = 0; i < childCount; i++)
 	{
 		Core::Portable::Component* c = getChild(i);
@@ -123,7 +129,7 @@ void ServerComponent::writeState(Core::AttributeHandler& handler, SyncContext& c
 		if(!served)
 			continue;
 		ServerComponent* child = static_cast<ServerComponent*>(served);
-		if(!child->hasPublicParameters() && child->getChildCount() == 0)
+		if(!child->hasPublicParameters() && child->countChildren() == 0)
 			continue;
 		if(!childrenOpen)
 		{
@@ -146,14 +152,14 @@ void ServerComponent::writeParamInfo(Core::AttributeHandler& handler, SyncContex
 		for(int i = 0; i < context.listCount; i++)
 		{
 			Parameter* p = context.lists[i];
-			const char* name = WireFields::paramName(p);
-			const char* const* table = WireFields::listStringTable(p);
-			const int entries = WireFields::listEntryCount(p);
-			if(WireFields::listHasReplacement(p) || !table)
+			const char* name = p->getName();
+			const char* const* table = ParamAccess::sharedTable(p);
+			const int entries = ParamAccess::entryCount(p);
+			if(ParamAccess::hasReplacement(p) || !table)
 			{
 				handler.beginArray(name, 0);
 				for(int e = 0; e < entries; e++)
-					handler.stringValue(nullptr, WireFields::listEntry(p, e), 0);
+					handler.stringValue(nullptr, ParamAccess::entry(p, e), 0);
 				handler.endArray(name, 0);
 				continue;
 			}
@@ -181,18 +187,18 @@ void ServerComponent::writeParamInfo(Core::AttributeHandler& handler, SyncContex
 		for(int i = 0; i < context.rangeCount; i++)
 		{
 			Parameter* p = context.ranges[i];
-			const char* name = WireFields::paramName(p);
+			const char* name = p->getName();
 			handler.beginObject(name, 0);
 			handler.doubleValue("min", p->getMin(), 0);
 			handler.doubleValue("max", p->getMax(), 0);
 			handler.doubleValue("def", p->getDefault(), 0);
-			if(const char* units = WireFields::unitName(p))
+			if(const char* units = ParamAccess::unitName(p))
 				handler.stringValue("units", units, 0);
 			if(p->isNumeric())
-				if(const char* curve = WireFields::curveName(p))
+				if(const char* curve = ParamAccess::curveName(p))
 				{
 					handler.stringValue("curve", curve, 0);
-					handler.doubleValue("mid", WireFields::curveMid(p), 0);
+					handler.doubleValue("mid", ParamAccess::curveMid(p), 0);
 				}
 			handler.endObject(name, 0);
 		}
@@ -204,7 +210,7 @@ void ServerComponent::writeParamInfo(Core::AttributeHandler& handler, SyncContex
 	{
 		handler.beginObject("states", 0);
 		for(int i = 0; i < context.disabledCount; i++)
-			handler.intValue(WireFields::paramName(context.disabled[i]), 1, 0);
+			handler.intValue(context.disabled[i]->getName(), 1, 0);
 		handler.endObject("states", 0);
 		context.disabledCount = 0;
 	}
@@ -215,7 +221,7 @@ void ServerComponent::applySynchronize(const Core::Portable::Attributes& message
 	using Core::Portable::Attribute;
 	using Core::Portable::Attributes;
 
-	if(const Attributes* values = WireFields::objectOf(message.lookup("values")))
+	if(const Attributes* values = ParamAccess::objectOf(message.lookup("values")))
 	{
 		const int count = values->count();
 		for(int i = 0; i < count; i++)
@@ -224,14 +230,14 @@ void ServerComponent::applySynchronize(const Core::Portable::Attributes& message
 			Parameter* p = findParameter(entry->getName());
 			if(!acceptsClientWrite(p))
 				continue;
-			if(const char* text = WireFields::stringOf(entry))
+			if(const char* text = ParamAccess::stringOf(entry))
 				p->setString(text, true);
 			else
-				p->setNormalized(static_cast<float>(WireFields::numberOf(entry)), true);
+				p->setNormalized(static_cast<float>(ParamAccess::numberOf(entry)), true);
 		}
 	}
 
-	const Attributes* children = WireFields::objectOf(message.lookup("children"));
+	const Attributes* children = ParamAccess::objectOf(message.lookup("children"));
 	if(!children)
 		return;
 	const int count = children->count();
@@ -240,7 +246,7 @@ void ServerComponent::applySynchronize(const Core::Portable::Attributes& message
 		const Attribute* entry = children->at(i);
 		Core::Portable::Component* c = findChild(entry->getName());
 		void* served = c ? c->cast(kTypeId) : nullptr;
-		const Attributes* content = WireFields::objectOf(entry);
+		const Attributes* content = ParamAccess::objectOf(entry);
 		if(served && content)
 			static_cast<ServerComponent*>(served)->applySynchronize(*content);
 	}
@@ -248,7 +254,7 @@ void ServerComponent::applySynchronize(const Core::Portable::Attributes& message
 
 void ServerComponent::sendParameter(Parameter* parameter, int kind, uint32_t clientId)
 {
-	if(!parameter || WireFields::isPrivate(parameter))
+	if(!parameter || parameter->isPrivate())
 		return;
 	ServerRootComponent* root = getServerRoot();
 	if(!root)
@@ -257,14 +263,14 @@ void ServerComponent::sendParameter(Parameter* parameter, int kind, uint32_t cli
 	// The component path, a "/" and the name: at most 255 characters, of
 	// which the packet field carries the first 127.
 	char path[256];
-	getPath(path);
+	getPath(path, sizeof(path));
 	size_t length = std::strlen(path);
 	if(length > 0 && length < 255)
 	{
 		path[length++] = '/';
 		path[length] = 0;
 	}
-	std::snprintf(path + length, sizeof(path) - length, "%s", WireFields::paramName(parameter));
+	std::snprintf(path + length, sizeof(path) - length, "%s", parameter->getName());
 
 	WireFields::ParamPacket packet;
 	if(!WireFields::buildParamPacket(packet, parameter, kind, path))
@@ -282,14 +288,14 @@ void ServerComponent::sendParameter(Parameter* parameter, int kind, uint32_t cli
 
 void ServerComponent::paramChanged(Parameter* parameter, int kind)
 {
-	if(kind != kChangeValue && kind != kChangeRange)
+	if(kind != IParamObserver::kChanged && kind != IParamObserver::kRangeChanged)
 		return;
-	if(!parameter || WireFields::isPrivate(parameter))
+	if(!parameter || parameter->isPrivate())
 		return;
 	ServerRootComponent* root = getServerRoot();
 	if(!root)
 		return;
-	if(kind == kChangeValue && (WireFields::rowFlags(parameter) & kFlagPersistent))
+	if(kind == IParamObserver::kChanged && (parameter->getFlags() & ParamDescriptor::kPersistent))
 		root->noteStateChanged();
 	if(root->isSyncSuppressed() || root->clientCount() == 0)
 		return;

@@ -30,7 +30,7 @@ class MessageAttributes;
 class ServerComponent : public Core::Portable::Component
 {
 public:
-	static constexpr uint32_t kTypeId = 0x5376436F; // 'SvCo'
+	static constexpr Core::Portable::TypeId kTypeId = Core::Portable::typeId("SvCo");
 	static constexpr int kMaxPending = 192;          ///< per list and component
 
 	/// State of one description pass; lives on the stack for one message.
@@ -57,7 +57,7 @@ public:
 	explicit ServerComponent(const char* name);
 	~ServerComponent() override;
 
-	void* cast(uint32_t typeId) override;
+	void* cast(Core::Portable::TypeId type) override;
 
 	/// The first ancestor that is a server root, or null. Lent.
 	virtual ServerRootComponent* getServerRoot();

@@ -12,7 +12,7 @@ class Stream;
 namespace Korvalis {
 namespace ZEL {
 
-class OutgoingMessage;
+struct OutgoingMessage;
 
 /// The root of a served tree and the server of its clients: it routes
 /// incoming messages by "url", applies parameter packets, and sends
@@ -20,12 +20,12 @@ class OutgoingMessage;
 class ServerRootComponent : public ServerComponent, public ServerImplementation
 {
 public:
-	static constexpr uint32_t kTypeId = 0x53765274; // 'SvRt'
+	static constexpr Core::Portable::TypeId kTypeId = Core::Portable::typeId("SvRt");
 
 	explicit ServerRootComponent(const char* name);
 	~ServerRootComponent() override;
 
-	void* cast(uint32_t typeId) override;
+	void* cast(Core::Portable::TypeId type) override;
 	/// Runs the client time-out check, then the children's idle.
 	void idle() override;
 	ServerRootComponent* getServerRoot() override;
