@@ -281,8 +281,7 @@ void ServerComponent::sendParameter(Parameter* parameter, int kind, uint32_t cli
 	{
 		WireFields::setSender(*packet.header(), root->getServerId());
 		WireFields::setReceiver(*packet.header(), clientId);
-		if(root->getNetworkManager())
-			root->getNetworkManager()->sendPacket(packet.header(), 0);
+		root->getNetwork().send(packet.header());
 	}
 }
 

@@ -12,8 +12,7 @@ using WireFields::code2;
 
 ServerImplementation::ServerImplementation()
 : encoding(code2('M', 'Z')),
-  networkManager(ZELGetNetworkManager()),
-  fileTransferManager(ZELGetFileTransferManager())
+  network(&ServerNetwork::standard())
 {}
 
 ServerImplementation::~ServerImplementation()
@@ -64,7 +63,7 @@ int32_t ServerImplementation::handlePacket(void* context, PacketHeader* packet)
 	case code2('D', 'F'):
 	case code2('S', 'F'):
 		touchClient(*packet);
-		result = fileTransferManager ? fileTransferManager->handleFilePacket(context, packet) : 0;
+		result = network->filePacket(context, packet);
 		break;
 	case code2('R', 'F'):
 		handleFileRequest(packet);
@@ -93,7 +92,7 @@ int32_t ServerImplementation::handlePacket(void* context, PacketHeader* packet)
 		onOB(packet);
 		break;
 	default:
-		result = networkManager ? networkManager->unhandledPacket(context, packet) : 0;
+		result = network->unhandledPacket(context, packet);
 		break;
 	}
 	afterPacket();
@@ -116,8 +115,7 @@ void ServerImplementation::handleFileRequest(PacketHeader* packet)
 	                      WireFields::receiver(*packet), WireFields::sender(*packet));
 	reply.tag = WireFields::fileRequestTag(*packet);
 	reply.status = findClient(WireFields::sender(*packet)) ? 3 : 4;
-	if(networkManager)
-		networkManager->sendPacket(&reply.header, 0);
+	network->send(WireFields::header(reply));
 }
 
 int32_t ServerImplementation::sendToSubscribers(PacketHeader* packet, int)
@@ -132,7 +130,7 @@ int32_t ServerImplementation::sendToSubscribers(PacketHeader* packet, int)
 		for(ClientSubscription* client : receivers)
 		{
 			WireFields::setReceiver(*packet, client->clientId);
-			result = networkManager ? networkManager->sendPacket(packet, 0) : 0;
+			result = network->send(packet);
 		}
 	}
 	afterPacket();
@@ -143,13 +141,12 @@ void ServerImplementation::sendPlainMessage(const char* id, uint32_t clientId)
 {
 	MessageAttributes message;
 	message.setId(id);
-	MessagePacket packet;
-	if(buildMessagePacket(packet, message))
+	OutgoingMessage out;
+	if(buildMessagePacket(out, message))
 	{
-		WireFields::setSender(packet.header, serverId);
-		WireFields::setReceiver(packet.header, clientId);
-		if(networkManager)
-			networkManager->sendPacket(&packet.header, 0);
+		WireFields::setSender(*out.record(), serverId);
+		WireFields::setReceiver(*out.record(), clientId);
+		network->send(out.record());
 	}
 	afterPacket();
 }
@@ -209,7 +206,7 @@ void ServerImplementation::subscribe(const MessageAttributes& message)
 	copyClientText(client->clientIdentifier, message, "clientIdentifier");
 	copyClientText(client->clientDescription, message, "clientDescription");
 	copyClientText(client->clientOptions, message, "clientOptions");
-	client->local = networkManager ? networkManager->isLocal(clientId) : false;
+	client->local = network->isLocal(clientId);
 	client->requestedEncoding = static_cast<uint32_t>(message.getInt64("clientEncoding"));
 
 	// The client must hold the whole tree before it hears that it is subscribed.
@@ -227,8 +224,7 @@ void ServerImplementation::unsubscribe(const MessageAttributes& message)
 	if(!client)
 		return;
 	ZELReportMessage(nullptr, "Client %d removed from server %d", static_cast<int>(clientId), static_cast<int>(serverId));
-	if(fileTransferManager)
-		fileTransferManager->clientGone(clientId, 0);
+	network->clientGone(clientId, 0);
 	removeClient(client);
 	clientsChanged();
 }
@@ -264,8 +260,7 @@ void ServerImplementation::checkTimeouts()
 		const uint32_t clientId = client->clientId;
 		ZELReportMessage(nullptr, "Client %d removed from server %d - TIMED OUT!", static_cast<int>(clientId), static_cast<int>(serverId));
 		clientRemoved(client);
-		if(fileTransferManager)
-			fileTransferManager->clientGone(clientId, 1);
+		network->clientGone(clientId, 1);
 		removeClient(client);
 	}
 	clientsChanged();

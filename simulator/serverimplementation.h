@@ -1,7 +1,7 @@
 #pragma once
 
 #include "simulator/clientsubscription.h"
-#include "simulator/zelinterfaces.h"
+#include "simulator/servernetwork.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,8 +19,8 @@ class MessageAttributes;
 /// The served tree (ServerRootComponent) supplies the operations that need
 /// it: message and parameter packets and the full synchronisation.
 /// Everything runs on the thread that pumps the network manager; nothing is
-/// locked. The network and file transfer managers are borrowed from the
-/// network library for the whole life of the object.
+/// locked. The network (by default the network library's managers) is
+/// borrowed for the whole life of the object.
 class ServerImplementation : public IEventHandler
 {
 public:
@@ -72,8 +72,10 @@ public:
 	uint32_t getEncoding() const { return encoding; }
 	void setEncoding(uint32_t code) { encoding = code; }
 	int32_t getTimeout() const { return timeout; }
-	INetworkManager* getNetworkManager() const { return networkManager; }
-	IFileTransferManager* getFileTransferManager() const { return fileTransferManager; }
+	/// The network the server sends through. Lent.
+	ServerNetwork& getNetwork() const { return *network; }
+	/// Replaces the network (lent; must outlive the server), for tests.
+	void setNetwork(ServerNetwork& replacement) { network = &replacement; }
 
 	/// Sends "Synchronize" to every subscriber, when there is one.
 	virtual void synchronizeAll() = 0;
@@ -104,8 +106,7 @@ protected:
 	bool syncSuppressed = false;
 	uint32_t encoding;
 	int32_t timeout = kDefaultTimeout;
-	INetworkManager* networkManager;
-	IFileTransferManager* fileTransferManager;
+	ServerNetwork* network;
 	std::vector<ClientSubscription*> clients;
 	int64_t lastCheck = 0;
 };

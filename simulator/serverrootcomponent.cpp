@@ -224,8 +224,7 @@ void ServerRootComponent::sendSynchronize(ClientSubscription* client)
 	{
 		WireFields::setSender(out.packet.header, getServerId());
 		WireFields::setReceiver(out.packet.header, client->clientId);
-		if(getNetworkManager())
-			getNetworkManager()->sendPacket(out.record(), 0);
+		getNetwork().send(out.record());
 		afterPacket();
 	}
 	else

@@ -114,8 +114,7 @@ void SpeakerComponent::generateMeter()
 
 	alignas(8) unsigned char record[ZEL::MeterPacketCodec::kRecordSize];
 	ZEL::MeterPacketCodec::buildSimulatorPacket(record, getServerId(), meterParam->getNormalized());
-	if(getNetworkManager())
-		getNetworkManager()->sendMeterPacket(reinterpret_cast<ZEL::PacketHeader*>(record));
+	getNetwork().sendMeter(reinterpret_cast<ZEL::PacketHeader*>(record));
 }
 
 } // namespace Vemla
