@@ -41,15 +41,14 @@ public:
 		std::ofstream out(file, std::ios::binary | std::ios::trunc);
 		out << content;
 	}
-	/** Number of entries in a folder (to see that no temporary file is left). */
-	static int countEntries(const std::string& folder)
+	/** Number of hidden files in a folder (where replacements are written
+	    before they are renamed over the real file). */
+	static int countHidden(const std::string& folder)
 	{
 		int n = 0;
 		for(auto& entry: std::filesystem::directory_iterator(folder))
-		{
-			(void)entry;
-			n++;
-		}
+			if(entry.path().filename().string()[0] == '.')
+				n++;
 		return n;
 	}
 
