@@ -133,7 +133,7 @@ int main(int argc, char** argv)
 	setvbuf(stdout, nullptr, _IOLBF, 0);
 	registerSimulatorStatics();
 
-	ZELReportMessage(nullptr, "Plindor launced ()...", 0);
+	ZELReportMessage(nullptr, "Plindor launced ()...");
 
 	Core::Portable::SettingFile& settings = Core::Portable::SettingFile::instance();
 	settings.setup(0, 0);
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
 
 	if(!network || !speaker || network->start(0) != 0)
 	{
-		ZELReportMessage(nullptr, "ZEL network manager startup failed!", 0);
+		ZELReportMessage(nullptr, "ZEL network manager startup failed!");
 		return kStartFailure;
 	}
 
@@ -157,7 +157,7 @@ int main(int argc, char** argv)
 	const ModelRow* row = nullptr;
 	if(argc > 1)
 	{
-		ZELReportMessage(nullptr, "Checking arguments...", 0);
+		ZELReportMessage(nullptr, "Checking arguments...");
 		for(const ModelRow& candidate : kModels)
 			if(std::strcmp(argv[1], candidate.model) == 0)
 			{
@@ -177,7 +177,7 @@ int main(int argc, char** argv)
 	{
 		// Without registration nobody can find the device: running on would
 		// leave an invisible speaker behind.
-		ZELReportMessage(nullptr, "ZEL server registration failed!", 0);
+		ZELReportMessage(nullptr, "ZEL server registration failed!");
 		network->release();
 		return kStartFailure;
 	}
@@ -196,7 +196,7 @@ int main(int argc, char** argv)
 		const int64_t now = SimulatorClock::milliseconds();
 		if(now - lastAlive > kAliveTime)
 		{
-			ZELReportMessage(nullptr, "Still alive...", 0);
+			ZELReportMessage(nullptr, "Still alive...");
 			lastAlive = now;
 		}
 		if(now - lastSave > kSaveTime)
@@ -219,7 +219,7 @@ int main(int argc, char** argv)
 	std::fflush(stdout);
 
 	network->unregisterServer(speaker);
-	ZELReportMessage(nullptr, "Will exit in 3 seconds...", 0);
+	ZELReportMessage(nullptr, "Will exit in 3 seconds...");
 	::usleep(kExitDelay * 1000);
 	network->release();
 

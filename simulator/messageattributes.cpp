@@ -2,7 +2,6 @@
 
 #include "simulator/core/archiver.h"
 #include "simulator/core/zlibcodec.h"
-#include "simulator/wirefields.h"
 #include "core/portable/memorystream.h"
 
 #include <cstring>
@@ -10,7 +9,6 @@
 namespace Korvalis {
 namespace ZEL {
 
-using WireFields::code2;
 
 namespace {
 
@@ -23,7 +21,8 @@ constexpr int kCompactFlag = 1;
 void OutgoingMessage::setBody(std::vector<unsigned char>&& bytes)
 {
 	body = std::move(bytes);
-	WireFields::setMessageBody(packet, body.empty() ? nullptr : body.data(), static_cast<uint32_t>(body.size()));
+	packet.body = body.empty() ? nullptr : body.data();
+	packet.length = static_cast<uint32_t>(body.size());
 }
 
 PacketHeader* OutgoingMessage::record()
@@ -48,31 +47,32 @@ const char* MessageAttributes::getId() const
 
 bool MessageAttributes::readPacket(const MessagePacket& packet)
 {
-	senderId = WireFields::sender(packet.header);
-	receiverId = WireFields::receiver(packet.header);
+	senderId = packet.header.sender;
+	receiverId = packet.header.receiver;
 	removeAll();
 
-	const uint32_t code = WireFields::code(packet.header);
-	const bool binary = code == code2('B', 'U') || code == code2('B', 'Z');
-	const bool compressed = code == code2('M', 'Z') || code == code2('B', 'Z');
-	if(!binary && !compressed && code != code2('M', 'J'))
+	const uint32_t code = packet.header.code;
+	const bool binary = code == kPacketBU || code == kPacketBZ;
+	const bool compressed = code == kPacketMZ || code == kPacketBZ;
+	if(!binary && !compressed && code != kPacketMJ)
 		return false;
 
-	const unsigned char* body = WireFields::messageBody(packet);
-	const uint32_t length = WireFields::messageBodyLength(packet);
-	if(!body || length == 0)
+	const unsigned char* body = packet.body;
+	const uint32_t length = packet.length;
+	// The network library caps bodies already; a record from elsewhere is
+	// held to the same limit.
+	if(!body || length == 0 || length > kMaxMessageBody)
 		return false;
 
-	Core::IO::MemoryStream raw(const_cast<unsigned char*>(body), length);
+	Core::IO::MemoryStream raw(const_cast<unsigned char*>(body), static_cast<int>(length));
 	Core::IO::MemoryStream inflated(8192);
 	Core::IO::Stream* source = &raw;
 	if(compressed)
 	{
 		// The inflater refuses output beyond its cap, so a small body cannot
 		// blow up into unbounded memory.
-		if(!Core::Portable::decompressToStream(inflated, body, length))
+		if(!Core::Portable::decompressToStream(&inflated, body, static_cast<int>(length), 15))
 			return false;
-		inflated.seek(0, 0);
 		source = &inflated;
 	}
 	Core::Portable::Archiver archiver(*source, binary ? kFormatBinary : kFormatText, 0);
@@ -87,7 +87,7 @@ bool setMessageBody(OutgoingMessage& out, std::vector<unsigned char>&& bytes, bo
 		return true;
 	}
 	Core::IO::MemoryStream packed(16384);
-	if(!Core::Portable::compressToStream(packed, bytes.data(), bytes.size()))
+	if(!Core::Portable::compressToStream(&packed, bytes.data(), static_cast<int>(bytes.size())))
 	{
 		out.setBody({});
 		return false;
@@ -99,8 +99,8 @@ bool setMessageBody(OutgoingMessage& out, std::vector<unsigned char>&& bytes, bo
 
 bool encodeMessageBody(OutgoingMessage& out, const Core::Portable::Attributes& attributes, uint32_t encoding)
 {
-	const bool binary = encoding == code2('B', 'U') || encoding == code2('B', 'Z');
-	const bool compress = encoding == code2('M', 'Z') || encoding == code2('B', 'Z');
+	const bool binary = encoding == kPacketBU || encoding == kPacketBZ;
+	const bool compress = encoding == kPacketMZ || encoding == kPacketBZ;
 	Core::IO::MemoryStream stream(8192);
 	Core::Portable::Archiver archiver(stream, binary ? kFormatBinary : kFormatText, kCompactFlag);
 	if(!archiver.save(const_cast<Core::Portable::Attributes&>(attributes)))
@@ -112,8 +112,8 @@ bool encodeMessageBody(OutgoingMessage& out, const Core::Portable::Attributes& a
 
 bool buildMessagePacket(OutgoingMessage& out, const MessageAttributes& message)
 {
-	WireFields::setHeader(out.packet.header, code2('M', 'J'), 24, message.getSenderId(), message.getReceiverId());
-	return encodeMessageBody(out, message, code2('M', 'J'));
+	out.packet.header = {kPacketMJ, kMessageRecordSize, message.getSenderId(), message.getReceiverId()};
+	return encodeMessageBody(out, message, kPacketMJ);
 }
 
 } // namespace ZEL

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "simulator/core/attributes.h"
-#include "simulator/zelinterfaces.h"
+#include "core/portable/zelpackets.h"
 
 #include <cstdint>
 #include <vector>

@@ -86,7 +86,7 @@ double ParamAccess::curveMid(Parameter* parameter)
 {
 	NumericParam* numeric = asNumeric(parameter);
 	Core::Interpolator* curve = numeric ? numeric->getCurve() : nullptr;
-	return curve ? curve->getMid() : 0.0;
+	return curve ? curve->getFactor() : 0.0;
 }
 
 const Attributes* ParamAccess::objectOf(const Attribute* value)

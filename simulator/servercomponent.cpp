@@ -2,7 +2,6 @@
 
 #include "simulator/serverrootcomponent.h"
 #include "simulator/paramaccess.h"
-#include "simulator/wirefields.h"
 #include "simulator/core/attribute.h"
 #include "simulator/core/attributehandler.h"
 #include "simulator/core/attributes.h"
@@ -15,6 +14,90 @@ namespace Korvalis {
 namespace ZEL {
 
 using Core::Portable::Parameter;
+
+namespace {
+
+// Room for any of the value records the device sends.
+union ParamPacketBuffer
+{
+	PacketHeader header;
+	ParamValuePacket value;
+	ParamColorPacket color;
+	ParamStringPacket text;
+	ParamListPacket list;
+	ParamRangePacket range;
+};
+
+// Fills the record that tells clients about a change of that kind (3 value
+// or state, 4 range or entries). False when no record applies.
+bool buildParamPacket(ParamPacketBuffer& buffer, Parameter* p, int kind, const char* path)
+{
+	std::memset(&buffer, 0, sizeof(buffer));
+	const uint16_t flags = p->isEnabled() ? 0 : kParamFlagDisabled;
+	const int type = p->getType();
+	if(type == Core::Portable::ParamDescriptor::kColor)
+	{
+		buffer.color.header = {kPacketCP, sizeof(ParamColorPacket), 0, 0};
+		writeText(buffer.color.path, path);
+		buffer.color.flags = flags;
+		buffer.color.color = ParamAccess::colorOf(p);
+		return true;
+	}
+	if(type == Core::Portable::ParamDescriptor::kString)
+	{
+		buffer.text.header = {kPacketSP, sizeof(ParamStringPacket), 0, 0};
+		writeText(buffer.text.path, path);
+		buffer.text.flags = flags;
+		char text[256] = {};
+		p->getString(text, sizeof(text));
+		writeText(buffer.text.text, text);
+		return true;
+	}
+	if(kind == Core::Portable::IParamObserver::kChanged)
+	{
+		buffer.value.header = {kPacketVP, sizeof(ParamValuePacket), 0, 0};
+		writeText(buffer.value.path, path);
+		buffer.value.flags = flags;
+		buffer.value.value = p->getNormalized();
+		return true;
+	}
+	if(kind != Core::Portable::IParamObserver::kRangeChanged)
+		return false;
+	if(type == Core::Portable::ParamDescriptor::kList)
+	{
+		buffer.list.header = {kPacketLP, sizeof(ParamListPacket), 0, 0};
+		writeText(buffer.list.path, path);
+		buffer.list.flags = flags;
+		buffer.list.value = p->getNormalized();
+		// Entries joined by line feeds, cut to what the field holds.
+		size_t used = 0;
+		const size_t room = sizeof(buffer.list.entries) - 1;
+		const int entries = ParamAccess::entryCount(p);
+		for(int i = 0; i < entries && used < room; i++)
+		{
+			if(i > 0)
+				buffer.list.entries[used++] = '\n';
+			for(const char* c = ParamAccess::entry(p, i); *c && used < room; c++)
+				buffer.list.entries[used++] = *c;
+		}
+		return true;
+	}
+	buffer.range.header = {kPacketRP, sizeof(ParamRangePacket), 0, 0};
+	writeText(buffer.range.path, path);
+	buffer.range.flags = flags;
+	buffer.range.value = p->getNormalized();
+	buffer.range.min = p->getMin();
+	buffer.range.max = p->getMax();
+	buffer.range.mid = static_cast<float>(ParamAccess::curveMid(p));
+	buffer.range.def = p->getDefault();
+	const char* curve = ParamAccess::curveName(p);
+	const char* units = ParamAccess::unitName(p);
+	writeText(buffer.range.curve, curve ? curve : "");
+	writeText(buffer.range.units, units ? units : "");
+	return true;
+}
+
+} // namespace
 using Core::Portable::IParamObserver;
 using Core::Portable::ParamDescriptor;
 
@@ -272,16 +355,16 @@ void ServerComponent::sendParameter(Parameter* parameter, int kind, uint32_t cli
 	}
 	std::snprintf(path + length, sizeof(path) - length, "%s", parameter->getName());
 
-	WireFields::ParamPacket packet;
-	if(!WireFields::buildParamPacket(packet, parameter, kind, path))
+	ParamPacketBuffer packet;
+	if(!buildParamPacket(packet, parameter, kind, path))
 		return;
 	if(clientId == 0)
-		root->sendToSubscribers(packet.header(), 0);
+		root->sendToSubscribers(&packet.header, 0);
 	else
 	{
-		WireFields::setSender(*packet.header(), root->getServerId());
-		WireFields::setReceiver(*packet.header(), clientId);
-		root->getNetwork().send(packet.header());
+		packet.header.sender = root->getServerId();
+		packet.header.receiver = clientId;
+		root->getNetwork().send(&packet.header);
 	}
 }
 

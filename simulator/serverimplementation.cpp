@@ -1,17 +1,18 @@
 #include "simulator/serverimplementation.h"
 
 #include "simulator/messageattributes.h"
-#include "simulator/wirefields.h"
+
+#include "simulator/core/corethread.h"
+#include "platform/zelnet/zelnet.h"
 
 #include <cstring>
 
 namespace Korvalis {
 namespace ZEL {
 
-using WireFields::code2;
 
 ServerImplementation::ServerImplementation()
-: encoding(code2('M', 'Z')),
+: encoding(kPacketMZ),
   network(&ServerNetwork::standard())
 {}
 
@@ -24,7 +25,7 @@ ServerImplementation::~ServerImplementation()
 
 int64_t ServerImplementation::getTime()
 {
-	return WireFields::milliseconds();
+	return static_cast<int64_t>(Core::Threads::elapsedSeconds(Core::Threads::getPerformanceCounter()) * 1000.0);
 }
 
 ClientSubscription* ServerImplementation::clientAt(int index) const
@@ -44,51 +45,50 @@ ClientSubscription* ServerImplementation::findClient(uint32_t clientId) const
 
 void ServerImplementation::touchClient(const PacketHeader& packet)
 {
-	if(ClientSubscription* client = findClient(WireFields::sender(packet)))
+	if(ClientSubscription* client = findClient(packet.sender))
 		client->lastSeen = getTime();
 }
 
-int32_t ServerImplementation::handlePacket(void* context, PacketHeader* packet)
+int32_t ServerImplementation::handlePacket(void* context, const PacketHeader* packet)
 {
 	if(!packet)
 		return 0;
 	int32_t result = 0;
-	const uint32_t code = WireFields::code(*packet);
-	switch(code)
+	switch(packet->code)
 	{
-	case code2('A', 'K'):
+	case kPacketAK:
 		touchClient(*packet);
 		break;
-	case code2('A', 'F'):
-	case code2('D', 'F'):
-	case code2('S', 'F'):
+	case kPacketAF:
+	case kPacketDF:
+	case kPacketSF:
 		touchClient(*packet);
 		result = network->filePacket(context, packet);
 		break;
-	case code2('R', 'F'):
+	case kPacketRF:
 		handleFileRequest(packet);
 		break;
-	case code2('M', 'J'):
-	case code2('M', 'Z'):
-	case code2('B', 'U'):
-	case code2('B', 'Z'):
+	case kPacketMJ:
+	case kPacketMZ:
+	case kPacketBU:
+	case kPacketBZ:
 		handleMessagePacket(packet);
 		break;
-	case code2('C', 'P'):
-	case code2('E', 'P'):
-	case code2('I', 'P'):
-	case code2('M', 'P'):
-	case code2('S', 'P'):
-	case code2('V', 'P'):
+	case kPacketCP:
+	case kPacketEP:
+	case kPacketIP:
+	case kPacketMP:
+	case kPacketSP:
+	case kPacketVP:
 		handleParamPacket(packet);
 		break;
-	case code2('C', 'T'):
+	case kPacketCT:
 		onCT(packet);
 		break;
-	case code2('I', 'M'):
+	case kPacketIM:
 		onIM(packet);
 		break;
-	case code2('O', 'B'):
+	case kPacketOB:
 		onOB(packet);
 		break;
 	default:
@@ -99,23 +99,26 @@ int32_t ServerImplementation::handlePacket(void* context, PacketHeader* packet)
 	return result;
 }
 
-void ServerImplementation::onIM(PacketHeader*) {}
-void ServerImplementation::onCT(PacketHeader*) {}
-void ServerImplementation::onOB(PacketHeader*) {}
+void ServerImplementation::onIM(const PacketHeader*) {}
+void ServerImplementation::onCT(const PacketHeader*) {}
+void ServerImplementation::onOB(const PacketHeader*) {}
 void ServerImplementation::clientsChanged() {}
 void ServerImplementation::afterPacket() {}
 
-void ServerImplementation::handleFileRequest(PacketHeader* packet)
+void ServerImplementation::handleFileRequest(const PacketHeader* packet)
 {
-	// Every request is answered at once: this device offers no files of its
-	// own through this path, it only tells whether the requester is known.
+	// Answered at once: status 3 lets a subscribed client go on with the
+	// transfer, 4 refuses anybody else.
+	const auto* request = reinterpret_cast<const FileRequestPacket*>(packet);
 	FileReplyPacket reply;
 	std::memset(&reply, 0, sizeof(reply));
-	WireFields::setHeader(reply.header, code2('D', 'F'), sizeof(FileReplyPacket),
-	                      WireFields::receiver(*packet), WireFields::sender(*packet));
-	reply.tag = WireFields::fileRequestTag(*packet);
-	reply.status = findClient(WireFields::sender(*packet)) ? 3 : 4;
-	network->send(WireFields::header(reply));
+	reply.header.code = kPacketDF;
+	reply.header.size = sizeof(FileReplyPacket);
+	reply.header.sender = packet->receiver;
+	reply.header.receiver = packet->sender;
+	reply.tag = request->tag;
+	reply.status = findClient(packet->sender) ? kFileStatusSubscribed : kFileStatusNotSubscribed;
+	network->send(&reply.header);
 }
 
 int32_t ServerImplementation::sendToSubscribers(PacketHeader* packet, int)
@@ -123,13 +126,13 @@ int32_t ServerImplementation::sendToSubscribers(PacketHeader* packet, int)
 	int32_t result = 0;
 	if(!clients.empty() && packet)
 	{
-		WireFields::setSender(*packet, serverId);
+		packet->sender = serverId;
 		// Copy the list: a send cannot change it today, but the order and
 		// the set of receivers must not shift under the loop if it ever does.
 		const std::vector<ClientSubscription*> receivers = clients;
 		for(ClientSubscription* client : receivers)
 		{
-			WireFields::setReceiver(*packet, client->clientId);
+			packet->receiver = client->clientId;
 			result = network->send(packet);
 		}
 	}
@@ -144,8 +147,8 @@ void ServerImplementation::sendPlainMessage(const char* id, uint32_t clientId)
 	OutgoingMessage out;
 	if(buildMessagePacket(out, message))
 	{
-		WireFields::setSender(*out.record(), serverId);
-		WireFields::setReceiver(*out.record(), clientId);
+		out.record()->sender = serverId;
+		out.record()->receiver = clientId;
 		network->send(out.record());
 	}
 	afterPacket();
@@ -242,7 +245,7 @@ void ServerImplementation::checkTimeouts()
 	{
 		// The server itself did not run for a while: its clients were not
 		// necessarily silent, so nobody is dropped for it.
-		ZELReportMessage(nullptr, "Extending client time out", 0);
+		ZELReportMessage(nullptr, "Extending client time out");
 		for(ClientSubscription* client : clients)
 			client->lastSeen = now;
 	}

@@ -2,6 +2,7 @@
 
 #include "simulator/clientsubscription.h"
 #include "simulator/servernetwork.h"
+#include "platform/zelnet/ieventhandler.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,7 +31,7 @@ public:
 
 	ServerImplementation();
 	/// Deletes every client record without sending anything.
-	~ServerImplementation() override;
+	virtual ~ServerImplementation();
 
 	ServerImplementation(const ServerImplementation&) = delete;
 	ServerImplementation& operator=(const ServerImplementation&) = delete;
@@ -38,7 +39,7 @@ public:
 	/// Dispatches one packet by its code; returns 0, or the result of the
 	/// library operation the packet was handed to. The packet is lent for the
 	/// call only.
-	int32_t handlePacket(void* context, PacketHeader* packet) override;
+	int32_t handlePacket(void* context, const PacketHeader* packet) override;
 
 	/// Current time in milliseconds on the performance-counter clock.
 	virtual int64_t getTime();
@@ -81,12 +82,12 @@ public:
 	virtual void synchronizeAll() = 0;
 
 protected:
-	virtual void onIM(PacketHeader* packet);
-	virtual void onCT(PacketHeader* packet);
-	virtual void handleFileRequest(PacketHeader* packet);
-	virtual void onOB(PacketHeader* packet);
-	virtual void handleMessagePacket(PacketHeader* packet) = 0;
-	virtual void handleParamPacket(PacketHeader* packet) = 0;
+	virtual void onIM(const PacketHeader* packet);
+	virtual void onCT(const PacketHeader* packet);
+	virtual void handleFileRequest(const PacketHeader* packet);
+	virtual void onOB(const PacketHeader* packet);
+	virtual void handleMessagePacket(const PacketHeader* packet) = 0;
+	virtual void handleParamPacket(const PacketHeader* packet) = 0;
 	/// Tells a client it lost its subscription ("SubscriptionLost").
 	virtual void clientRemoved(ClientSubscription* client);
 	/// Called after a client was added, unsubscribed or dropped.

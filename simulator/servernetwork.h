@@ -1,6 +1,6 @@
 #pragma once
 
-#include "simulator/wirefields.h"
+#include "core/portable/zelpackets.h"
 
 #include <cstdint>
 
@@ -18,15 +18,15 @@ public:
 
 	/// Sends one record to the client named by its receiver id. The record
 	/// (and a message record's body) is lent for the call and copied.
-	virtual int32_t send(PacketHeader* packet) = 0;
+	virtual int32_t send(const PacketHeader* packet) = 0;
 	/// Sends a meter record to every client of the server (receiver 0).
-	virtual int32_t sendMeter(PacketHeader* packet) = 0;
+	virtual int32_t sendMeter(const PacketHeader* packet) = 0;
 	/// Whether the client runs on this machine.
 	virtual bool isLocal(uint32_t clientId) = 0;
 	/// The network library's handling of a record the server does not handle.
-	virtual int32_t unhandledPacket(void* context, PacketHeader* packet) = 0;
+	virtual int32_t unhandledPacket(void* context, const PacketHeader* packet) = 0;
 	/// Hands an 'AF', 'DF' or 'SF' record to the file transfer manager.
-	virtual int32_t filePacket(void* context, PacketHeader* packet) = 0;
+	virtual int32_t filePacket(void* context, const PacketHeader* packet) = 0;
 	/// Tells the file transfer manager a client is gone (timedOut 1 after a
 	/// time-out, 0 after "Unsubscribe").
 	virtual void clientGone(uint32_t clientId, int timedOut) = 0;

@@ -1,7 +1,8 @@
 #include "simulator/serverrootcomponent.h"
 
 #include "simulator/messageattributes.h"
-#include "simulator/wirefields.h"
+#include "simulator/paramaccess.h"
+#include "simulator/core/parameter.h"
 #include "simulator/core/jsonwriter.h"
 #include "simulator/core/binarywriter.h"
 #include "core/portable/memorystream.h"
@@ -12,8 +13,22 @@ namespace Korvalis {
 namespace ZEL {
 
 using Core::Portable::Parameter;
-using WireFields::code2;
-using namespace WireFields::ParamKinds;
+
+namespace {
+
+// Reaches the child list of any component, which the component class keeps
+// to itself and its subclasses.
+struct TreeAccess : Core::Portable::Component
+{
+	static void detach(Core::Portable::Component& parent, Core::Portable::Component* child)
+	{
+		Core::Vector<Core::Portable::Component*>& children = parent.*(&TreeAccess::children);
+		if(children.remove(child))
+			child->*(&TreeAccess::parent) = nullptr;
+	}
+};
+
+} // namespace
 
 ServerRootComponent::ServerRootComponent(const char* name)
 : ServerComponent(name)
@@ -102,66 +117,74 @@ ServerComponent* ServerRootComponent::routeMessage(const char* url)
 	return served ? static_cast<ServerComponent*>(served) : nullptr;
 }
 
-void ServerRootComponent::handleMessagePacket(PacketHeader* packet)
+void ServerRootComponent::handleMessagePacket(const PacketHeader* packet)
 {
 	MessageAttributes message;
 	// A body that does not decode leaves what was read before the error;
 	// without a known "id" nothing acts on it.
-	message.readPacket(*reinterpret_cast<MessagePacket*>(packet));
+	message.readPacket(*reinterpret_cast<const MessagePacket*>(packet));
 	const char* url = message.getString("url");
 	if(ServerComponent* target = routeMessage(url ? url : ""))
 		target->handleMessage(message);
 }
 
-void ServerRootComponent::handleParamPacket(PacketHeader* packet)
+void ServerRootComponent::handleParamPacket(const PacketHeader* packet)
 {
-	char path[WireFields::kPathSize + 1];
-	WireFields::paramPath(*packet, path);
+	// Every parameter record has the path at offset 16; the network library
+	// checked that it is terminated within its field.
+	const auto* record = reinterpret_cast<const ParamValuePacket*>(packet);
+	char path[sizeof(record->path) + 1];
+	const std::string_view pathText = readText(record->path);
+	std::memcpy(path, pathText.data(), pathText.size());
+	path[pathText.size()] = 0;
 	Parameter* parameter = lookupParameter(path);
-	if(!parameter || WireFields::isPrivate(parameter) || !parameter->isEnabled())
+	if(!parameter || parameter->isPrivate() || !parameter->isEnabled())
 		return;
-	const uint32_t clientId = WireFields::sender(*packet);
+	const uint32_t clientId = packet->sender;
 	ClientSubscription* client = findClient(clientId);
 	if(!client)
 		return;
 	client->lastSeen = getTime();
 
-	const uint32_t code = WireFields::code(*packet);
-	if(code == code2('E', 'P') || code == code2('M', 'P'))
+	const uint32_t code = packet->code;
+	if(code == kPacketEP || code == kPacketMP)
 		return;
 	if(!acceptsClientWrite(parameter))
 	{
 		// Refused: tell the writer what the value really is, so its mirror
 		// does not keep a value the device never took.
-		if(Core::Portable::Component* owner = WireFields::ownerOf(parameter))
+		if(Core::Portable::IParamObserver* owner = parameter->getOwner())
 			if(void* served = owner->cast(ServerComponent::kTypeId))
-				static_cast<ServerComponent*>(served)->sendParameter(parameter, kChangeValue, clientId);
+				static_cast<ServerComponent*>(served)->sendParameter(parameter, Core::Portable::IParamObserver::kChanged, clientId);
 		return;
 	}
 
 	switch(code)
 	{
-	case code2('V', 'P'):
-		parameter->setNormalized(WireFields::paramFloat(*packet), true);
+	case kPacketVP:
+		parameter->setNormalized(record->value, true);
 		break;
-	case code2('S', 'P'):
+	case kPacketSP:
 	{
-		char text[WireFields::kTextSize + 1];
-		WireFields::paramText(*packet, text);
+		const auto* stringRecord = reinterpret_cast<const ParamStringPacket*>(packet);
+		char text[sizeof(stringRecord->text) + 1];
+		const std::string_view textView = readText(stringRecord->text);
+		std::memcpy(text, textView.data(), textView.size());
+		text[textView.size()] = 0;
 		parameter->setString(text, true);
 		break;
 	}
-	case code2('I', 'P'):
+	case kPacketIP:
 	{
-		const int16_t steps = WireFields::paramSteps(*packet);
+		const int16_t steps = reinterpret_cast<const ParamStepPacket*>(packet)->steps;
 		if(steps < 0)
 			parameter->decrement(-static_cast<int>(steps));
 		else
 			parameter->increment(steps);
 		break;
 	}
-	case code2('C', 'P'):
-		WireFields::setColor(parameter, WireFields::paramColor(*packet));
+	case kPacketCP:
+		ParamAccess::setColor(parameter, reinterpret_cast<const ParamColorPacket*>(packet)->color);
 		break;
 	default:
 		break;
@@ -171,8 +194,8 @@ void ServerRootComponent::handleParamPacket(PacketHeader* packet)
 bool ServerRootComponent::writeSynchronize(OutgoingMessage& out, ServerComponent& component, const char* partPath)
 {
 	const uint32_t enc = getEncoding();
-	const bool binary = enc == code2('B', 'U') || enc == code2('B', 'Z');
-	const bool compress = enc == code2('M', 'Z') || enc == code2('B', 'Z');
+	const bool binary = enc == kPacketBU || enc == kPacketBZ;
+	const bool compress = enc == kPacketMZ || enc == kPacketBZ;
 
 	Core::IO::MemoryStream stream(8192);
 	Core::Text::Json::Writer textWriter(stream, true);
@@ -211,7 +234,7 @@ bool ServerRootComponent::writeSynchronize(OutgoingMessage& out, ServerComponent
 
 	const unsigned char* data = static_cast<const unsigned char*>(stream.getData());
 	std::vector<unsigned char> bytes(data, data + stream.getLength());
-	WireFields::setHeader(out.packet.header, enc, 24, getServerId(), 0);
+	out.packet.header = {enc, kMessageRecordSize, getServerId(), 0};
 	return setMessageBody(out, std::move(bytes), compress);
 }
 
@@ -222,8 +245,8 @@ void ServerRootComponent::sendSynchronize(ClientSubscription* client)
 		return;
 	if(client)
 	{
-		WireFields::setSender(out.packet.header, getServerId());
-		WireFields::setReceiver(out.packet.header, client->clientId);
+		out.packet.header.sender = getServerId();
+		out.packet.header.receiver = client->clientId;
 		getNetwork().send(out.record());
 		afterPacket();
 	}
@@ -251,8 +274,9 @@ bool ServerRootComponent::addChild(Core::Portable::Component* parent, Core::Port
 {
 	if(!parent || !oldChild || !newChild)
 		return false;
-	WireFields::detachChild(*parent, oldChild);
-	WireFields::appendChild(*parent, newChild);
+	TreeAccess::detach(*parent, oldChild);
+	if(!parent->addChild(newChild))
+		return false;
 
 	if(clientCount() > 0 && !isSyncSuppressed())
 		if(void* served = newChild->cast(ServerComponent::kTypeId))

@@ -32,10 +32,12 @@ public:
 	/// Acts on "Synchronize", "Subscribe" and "Unsubscribe".
 	void handleMessage(MessageAttributes& message) override;
 
+	using ServerComponent::addChild;
 	/// Replaces oldChild by newChild below parent (oldChild may be absent
-	/// there) and announces the new child with "SynchronizePart". Takes
-	/// ownership of newChild; the caller gets oldChild back to delete.
-	/// Answers false when any of the three is null.
+	/// there) and announces the new child with "SynchronizePart" to every
+	/// subscriber. The parent takes over newChild; oldChild is detached and
+	/// belongs to the caller again. Answers false when any of the three is
+	/// null or newChild cannot be attached (it has a parent already).
 	virtual bool addChild(Core::Portable::Component* parent, Core::Portable::Component* oldChild, Core::Portable::Component* newChild);
 	/// Sends the full "Synchronize" to one client.
 	virtual void synchronizeClient(ClientSubscription& client);
@@ -61,8 +63,8 @@ public:
 	void noteStateChanged() { stateChanged = true; }
 
 protected:
-	void handleMessagePacket(PacketHeader* packet) override;
-	void handleParamPacket(PacketHeader* packet) override;
+	void handleMessagePacket(const PacketHeader* packet) override;
+	void handleParamPacket(const PacketHeader* packet) override;
 	void sendSynchronizeTo(ClientSubscription& client) override;
 
 private:

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <new>
 
+static_assert(sizeof(Korvalis::ZEL::MeterPacket) == Korvalis::ZEL::MeterPacketCodec::kRecordSize);
+
 namespace Korvalis {
 namespace Vemla {
 
@@ -72,15 +74,22 @@ SpeakerComponent* SpeakerComponent::instance()
 	if(!currentInstance)
 	{
 		currentInstance = new(std::nothrow) SpeakerComponent;
-		if(currentInstance)
-			std::atexit(&SpeakerComponent::destroyInstance);
+		if(currentInstance && !Core::Portable::DeletableList::instance().add(currentInstance))
+		{
+			delete currentInstance;
+			currentInstance = nullptr;
+		}
 	}
 	return currentInstance;
 }
 
 void SpeakerComponent::destroyInstance()
 {
-	delete currentInstance; // the destructor clears the instance
+	if(SpeakerComponent* speaker = currentInstance)
+	{
+		Core::Portable::DeletableList::instance().remove(speaker);
+		delete speaker; // the destructor clears the instance
+	}
 }
 
 void SpeakerComponent::idle()
@@ -112,9 +121,9 @@ void SpeakerComponent::generateMeter()
 		return;
 	meterParam->setNormalized(nextLevel(), false);
 
-	alignas(8) unsigned char record[ZEL::MeterPacketCodec::kRecordSize];
-	ZEL::MeterPacketCodec::buildSimulatorPacket(record, getServerId(), meterParam->getNormalized());
-	getNetwork().sendMeter(reinterpret_cast<ZEL::PacketHeader*>(record));
+	ZEL::MeterPacket packet;
+	ZEL::MeterPacketCodec::buildSimulatorPacket(reinterpret_cast<unsigned char*>(&packet), getServerId(), meterParam->getNormalized());
+	getNetwork().sendMeter(&packet.header);
 }
 
 } // namespace Vemla

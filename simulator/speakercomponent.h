@@ -1,6 +1,7 @@
 #pragma once
 
 #include "simulator/serverrootcomponent.h"
+#include "simulator/core/deletablelist.h"
 
 namespace Core {
 namespace Portable {
@@ -25,15 +26,16 @@ namespace Vemla {
 /// While a client is subscribed, every idle pass makes up a meter level,
 /// sets "meter" of "ch1" to it and sends it in a meter packet. Owns its
 /// tree and its client records.
-class SpeakerComponent : public ZEL::ServerRootComponent
+class SpeakerComponent : public ZEL::ServerRootComponent, public Core::Portable::Deletable
 {
 public:
 	SpeakerComponent();
 	/// Clears the process-wide instance when it is this one.
 	~SpeakerComponent() override;
 
-	/// The process-wide speaker, created on first use and deleted at exit
-	/// (or by destroyInstance). Null only when it cannot be created.
+	/// The process-wide speaker, created on first use and entered in the
+	/// process's deletable list, which deletes it at exit (or
+	/// destroyInstance does). Null only when it cannot be created.
 	static SpeakerComponent* instance();
 	/// Deletes the process-wide speaker, if there is one.
 	static void destroyInstance();
