@@ -36,6 +36,12 @@ bool AliasParam::setTarget(Parameter* newTarget)
     return true;
 }
 
+void AliasParam::announceDestruction()
+{
+    detach();
+    Parameter::announceDestruction();
+}
+
 void AliasParam::detach()
 {
     if (target == nullptr)

@@ -60,6 +60,9 @@ public:
     // From the target.
     void paramChanged(Parameter* parameter, int kind) override;
 
+    // Lets go of the target (kind 3), then tells the observers kind 5.
+    void announceDestruction() override;
+
 private:
     void detach();
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "simulator/core/archivefilter.h"
+#include "simulator/core/attribute.h"
 #include "simulator/core/attributehandler.h"
 #include "simulator/core/attributes.h"
 #include "simulator/core/colorparam.h"
@@ -16,8 +17,7 @@ namespace {
 
 constexpr int kChildGrowthStep = 5;
 constexpr int kArrayGrowthStep = 5;
-// Handler flag: the member name outlives the tree, no copy needed.
-constexpr int kConstantName = 1;
+constexpr int kConstantName = Core::AttributeHandler::kConstantName;
 
 // A double as an int32, truncated toward zero and held within the range
 // (the conversion is undefined beyond it).
@@ -221,7 +221,7 @@ bool Component::restore(const ArchiveContext& context)
     return true;
 }
 
-void Component::storeParameters(Core::AttributeHandler& handler, ArchiveFilter* filter)
+bool Component::storeParameters(Core::AttributeHandler& handler, ArchiveFilter* filter)
 {
     for (int i = 0; i < parameters.count(); i++) {
         Parameter* parameter = parameters.at(i);
@@ -232,30 +232,34 @@ void Component::storeParameters(Core::AttributeHandler& handler, ArchiveFilter* 
         // A private row copy dies with the parameter: its name is no constant.
         int flags = parameter->hasStaticRow() ? kConstantName : 0;
         const char* memberName = parameter->getName();
+        bool written = true;
         switch (parameter->getType()) {
         case ParamDescriptor::kFloat:
-            handler.doubleValue(memberName, double(parameter->getValue()), flags);
+            written = handler.doubleValue(memberName, double(parameter->getValue()), flags);
             break;
         case ParamDescriptor::kString: {
             char text[256];
             parameter->getString(text, sizeof text);
-            handler.stringValue(memberName, text, flags);
+            written = handler.stringValue(memberName, text, flags);
             break;
         }
         case ParamDescriptor::kColor: {
             auto* colorParam = static_cast<ColorParam*>(parameter->cast(typeId("CPar")));
-            handler.intValue(memberName, colorParam != nullptr ? int64_t(colorParam->getColor()) : 0, flags);
+            written = handler.intValue(memberName, colorParam != nullptr ? int64_t(colorParam->getColor()) : 0, flags);
             break;
         }
         case ParamDescriptor::kAlias:
             break; // an alias stores nothing of its own
         default: {
             float v = parameter->getValue();
-            handler.intValue(memberName, int64_t(truncateToInt32(double(v))), flags);
+            written = handler.intValue(memberName, int64_t(truncateToInt32(double(v))), flags);
             break;
         }
         }
+        if (!written)
+            return false;
     }
+    return true;
 }
 
 bool Component::store(const ArchiveContext& context)
@@ -266,14 +270,15 @@ bool Component::store(const ArchiveContext& context)
         return true;
     Core::AttributeHandler& handler = *context.handler;
 
-    if (parameters.countPersistent() > 0)
-        storeParameters(handler, context.filter);
+    if (parameters.countPersistent() > 0 && !storeParameters(handler, context.filter))
+        return false;
 
     const UID& classId = getClassId();
     if ((options & kWriteClassId) != 0 && !classId.isNull()) {
         char text[40];
         classId.toString(text, sizeof text);
-        handler.stringValue("__classid", text, kConstantName);
+        if (!handler.stringValue("__classid", text, kConstantName))
+            return false;
     }
 
     if (context.lock != nullptr)
@@ -285,9 +290,11 @@ bool Component::store(const ArchiveContext& context)
             continue;
         if (context.filter != nullptr && !context.filter->acceptStore(typeId("Comp"), child->name, child))
             continue;
-        handler.beginObject(child->name, 0);
-        bool stored = child->store(context);
-        handler.endObject(child->name, 0);
+        bool stored = handler.beginObject(child->name, 0);
+        if (stored) {
+            stored = child->store(context);
+            stored = handler.endObject(child->name, 0) && stored;
+        }
         if (!stored) {
             if (context.lock != nullptr)
                 context.lock->unlock();

@@ -61,12 +61,21 @@ public:
     // that the filter takes. `filter` may be null (everything).
     virtual void resetParameters(bool persistentOnly, bool edit, ArchiveFilter* filter);
     // Reads the persistent parameters and the children from
-    // context.attributes (see below). True when every child restored.
-    // Members that name nothing, or hold the wrong kind, are skipped.
+    // context.attributes, with the edit flag on. True when every child
+    // restored. Members are expected in parameter order: a cursor walks
+    // them, a parameter whose member is not at the cursor is searched for
+    // ahead of it, and members behind the cursor are not found again.
+    // Members that name nothing are skipped; a member of another kind gives
+    // 0 or the empty text, as stored values always have the parameter's
+    // kind; a non-finite number is skipped. A child whose member is missing
+    // or not an object keeps its values.
     virtual bool restore(const ArchiveContext& context);
     // Writes the persistent parameters, then each storable child as an
     // object named after it, into context.handler as the members of the
-    // current object. False when the abort check stopped it.
+    // current object (the caller begins and ends that object). False when
+    // the abort check stopped it or the handler refused an event. The
+    // context's lock, when there is one, is taken again by every level, so
+    // it must allow that (a recursive lock).
     virtual bool store(const ArchiveContext& context);
     // Periodic work of the main loop: the base calls idle of every child.
     virtual void idle();
@@ -108,8 +117,8 @@ protected:
 
     // Restores the persistent parameters from `members`.
     void restoreParameters(const Attributes& members, ArchiveFilter* filter);
-    // Writes the persistent parameters to `handler`.
-    void storeParameters(Core::AttributeHandler& handler, ArchiveFilter* filter);
+    // Writes the persistent parameters to `handler`; false when it refused one.
+    bool storeParameters(Core::AttributeHandler& handler, ArchiveFilter* filter);
 
     char name[kMaxNameLength + 1] = {};
     ParameterList parameters;

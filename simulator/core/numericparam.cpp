@@ -41,10 +41,7 @@ NumericParam::NumericParam(const ParamDescriptor* descriptor)
     }
 }
 
-NumericParam::~NumericParam()
-{
-    delete curve;
-}
+NumericParam::~NumericParam() = default;
 
 void* NumericParam::cast(TypeId type)
 {
@@ -265,11 +262,8 @@ bool NumericParam::formatUnit(char* buffer, int size) const
     if (formatter == nullptr)
         return false;
     float range[2] = {row->minValue, row->maxValue};
-    Core::FormatterData data;
-    data.text = buffer;
-    data.textSize = size;
-    data.value = value;
-    data.range = range;
+    Core::FormatterData data = Core::FormatterData::forPrint(buffer, size, value, range);
+    data.parameter = this;
     formatter->print(data);
     buffer[size - 1] = '\0';
     return true;
@@ -280,11 +274,9 @@ bool NumericParam::scanUnit(const char* text, float& result) const
     if (formatter == nullptr)
         return false;
     float range[2] = {row->minValue, row->maxValue};
-    Core::FormatterData data;
-    data.text = const_cast<char*>(text);
-    data.textSize = -1;
+    Core::FormatterData data = Core::FormatterData::forScan(text, range);
+    data.parameter = this;
     data.value = value;
-    data.range = range;
     if (!formatter->scan(data))
         return false;
     result = data.value;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "simulator/core/parameter.h"
 
 namespace Core {
@@ -44,7 +46,7 @@ public:
     void setString(const char* text, bool edit) override;
 
     // The curve, or null. Lent.
-    Core::Interpolator* getCurve() const { return curve; }
+    Core::Interpolator* getCurve() const { return curve.get(); }
 
 protected:
     // The value `value` would become: clamped to the range (either way round)
@@ -63,7 +65,7 @@ protected:
     void stepNormalized(int count, int direction);
 
     float value = 0.f;
-    Core::Interpolator* curve = nullptr;
+    std::unique_ptr<Core::Interpolator> curve;
 };
 
 } // namespace Core::Portable

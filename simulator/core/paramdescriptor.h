@@ -30,20 +30,21 @@ struct ParamDescriptor
         kDescribe = 16    // its range or strings are described to clients
     };
 
-    int32_t type;               // one of Type
-    int32_t id;                 // unique within one table
-    char name[32];              // at most 31 characters
-    float minValue;
-    float maxValue;
-    float curveMid;             // third setting of the curve
-    float defaultValue;
-    float step;
-    uint32_t flags;             // a combination of Flags
-    const char* unitName;       // unit formatter name; null or empty for none
-    const char* curveName;      // curve (interpolator) name; null or empty for none
-    const char* const* strings; // entry texts of a list, or null
-    const char* title;          // display title, not read by the simulator
-    int32_t reserved;           // 0
+    // Every field has a default, so a row may leave out its trailing fields.
+    int32_t type = kToggle;               // one of Type
+    int32_t id = 0;                       // unique within one table
+    char name[32] = {};                   // at most 31 characters
+    float minValue = 0.f;
+    float maxValue = 0.f;
+    float curveMid = 0.f;                 // third setting of the curve
+    float defaultValue = 0.f;
+    float step = 0.f;
+    uint32_t flags = 0;                   // a combination of Flags
+    const char* unitName = nullptr;       // unit formatter name; null or empty for none
+    const char* curveName = nullptr;      // curve (interpolator) name; null or empty for none
+    const char* const* strings = nullptr; // entry texts of a list, or null
+    const char* title = nullptr;          // display title, not read by the simulator
+    int32_t reserved = 0;                 // 0
 };
 
 } // namespace Core::Portable

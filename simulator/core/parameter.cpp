@@ -27,7 +27,7 @@ Parameter::Parameter(const ParamDescriptor* descriptor)
 
 Parameter::~Parameter()
 {
-    notify(IParamObserver::kDestroyed);
+    announceDestruction();
     if ((stateFlags & kPrivateRow) != 0)
         delete row;
 }
@@ -163,6 +163,14 @@ void Parameter::notify(int kind)
         return; // memory is short: better to skip one notification than to call freed observers
     for (int i = 0; i < n; i++)
         copy[i]->paramChanged(this, kind);
+}
+
+void Parameter::announceDestruction()
+{
+    if ((stateFlags & kDestroyAnnounced) != 0)
+        return;
+    stateFlags |= kDestroyAnnounced;
+    notify(IParamObserver::kDestroyed);
 }
 
 int32_t Parameter::hashName(const char* name)

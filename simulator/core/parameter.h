@@ -40,7 +40,8 @@ public:
         kPrivateRow = 1,   // the row is a private copy owned by the parameter
         kDisabled = 2,
         kEditing = 4,
-        kNotifyOwner = 8   // the owner hears kinds 3 and 4 too
+        kNotifyOwner = 8,  // the owner hears kinds 3 and 4 too
+        kDestroyAnnounced = 16 // observers have heard kind 5
     };
 
     // Who asks to write the parameter (see `acceptsWrite`).
@@ -54,7 +55,8 @@ public:
     // private copy. The unit formatter is looked up by the row's unit name.
     explicit Parameter(const ParamDescriptor* row);
 
-    // Tells the observers kind 5, then frees the private row copy.
+    // Tells the observers kind 5 (unless `announceDestruction` did), then
+    // frees the private row copy.
     ~Parameter() override;
 
     // Answers this for 'Para', null for anything else.
@@ -154,6 +156,10 @@ public:
     // Tells every observer `kind`. Works on a copy of the list, so observers
     // may remove themselves while they are called.
     void notify(int kind);
+    // Tells the observers kind 5, once. Whoever deletes a parameter calls it
+    // first (the list does), so that observers still meet the whole object;
+    // from the base destructor they would meet only its base part.
+    virtual void announceDestruction();
 
     // djb2 of a name: 5381, then for each byte hash * 33 + the byte as a
     // signed 8-bit number, wrapping in 32 bits. A null name gives 0.

@@ -126,6 +126,7 @@ void ParameterList::clear()
     while (!parameters.isEmpty()) {
         Parameter* parameter = parameters.last();
         parameters.removeLast();
+        parameter->announceDestruction();
         delete parameter;
     }
     parameters.removeAll();

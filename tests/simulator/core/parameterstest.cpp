@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/portable/deviceformats.h"
 #include "simulator/core/aliasparam.h"
 #include "simulator/core/colorparam.h"
 #include "simulator/core/listparam.h"
@@ -194,7 +195,7 @@ TEST(PortableParameter, ObserversMayLeaveWhileBeingCalledAndHearDestruction)
         ParamDescriptor d = row(D::kInteger, "n", 0, 10, 0, 1);
         auto list = std::make_unique<ParameterList>();
         Parameter* p = list->create(&d);
-        std::vector<Leaver> leavers(size_t(n));
+        std::vector<Leaver> leavers(static_cast<size_t>(n));
         for (Leaver& l : leavers)
             ASSERT_TRUE(p->addObserver(&l));
         EXPECT_FALSE(p->addObserver(&leavers[0])); // no double registration
@@ -204,13 +205,23 @@ TEST(PortableParameter, ObserversMayLeaveWhileBeingCalledAndHearDestruction)
             EXPECT_EQ(l.kinds, (std::vector<int>{3})) << n;
     }
 
-    ParamDescriptor d = row(D::kInteger, "n", 0, 10, 0, 1);
-    Recorder observer;
+    // Observers hearing kind 5 from a list still meet the whole parameter.
+    struct Reader : Recorder
+    {
+        void paramChanged(Parameter* parameter, int kind) override
+        {
+            Recorder::paramChanged(parameter, kind);
+            value = parameter->getValue();
+        }
+        float value = 0;
+    } observer;
+    ParamDescriptor d = row(D::kInteger, "n", 0, 10, 4, 1);
     {
         ParameterList list;
         list.create(&d)->addObserver(&observer);
     }
     EXPECT_EQ(observer.kinds, (std::vector<int>{5}));
+    EXPECT_EQ(observer.value, 4.f);
 }
 
 TEST(PortableParameter, NormalisedValuesLinearAndThroughCurves)
@@ -504,8 +515,8 @@ TEST(PortableParameter, RangeChangesCopyTheRowFirst)
     EXPECT_STREQ(p->getName(), "threshold");
     EXPECT_EQ(observer.kinds, (std::vector<int>{3, 3, 3, 3}));
     EXPECT_TRUE(owner.kinds.empty());
-    p->reset(false);
-    EXPECT_FLOAT_EQ(p->getValue(), -7.f);
+    p->reset(false); // the default lies outside the range now: clamped
+    EXPECT_FLOAT_EQ(p->getValue(), -6.f);
 }
 
 TEST(PortableParameter, AliasForwardsToItsTargetAndLetsGoWhenItDies)
@@ -612,7 +623,7 @@ TEST(PortableParameterList, CreatesTheClassTheRowNames)
         EXPECT_EQ(p->isNumeric(), i < 4 || i == 7);
     }
     EXPECT_FLOAT_EQ(list.at(1)->getValue(), 63.f);
-    EXPECT_EQ(list.countPersistent(), 3);
+    EXPECT_EQ(list.countPersistent(), 4);
     EXPECT_EQ(list.countPublic(), 6);
     EXPECT_TRUE(list.isSortedById());
     EXPECT_EQ(list.countNameCollisions(), 0);
@@ -672,4 +683,52 @@ TEST(PortableParameterList, DetectsNameHashCollisionsWhenBuilt)
     // Still there, still found by id.
     EXPECT_EQ(list.count(), 3);
     EXPECT_STREQ(list.findById(3)->getName(), "BA");
+}
+
+TEST(PortableParameter, TextThroughUnitFormatters)
+{
+    ASSERT_TRUE(Korvalis::ZEL::Format::registerDeviceFormats());
+    ParamDescriptor mute = row(D::kToggle, "mute", 0, 1, 0, 1, D::kPersistent, "onoff");
+    ParamDescriptor temperatureF = row(D::kInteger, "temperature_f", 0, 212, 63, 1, 0, "fahrenheit");
+    ParamDescriptor temperatureC = row(D::kInteger, "temperature_c", -18, 100, 17, 1, 0, "celsius");
+    ParamDescriptor level = row(D::kFloat, "level", 0, 1, 0.25f, 0.002f, 0, "percent");
+    ParamDescriptor listWithUnit = row(D::kList, "mode", 0, 3, 1, 1, 0, "int", nullptr, kEqTypes);
+    ParameterList list;
+    Recorder owner;
+    list.setOwner(&owner);
+    Parameter* pMute = list.create(&mute);
+    Parameter* pF = list.create(&temperatureF);
+    Parameter* pC = list.create(&temperatureC);
+    Parameter* pLevel = list.create(&level);
+    Parameter* pList = list.create(&listWithUnit);
+    for (Parameter* p : {pMute, pF, pC, pLevel, pList})
+        EXPECT_NE(p->getFormatter(), nullptr) << p->getName();
+
+    EXPECT_EQ(text(*pMute), "Off");
+    pMute->setString("on", true);
+    EXPECT_FLOAT_EQ(pMute->getValue(), 1.f);
+    EXPECT_EQ(text(*pMute), "On");
+    EXPECT_EQ(owner.kinds, (std::vector<int>{2}));
+    pMute->setString("maybe", true); // not understood: unchanged, no edit
+    EXPECT_FLOAT_EQ(pMute->getValue(), 1.f);
+    EXPECT_EQ(owner.kinds, (std::vector<int>{2}));
+
+    EXPECT_EQ(text(*pF), "63 F");
+    pF->setString("500", false); // read, then clamped
+    EXPECT_FLOAT_EQ(pF->getValue(), 212.f);
+    EXPECT_EQ(text(*pC), "17 C");
+
+    EXPECT_EQ(text(*pLevel), "25 %");
+
+    // A list with a unit formats its value rather than its entry.
+    EXPECT_EQ(text(*pList), "1");
+    pList->setString("Hi Shelf", false);
+    EXPECT_FLOAT_EQ(pList->getValue(), 1.f);
+    pList->setString("2", false);
+    EXPECT_FLOAT_EQ(pList->getValue(), 2.f);
+
+    // Small buffers are respected by the formatters too.
+    char small[3];
+    pF->getString(small, sizeof small);
+    EXPECT_STREQ(small, "21");
 }
