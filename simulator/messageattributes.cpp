@@ -1,6 +1,11 @@
 #include "simulator/messageattributes.h"
 
-#include "simulator/core/archiver.h"
+#include "simulator/core/attribute.h"
+#include "simulator/core/attributesbuilder.h"
+#include "simulator/core/binaryreader.h"
+#include "simulator/core/binarywriter.h"
+#include "simulator/core/jsonreader.h"
+#include "simulator/core/jsonwriter.h"
 #include "simulator/core/zlibcodec.h"
 #include "core/portable/memorystream.h"
 
@@ -9,14 +14,6 @@
 namespace Korvalis {
 namespace ZEL {
 
-
-namespace {
-
-constexpr int kFormatText = 0;
-constexpr int kFormatBinary = 1;
-constexpr int kCompactFlag = 1;
-
-} // namespace
 
 void OutgoingMessage::setBody(std::vector<unsigned char>&& bytes)
 {
@@ -75,8 +72,16 @@ bool MessageAttributes::readPacket(const MessagePacket& packet)
 			return false;
 		source = &inflated;
 	}
-	Core::Portable::Archiver archiver(*source, binary ? kFormatBinary : kFormatText, 0);
-	return archiver.load(*this);
+	// The readers bound nesting depth and text lengths; a failure keeps what
+	// was read before it.
+	Core::Portable::AttributesBuilder builder(*this);
+	if(binary)
+	{
+		Core::Text::Json::BinaryReader reader(*source, builder);
+		return reader.parseDocument();
+	}
+	Core::Text::Json::Reader reader(*source, builder);
+	return reader.parseDocument();
 }
 
 bool setMessageBody(OutgoingMessage& out, std::vector<unsigned char>&& bytes, bool compress)
@@ -102,8 +107,19 @@ bool encodeMessageBody(OutgoingMessage& out, const Core::Portable::Attributes& a
 	const bool binary = encoding == kPacketBU || encoding == kPacketBZ;
 	const bool compress = encoding == kPacketMZ || encoding == kPacketBZ;
 	Core::IO::MemoryStream stream(8192);
-	Core::Portable::Archiver archiver(stream, binary ? kFormatBinary : kFormatText, kCompactFlag);
-	if(!archiver.save(const_cast<Core::Portable::Attributes&>(attributes)))
+	bool ok;
+	if(binary)
+	{
+		Core::Text::Json::BinaryWriter writer(stream);
+		ok = attributes.emit(writer) && writer.isOk();
+	}
+	else
+	{
+		Core::Text::Json::Writer writer(stream, true);
+		ok = attributes.emit(writer);
+		ok = writer.flush() && ok;
+	}
+	if(!ok)
 		return false;
 	const unsigned char* data = static_cast<const unsigned char*>(stream.getData());
 	std::vector<unsigned char> bytes(data, data + stream.getLength());

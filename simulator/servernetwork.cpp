@@ -7,42 +7,39 @@ namespace ZEL {
 
 namespace {
 
-// The network library's process-wide managers, taken once.
+// The network library's process-wide managers, looked up when first used
+// (the library answers the same objects every time).
 class StandardServerNetwork : public ServerNetwork
 {
 public:
-	StandardServerNetwork()
-	: manager(*ZELGetNetworkManager()), files(*ZELGetFileTransferManager())
-	{}
-
 	int32_t send(const PacketHeader* packet) override
 	{
-		return static_cast<IServerNetworkManager&>(manager).sendPacket(packet, 0);
+		return managerOf().sendPacket(packet, 0);
 	}
 	int32_t sendMeter(const PacketHeader* packet) override
 	{
-		return static_cast<IServerNetworkManager&>(manager).sendMeterPacket(packet);
+		return managerOf().sendMeterPacket(packet);
 	}
 	bool isLocal(uint32_t clientId) override
 	{
-		return static_cast<IServerNetworkManager&>(manager).isLocal(clientId);
+		return managerOf().isLocal(clientId);
 	}
 	int32_t unhandledPacket(void* context, const PacketHeader* packet) override
 	{
-		return static_cast<IServerNetworkManager&>(manager).unhandledPacket(context, packet);
+		return managerOf().unhandledPacket(context, packet);
 	}
 	int32_t filePacket(void* context, const PacketHeader* packet) override
 	{
-		return static_cast<IServerFileTransferManager&>(files).filePacket(context, packet);
+		return filesOf().filePacket(context, packet);
 	}
 	void clientGone(uint32_t clientId, int timedOut) override
 	{
-		static_cast<IServerFileTransferManager&>(files).clientGone(clientId, timedOut);
+		filesOf().clientGone(clientId, timedOut);
 	}
 
 private:
-	NetworkManager& manager;
-	FileTransferManager& files;
+	static IServerNetworkManager& managerOf() { return *ZELGetNetworkManager(); }
+	static IServerFileTransferManager& filesOf() { return *ZELGetFileTransferManager(); }
 };
 
 } // namespace

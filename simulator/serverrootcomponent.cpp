@@ -191,19 +191,12 @@ void ServerRootComponent::handleParamPacket(const PacketHeader* packet)
 	}
 }
 
-bool ServerRootComponent::writeSynchronize(OutgoingMessage& out, ServerComponent& component, const char* partPath)
+namespace {
+
+// The body of "Synchronize" (no part path) or "SynchronizePart" as events.
+bool writeSyncEvents(Core::AttributeHandler& handler, ServerComponent& component, const char* partPath)
 {
-	const uint32_t enc = getEncoding();
-	const bool binary = enc == kPacketBU || enc == kPacketBZ;
-	const bool compress = enc == kPacketMZ || enc == kPacketBZ;
-
-	Core::IO::MemoryStream stream(8192);
-	Core::Text::Json::Writer textWriter(stream, true);
-	Core::Text::Json::BinaryWriter binaryWriter(stream, true);
-	Core::AttributeHandler& handler = binary ? static_cast<Core::AttributeHandler&>(binaryWriter)
-	                                         : static_cast<Core::AttributeHandler&>(textWriter);
-
-	SyncContext context;
+	ServerComponent::SyncContext context;
 	bool ok = handler.beginObject(nullptr, 0);
 	if(partPath && *partPath)
 	{
@@ -217,7 +210,7 @@ bool ServerRootComponent::writeSynchronize(OutgoingMessage& out, ServerComponent
 	{
 		handler.beginObject("shared", 0);
 		handler.beginArray("strings", 0);
-		for(const SyncContext::StringList& list : context.sharedStrings)
+		for(const ServerComponent::SyncContext::StringList& list : context.sharedStrings)
 		{
 			handler.beginArray(nullptr, 0);
 			for(int i = 0; i < list.count; i++)
@@ -227,8 +220,31 @@ bool ServerRootComponent::writeSynchronize(OutgoingMessage& out, ServerComponent
 		handler.endArray("strings", 0);
 		handler.endObject("shared", 0);
 	}
-	handler.endObject(nullptr, 0);
-	ok = (binary ? binaryWriter.isOk() : textWriter.flush()) && ok;
+	// The writers remember their first failure; the last event reports it.
+	return handler.endObject(nullptr, 0) && ok;
+}
+
+} // namespace
+
+bool ServerRootComponent::writeSynchronize(OutgoingMessage& out, ServerComponent& component, const char* partPath)
+{
+	const uint32_t enc = getEncoding();
+	const bool binary = enc == kPacketBU || enc == kPacketBZ;
+	const bool compress = enc == kPacketMZ || enc == kPacketBZ;
+
+	Core::IO::MemoryStream stream(8192);
+	bool ok;
+	if(binary)
+	{
+		Core::Text::Json::BinaryWriter writer(stream);
+		ok = writeSyncEvents(writer, component, partPath) && writer.isOk();
+	}
+	else
+	{
+		Core::Text::Json::Writer writer(stream, true);
+		ok = writeSyncEvents(writer, component, partPath);
+		ok = writer.flush() && ok;
+	}
 	if(!ok)
 		return false;
 
@@ -282,7 +298,7 @@ bool ServerRootComponent::addChild(Core::Portable::Component* parent, Core::Port
 		if(void* served = newChild->cast(ServerComponent::kTypeId))
 		{
 			char path[256];
-			newChild->getPath(path);
+			newChild->getPath(path, sizeof(path));
 			OutgoingMessage out;
 			if(writeSynchronize(out, *static_cast<ServerComponent*>(served), path))
 				sendToSubscribers(out.record(), 0);

@@ -40,8 +40,9 @@ TEST(MeterPacketCodec, SimulatorPacketLayout)
 	// Every other byte is cleared.
 	for(size_t i = 25; i < MeterPacketCodec::kRecordSize; i++)
 	{
-		if(i != 280)
-			ASSERT_EQ(r.bytes[i], 0) << "offset " << i;
+		if(i == 280)
+			continue;
+		ASSERT_EQ(r.bytes[i], 0) << "offset " << i;
 	}
 }
 

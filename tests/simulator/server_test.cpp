@@ -283,7 +283,9 @@ TEST_F(ServerTest, IgnoredParameterPackets)
 		sendValue(c.client, c.path, 1.f);
 		EXPECT_TRUE(net.sent.empty()) << c.path;
 		if(p)
+		{
 			EXPECT_EQ(p->getValue(), before) << c.path;
+		}
 	}
 
 	// A disabled parameter is not taken either.
@@ -568,4 +570,150 @@ TEST_F(ServerTest, BadMessageBodiesChangeNothing)
 	// The server still serves.
 	sendValue(7, "line/ch1/polarity", 1.f);
 	EXPECT_EQ(valuesTo(7, "line/ch1/polarity").size(), 1u);
+}
+
+namespace {
+
+using Core::Portable::ParamDescriptor;
+
+const char* const kModes[] = {"One", "Two", "Three"};
+
+// A small served tree with the kinds of rows the speaker does not have.
+const ParamDescriptor kProbeTable[] = {
+    {ParamDescriptor::kFloat, 1, "level", -10.f, 10.f, 0.f, 0.f, 0.002f, ParamDescriptor::kReadOnly, "gain", "linear", nullptr, "level", 0},
+    {ParamDescriptor::kFloat, 2, "band", -16.f, 16.f, 0.f, 0.f, 0.002f, ParamDescriptor::kReadOnly | ParamDescriptor::kPersistent, nullptr, nullptr, nullptr, "band", 0},
+    {ParamDescriptor::kColor, 3, "tint", 0.f, 0.f, 0.f, 0.f, 0.f, 0, nullptr, nullptr, nullptr, "tint", 0},
+    {ParamDescriptor::kList, 4, "mode", 1.f, 2.f, 0.f, 1.f, 1.f, ParamDescriptor::kDescribe, nullptr, nullptr, kModes, "mode", 0},
+    {ParamDescriptor::kFloat, 5, "trim", -6.f, 6.f, 0.f, 0.f, 0.002f, ParamDescriptor::kDescribe, "onoff", "linear", nullptr, "trim", 0},
+};
+
+class ProbeRoot : public ServerRootComponent
+{
+public:
+	ProbeRoot()
+	: ServerRootComponent("")
+	{
+		getParameters().createAll(kProbeTable, 5);
+		addChild(new Korvalis::Vemla::DummyComponent("block", kProbeTable, 5));
+	}
+};
+
+class ProbeTest : public ServerTest
+{
+protected:
+	void SetUp() override
+	{
+		ServerTest::SetUp();
+		root.setNetwork(net);
+		root.setServerId(kServerId);
+	}
+	void deliverToRoot(const PacketHeader& packet) { root.handlePacket(nullptr, &packet); }
+	void subscribeRoot(uint32_t client)
+	{
+		MessageAttributes message;
+		message.setId("Subscribe");
+		OutgoingMessage out;
+		ASSERT_TRUE(encodeMessageBody(out, message, kPacketMJ));
+		out.packet.header = {kPacketMJ, kMessageRecordSize, client, kServerId};
+		deliverToRoot(out.packet.header);
+	}
+	void valueToRoot(uint32_t client, const char* path, float value)
+	{
+		ParamValuePacket packet{};
+		packet.header = {kPacketVP, sizeof(packet), client, kServerId};
+		writeText(packet.path, path);
+		packet.value = value;
+		deliverToRoot(packet.header);
+	}
+
+	ProbeRoot root;
+};
+
+} // namespace
+
+TEST_F(ProbeTest, ClientWritesToReadOnlyParametersAreRefused)
+{
+	subscribeRoot(7);
+	subscribeRoot(8);
+	net.clear();
+	valueToRoot(7, "block/level", 1.f);
+	EXPECT_EQ(root.lookupParameter("block/level")->getValue(), 0.f);
+	// Only the writer hears the true value back.
+	ASSERT_EQ(net.sent.size(), 1u);
+	EXPECT_EQ(net.sent[0].header().receiver, 7u);
+	EXPECT_EQ(readText(net.sent[0].as<ParamValuePacket>().path), "block/level");
+	EXPECT_FLOAT_EQ(net.sent[0].as<ParamValuePacket>().value, 0.5f);
+
+	// The device itself still sets it, and every subscriber hears it.
+	net.clear();
+	root.lookupParameter("block/level")->setValue(5.f, false);
+	EXPECT_EQ(net.sent.size(), 2u);
+
+	// Read-only but persistent (the graphic EQ gains): a setting the client writes.
+	net.clear();
+	valueToRoot(7, "band", 1.f);
+	EXPECT_EQ(root.lookupParameter("band")->getValue(), 16.f);
+	EXPECT_EQ(net.sent.size(), 2u);
+}
+
+TEST_F(ProbeTest, ColourAndRangeRecords)
+{
+	subscribeRoot(7);
+	net.clear();
+	ParamColorPacket colour{};
+	colour.header = {kPacketCP, sizeof(colour), 7, kServerId};
+	writeText(colour.path, "tint");
+	colour.color = 0xFF102030;
+	deliverToRoot(colour.header);
+	ASSERT_EQ(net.sent.size(), 1u);
+	EXPECT_EQ(net.sent[0].header().code, kPacketCP);
+	EXPECT_EQ(net.sent[0].as<ParamColorPacket>().color, 0xFF102030u);
+
+	// Range and entry changes go out as 'RP' and 'LP'.
+	net.clear();
+	root.paramChanged(root.lookupParameter("trim"), Core::Portable::IParamObserver::kRangeChanged);
+	root.paramChanged(root.lookupParameter("mode"), Core::Portable::IParamObserver::kRangeChanged);
+	ASSERT_EQ(net.sent.size(), 2u);
+	const ParamRangePacket& range = net.sent[0].as<ParamRangePacket>();
+	EXPECT_EQ(range.header.code, kPacketRP);
+	EXPECT_EQ(range.min, -6.f);
+	EXPECT_EQ(range.max, 6.f);
+	EXPECT_EQ(readText(range.curve), "linear");
+	EXPECT_EQ(readText(range.units), "onoff");
+	const ParamListPacket& list = net.sent[1].as<ParamListPacket>();
+	EXPECT_EQ(list.header.code, kPacketLP);
+	EXPECT_EQ(readText(list.entries), "One\nTwo\nThree");
+
+	// Disabled parameters carry flag 1.
+	net.clear();
+	root.lookupParameter("trim")->setEnabled(false);
+	ASSERT_EQ(net.sent.size(), 1u);
+	EXPECT_EQ(net.sent[0].as<ParamValuePacket>().flags, kParamFlagDisabled);
+}
+
+TEST_F(ProbeTest, SynchronizeDescribesRangesStatesAndOwnStrings)
+{
+	root.lookupParameter("block/trim")->setEnabled(false);
+	subscribeRoot(7);
+	MessageAttributes sync;
+	ASSERT_TRUE(net.to(7)[0]->decode(sync));
+	const Attributes* block = object(*object(sync, "children"), "block");
+	ASSERT_TRUE(block);
+	EXPECT_EQ(object(*block, "values")->lookup("tint")->getKind(), Core::Portable::AttributeValue::kInt);
+	// "mode" runs 1 to 2 of its three entries, so its range is described too.
+	const Attributes* ranges = object(*block, "ranges");
+	ASSERT_TRUE(ranges);
+	ASSERT_EQ(ranges->count(), 2);
+	EXPECT_STREQ(ranges->at(0)->getName(), "mode");
+	const Attributes* trim = object(*ranges, "trim");
+	ASSERT_TRUE(trim);
+	const char* keys[] = {"min", "max", "def", "units", "curve", "mid"};
+	ASSERT_EQ(trim->count(), 6);
+	for(int i = 0; i < 6; i++)
+		EXPECT_STREQ(trim->at(i)->getName(), keys[i]);
+	EXPECT_EQ(object(*block, "states")->lookup("trim")->getInt64(), 1);
+	// Both components share one string list.
+	EXPECT_EQ(object(*block, "strings")->lookup("mode")->getInt64(), 0);
+	EXPECT_EQ(object(sync, "strings")->lookup("mode")->getInt64(), 0);
+	EXPECT_EQ(object(sync, "shared")->lookup("strings")->getQueue()->count(), 1);
 }

@@ -1,2 +1,4 @@
 # The end-to-end tests start the real program.
-add_dependencies(${exe} plindor)
+if(TARGET plindor)
+  add_dependencies(${exe} plindor)
+endif()
