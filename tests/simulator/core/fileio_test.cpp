@@ -8,9 +8,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -33,29 +30,6 @@ MemoryStream* streamWith(const std::string& text)
 	stream->write(text.data(), static_cast<int>(text.size()));
 	return stream;
 }
-
-// Lowers the largest file this process may write, so that a write fails
-// part-way (tests run as root, where folder permissions do not stop writes).
-class FileSizeLimit
-{
-public:
-	explicit FileSizeLimit(rlim_t bytes)
-	{
-		getrlimit(RLIMIT_FSIZE, &saved);
-		previousHandler = signal(SIGXFSZ, SIG_IGN);
-		struct rlimit limit = saved;
-		limit.rlim_cur = bytes;
-		setrlimit(RLIMIT_FSIZE, &limit);
-	}
-	~FileSizeLimit()
-	{
-		setrlimit(RLIMIT_FSIZE, &saved);
-		signal(SIGXFSZ, previousHandler);
-	}
-private:
-	struct rlimit saved;
-	sighandler_t previousHandler;
-};
 
 struct Calls
 {

@@ -3,6 +3,9 @@
 // A temporary folder for one test, with HOME, XDG_CONFIG_HOME and APPDATA
 // pointing into it so that nothing is written outside. Removed afterwards.
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,4 +56,27 @@ public:
 	}
 
 	std::string path;
+};
+
+// Lowers the largest file this process may write, so that a write fails
+// part-way (tests run as root, where folder permissions do not stop writes).
+class FileSizeLimit
+{
+public:
+	explicit FileSizeLimit(rlim_t bytes)
+	{
+		getrlimit(RLIMIT_FSIZE, &saved);
+		previousHandler = signal(SIGXFSZ, SIG_IGN);
+		struct rlimit limit = saved;
+		limit.rlim_cur = bytes;
+		setrlimit(RLIMIT_FSIZE, &limit);
+	}
+	~FileSizeLimit()
+	{
+		setrlimit(RLIMIT_FSIZE, &saved);
+		signal(SIGXFSZ, previousHandler);
+	}
+private:
+	struct rlimit saved;
+	sighandler_t previousHandler;
 };
