@@ -67,6 +67,17 @@ std::string PlindorProcess::settingsPath() const
 	return dataFolder + "/Korvalis/Vemla/Vemla.settings";
 }
 
+void PlindorProcess::setEnvironment(const std::string& name, const std::string& value)
+{
+	for(auto& entry : extraEnvironment)
+		if(entry.first == name)
+		{
+			entry.second = value;
+			return;
+		}
+	extraEnvironment.emplace_back(name, value);
+}
+
 bool PlindorProcess::start(const std::vector<std::string>& arguments)
 {
 	if(pid > 0)
@@ -84,7 +95,8 @@ bool PlindorProcess::start(const std::vector<std::string>& arguments)
 	for(char** e = environ; *e; e++)
 	{
 		std::string entry = *e;
-		if(entry.rfind("APPDATA=", 0) == 0 || entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0)
+		if(entry.rfind("APPDATA=", 0) == 0 || entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0 ||
+		   entry.rfind("ZELNET_", 0) == 0)
 			continue;
 		env.push_back(entry);
 	}
@@ -93,6 +105,8 @@ bool PlindorProcess::start(const std::vector<std::string>& arguments)
 	env.push_back("XDG_CONFIG_HOME=" + dataFolder + "/config");
 	env.push_back("XDG_DATA_HOME=" + dataFolder + "/data");
 	env.push_back("XDG_RUNTIME_DIR=" + dataFolder);
+	for(const auto& entry : extraEnvironment)
+		env.push_back(entry.first + "=" + entry.second);
 	std::vector<char*> envp;
 	for(std::string& e : env)
 		envp.push_back(e.data());

@@ -17,6 +17,8 @@ public:
 	PlindorProcess(const PlindorProcess&) = delete;
 	PlindorProcess& operator=(const PlindorProcess&) = delete;
 
+	// Adds (or replaces) a variable of the program's environment; call before start.
+	void setEnvironment(const std::string& name, const std::string& value);
 	// Starts the program with these arguments. False when it cannot start.
 	bool start(const std::vector<std::string>& arguments);
 	// Sends a signal to the running process.
@@ -41,6 +43,7 @@ public:
 private:
 	std::string dataFolder;
 	std::string outputPath;
+	std::vector<std::pair<std::string, std::string>> extraEnvironment;
 	pid_t pid = -1;
 };
 
