@@ -40,6 +40,7 @@ public:
     void onServerRemoved(uint32_t serverId); // device side: server unregistered
     void onStop();                           // everything ends
     bool hasTimedWork() const;
+    bool busyWith(uint32_t serverId) const;  // client side: a transfer with the server runs
 
     struct Impl;
 

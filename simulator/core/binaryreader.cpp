@@ -33,6 +33,14 @@ bool BinaryReader::fill()
 bool BinaryReader::readBytes(void* out, std::size_t wanted)
 {
     unsigned char* p = static_cast<unsigned char*>(out);
+    if (wanted <= 8 && std::size_t(count - position) >= wanted) {
+        // Markers and numbers: a few bytes already in the block.
+        for (std::size_t i = 0; i < wanted; ++i)
+            p[i] = buffer[position + int(i)];
+        position += int(wanted);
+        used += int64_t(wanted);
+        return true;
+    }
     while (wanted > 0) {
         if (!fill())
             return false;

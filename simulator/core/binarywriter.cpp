@@ -15,6 +15,7 @@ BinaryWriter::BinaryWriter(Core::IO::Stream& stream) noexcept
 
 BinaryWriter::~BinaryWriter()
 {
+    finish();
     if (kinds != inlineKinds)
         Core::Portable::AlignedMemory::release(kinds);
 }
@@ -22,6 +23,13 @@ BinaryWriter::~BinaryWriter()
 void BinaryWriter::put(const void* bytes, std::size_t count)
 {
     const unsigned char* p = static_cast<const unsigned char*>(bytes);
+    if (ok && count <= sizeof staging - staged && count <= 16) {
+        unsigned char* out = staging + staged;
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = p[i];
+        staged += count;
+        return;
+    }
     while (ok && count > 0) {
         if (staged == sizeof staging && !finish())
             return;
@@ -33,7 +41,7 @@ void BinaryWriter::put(const void* bytes, std::size_t count)
     }
 }
 
-// Hands the staged bytes of the event to the stream.
+// Hands the collected bytes to the stream.
 bool BinaryWriter::finish()
 {
     if (!ok)
@@ -138,7 +146,7 @@ bool BinaryWriter::beginObject(const char* name, int)
 {
     putName(name);
     putByte('{');
-    return finish() && pushKind(true);
+    return pushKind(true) && ok;
 }
 
 bool BinaryWriter::endObject(const char*, int)
@@ -146,14 +154,14 @@ bool BinaryWriter::endObject(const char*, int)
     if (depth > 0)
         --depth;
     putByte('}');
-    return finish();
+    return depth == 0 ? finish() : ok;
 }
 
 bool BinaryWriter::beginArray(const char* name, int)
 {
     putName(name);
     putByte('[');
-    return finish() && pushKind(false);
+    return pushKind(false) && ok;
 }
 
 bool BinaryWriter::endArray(const char*, int)
@@ -161,7 +169,7 @@ bool BinaryWriter::endArray(const char*, int)
     if (depth > 0)
         --depth;
     putByte(']');
-    return finish();
+    return depth == 0 ? finish() : ok;
 }
 
 bool BinaryWriter::stringValue(const char* name, const char* text, int)
@@ -172,14 +180,14 @@ bool BinaryWriter::stringValue(const char* name, const char* text, int)
     putLength(n);
     if (n)
         put(text, n);
-    return finish();
+    return ok;
 }
 
 bool BinaryWriter::boolValue(const char* name, bool value, int)
 {
     putName(name);
     putByte(value ? 'T' : 'F');
-    return finish();
+    return ok;
 }
 
 bool BinaryWriter::doubleValue(const char* name, double value, int)
@@ -202,21 +210,21 @@ bool BinaryWriter::doubleValue(const char* name, double value, int)
             b[1 + i] = (unsigned char)(u >> (24 - 8 * i));
         put(b, 5);
     }
-    return finish();
+    return ok;
 }
 
 bool BinaryWriter::intValue(const char* name, int64_t value, int)
 {
     putName(name);
     putInteger(value);
-    return finish();
+    return ok;
 }
 
 bool BinaryWriter::nullValue(const char* name, int)
 {
     putName(name);
     putByte('Z');
-    return finish();
+    return ok;
 }
 
 } // namespace Core::Text::Json

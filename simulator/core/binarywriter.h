@@ -21,7 +21,9 @@ namespace Core::Text::Json {
 /// so an attribute with an empty name is written with the length 0 and reads
 /// back; names of array items and of the top-level container are not written.
 ///
-/// Each event reaches the stream in one write where it fits 256 bytes.
+/// Bytes are collected in a 4096-byte buffer and handed to the stream when
+/// it is full, when the top-level container closes (so after `emit` of a
+/// tree everything has reached the stream), on `flush` and on destruction.
 /// The first failed write makes `isOk` false for good and stops all further
 /// output; every later event answers false. Flags are ignored.
 class BinaryWriter : public Core::AttributeHandler {
@@ -42,8 +44,12 @@ public:
     bool intValue(const char* name, int64_t value, int flags) override;
     bool nullValue(const char* name, int flags) override;
 
-    /// True while every write so far has succeeded: the result of a document.
+    /// True while every write so far has succeeded: the result of a document
+    /// once its top-level container has closed.
     bool isOk() const noexcept { return ok; }
+
+    /// Hands the collected bytes to the stream now; answers `isOk`.
+    bool flush() { return finish(); }
 
 private:
     bool putName(const char* name);
@@ -56,7 +62,7 @@ private:
 
     Core::IO::BinaryStreamAccessor accessor;
     bool ok = true;
-    unsigned char staging[256];
+    unsigned char staging[4096];
     std::size_t staged = 0;
     unsigned char inlineKinds[64];
     unsigned char* kinds = inlineKinds;

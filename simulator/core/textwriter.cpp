@@ -8,7 +8,7 @@ TextWriter::TextWriter(Core::IO::Stream& stream, bool compact) noexcept : stream
 {
 }
 
-bool TextWriter::writeChars(const char* text, int count) noexcept
+bool TextWriter::writeLong(const char* text, int count) noexcept
 {
     if (failed)
         return false;

@@ -27,7 +27,18 @@ public:
     bool writeText(const char* text, bool newline = false) noexcept;
 
     /// Appends `count` bytes of `text`. False once a write has failed.
-    bool writeChars(const char* text, int count) noexcept;
+    bool writeChars(const char* text, int count) noexcept
+    {
+        // Most pieces are a few bytes that fit: copy them without a call.
+        if (!failed && count <= kBufferSize - used && count <= 16) {
+            char* out = buffer + used;
+            for (int i = 0; i < count; ++i)
+                out[i] = text[i];
+            used += count;
+            return true;
+        }
+        return writeLong(text, count);
+    }
 
     /// Appends one tab per indentation level, unless compact.
     bool writeIndent() noexcept;
@@ -45,6 +56,8 @@ public:
     bool isOk() const noexcept { return !failed; }
 
 protected:
+    bool writeLong(const char* text, int count) noexcept;
+
     Core::IO::Stream& stream;
     char buffer[kBufferSize];
     int used = 0;

@@ -139,10 +139,14 @@ TEST(SimBinaryWriter, EventBytes)
 
 TEST(SimBinaryWriter, FirstFailedWriteIsReported)
 {
+    // Big enough for several blocks; whichever write fails, even when the
+    // later ones succeed, the document is reported as failed.
     Attributes tree;
-    tree.getOrAdd("a")->setInt64(1);
-    tree.getOrAdd("b")->setString("x");
-    for (int failing = 1; failing <= 4; ++failing) {
+    for (int i = 0; i < 400; ++i)
+        tree.getOrAdd(("name" + std::to_string(i)).c_str())->setString("a text of some length");
+    const size_t size = writeBinary(tree).size();
+    ASSERT_GT(size, 3u * 4096);
+    for (int failing = 1; failing <= int(size / 4096) + 1; ++failing) {
         FailOnceStream stream(failing);
         BinaryWriter writer(stream);
         EXPECT_FALSE(tree.emit(writer)) << failing;

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 
 using namespace Core::Portable;
 using namespace CodecTest;
@@ -271,4 +274,34 @@ TEST(SimJsonReader, ErrorHandlerHearsWhereParsingStopped)
     Reader reader(stream, builder, &recorder);
     EXPECT_FALSE(reader.parseDocument());
     EXPECT_EQ(recorder.offset, 14);
+}
+
+TEST(SimJsonWriter, NumberTextsMatchPrintf)
+{
+    // The writer's own digit generation must give exactly what "%.1f" and
+    // "%.50g" give, over every range of magnitudes and both signs.
+    std::mt19937_64 random(12345);
+    std::vector<double> values = {0.5, -0.5, 0.1, 0.3, 1.5, 2.675, 1e-4, 1.5e-4, 9.5e-5, 0.99999999999999989,
+                                  4503599627370495.5, -0.0, 0.0, 1e17, 123456789012345678.0, 1e-21, 3e-30,
+                                  5e-324, 1e300, -9.99e59};
+    for (int i = 0; i < 20000; ++i) {
+        uint64_t bits = random();
+        double d;
+        std::memcpy(&d, &bits, 8);
+        if (std::isfinite(d))
+            values.push_back(d);
+        const double scale = std::pow(10.0, int(random() % 50) - 30);
+        values.push_back(double(int64_t(random() % 2000001) - 1000000) / 1000.0 * scale);
+    }
+    for (double v : values) {
+        char expected[128];
+        if (v == std::floor(v) && std::fabs(v) < 1e60)
+            snprintf(expected, sizeof expected, "%.1f", v);
+        else
+            snprintf(expected, sizeof expected, "%.50g", v);
+        char text[64];
+        const int n = Writer::formatDouble(v, text);
+        ASSERT_STREQ(text, expected);
+        ASSERT_EQ(n, int(strlen(expected)));
+    }
 }
