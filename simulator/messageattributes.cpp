@@ -9,11 +9,73 @@
 #include "simulator/core/zlibcodec.h"
 #include "core/portable/memorystream.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace Korvalis {
 namespace ZEL {
 
+
+namespace {
+
+// Receives an inflated body. It grows geometrically: a fixed growth step
+// would copy the whole body again for every step, which makes a body near
+// the size cap cost seconds. The inflater enforces the cap.
+class InflatedBody : public Core::IO::Stream
+{
+public:
+	int64_t tell() override { return static_cast<int64_t>(position); }
+	int64_t seek(int64_t offset, int mode) override
+	{
+		int64_t target = mode == 0 ? offset : mode == 1 ? static_cast<int64_t>(position) + offset : static_cast<int64_t>(bytes.size()) + offset;
+		if(target < 0)
+			target = 0;
+		if(target > static_cast<int64_t>(bytes.size()))
+			target = static_cast<int64_t>(bytes.size());
+		position = static_cast<size_t>(target);
+		return target;
+	}
+	int read(void* dst, int count) override
+	{
+		if(count <= 0 || !dst)
+			return 0;
+		const size_t n = std::min(static_cast<size_t>(count), bytes.size() - position);
+		if(n > 0)
+			std::memcpy(dst, bytes.data() + position, n);
+		position += n;
+		return static_cast<int>(n);
+	}
+	int write(const void* src, int count) override
+	{
+		if(count < 0 || (count > 0 && !src))
+			return -1;
+		try
+		{
+			const auto* from = static_cast<const unsigned char*>(src);
+			if(position == bytes.size())
+				bytes.insert(bytes.end(), from, from + count);
+			else
+			{
+				if(position + static_cast<size_t>(count) > bytes.size())
+					bytes.resize(position + static_cast<size_t>(count));
+				std::memcpy(bytes.data() + position, from, static_cast<size_t>(count));
+			}
+		}
+		catch(const std::bad_alloc&)
+		{
+			return -1;
+		}
+		position += static_cast<size_t>(count);
+		return count;
+	}
+
+private:
+	std::vector<unsigned char> bytes;
+	size_t position = 0;
+};
+
+} // namespace
 
 void OutgoingMessage::setBody(std::vector<unsigned char>&& bytes)
 {
@@ -62,7 +124,7 @@ bool MessageAttributes::readPacket(const MessagePacket& packet)
 		return false;
 
 	Core::IO::MemoryStream raw(const_cast<unsigned char*>(body), static_cast<int>(length));
-	Core::IO::MemoryStream inflated(8192);
+	InflatedBody inflated;
 	Core::IO::Stream* source = &raw;
 	if(compressed)
 	{

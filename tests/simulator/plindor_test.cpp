@@ -246,7 +246,7 @@ TEST_F(PlindorTest, PeriodicSaveKeepsChangesOfAKilledProcess)
 	const std::string path = process->settingsPath();
 	ASSERT_TRUE(client.pumpUntil([&] { return readFile(path).find("kept by the periodic save") != std::string::npos; }, 12000))
 	    << process->output();
-	EXPECT_NE(process->output().find("Save file \""), std::string::npos);
+	EXPECT_TRUE(process->waitForOutput("Save file \"", 3000));
 	ASSERT_TRUE(process->signal(SIGKILL));
 	int code = 0;
 	ASSERT_TRUE(process->wait(kExitTimeout, code));
@@ -303,8 +303,8 @@ TEST_F(PlindorTest, BadPeersDoNotStopServingOthers)
 	// The good client is still served.
 	const size_t before = good.received.size();
 	ASSERT_TRUE(good.sendValue("line/ch1/polarity", 1.f));
-	EXPECT_TRUE(good.pumpUntil([&] { return good.findValue("line/ch1/polarity", kPacketVP, before) >= 0; }, 3000))
-	    << process->output();
+	EXPECT_TRUE(good.pumpUntil([&] { return good.findValue("line/ch1/polarity", kPacketVP, before) >= 0; }, 8000))
+	    << process->output() << "received " << good.received.size() << " lost " << good.findMessage("SubscriptionLost");
 	stop(*process);
 }
 

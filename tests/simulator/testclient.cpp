@@ -1,5 +1,7 @@
 #include "testclient.h"
 
+#include "simulator/core/attribute.h"
+
 #include <chrono>
 
 using namespace Korvalis::ZEL;
