@@ -13,9 +13,3 @@ void MyCompletionHandler::loadCompleted(Core::IO::MemoryStream*, const char* pat
 	std::printf("Load file \"%s\" completed\n", path ? path : "");
 	std::fflush(stdout);
 }
-
-void MyCompletionHandler::failed()
-{
-	std::printf("Settings file operation failed\n");
-	std::fflush(stdout);
-}

@@ -196,6 +196,13 @@ void ServerImplementation::subscribe(const MessageAttributes& message)
 	ClientSubscription* client = findClient(clientId);
 	if(!client)
 	{
+		// Every record costs memory and a full synchronisation: peers that
+		// open link after link must not grow the list without end.
+		if(clientCount() >= kMaxClients)
+		{
+			ZELReportMessage(nullptr, "Client %d refused by server %d: too many clients", static_cast<int>(clientId), static_cast<int>(serverId));
+			return;
+		}
 		ZELReportMessage(nullptr, "Client %d attached to server %d", static_cast<int>(clientId), static_cast<int>(serverId));
 		client = new ClientSubscription;
 		client->clientId = clientId;

@@ -28,6 +28,7 @@ public:
 	static constexpr int32_t kDefaultTimeout = 6000; ///< ms of silence before a client is dropped
 	static constexpr int64_t kCheckInterval = 1500;  ///< ms between two effective time-out checks
 	static constexpr int64_t kStallTime = 3000;      ///< ms between checks that count as a stall
+	static constexpr int kMaxClients = 256;          ///< subscriptions held at once
 
 	ServerImplementation();
 	/// Deletes every client record without sending anything.
@@ -57,8 +58,9 @@ public:
 	/// every kCheckInterval ms.
 	void checkTimeouts();
 
-	/// Subscribes the sender of a "Subscribe" message (see the protocol
-	/// notes in the implementation).
+	/// Subscribes the sender of a "Subscribe" message: a new client gets a
+	/// record (at most kMaxClients; further ones are refused with a report
+	/// line), then "Synchronize" of the whole tree, then "SubscriptionReply".
 	void subscribe(const MessageAttributes& message);
 	/// Removes the sender of an "Unsubscribe" message when it is subscribed.
 	void unsubscribe(const MessageAttributes& message);

@@ -174,6 +174,22 @@ TEST_F(ServerTest, SubscribeSendsSynchronizeThenReply)
 	EXPECT_EQ(speaker.clientCount(), 1);
 }
 
+TEST_F(ServerTest, ClientListIsBounded)
+{
+	for(uint32_t client = 1; client <= ServerImplementation::kMaxClients; client++)
+		subscribe(client);
+	EXPECT_EQ(speaker.clientCount(), ServerImplementation::kMaxClients);
+	net.clear();
+	reports.clear();
+	subscribe(100000);
+	EXPECT_EQ(speaker.clientCount(), ServerImplementation::kMaxClients);
+	EXPECT_TRUE(net.sent.empty());
+	EXPECT_EQ(reports, std::vector<std::string>{"Client 100000 refused by server 4242: too many clients"});
+	// A known client may still subscribe again.
+	subscribe(5);
+	EXPECT_EQ(net.messageIds(5), (std::vector<std::string>{"Synchronize", "SubscriptionReply"}));
+}
+
 TEST_F(ServerTest, SynchronizeDescribesTheWholeTree)
 {
 	subscribe(7);
