@@ -25,6 +25,7 @@ constexpr uint32_t kWindow = 16;                          // unacknowledged chun
 constexpr uint64_t kMaxStoredFile = 256ull * 1024 * 1024;  // bytes of one stored file
 constexpr size_t kMaxNameLength = 128;
 constexpr int64_t kApprovalLifetimeMs = 30000;
+constexpr size_t kMaxTransfersPerClient = 16;
 constexpr const char* kTempPrefix = ".zelnet-";
 
 bool validComponent(std::string_view name) {
@@ -60,8 +61,10 @@ bool splitPath(std::string_view path, std::vector<std::string>& parts) {
 
 std::string joinPath(const std::string& root, const std::vector<std::string>& parts, size_t count) {
     std::string p = root;
-    for (size_t i = 0; i < count; ++i)
-        p += "/" + parts[i];
+    for (size_t i = 0; i < count; ++i) {
+        p += '/';
+        p += parts[i];
+    }
     return p;
 }
 
@@ -211,11 +214,23 @@ struct FileTransferManager::Impl {
             network.send(&ack.header, 0);
     }
 
+    // Ends a transfer that failed: the callbacks see a status-2 chunk first,
+    // so that a store whose last chunk went out does not count as done.
+    void failClient(uint32_t tag) {
+        if (ClientTransfer* t = findClient(tag)) {
+            const FileReplyPacket chunk = failureChunk(*t);
+            IFileTransferCallbacks* cb = t->callbacks;
+            cb->take(chunk);
+            endClient(tag);
+        }
+    }
+
+    // Tells the device (when it knows of the transfer) and fails the transfer.
     void abortClient(uint32_t tag) {
         if (ClientTransfer* t = findClient(tag)) {
             if (t->state != ClientState::StartFailed)
                 sendAck(t->linkId, t->serverId, t->tag, 0, kFileStatusError, false);
-            endClient(tag);
+            failClient(tag);
         }
     }
 
@@ -245,7 +260,7 @@ struct FileTransferManager::Impl {
                     start.header.code = kPacketSF;
                     t->state = t->receiving ? ClientState::Receiving : ClientState::Sending;
                     if (network.send(&start.header, 0) != 0)
-                        endClient(tag);
+                        failClient(tag);
                     return 0;
                 }
                 if (!(t->receiving && (chunk->status == kFileStatusMore || chunk->status == kFileStatusLast))) {
@@ -257,8 +272,11 @@ struct FileTransferManager::Impl {
                 }
                 t->state = ClientState::Receiving;
             }
-            if (t->state != ClientState::Receiving)
+            if (t->state != ClientState::Receiving) {
+                if (chunk->status == kFileStatusError)
+                    failClient(tag);  // the device could not start or continue the store
                 return 0;
+            }
             IFileTransferCallbacks* cb = t->callbacks;
             const bool taken = cb->take(*chunk);
             t = findClient(tag);  // the callee may have cancelled
@@ -268,8 +286,9 @@ struct FileTransferManager::Impl {
                 endClient(tag);
                 return 0;
             }
-            if (!taken) {
-                abortClient(tag);
+            if (!taken) {  // the callee failed already: tell the device and end
+                sendAck(t->linkId, t->serverId, tag, 0, kFileStatusError, false);
+                endClient(tag);
                 return 0;
             }
             if (chunk->status == kFileStatusLast) {
@@ -289,9 +308,7 @@ struct FileTransferManager::Impl {
             t->lastActivity = network.now();
             const uint32_t tag = t->tag;
             if (ack->status == kFileStatusError) {
-                const FileReplyPacket chunk = failureChunk(*t);
-                t->callbacks->take(chunk);
-                endClient(tag);
+                failClient(tag);
                 return 0;
             }
             if (t->state == ClientState::Sending || t->state == ClientState::Draining) {
@@ -315,7 +332,7 @@ struct FileTransferManager::Impl {
             if (!t)
                 continue;
             if (t->state == ClientState::StartFailed) {
-                endClient(tag);
+                failClient(tag);
                 continue;
             }
             if (now - t->lastActivity > network.getSettings().transferTimeoutMs) {
@@ -340,7 +357,7 @@ struct FileTransferManager::Impl {
                 chunk.header = {kPacketDF, sizeof chunk, t->linkId, t->serverId};
                 chunk.tag = tag;
                 if (network.send(&chunk.header, 0) != 0) {
-                    endClient(tag);
+                    failClient(tag);
                     break;
                 }
                 ++t->inFlight;
@@ -397,7 +414,8 @@ struct FileTransferManager::Impl {
             root = defaultFileRoot();
         if (root.empty())
             return std::string();
-        root += "/" + safeFolderName(network.serverSerial(serverId));
+        root += '/';
+        root += safeFolderName(network.serverSerial(serverId));
         return makeFolders(root) ? root : std::string();
     }
 
@@ -411,7 +429,11 @@ struct FileTransferManager::Impl {
         }
         std::vector<std::string> parts;
         if (!splitPath(readText(start.path), parts)) {
-            network.report("refused file path \"%.*s\"", int(readText(start.path).size()), start.path);
+            std::string shown(readText(start.path));
+            for (char& ch : shown)
+                if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+                    ch = '?';
+            network.report("refused file path \"%s\"", shown.c_str());
             return kFileStatusError;
         }
         const uint32_t op = start.operation;
@@ -680,6 +702,13 @@ struct FileTransferManager::Impl {
             auto a = std::find_if(approvals.begin(), approvals.end(), [&](const Approval& x) {
                 return x.serverId == serverId && x.clientId == clientId && x.tag == start->tag;
             });
+            const size_t running = size_t(std::count_if(deviceTransfers.begin(), deviceTransfers.end(),
+                                                        [&](const DeviceTransfer* t) { return t->clientId == clientId; }));
+            if (running >= kMaxTransfersPerClient) {
+                network.report("refused a file transfer: client %u runs too many", clientId);
+                reply(serverId, clientId, start->tag, kFileStatusError);
+                return -1;
+            }
             if (a == approvals.end() || findDevice(serverId, clientId, start->tag)) {
                 network.report("refused a file transfer the server did not accept (client %u)", clientId);
                 reply(serverId, clientId, start->tag, kFileStatusError);
@@ -826,6 +855,8 @@ void FileTransferManager::onPump() {
 }
 
 void FileTransferManager::onApproved(uint32_t serverId, uint32_t clientId, uint32_t tag) {
+    if (d->approvals.size() >= 1024)
+        d->approvals.erase(d->approvals.begin());  // the oldest goes first
     d->approvals.push_back({serverId, clientId, tag, d->network.now()});
 }
 
@@ -835,7 +866,7 @@ void FileTransferManager::onServerLost(uint32_t serverId) {
         if (t.serverId == serverId)
             tags.push_back(t.tag);
     for (uint32_t tag : tags)
-        d->endClient(tag);
+        d->failClient(tag);
 }
 
 void FileTransferManager::onServerRemoved(uint32_t serverId) {
@@ -852,12 +883,14 @@ void FileTransferManager::onServerRemoved(uint32_t serverId) {
 
 void FileTransferManager::onStop() {
     while (!d->clientTransfers.empty())
-        d->endClient(d->clientTransfers.front().tag);
+        d->failClient(d->clientTransfers.front().tag);
     for (auto* t : d->deviceTransfers)
         d->discard(t);
     d->deviceTransfers.clear();
     d->approvals.clear();
 }
+
+void FileTransferManager::forgetClientTransfers() { d->clientTransfers.clear(); }
 
 bool FileTransferManager::hasTimedWork() const {
     return !d->clientTransfers.empty() || !d->deviceTransfers.empty();

@@ -17,7 +17,7 @@ class FileTransferManager final : public IFileTransferManager, public IServerFil
 public:
     // Owned by `network`, which it uses to send and report.
     explicit FileTransferManager(NetworkManager& network);
-    // Ends every transfer: finish() for client transfers, partial stores discarded.
+    // Ends every transfer: finish() for client transfers still known, partial stores discarded.
     ~FileTransferManager();
     FileTransferManager(const FileTransferManager&) = delete;
     FileTransferManager& operator=(const FileTransferManager&) = delete;
@@ -39,6 +39,7 @@ public:
     void onServerLost(uint32_t serverId);    // client side: connection to the server gone
     void onServerRemoved(uint32_t serverId); // device side: server unregistered
     void onStop();                           // everything ends
+    void forgetClientTransfers();            // drops them without calling back (manager destruction)
     bool hasTimedWork() const;
     bool busyWith(uint32_t serverId) const;  // client side: a transfer with the server runs
 

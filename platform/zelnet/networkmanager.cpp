@@ -44,6 +44,9 @@ constexpr size_t kReadChunk = 64 * 1024;
 constexpr size_t kMaxReadPerPump = 4u * 1024u * 1024u;  // fairness between connections
 constexpr int64_t kHelloTimeoutMs = 10000;
 constexpr int64_t kProberMemoryMs = 30000;
+constexpr size_t kMaxConnections = 256;  // accepted connections per manager
+constexpr size_t kMaxProbers = 256;      // remembered probers per server
+constexpr size_t kMaxLinksPerConnection = 1024;
 
 struct ProbeDatagram {
     uint32_t magic;
@@ -605,9 +608,10 @@ struct NetworkManager::Impl {
                 continue;
             }
             const int64_t t = self->now();
-            s.probers[addressText(from) + ":" + std::to_string(ntohs(from.sin_port))] = {from, t};
             for (auto it = s.probers.begin(); it != s.probers.end();)
                 it = t - it->second.second > kProberMemoryMs ? s.probers.erase(it) : std::next(it);
+            if (s.probers.size() < kMaxProbers)  // only whom a goodbye is owed to
+                s.probers[addressText(from) + ":" + std::to_string(ntohs(from.sin_port))] = {from, t};
             AnnounceDatagram a{};
             a.magic = kMagic;
             a.version = kVersion;
@@ -633,6 +637,14 @@ struct NetworkManager::Impl {
                                      SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd < 0)
                 break;
+            size_t accepted = 0;
+            for (auto& other : connections)
+                accepted += other->serverSide && !other->dead;
+            if (accepted >= kMaxConnections) {
+                ::close(fd);
+                self->report("refused a connection from %s: too many connections", addressText(from).c_str());
+                continue;
+            }
             int one = 1;
             setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             auto c = std::make_unique<Connection>();
@@ -657,23 +669,19 @@ struct NetworkManager::Impl {
         if (c.dead || c.connecting || c.busy)
             return;
         size_t total = 0;
+        bool peerClosed = false;
+        uint8_t chunk[kReadChunk];  // received into here, so the buffer never zero-fills
         while (total < kMaxReadPerPump) {
-            const size_t have = c.in.size();
-            c.in.resize(have + kReadChunk);
-            const ssize_t n = ::recv(c.fd, c.in.data() + have, kReadChunk, MSG_DONTWAIT);
+            const ssize_t n = ::recv(c.fd, chunk, sizeof chunk, MSG_DONTWAIT);
             if (n > 0) {
-                c.in.resize(have + size_t(n));
+                c.in.insert(c.in.end(), chunk, chunk + n);
                 total += size_t(n);
-                if (size_t(n) < kReadChunk)
+                if (size_t(n) < sizeof chunk)
                     break;
                 continue;
             }
-            c.in.resize(have);
             if (n == 0) {
-                if (c.in.size() > c.inOff)
-                    kill(c, "peer closed in the middle of a frame", false);
-                else
-                    kill(c, nullptr, false);
+                peerClosed = true;
                 break;
             }
             if (errno == EINTR)
@@ -682,7 +690,10 @@ struct NetworkManager::Impl {
                 kill(c, "receive failed", false);
             break;
         }
+        // Whole frames that came before the end are still delivered.
         parseFrames(c);
+        if (peerClosed && !c.dead)
+            kill(c, c.in.size() > c.inOff ? "peer closed in the middle of a frame" : nullptr, false);
     }
 
     void parseFrames(Connection& c) {
@@ -745,7 +756,10 @@ struct NetworkManager::Impl {
                 kill(c, "malformed link frame", false);
                 return;
             }
-            clientIdFor(c, l.linkId);
+            if (clientIdFor(c, l.linkId) == 0) {
+                kill(c, "too many links", false);
+                return;
+            }
             if (l.open)
                 c.openLinks.insert(l.linkId);
             else
@@ -795,10 +809,14 @@ struct NetworkManager::Impl {
         deliver(c, reinterpret_cast<PacketHeader*>(record));
     }
 
+    // The client id of a link of this connection, given on first sight; 0
+    // when the connection already carries too many links.
     uint32_t clientIdFor(Connection& c, uint32_t linkId) {
         auto it = c.linkToClient.find(linkId);
         if (it != c.linkToClient.end())
             return it->second;
+        if (c.linkToClient.size() >= kMaxLinksPerConnection)
+            return 0;
         uint32_t id = linkId;
         if (clients.count(id)) {
             do {
@@ -820,12 +838,20 @@ struct NetworkManager::Impl {
             LocalServer* s = serverById(c.serverId);
             if (!s)
                 return;
+            if (packet->sender == 0) {
+                kill(c, "record without a link id", false);
+                return;
+            }
             if (packet->receiver != s->id) {
                 self->report("dropped a record for server %u on the connection of server %u", packet->receiver,
                              s->id);
                 return;
             }
             const uint32_t clientId = clientIdFor(c, packet->sender);
+            if (clientId == 0) {
+                kill(c, "too many links", false);
+                return;
+            }
             packet->sender = clientId;
             ctx.deviceSide = true;
             ctx.serverId = s->id;
@@ -1124,6 +1150,8 @@ NetworkManager::NetworkManager(const Settings& settings) : d(std::make_unique<Im
 }
 
 NetworkManager::~NetworkManager() {
+    // The process-wide manager dies at exit, after its callers may have gone.
+    d->files->forgetClientTransfers();
     d->stopPending = false;
     d->teardown();
     d->files.reset();

@@ -31,7 +31,8 @@ class ErrorHandler;
 ///
 /// The reader reads ahead in blocks of 4096 bytes and, when the document
 /// ends (well formed or not), seeks the stream back to the byte after the
-/// last one it used, so what follows the document stays unread.
+/// last one it used, so what follows the document stays unread (a stream
+/// that cannot seek back simply keeps those bytes consumed).
 ///
 /// Failure: `parseDocument` answers false; events sent before the failure
 /// stay with the handler and the open containers get no end events. A

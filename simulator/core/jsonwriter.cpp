@@ -319,8 +319,10 @@ int Writer::formatDouble(double value, char (&out)[64]) noexcept
 
 bool Writer::doubleValue(const char* name, double value, int)
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value) && !warnedNonFinite) {
+        warnedNonFinite = true; // once per document is enough to find it
         std::fprintf(stderr, "JSON writer: non-finite number of \"%s\" written as 0.0\n", name ? name : "");
+    }
     beginValue(name, false);
     char text[64];
     const int n = formatDouble(value, text);

@@ -18,8 +18,8 @@ namespace Core::Text::Json {
 /// as "%.50g"; integers in decimal. Names are escaped like string values.
 ///
 /// Sound output beyond the old dialect:
-/// - NaN and infinities are written as 0.0 (with a warning on stderr), since
-///   no JSON reader accepts them;
+/// - NaN and infinities are written as 0.0 (with one warning per writer on
+///   stderr), since no JSON reader accepts them;
 /// - a member prefix ("name": ) is written exactly when the event lies inside
 ///   an object, so an attribute with an empty name is written with the empty
 ///   quoted name "" and reads back; names of array items and of the
@@ -55,6 +55,7 @@ private:
     bool pushKind(bool isObject);
 
     bool first = true;
+    bool warnedNonFinite = false;
     // Kind of each open container (1 object, 0 array): decides whether an
     // empty name still needs a member prefix.
     unsigned char inlineKinds[64];

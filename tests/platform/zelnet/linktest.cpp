@@ -242,3 +242,22 @@ TEST(ZelLinks, HandlersMayRemoveThemselvesWhileRecordsArrive) {
     EXPECT_EQ(client.handler.records.size(), 1u);
     EXPECT_EQ(client.manager.removeLinkHandler(&client.handler), -1);
 }
+
+TEST(ZelLinks, ServerThatStopsAnsweringConnectionsIsReportedRefused) {
+    TestEnvironment env;
+    auto serverSide = std::make_unique<NetworkManager>(env.settings);
+    serverSide->start(0);
+    TestServer server(*serverSide);
+    const uint32_t serverId = server.registerAs("QV410", "links-7");
+    Client client(env.settings, *serverSide, "links-7");
+    ServerRecord record{};
+    record.size = sizeof record;
+    ASSERT_EQ(client.manager.getServerRecord(serverId, record), 0);
+    serverSide.reset();  // gone without a goodbye: still listed for a few rounds
+
+    client.manager.openLink(client.linkId, serverId, 1, 0);
+    ASSERT_TRUE(pumpUntil({&client.manager}, [&] { return !client.log.errors.empty(); }));
+    EXPECT_EQ(client.log.errors[0].code, kErrorConnectionRefused);
+    EXPECT_EQ(client.log.errors[0].port, record.port);
+    EXPECT_EQ(client.log.errors[0].address, "127.0.0.1");
+}

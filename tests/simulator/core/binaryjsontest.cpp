@@ -292,3 +292,42 @@ TEST(SimBinaryJson, RoundTrip)
     ASSERT_TRUE(readBinary(writeBinary(f), fb));
     EXPECT_EQ(fb.lookup("v")->getDouble(), 0.10000000149011612);
 }
+
+TEST(SimJsonWriters, DeepContainersFromEvents)
+{
+    // Deeper than the writers' inline container stacks.
+    const int depth = 300;
+    Core::IO::MemoryStream text;
+    Core::IO::MemoryStream binary;
+    {
+        Core::Text::Json::Writer json(text, true);
+        BinaryWriter ubjson(binary);
+        for (Core::AttributeHandler* w : {static_cast<Core::AttributeHandler*>(&json),
+                                          static_cast<Core::AttributeHandler*>(&ubjson)}) {
+            w->beginObject(nullptr, 0);
+            for (int i = 0; i < depth; ++i)
+                EXPECT_TRUE(i % 2 ? w->beginArray("a", 0) : w->beginObject("o", 0));
+            for (int i = depth - 1; i >= 0; --i)
+                EXPECT_TRUE(i % 2 ? w->endArray("a", 0) : w->endObject("o", 0));
+            w->intValue("after", 1, 0); // a member of the top level again
+            w->endObject(nullptr, 0);
+        }
+        EXPECT_TRUE(json.flush());
+        EXPECT_TRUE(ubjson.isOk());
+    }
+    std::string expectedText = "{", expectedBinary = "{";
+    for (int i = 0; i < depth; ++i) {
+        const bool inObject = i == 0 || (i - 1) % 2 == 0; // the container around this one
+        expectedText += inObject ? (i % 2 ? "\"a\": [" : "\"o\": {") : (i % 2 ? "[" : "{");
+        expectedBinary += inObject ? (i % 2 ? std::string("\x69\x01" "a[") : std::string("\x69\x01" "o{"))
+                                   : std::string(i % 2 ? "[" : "{");
+    }
+    for (int i = depth - 1; i >= 0; --i) {
+        expectedText += i % 2 ? "]" : "}";
+        expectedBinary += i % 2 ? "]" : "}";
+    }
+    expectedText += ",\"after\": 1}";
+    expectedBinary += std::string("\x69\x05" "after\x69\x01}");
+    EXPECT_EQ(bytesOf(text), expectedText);
+    EXPECT_EQ(bytesOf(binary), expectedBinary);
+}
