@@ -77,11 +77,11 @@ private:
 
 } // namespace
 
-void OutgoingMessage::setBody(std::vector<unsigned char>&& bytes)
+void OutgoingMessage::takeBody(Core::IO::MemoryStream& stream)
 {
-	body = std::move(bytes);
-	packet.body = body.empty() ? nullptr : body.data();
-	packet.length = static_cast<uint32_t>(body.size());
+	stream.detachBuffer(body);
+	packet.body = static_cast<const uint8_t*>(body.getData());
+	packet.length = static_cast<uint32_t>(body.getSize());
 }
 
 PacketHeader* OutgoingMessage::record()
@@ -146,21 +146,21 @@ bool MessageAttributes::readPacket(const MessagePacket& packet)
 	return reader.parseDocument();
 }
 
-bool setMessageBody(OutgoingMessage& out, std::vector<unsigned char>&& bytes, bool compress)
+bool setMessageBody(OutgoingMessage& out, Core::IO::MemoryStream& stream, bool compress)
 {
 	if(!compress)
 	{
-		out.setBody(std::move(bytes));
+		out.takeBody(stream);
 		return true;
 	}
 	Core::IO::MemoryStream packed(16384);
-	if(!Core::Portable::compressToStream(&packed, bytes.data(), static_cast<int>(bytes.size())))
+	if(!Core::Portable::compressToStream(&packed, stream.getData(), stream.getLength()))
 	{
-		out.setBody({});
+		Core::IO::MemoryStream empty(0);
+		out.takeBody(empty);
 		return false;
 	}
-	const unsigned char* data = static_cast<const unsigned char*>(packed.getData());
-	out.setBody(std::vector<unsigned char>(data, data + packed.getLength()));
+	out.takeBody(packed);
 	return true;
 }
 
@@ -183,9 +183,7 @@ bool encodeMessageBody(OutgoingMessage& out, const Core::Portable::Attributes& a
 	}
 	if(!ok)
 		return false;
-	const unsigned char* data = static_cast<const unsigned char*>(stream.getData());
-	std::vector<unsigned char> bytes(data, data + stream.getLength());
-	return setMessageBody(out, std::move(bytes), compress);
+	return setMessageBody(out, stream, compress);
 }
 
 bool buildMessagePacket(OutgoingMessage& out, const MessageAttributes& message)

@@ -1,10 +1,16 @@
 #pragma once
 
 #include "simulator/core/attributes.h"
+#include "core/portable/buffer.h"
 #include "core/portable/zelpackets.h"
 
 #include <cstdint>
-#include <vector>
+
+namespace Core {
+namespace IO {
+class MemoryStream;
+}
+} // namespace Core
 
 namespace Korvalis {
 namespace ZEL {
@@ -15,10 +21,11 @@ namespace ZEL {
 struct OutgoingMessage
 {
 	MessagePacket packet{};
-	std::vector<unsigned char> body; ///< owned body bytes
+	Core::IO::Buffer body; ///< owned body bytes
 
-	/// Takes the bytes as the body and points the record at them.
-	void setBody(std::vector<unsigned char>&& bytes);
+	/// Takes over the stream's block as the body (the stream is left empty)
+	/// and points the record at it.
+	void takeBody(Core::IO::MemoryStream& stream);
 	PacketHeader* record();
 };
 
@@ -65,10 +72,10 @@ bool encodeMessageBody(OutgoingMessage& out, const Core::Portable::Attributes& a
 /// when the body cannot be encoded.
 bool buildMessagePacket(OutgoingMessage& out, const MessageAttributes& message);
 
-/// Makes the bytes the body of the packet, compressed with zlib (header,
-/// window 15) when asked. Answers false, leaving the body empty, when
-/// compression fails.
-bool setMessageBody(OutgoingMessage& out, std::vector<unsigned char>&& bytes, bool compress);
+/// Makes the stream's bytes the body of the packet: the stream's block
+/// itself, or its bytes compressed with zlib (header, window 15) when asked.
+/// Answers false, leaving the body empty, when compression fails.
+bool setMessageBody(OutgoingMessage& out, Core::IO::MemoryStream& stream, bool compress);
 
 } // namespace ZEL
 } // namespace Korvalis

@@ -247,18 +247,16 @@ void ServerComponent::writeParamInfo(Core::AttributeHandler& handler, SyncContex
 				continue;
 			}
 			int index = -1;
-			for(size_t s = 0; s < context.sharedStrings.size(); s++)
+			for(int s = 0; s < context.sharedStrings.count(); s++)
 				if(context.sharedStrings[s].table == table && context.sharedStrings[s].count == entries)
 				{
-					index = static_cast<int>(s);
+					index = s;
 					break;
 				}
-			if(index < 0)
-			{
-				context.sharedStrings.push_back({table, entries});
-				index = static_cast<int>(context.sharedStrings.size()) - 1;
-			}
-			handler.intValue(name, index, 0);
+			if(index < 0 && context.sharedStrings.add({table, entries}))
+				index = context.sharedStrings.count() - 1;
+			if(index >= 0)
+				handler.intValue(name, index, 0);
 		}
 		handler.endObject("strings", 0);
 		context.listCount = 0;

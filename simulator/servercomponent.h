@@ -2,8 +2,9 @@
 
 #include "simulator/core/component.h"
 
+#include "core/portable/vector.h"
+
 #include <cstdint>
-#include <vector>
 
 namespace Core {
 class AttributeHandler;
@@ -44,7 +45,7 @@ public:
 			int count;
 		};
 
-		std::vector<StringList> sharedStrings;
+		Core::Vector<StringList> sharedStrings{5};
 		// Refilled for every component and emptied after its description.
 		Core::Portable::Parameter* lists[kMaxPending];
 		int listCount = 0;

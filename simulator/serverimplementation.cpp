@@ -6,6 +6,7 @@
 #include "platform/zelnet/zelnet.h"
 
 #include <cstring>
+#include <new>
 
 namespace Korvalis {
 namespace ZEL {
@@ -20,7 +21,7 @@ ServerImplementation::~ServerImplementation()
 {
 	for(ClientSubscription* client : clients)
 		delete client;
-	clients.clear();
+	clients.removeAll();
 }
 
 int64_t ServerImplementation::getTime()
@@ -30,9 +31,7 @@ int64_t ServerImplementation::getTime()
 
 ClientSubscription* ServerImplementation::clientAt(int index) const
 {
-	if(index < 0 || index >= clientCount())
-		return nullptr;
-	return clients[static_cast<size_t>(index)];
+	return clients.at(index);
 }
 
 ClientSubscription* ServerImplementation::findClient(uint32_t clientId) const
@@ -124,13 +123,10 @@ void ServerImplementation::handleFileRequest(const PacketHeader* packet)
 int32_t ServerImplementation::sendToSubscribers(PacketHeader* packet, int)
 {
 	int32_t result = 0;
-	if(!clients.empty() && packet)
+	if(!clients.isEmpty() && packet)
 	{
 		packet->sender = serverId;
-		// Copy the list: a send cannot change it today, but the order and
-		// the set of receivers must not shift under the loop if it ever does.
-		const std::vector<ClientSubscription*> receivers = clients;
-		for(ClientSubscription* client : receivers)
+		for(ClientSubscription* client : clients)
 		{
 			packet->receiver = client->clientId;
 			result = network->send(packet);
@@ -162,14 +158,9 @@ void ServerImplementation::clientRemoved(ClientSubscription* client)
 
 void ServerImplementation::removeClient(ClientSubscription* client)
 {
-	for(auto it = clients.begin(); it != clients.end(); ++it)
-		if(*it == client)
-		{
-			clients.erase(it);
-			break;
-		}
+	clients.remove(client);
 	delete client;
-	if(clients.empty())
+	if(clients.isEmpty())
 		lastCheck = 0;
 }
 
@@ -204,10 +195,14 @@ void ServerImplementation::subscribe(const MessageAttributes& message)
 			return;
 		}
 		ZELReportMessage(nullptr, "Client %d attached to server %d", static_cast<int>(clientId), static_cast<int>(serverId));
-		client = new ClientSubscription;
+		client = new(std::nothrow) ClientSubscription;
+		if(!client || !clients.add(client))
+		{
+			delete client;
+			return;
+		}
 		client->clientId = clientId;
 		client->lastSeen = getTime();
-		clients.push_back(client);
 	}
 
 	copyClientText(client->clientName, message, "clientName");
@@ -241,7 +236,7 @@ void ServerImplementation::unsubscribe(const MessageAttributes& message)
 
 void ServerImplementation::checkTimeouts()
 {
-	if(clients.empty())
+	if(clients.isEmpty())
 		return;
 	const int64_t now = getTime();
 	const int64_t sinceCheck = now - lastCheck;
@@ -258,11 +253,12 @@ void ServerImplementation::checkTimeouts()
 	}
 	lastCheck = now;
 
-	std::vector<ClientSubscription*> timedOut;
+	// Collected first: removing clients while walking the list would skip some.
+	Core::Vector<ClientSubscription*> timedOut(5);
 	for(ClientSubscription* client : clients)
 		if(now - client->lastSeen >= timeout)
-			timedOut.push_back(client);
-	if(timedOut.empty())
+			timedOut.add(client);
+	if(timedOut.isEmpty())
 		return;
 
 	for(ClientSubscription* client : timedOut)

@@ -4,8 +4,9 @@
 #include "simulator/servernetwork.h"
 #include "platform/zelnet/ieventhandler.h"
 
+#include "core/portable/vector.h"
+
 #include <cstdint>
-#include <vector>
 
 namespace Korvalis {
 namespace ZEL {
@@ -65,7 +66,7 @@ public:
 	/// Removes the sender of an "Unsubscribe" message when it is subscribed.
 	void unsubscribe(const MessageAttributes& message);
 
-	int clientCount() const { return static_cast<int>(clients.size()); }
+	int clientCount() const { return clients.count(); }
 	ClientSubscription* clientAt(int index) const;
 
 	uint32_t getServerId() const { return serverId; }
@@ -110,7 +111,7 @@ protected:
 	uint32_t encoding;
 	int32_t timeout = kDefaultTimeout;
 	ServerNetwork* network;
-	std::vector<ClientSubscription*> clients;
+	Core::Vector<ClientSubscription*> clients{5}; // owned, in order of subscription
 	int64_t lastCheck = 0;
 };
 

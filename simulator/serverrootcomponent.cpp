@@ -69,8 +69,8 @@ void ServerRootComponent::handleMessage(MessageAttributes& message)
 		if(ClientSubscription* client = findClient(message.getSenderId()))
 		{
 			applySynchronize(message);
-			// The client may have been dropped by nothing here, but look it
-			// up again rather than trust a pointer across parameter changes.
+			// Applying values drops no client, but the record is looked up
+			// again rather than kept across parameter changes.
 			if((client = findClient(message.getSenderId())))
 				client->lastSeen = getTime();
 		}
@@ -206,7 +206,7 @@ bool writeSyncEvents(Core::AttributeHandler& handler, ServerComponent& component
 	else
 		handler.stringValue("id", "Synchronize", 0);
 	component.writeState(handler, context);
-	if(!context.sharedStrings.empty())
+	if(!context.sharedStrings.isEmpty())
 	{
 		handler.beginObject("shared", 0);
 		handler.beginArray("strings", 0);
@@ -248,10 +248,8 @@ bool ServerRootComponent::writeSynchronize(OutgoingMessage& out, ServerComponent
 	if(!ok)
 		return false;
 
-	const unsigned char* data = static_cast<const unsigned char*>(stream.getData());
-	std::vector<unsigned char> bytes(data, data + stream.getLength());
 	out.packet.header = {enc, kMessageRecordSize, getServerId(), 0};
-	return setMessageBody(out, std::move(bytes), compress);
+	return setMessageBody(out, stream, compress);
 }
 
 void ServerRootComponent::sendSynchronize(ClientSubscription* client)
