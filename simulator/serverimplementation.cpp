@@ -11,7 +11,6 @@
 namespace Korvalis {
 namespace ZEL {
 
-
 ServerImplementation::ServerImplementation()
 : encoding(kPacketMZ),
   network(&ServerNetwork::standard())

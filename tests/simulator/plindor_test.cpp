@@ -117,11 +117,13 @@ TEST_F(PlindorTest, CommandLineChoosesTheModel)
 		EXPECT_EQ(client.servers[id].identifier, c.serial);
 		EXPECT_EQ(client.servers[id].deviceType, "SPK");
 
+		// The console lines, word for word: the first report comes before the
+		// report function is installed, the others through it.
 		const std::string out = process.output();
-		const size_t launched = out.find("Plindor launced ()...");
-		const size_t checking = out.find("Checking arguments...");
-		const size_t defaulting = out.find("No speaker specified in args list, defaulting to QV410");
-		EXPECT_NE(launched, std::string::npos) << out;
+		const size_t launched = out.find("Plindor launced ()...\n");
+		const size_t checking = out.find("\n[zelnet] Checking arguments...\n");
+		const size_t defaulting = out.find("\n[zelnet] No speaker specified in args list, defaulting to QV410\n");
+		EXPECT_EQ(launched, 0u) << out;
 		EXPECT_EQ(checking != std::string::npos, c.checking) << out;
 		EXPECT_EQ(defaulting != std::string::npos, c.defaulting) << out;
 		if(c.checking && c.defaulting)
