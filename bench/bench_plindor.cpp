@@ -3,11 +3,13 @@
 // plindor as a process: how long from its start until a client on this
 // machine holds its whole tree, and how much CPU an idle plindor uses.
 //
-// StartToSubscription: spawn plindor, discover it, subscribe, receive and
-// decode "Synchronize" (the client uses the library's default discovery
-// rhythm, one probe round per second). Baseline in the same loop: spawning
-// and reaping /bin/true. Reports ms per subscription and
-// ratio = subscription time / bare process start.
+// StartToSubscription/<probe interval>: spawn plindor, discover it,
+// subscribe, receive and decode "Synchronize". With the library's default
+// discovery rhythm (1000 ms) the client started together with plindor finds
+// it only at its second probe round, so that variant measures mostly the
+// rhythm; with 25 ms probes it measures plindor's own start and answer.
+// Baseline in the same loop: spawning and reaping /bin/true. Reports ms per
+// subscription and ratio = subscription time / bare process start.
 //
 // IdleCpu: one plindor without clients for a measured window; reports its
 // CPU time per minute of wall time (summed over its threads) and
@@ -112,11 +114,12 @@ std::vector<std::string> plindorEnvironment(const std::string& folder)
 	        "ZELNET_PORT_BASE=" + std::to_string(kPortBase), "ZELNET_PORT_COUNT=4"};
 }
 
-Settings clientSettings()
+Settings clientSettings(int probeIntervalMs)
 {
 	Settings settings;
 	settings.portBase = kPortBase;
 	settings.portCount = 4;
+	settings.probeIntervalMs = probeIntervalMs;
 	return settings;
 }
 
@@ -125,8 +128,8 @@ Settings clientSettings()
 class Subscriber : public IEventHandler, public IServerListener
 {
 public:
-	Subscriber()
-	: manager(clientSettings())
+	explicit Subscriber(int probeIntervalMs)
+	: manager(clientSettings(probeIntervalMs))
 	{
 		manager.setReportFunction([](void*, const char*) {}, nullptr);
 		manager.addServerListener(this);
@@ -198,7 +201,7 @@ void StartToSubscription(benchmark::State& state)
 		reap(spawn("/bin/true", {}), 0);
 		const double b1 = nowMs();
 
-		Subscriber client;
+		Subscriber client(static_cast<int>(state.range(0)));
 		const double t0 = nowMs();
 		const pid_t pid = spawn(plindor, plindorEnvironment(folder.path));
 		const bool ok = pid > 0 && client.run(10000);
@@ -272,7 +275,7 @@ void IdleCpu(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(StartToSubscription)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StartToSubscription)->Arg(1000)->Arg(25)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(IdleCpu)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
