@@ -177,6 +177,9 @@ void copyClientText(char (&field)[ClientSubscription::kTextSize], const MessageA
 
 } // namespace
 
+// Ids are unsigned 32-bit numbers (server ids are random), so the reports
+// print them with %u: the same text as %d for ids below 2^31, and never a
+// negative id.
 void ServerImplementation::subscribe(const MessageAttributes& message)
 {
 	const uint32_t clientId = message.getSenderId();
@@ -190,10 +193,10 @@ void ServerImplementation::subscribe(const MessageAttributes& message)
 		// open link after link must not grow the list without end.
 		if(clientCount() >= kMaxClients)
 		{
-			ZELReportMessage(nullptr, "Client %d refused by server %d: too many clients", static_cast<int>(clientId), static_cast<int>(serverId));
+			ZELReportMessage(nullptr, "Client %u refused by server %u: too many clients", clientId, serverId);
 			return;
 		}
-		ZELReportMessage(nullptr, "Client %d attached to server %d", static_cast<int>(clientId), static_cast<int>(serverId));
+		ZELReportMessage(nullptr, "Client %u attached to server %u", clientId, serverId);
 		client = new(std::nothrow) ClientSubscription;
 		if(!client || !clients.add(client))
 		{
@@ -227,7 +230,7 @@ void ServerImplementation::unsubscribe(const MessageAttributes& message)
 	ClientSubscription* client = findClient(clientId);
 	if(!client)
 		return;
-	ZELReportMessage(nullptr, "Client %d removed from server %d", static_cast<int>(clientId), static_cast<int>(serverId));
+	ZELReportMessage(nullptr, "Client %u removed from server %u", clientId, serverId);
 	network->clientGone(clientId, 0);
 	removeClient(client);
 	clientsChanged();
@@ -263,7 +266,7 @@ void ServerImplementation::checkTimeouts()
 	for(ClientSubscription* client : timedOut)
 	{
 		const uint32_t clientId = client->clientId;
-		ZELReportMessage(nullptr, "Client %d removed from server %d - TIMED OUT!", static_cast<int>(clientId), static_cast<int>(serverId));
+		ZELReportMessage(nullptr, "Client %u removed from server %u - TIMED OUT!", clientId, serverId);
 		clientRemoved(client);
 		network->clientGone(clientId, 1);
 		removeClient(client);

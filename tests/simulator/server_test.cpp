@@ -174,6 +174,18 @@ TEST_F(ServerTest, SubscribeSendsSynchronizeThenReply)
 	EXPECT_EQ(speaker.clientCount(), 1);
 }
 
+TEST_F(ServerTest, ReportsPrintIdsUnsigned)
+{
+	speaker.setServerId(3000000000u);
+	MessageAttributes message;
+	message.setId("Subscribe");
+	OutgoingMessage out;
+	ASSERT_TRUE(encodeMessageBody(out, message, kPacketMJ));
+	out.packet.header = {kPacketMJ, kMessageRecordSize, 4000000000u, 3000000000u};
+	deliver(out.packet.header);
+	EXPECT_EQ(reports, std::vector<std::string>{"Client 4000000000 attached to server 3000000000"});
+}
+
 TEST_F(ServerTest, ClientListIsBounded)
 {
 	for(uint32_t client = 1; client <= ServerImplementation::kMaxClients; client++)
