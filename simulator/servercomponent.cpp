@@ -13,6 +13,8 @@
 namespace Korvalis {
 namespace ZEL {
 
+using Core::Portable::IParamObserver;
+using Core::Portable::ParamDescriptor;
 using Core::Portable::Parameter;
 
 namespace {
@@ -35,7 +37,7 @@ bool buildParamPacket(ParamPacketBuffer& buffer, Parameter* p, int kind, const c
 	std::memset(&buffer, 0, sizeof(buffer));
 	const uint16_t flags = p->isEnabled() ? 0 : kParamFlagDisabled;
 	const int type = p->getType();
-	if(type == Core::Portable::ParamDescriptor::kColor)
+	if(type == ParamDescriptor::kColor)
 	{
 		buffer.color.header = {kPacketCP, sizeof(ParamColorPacket), 0, 0};
 		writeText(buffer.color.path, path);
@@ -43,7 +45,7 @@ bool buildParamPacket(ParamPacketBuffer& buffer, Parameter* p, int kind, const c
 		buffer.color.color = ParamAccess::colorOf(p);
 		return true;
 	}
-	if(type == Core::Portable::ParamDescriptor::kString)
+	if(type == ParamDescriptor::kString)
 	{
 		buffer.text.header = {kPacketSP, sizeof(ParamStringPacket), 0, 0};
 		writeText(buffer.text.path, path);
@@ -53,7 +55,7 @@ bool buildParamPacket(ParamPacketBuffer& buffer, Parameter* p, int kind, const c
 		writeText(buffer.text.text, text);
 		return true;
 	}
-	if(kind == Core::Portable::IParamObserver::kChanged)
+	if(kind == IParamObserver::kChanged)
 	{
 		buffer.value.header = {kPacketVP, sizeof(ParamValuePacket), 0, 0};
 		writeText(buffer.value.path, path);
@@ -61,9 +63,9 @@ bool buildParamPacket(ParamPacketBuffer& buffer, Parameter* p, int kind, const c
 		buffer.value.value = p->getNormalized();
 		return true;
 	}
-	if(kind != Core::Portable::IParamObserver::kRangeChanged)
+	if(kind != IParamObserver::kRangeChanged)
 		return false;
-	if(type == Core::Portable::ParamDescriptor::kList)
+	if(type == ParamDescriptor::kList)
 	{
 		buffer.list.header = {kPacketLP, sizeof(ParamListPacket), 0, 0};
 		writeText(buffer.list.path, path);
@@ -98,8 +100,6 @@ bool buildParamPacket(ParamPacketBuffer& buffer, Parameter* p, int kind, const c
 }
 
 } // namespace
-using Core::Portable::IParamObserver;
-using Core::Portable::ParamDescriptor;
 
 ServerComponent::ServerComponent(const char* name)
 : Component(name)
@@ -128,11 +128,7 @@ void ServerComponent::handleMessage(MessageAttributes&) {}
 
 bool ServerComponent::hasPublicParameters() const
 {
-	const int count = getParameters().count();
-	for(int i = 0; i < count; i++)
-		if(!getParameters().at(i)->isPrivate())
-			return true;
-	return false;
+	return getParameters().countPublic() > 0;
 }
 
 bool ServerComponent::acceptsClientWrite(Parameter* parameter)
