@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -139,7 +141,7 @@ public:
         return true;
     }
 
-    /** Appends a copy of the item; false (nothing added) when it cannot grow. */
+    /** Appends the item; false when it cannot grow (nothing added, the item left as it was). */
     bool add (const T& item) { return emplaceAt (itemCount, item); }
     bool add (T&& item) { return emplaceAt (itemCount, std::move (item)); }
 
@@ -238,6 +240,12 @@ private:
         itemCount = other.itemCount;
     }
 
+    bool isOwnItem (const T* p) const noexcept
+    {
+        std::less<const T*> before;
+        return data && !before (p, data) && before (p, data + itemCount);
+    }
+
     template <typename U>
     bool emplaceAt (int index, U&& item)
     {
@@ -245,11 +253,19 @@ private:
             return false;
         if(itemCount + 1 > capacity)
         {
-            // The item may live inside our own storage: keep a copy across the move.
-            T keep (std::forward<U> (item));
-            if(itemCount == std::numeric_limits<int>::max () || !setCapacity (itemCount + 1))
+            if(itemCount == std::numeric_limits<int>::max ())
                 return false;
-            return placeAt (index, std::move (keep));
+            if(isOwnItem (std::addressof (item)))
+            {
+                // Growing moves our items: keep the value across the move.
+                T keep (std::forward<U> (item));
+                if(!setCapacity (itemCount + 1))
+                    return false;
+                return placeAt (index, std::move (keep));
+            }
+            // On failure the caller's item is left untouched, even when passed as an rvalue.
+            if(!setCapacity (itemCount + 1))
+                return false;
         }
         return placeAt (index, std::forward<U> (item));
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,28 @@ TEST (LinkedListTest, CopyIsDeepAndMoveTakesNodes)
     EXPECT_EQ (moved.count (), 2);
     moved = copy;
     EXPECT_EQ (itemsOf (moved), itemsOf (copy));
+}
+
+} // namespace
+
+namespace {
+
+TEST (VectorTest, FailedGrowthLeavesAMovedInItemWithTheCaller)
+{
+    // A step of 600 million 8-byte items is beyond one 32-bit block: growth fails.
+    Core::Vector<std::unique_ptr<int>> v (600000000);
+    auto p = std::make_unique<int> (5);
+    EXPECT_FALSE (v.add (std::move (p)));
+    ASSERT_NE (p, nullptr);
+    EXPECT_EQ (*p, 5);
+    EXPECT_FALSE (v.insertAt (0, std::move (p)));
+    EXPECT_NE (p, nullptr);
+    EXPECT_EQ (v.count (), 0);
+
+    Core::Vector<std::unique_ptr<int>> ok (1);
+    EXPECT_TRUE (ok.add (std::move (p)));
+    EXPECT_EQ (p, nullptr);
+    EXPECT_EQ (*ok[0], 5);
 }
 
 } // namespace
