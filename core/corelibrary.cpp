@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 
+#include "core/boxedclasses.h"
 #include "core/classregistry.h"
 #include "core/message.h"
+#include "core/systemformatters.h"
 #include "platform/system/signalhandler.h"
 
 namespace {
@@ -21,5 +23,7 @@ void CoreLibrary::registerLibrary() {
   SignalHandler::instance().setMessageFactory(&makeMessage);
   ClassRegistry& registry = ClassRegistry::instance();
   registry.registerClass(Object::kClassInfo);
+  BoxedClasses::registerClasses(registry);
+  SystemFormatters::registerFormatters();
   std::atexit(&destroyRegistryAtExit);
 }
