@@ -40,8 +40,7 @@ class Message : public Object, public IMessage {
   ~Message() override;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IMessage
   const CString& getID() const override { return id_; }

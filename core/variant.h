@@ -79,9 +79,10 @@ class Variant {
   bool isString() const { return getType() == kString; }
   bool isObject() const { return getType() == kObject; }
 
-  /// kInt: the low 32 bits; kFloat: truncated toward zero; else 0.
+  /// kInt: the low 32 bits; kFloat: truncated toward zero (saturated to the
+  /// int32 range, NaN 0); else 0.
   int32_t asInt() const;
-  /// kInt: the value; kFloat: truncated toward zero; else 0.
+  /// kInt: the value; kFloat: truncated toward zero (saturated, NaN 0); else 0.
   int64_t asInt64() const;
   /// kFloat: narrowed; kInt: converted; else 0.
   float asFloat() const;

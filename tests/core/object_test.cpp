@@ -208,6 +208,24 @@ TEST(Object, SignalChangedIsDeliveredLaterAndKeepsSubjectAlive) {
   watcher->release();
 }
 
+TEST(Object, DeferChangedUsesTheCoreMessage) {
+  struct Watcher : Object {
+    std::string seen;
+    void notify(ISubject* subject, IMessage& m) override {
+      seen = m.getID().str();
+      EXPECT_NE(subject, nullptr);
+    }
+  };
+  auto* watcher = new Watcher;
+  auto* subject = new Object;
+  subject->addObserver(watcher->asObserver());
+  EXPECT_EQ(GetSignalHandler()->deferChanged(subject->asSubject()), kResultOk);
+  SignalHandler::instance().pump();
+  EXPECT_EQ(watcher->seen, "changed");
+  subject->release();
+  watcher->release();
+}
+
 TEST(Object, DyingObjectLeavesNoStaleState) {
   // An observer that dies while still registered, or with posts pending, is
   // forgotten by the handler.
