@@ -11,6 +11,10 @@
 #include "params/fadergaincurve.h"
 #include "params/faderinterpolator.h"
 #include "params/faderscalecurve.h"
+#include "params/floatparam.h"
+#include "params/intparam.h"
+#include "params/parameter.h"
+#include "params/stringparam.h"
 #include "params/gaintableinterpolator.h"
 #include "params/gaterangeinterpolator.h"
 #include "params/interpolatorcurve.h"
@@ -55,6 +59,10 @@ void ParamsLibrary::registerLibrary() {
 }
 
 void ParamsLibrary::registerClasses(ClassRegistry& registry) {
+  registry.registerClass(Parameter::kClassInfo);
+  registry.registerClass(IntParam::kClassInfo);
+  registry.registerClass(FloatParam::kClassInfo);
+  registry.registerClass(StringParam::kClassInfo);
   registry.registerClass(ConcaveCurve::kClassInfo);
   registry.registerClass(ConvexCurve::kClassInfo);
   registry.registerClass(InterpolatorCurve::kClassInfo);
