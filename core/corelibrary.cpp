@@ -4,6 +4,7 @@
 
 #include "core/boxedclasses.h"
 #include "core/classregistry.h"
+#include "core/containerclasses.h"
 #include "core/message.h"
 #include "core/systemformatters.h"
 #include "platform/system/signalhandler.h"
@@ -23,6 +24,7 @@ void CoreLibrary::registerLibrary() {
   SignalHandler::instance().setMessageFactory(&makeMessage);
   ClassRegistry& registry = ClassRegistry::instance();
   registry.registerClass(Object::kClassInfo);
+  ContainerClasses::registerClasses(registry);
   BoxedClasses::registerClasses(registry);
   SystemFormatters::registerFormatters();
   std::atexit(&destroyRegistryAtExit);
