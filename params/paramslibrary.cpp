@@ -5,6 +5,7 @@
 #include "core/classregistry.h"
 #include "core/portable/interpolatorclasslist.h"
 #include "params/bilinearinterpolator.h"
+#include "params/componentclasses.h"
 #include "params/concavecurve.h"
 #include "params/convexcurve.h"
 #include "params/expinterpolator.h"
@@ -56,6 +57,7 @@ void ParamsLibrary::registerLibrary() {
   registerClasses(ClassRegistry::instance());
   registerInterpolators(Core::InterpolatorClassList::instance());
   registerCurves(ParamCurveRegistry::instance());
+  ComponentClasses::registerLibrary();
 }
 
 void ParamsLibrary::registerClasses(ClassRegistry& registry) {
