@@ -1,0 +1,40 @@
+#pragma once
+// Entry points of the system library used by the object model: the signal
+// handler, named channels, the object table, error collection, new UIDs,
+// debug output and hashing. Every accessor answers a process-wide object that
+// lives until the process ends (lent; not counted).
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/system/atomtable.h"
+#include "platform/system/errorhandler.h"
+#include "platform/system/isignalhandler.h"
+#include "platform/system/objecttable.h"
+
+ISignalHandler* GetSignalHandler();
+IAtomTable* GetAtomTable();
+IObjectTable* GetObjectTable();
+IErrorHandler* GetErrorHandler();
+
+/// A new random UID from the kernel's random source (getrandom). kResultOk,
+/// or kResultFalse with uid unchanged when no randomness could be had.
+tresult CreateUID(UID& uid);
+
+/// Writes text (null: nothing) to the debug channel: standard error, or the
+/// handler installed with SetDebugOutputHandler.
+void DebugPrintCString(const char* text);
+
+/// Reports a warning text with the handle of the module that raised it. The
+/// text itself is not printed here (the caller prints its own line); an
+/// installed handler receives it.
+void DebugReportWarning(const void* module, const char* text);
+
+/// Receives debug output instead of standard error: kind 0 for a printed
+/// line, 1 for a reported warning (module set). Null restores the default.
+using DebugOutputHandler = void (*)(int kind, const void* module, const char* text, void* context);
+void SetDebugOutputHandler(DebugOutputHandler handler, void* context);
+
+/// 32-bit hash of size bytes at data with a seed (MurmurHash3, x86 32-bit
+/// variant). Equal bytes and seed always give the same value.
+uint32_t Hash(const void* data, size_t size, uint32_t seed);

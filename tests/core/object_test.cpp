@@ -1,0 +1,244 @@
+#include "core/object.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/classregistry.h"
+#include "core/cstring.h"
+#include "core/message.h"
+#include "core/string.h"
+#include "core/variant.h"
+#include "platform/system/signalhandler.h"
+#include "platform/system/systemlibrary.h"
+
+namespace {
+
+class Shape : public Object {
+  DECLARE_CLASS_ABSTRACT(Shape, Object)
+};
+DEFINE_CLASS_ABSTRACT(Shape, Object, "Shape");
+
+const PropertyRow kCircleProperties[] = {{"radius", 2, 0}, {"area", 2, 0}, {nullptr, 0, 0}};
+const PropertyRow kShapeless[] = {{nullptr, 0, 0}};
+
+class Circle : public Shape {
+  DECLARE_CLASS(Circle, Shape)
+ public:
+  Circle() = default;
+  Circle(const Circle& other) : Shape(other), radius(other.radius) {}
+  int radius = 1;
+};
+constinit ClassInfo Circle::kClassInfo{ClassInfo::Record{.parent = &Shape::kClassInfo,
+                                                         .name = "Circle",
+                                                         .factory = ClassInfo::factoryOf<Circle>(),
+                                                         .properties = kCircleProperties}};
+
+class Square : public Shape {
+  DECLARE_CLASS(Square, Shape)
+};
+DEFINE_CLASS(Square, Shape, "Square", nullptr);
+
+// Retains and releases itself while dying: must not be destroyed twice.
+class Clingy : public Object {
+ public:
+  static int destructions;
+  ~Clingy() override {
+    ++destructions;
+    retain();
+    release();
+  }
+};
+int Clingy::destructions = 0;
+
+struct Names final : IPropertyCollector {
+  std::vector<std::string> names;
+  tresult queryInterface(const UID&, void** out) override {
+    *out = nullptr;
+    return kNoInterface;
+  }
+  int32_t retain() override { return 1; }
+  int32_t release() override { return 1; }
+  void addPropertyName(const char* name) override { names.push_back(name); }
+  void addProperty(const CString& name, const CString&, int32_t) override { names.push_back(name.str()); }
+};
+
+}  // namespace
+
+TEST(Object, CountingProtocol) {
+  auto* o = new Object;
+  EXPECT_EQ(o->getRetainCount(), 1);
+  EXPECT_EQ(o->retain(), 2);
+  EXPECT_EQ(o->release(), 1);
+  EXPECT_EQ(o->release(), 0);
+
+  auto* c = new Clingy;
+  EXPECT_EQ(c->release(), 0);
+  EXPECT_EQ(Clingy::destructions, 1);
+}
+
+TEST(Object, InterfaceLookup) {
+  auto* o = new Object;
+  void* unknown = nullptr;
+  void* subject = nullptr;
+  ASSERT_EQ(o->queryInterface(IUnknown::iid, &unknown), kResultOk);
+  ASSERT_EQ(o->queryInterface(ISubject::iid, &subject), kResultOk);
+  EXPECT_EQ(unknown, subject);
+  EXPECT_EQ(unknown, static_cast<void*>(o->asSubject()));
+  EXPECT_EQ(o->getRetainCount(), 3);
+  void* native = nullptr;
+  ASSERT_EQ(o->queryInterface(INativeObject::iid, &native), kResultOk);
+  EXPECT_EQ(o->getRetainCount(), 3);  // not retained
+  void* observer = nullptr;
+  void* object = nullptr;
+  EXPECT_EQ(o->queryInterface(IObserver::iid, &observer), kResultOk);
+  EXPECT_EQ(o->queryInterface(IObject::iid, &object), kResultOk);
+  EXPECT_EQ(o->getRetainCount(), 5);
+  void* none = reinterpret_cast<void*>(1);
+  EXPECT_EQ(o->queryInterface(IMessage::iid, &none), kNoInterface);
+  EXPECT_EQ(none, nullptr);
+  // Every interface counts for the whole object.
+  static_cast<IObserver*>(observer)->release();
+  static_cast<IObject*>(object)->release();
+  static_cast<ISubject*>(subject)->release();
+  static_cast<IUnknown*>(unknown)->release();
+  EXPECT_EQ(o->release(), 0);
+}
+
+TEST(Object, BaseOperations) {
+  auto* a = new Object;
+  auto* b = new Object;
+  EXPECT_EQ(a->compare(*a), 0);
+  EXPECT_EQ(a->compare(*b), -b->compare(*a));
+  EXPECT_NE(a->compare(*b), 0);
+  EXPECT_TRUE(a->equals(*a));
+  EXPECT_FALSE(a->equals(*b));
+  EXPECT_EQ(a->hash(0), 0);
+  EXPECT_GE(a->hash(7), 0);
+  EXPECT_LT(a->hash(7), 7);
+  String out("kept");
+  EXPECT_FALSE(a->toString(out));
+  EXPECT_EQ(out, String("kept"));
+  Variant v;
+  EXPECT_FALSE(a->getProperty(v, "x"));
+  EXPECT_FALSE(a->setProperty("x", v));
+  Object* copy = a->clone();
+  EXPECT_TRUE(copy->isClass(&Object::kClassInfo));
+  EXPECT_NE(copy, a);
+  copy->release();
+  a->release();
+  b->release();
+}
+
+TEST(Object, ClassTreeAndCasts) {
+  auto* c = new Circle;
+  c->radius = 5;
+  EXPECT_TRUE(c->isClass(&Circle::kClassInfo));
+  EXPECT_FALSE(c->isClass(&Shape::kClassInfo));
+  EXPECT_TRUE(c->canCast(&Circle::kClassInfo));
+  EXPECT_TRUE(c->canCast(&Shape::kClassInfo));
+  EXPECT_TRUE(c->canCast(&Object::kClassInfo));
+  EXPECT_FALSE(c->canCast(&Square::kClassInfo));
+
+  IUnknown* u = c->asUnknown();
+  EXPECT_EQ(unknownCast<Circle>(u), c);
+  EXPECT_EQ(unknownCast<Shape>(u), c);
+  EXPECT_EQ(unknownCast<Square>(u), nullptr);
+  EXPECT_EQ(unknownCast<Circle>(nullptr), nullptr);
+  EXPECT_EQ(c->getRetainCount(), 1);  // borrowed
+
+  Object* copy = c->clone();
+  auto* circle = unknownCast<Circle>(copy->asUnknown());
+  ASSERT_NE(circle, nullptr);
+  EXPECT_EQ(circle->radius, 5);
+  EXPECT_EQ(circle->getRetainCount(), 1);
+  copy->release();
+
+  Names names;
+  EXPECT_TRUE(c->getPropertyNames(names));
+  EXPECT_EQ(names.names, (std::vector<std::string>{"radius", "area"}));
+  c->release();
+
+  // A non-Object and a foreign module's object give null.
+  struct Foreign final : INativeObject {
+    tresult queryInterface(const UID& iid, void** out) override {
+      *out = iid == INativeObject::iid ? static_cast<INativeObject*>(this) : nullptr;
+      return *out ? kResultOk : kNoInterface;
+    }
+    int32_t retain() override { return 1; }
+    int32_t release() override { return 1; }
+    Object* getNativeObject(const void*) override { return nullptr; }
+  } foreign;
+  EXPECT_EQ(unknownCast<Object>(&foreign), nullptr);
+}
+
+TEST(Object, ClassDescription) {
+  IClassDescription* d = Circle::kClassInfo.description();
+  EXPECT_EQ(d->getParent(), &Shape::kClassInfo);
+  EXPECT_EQ(d->getFlags(), IClassDescription::kScriptable);
+  EXPECT_EQ(Shape::kClassInfo.getFlags(), IClassDescription::kAbstract);
+  EXPECT_STREQ(d->getPersistentName(), "Circle");
+  EXPECT_EQ(Shape::kClassInfo.createInstance(), nullptr);
+  IObject* made = d->createInstance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->getClassInfo(), &Circle::kClassInfo);
+  made->release();
+  void* out = nullptr;
+  EXPECT_EQ(Circle::kClassInfo.queryInterface(IClassDescription::iid2, &out), kResultOk);
+  EXPECT_EQ(out, static_cast<IClassDescription*>(&Circle::kClassInfo));
+  EXPECT_EQ(Circle::kClassInfo.retain(), 1);
+  (void)kShapeless;
+}
+
+TEST(Object, SignalChangedIsDeliveredLaterAndKeepsSubjectAlive) {
+  struct Watcher : Object {
+    int changes = 0;
+    void notify(ISubject*, IMessage& m) override {
+      if (m.getID() == Signals::kChanged) ++changes;
+    }
+  };
+  auto* watcher = new Watcher;
+  auto* subject = new Object;
+  subject->addObserver(watcher->asObserver());
+  subject->signalChanged();
+  EXPECT_EQ(watcher->changes, 0);
+  subject->release();  // pending "changed" keeps it alive
+  EXPECT_EQ(SignalHandler::instance().pump(), 1);
+  EXPECT_EQ(watcher->changes, 1);
+  watcher->release();
+}
+
+TEST(Object, DyingObjectLeavesNoStaleState) {
+  // An observer that dies while still registered, or with posts pending, is
+  // forgotten by the handler.
+  auto* subject = new Object;
+  auto* observer = new Object;
+  subject->addObserver(observer->asObserver());
+  auto* m = new Message("ping");
+  GetSignalHandler()->post(observer->asObserver(), m, 0);
+  m->release();
+  observer->release();
+  EXPECT_FALSE(SignalHandler::instance().isAdvised(subject->asSubject(), reinterpret_cast<IObserver*>(observer)));
+  EXPECT_EQ(SignalHandler::instance().pendingCount(), 0);
+  Message hello("hello");
+  subject->signal(hello);  // nobody left to call
+  subject->release();
+}
+
+TEST(Object, ObserverHelpers) {
+  struct Counter : Object {
+    int count = 0;
+    void notify(ISubject*, IMessage&) override { ++count; }
+  };
+  auto* subject = new Object;
+  auto* counter = new Counter;
+  addObserverOf(subject->asUnknown(), counter->asObserver());
+  addObserverOf(nullptr, counter->asObserver());
+  Message m("x");
+  subject->signal(m);
+  removeObserverOf(subject->asUnknown(), counter->asObserver());
+  subject->signal(m);
+  EXPECT_EQ(counter->count, 1);
+  counter->release();
+  subject->release();
+}
