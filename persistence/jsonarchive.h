@@ -37,11 +37,11 @@ class JsonArchive : public Archive {
  public:
   class Reader;
 
-  /// Flag bits this archive reads besides kTypedObjects.
-  enum JsonFlags : int32_t {
-    kCompactText = 0x02,   ///< JSON: the text writer gets option 1 (compact text)
-    kBinaryOption = 0x08,  ///< UBJSON: the binary writer gets option 2
-  };
+  // Flag bits this archive reads besides kTypedObjects.
+  /// JSON: the text writer gets option 1 (compact text).
+  static constexpr int32_t kCompactText = 0x02;
+  /// UBJSON: the binary writer gets option 2.
+  static constexpr int32_t kBinaryOption = 0x08;
 
   static constexpr const char* kMimeType = "application/json";
   /// The name under which a typed object records its class.

@@ -67,7 +67,7 @@ JsonArchive::Reader::~Reader() {
   if (!(archive_->getFlags() & kTypedObjects)) return;
   finishList(*target_, 0);
   if (refused_ > kMaxWarnings)
-    debugWarning("JSON archive: %d more typed objects of classes not expected here were left as lists",
+    debugWarning("JSON archive: %d more typed objects of classes not expected here were left as lists\n",
                  refused_ - kMaxWarnings);
 }
 
@@ -168,7 +168,7 @@ Object* JsonArchive::Reader::recreate(Attributes& list) {
   const ClassInfo* allowed = archive_->getObjectClass();
   if (!allowed || !info->isSubclassOf(allowed)) {
     if (++refused_ <= kMaxWarnings)
-      debugWarning("JSON archive: typed object of class \"%s\" is not expected here; left as a list",
+      debugWarning("JSON archive: typed object of class \"%s\" is not expected here; left as a list\n",
                    printable(typeId.str()).c_str());
     return nullptr;
   }
