@@ -158,7 +158,7 @@ class ClassInfo final : public IClassDescription {
 // --- per-class pattern ------------------------------------------------------
 
 /// In the class body of a creatable class: the record, getClassInfo, isClass,
-/// canCast and clone (copy construction).
+/// canCast and clone (copy construction). Leaves the access at private.
 #define DECLARE_CLASS(ClassName, ParentName)                                               \
  public:                                                                                   \
   static ClassInfo kClassInfo;                                                             \

@@ -80,7 +80,7 @@ bool Message::addArg(const Variant& value) {
   return true;
 }
 
-bool Message::getProperty(Variant& value, const CString& name) const {
+bool Message::getProperty(Variant& value, const CString& name) {
   if (name == "id") {
     value = id_.str();
     return true;

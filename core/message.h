@@ -40,8 +40,7 @@ class Message : public Object, public IMessage {
   ~Message() override;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IMessage
   const CString& getID() const override { return id_; }
@@ -61,7 +60,7 @@ class Message : public Object, public IMessage {
 
   // Scripting: properties "id" (get, set as "ASCI" text) and "argCount"
   // (get); methods "getArg"(index) and "getArgCount".
-  bool getProperty(Variant& value, const CString& name) const override;
+  bool getProperty(Variant& value, const CString& name) override;
   bool setProperty(const CString& name, const Variant& value) override;
   bool invokeMethod(Variant& result, IMessage& message) override;
 

@@ -1,6 +1,7 @@
 #include "core/object.h"
 
 #include "core/cstring.h"
+#include "core/message.h"
 #include "core/string.h"
 #include "core/variant.h"
 #include "platform/system/signalhandler.h"
@@ -39,7 +40,13 @@ tresult Object::queryInterface(const UID& iid, void** out) {
   return kNoInterface;
 }
 
-void Object::signalChanged() { GetSignalHandler()->deferChanged(asSubject()); }
+void Object::signalChanged() {
+  // Built here rather than through the handler's deferChanged, so it works
+  // whatever the registration state.
+  auto* changed = new Message(CString(Signals::kChanged));
+  GetSignalHandler()->deferSignal(asSubject(), changed);
+  changed->release();
+}
 
 int32_t Object::compare(const Object& other) const {
   auto a = reinterpret_cast<uintptr_t>(this), b = reinterpret_cast<uintptr_t>(&other);
@@ -65,7 +72,7 @@ void Object::deferSignal(IMessage* message) { GetSignalHandler()->deferSignal(as
 
 void Object::notify(ISubject*, IMessage&) {}
 
-bool Object::getProperty(Variant&, const CString&) const { return false; }
+bool Object::getProperty(Variant&, const CString&) { return false; }
 bool Object::setProperty(const CString&, const Variant&) { return false; }
 bool Object::invokeMethod(Variant&, IMessage&) { return false; }
 

@@ -11,6 +11,17 @@
 //      object's identity for the signal handler;
 //   5. anything else: kNoInterface and null.
 //
+// A subclass with interfaces of its own:
+//   class Foo : public Object, public IFoo {
+//     DECLARE_CLASS(Foo, Object)
+//    public:
+//     DELEGATE_REFCOUNT(Object)
+//     tresult queryInterface(const UID& iid, void** out) override {
+//       if (iid == IFoo::iid) { retain(); *out = static_cast<IFoo*>(this); return kResultOk; }
+//       return Object::queryInterface(iid, out);
+//     }
+//   };
+//
 // Counting: whoever creates or clones an object holds one reference; getters
 // lend; arguments are borrowed unless an operation says it keeps them.
 
@@ -56,7 +67,7 @@ class IObject : public IUnknown {
   /// The class record (never null).
   virtual const ClassInfo* getClassInfo() const = 0;
   /// Reads property name into value; false for an unknown name.
-  virtual bool getProperty(Variant& value, const CString& name) const = 0;
+  virtual bool getProperty(Variant& value, const CString& name) = 0;
   /// Writes property name; false for an unknown name (nothing changes).
   virtual bool setProperty(const CString& name, const Variant& value) = 0;
   /// Hands every property name of the class chain to collector; true when a
@@ -123,7 +134,7 @@ class Object : public Unknown, public INativeObject, public ISubject, public IOb
   void notify(ISubject* subject, IMessage& message) override;
 
   // IObject
-  bool getProperty(Variant& value, const CString& name) const override;
+  bool getProperty(Variant& value, const CString& name) override;
   bool setProperty(const CString& name, const Variant& value) override;
   bool getPropertyNames(IPropertyCollector& collector) const override;
   bool invokeMethod(Variant& result, IMessage& message) override;
@@ -136,6 +147,12 @@ class Object : public Unknown, public INativeObject, public ISubject, public IOb
   /// This module's private key for INativeObject.
   static const void* moduleKey();
 };
+
+/// In a subclass that adds interfaces of its own: the counting operations of
+/// those interfaces forward to the object's.
+#define DELEGATE_REFCOUNT(BaseClass)                              \
+  int32_t retain() override { return BaseClass::retain(); }      \
+  int32_t release() override { return BaseClass::release(); }
 
 /// The native object behind u when it is a T (or derived), else null.
 /// Borrowed: no reference is added.

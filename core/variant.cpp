@@ -1,6 +1,8 @@
 #include "core/variant.h"
 
 #include <cinttypes>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 
@@ -122,7 +124,15 @@ void Variant::adoptRaw(VariantValue& raw) {
 int32_t Variant::asInt() const {
   switch (getType()) {
     case kInt: return static_cast<int32_t>(static_cast<uint32_t>(v_.intValue));
-    case kFloat: return static_cast<int32_t>(static_cast<int64_t>(std::trunc(v_.floatValue)));
+    case kFloat: {
+      // Doubles beyond the int32 range saturate (a plain conversion would be
+      // undefined behaviour); NaN gives 0.
+      double d = std::trunc(v_.floatValue);
+      if (!(d == d)) return 0;
+      if (d >= 2147483647.0) return INT32_MAX;
+      if (d <= -2147483648.0) return INT32_MIN;
+      return static_cast<int32_t>(d);
+    }
     default: return 0;
   }
 }

@@ -34,6 +34,7 @@ class Variant {
   Variant(Variant&& other) noexcept;
   Variant(int32_t value) { *this = value; }   // NOLINT
   Variant(int64_t value) { *this = value; }   // NOLINT
+  Variant(uint32_t value) { *this = static_cast<int64_t>(value); }  // NOLINT
   Variant(bool value) { *this = value; }      // NOLINT
   Variant(double value) { *this = value; }    // NOLINT
   Variant(float value) { *this = value; }     // NOLINT
@@ -47,6 +48,7 @@ class Variant {
   Variant& operator=(Variant&& other) noexcept;
   Variant& operator=(int64_t value);
   Variant& operator=(int32_t value) { return *this = static_cast<int64_t>(value); }
+  Variant& operator=(uint32_t value) { return *this = static_cast<int64_t>(value); }
   Variant& operator=(bool value) { return *this = static_cast<int64_t>(value ? 1 : 0); }
   Variant& operator=(double value);
   Variant& operator=(float value) { return *this = static_cast<double>(value); }
@@ -77,9 +79,10 @@ class Variant {
   bool isString() const { return getType() == kString; }
   bool isObject() const { return getType() == kObject; }
 
-  /// kInt: the low 32 bits; kFloat: truncated toward zero; else 0.
+  /// kInt: the low 32 bits; kFloat: truncated toward zero (saturated to the
+  /// int32 range, NaN 0); else 0.
   int32_t asInt() const;
-  /// kInt: the value; kFloat: truncated toward zero; else 0.
+  /// kInt: the value; kFloat: truncated toward zero (saturated, NaN 0); else 0.
   int64_t asInt64() const;
   /// kFloat: narrowed; kInt: converted; else 0.
   float asFloat() const;

@@ -92,6 +92,12 @@ void SignalHandler::enqueue(Pending entry) {
     pos = prev;
   }
   queue_.insert(pos, entry);
+  ++queued_[keyOf(entry)];
+}
+
+void SignalHandler::unqueue(const Pending& entry) {
+  auto it = queued_.find(keyOf(entry));
+  if (it != queued_.end() && --it->second <= 0) queued_.erase(it);
 }
 
 void SignalHandler::dispose(Pending& entry) {
@@ -130,12 +136,16 @@ tresult SignalHandler::post(IObserver* observer, IMessage* message, int32_t dela
 
 tresult SignalHandler::cancelSubject(ISubject* subject) {
   if (!subject) return kInvalidArgument;
+  if (!queued_.count(static_cast<const void*>(subject))) return kResultOk;
   // Collect first: releasing may destroy the subject, whose destructor may
   // cancel again.
   std::list<Pending> dropped;
   for (auto it = queue_.begin(); it != queue_.end();) {
     auto next = std::next(it);
-    if (it->subject == subject) dropped.splice(dropped.end(), queue_, it);
+    if (it->subject == subject) {
+      unqueue(*it);
+      dropped.splice(dropped.end(), queue_, it);
+    }
     it = next;
   }
   for (Pending& p : dropped) dispose(p);
@@ -144,10 +154,14 @@ tresult SignalHandler::cancelSubject(ISubject* subject) {
 
 tresult SignalHandler::cancelObserver(IObserver* observer) {
   if (!observer) return kInvalidArgument;
+  if (!queued_.count(static_cast<const void*>(observer))) return kResultOk;
   std::list<Pending> dropped;
   for (auto it = queue_.begin(); it != queue_.end();) {
     auto next = std::next(it);
-    if (!it->subject && it->observer == observer) dropped.splice(dropped.end(), queue_, it);
+    if (!it->subject && it->observer == observer) {
+      unqueue(*it);
+      dropped.splice(dropped.end(), queue_, it);
+    }
     it = next;
   }
   for (Pending& p : dropped) dispose(p);
@@ -164,6 +178,7 @@ int32_t SignalHandler::pump() {
     if (it == queue_.end() || it->due > t) break;
     Pending entry = *it;
     queue_.erase(it);
+    unqueue(entry);
     if (entry.subject)
       signal(entry.subject, *entry.message);
     else

@@ -89,12 +89,20 @@ class SignalHandler final : public ISignalHandler {
     IMessage* message;    // retained
   };
   void enqueue(Pending entry);
+  /// Books an entry out of the queue (after it was taken off the list).
+  void unqueue(const Pending& entry);
   static void dispose(Pending& entry);
+  static const void* keyOf(const Pending& entry) {
+    return entry.subject ? static_cast<const void*>(entry.subject) : static_cast<const void*>(entry.observer);
+  }
   void compact(ISubject* subject, const std::shared_ptr<ObserverList>& list);
 
   std::unordered_map<ISubject*, std::shared_ptr<ObserverList>> observers_;
   std::unordered_map<IObserver*, int32_t> adviseCount_;
   std::list<Pending> queue_;
+  // Queued entries per subject or post target, so that the many objects
+  // that die with nothing queued cost no walk of the queue.
+  std::unordered_map<const void*, int32_t> queued_;
   uint64_t nextSeq_ = 0;
   std::function<uint64_t()> clock_;
   MessageFactory factory_ = nullptr;

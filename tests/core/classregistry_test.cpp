@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cstring.h"
 #include "core/singleton.h"
 
 namespace {
@@ -62,6 +63,27 @@ TEST(ClassRegistry, PersistentNameIsTheKey) {
   EXPECT_EQ(it->next(), nullptr);
   it->release();
   EXPECT_EQ(names, (std::vector<std::string>{"Boxed::Point", "Object", "Abstract"}));
+
+  // Property descriptions: {row name, "", 1} per row; the type code stays
+  // behind.
+  struct Descriptions final : IPropertyCollector {
+    std::vector<std::string> rows;
+    tresult queryInterface(const UID&, void** out) override {
+      *out = nullptr;
+      return kNoInterface;
+    }
+    int32_t retain() override { return 1; }
+    int32_t release() override { return 1; }
+    void addPropertyName(const char*) override {}
+    void addProperty(const CString& name, const CString& type, int32_t field) override {
+      rows.push_back(std::string(name.str()) + "|" + type.str() + "|" + std::to_string(field));
+    }
+  } collector;
+  static const PropertyRow kRows[] = {{"count", 0, 0}, {"name", 0x301, 0}, {nullptr, 0, 0}};
+  static constinit ClassInfo described{ClassInfo::Record{.parent = &Object::kClassInfo, .name = "Described",
+                                                          .properties = kRows}};
+  EXPECT_EQ(lib->getProperties(collector, *described.description()), kResultOk);
+  EXPECT_EQ(collector.rows, (std::vector<std::string>{"count||1", "name||1"}));
 }
 
 TEST(ClassRegistry, CoreLibraryRegistersObject) {

@@ -208,6 +208,24 @@ TEST(Object, SignalChangedIsDeliveredLaterAndKeepsSubjectAlive) {
   watcher->release();
 }
 
+TEST(Object, DeferChangedUsesTheCoreMessage) {
+  struct Watcher : Object {
+    std::string seen;
+    void notify(ISubject* subject, IMessage& m) override {
+      seen = m.getID().str();
+      EXPECT_NE(subject, nullptr);
+    }
+  };
+  auto* watcher = new Watcher;
+  auto* subject = new Object;
+  subject->addObserver(watcher->asObserver());
+  EXPECT_EQ(GetSignalHandler()->deferChanged(subject->asSubject()), kResultOk);
+  SignalHandler::instance().pump();
+  EXPECT_EQ(watcher->seen, "changed");
+  subject->release();
+  watcher->release();
+}
+
 TEST(Object, DyingObjectLeavesNoStaleState) {
   // An observer that dies while still registered, or with posts pending, is
   // forgotten by the handler.
@@ -241,4 +259,31 @@ TEST(Object, ObserverHelpers) {
   EXPECT_EQ(counter->count, 1);
   counter->release();
   subject->release();
+}
+
+#include "core/objectreference.h"
+
+TEST(ObjectReference, HoldsOneReference) {
+  auto* o = new Object;
+  {
+    ObjectReference<Object> a(o);
+    EXPECT_EQ(o->getRetainCount(), 2);
+    ObjectReference<Object> b(a);
+    EXPECT_EQ(o->getRetainCount(), 3);
+    ObjectReference<Object> c;
+    c = b;
+    EXPECT_EQ(o->getRetainCount(), 4);
+    c = c;  // self-assignment keeps the reference
+    EXPECT_EQ(o->getRetainCount(), 4);
+    b.release();
+    EXPECT_FALSE(b);
+    b.release();  // a second release does nothing
+    EXPECT_EQ(o->getRetainCount(), 3);
+    ObjectReference<Object> moved(std::move(c));
+    EXPECT_EQ(o->getRetainCount(), 3);
+    EXPECT_EQ(moved.get(), o);
+  }
+  EXPECT_EQ(o->getRetainCount(), 1);
+  auto adopted = ObjectReference<Object>::adopt(o);  // takes over the creator's reference
+  EXPECT_EQ(o->getRetainCount(), 1);
 }

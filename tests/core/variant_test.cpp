@@ -16,6 +16,9 @@ TEST(Variant, KindsAndReading) {
   Variant d(-2.7);
   EXPECT_EQ(d.asInt(), -2);
   EXPECT_FLOAT_EQ(d.asFloat(), -2.7f);
+  EXPECT_EQ(Variant(1e20).asInt(), INT32_MAX);
+  EXPECT_EQ(Variant(-1e300).asInt64(), INT64_MIN);
+  EXPECT_EQ(Variant(std::nan("")).asInt(), 0);
   EXPECT_FALSE(Variant(0.5).asBool());
   EXPECT_TRUE(Variant(1.5).asBool());
   EXPECT_TRUE(Variant(true).asBool());
