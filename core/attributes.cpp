@@ -408,7 +408,7 @@ bool Attributes::load(const Storage& storage) {
 
 // --- scripting ---------------------------------------------------------------
 
-bool Attributes::getProperty(Variant& value, const CString& name) const {
+bool Attributes::getProperty(Variant& value, const CString& name) {
   return getAttribute(value, name);
 }
 
