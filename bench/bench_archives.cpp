@@ -139,6 +139,19 @@ void BM_JsonArchiveRoundTrip(benchmark::State& state) {
       });
 }
 
+// The same against the library's order-keeping tree, which keeps members in
+// document order as an Attributes list does.
+void BM_JsonArchiveRoundTripOrdered(benchmark::State& state) {
+  const Fixture& f = fixture();
+  measure(
+      state, [] { archiveRoundTrip(false); },
+      [&f] {
+        nlohmann::ordered_json doc = nlohmann::ordered_json::parse(f.text);
+        std::string out = doc.dump();
+        benchmark::DoNotOptimize(out.data());
+      });
+}
+
 void BM_UBJsonArchiveRoundTrip(benchmark::State& state) {
   const Fixture& f = fixture();
   measure(
@@ -223,6 +236,7 @@ void BM_JsonParseEvents(benchmark::State& state) {
 }
 
 BENCHMARK(BM_JsonArchiveRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JsonArchiveRoundTripOrdered)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UBJsonArchiveRoundTrip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsonArchiveWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsonArchiveRead)->Unit(benchmark::kMicrosecond);
