@@ -437,6 +437,33 @@ TEST(JsonArchive, InputDetails) {
   }
 }
 
+TEST_P(BothArchives, RepeatedNamesReplaceInPlaceInLongLists) {
+  // Long nested lists are filled through a name index; a repeated name must
+  // still replace the earlier value at its place.
+  List source;
+  Attributes* sub = new Attributes;
+  for (int i = 0; i < 40; ++i) sub->setInt64(CString("n").appendFormatted("%d", i), i);
+  adopt(*source, "sub", sub);
+  std::string bytes = save(binary(), *source);
+  // Append a second "n3" and "n30" to the nested object.
+  std::string tail;
+  if (binary()) {
+    tail = BYTES("i\x02" "n3i\x63" "i\x03" "n30i\x64");
+    bytes.insert(bytes.size() - 2, tail);
+  } else {
+    bytes.insert(bytes.rfind('}', bytes.size() - 3), ",\"n3\":99,\"n30\":100");
+  }
+  List back;
+  ASSERT_TRUE(load(binary(), bytes, *back));
+  Attributes* result = back->getAttributes("sub");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->countAttributes(), 40);
+  EXPECT_STREQ(result->at(3)->getName().str(), "n3");
+  EXPECT_EQ(result->getInt64("n3"), 99);
+  EXPECT_EQ(result->getInt64("n30"), 100);
+  EXPECT_EQ(result->getInt64("n39"), 39);
+}
+
 TEST(JsonArchive, TextIsWrittenAsRawUtf8) {
   List list;
   list.a->setString("t", String(u"\u00e9\u20ac\U0001F50A"));
