@@ -109,10 +109,6 @@ bool Attributes::setAttribute(const CString& name, const Variant& value, int32_t
     a->setValue(value, flags);
     return true;
   }
-  return appendAttribute(name, value, flags);
-}
-
-bool Attributes::appendAttribute(const CString& name, const Variant& value, int32_t flags) {
   auto* a = new Attribute(name);
   // Store first, adopt after: when the list cannot grow the caller keeps its
   // reference and nothing leaks.

@@ -61,13 +61,6 @@ class Attributes : public Object, public IAttributeList, public AttributeReader,
   void copyFrom(IAttributeList* other) override;
   void addFrom(IAttributeList* other, IAttributeFilter* filter) override;
 
-  /// Appends a new attribute named name without looking for one of that
-  /// name first, for builders that know the name is not in the list yet
-  /// (an archive reader filling a list it made). Otherwise as setAttribute;
-  /// false only when the list cannot grow (an adopted object then stays
-  /// with the caller).
-  bool appendAttribute(const CString& name, const Variant& value, int32_t flags);
-
   /// The first attribute named name (lent), null when missing.
   Attribute* lookup(const CString& name) const;
   /// The attribute at index (lent), null outside 0..count-1.

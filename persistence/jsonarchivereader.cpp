@@ -1,6 +1,5 @@
 #include "persistence/jsonarchivereader.h"
 
-#include <new>
 #include <string>
 
 #include "core/attributequeue.h"
@@ -65,7 +64,6 @@ JsonArchive::Reader::Reader(Attributes& target, JsonArchive& archive)
     : stack_(kStackGrowthStep), target_(&target), archive_(&archive) {}
 
 JsonArchive::Reader::~Reader() {
-  for (Entry& e : stack_) delete e.names;  // containers a failed parse left open
   if (!(archive_->getFlags() & kTypedObjects)) return;
   finishList(*target_, 0);
   if (refused_ > kMaxWarnings)
@@ -95,7 +93,6 @@ bool JsonArchive::Reader::open(bool isObject, const char* name) {
       return true;
     }
     entry.list = new Attributes;
-    entry.madeHere = true;
     container = entry.list;
   } else {
     entry.queue = new AttributeQueue;
@@ -108,7 +105,7 @@ bool JsonArchive::Reader::open(bool isObject, const char* name) {
   if (!top_)
     added = target_->setAttribute(CString(), value, IAttributeList::kAdopt);
   else if (top_->isObject)
-    added = addMember(name, value, IAttributeList::kAdopt);
+    added = top_->list->setAttribute(BorrowedName(name), value, IAttributeList::kAdopt);
   else
     added = top_->queue->appendValue(value, IAttributeList::kAdopt);
   if (!added) {
@@ -120,27 +117,8 @@ bool JsonArchive::Reader::open(bool isObject, const char* name) {
   return true;
 }
 
-bool JsonArchive::Reader::addMember(const char* name, const Variant& value, int32_t flags) {
-  Attributes& list = *top_->list;
-  BorrowedName key(name);
-  if (!top_->madeHere || list.countAttributes() < kIndexFrom) return list.setAttribute(key, value, flags);
-  try {
-    if (!top_->names) {
-      top_->names = new NameIndex;
-      for (int32_t i = 0, n = list.countAttributes(); i < n; ++i) top_->names->insert(list.at(i)->getName().str());
-    }
-    if (top_->names->count(std::string_view(name))) return list.setAttribute(key, value, flags);
-    if (!list.appendAttribute(key, value, flags)) return false;
-    top_->names->insert(list.at(list.countAttributes() - 1)->getName().str());
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
-
 bool JsonArchive::Reader::close() {
   if (!top_) return true;
-  delete top_->names;
   stack_.removeLast();
   top_ = stack_.isEmpty() ? nullptr : &stack_[stack_.count() - 1];
   return true;
@@ -153,7 +131,7 @@ bool JsonArchive::Reader::endArray(const IString&) { return close(); }
 
 bool JsonArchive::Reader::setValue(const char* name, const VariantValue& value) {
   if (!top_) return true;  // nothing open: dropped
-  if (top_->isObject) return addMember(name, asVariant(value), IAttributeList::kNone);
+  if (top_->isObject) return top_->list->setAttribute(BorrowedName(name), asVariant(value), IAttributeList::kNone);
   return top_->queue->appendValue(asVariant(value), IAttributeList::kNone);
 }
 

@@ -14,8 +14,6 @@
 // the caller's stack; nothing retains it.
 
 #include <cstdint>
-#include <string_view>
-#include <unordered_set>
 
 #include "core/object.h"
 #include "core/portable/vector.h"
@@ -44,20 +42,12 @@ class JsonArchive::Reader : public Object, public IAttributeHandler {
   bool setValue(const IString& name, const VariantValue& value) override;
 
  private:
-  /// The names of a list this reader made, once it is long enough for
-  /// that to pay (views of the attributes' own names).
-  using NameIndex = std::unordered_set<std::string_view>;
-
   struct Entry {
     bool isObject = true;
     Attributes* list = nullptr;       // when isObject
     AttributeQueue* queue = nullptr;  // otherwise
-    bool madeHere = false;            // a list this reader made (not the target)
-    NameIndex* names = nullptr;       // owned; see addMember
   };
   static constexpr int32_t kStackGrowthStep = 5;
-  /// Members a made list takes by plain setAttribute before it gets an index.
-  static constexpr int32_t kIndexFrom = 16;
   /// Most typed objects that are refused with a warning of their own.
   static constexpr int32_t kMaxWarnings = 8;
 
@@ -65,11 +55,6 @@ class JsonArchive::Reader : public Object, public IAttributeHandler {
   /// the target when the stack is empty, and opens it.
   bool open(bool isObject, const char* name);
   bool close();
-  /// setAttribute of a member on the top list. A list this reader made
-  /// holds only what the input put there, so once its names are indexed a
-  /// name missing from the index is new and is appended without the list's
-  /// linear search; a repeated name still replaces the earlier value.
-  bool addMember(const char* name, const Variant& value, int32_t flags);
   void finishList(Attributes& list, int32_t depth);
   /// The object that list describes, loaded (count 1), or null when the
   /// list names no class, a class that may not or cannot be created, or the
