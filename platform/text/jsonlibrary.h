@@ -22,6 +22,10 @@
 constexpr int32_t kJsonMaxDepth = 256;                       ///< nested objects and arrays
 constexpr int32_t kJsonMaxDocumentSize = 64 * 1024 * 1024;   ///< bytes of one document
 constexpr int32_t kJsonMaxTextLength = 16 * 1024 * 1024;     ///< bytes of one text or name
+/// Values and containers of one document: a few bytes of input must not
+/// become an unbounded number of objects in memory (a speaker's whole state
+/// is about 2,000 values).
+constexpr int32_t kJsonMaxValues = 4 * 1024 * 1024;
 
 /// JsonStringify option: compact text without white space (the default is
 /// indented text, one member per line).
