@@ -34,8 +34,9 @@ constexpr int32_t kJsonOptionCompact = 1;
 /// Reads one JSON document from the stream's position to its end and hands
 /// it to handler as events (both lent). Answers kResultOk when the document
 /// was well formed and every event answered true; kInvalidArgument for a
-/// null argument; kResultFalse for malformed, truncated, too deep or too
-/// large input, a refused event or an unreadable stream. On failure the
+/// null argument; kOutOfMemory when memory ran out; kResultFalse for
+/// malformed, truncated, too deep or too large input (beyond any bound
+/// above), a refused event or an unreadable stream. On failure the
 /// events sent before stay with the handler; open containers get no end
 /// events.
 tresult JsonParse(IStream* stream, IAttributeHandler* handler);
