@@ -566,6 +566,17 @@ TEST(ConvertingStream, ConvertsOnceAtFinishAndFinishesAChainedTarget) {
   probe->release();
 }
 
+TEST(ConvertingStream, AFailedConversionWarns) {
+  WarningLog log;
+  Stream target;
+  ConvertingStream* stream = new ConvertingStream(true);
+  stream->setTarget(target);
+  stream->write("{\"a\":", 5);
+  stream->finish();
+  EXPECT_EQ(log.lines.size(), 1u);
+  stream->release();
+}
+
 TEST(ConvertingStream, TheLastReleaseFinishes) {
   std::string binary = BYTES("{i\x01" "ai\x02}");
   Stream target;
