@@ -492,6 +492,14 @@ TEST(JsonArchive, FormatsAndWriters) {
   List list;
   list->setInt64("a", 1);
   EXPECT_EQ(save(false, *list), "{\n\t\"a\": 1\n}\n");
+  {
+    // The same through a writer of the caller's.
+    Stream out;
+    IAttributeHandler* writer = JsonStringify(out, kJsonOptionCompact);
+    EXPECT_TRUE(JsonArchive(out).writeObject(*list, *writer));
+    writer->release();
+    EXPECT_EQ(out.bytes(), "{\"a\":1}");
+  }
   EXPECT_EQ(save(true, *list), BYTES("{i\x01" "ai\x01}"));
   // The standard reader of the JSON library reads the binary form.
   List sample;
