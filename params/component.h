@@ -107,9 +107,12 @@ class Component : public ObjectNode,
   /// The slots of the observers this component connects.
   SignalSlotList& getSlots() { return slots_; }
 
-  /// Registers object under name (a copy of the name; the object is
-  /// retained until the component goes). A name already registered keeps
-  /// its first object in lookups. False for null or when memory runs out.
+  /// Registers object under name (a copy of the name). The object is
+  /// retained until the component goes, so whoever finds it by name never
+  /// gets one that has gone: it must be a counted object (made with new),
+  /// not a member embedded in the component. A name already registered
+  /// keeps its first object in lookups. False for null or when memory runs
+  /// out.
   bool addObject(const CString& name, IObject* object);
   /// The direct child of that name when it is a Component (lent), or null.
   Component* findChildComponent(const String& name) const;

@@ -418,7 +418,9 @@ bool ParamContainer::invokeMethod(Variant& result, IMessage& message) {
     bool removed = remove(p);
     for (int32_t i = 0; !removed && i < groups_.count(); ++i) removed = groups_.at(i)->remove(p);
     if (removed) {
-      detach(p);
+      bool stillHeld = parameters_.contains(p);
+      for (int32_t i = 0; !stillHeld && i < groups_.count(); ++i) stillHeld = groups_.at(i)->parameters.contains(p);
+      if (!stillHeld) detach(p);
       p->release();
     }
     result = int32_t{1};

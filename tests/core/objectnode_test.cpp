@@ -110,8 +110,9 @@ TEST(ObjectNode, CloneCopiesTheShapeWithNewIdentities) {
   EXPECT_NE(copiedInput, t.input);
   EXPECT_EQ(copiedInput->getParent(), copy);
   EXPECT_EQ(copy->getParent(), nullptr);
-  ObjectNode* copiedGain = copy->findByPath(text("input/gain")) ? copiedInput->getChild(0) : nullptr;
+  ObjectNode* copiedGain = copiedInput->getChild(0);
   ASSERT_NE(copiedGain, nullptr);
+  EXPECT_EQ(copy->findByPath(text("input/gain")), copiedGain);
   EXPECT_NE(copiedGain, t.gain);
   EXPECT_TRUE(copiedGain->getName().equals(t.gain->getName()));
   const UID& first = t.gain->getUID();
