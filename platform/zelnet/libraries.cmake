@@ -1,0 +1,2 @@
+# The device side inflates and deflates compressed file transfers.
+target_link_libraries(${name} PUBLIC ZLIB::ZLIB)

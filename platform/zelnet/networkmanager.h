@@ -1,0 +1,109 @@
+// The network library's one implementation of both manager interfaces, over
+// UDP (discovery) and TCP (links) sockets.
+//
+// ZELGetNetworkManager() answers a process-wide instance; tests and tools
+// may make instances of their own (each with its own settings, sockets,
+// servers, links and file transfer manager), e.g. a server and a client in
+// one process over real loopback sockets.
+//
+// Wire formats (ours):
+// - Discovery datagrams (UDP, on Settings::discoveryAddress and the port
+//   range): a probe {magic "ZELd", u16 version 1, u16 kind 1, u32 client
+//   nonce}; an announcement {magic, version, kind 2, u32 server id, u16 TCP
+//   port, u16 0, u32 boot nonce, u32 flags, char model[64], deviceType[16],
+//   classId[40], serial[64], hostName[64]}, answered to every probe; a
+//   goodbye {magic, version, kind 3, u32 server id, u32 boot nonce}, sent to
+//   recent probers when a server unregisters. Anything else is dropped with
+//   a report line.
+// - TCP frames: u32 length (of what follows) | u8 kind | bytes.
+//   kind 1 hello, client -> server, first frame: {magic, u16 version, u16 0,
+//   u32 server id}; a server id other than the listener's closes the connection.
+//   kind 2 link, client -> server: {u32 link id, u32 open (1) / close (0)}.
+//   kind 3 record: a fixed record as it stands, or a message record as its
+//   24-byte wire form (body reference 0) followed by its body.
+//   A frame longer than 5 + 24 + kMaxMessageBody, an unknown kind, or a
+//   record that fails its check closes that connection with a report line.
+//
+// Limits: message bodies up to kMaxMessageBody (16 MiB) each way; at most
+// 64 MiB of output waiting for a peer that does not read (then the
+// connection is dropped); at most 256 accepted connections per manager and
+// 1024 links per connection; a connection must greet within 10 s. Defaults
+// of Settings: discovery on 127.0.0.1, UDP ports 29870..29885, probe every
+// 1000 ms, unavailable after 3 missed rounds, link grace 2000 ms.
+#pragma once
+
+#include <memory>
+
+#include "platform/zelnet/inetworkmanager.h"
+#include "platform/zelnet/iservernetworkmanager.h"
+#include "platform/zelnet/reportfunction.h"
+#include "platform/zelnet/settings.h"
+
+namespace Korvalis::ZEL {
+
+class FileTransferManager;
+
+class NetworkManager final : public INetworkManager, public IServerNetworkManager {
+public:
+    explicit NetworkManager(const Settings& settings = Settings());
+    // Stops the manager; lent listeners and handlers are not called.
+    ~NetworkManager();
+    NetworkManager(const NetworkManager&) = delete;
+    NetworkManager& operator=(const NetworkManager&) = delete;
+
+    // Common to both interfaces.
+    int32_t start(int32_t flags) override;
+    int32_t getPollDescriptors(pollfd* fds, int32_t capacity) override;
+    int32_t getTimeout() override;
+    int32_t wait(int32_t milliseconds) override;
+
+    // INetworkManager (application side).
+    void stop() override;
+    void setLocalName(const char* name) override;
+    int32_t addServerListener(IServerListener* listener) override;
+    int32_t removeServerListener(IServerListener* listener) override;
+    int32_t addErrorListener(IErrorListener* listener) override;
+    int32_t removeErrorListener(IErrorListener* listener) override;
+    int32_t getServerRecord(uint32_t serverId, ServerRecord& record) override;
+    void pump() override;
+    int32_t rescan(int32_t flags) override;
+    void simulateErrors() override;
+    int32_t addLinkHandler(uint32_t& linkId, IEventHandler* handler) override;
+    int32_t removeLinkHandler(IEventHandler* handler) override;
+    int32_t openLink(uint32_t linkId, uint32_t serverId, int32_t open, int32_t wasOpen) override;
+    int32_t send(const PacketHeader* packet, int32_t flags) override;
+    int32_t defaultHandling(void* context, const PacketHeader* packet) override;
+    void resume(int32_t flags) override;
+    void suspend(int32_t milliseconds) override;
+
+    // IServerNetworkManager (simulator side).
+    int32_t registerServer(uint32_t& serverId, IEventHandler* handler, const ServerRegistration& registration,
+                           int32_t flags) override;
+    void processEvents() override;
+    int32_t sendPacket(const PacketHeader* packet, int32_t flags) override;
+    int32_t sendMeterPacket(const PacketHeader* packet) override;
+    bool isLocal(uint32_t clientId) override;
+    int32_t unhandledPacket(void* context, const PacketHeader* packet) override;
+    int32_t unregisterServer(IEventHandler* handler) override;
+    void release() override;
+
+    // This instance's file transfer manager (owned by the manager).
+    FileTransferManager& getFileTransferManager();
+    // Report lines of this instance go to `function` (null: to the
+    // process-wide function of ZELSetReportFunction, else to standard output).
+    void setReportFunction(ReportFunction function, void* context);
+    const Settings& getSettings() const;
+
+    // Used by FileTransferManager.
+    void report(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    int64_t now() const;                           // monotonic milliseconds
+    const char* serverSerial(uint32_t serverId) const;  // null when not registered here
+    bool isRegisteredServer(uint32_t serverId) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace Korvalis::ZEL
