@@ -2,8 +2,8 @@
 
 #include "core/classinfo.h"
 #include "core/translatedstring.h"
-#include "params/component.h"
-#include "params/runtimeenvironment.h"
+#include "params/components/component.h"
+#include "params/components/runtimeenvironment.h"
 #include "persistence/utf8.h"
 #include "platform/gui/ithememanager.h"
 #include "platform/system/filelibrary.h"

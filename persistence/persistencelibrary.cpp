@@ -1,7 +1,7 @@
 #include "persistence/persistencelibrary.h"
 
 #include "core/classregistry.h"
-#include "params/runtimeenvironment.h"
+#include "params/components/runtimeenvironment.h"
 #include "persistence/association.h"
 #include "persistence/boxedfiletype.h"
 #include "persistence/cstringdictionary.h"

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "core/message.h"
-#include "params/aliasparam.h"
-#include "params/floatparam.h"
-#include "params/intparam.h"
-#include "params/listparam.h"
+#include "params/parameters/aliasparam.h"
+#include "params/parameters/floatparam.h"
+#include "params/parameters/intparam.h"
+#include "params/parameters/listparam.h"
 #include "paramfixtures.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include "core/message.h"
 #include "core/rect.h"
 #include "core/storage.h"
-#include "params/aliasparam.h"
-#include "params/commandmsg.h"
-#include "params/component.h"
-#include "params/ialiasparam.h"
-#include "params/intparam.h"
+#include "params/parameters/aliasparam.h"
+#include "params/components/commandmsg.h"
+#include "params/components/component.h"
+#include "params/parameters/ialiasparam.h"
+#include "params/parameters/intparam.h"
 #include "paramfixtures.h"
 
 namespace {

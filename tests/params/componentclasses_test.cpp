@@ -7,8 +7,8 @@
 #include "core/iformatter.h"
 #include "core/iformatterrange.h"
 #include "core/string.h"
-#include "params/component.h"
-#include "params/componentclasses.h"
+#include "params/components/component.h"
+#include "params/components/componentclasses.h"
 #include "paramfixtures.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "core/message.h"
-#include "params/component.h"
-#include "params/componentfactoryregistry.h"
+#include "params/components/component.h"
+#include "params/components/componentfactoryregistry.h"
 #include "paramfixtures.h"
 
 namespace {

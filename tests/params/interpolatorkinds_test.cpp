@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "core/portable/interpolatorclasslist.h"
-#include "params/bilinearinterpolator.h"
-#include "params/expinterpolator.h"
-#include "params/faderinterpolator.h"
-#include "params/gaintableinterpolator.h"
+#include "params/curves/bilinearinterpolator.h"
+#include "params/curves/expinterpolator.h"
+#include "params/curves/faderinterpolator.h"
+#include "params/curves/gaintableinterpolator.h"
 #include "params/paramslibrary.h"
-#include "params/ratiointerpolator.h"
-#include "params/skewinterpolator.h"
+#include "params/curves/ratiointerpolator.h"
+#include "params/curves/skewinterpolator.h"
 
 namespace {
 

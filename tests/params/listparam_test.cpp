@@ -3,9 +3,9 @@
 
 #include "core/boxedvariant.h"
 #include "core/message.h"
-#include "params/listparam.h"
-#include "params/menuparam.h"
-#include "params/paletteparam.h"
+#include "params/parameters/listparam.h"
+#include "params/parameters/menuparam.h"
+#include "params/parameters/paletteparam.h"
 #include "paramfixtures.h"
 
 namespace {

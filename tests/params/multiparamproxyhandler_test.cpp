@@ -1,5 +1,5 @@
-#include "params/intparam.h"
-#include "params/multiparamproxyhandler.h"
+#include "params/parameters/intparam.h"
+#include "params/parameters/multiparamproxyhandler.h"
 #include "paramfixtures.h"
 
 namespace {

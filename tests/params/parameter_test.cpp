@@ -2,11 +2,11 @@
 #include <limits>
 
 #include "core/classregistry.h"
-#include "params/concavecurve.h"
-#include "params/floatparam.h"
-#include "params/intparam.h"
-#include "params/parameter.h"
-#include "params/stringparam.h"
+#include "params/curves/concavecurve.h"
+#include "params/parameters/floatparam.h"
+#include "params/parameters/intparam.h"
+#include "params/parameters/parameter.h"
+#include "params/parameters/stringparam.h"
 #include "paramfixtures.h"
 
 namespace {

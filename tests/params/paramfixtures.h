@@ -12,7 +12,7 @@
 #include "core/string.h"
 #include "core/valueformatter.h"
 #include "core/variant.h"
-#include "params/iparameter.h"
+#include "params/parameters/iparameter.h"
 #include "platform/system/signalhandler.h"
 #include "testlibraries.h"
 

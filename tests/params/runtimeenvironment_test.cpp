@@ -1,4 +1,4 @@
-#include "params/runtimeenvironment.h"
+#include "params/components/runtimeenvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "core/classregistry.h"
 #include "core/message.h"
-#include "params/commandmsg.h"
+#include "params/components/commandmsg.h"
 #include "platform/gui/alert.h"
 #include "platform/gui/commandtable.h"
 #include "platform/gui/ialert.h"

@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "core/message.h"
-#include "params/colorparam.h"
-#include "params/commandmsg.h"
-#include "params/commandparam.h"
-#include "params/icommandhandler.h"
-#include "params/imageprovider.h"
-#include "params/scrollparam.h"
+#include "params/parameters/colorparam.h"
+#include "params/components/commandmsg.h"
+#include "params/parameters/commandparam.h"
+#include "params/components/icommandhandler.h"
+#include "params/parameters/imageprovider.h"
+#include "params/parameters/scrollparam.h"
 #include "paramfixtures.h"
 #include "platform/gui/commandtable.h"
 #include "platform/gui/icolorstepper.h"

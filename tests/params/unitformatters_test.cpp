@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/portable/formatterregistrylist.h"
-#include "params/unitformatters.h"
+#include "params/formatters/unitformatters.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <cmath>
 
-#include "params/concavecurve.h"
-#include "params/floatparam.h"
-#include "params/intparam.h"
-#include "params/paramref.h"
-#include "params/stringparam.h"
+#include "params/curves/concavecurve.h"
+#include "params/parameters/floatparam.h"
+#include "params/parameters/intparam.h"
+#include "params/parameters/paramref.h"
+#include "params/parameters/stringparam.h"
 #include "paramfixtures.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "filetestfolder.h"
-#include "params/component.h"
-#include "params/runtimeenvironment.h"
+#include "params/components/component.h"
+#include "params/components/runtimeenvironment.h"
 #include "persistence/applicationthemeloader.h"
 #include "platform/gui/alert.h"
 #include "platform/gui/ithememanager.h"
