@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/classregistry.h"
+#include "core/containerclasses.h"
 #include "core/message.h"
 #include "platform/system/signalhandler.h"
 
@@ -21,5 +22,6 @@ void CoreLibrary::registerLibrary() {
   SignalHandler::instance().setMessageFactory(&makeMessage);
   ClassRegistry& registry = ClassRegistry::instance();
   registry.registerClass(Object::kClassInfo);
+  ContainerClasses::registerClasses(registry);
   std::atexit(&destroyRegistryAtExit);
 }

@@ -116,3 +116,8 @@ bool Message::invokeMethod(Variant& result, IMessage& message) {
 }
 
 bool messageHasId(const IMessage& message, const char* text) { return message.getID() == text; }
+
+bool Message::hasIdPrefix(const char* prefix) const {
+  if (!prefix) return true;
+  return std::strncmp(id_.str(), prefix, std::strlen(prefix)) == 0;
+}

@@ -50,6 +50,8 @@ class Message : public Object, public IMessage {
   /// True when the id equals text byte for byte (null counts as "").
   bool hasId(const char* text) const { return id_ == text; }
   bool hasId(const CString& text) const { return id_ == text; }
+  /// True when the id begins with prefix byte for byte (null or "" always).
+  bool hasIdPrefix(const char* prefix) const;
 
   /// Replaces the id.
   void setID(const CString& id) { id_ = id; }

@@ -1,0 +1,13 @@
+#include "core/filteriterator.h"
+
+#include "core/attribute.h"
+#include "core/objectvalue.h"
+
+constinit ClassInfo FilterIterator::kClassInfo{
+    ClassInfo::Record{.parent = &WrappedIterator::kClassInfo, .name = "FilterIterator"}};
+
+Object* FilterIterator::map(Object* entry) const {
+  if (!entry || !entry->canCast(&Attribute::kClassInfo)) return nullptr;
+  Object* value = objectOf<Object>(static_cast<Attribute*>(entry)->getValue());
+  return value && (!filterClass_ || value->canCast(filterClass_)) ? value : nullptr;
+}

@@ -1,0 +1,3 @@
+#include "core/objectstack.h"
+
+DEFINE_CLASS(ObjectStack, ObjectList, "ObjectStack", nullptr);

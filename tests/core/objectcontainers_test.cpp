@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/attributequeue.h"
+#include "core/attributes.h"
+#include "core/emptyiterator.h"
+#include "core/interfacelist.h"
+#include "core/message.h"
+#include "core/objectarray.h"
+#include "core/objectarrayiterator.h"
+#include "core/objecthashtable.h"
+#include "core/objectlist.h"
+#include "core/objectstack.h"
+#include "core/scopedvalue.h"
+#include "core/storage.h"
+#include "testobjects.h"
+
+namespace {
+
+std::vector<Object*> elementsOf(Container& c) {
+  std::vector<Object*> out;
+  Iterator* it = c.newIterator();
+  while (!it->done()) out.push_back(it->next());
+  it->release();
+  return out;
+}
+
+template <class C>
+class ContainerTest : public ::testing::Test {};
+using ContainerTypes = ::testing::Types<ObjectArray, ObjectList, ObjectStack>;
+TYPED_TEST_SUITE(ContainerTest, ContainerTypes);
+
+TYPED_TEST(ContainerTest, AddSortedKeepsTiesInInsertionOrder) {
+  TypeParam c;
+  c.setOwnsElements(true);
+  auto* two = new Probe(2), *one = new Probe(1), *twoAgain = new Probe(2), *three = new Probe(3);
+  for (Probe* p : {two, one, twoAgain, three}) ASSERT_TRUE(c.addSorted(p));
+  EXPECT_EQ(elementsOf(c), (std::vector<Object*>{one, two, twoAgain, three}));
+  EXPECT_EQ(c.indexOf(twoAgain), 2);
+  Probe key(2);
+  EXPECT_EQ(c.indexOfEqual(&key), 1);
+  EXPECT_EQ(c.findEqual(&key), two);
+  EXPECT_EQ(c.at(3), three);
+  EXPECT_EQ(c.at(4), nullptr);
+  EXPECT_EQ(c.at(-1), nullptr);
+}
+
+TYPED_TEST(ContainerTest, RemoveAllReleasesOnlyOwnedElements) {
+  Probe::destroyed = 0;
+  auto* a = new Probe(1);
+  auto* b = new Probe(2);
+  {
+    TypeParam borrowed;
+    borrowed.add(a);
+    borrowed.add(b);
+    borrowed.removeAll();
+    EXPECT_TRUE(borrowed.isEmpty());
+  }
+  EXPECT_EQ(Probe::destroyed, 0);
+  {
+    TypeParam owning;
+    owning.setOwnsElements(true);
+    owning.add(a);
+    owning.add(b);
+    EXPECT_TRUE(owning.remove(b));  // handed back, not released
+    EXPECT_FALSE(owning.remove(b));
+    EXPECT_EQ(Probe::destroyed, 0);
+    owning.removeAll();
+    EXPECT_EQ(Probe::destroyed, 1);
+  }
+  EXPECT_EQ(b->getRetainCount(), 1);
+  b->release();
+  EXPECT_EQ(Probe::destroyed, 2);
+}
+
+TYPED_TEST(ContainerTest, SavedAndLoadedThroughStorageKeepsOrderAndOwnership) {
+  Probe::destroyed = 0;
+  auto* source = new TypeParam;
+  source->setOwnsElements(true);
+  for (int k : {3, 1, 2}) source->add(new Probe(k));
+  auto* list = new Attributes;
+  {
+    Storage storage(*list);
+    ASSERT_TRUE(source->save(storage));
+  }
+  EXPECT_EQ(list->getInt64("count"), 3);
+
+  auto* loaded = new TypeParam;
+  {
+    Storage storage(*list);
+    ASSERT_TRUE(loaded->load(storage));
+  }
+  EXPECT_TRUE(loaded->ownsElements());
+  EXPECT_EQ(elementsOf(*loaded), elementsOf(*source));
+  EXPECT_FALSE(list->getQueue("items") && list->getQueue("items")->count() > 0);
+  // Both containers own a reference now: each object dies exactly once.
+  source->release();
+  EXPECT_EQ(Probe::destroyed, 0);
+  loaded->release();
+  list->release();
+  EXPECT_EQ(Probe::destroyed, 3);
+}
+
+TYPED_TEST(ContainerTest, ScriptFindsByTextAndIteratesWhileHoldingTheContainer) {
+  auto* c = new TypeParam;
+  c->setOwnsElements(true);
+  c->add(new Probe(1, "left"));
+  auto* right = new Probe(2, "right");
+  c->add(right);
+
+  Variant result;
+  Message byText("findEqual", Variant("right"));
+  ASSERT_TRUE(c->invokeMethod(result, byText));
+  EXPECT_EQ(unknownCast<Probe>(result.asObject()), right);
+  Message empty("findEqual", Variant(""));
+  ASSERT_TRUE(c->invokeMethod(result, empty));
+  EXPECT_EQ(result.asObject(), nullptr);
+
+  Message newIterator("newIterator");
+  Variant iteratorValue;
+  ASSERT_TRUE(c->invokeMethod(iteratorValue, newIterator));
+  EXPECT_TRUE(iteratorValue.isOwned());
+  c->release();  // the script's iterator keeps the container alive
+  auto* it = unknownCast<Iterator>(iteratorValue.asObject());
+  ASSERT_NE(it, nullptr);
+  int seen = 0;
+  while (!it->done()) seen += it->next() ? 1 : 0;
+  EXPECT_EQ(seen, 2);
+  iteratorValue.clear();
+}
+
+TEST(ObjectArray, GrowsByItsStepAndReportsWhenItCannot) {
+  ObjectArray a;
+  a.setOwnsElements(true);
+  for (int i = 0; i < 10; ++i) a.add(new Probe(i));
+  EXPECT_EQ(a.getCapacity(), 10);
+  a.add(new Probe(10));
+  EXPECT_EQ(a.getCapacity(), 20);
+
+  // A step whose storage cannot be allocated: the add is refused and the
+  // reference stays with the caller.
+  ObjectArray huge(0x40000000);
+  huge.setOwnsElements(true);
+  auto* p = new Probe(1);
+  EXPECT_FALSE(huge.add(p));
+  EXPECT_FALSE(huge.insertAt(0, p));
+  EXPECT_FALSE(huge.addSorted(p));
+  EXPECT_EQ(huge.count(), 0);
+  EXPECT_EQ(p->getRetainCount(), 1);
+  p->release();
+
+  EXPECT_FALSE(a.add(nullptr));
+}
+
+TEST(ObjectArray, InsertAtChecksTheRangeAndCopiesCloneTheElements) {
+  ObjectArray a;
+  a.setOwnsElements(true);
+  auto* first = new Probe(1);
+  auto* last = new Probe(3);
+  a.add(first);
+  a.add(last);
+  auto* outside = new Probe(9);
+  EXPECT_FALSE(a.insertAt(3, outside));
+  EXPECT_FALSE(a.insertAt(-1, outside));
+  outside->release();
+  auto* middle = new Probe(2);
+  EXPECT_TRUE(a.insertAt(1, middle));
+  EXPECT_EQ(elementsOf(a), (std::vector<Object*>{first, middle, last}));
+
+  ObjectArray* copy = static_cast<ObjectArray*>(a.clone());
+  EXPECT_EQ(copy->getGrowthStep(), ObjectArray::kCopyGrowthStep);
+  EXPECT_TRUE(copy->ownsElements());
+  ASSERT_EQ(copy->count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(copy->at(i), a.at(i));
+    EXPECT_TRUE(copy->at(i)->equals(*a.at(i)));
+  }
+  copy->release();
+}
+
+TEST(ObjectArrayIterator, StepsBothWaysAndComesBackIntoRange) {
+  ObjectArray a;
+  Probe p1(1), p2(2);
+  a.add(&p1);
+  a.add(&p2);
+  ObjectArrayIterator it(a);
+  EXPECT_EQ(it.next(), &p1);
+  EXPECT_EQ(it.next(), &p2);
+  EXPECT_TRUE(it.done());
+  EXPECT_EQ(it.previous(), nullptr);  // past the end: null, one step back
+  EXPECT_FALSE(it.done());
+  EXPECT_EQ(it.previous(), &p2);
+  EXPECT_EQ(it.previous(), &p1);
+  EXPECT_TRUE(it.done());
+  it.last();
+  EXPECT_EQ(it.next(), &p2);
+  it.first();
+  EXPECT_EQ(it.nextObject(), static_cast<IObject*>(&p1));
+}
+
+TEST(ObjectList, RemovingTheNextElementMovesTheActiveIteratorOn) {
+  ObjectList list;
+  Probe a(1), b(2), c(3);
+  list.add(&a);
+  list.add(&b);
+  list.add(&c);
+  Iterator* active = list.newIterator();
+  Iterator* second = list.newIterator();
+  EXPECT_EQ(active->next(), &a);
+  EXPECT_TRUE(list.remove(&b));  // the element next() would give
+  EXPECT_EQ(active->next(), &c);
+  EXPECT_TRUE(active->done());
+  active->first();
+  list.removeAll();
+  EXPECT_TRUE(active->done());
+  second->release();
+  active->release();
+  // The next iterator made becomes the active one.
+  list.add(&a);
+  Iterator* next = list.newIterator();
+  EXPECT_EQ(list.getActiveIterator(), reinterpret_cast<ObjectListIterator*>(next));
+  next->release();
+  EXPECT_EQ(list.getActiveIterator(), nullptr);
+}
+
+TEST(EmptyIterator, IsDoneAtOnce) {
+  EmptyIterator it;
+  EXPECT_TRUE(it.done());
+  EXPECT_EQ(it.next(), nullptr);
+  EXPECT_EQ(it.previous(), nullptr);
+  EXPECT_EQ(it.nextObject(), nullptr);
+}
+
+TEST(InterfaceList, FindsAnElementThroughAnotherInterfaceAndOwnsItsElements) {
+  Probe::destroyed = 0;
+  auto* list = new InterfaceList;
+  auto* p = new Probe(1);
+  ASSERT_TRUE(list->append(static_cast<IObject*>(p), false));  // takes the reference
+  auto* q = new Probe(2);
+  ASSERT_TRUE(list->append(q->asObserver(), true));
+  EXPECT_TRUE(list->contains(p->asSubject()));
+  EXPECT_TRUE(list->contains(static_cast<INativeObject*>(q)));
+  Probe other(3);
+  EXPECT_FALSE(list->contains(other.asUnknown()));
+
+  IIterator* it = list->newIterator();
+  EXPECT_EQ(it->nextObject(), static_cast<IObject*>(p));
+  EXPECT_EQ(it->nextObject(), q->asObserver());
+  EXPECT_TRUE(it->done());
+  it->release();
+
+  IContainer* asContainer = queryInterfaceOf<IContainer>(static_cast<IInterfaceList*>(list));
+  ASSERT_NE(asContainer, nullptr);
+  asContainer->release();
+
+  InterfaceList copy(*list);  // nodes of its own, elements retained again
+  EXPECT_TRUE(list->remove(q->asObserver()));  // handed back: we release it
+  q->release();
+  list->release();
+  EXPECT_EQ(Probe::destroyed, 0);
+  copy.removeAll();
+  EXPECT_EQ(Probe::destroyed, 1);  // q still has the reference we kept
+  q->release();
+  EXPECT_EQ(Probe::destroyed, 2);
+}
+
+TEST(ObjectHashTable, CloneHasBucketsOfItsOwn) {
+  auto* table = new ObjectHashTable;
+  Probe p(1);
+  ObjectList* bucket = table->getBucket(table->bucketOf(p));
+  ASSERT_NE(bucket, nullptr);
+  bucket->add(&p);
+  auto* copy = static_cast<ObjectHashTable*>(table->clone());
+  ObjectList* copied = copy->getBucket(copy->bucketOf(p));
+  EXPECT_NE(copied, bucket);
+  EXPECT_EQ(copied->at(0), &p);
+  bucket->removeAll();
+  EXPECT_EQ(copied->count(), 1);
+  EXPECT_EQ(table->getBucket(ObjectHashTable::kBucketCount), nullptr);
+  copy->release();
+  table->release();
+}
+
+TEST(ScopedValue, RestoresTheVariable) {
+  int depth = 1;
+  {
+    ScopedValue<int> guard(depth, 5);
+    EXPECT_EQ(depth, 5);
+  }
+  EXPECT_EQ(depth, 1);
+}
+
+}  // namespace

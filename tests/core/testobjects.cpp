@@ -1,0 +1,4 @@
+#include "testobjects.h"
+
+DEFINE_CLASS(Probe, Object, "Probe", nullptr);
+int Probe::destroyed = 0;
