@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 
+#include "core/boxedclasses.h"
 #include "core/classregistry.h"
 #include "core/containerclasses.h"
 #include "core/message.h"
+#include "core/systemformatters.h"
 #include "platform/system/signalhandler.h"
 
 namespace {
@@ -23,5 +25,7 @@ void CoreLibrary::registerLibrary() {
   ClassRegistry& registry = ClassRegistry::instance();
   registry.registerClass(Object::kClassInfo);
   ContainerClasses::registerClasses(registry);
+  BoxedClasses::registerClasses(registry);
+  SystemFormatters::registerFormatters();
   std::atexit(&destroyRegistryAtExit);
 }

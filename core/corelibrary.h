@@ -10,9 +10,10 @@
 
 class CoreLibrary {
  public:
-  /// Enters the core classes created by name ("Object") in the class
-  /// registry, installs the message factory the signal handler uses for
-  /// "changed", and arranges ClassRegistry::destroyInstance at process exit.
+  /// Enters the core classes created by name ("Object", the boxed values)
+  /// in the class registry, appends the "System." formatter records,
+  /// installs the message factory the signal handler uses for "changed", and
+  /// arranges ClassRegistry::destroyInstance at process exit.
   /// Runs once; later calls do nothing.
   static void registerLibrary();
 };

@@ -1,0 +1,160 @@
+// links: core
+//
+// Printing and scanning 100,000 values through the framework formatter
+// "System.Percent" (a Variant in, a String out, and back) against
+// snprintf/strtod of the same values, in the same run. Prints the ratio of
+// each to its baseline.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/cstring.h"
+#include "core/formatterfactory.h"
+#include "core/iformatter.h"
+#include "core/string.h"
+#include "core/systemformatters.h"
+#include "core/variant.h"
+
+namespace {
+
+constexpr int kValues = 100000;
+
+const std::vector<double>& values() {
+  static const std::vector<double> v = [] {
+    std::vector<double> out(kValues);
+    unsigned state = 12345;
+    for (int i = 0; i < kValues; i++) {
+      state = state * 1664525u + 1013904223u;
+      out[static_cast<size_t>(i)] = static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
+    }
+    return out;
+  }();
+  return v;
+}
+
+const std::vector<std::string>& texts() {
+  static const std::vector<std::string> t = [] {
+    std::vector<std::string> out;
+    out.reserve(kValues);
+    char buffer[64];
+    for (double v : values()) {
+      std::snprintf(buffer, sizeof buffer, "%d%%", static_cast<int>(std::lround(v * 100.0)));
+      out.emplace_back(buffer);
+    }
+    return out;
+  }();
+  return t;
+}
+
+// The same texts as the framework holds them, made before timing.
+const std::vector<String>& strings() {
+  static const std::vector<String> s = [] {
+    std::vector<String> out;
+    out.reserve(kValues);
+    for (const std::string& t : texts()) out.emplace_back(t.c_str());
+    return out;
+  }();
+  return s;
+}
+
+IFormatter* percent() {
+  static IFormatter* f = [] {
+    SystemFormatters::registerFormatters();
+    return FormatterFactory::createFormatter(CString("System.Percent"));
+  }();
+  return f;
+}
+
+void BM_Print_snprintf(benchmark::State& state) {
+  char buffer[64];
+  for (auto _ : state)
+    for (double v : values()) {
+      std::snprintf(buffer, sizeof buffer, "%d%%", static_cast<int>(std::lround(v * 100.0)));
+      benchmark::DoNotOptimize(buffer);
+    }
+  state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+void BM_Print_SystemPercent(benchmark::State& state) {
+  IFormatter* f = percent();
+  String text;
+  for (auto _ : state)
+    for (double v : values()) {
+      f->print(text, Variant(v));
+      benchmark::DoNotOptimize(text.data());
+    }
+  state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+void BM_Scan_strtod(benchmark::State& state) {
+  for (auto _ : state)
+    for (const std::string& t : texts()) {
+      double v = std::strtod(t.c_str(), nullptr) * 0.01;
+      benchmark::DoNotOptimize(v);
+    }
+  state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+void BM_Scan_SystemPercent(benchmark::State& state) {
+  IFormatter* f = percent();
+  Variant value;
+  for (auto _ : state)
+    for (const String& t : strings()) {
+      benchmark::DoNotOptimize(f->scan(value, t));
+      benchmark::DoNotOptimize(value);
+    }
+  state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+BENCHMARK(BM_Print_snprintf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Print_SystemPercent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scan_strtod)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scan_SystemPercent)->Unit(benchmark::kMillisecond);
+
+// Console output as usual, plus the time per iteration of each benchmark for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> times;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!percent()) {
+    std::fprintf(stderr, "System.Percent missing\n");
+    return 1;
+  }
+  strings();
+
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  const char* pairs[][2] = {
+      {"BM_Print_SystemPercent", "BM_Print_snprintf"},
+      {"BM_Scan_SystemPercent", "BM_Scan_strtod"},
+  };
+  std::printf("\nRatio against the baseline of the same run (100,000 values each):\n");
+  for (auto& pair : pairs) {
+    auto a = reporter.times.find(pair[0]);
+    auto b = reporter.times.find(pair[1]);
+    if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
+      std::printf("  %-22s / %-18s = %.2f\n", pair[0], pair[1], a->second / b->second);
+  }
+  percent()->release();
+  return 0;
+}
