@@ -1,26 +1,5 @@
 #pragma once
 // The general byte stream interface that archives read from and write to.
+// It is declared with the text library, whose parsers and writers use it.
 
-#include <cstdint>
-
-#include "platform/text/iunknown.h"
-
-class IStream : public IUnknown {
- public:
-  static constexpr UID iid{0x7FCAB9B0, 0xE595, 0x4A01, 0x9E, 0xF1, 0xA7, 0x3F, 0x22, 0xBA, 0x89, 0xBD};
-
-  /// Reads up to count bytes into dst; answers the number read, 0 at the
-  /// end, -1 for a refused request (negative count, null dst).
-  virtual int32_t read(void* dst, int32_t count) = 0;
-  /// Writes count bytes; answers count, or -1 (nothing written) when the
-  /// stream cannot take them.
-  virtual int32_t write(const void* src, int32_t count) = 0;
-  virtual int64_t tell() = 0;
-  virtual bool isSeekable() const = 0;
-  /// Mode 0 from the start, 1 from the position, 2 from the end; answers the
-  /// new position.
-  virtual int64_t seek(int64_t offset, int32_t mode) = 0;
-
- protected:
-  ~IStream() = default;
-};
+#include "platform/text/istream.h"

@@ -19,7 +19,7 @@ class IStream : public IUnknown {
   /// The current position.
   virtual int64_t tell() = 0;
   /// True when seek can move the position.
-  virtual bool isSeekable() = 0;
+  virtual bool isSeekable() const = 0;
   /// Moves the position (mode 0 from the start, 1 from the current position,
   /// 2 from the end) and answers the new position.
   virtual int64_t seek(int64_t offset, int32_t mode) = 0;

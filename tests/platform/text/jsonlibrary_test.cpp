@@ -39,7 +39,7 @@ class ByteStream final : public IStream {
     return count;
   }
   int64_t tell() override { return static_cast<int64_t>(pos_); }
-  bool isSeekable() override { return true; }
+  bool isSeekable() const override { return true; }
   int64_t seek(int64_t offset, int32_t) override { return pos_ = static_cast<size_t>(offset); }
 
   std::string data_;

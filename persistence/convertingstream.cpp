@@ -1,0 +1,41 @@
+#include "persistence/convertingstream.h"
+
+#include "persistence/jsonarchive.h"
+
+ConvertingStream::ConvertingStream(bool toBinary) : toBinary_(toBinary) {}
+
+ConvertingStream::~ConvertingStream() {
+  if (target_) finish();
+}
+
+tresult ConvertingStream::queryInterface(const UID& iid, void** out) {
+  if (iid == IChainedStream::iid || iid == IStream::iid || iid == IUnknown::iid) {
+    retain();
+    *out = static_cast<IChainedStream*>(this);
+    return kResultOk;
+  }
+  *out = nullptr;
+  return kNoInterface;
+}
+
+void ConvertingStream::setTarget(IStream* target) {
+  IStream* old = target_;
+  target_ = retainOf(target);
+  if (old) old->release();
+}
+
+void ConvertingStream::finish() {
+  // Taken first, so the conversion runs once even if finishing comes back.
+  IStream* target = target_;
+  target_ = nullptr;
+  if (!target) return;
+  if (toBinary_)
+    JsonArchive::convertJsonToUbjson(target, &memory_);
+  else
+    JsonArchive::convertUbjsonToJson(target, &memory_);
+  if (IChainedStream* chained = queryInterfaceOf<IChainedStream>(target)) {
+    chained->finish();
+    chained->release();
+  }
+  target->release();
+}

@@ -1,0 +1,538 @@
+// JSON and UBJSON archives: round trips of attribute trees, typed objects,
+// bad input and the converters.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/attributequeue.h"
+#include "core/attributes.h"
+#include "core/memorystreamobject.h"
+#include "core/objectvalue.h"
+#include "persistence/convertingstream.h"
+#include "persistence/jsonarchive.h"
+#include "persistence/ubjsonarchive.h"
+#include "platform/system/systemlibrary.h"
+#include "platform/text/jsonlibrary.h"
+#include "tests/persistence/testobjects.h"
+
+// A byte string literal with its NUL bytes.
+#define BYTES(literal) std::string(literal, sizeof(literal) - 1)
+
+namespace {
+
+// --- helpers ---------------------------------------------------------------
+
+// Holds one reference to a memory stream.
+struct Stream {
+  MemoryStreamObject* s;
+  Stream() : s(new MemoryStreamObject) {}
+  explicit Stream(const std::string& bytes) : Stream() {
+    s->write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    s->seek(0, 0);
+  }
+  ~Stream() { s->release(); }
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+  std::string bytes() const { return std::string(static_cast<const char*>(s->getData()), s->getLength()); }
+  operator IStream*() const { return s; }
+};
+
+// Holds one reference to a list.
+struct List {
+  Attributes* a = new Attributes;
+  ~List() { a->release(); }
+  List() = default;
+  List(const List&) = delete;
+  List& operator=(const List&) = delete;
+  Attributes* operator->() const { return a; }
+  Attributes& operator*() const { return *a; }
+};
+
+std::string utf8(const String& s) {
+  std::string out(static_cast<size_t>(s.length()) * 4 + 1, '\0');
+  int32_t n = s.toCString(TextEncoding::UTF8, out.data(), static_cast<int32_t>(out.size()));
+  out.resize(n < 0 ? 0 : static_cast<size_t>(n));
+  return out;
+}
+
+std::string dump(const Attributes& list);
+
+// A canonical text of a value: i<int>, d<double>, '<text>', null, {...},
+// [...], or <class name> for other objects.
+std::string dumpValue(const Variant& v) {
+  char buffer[64];
+  switch (v.getType()) {
+    case Variant::kInt: return "i" + std::to_string(v.asInt64());
+    case Variant::kFloat:
+      std::snprintf(buffer, sizeof buffer, "d%.17g", v.asDouble());
+      return buffer;
+    case Variant::kString: return "'" + utf8(v.asString()) + "'";
+    case Variant::kEmpty: return "null";
+    default: break;
+  }
+  if (Attributes* l = objectOf<Attributes>(v)) return dump(*l);
+  if (AttributeQueue* q = objectOf<AttributeQueue>(v)) {
+    std::string out = "[";
+    for (int32_t i = 0; i < q->count(); ++i) out += (i ? "," : "") + dumpValue(q->getEntry(i)->getValue());
+    return out + "]";
+  }
+  if (TestPoint3* p = objectOf<TestPoint3>(v))
+    return "<Point3 " + std::to_string(p->x) + " " + std::to_string(p->y) + " " + std::to_string(p->z) + ">";
+  if (TestPoint* p = objectOf<TestPoint>(v))
+    return "<" + std::string(p->getClassInfo()->getName()) + " " + std::to_string(p->x) + " " +
+           std::to_string(p->y) + ">";
+  if (Object* o = objectOf<Object>(v)) return "<" + std::string(o->getClassInfo()->getName()) + ">";
+  return "<?>";
+}
+
+std::string dump(const Attributes& list) {
+  std::string out = "{";
+  for (int32_t i = 0; i < list.countAttributes(); ++i) {
+    const Attribute* a = list.at(i);
+    out += (i ? "," : "") + std::string(a->getName().str()) + ":" + dumpValue(a->getValue());
+  }
+  return out + "}";
+}
+
+Variant objectValue(Object* o) {
+  Variant v;
+  v.setObject(objectInterfaceOf(o));
+  return v;
+}
+
+// Adds object under name, the list taking over the caller's reference.
+void adopt(Attributes& list, const char* name, Object* object) {
+  list.setAttribute(name, objectValue(object), IAttributeList::kAdopt);
+}
+void append(AttributeQueue& queue, Object* object) { queue.appendValue(objectValue(object), IAttributeList::kAdopt); }
+
+std::unique_ptr<JsonArchive> makeArchive(bool binary, IStream* stream, int32_t flags,
+                                         const ClassInfo* objectClass = nullptr) {
+  std::unique_ptr<JsonArchive> a(binary ? new UBJsonArchive(stream) : new JsonArchive(stream));
+  a->setFlags(flags);
+  a->setObjectClass(objectClass);
+  return a;
+}
+
+std::string save(bool binary, const Attributes& list, int32_t flags = 0) {
+  Stream s;
+  EXPECT_TRUE(makeArchive(binary, s, flags)->saveAttributes(CString(), list));
+  return s.bytes();
+}
+
+bool load(bool binary, const std::string& bytes, Attributes& list, int32_t flags = 0,
+          const ClassInfo* objectClass = nullptr) {
+  Stream s(bytes);
+  return makeArchive(binary, s, flags, objectClass)->loadAttributes(CString(), list);
+}
+
+// The warnings of the debug channel while one of these lives.
+struct WarningLog {
+  std::vector<std::string> lines;
+  WarningLog() { SetDebugOutputHandler(&collect, this); }
+  ~WarningLog() { SetDebugOutputHandler(nullptr, nullptr); }
+  static void collect(int kind, const void*, const char* text, void* context) {
+    if (kind == 1) static_cast<WarningLog*>(context)->lines.emplace_back(text);
+  }
+};
+
+// A tree with every kind of value: nesting, queues (empty, of lists, of
+// queues), numbers at their limits and text beyond ASCII.
+void fillSample(Attributes& list) {
+  list.setInt64("int", 42);
+  list.setInt64("min", INT64_MIN);
+  list.setInt64("max", INT64_MAX);
+  list.setAttribute("flag", Variant(true), 0);
+  list.setAttribute("tenth", Variant(0.1), 0);
+  list.setAttribute("two", Variant(2.0), 0);
+  list.setAttribute("negzero", Variant(-0.0), 0);
+  list.setAttribute("huge", Variant(1e300), 0);
+  list.setString("text", String(u"Gr\u00fc\u00dfe \u20ac \u65e5\u672c \U0001F50A \"q\" \\ \n\t/"));
+  list.setString("empty", String());
+  list.setAttribute("nothing", Variant(), 0);
+  Attributes* sub = new Attributes;
+  sub->setInt64("a", 1);
+  Attributes* deeper = new Attributes;
+  deeper->setString("b", String(u"\u00e9"));
+  adopt(*sub, "deeper", deeper);
+  adopt(list, "sub", sub);
+  adopt(list, "none", new AttributeQueue);
+  AttributeQueue* queue = new AttributeQueue;
+  queue->appendValue(Variant(int64_t(1)), 0);
+  queue->appendValue(Variant(2.5), 0);
+  queue->appendValue(Variant("three"), 0);
+  queue->appendValue(Variant(), 0);
+  Attributes* element = new Attributes;
+  element->setInt64("c", 3);
+  append(*queue, element);
+  AttributeQueue* inner = new AttributeQueue;
+  inner->appendValue(Variant(int64_t(7)), 0);
+  append(*queue, inner);
+  append(*queue, new AttributeQueue);
+  adopt(list, "queue", queue);
+  adopt(list, "emptysub", new Attributes);
+}
+
+const char* const kSampleDump =
+    "{int:i42,min:i-9223372036854775808,max:i9223372036854775807,flag:i1,tenth:d0.10000000000000001,"
+    "two:d2,negzero:d-0,huge:d1.0000000000000001e+300,"
+    "text:'Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x94\x8a \"q\" \\ \n\t/',"
+    "empty:'',nothing:null,sub:{a:i1,deeper:{b:'\xc3\xa9'}},none:[],"
+    "queue:[i1,d2.5,'three',null,{c:i3},[i7],[]],emptysub:{}}";
+
+class BothArchives : public ::testing::TestWithParam<bool> {
+ protected:
+  bool binary() const { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Archives, BothArchives, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "UBJson" : "Json"; });
+
+// --- round trips -------------------------------------------------------------
+
+TEST_P(BothArchives, RoundTripKeepsKindsOrderNestingQueuesAndText) {
+  List list;
+  fillSample(*list);
+  ASSERT_EQ(dump(*list), kSampleDump);
+  for (int32_t flags : {0, int32_t(JsonArchive::kCompactText), int32_t(Archive::kTypedObjects)}) {
+    std::string bytes = save(binary(), *list, flags);
+    List back;
+    EXPECT_TRUE(load(binary(), bytes, *back, flags));
+    EXPECT_EQ(dump(*back), kSampleDump) << flags;
+  }
+}
+
+TEST_P(BothArchives, LoadAddsToWhatTheListHolds) {
+  List list;
+  list->setInt64("kept", 1);
+  list->setInt64("b", 2);
+  List source;
+  source->setInt64("b", 3);
+  source->setInt64("c", 4);
+  EXPECT_TRUE(load(binary(), save(binary(), *source), *list));
+  EXPECT_EQ(dump(*list), "{kept:i1,b:i3,c:i4}");
+}
+
+TEST_P(BothArchives, PlainObjectsAreNullUnlessTyped) {
+  List list;
+  adopt(*list, "p", new TestPoint(1, 2));
+  list->setAttribute("gone", Variant().setObject(nullptr), 0);
+  List back;
+  EXPECT_TRUE(load(binary(), save(binary(), *list), *back, Archive::kTypedObjects, &TestPoint::kClassInfo));
+  EXPECT_EQ(dump(*back), "{p:null,gone:null}");
+}
+
+TEST_P(BothArchives, TypedObjectsComeBackAsTheExpectedClassesOnly) {
+  List list;
+  TestPoint3* p3 = new TestPoint3;
+  p3->x = 5;
+  p3->z = 9;
+  adopt(*list, "p", new TestPoint(1, 2));
+  adopt(*list, "p3", p3);
+  adopt(*list, "secret", new TestSecret);
+  AttributeQueue* queue = new AttributeQueue;
+  append(*queue, new TestPoint(3, 4));
+  append(*queue, new TestSecret);
+  adopt(*list, "queue", queue);
+  Attributes* sub = new Attributes;
+  adopt(*sub, "inner", new TestPoint(6, 7));
+  adopt(*list, "sub", sub);
+  std::string bytes = save(binary(), *list, Archive::kTypedObjects);
+
+  // Without an expected class nothing is made; with points expected, the
+  // points and their subclass are made and the unrelated class is refused
+  // with a warning.
+  {
+    List back;
+    TestSecret::made = 0;
+    EXPECT_TRUE(load(binary(), bytes, *back, Archive::kTypedObjects));
+    EXPECT_EQ(TestSecret::made, 0);
+    EXPECT_EQ(dump(*back).find('<'), std::string::npos) << dump(*back);
+  }
+  {
+    WarningLog log;
+    List back;
+    TestSecret::made = TestSecret::loaded = 0;
+    EXPECT_TRUE(load(binary(), bytes, *back, Archive::kTypedObjects, &TestPoint::kClassInfo));
+    EXPECT_EQ(dump(*back),
+              "{p:<TestPoint 1 2>,p3:<Point3 5 0 9>,secret:{__typeid:'TestSecret'},"
+              "queue:[<TestPoint 3 4>,{__typeid:'TestSecret'}],sub:{inner:<TestPoint 6 7>}}");
+    EXPECT_EQ(TestSecret::made, 0);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[0].find("TestSecret"), std::string::npos);
+  }
+  {
+    // Flags without kTypedObjects leave every "__typeid" a text.
+    List back;
+    EXPECT_TRUE(load(binary(), bytes, *back, 0, &Object::kClassInfo));
+    EXPECT_NE(dump(*back).find("p3:{x:i5,y:i0,z:i9,__typeid:'Test.Point3'}"), std::string::npos) << dump(*back);
+  }
+}
+
+TEST(JsonArchive, TypedObjectTextAndUnusualTypeIds) {
+  List list;
+  adopt(*list, "p", new TestPoint(1, 2));
+  EXPECT_EQ(save(false, *list, Archive::kTypedObjects | JsonArchive::kCompactText),
+            R"({"p":{"x":1,"y":2,"__typeid":"TestPoint"}})");
+
+  struct Case {
+    const char* json;
+    const char* dump;
+  } cases[] = {
+      {R"({"p":{"x":1,"__typeid":"NoSuchClass"}})", "{p:{x:i1,__typeid:'NoSuchClass'}}"},
+      {R"({"p":{"x":1,"__typeid":""}})", "{p:{x:i1,__typeid:''}}"},
+      {R"({"p":{"x":1,"__typeid":"TestBrokenPoint"}})", "{p:{x:i1,__typeid:'TestBrokenPoint'}}"},
+      {R"({"p":{"x":1,"__typeid":"Object"}})", "{p:{x:i1,__typeid:'Object'}}"},
+      {R"({"p":{"x":1,"__typeid":"TestPoint3"}})", "{p:{x:i1,__typeid:'TestPoint3'}}"},  // keyed by persistent name
+      {R"({"p":[[{"x":1,"__typeid":"TestPoint"}]]})", "{p:[[{x:i1,__typeid:'TestPoint'}]]}"},
+      {R"([{"x":1,"y":2,"__typeid":"TestPoint"}])", ":[<TestPoint 1 2>]}"},
+  };
+  for (const Case& c : cases) {
+    List back;
+    EXPECT_TRUE(load(false, c.json, *back, Archive::kTypedObjects, &TestPoint::kClassInfo));
+    std::string text = dump(*back);
+    EXPECT_EQ(text.substr(text.size() - std::min(text.size(), std::strlen(c.dump))), c.dump) << c.json;
+  }
+}
+
+TEST_P(BothArchives, AnObjectWhoseSaveFailsFailsTheWrite) {
+  List list;
+  TestPoint* p = new TestPoint;
+  p->failSave = true;
+  adopt(*list, "p", p);
+  Stream s;
+  EXPECT_FALSE(makeArchive(binary(), s, Archive::kTypedObjects)->saveAttributes(CString(), *list));
+  // Anonymous archives do not ask the object.
+  EXPECT_TRUE(makeArchive(binary(), s, 0)->saveAttributes(CString(), *list));
+}
+
+TEST_P(BothArchives, TreesBeyondTheDepthBoundFailToSave) {
+  List list;
+  Attributes* at = list.a;
+  for (int i = 0; i < kJsonMaxDepth - 1; ++i) {
+    Attributes* next = new Attributes;
+    adopt(*at, "n", next);
+    at = next;
+  }
+  Stream s;
+  EXPECT_TRUE(makeArchive(binary(), s, 0)->saveAttributes(CString(), *list));
+  List back;
+  EXPECT_TRUE(load(binary(), s.bytes(), *back));
+  adopt(*at, "n", new Attributes);
+  EXPECT_FALSE(makeArchive(binary(), s, 0)->saveAttributes(CString(), *list));
+
+  // A list that holds itself ends the same way instead of recursing on.
+  List loop;
+  loop->setAttribute("self", objectValue(loop.a), 0);
+  EXPECT_FALSE(makeArchive(binary(), s, 0)->saveAttributes(CString(), *loop));
+  loop->removeAll();
+}
+
+TEST_P(BothArchives, AStreamThatRefusesTheOutputFailsTheSave) {
+  char block[16];
+  MemoryStreamObject* small = new MemoryStreamObject(block, sizeof block);
+  List list;
+  fillSample(*list);
+  EXPECT_FALSE(makeArchive(binary(), small, 0)->saveAttributes(CString(), *list));
+  small->release();
+  EXPECT_FALSE(makeArchive(binary(), nullptr, 0)->saveAttributes(CString(), *list));
+  EXPECT_FALSE(makeArchive(binary(), nullptr, 0)->loadAttributes(CString(), *list));
+}
+
+// --- bad input ---------------------------------------------------------------
+
+TEST(JsonArchive, BadInputFailsKeepingWhatWasHeldAndWhatWasRead) {
+  struct Case {
+    std::string json;
+    const char* dump;
+  } cases[] = {
+      {R"({"a":1,"p":{"x":3,"y":4,"__typeid":"TestPoint"},"b":[1,2)", "{held:i0,a:i1,p:<TestPoint 3 4>,b:[i1,i2]}"},
+      {R"({"a":1,"b":tru})", "{held:i0,a:i1}"},
+      {R"({"a":1,"b":"unterminated})", "{held:i0,a:i1}"},
+      {R"({"a":1,"b":1e999})", "{held:i0,a:i1}"},
+      {R"({"a":1,} )", "{held:i0,a:i1}"},
+      {R"({"a":1}{"b":2})", "{held:i0,a:i1}"},
+      {"\xef\xbb\xbf{\"a\":\"\xc3\x28\"}", "{held:i0}"},
+      {"", "{held:i0}"},
+      {std::string(300, '['), "{held:i0,:[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["},
+  };
+  for (const Case& c : cases) {
+    List list;
+    list->setInt64("held", 0);
+    EXPECT_FALSE(load(false, c.json, *list, Archive::kTypedObjects, &TestPoint::kClassInfo)) << c.json;
+    EXPECT_EQ(dump(*list).substr(0, std::strlen(c.dump)), c.dump) << c.json;
+  }
+}
+
+TEST(UBJsonArchive, BadInputFailsKeepingWhatWasHeldAndWhatWasRead) {
+  List source;
+  source->setInt64("a", 1);
+  source->setString("s", String(u"\u00e9t\u00e9"));
+  source->setAttribute("d", Variant(0.5), 0);
+  std::string good = save(true, *source);
+  struct Case {
+    std::string bytes;
+    const char* dump;
+  } cases[] = {
+      {good.substr(0, good.size() - 1), "{held:i0,a:i1,s:'\xc3\xa9t\xc3\xa9',d:d0.5}"},  // no closing brace
+      {good.substr(0, good.size() - 4), "{held:i0,a:i1,s:'\xc3\xa9t\xc3\xa9'}"},          // cut inside a number
+      {BYTES("{i\x01" "aX}"), "{held:i0}"},                                     // unknown marker
+      {BYTES("{i\x01" "a#}"), "{held:i0}"},
+      {BYTES("{i\x01" "a[$i#i\x02\x01\x02}"), "{held:i0}"},                   // optimised container
+      {BYTES("{i\x01" "aSi\x05" "ab}"), "{held:i0}"},                           // text beyond the data
+      {std::string(300, '['), "{held:i0,:[[[[[[[[[[[[[[["},
+  };
+  for (const Case& c : cases) {
+    List list;
+    list->setInt64("held", 0);
+    EXPECT_FALSE(load(true, c.bytes, *list)) << dump(*list);
+    EXPECT_EQ(dump(*list).substr(0, std::strlen(c.dump)), c.dump);
+  }
+}
+
+TEST_P(BothArchives, ATopLevelArrayBecomesTheUnnamedAttribute) {
+  std::string bytes = binary() ? BYTES("[i\x01[]]") : "[1,[]]";
+  List list;
+  EXPECT_TRUE(load(binary(), bytes, *list));
+  EXPECT_EQ(dump(*list), "{:[i1,[]]}");
+}
+
+TEST(JsonArchive, InputDetails) {
+  struct Case {
+    const char* json;
+    const char* dump;
+  } cases[] = {
+      {R"({"a":1,"b":2,"a":3})", "{a:i3,b:i2}"},                 // a repeated name replaces in place
+      {R"({"t":true,"f":false,"n":null})", "{t:i1,f:i0,n:null}"},  // read with the integer getters
+      {R"({"u":"\u00e9\ud83d\udd0a"})", "{u:'\xc3\xa9\xf0\x9f\x94\x8a'}"},
+      {R"({"big":18446744073709551615})", "{big:d1.8446744073709552e+19}"},
+      {"7", "{}"},                                                // no object: dropped
+      {R"({"\u00e9":1})", "{\xe9:i1}"},                           // names are 8-bit "ASCI"
+  };
+  for (const Case& c : cases) {
+    List list;
+    EXPECT_TRUE(load(false, c.json, *list)) << c.json;
+    EXPECT_EQ(dump(*list), c.dump) << c.json;
+  }
+}
+
+TEST(JsonArchive, TextIsWrittenAsRawUtf8) {
+  List list;
+  list.a->setString("t", String(u"\u00e9\u20ac\U0001F50A"));
+  list.a->setAttribute("\xe9", Variant(int64_t(1)), 0);  // an 8-bit name beyond ASCII
+  std::string text = save(false, *list, JsonArchive::kCompactText);
+  EXPECT_EQ(text, "{\"t\":\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\x8a\",\"\xc3\xa9\":1}");
+  EXPECT_EQ(text.find("\\u"), std::string::npos);
+  nlohmann::json j = nlohmann::json::parse(text);
+  EXPECT_EQ(j["t"], "\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\x8a");
+  List back;
+  EXPECT_TRUE(load(false, text, *back));
+  EXPECT_EQ(dump(*back), "{t:'\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\x8a',\xe9:i1}");
+}
+
+TEST(JsonArchive, FormatsAndWriters) {
+  Stream s;
+  JsonArchive json(s);
+  UBJsonArchive ubjson(s);
+  EXPECT_EQ(json.getFormat(), 2);
+  EXPECT_EQ(ubjson.getFormat(), 3);
+  EXPECT_TRUE(json.isAnonymous());
+  json.setFlags(Archive::kTypedObjects);
+  EXPECT_FALSE(json.isAnonymous());
+  EXPECT_STREQ(JsonArchive::kMimeType, "application/json");
+  EXPECT_STREQ(UBJsonArchive::kMimeType, "application/ubjson");
+  List list;
+  list->setInt64("a", 1);
+  EXPECT_EQ(save(false, *list), "{\n\t\"a\": 1\n}\n");
+  EXPECT_EQ(save(true, *list), BYTES("{i\x01" "ai\x01}"));
+  // The standard reader of the JSON library reads the binary form.
+  List sample;
+  fillSample(*sample);
+  nlohmann::json fromBinary = nlohmann::json::from_ubjson(save(true, *sample));
+  nlohmann::json fromText = nlohmann::json::parse(save(false, *sample));
+  EXPECT_EQ(fromBinary, fromText);
+}
+
+// --- converters --------------------------------------------------------------
+
+TEST(JsonArchive, ConvertersKeepMembersAndOrder) {
+  List list;
+  fillSample(*list);
+  adopt(*list, "p", new TestPoint(1, 2));
+  Stream json(save(false, *list, Archive::kTypedObjects));
+  json.s->seek(0, 2);  // the converter reads from the start
+  Stream binary, back;
+  EXPECT_TRUE(JsonArchive::convertJsonToUbjson(binary, json));
+  EXPECT_EQ(binary.s->tell(), 0);
+  EXPECT_TRUE(JsonArchive::convertUbjsonToJson(back, binary));
+  List result;
+  EXPECT_TRUE(load(false, back.bytes(), *result));
+  std::string expected = std::string(kSampleDump);
+  expected.pop_back();
+  EXPECT_EQ(dump(*result), expected + ",p:{x:i1,y:i2,__typeid:'TestPoint'}}");
+
+  Stream bad("{\"a\":"), out;
+  EXPECT_FALSE(JsonArchive::convertJsonToUbjson(out, bad));
+  EXPECT_FALSE(JsonArchive::convertUbjsonToJson(out, nullptr));
+}
+
+// A downstream stream that records whether it was finished.
+class FinishProbe final : public Unknown, public IChainedStream {
+ public:
+  tresult queryInterface(const UID& iid, void** out) override {
+    if (iid == IChainedStream::iid || iid == IStream::iid) {
+      retain();
+      *out = static_cast<IChainedStream*>(this);
+      return kResultOk;
+    }
+    return Unknown::queryInterface(iid, out);
+  }
+  int32_t retain() override { return Unknown::retain(); }
+  int32_t release() override { return Unknown::release(); }
+  int32_t read(void* dst, int32_t count) override { return memory.read(dst, count); }
+  int32_t write(const void* src, int32_t count) override { return memory.write(src, count); }
+  int64_t tell() override { return memory.tell(); }
+  bool isSeekable() const override { return true; }
+  int64_t seek(int64_t offset, int32_t mode) override { return memory.seek(offset, mode); }
+  void setTarget(IStream*) override {}
+  void finish() override { ++finished; }
+  MemoryStreamObject memory;
+  int finished = 0;
+};
+
+TEST(ConvertingStream, ConvertsOnceAtFinishAndFinishesAChainedTarget) {
+  const std::string text = R"({"a":[1,"x"],"b":{"c":2.5}})";
+  ConvertingStream* stream = new ConvertingStream(true);
+  stream->finish();  // no target: nothing
+  FinishProbe* probe = new FinishProbe;
+  stream->setTarget(probe);
+  EXPECT_EQ(stream->write(text.data(), static_cast<int32_t>(text.size())), static_cast<int32_t>(text.size()));
+  stream->finish();
+  EXPECT_EQ(probe->finished, 1);
+  std::string bytes(static_cast<const char*>(probe->memory.getData()), probe->memory.getLength());
+  EXPECT_EQ(nlohmann::json::from_ubjson(bytes), nlohmann::json::parse(text));
+  stream->finish();  // target already let go: nothing
+  EXPECT_EQ(probe->finished, 1);
+  EXPECT_EQ(probe->getRetainCount(), 1);
+  stream->release();
+  probe->release();
+}
+
+TEST(ConvertingStream, TheLastReleaseFinishes) {
+  std::string binary = BYTES("{i\x01" "ai\x02}");
+  Stream target;
+  ConvertingStream* stream = new ConvertingStream(false);
+  stream->setTarget(target);
+  stream->write(binary.data(), static_cast<int32_t>(binary.size()));
+  EXPECT_EQ(target.s->getLength(), 0);
+  stream->release();
+  EXPECT_EQ(target.bytes(), "{\n\t\"a\": 2\n}\n");
+  EXPECT_EQ(target.s->getRetainCount(), 1);
+}
+
+}  // namespace
