@@ -6,10 +6,18 @@
 
 DEFINE_CLASS(Attribute, Object, "Attribute", nullptr);
 
-Attribute::Attribute(const char* name) : name_(CString::constant(name)) {}
+Attribute::Attribute(const char* name) : name_(CString::constant(name)), nameHash_(hashName(name)) {}
 
-Attribute::Attribute(const Attribute& other) : Object(other), IAttribute(), name_(other.name_) {
+Attribute::Attribute(const Attribute& other)
+    : Object(other), IAttribute(), name_(other.name_), nameHash_(other.nameHash_) {
   setValue(other.value_, other.value_.isOwned() ? IAttributeList::kClone : IAttributeList::kNone);
+}
+
+uint32_t Attribute::hashName(const char* text) {
+  uint32_t h = 2166136261u;  // FNV-1a
+  if (text)
+    for (; *text; ++text) h = (h ^ static_cast<unsigned char>(*text)) * 16777619u;
+  return h;
 }
 
 tresult Attribute::queryInterface(const UID& iid, void** out) {
@@ -63,6 +71,7 @@ bool Attribute::load(const Storage& storage) {
   CString name;
   list.getCString("id", name);
   name_ = name;
+  nameHash_ = hashName(name_.str());
   Variant value;
   list.getAttribute(value, "value");
   setValue(value, IAttributeList::kShare);

@@ -35,6 +35,11 @@ class Attribute : public Object, public IAttribute {
   const CString& getName() const override { return name_; }
   const Variant& getValue() const override { return value_; }
 
+  /// A hash of the name's bytes (for quick mismatches in lookups).
+  uint32_t getNameHash() const { return nameHash_; }
+  /// The hash getNameHash() gives for text (null counts as empty).
+  static uint32_t hashName(const char* text);
+
   /// Assigns value (releasing an owned old value), then applies flags (see
   /// IAttributeList); a text value is made owned.
   void setValue(const Variant& value, int32_t flags);
@@ -47,5 +52,6 @@ class Attribute : public Object, public IAttribute {
 
  private:
   CString name_;
+  uint32_t nameHash_ = hashName(nullptr);
   Variant value_;
 };

@@ -1,6 +1,7 @@
 #include "core/attributes.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/attributequeue.h"
 #include "core/container.h"
@@ -91,9 +92,15 @@ bool Attributes::getAttributeValue(Variant& out, int32_t index) const {
 }
 
 Attribute* Attributes::lookup(const CString& name) const {
+  // Names in the list are interned, and so are most keys: the same text is
+  // then the same pointer. Since a name appears at most once, a pointer hit
+  // is the answer; otherwise the hash rules out most bytewise compares.
   const char* wanted = name.str();
   for (Attribute* a : items_)
-    if (std::strcmp(a->getName().str(), wanted) == 0) return a;
+    if (a->getName().str() == wanted) return a;
+  uint32_t hash = Attribute::hashName(wanted);
+  for (Attribute* a : items_)
+    if (a->getNameHash() == hash && std::strcmp(a->getName().str(), wanted) == 0) return a;
   return nullptr;
 }
 
@@ -224,19 +231,14 @@ void Attributes::addFrom(IAttributeList* other, IAttributeFilter* filter) {
 // --- helpers -----------------------------------------------------------------
 
 void Attributes::makeValidName(CString& name) const {
-  int32_t n = name.length();
-  if (n == 0) return;
-  const char* text = name.str();
-  char stack[512];
-  char* buffer = n < static_cast<int32_t>(sizeof stack) ? stack : new char[static_cast<size_t>(n) + 1];
-  for (int32_t i = 0; i < n; ++i) {
-    auto c = static_cast<unsigned char>(text[i]);
-    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    buffer[i] = keep ? static_cast<char>(c) : '_';
+  if (name.isEmpty()) return;
+  std::string text(name.str());
+  for (char& c : text) {
+    auto b = static_cast<unsigned char>(c);
+    bool keep = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9');
+    if (!keep) c = '_';
   }
-  buffer[n] = 0;
-  name = buffer;
-  if (buffer != stack) delete[] buffer;
+  name = text.c_str();
 }
 
 bool Attributes::getString(const CString& name, String& out) const {
@@ -408,7 +410,7 @@ bool Attributes::load(const Storage& storage) {
 
 // --- scripting ---------------------------------------------------------------
 
-bool Attributes::getProperty(Variant& value, const CString& name) const {
+bool Attributes::getProperty(Variant& value, const CString& name) {
   return getAttribute(value, name);
 }
 

@@ -117,7 +117,7 @@ class Attributes : public Object, public IAttributeList, public AttributeReader,
 
   // --- scripting: every attribute is a property; methods "countAttributes",
   // "getAttributeName", "getAttributeValue", "getAttribute", "setAttribute"
-  bool getProperty(Variant& value, const CString& name) const override;
+  bool getProperty(Variant& value, const CString& name) override;
   bool setProperty(const CString& name, const Variant& value) override;
   bool invokeMethod(Variant& result, IMessage& message) override;
 

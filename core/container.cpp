@@ -124,7 +124,7 @@ bool Container::load(const Storage& storage) {
   return ok;
 }
 
-bool Container::getProperty(Variant& value, const CString& name) const {
+bool Container::getProperty(Variant& value, const CString& name) {
   if (name == "count") {
     value = count();
     return true;

@@ -77,7 +77,7 @@ class Container : public Object, public IContainer {
   bool load(const Storage& storage) override;
 
   // --- scripting: property "count"; methods "at", "findEqual", "newIterator"
-  bool getProperty(Variant& value, const CString& name) const override;
+  bool getProperty(Variant& value, const CString& name) override;
   bool invokeMethod(Variant& result, IMessage& message) override;
 
  protected:

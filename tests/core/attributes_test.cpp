@@ -6,6 +6,7 @@
 #include "core/attributefilter.h"
 #include "core/attributequeue.h"
 #include "core/classregistry.h"
+#include "core/containerclasses.h"
 #include "core/attributes.h"
 #include "core/message.h"
 #include "core/persistentattributes.h"
@@ -342,13 +343,16 @@ TEST(Attributes, ScriptingReachesTheList) {
 }
 
 TEST(Attributes, CreatedByName) {
-  for (const char* name : {"Attributes", "AttributeQueue", "Attribute", "PersistentAttributes"}) {
-    Object* o = ClassRegistry::instance().createObject(name);
+  ClassRegistry registry;  // the process registry may be torn down by other tests
+  ContainerClasses::registerClasses(registry);
+  for (const char* name : {"Attributes", "AttributeQueue", "Attribute", "PersistentAttributes", "ObjectArray",
+                           "ObjectList", "ObjectStack", "ObjectHashTable"}) {
+    Object* o = registry.createObject(name);
     ASSERT_NE(o, nullptr) << name;
     EXPECT_STREQ(o->getClassInfo()->getName(), name);
     o->release();
   }
-  EXPECT_EQ(ClassRegistry::instance().findClass("AttributeFilter"), nullptr);
+  EXPECT_EQ(registry.findClass("AttributeFilter"), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/objectarrayiterator.h"
 #include "core/objecthashtable.h"
 #include "core/objectlist.h"
+#include "core/objectlistiterator.h"
 #include "core/objectstack.h"
 #include "core/scopedvalue.h"
 #include "core/storage.h"
@@ -219,7 +220,7 @@ TEST(ObjectList, RemovingTheNextElementMovesTheActiveIteratorOn) {
   // The next iterator made becomes the active one.
   list.add(&a);
   Iterator* next = list.newIterator();
-  EXPECT_EQ(list.getActiveIterator(), reinterpret_cast<ObjectListIterator*>(next));
+  EXPECT_EQ(list.getActiveIterator(), static_cast<ObjectListIterator*>(next));
   next->release();
   EXPECT_EQ(list.getActiveIterator(), nullptr);
 }
