@@ -1,7 +1,9 @@
 #include "core/boxeddatetime.h"
 
+#include "core/attributes.h"
 #include "core/cstring.h"
 #include "core/portabledatetime.h"
+#include "core/storage.h"
 #include "core/variant.h"
 #include "platform/system/isubject.h"
 
@@ -65,8 +67,8 @@ int32_t* DateTime::field(const CString& name) {
   return nullptr;
 }
 
-bool DateTime::getProperty(::Variant& value, const CString& name) const {
-  const int32_t* f = const_cast<DateTime*>(this)->field(name);
+bool DateTime::getProperty(::Variant& value, const CString& name) {
+  const int32_t* f = field(name);
   if (!f) return false;
   value = static_cast<int64_t>(*f);
   return true;
@@ -85,8 +87,19 @@ bool DateTime::invokeMethod(::Variant& result, IMessage& message) {
   return true;
 }
 
-// PENDING-STORAGE: the attribute forms come with the storage base.
-bool DateTime::load(const Storage& storage) { return Object::load(storage); }
-bool DateTime::save(Storage& storage) const { return Object::save(storage); }
+bool DateTime::load(const Storage& storage) {
+  ::String text = storage.getAttributes().getString(CString("time"));
+  if (text.isEmpty()) {
+    value_ = ::DateTime{};
+    return true;
+  }
+  // A damaged text is reported, not taken as a date silently.
+  return scanPortableDateTime(value_, text);
+}
+
+bool DateTime::save(Storage& storage) const {
+  storage.getAttributes().setString(CString("time"), formatPortableDateTime(value_));
+  return true;
+}
 
 }  // namespace Boxed

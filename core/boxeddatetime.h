@@ -46,7 +46,7 @@ class DateTime : public Object, public IBoxedDateTime {
   /// Properties "year", "month", "day", "hour", "minute", "second", "ms": read
   /// as integers; written from any Variant (Variant::asInt), without range
   /// checks.
-  bool getProperty(::Variant& value, const CString& name) const override;
+  bool getProperty(::Variant& value, const CString& name) override;
   bool setProperty(const CString& name, const ::Variant& value) override;
   /// "toSeconds": the second count as a 64-bit integer.
   bool invokeMethod(::Variant& result, IMessage& message) override;

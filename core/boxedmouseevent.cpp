@@ -14,7 +14,7 @@ MouseEvent::MouseEvent(const MouseEvent& other) : Object(other), event_(other.ev
 
 MouseEvent::~MouseEvent() { releaseAndClear(cachedPoint_); }
 
-bool MouseEvent::getProperty(::Variant& value, const CString& name) const {
+bool MouseEvent::getProperty(::Variant& value, const CString& name) {
   if (name == "mouseLoc") {
     if (!cachedPoint_) {
       cachedPoint_ = new (std::nothrow) Point(event_.where);

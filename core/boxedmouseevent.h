@@ -32,13 +32,13 @@ class MouseEvent : public Object {
   /// holds a reference of its own), set to the event's position on every
   /// read. "modifier": the key state's modifier bits (AND 0x78). Other names
   /// are not handled.
-  bool getProperty(::Variant& value, const CString& name) const override;
+  bool getProperty(::Variant& value, const CString& name) override;
   /// Read only: false.
   bool setProperty(const CString& name, const ::Variant& value) override;
 
  private:
   ::MouseEvent event_;
-  mutable Point* cachedPoint_ = nullptr;
+  Point* cachedPoint_ = nullptr;
 };
 
 }  // namespace Boxed

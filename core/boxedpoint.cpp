@@ -1,6 +1,8 @@
 #include "core/boxedpoint.h"
 
+#include "core/attributes.h"
 #include "core/cstring.h"
+#include "core/storage.h"
 #include "core/variant.h"
 #include "platform/system/isubject.h"
 
@@ -26,7 +28,7 @@ bool Point::equals(const Object& other) const {
   return this == &other;
 }
 
-bool Point::getProperty(::Variant& value, const CString& name) const {
+bool Point::getProperty(::Variant& value, const CString& name) {
   if (name == "x")
     value = static_cast<int64_t>(point_.x);
   else if (name == "y")
@@ -55,8 +57,18 @@ bool Point::invokeMethod(::Variant& result, IMessage& message) {
   return true;
 }
 
-// PENDING-STORAGE: the attribute forms come with the storage base.
-bool Point::load(const Storage& storage) { return Object::load(storage); }
-bool Point::save(Storage& storage) const { return Object::save(storage); }
+bool Point::load(const Storage& storage) {
+  Attributes& list = storage.getAttributes();
+  point_.x = static_cast<int32_t>(list.getInt64(CString("x")));
+  point_.y = static_cast<int32_t>(list.getInt64(CString("y")));
+  return true;
+}
+
+bool Point::save(Storage& storage) const {
+  Attributes& list = storage.getAttributes();
+  list.setInt(CString("x"), point_.x);
+  list.setInt(CString("y"), point_.y);
+  return true;
+}
 
 }  // namespace Boxed

@@ -27,7 +27,7 @@ class Point : public Object {
 
   /// Properties "x" and "y": read as integers, written from any Variant
   /// (Variant::asInt).
-  bool getProperty(::Variant& value, const CString& name) const override;
+  bool getProperty(::Variant& value, const CString& name) override;
   bool setProperty(const CString& name, const ::Variant& value) override;
   /// "equals" with an object argument: 1 when this box equals the object,
   /// else 0 (also for a null object or one that is no framework object).

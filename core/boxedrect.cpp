@@ -1,7 +1,9 @@
 #include "core/boxedrect.h"
 
+#include "core/attributes.h"
 #include "core/boxedpoint.h"
 #include "core/cstring.h"
+#include "core/storage.h"
 #include "core/variant.h"
 #include "platform/system/isubject.h"
 
@@ -37,8 +39,8 @@ int32_t* Rect::edge(const CString& name) {
   return nullptr;
 }
 
-bool Rect::getProperty(::Variant& value, const CString& name) const {
-  const int32_t* e = const_cast<Rect*>(this)->edge(name);
+bool Rect::getProperty(::Variant& value, const CString& name) {
+  const int32_t* e = edge(name);
   if (!e) return false;
   value = static_cast<int64_t>(*e);
   return true;
@@ -73,8 +75,23 @@ bool Rect::invokeMethod(::Variant& result, IMessage& message) {
   return false;
 }
 
-// PENDING-STORAGE: the attribute forms come with the storage base.
-bool Rect::load(const Storage& storage) { return Object::load(storage); }
-bool Rect::save(Storage& storage) const { return Object::save(storage); }
+bool Rect::load(const Storage& storage) {
+  Attributes& list = storage.getAttributes();
+  // Keep the low 32 bits, as the edges are 32-bit.
+  rect_.left = static_cast<int32_t>(list.getInt64(CString("left")));
+  rect_.top = static_cast<int32_t>(list.getInt64(CString("top")));
+  rect_.right = static_cast<int32_t>(list.getInt64(CString("right")));
+  rect_.bottom = static_cast<int32_t>(list.getInt64(CString("bottom")));
+  return true;
+}
+
+bool Rect::save(Storage& storage) const {
+  Attributes& list = storage.getAttributes();
+  list.setInt(CString("left"), rect_.left);
+  list.setInt(CString("top"), rect_.top);
+  list.setInt(CString("right"), rect_.right);
+  list.setInt(CString("bottom"), rect_.bottom);
+  return true;
+}
 
 }  // namespace Boxed

@@ -29,7 +29,7 @@ class Rect : public Object {
 
   /// Properties "left", "top", "right", "bottom": read as integers, written
   /// from any Variant (Variant::asInt).
-  bool getProperty(::Variant& value, const CString& name) const override;
+  bool getProperty(::Variant& value, const CString& name) override;
   bool setProperty(const CString& name, const ::Variant& value) override;
   /// "equals" (1 when argument 0 is a framework object this box equals,
   /// else 0), "pointInside" (1 when argument 0 is a point box inside the

@@ -1,6 +1,9 @@
 #include "core/boxedstring.h"
 
+#include "core/attributes.h"
 #include "core/boxedvariant.h"
+#include "core/cstring.h"
+#include "core/storage.h"
 
 DEFINE_CLASS(Boxed::String, Object, "Boxed::String", "String");
 
@@ -40,8 +43,11 @@ int32_t String::hash(int32_t size) const {
   return static_cast<int32_t>((text_.hash() & 0x7FFFFFFFu) % static_cast<uint32_t>(size));
 }
 
-// PENDING-STORAGE: the attribute forms come with the storage base.
-bool String::load(const Storage& storage) { return Object::load(storage); }
-bool String::save(Storage& storage) const { return Object::save(storage); }
+bool String::load(const Storage& storage) {
+  text_ = storage.getAttributes().getString(CString("text"));
+  return true;
+}
+
+bool String::save(Storage& storage) const { return storage.getAttributes().setString(CString("text"), text_); }
 
 }  // namespace Boxed

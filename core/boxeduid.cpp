@@ -1,6 +1,8 @@
 #include "core/boxeduid.h"
 
+#include "core/attributes.h"
 #include "core/cstring.h"
+#include "core/storage.h"
 #include "core/string.h"
 #include "core/variant.h"
 #include "platform/system/isubject.h"
@@ -65,8 +67,17 @@ bool UID::invokeMethod(::Variant& result, IMessage& message) {
   return false;
 }
 
-// PENDING-STORAGE: the attribute forms come with the storage base.
-bool UID::load(const Storage& storage) { return Object::load(storage); }
-bool UID::save(Storage& storage) const { return Object::save(storage); }
+bool UID::load(const Storage& storage) {
+  ::String text;
+  if (!storage.getAttributes().getString(CString("uid"), text)) return false;
+  return value_.fromString(text);
+}
+
+bool UID::save(Storage& storage) const {
+  ::String text;
+  value_.toString(text);
+  storage.getAttributes().setString(CString("uid"), text);
+  return true;
+}
 
 }  // namespace Boxed

@@ -1,5 +1,8 @@
 #include "core/boxedvariant.h"
 
+#include "core/attributes.h"
+#include "core/cstring.h"
+#include "core/storage.h"
 #include "core/string.h"
 
 DEFINE_CLASS(Boxed::Variant, Object, "Boxed::Variant", "Variant");
@@ -55,8 +58,16 @@ bool VariantWithTitle::toString(::String& out, int32_t) const {
   return true;
 }
 
-// PENDING-STORAGE: the attribute forms come with the storage base.
-bool Variant::load(const Storage& storage) { return Object::load(storage); }
-bool Variant::save(Storage& storage) const { return Object::save(storage); }
+bool Variant::load(const Storage& storage) {
+  ::Variant stored;
+  if (!storage.getAttributes().getAttribute(stored, CString("value"))) return true;
+  value_ = stored;
+  value_.share();  // the box keeps its value alive after the list is gone
+  return true;
+}
+
+bool Variant::save(Storage& storage) const {
+  return storage.getAttributes().setAttribute(CString("value"), value_, IAttributeList::kShare);
+}
 
 }  // namespace Boxed
