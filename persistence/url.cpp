@@ -379,14 +379,14 @@ bool Url::makeRelative(const IUrl& base) {
 }
 
 bool Url::ascend() {
+  // A root has no parent: "/" and "C:/" fail too, not only "C:".
+  if (isRootPath()) return false;
   View p = view(path_);
   size_t slash = p.rfind(u'/');
-  if (slash != View::npos) {
+  if (slash != View::npos)
     path_ = make(p.substr(0, slash));
-  } else {
-    if (isRootPath() || p.empty()) return false;
+  else
     path_.clear();
-  }
   type_ = UrlType::Folder;
   clearFileType();
   return true;
