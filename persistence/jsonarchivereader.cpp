@@ -98,14 +98,20 @@ bool JsonArchive::Reader::open(bool isObject, const char* name) {
     entry.queue = new AttributeQueue;
     container = entry.queue;
   }
-  // The tree takes over the creation reference.
+  // The tree takes over the creation reference; when it cannot take the
+  // container (out of memory), the reference is still ours.
   Variant value = objectValue(container);
+  bool added;
   if (!top_)
-    target_->setAttribute(CString(), value, IAttributeList::kAdopt);
+    added = target_->setAttribute(CString(), value, IAttributeList::kAdopt);
   else if (top_->isObject)
-    top_->list->setAttribute(BorrowedName(name), value, IAttributeList::kAdopt);
+    added = top_->list->setAttribute(BorrowedName(name), value, IAttributeList::kAdopt);
   else
-    top_->queue->appendValue(value, IAttributeList::kAdopt);
+    added = top_->queue->appendValue(value, IAttributeList::kAdopt);
+  if (!added) {
+    container->release();
+    return false;
+  }
   if (!stack_.add(entry)) return false;
   top_ = &stack_[stack_.count() - 1];
   return true;
@@ -125,11 +131,8 @@ bool JsonArchive::Reader::endArray(const IString&) { return close(); }
 
 bool JsonArchive::Reader::setValue(const char* name, const VariantValue& value) {
   if (!top_) return true;  // nothing open: dropped
-  if (top_->isObject)
-    top_->list->setAttribute(BorrowedName(name), asVariant(value), IAttributeList::kNone);
-  else
-    top_->queue->appendValue(asVariant(value), IAttributeList::kNone);
-  return true;
+  if (top_->isObject) return top_->list->setAttribute(BorrowedName(name), asVariant(value), IAttributeList::kNone);
+  return top_->queue->appendValue(asVariant(value), IAttributeList::kNone);
 }
 
 bool JsonArchive::Reader::setValue(const IString& name, const VariantValue& value) {

@@ -89,7 +89,7 @@ class EventAdapter {
   }
   bool string(Json::string_t& s) {
     if (s.size() > static_cast<size_t>(kJsonMaxTextLength)) return false;
-    IString* text = CreateStringFromCString(TextEncoding::UTF8, s.data(), static_cast<int32_t>(s.size()));
+    IString* text = makeText(s);
     if (!text) return false;  // not UTF-8
     VariantValue v;
     v.type = VariantValue::kString | VariantValue::kOwned;
@@ -115,6 +115,23 @@ class EventAdapter {
     bool isArray;
     IString* name;  // held until the container ends
   };
+
+  // Short ASCII texts (most texts of a document) are widened here, without
+  // the general decoder's intermediate copy.
+  static IString* makeText(const std::string& s) {
+    constexpr size_t kShort = 64;
+    if (s.size() <= kShort) {
+      char16_t wide[kShort];
+      size_t n = 0;
+      for (; n < s.size(); ++n) {
+        unsigned char c = static_cast<unsigned char>(s[n]);
+        if (c >= 0x80) break;
+        wide[n] = c;
+      }
+      if (n == s.size()) return CreateString(wide, static_cast<int32_t>(n));
+    }
+    return CreateStringFromCString(TextEncoding::UTF8, s.data(), static_cast<int32_t>(s.size()));
+  }
 
   bool named() const { return !frames_.empty() && !frames_.back().isArray; }
 

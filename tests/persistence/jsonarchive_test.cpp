@@ -291,6 +291,9 @@ TEST(JsonArchive, TypedObjectTextAndUnusualTypeIds) {
       {R"({"p":{"x":1,"__typeid":"TestPoint3"}})", "{p:{x:i1,__typeid:'TestPoint3'}}"},  // keyed by persistent name
       {R"({"p":[[{"x":1,"__typeid":"TestPoint"}]]})", "{p:[[{x:i1,__typeid:'TestPoint'}]]}"},
       {R"([{"x":1,"y":2,"__typeid":"TestPoint"}])", ":[<TestPoint 1 2>]}"},
+      {R"({"p":{"__typeid":5}})", "{p:{__typeid:i5}}"},  // a "__typeid" of the wrong type
+      {R"({"p":{"__typeid":{"a":"TestPoint"}}})", "{p:{__typeid:{a:'TestPoint'}}}"},
+      {R"({"p":{"__typeid":["TestPoint"]}})", "{p:{__typeid:['TestPoint']}}"},
   };
   for (const Case& c : cases) {
     List back;
@@ -298,6 +301,19 @@ TEST(JsonArchive, TypedObjectTextAndUnusualTypeIds) {
     std::string text = dump(*back);
     EXPECT_EQ(text.substr(text.size() - std::min(text.size(), std::strlen(c.dump))), c.dump) << c.json;
   }
+}
+
+TEST(JsonArchive, RefusedTypedObjectsWarnABoundedNumberOfTimes) {
+  std::string json = "{\"q\":[";
+  for (int i = 0; i < 20; ++i) json += std::string(i ? "," : "") + R"({"__typeid":"TestSecret"})";
+  json += "]}";
+  WarningLog log;
+  List list;
+  TestSecret::made = 0;
+  EXPECT_TRUE(load(false, json, *list, Archive::kTypedObjects, &TestPoint::kClassInfo));
+  EXPECT_EQ(TestSecret::made, 0);
+  ASSERT_EQ(log.lines.size(), 9u);
+  EXPECT_NE(log.lines.back().find("12 more"), std::string::npos) << log.lines.back();
 }
 
 TEST_P(BothArchives, AnObjectWhoseSaveFailsFailsTheWrite) {
