@@ -53,6 +53,13 @@ class ObjectNode : public Object, public IObjectNode {
   /// The position of child among the children, -1 when it is none of them.
   int32_t getChildIndex(const ObjectNode* child) const;
 
+  /// Renames the node (a restored identity).
+  void setName(const String& name) { name_ = name; }
+  /// True once the node has a UID (getUID made one, or setUID gave one).
+  bool hasUID() const { return !uid_.isNull(); }
+  /// Gives the node a restored identity.
+  void setUID(const UID& uid) { uid_ = uid; }
+
   // --- node operations ---
   /// A new iterator over the children (the caller releases it); an
   /// EmptyIterator without children. Null when out of memory.

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/cstring.h"
+
+class IUnknown;
+
+/// One command as components and command parameters hand it on. Holds its
+/// own references to the texts; the invoker is lent (may be null).
+struct CommandMsg {
+  CString category;
+  CString name;
+  IUnknown* invoker = nullptr;
+  bool checkOnly = false;  ///< only ask whether the command would be handled
+};

@@ -1,0 +1,70 @@
+#include "params/commandparam.h"
+
+#include "core/variant.h"
+#include "params/commandmsg.h"
+#include "params/icommandhandler.h"
+#include "platform/gui/icommandtable.h"
+
+constinit ClassInfo CommandParam::kClassInfo{ClassInfo::Record{
+    .parent = &Parameter::kClassInfo,
+    .name = "CommandParam",
+    .factory = ClassInfo::factoryOf<CommandParam>(),
+    .classUID = UID(0xE046BDE8, 0xD9CD, 0x4A16, 0x94, 0x6A, 0xF0, 0xE5, 0x2E, 0xCD, 0xC6, 0xB3),
+}};
+
+CommandParam::CommandParam(const CString& name, const CString& category, const CString& commandName)
+    : Parameter(name), category_(category), commandName_(commandName) {}
+
+CommandParam::CommandParam(const CommandParam& other)
+    : Parameter(other), ICommandParam(), category_(other.category_), commandName_(other.commandName_) {}
+
+tresult CommandParam::queryInterface(const UID& iid, void** out) {
+  if (iid == ICommandParam::iid) {
+    retain();
+    *out = static_cast<ICommandParam*>(this);
+    return kResultOk;
+  }
+  return Parameter::queryInterface(iid, out);
+}
+
+void CommandParam::setCommand(const CString& category, const CString& commandName) {
+  category_ = category;
+  commandName_ = commandName;
+}
+
+bool CommandParam::runCommand(bool checkOnly) {
+  CommandMsg command;
+  command.category = category_;
+  command.name = commandName_;
+  command.invoker = static_cast<IObject*>(this);
+  command.checkOnly = checkOnly;
+  if (ICommandHandler* handler = queryInterfaceOf<ICommandHandler>(getController())) {
+    bool result = handler->interpretCommand(command);
+    handler->release();
+    return result;
+  }
+  CommandDescription description;
+  description.category = command.category.str();
+  description.name = command.name.str();
+  description.invoker = command.invoker;
+  description.checkOnly = checkOnly;
+  ICommandTable* table = GetCommandTable();
+  if (!table) return false;
+  if (checkOnly) return table->runCommand(description, ICommandTable::kCheck);
+  table->runCommand(description, ICommandTable::kExecute);
+  return true;
+}
+
+bool CommandParam::updateEnabled() {
+  bool enabled = runCommand(true);
+  enable(enabled);
+  return enabled;
+}
+
+void CommandParam::performUpdate() {
+  // The command may release the last outside reference to this button.
+  retain();
+  runCommand(false);
+  Parameter::setValue(Variant(int64_t{0}), false);
+  release();
+}

@@ -1,0 +1,452 @@
+#include "params/component.h"
+
+#include <cstring>
+#include <new>
+
+#include "core/archive.h"
+#include "core/attributes.h"
+#include "core/boxeduid.h"
+#include "core/message.h"
+#include "core/rect.h"
+#include "core/storage.h"
+#include "core/variant.h"
+#include "params/commandmsg.h"
+
+namespace {
+
+const MethodRow kComponentMethods[] = {
+    {"findParameter", "name", "IParameter"},
+    {"interpretCommand", "category, name, checkOnly, invoker", "bool"},
+    {nullptr, nullptr, nullptr},
+};
+
+const PropertyRow kComponentProperties[] = {
+    {"name", 0x301, 0},
+    {"title", 0x301, 0},
+    {"parent", 2, 0},
+    {nullptr, 0, 0},
+};
+
+IUnknown* gApplicationTheme = nullptr;
+
+/// The text after prefix up to the first ']' of the whole name; false when
+/// name does not start with prefix or has no ']'.
+bool bracketArgument(const CString& name, const char* prefix, CString& argument) {
+  const char* text = name.str();
+  const size_t n = std::strlen(prefix);
+  if (std::strncmp(text, prefix, n) != 0) return false;
+  const char* close = std::strchr(text, ']');
+  if (!close || close < text + n) return false;
+  argument = CString().appendChars(text + n, static_cast<int32_t>(close - text - n));
+  return true;
+}
+
+IComponent* componentOf(ObjectNode* node) { return queryInterfaceOf<IComponent>(node ? node->asUnknown() : nullptr); }
+
+}  // namespace
+
+constinit ClassInfo Component::kClassInfo{ClassInfo::Record{
+    .parent = &ObjectNode::kClassInfo,
+    .name = "Component",
+    .factory = ClassInfo::factoryOf<Component>(),
+    .methods = kComponentMethods,
+    .properties = kComponentProperties,
+}};
+
+IUnknown* Component::getApplicationTheme() { return gApplicationTheme; }
+
+void Component::setApplicationTheme(IUnknown* theme) {
+  if (theme == gApplicationTheme) return;
+  IUnknown* old = gApplicationTheme;
+  gApplicationTheme = retainOf(theme);
+  if (old) old->release();
+}
+
+Component::Component(const String& name, const String& title) : ObjectNode(name), title_(title) {
+  params_.setController(asParameterController());
+}
+
+Component::Component(const Component& other)
+    : ObjectNode(other),
+      IComponent(),
+      INamedObjectProvider(),
+      IController(),
+      IParameterController(other),
+      IViewFactory(),
+      ICommandHandler(),
+      IComponentHook(),
+      title_(other.title_),
+      params_(other.params_) {
+  // The copied parameters report to this component, never to the source.
+  params_.adoptAll(asParameterController());
+}
+
+Component::~Component() {
+  releaseAndClear(context_);
+  std::vector<NamedObject> objects;
+  objects.swap(objects_);
+  for (NamedObject& entry : objects) entry.object->release();
+  slots_.removeAll();
+  // The container (a member) goes next and releases the parameters; the
+  // node part then releases the children.
+}
+
+tresult Component::queryInterface(const UID& iid, void** out) {
+  void* found = nullptr;
+  if (iid == IComponent::iid)
+    found = static_cast<IComponent*>(this);
+  else if (iid == INamedObjectProvider::iid)
+    found = static_cast<INamedObjectProvider*>(this);
+  else if (iid == IController::iid)
+    found = static_cast<IController*>(this);
+  else if (iid == IParameterController::iid)
+    found = static_cast<IParameterController*>(this);
+  else if (iid == IViewFactory::iid)
+    found = static_cast<IViewFactory*>(this);
+  else if (iid == ICommandHandler::iid)
+    found = static_cast<ICommandHandler*>(this);
+  else if (iid == IComponentHook::iid)
+    found = static_cast<IComponentHook*>(this);
+  if (found) {
+    retain();
+    *out = found;
+    return kResultOk;
+  }
+  return ObjectNode::queryInterface(iid, out);
+}
+
+// --- Object --------------------------------------------------------------------------
+
+bool Component::load(const Storage& storage) {
+  if (params_.countParameters() > 0) params_.load(storage);
+  return true;
+}
+
+bool Component::save(Storage& storage) const {
+  if (params_.countParameters() > 0) params_.save(storage);
+  return true;
+}
+
+bool Component::toString(String& out, int32_t) const {
+  out = title_.isEmpty() ? getName() : title_;
+  return true;
+}
+
+IUnknown* Component::getTheme() const { return gApplicationTheme; }
+
+// --- children ---------------------------------------------------------------------------
+
+std::vector<ObjectNode*> Component::childSnapshot() const {
+  std::vector<ObjectNode*> children;
+  const int32_t n = countChildren();
+  try {
+    children.reserve(static_cast<size_t>(n));
+  } catch (const std::bad_alloc&) {
+    return children;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    ObjectNode* child = getChild(i);
+    if (!child) continue;
+    child->retain();
+    children.push_back(child);
+  }
+  return children;
+}
+
+void Component::releaseAll(std::vector<ObjectNode*>& nodes) {
+  for (ObjectNode* node : nodes) node->release();
+  nodes.clear();
+}
+
+// --- IComponent ---------------------------------------------------------------------------
+
+tresult Component::initialize(IUnknown* context) {
+  IUnknown* old = context_;
+  context_ = retainOf(context);
+  if (old) old->release();
+  std::vector<ObjectNode*> children = childSnapshot();
+  tresult result = kResultOk;
+  for (size_t i = 0; i < children.size(); ++i) {
+    IComponent* child = componentOf(children[i]);
+    if (!child) continue;
+    result = child->initialize(context);
+    child->release();
+    if (result == kResultOk) continue;
+    // Unwind the children already initialized, last first.
+    for (size_t j = i; j-- > 0;) {
+      if (IComponent* done = componentOf(children[j])) {
+        done->terminate();
+        done->release();
+      }
+    }
+    releaseAndClear(context_);
+    break;
+  }
+  releaseAll(children);
+  return result;
+}
+
+tresult Component::terminate() {
+  std::vector<ObjectNode*> children = childSnapshot();
+  for (size_t j = children.size(); j-- > 0;) {
+    if (IComponent* child = componentOf(children[j])) {
+      child->terminate();
+      child->release();
+    }
+  }
+  releaseAll(children);
+  releaseAndClear(context_);
+  return kResultOk;
+}
+
+bool Component::canTerminate() const {
+  std::vector<ObjectNode*> children = childSnapshot();
+  bool can = true;
+  for (ObjectNode* node : children) {
+    IComponent* child = componentOf(node);
+    if (!child) continue;
+    can = child->canTerminate();
+    child->release();
+    if (!can) break;
+  }
+  releaseAll(children);
+  return can;
+}
+
+// --- named objects and the other interfaces ----------------------------------------------
+
+IUnknown* Component::getNamedObject(const CString&) { return nullptr; }
+
+bool Component::addObject(const CString& name, IObject* object) {
+  if (!object) return false;
+  try {
+    objects_.push_back({name, object});
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  object->retain();
+  return true;
+}
+
+IUnknown* Component::getObject(const CString& name, const UID&) {
+  for (const NamedObject& entry : objects_)
+    if (entry.name == name) return entry.object;
+  return nullptr;
+}
+
+bool Component::paramChanged(IParameter*) { return false; }
+void Component::paramEdit(IParameter*, bool) {}
+
+IUnknown* Component::createView(const CString&, const Variant&, const Rect&) { return nullptr; }
+
+tresult Component::hook(IUnknown*) { return kNotImplemented; }
+
+bool Component::checkCommandCategory(const CString&) const { return countChildren() > 0; }
+
+bool Component::interpretCommand(const CommandMsg& command) {
+  std::vector<ObjectNode*> children = childSnapshot();
+  bool handled = false;
+  for (ObjectNode* node : children) {
+    ICommandHandler* child = queryInterfaceOf<ICommandHandler>(node->asUnknown());
+    if (!child) continue;
+    if (child->checkCommandCategory(command.category)) handled = child->interpretCommand(command);
+    child->release();
+    if (handled) break;
+  }
+  releaseAll(children);
+  return handled;
+}
+
+Component* Component::findChildComponent(const String& name) const {
+  ObjectNode* child = findChild(name);
+  return child && child->canCast(&Component::kClassInfo) ? static_cast<Component*>(child) : nullptr;
+}
+
+// --- announcements -----------------------------------------------------------------------
+
+void Component::signalPropertyChanged(const CString& name) {
+  Message message(CString("propertyChanged"), Variant(String(name.str(), TextEncoding::ASCII)));
+  signal(message);
+}
+
+void Component::signalHasChildChanged(const String& childName) {
+  CString name("hasChild[");
+  name.appendAscii(childName);
+  name.append("]");
+  signalPropertyChanged(name);
+}
+
+void Component::signalHasChildChanged(ObjectNode* child) { signalHasChildChanged(nameOf(child)); }
+
+// --- identity and children in archives -----------------------------------------------------
+
+bool Component::saveIdentity(Storage& storage) const {
+  Attributes& list = storage.getAttributes();
+  if (!getName().isEmpty()) list.setString(CString("name"), getName());
+  if (hasUID()) {
+    Boxed::UID box(getUID());
+    list.storeObject(CString("uniqueID"), &box, true);
+  }
+  return true;
+}
+
+bool Component::loadIdentity(const Storage& storage) {
+  if (Archive* archive = storage.getArchive()) {
+    if (archive->isMode(Archive::kModeCopy)) return true;
+    if (archive->isMode(Archive::kModeUndo) && hasUID()) return true;
+  }
+  Attributes& list = storage.getAttributes();
+  String name;
+  if (list.getString(CString("name"), name)) setName(name);
+  Boxed::UID box;
+  if (list.restoreObject(CString("uniqueID"), &box)) {
+    ::UID uid;
+    box.getValue(uid);
+    setUID(uid);
+  }
+  return true;
+}
+
+bool Component::saveChildren(Storage& storage) const {
+  Attributes& list = storage.getAttributes();
+  std::vector<ObjectNode*> children = childSnapshot();
+  for (ObjectNode* child : children) {
+    Attributes* childList = new (std::nothrow) Attributes;
+    if (!childList) continue;
+    bool saved;
+    {
+      Storage childStorage(*childList, storage.getArchive());
+      saved = child->save(childStorage);
+    }
+    if (saved && !childList->isEmpty()) {
+      Variant value;
+      value.setObject(static_cast<IObject*>(childList));
+      list.setAttribute(CString(child->getName(), TextEncoding::ASCII), value, 4);
+    }
+    childList->release();
+  }
+  releaseAll(children);
+  return true;
+}
+
+bool Component::loadChildren(const Storage& storage, bool loadMissing) {
+  Attributes& list = storage.getAttributes();
+  std::vector<ObjectNode*> children = childSnapshot();
+  for (ObjectNode* child : children) {
+    IObject* stored = list.getObject(CString(child->getName(), TextEncoding::ASCII));
+    Attributes* childList = unknownCast<Attributes>(stored);
+    if (childList) {
+      Storage childStorage(*childList, storage.getArchive());
+      child->load(childStorage);
+    } else if (loadMissing) {
+      Attributes* empty = new (std::nothrow) Attributes;
+      if (!empty) continue;
+      {
+        Storage childStorage(*empty, storage.getArchive());
+        child->load(childStorage);
+      }
+      empty->release();
+    }
+  }
+  releaseAll(children);
+  return true;
+}
+
+// --- scripting ---------------------------------------------------------------------------------
+
+bool Component::getProperty(Variant& value, const CString& name) {
+  if (name == "name") {
+    value.setString(getName());
+    return true;
+  }
+  if (name == "title") {
+    value.setString(title_.isEmpty() ? getName() : title_);
+    return true;
+  }
+  if (name == "parent") {
+    ObjectNode* parent = getParentNode();
+    value.setObject(parent ? static_cast<IObject*>(parent) : nullptr);
+    return true;
+  }
+  if (name == "self") {
+    value.setObject(static_cast<IObject*>(this));
+    return true;
+  }
+  CString argument;
+  if (bracketArgument(name, "children[", argument)) {
+    ObjectNode* child = findChild(String(argument.str(), TextEncoding::ASCII));
+    value.setObject(child ? static_cast<IObject*>(child) : nullptr);
+    return true;
+  }
+  if (bracketArgument(name, "hasChild[", argument)) {
+    value = int32_t{findByPath(String(argument.str(), TextEncoding::ASCII)) ? 1 : 0};
+    return true;
+  }
+  if (std::strncmp(name.str(), "numChildren", 11) == 0) {
+    value = countChildren();
+    return true;
+  }
+  // Parameter names go through this component's own findParameter, so a
+  // subclass that overrides it is honoured.
+  if (bracketArgument(name, "hasParam[", argument)) {
+    value = int32_t{findParameter(argument) ? 1 : 0};
+    return true;
+  }
+  if (bracketArgument(name, "paramValue[", argument)) {
+    if (IParameter* p = findParameter(argument))
+      p->getValue(value);
+    else
+      value = int32_t{0};
+    return true;
+  }
+  if (bracketArgument(name, "paramEnabled[", argument)) {
+    IParameter* p = findParameter(argument);
+    value = int32_t{p && p->isEnabled() ? 1 : 0};
+    return true;
+  }
+  if (bracketArgument(name, "paramMin[", argument)) {
+    IParameter* p = findParameter(argument);
+    if (!p) return false;
+    p->getMin(value);
+    return true;
+  }
+  if (bracketArgument(name, "paramMax[", argument)) {
+    IParameter* p = findParameter(argument);
+    if (!p) return false;
+    p->getMax(value);
+    return true;
+  }
+  if (bracketArgument(name, "paramEditable[", argument)) {
+    IParameter* p = findParameter(argument);
+    value = int32_t{p && p->isEnabled() && !p->hasFlag(ParamFlags::kReadOnly) ? 1 : 0};
+    return true;
+  }
+  if (bracketArgument(name, "hasObject[", argument)) {
+    value = int32_t{getObject(argument, ::UID()) ? 1 : 0};
+    return true;
+  }
+  return false;
+}
+
+bool Component::setProperty(const CString&, const Variant&) { return false; }
+
+bool Component::invokeMethod(Variant& result, IMessage& message) {
+  const CString& method = message.getID();
+  if (method == "findParameter") {
+    IParameter* p = findParameter(CString(message.getArg(0).asString(), TextEncoding::ASCII));
+    result.setObject(p);
+    result.share();
+    return true;
+  }
+  if (method == "interpretCommand") {
+    CommandMsg command;
+    command.category = CString(message.getArg(0).asString(), TextEncoding::ASCII);
+    command.name = CString(message.getArg(1).asString(), TextEncoding::ASCII);
+    const int32_t argc = message.getArgCount();
+    command.checkOnly = argc > 2 && message.getArg(2).asBool();
+    command.invoker = argc > 3 ? message.getArg(3).asObject() : nullptr;
+    result = interpretCommand(command);
+    return true;
+  }
+  return ObjectNode::invokeMethod(result, message);
+}

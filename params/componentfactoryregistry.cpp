@@ -1,0 +1,39 @@
+#include "params/componentfactoryregistry.h"
+
+#include <new>
+
+ComponentFactoryRegistry::ComponentFactoryRegistry() { factories_.setOwnsElements(true); }
+
+bool ComponentFactoryRegistry::append(ComponentFactoryEntry* entry) {
+  if (!entry) return false;
+  if (factories_.add(entry)) return true;
+  entry->release();
+  return false;
+}
+
+bool ComponentFactoryRegistry::addFactory(const CString& name, CreateFunction create) {
+  return create && append(new (std::nothrow) ComponentFactoryEntry(name, create));
+}
+
+bool ComponentFactoryRegistry::addFactory(const CString& name, ClassInfo::Factory factory) {
+  return factory && append(new (std::nothrow) ComponentFactoryEntry(name, factory));
+}
+
+ComponentFactoryEntry* ComponentFactoryRegistry::findFactory(const CString& name) const {
+  const int32_t n = factories_.count();
+  for (int32_t i = 0; i < n; ++i) {
+    auto* entry = static_cast<ComponentFactoryEntry*>(factories_.at(i));
+    if (entry->getName() == name) return entry;
+  }
+  return nullptr;
+}
+
+Object* ComponentFactoryRegistry::createComponent(const CString& name, IUnknown* context) const {
+  if (name.isEmpty()) return nullptr;
+  if (ComponentFactoryEntry* entry = findFactory(name)) return entry->create(name, context);
+  for (CreateFunction fallback : fallbacks_)
+    if (Object* made = fallback(name, context, 0)) return made;
+  return nullptr;
+}
+
+bool ComponentFactoryRegistry::addFallbackFactory(CreateFunction create) { return create && fallbacks_.add(create); }

@@ -1,0 +1,18 @@
+#include "params/countformatter.h"
+
+#include "core/portable/cstringbuffer.h"
+#include "core/portable/intformatter.h"
+
+void CountFormatter::print(Core::FormatterData& data) const {
+  Core::CStringBuffer<32> format;
+  format.appendFormat("%%0%dd", digits_);
+  Core::CStringBuffer<32> text;
+  text.appendFormat(format.str(), truncateToInt(data.value));
+  copyOut(data, text);
+}
+
+bool CountFormatter::scan(Core::FormatterData& data) const {
+  // The integer reading of the core "int" formatter.
+  static const Core::IntFormatter reader("int");
+  return reader.scan(data);
+}

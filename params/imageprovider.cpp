@@ -1,0 +1,81 @@
+#include "params/imageprovider.h"
+
+#include "core/message.h"
+#include "core/string.h"
+#include "core/variant.h"
+#include "platform/gui/iimage.h"
+
+namespace {
+const MethodRow kImageProviderMethods[] = {
+    {"setImage", "image, update", nullptr},
+    {nullptr, nullptr, nullptr},
+};
+
+IImage* imageOf(const Variant& value) { return queryInterfaceOf<IImage>(value.asObject()); }
+}  // namespace
+
+constinit ClassInfo ImageProvider::kClassInfo{ClassInfo::Record{
+    .parent = &Parameter::kClassInfo,
+    .name = "ImageProvider",
+    .factory = ClassInfo::factoryOf<ImageProvider>(),
+    .methods = kImageProviderMethods,
+    .classUID = UID(0xA0B92148, 0xA412, 0x4449, 0x9C, 0x80, 0x3E, 0x6E, 0x63, 0xA3, 0x46, 0x94),
+}};
+
+ImageProvider::ImageProvider(const CString& name) : Parameter(name) {}
+
+ImageProvider::ImageProvider(const ImageProvider& other)
+    : Parameter(other), IImageProvider(), image_(retainOf(other.image_)) {
+  holder_.setObject(other.holder_.getObject());
+}
+
+ImageProvider::~ImageProvider() { releaseAndClear(image_); }
+
+tresult ImageProvider::queryInterface(const UID& iid, void** out) {
+  if (iid == IImageProvider::iid) {
+    retain();
+    *out = static_cast<IImageProvider*>(this);
+    return kResultOk;
+  }
+  if (iid == IObjectHolder::iid) {
+    retain();
+    *out = static_cast<IObjectHolder*>(&holder_);
+    return kResultOk;
+  }
+  return Parameter::queryInterface(iid, out);
+}
+
+Variant& ImageProvider::getValue(Variant& out) const {
+  out.setObject(image_);
+  out.share();
+  return out;
+}
+
+void ImageProvider::setValue(const Variant& value, bool update) {
+  changeFlags(ParamFlags::kValueCleared, false);
+  IImage* image = imageOf(value);
+  setImage(image, update);
+  if (image) image->release();
+}
+
+void ImageProvider::setImage(IImage* image, bool update) {
+  if (image == image_) return;
+  IImage* old = image_;
+  image_ = retainOf(image);
+  if (old) old->release();
+  signalChanged();
+  if (update) callController();
+}
+
+void ImageProvider::valueToString(String& out, const Variant&) const { out = String(); }
+
+bool ImageProvider::invokeMethod(Variant& result, IMessage& message) {
+  if (message.getID() == "setImage") {
+    IImage* image = imageOf(message.getArg(0));
+    const bool update = message.getArgCount() > 1 && message.getArg(1).asInt64() != 0;
+    setImage(image, update);
+    if (image) image->release();
+    return true;
+  }
+  return Parameter::invokeMethod(result, message);
+}

@@ -1,0 +1,276 @@
+#include "params/listparam.h"
+
+#include <new>
+
+#include "core/boxedstring.h"
+#include "core/boxedvariant.h"
+#include "core/iformatter.h"
+#include "core/message.h"
+#include "core/string.h"
+#include "core/variant.h"
+
+namespace {
+
+const MethodRow kListParamMethods[] = {
+    {"appendString", "string", nullptr},
+    {"appendValue", "value", nullptr},
+    {"removeAll", nullptr, nullptr},
+    {"getValueAt", "index", "variant"},
+    {"getSelectedValue", nullptr, "variant"},
+    {"selectValue", "value, update", "bool"},
+    {nullptr, nullptr, nullptr},
+};
+
+/// A titled value's box; null for any other entry (the titled box has no
+/// class record of its own, so only the C++ type tells it apart).
+const Boxed::VariantWithTitle* titledOf(const Object* entry) {
+  return dynamic_cast<const Boxed::VariantWithTitle*>(entry);
+}
+
+/// A copy of entry that keeps what it shows: a titled value stays titled
+/// (the box's own clone would drop the title).
+Object* copyEntry(const Object* entry) {
+  if (const Boxed::VariantWithTitle* titled = titledOf(entry))
+    return new (std::nothrow) Boxed::VariantWithTitle(titled->getVariant(), titled->getTitle());
+  return entry->clone();
+}
+
+/// entry as a T when it is one (or a subclass), else null.
+template <class T>
+T* entryAs(const Object* entry) {
+  return entry && entry->canCast(&T::kClassInfo) ? static_cast<T*>(const_cast<Object*>(entry)) : nullptr;
+}
+
+}  // namespace
+
+constinit ClassInfo ListParam::kClassInfo{ClassInfo::Record{
+    .parent = &IntParam::kClassInfo,
+    .name = "ListParam",
+    .factory = ClassInfo::factoryOf<ListParam>(),
+    .methods = kListParamMethods,
+    .classUID = UID(0x6E4557D2, 0x8482, 0x469E, 0xB5, 0xB0, 0xE6, 0xC9, 0x02, 0xB1, 0xD3, 0x53),
+}};
+
+ListParam::ListParam(const CString& name) : IntParam(0, -1, name) { entries_.setOwnsElements(true); }
+
+ListParam::ListParam(const ListParam& other) : IntParam(other), IListParam() {
+  entries_.setOwnsElements(true);
+  for (int32_t i = 0; i < other.entries_.count(); ++i) {
+    Object* copy = copyEntry(other.entries_.at(i));
+    if (copy && !entries_.add(copy)) copy->release();
+  }
+}
+
+tresult ListParam::queryInterface(const UID& iid, void** out) {
+  if (iid == IListParam::iid) {
+    retain();
+    *out = static_cast<IListParam*>(this);
+    return kResultOk;
+  }
+  return IntParam::queryInterface(iid, out);
+}
+
+// --- entries -----------------------------------------------------------------
+
+String ListParam::textOf(const Object* entry) {
+  String text;
+  if (const Boxed::String* s = entryAs<Boxed::String>(entry))
+    return s->getText();
+  if (entry) entry->toString(text, 0);
+  return text;
+}
+
+void ListParam::insertEntry(Object* entry, int32_t index) {
+  if (!entry) return;
+  bool added = index >= 0 && index <= entries_.count() ? entries_.insertAt(index, entry) : entries_.add(entry);
+  if (!added) {
+    entry->release();
+    return;
+  }
+  updateMax();
+}
+
+void ListParam::updateMax() { setMax(Variant(static_cast<int64_t>(entries_.count()) - 1)); }
+
+void ListParam::appendString(const String& text, int32_t index) {
+  insertEntry(new (std::nothrow) Boxed::String(text), index);
+}
+
+void ListParam::appendTitledValue(const Variant& value, const String& title, int32_t index) {
+  insertEntry(new (std::nothrow) Boxed::VariantWithTitle(value, title), index);
+}
+
+void ListParam::appendValue(const Variant& value, int32_t index) {
+  insertEntry(new (std::nothrow) Boxed::Variant(value), index);
+}
+
+int32_t ListParam::findValue(const Variant& value) const {
+  Boxed::Variant probe(value);
+  for (int32_t i = 0; i < entries_.count(); ++i)
+    if (entries_.at(i)->equals(probe)) return i;
+  return -1;
+}
+
+Variant& ListParam::getValueAt(Variant& out, int32_t index) const {
+  Object* entry = entries_.at(index);
+  if (!entry) {
+    out.clear();
+    return out;
+  }
+  if (Boxed::Variant* v = entryAs<Boxed::Variant>(entry)) {
+    out = v->getVariant();
+  } else if (Boxed::String* s = entryAs<Boxed::String>(entry)) {
+    out = Variant(s->getText());
+  } else {
+    out.setObject(static_cast<IObject*>(entry));
+    out.share();
+  }
+  return out;
+}
+
+bool ListParam::setValueAt(int32_t index, const Variant& value) {
+  Object* entry = entries_.at(index);
+  if (!entry) return false;
+  if (Boxed::Variant* v = entryAs<Boxed::Variant>(entry)) {
+    v->setValue(value);
+  } else if (Boxed::String* s = entryAs<Boxed::String>(entry)) {
+    s->setText(value.asString());
+  } else {
+    return false;
+  }
+  signalChanged();
+  return true;
+}
+
+Variant& ListParam::getSelectedValue(Variant& out) const {
+  if (entries_.isEmpty()) {
+    out.clear();
+    return out;
+  }
+  return getValueAt(out, value_);
+}
+
+bool ListParam::selectValue(const Variant& value, bool update) {
+  int32_t i = findValue(value);
+  if (i < 0) return false;
+  setValue(Variant(i), update);
+  return true;
+}
+
+void ListParam::removeAt(int32_t index) {
+  // The index comes from callers and scripts: one that denotes no entry
+  // changes nothing rather than touching memory outside the list.
+  Object* entry = entries_.removeAt(index);
+  if (!entry) return;
+  entry->release();
+  updateMax();
+  signalChanged();
+}
+
+void ListParam::removeAll() {
+  entries_.removeAll();
+  updateMax();
+}
+
+bool ListParam::isSeparator(int32_t index) const {
+  String text;
+  valueToString(text, Variant(index));
+  return text == String("-");
+}
+
+// --- IParameter ----------------------------------------------------------------
+
+void ListParam::setMax(const Variant& value) {
+  if (isNonFinite(value)) return;
+  const int32_t n = toInt32(value);
+  if (n == max_) return;
+  const bool emptyChange = max_ < 0 || n < 0;
+  max_ = n;
+  if (n < value_) {
+    IntParam::setValue(Variant(n), false);
+    if (emptyChange) signalChanged();
+    return;
+  }
+  signalChanged();
+}
+
+void ListParam::increment() {
+  int32_t i = value_ + 1;
+  while (i <= max_ && isSeparator(i)) ++i;
+  if (i > max_) return;
+  setValue(Variant(i), true);
+}
+
+void ListParam::decrement() {
+  int32_t i = value_ - 1;
+  while (i >= min_ && isSeparator(i)) --i;
+  if (i < min_) return;
+  setValue(Variant(i), true);
+}
+
+void ListParam::valueToString(String& out, const Variant& value) const {
+  IFormatter* formatter = getFormatter();
+  if (entries_.isEmpty() && formatter) {
+    IntParam::valueToString(out, value);
+    return;
+  }
+  Object* entry = entries_.at(toInt32(value));
+  if (!entry) return;
+  if (formatter) {
+    Variant shown;
+    if (Boxed::Variant* v = entryAs<Boxed::Variant>(entry))
+      shown = v->getVariant();
+    else
+      shown.setObject(static_cast<IObject*>(entry));
+    if (formatter->print(out, shown)) return;
+  }
+  out = textOf(entry);
+}
+
+void ListParam::fromString(const String& text, bool update) {
+  IFormatter* formatter = getFormatter();
+  if (formatter && (entries_.isEmpty() || (formatter->getFlags() & IFormatter::kNormalized))) {
+    IntParam::fromString(text, update);
+    return;
+  }
+  if (formatter) {
+    Variant parsed;
+    if (!formatter->scan(parsed, text)) return;
+    int32_t i = findValue(parsed);
+    if (i < 0)
+      setValue(parsed, update);
+    else
+      setValue(Variant(i), update);
+    return;
+  }
+  for (int32_t i = 0; i < entries_.count(); ++i) {
+    if (textOf(entries_.at(i)).compare(text, 0) == 0) {
+      setValue(Variant(i), update);
+      return;
+    }
+  }
+}
+
+// --- scripting -------------------------------------------------------------------
+
+bool ListParam::invokeMethod(Variant& result, IMessage& message) {
+  const CString& method = message.getID();
+  if (method == "appendString") {
+    appendString(message.getArg(0).asString(), -1);
+  } else if (method == "appendValue") {
+    appendValue(message.getArg(0), -1);
+  } else if (method == "removeAll") {
+    removeAll();
+  } else if (method == "getValueAt") {
+    getValueAt(result, message.getArg(0).asInt());
+    result.share();
+  } else if (method == "getSelectedValue") {
+    getSelectedValue(result);
+    result.share();
+  } else if (method == "selectValue") {
+    selectValue(message.getArg(0), message.getArg(1).asBool());
+  } else {
+    return IntParam::invokeMethod(result, message);
+  }
+  return true;
+}

@@ -1,0 +1,30 @@
+#include "params/menuparam.h"
+
+#include "core/message.h"
+#include "core/variant.h"
+
+constinit ClassInfo MenuParam::kClassInfo{ClassInfo::Record{
+    .parent = &ListParam::kClassInfo,
+    .name = "MenuParam",
+    .factory = ClassInfo::factoryOf<MenuParam>(),
+    .classUID = UID(0x5B640B62, 0x3BD9, 0x48F3, 0x8D, 0xCA, 0xAF, 0xC3, 0xCE, 0x91, 0xEA, 0x04),
+}};
+
+tresult MenuParam::queryInterface(const UID& iid, void** out) {
+  if (iid == IMenuExtender::iid) {
+    retain();
+    *out = static_cast<IMenuExtender*>(this);
+    return kResultOk;
+  }
+  return ListParam::queryInterface(iid, out);
+}
+
+void MenuParam::extendMenu(IUnknown* menu) {
+  IObserver* observer = queryInterfaceOf<IObserver>(getController());
+  if (!observer) return;
+  Variant argument;
+  argument.setObject(menu);
+  Message message(CString("extendMenu"), argument);
+  observer->notify(asSubject(), message);
+  observer->release();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "params/imenuextender.h"
+#include "params/listparam.h"
+
+/// A list parameter whose owner can extend the popup menu that a view
+/// builds for it: extendMenu hands the menu to the controller's observer
+/// interface as the message "extendMenu".
+class MenuParam : public ListParam, public IMenuExtender {
+  DECLARE_CLASS(MenuParam, ListParam)
+ public:
+  explicit MenuParam(const CString& name = CString()) : ListParam(name) {}
+  MenuParam(const MenuParam& other) : ListParam(other), IMenuExtender() {}
+
+  /// IMenuExtender (retained), then as ListParam.
+  tresult queryInterface(const UID& iid, void** out) override;
+  int32_t retain() override { return ListParam::retain(); }
+  int32_t release() override { return ListParam::release(); }
+
+  /// Tells the controller's observer at once ("extendMenu" with menu as its
+  /// argument, this parameter as subject); nothing without a controller or
+  /// observer interface.
+  void extendMenu(IUnknown* menu) override;
+};

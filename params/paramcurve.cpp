@@ -1,0 +1,18 @@
+#include "params/paramcurve.h"
+
+#include "params/paramsmath.h"
+
+DEFINE_CLASS_ABSTRACT(ParamCurve, Object, "ParamCurve");
+
+tresult ParamCurve::queryInterface(const UID& iid, void** out) {
+  if (iid == IParamCurve::iid) {
+    retain();
+    *out = static_cast<IParamCurve*>(this);
+    return kResultOk;
+  }
+  return Object::queryInterface(iid, out);
+}
+
+double ParamCurve::movePosition(double from, double to, double position) const {
+  return ParamsMath::clamp01(to - from + position);
+}

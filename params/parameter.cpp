@@ -1,0 +1,504 @@
+#include "params/parameter.h"
+
+#include <cmath>
+#include <new>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/classregistry.h"
+#include "core/iformatter.h"
+#include "core/message.h"
+#include "core/string.h"
+#include "core/variant.h"
+#include "params/iparamcurve.h"
+#include "params/paramcurveregistry.h"
+#include "params/paramsmath.h"
+#include "platform/system/systemlibrary.h"
+
+namespace {
+
+const MethodRow kParameterMethods[] = {
+    {"setValue", "value, update", nullptr},
+    {"fromString", "text, update", nullptr},
+    {"setNormalized", "value, update", nullptr},
+    {"getNormalized", nullptr, "float"},
+    {"setFormatter", "formatter", nullptr},
+    {"setCurve", "name", nullptr},
+    {"isType", "className", "bool"},
+    {nullptr, nullptr, nullptr},
+};
+
+/// Which parameters name which controller, so that a dying controller can
+/// detach them. Never destroyed: controllers may die during exit, after
+/// function-local statics are gone.
+using ControllerIndex = std::unordered_map<IParameterController*, std::unordered_set<Parameter*>>;
+ControllerIndex& controllerIndex() {
+  static ControllerIndex* index = new ControllerIndex;
+  return *index;
+}
+
+void indexRemove(IParameterController* controller, Parameter* parameter) {
+  if (!controller) return;
+  ControllerIndex& index = controllerIndex();
+  auto it = index.find(controller);
+  if (it == index.end()) return;
+  it->second.erase(parameter);
+  if (it->second.empty()) index.erase(it);
+}
+
+/// Adds the entry; false when memory is short.
+bool indexAdd(IParameterController* controller, Parameter* parameter) {
+  try {
+    controllerIndex()[controller].insert(parameter);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+IParameterController::~IParameterController() { Parameter::forgetController(this); }
+
+constinit ClassInfo Parameter::kClassInfo{ClassInfo::Record{
+    .parent = &Object::kClassInfo,
+    .name = "Parameter",
+    .factory = ClassInfo::factoryOf<Parameter>(),
+    .methods = kParameterMethods,
+    .classUID = UID(0xB7856683, 0x5F77, 0x4C4C, 0xA1, 0x0D, 0x43, 0x50, 0xE2, 0x51, 0xBE, 0x66),
+}};
+
+Parameter::Parameter(const CString& name) : name_(name) {}
+
+Parameter::Parameter(const Parameter& other)
+    : Object(other),
+      IParameter(),
+      tag_(other.tag_),
+      flags_(other.flags_),
+      state_(other.state_),
+      name_(other.name_),
+      curve_(retainOf(other.curve_)),
+      formatter_(retainOf(other.formatter_)) {}
+
+Parameter::~Parameter() {
+  indexRemove(controller_, this);
+  controller_ = nullptr;
+  ISignalHandler* handler = GetSignalHandler();
+  Message destroyed(CString(Signals::kDestroyed));
+  handler->signal(asSubject(), destroyed);
+  handler->cancelSubject(asSubject());
+  handler->cancelObserver(asObserver());
+  releaseAndClear(formatter_);
+  releaseAndClear(curve_);
+}
+
+void Parameter::forgetController(IParameterController* controller) {
+  if (!controller) return;
+  ControllerIndex& index = controllerIndex();
+  auto it = index.find(controller);
+  if (it == index.end()) return;
+  for (Parameter* p : it->second) p->controller_ = nullptr;
+  index.erase(it);
+}
+
+tresult Parameter::queryInterface(const UID& iid, void** out) {
+  if (iid == IParameter::iid) {
+    retain();
+    *out = static_cast<IParameter*>(this);
+    return kResultOk;
+  }
+  return Object::queryInterface(iid, out);
+}
+
+// --- plain members -----------------------------------------------------------
+
+void Parameter::setName(const CString& name) { name_ = name; }
+
+void Parameter::enable(bool on) {
+  if (on == isEnabled()) return;
+  changeFlags(ParamFlags::kDisabled, !on);
+  signalChanged();
+}
+
+void Parameter::setFlag(uint32_t mask, bool on) {
+  if (on == hasFlag(mask)) return;
+  changeFlags(mask, on);
+  if (mask & ParamFlags::kSignalledFlags) signalChanged();
+}
+
+void Parameter::setState(int32_t state) {
+  if (state == state_) return;
+  state_ = state;
+  signalChanged();
+}
+
+void Parameter::setController(IParameterController* controller, int32_t tag) {
+  if (controller != controller_) {
+    indexRemove(controller_, this);
+    // Without an index entry the controller could not detach this parameter
+    // when it dies: then the parameter does without one.
+    controller_ = controller && indexAdd(controller, this) ? controller : nullptr;
+  }
+  tag_ = tag;
+}
+
+void Parameter::callController() {
+  if (controller_) controller_->paramChanged(this);
+}
+
+void Parameter::performUpdate() { callController(); }
+
+void Parameter::beginEdit() {
+  changeFlags(ParamFlags::kEditing, true);
+  if (controller_) controller_->paramEdit(this, true);
+  Message m(CString("beginEdit"));
+  GetSignalHandler()->signal(asSubject(), m);
+}
+
+void Parameter::endEdit() {
+  changeFlags(ParamFlags::kEditing, false);
+  if (controller_) controller_->paramEdit(this, false);
+  Message m(CString("endEdit"));
+  GetSignalHandler()->signal(asSubject(), m);
+}
+
+int32_t Parameter::resolve() {
+  IParameter* original = getOriginal();
+  IParameterController* controller = original ? original->getController() : nullptr;
+  if (!controller) return 0;
+  if (IParamResolver* resolver = queryInterfaceOf<IParamResolver>(controller)) {
+    int32_t result = resolver->resolveParameter(original);
+    resolver->release();
+    return result;
+  }
+  int32_t result = 0;
+  if (INamedObjectProvider* provider = queryInterfaceOf<INamedObjectProvider>(controller)) {
+    if (IParamResolver* resolver = queryInterfaceOf<IParamResolver>(provider->getNamedObject(CString("Resolver")))) {
+      result = resolver->resolveParameter(original);
+      resolver->release();
+    }
+    provider->release();
+  }
+  return result;
+}
+
+// --- values -----------------------------------------------------------------
+
+bool Parameter::isNonFinite(const Variant& value) { return value.isFloat() && !std::isfinite(value.asDouble()); }
+
+int32_t Parameter::toInt32(const Variant& value) {
+  if (value.isInt()) return value.asInt();
+  if (value.isFloat()) return ParamsMath::truncateToInt32(value.asDouble());
+  return 0;
+}
+
+Variant& Parameter::getValue(Variant& out) const {
+  out = static_cast<int64_t>(hasFlag(ParamFlags::kToggleValue) ? 1 : 0);
+  return out;
+}
+
+void Parameter::setValue(const Variant& value, bool update) {
+  if (isNonFinite(value)) return;
+  changeFlags(ParamFlags::kValueCleared, false);
+  Variant constrained;
+  constrain(constrained, value);
+  bool on = static_cast<uint32_t>(constrained.asInt64()) != 0;
+  applyValue(on != hasFlag(ParamFlags::kToggleValue), update,
+             [&] { changeFlags(ParamFlags::kToggleValue, on); });
+}
+
+void Parameter::getMin(Variant& out) const { out = int64_t{0}; }
+void Parameter::getMax(Variant& out) const { out = int64_t{1}; }
+void Parameter::setMin(const Variant&) {}
+void Parameter::setMax(const Variant&) {}
+
+void Parameter::getDefault(Variant& out) const {
+  out = static_cast<int64_t>(hasFlag(ParamFlags::kToggleDefault) ? 1 : 0);
+}
+
+void Parameter::setDefault(const Variant& value) {
+  if (isNonFinite(value)) return;
+  bool on = value.isInt() ? value.asInt64() != 0 : (value.isFloat() ? std::trunc(value.asDouble()) != 0 : false);
+  changeFlags(ParamFlags::kToggleDefault, on);
+}
+
+Variant& Parameter::constrain(Variant& out, const Variant& value) const {
+  int32_t v = toInt32(value);
+  out = static_cast<int64_t>(v < 0 ? 0 : (v >= 1 ? 1 : 0));
+  return out;
+}
+
+void Parameter::increment() {
+  Variant value, max;
+  getValue(value);
+  getMax(max);
+  if (value.asInt64() < max.asInt64()) setValue(Variant(value.asInt64() + 1), true);
+}
+
+void Parameter::decrement() {
+  Variant value, min;
+  getValue(value);
+  getMin(min);
+  if (value.asInt64() > min.asInt64()) setValue(Variant(value.asInt64() - 1), true);
+}
+
+void Parameter::assign(IParameter* other, bool update) {
+  if (!other) return;
+  Variant value;
+  if (getType() == ParamType::kString) {
+    setValue(other->getValue(value), update);
+    return;
+  }
+  Variant a, b;
+  getMin(a);
+  other->getMin(b);
+  bool same = a == b;
+  if (same) {
+    getMax(a);
+    other->getMax(b);
+    same = a == b;
+  }
+  if (same)
+    setValue(other->getValue(value), update);
+  else
+    setNormalized(other->getNormalized(), update);
+}
+
+float Parameter::getNormalized() const {
+  Variant value;
+  return toNormalized(getValue(value));
+}
+
+void Parameter::setNormalized(float x, bool update) {
+  if (!std::isfinite(x)) return;
+  Variant value;
+  setValue(fromNormalized(value, x), update);
+}
+
+float Parameter::toNormalized(const Variant& value) const {
+  Variant a, b;
+  getMin(a);
+  getMax(b);
+  double min = a.asDouble(), max = b.asDouble();
+  if (max - min == 0) return 0.f;
+  return ParamsMath::narrow((value.asDouble() - min) / (max - min));
+}
+
+Variant& Parameter::fromNormalized(Variant& out, float x) const {
+  Variant a, b;
+  getMin(a);
+  getMax(b);
+  double min = a.asDouble(), max = b.asDouble();
+  out = static_cast<double>(x) * (max - min) + min;
+  return out;
+}
+
+void Parameter::setCurve(IParamCurve* curve) {
+  if (curve == curve_) return;
+  IParamCurve* old = curve_;
+  curve_ = retainOf(curve);
+  if (old) old->release();
+  signalChanged();
+}
+
+void Parameter::setFormatter(IFormatter* formatter) {
+  if (formatter == formatter_) return;
+  IFormatter* old = formatter_;
+  formatter_ = retainOf(formatter);
+  if (old) old->release();
+  signalChanged();
+}
+
+void Parameter::valueToString(String& out, const Variant& value) const {
+  if (!formatter_) {
+    value.toString(out);
+    return;
+  }
+  if (formatter_->getFlags() & IFormatter::kNormalized)
+    formatter_->print(out, Variant(static_cast<double>(toNormalized(value))));
+  else
+    formatter_->print(out, value);
+}
+
+void Parameter::toString(String& out) const {
+  Variant value;
+  valueToString(out, getValue(value));
+}
+
+void Parameter::fromString(const String& text, bool update) {
+  if (formatter_) {
+    Variant value;
+    if (!formatter_->scan(value, text)) return;
+    if (formatter_->getFlags() & IFormatter::kNormalized)
+      setNormalized(ParamsMath::narrow(value.asDouble()), update);
+    else
+      setValue(value, update);
+    return;
+  }
+  Variant parsed;
+  parsed.fromString(text);
+  if (isNonFinite(parsed)) return;
+  int32_t v = parsed.isInt() ? parsed.asInt() : (parsed.isFloat() ? toInt32(parsed) : 0);
+  setValue(Variant(int64_t{v == 1 ? 1 : 0}), update);
+}
+
+void Parameter::textOf(const Variant& value, String& out) { value.toString(out); }
+
+void Parameter::setValueFromVariant(const Variant& value, bool update) {
+  int32_t type = getType();
+  switch (type) {
+    case ParamType::kToggle:
+    case ParamType::kInteger:
+    case ParamType::kList:
+    case ParamType::kFloat: {
+      if (value.isNumeric()) {
+        setValue(value, update);
+        return;
+      }
+      String text;
+      textOf(value, text);
+      if (type == ParamType::kFloat) {
+        double d = 0;
+        if (text.getFloatValue(d))
+          setValue(Variant(d), update);
+        else
+          fromString(text, update);
+      } else {
+        int64_t i = 0;
+        if (text.getIntValue(i))
+          setValue(Variant(i), update);
+        else
+          fromString(text, update);
+      }
+      return;
+    }
+    case ParamType::kString: {
+      String text;
+      textOf(value, text);
+      fromString(text, update);
+      return;
+    }
+    default:
+      setValue(value, update);
+  }
+}
+
+// --- announcements ------------------------------------------------------------
+
+void Parameter::notifyControllerObserver(const char* id) {
+  if (!hasFlag(ParamFlags::kNotifyController) || !controller_) return;
+  if (IObserver* observer = queryInterfaceOf<IObserver>(controller_)) {
+    Message m{CString(id)};
+    observer->notify(asSubject(), m);
+    observer->release();
+  }
+}
+
+void Parameter::signalChanged() {
+  notifyControllerObserver(Signals::kChanged);
+  Object::signalChanged();
+}
+
+void Parameter::signalRangeChanged() {
+  notifyControllerObserver("rangeChanged");
+  Message m(CString("rangeChanged"));
+  GetSignalHandler()->signal(asSubject(), m);
+}
+
+void Parameter::signal(IMessage& message) {
+  Message* copy = new (std::nothrow) Message(message);
+  if (!copy) return;
+  deferSignal(copy);
+  copy->release();
+}
+
+// --- scripting ----------------------------------------------------------------
+
+bool Parameter::getProperty(Variant& value, const CString& name) {
+  if (name == "type") {
+    value = getType();
+  } else if (name == "value") {
+    getValue(value);
+  } else if (name == "min") {
+    getMin(value);
+  } else if (name == "max") {
+    getMax(value);
+  } else if (name == "default") {
+    getDefault(value);
+  } else if (name == "name") {
+    value = Variant(String(name_.str(), TextEncoding::ASCII));
+  } else if (name == "string") {
+    String text;
+    toString(text);
+    value = Variant(text);
+  } else if (name == "enabled") {
+    value = isEnabled();
+  } else if (name == "signalAlways") {
+    value = hasFlag(ParamFlags::kSignalAlways);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool Parameter::setProperty(const CString& name, const Variant& value) {
+  if (name == "value") {
+    setValueFromVariant(value, false);
+  } else if (name == "min") {
+    setMin(value);
+  } else if (name == "max") {
+    setMax(value);
+  } else if (name == "default") {
+    setDefault(value);
+  } else if (name == "name") {
+    setName(CString(value.asString(), TextEncoding::ASCII));
+  } else if (name == "string") {
+    String text;
+    textOf(value, text);
+    fromString(text, false);
+  } else if (name == "enabled") {
+    enable(value.asBool());
+  } else if (name == "signalAlways") {
+    setFlag(ParamFlags::kSignalAlways, value.asBool());
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool Parameter::invokeMethod(Variant& result, IMessage& message) {
+  const CString& method = message.getID();
+  const int32_t argc = message.getArgCount();
+  if (method == "setValue") {
+    setValueFromVariant(message.getArg(0), argc > 1 && message.getArg(1).asBool());
+  } else if (method == "fromString") {
+    String text;
+    textOf(message.getArg(0), text);
+    fromString(text, message.getArg(1).asBool());
+  } else if (method == "setNormalized") {
+    setNormalized(ParamsMath::narrow(message.getArg(0).asDouble()), message.getArg(1).asBool());
+  } else if (method == "getNormalized") {
+    result = static_cast<double>(getNormalized());
+  } else if (method == "setFormatter") {
+    IFormatter* formatter = queryInterfaceOf<IFormatter>(message.getArg(0).asObject());
+    setFormatter(formatter);
+    if (formatter) formatter->release();
+  } else if (method == "setCurve") {
+    if (argc < 1) {
+      result = int32_t{0};
+      return true;
+    }
+    CString curveName;
+    message.getArg(0).toCString(curveName);
+    IParamCurve* curve = ParamCurveRegistry::instance().createCurve(curveName.str());
+    setCurve(curve);
+    if (curve) curve->release();
+  } else if (method == "isType") {
+    CString className(message.getArg(0).asString(), TextEncoding::ASCII);
+    const ClassInfo* info = ClassRegistry::instance().findClass(className.str());
+    result = info != nullptr && canCast(info);
+  } else {
+    return false;
+  }
+  return true;
+}

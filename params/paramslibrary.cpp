@@ -1,0 +1,89 @@
+#include "params/paramslibrary.h"
+
+#include <new>
+
+#include "core/classregistry.h"
+#include "core/portable/interpolatorclasslist.h"
+#include "params/bilinearinterpolator.h"
+#include "params/componentclasses.h"
+#include "params/concavecurve.h"
+#include "params/convexcurve.h"
+#include "params/expinterpolator.h"
+#include "params/fadergaincurve.h"
+#include "params/faderinterpolator.h"
+#include "params/faderscalecurve.h"
+#include "params/floatparam.h"
+#include "params/intparam.h"
+#include "params/parameter.h"
+#include "params/stringparam.h"
+#include "params/gaintableinterpolator.h"
+#include "params/gaterangeinterpolator.h"
+#include "params/interpolatorcurve.h"
+#include "params/paramcurveregistry.h"
+#include "params/ratiointerpolator.h"
+#include "params/skewinterpolator.h"
+
+namespace {
+
+template <class T>
+Core::Interpolator* makeInterpolator() {
+  return new (std::nothrow) T();
+}
+
+IParamCurve* makeFaderGainCurve() {
+  FaderGainCurve* curve = new (std::nothrow) FaderGainCurve;
+  return curve ? curve->asCurve() : nullptr;
+}
+
+/// A scale curve over a new T whose name is the curve's registered name.
+template <class T>
+IParamCurve* makeScaleCurve(const char* name) {
+  std::unique_ptr<Core::Interpolator> interpolator(new (std::nothrow) T());
+  if (!interpolator) return nullptr;
+  interpolator->setName(name);
+  FaderScaleCurve* curve = new (std::nothrow) FaderScaleCurve(std::move(interpolator));
+  return curve ? curve->asCurve() : nullptr;
+}
+
+IParamCurve* makeFaderCurve() { return makeScaleCurve<FaderInterpolator>("fader"); }
+IParamCurve* makeFaderGainScaleCurve() { return makeScaleCurve<SkewInterpolator>("fadergain"); }
+
+}  // namespace
+
+void ParamsLibrary::registerLibrary() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  registerClasses(ClassRegistry::instance());
+  registerInterpolators(Core::InterpolatorClassList::instance());
+  registerCurves(ParamCurveRegistry::instance());
+  ComponentClasses::registerLibrary();
+}
+
+void ParamsLibrary::registerClasses(ClassRegistry& registry) {
+  registry.registerClass(Parameter::kClassInfo);
+  registry.registerClass(IntParam::kClassInfo);
+  registry.registerClass(FloatParam::kClassInfo);
+  registry.registerClass(StringParam::kClassInfo);
+  registry.registerClass(ConcaveCurve::kClassInfo);
+  registry.registerClass(ConvexCurve::kClassInfo);
+  registry.registerClass(InterpolatorCurve::kClassInfo);
+}
+
+void ParamsLibrary::registerInterpolators(Core::InterpolatorClassList& list) {
+  list.add("skew", &makeInterpolator<SkewInterpolator>);
+  list.add("exp", &makeInterpolator<ExpInterpolator>);
+  list.add("ratio", &makeInterpolator<RatioInterpolator>);
+  list.add("bilinear", &makeInterpolator<BilinearInterpolator>);
+  list.add("fader", &makeInterpolator<FaderInterpolator>);
+  list.add("fadergain", &makeInterpolator<SkewInterpolator>);
+  list.add("gaterange", &makeInterpolator<GateRangeInterpolator>);
+  list.add("fadercurve", &makeInterpolator<GainTableInterpolator>);
+  list.add("metercurve", &makeInterpolator<GainTableInterpolator>);
+}
+
+void ParamsLibrary::registerCurves(ParamCurveRegistry& registry) {
+  registry.registerCurve("fadercurve", &makeFaderGainCurve);
+  registry.registerCurve("fader", &makeFaderCurve);
+  registry.registerCurve("fadergain", &makeFaderGainScaleCurve);
+}

@@ -1,0 +1,261 @@
+#include <string>
+#include <vector>
+
+#include "core/boxedvariant.h"
+#include "core/message.h"
+#include "params/listparam.h"
+#include "params/menuparam.h"
+#include "params/paletteparam.h"
+#include "paramfixtures.h"
+
+namespace {
+
+class ListParamTest : public ParamTest {};
+
+int64_t valueOf(const IParameter& p) {
+  Variant v;
+  return p.getValue(v).asInt64();
+}
+int64_t maxOf(const IParameter& p) {
+  Variant v;
+  p.getMax(v);
+  return v.asInt64();
+}
+std::string shown(const IParameter& p, int32_t index) {
+  String s("unchanged");
+  p.valueToString(s, Variant(index));
+  return text(s);
+}
+
+TEST_F(ListParamTest, NewListIsEmpty) {
+  Owned<ListParam> p(new ListParam("mode"));
+  EXPECT_EQ(p->getType(), ParamType::kList);
+  EXPECT_EQ(valueOf(*p), 0);
+  EXPECT_EQ(maxOf(*p), -1);
+  EXPECT_TRUE(p->isEmpty());
+  Variant v(5);
+  EXPECT_TRUE(p->getSelectedValue(v).isEmpty());
+  EXPECT_EQ(shown(*p, 0), "unchanged");
+}
+
+TEST_F(ListParamTest, StepsSkipSeparators) {
+  TestController controller;
+  Owned<ListParam> p(new ListParam("mode"));
+  p->setController(controller.asController(), 0);
+  p->appendString(String("A"));
+  p->appendString(String("-"));
+  p->appendString(String("B"));
+  EXPECT_EQ(maxOf(*p), 2);
+  EXPECT_TRUE(controller.changedValues.empty());  // maintenance never calls the controller
+  p->increment();
+  EXPECT_EQ(valueOf(*p), 2);
+  EXPECT_EQ(controller.changedValues.size(), 1u);
+  p->increment();
+  EXPECT_EQ(valueOf(*p), 2);
+  p->decrement();
+  EXPECT_EQ(valueOf(*p), 0);
+
+  Owned<ListParam> q(new ListParam);
+  q->appendString(String("-"));
+  q->appendString(String("A"));
+  q->setValue(Variant(1), false);
+  q->decrement();
+  EXPECT_EQ(valueOf(*q), 1);
+}
+
+TEST_F(ListParamTest, SelectsByValueAndText) {
+  Owned<ListParam> p(new ListParam);
+  p->appendString(String("A"));
+  p->appendString(String("-"));
+  p->appendString(String("B"));
+  p->appendTitledValue(Variant(5), String("Five"));
+  p->appendValue(Variant(2.5));
+  p->appendString(String("first"), 0);  // inserted at the front
+  p->appendString(String("tail"), 99);  // out of range: appended
+  EXPECT_EQ(maxOf(*p), 6);
+  EXPECT_EQ(shown(*p, 0), "first");
+  EXPECT_EQ(shown(*p, 4), "Five");
+  EXPECT_EQ(shown(*p, 5), "2.5");
+  EXPECT_EQ(shown(*p, 6), "tail");
+
+  EXPECT_TRUE(p->selectValue(Variant("B"), false));
+  EXPECT_EQ(valueOf(*p), 3);
+  EXPECT_FALSE(p->selectValue(Variant("nothing"), false));
+  EXPECT_EQ(valueOf(*p), 3);
+  EXPECT_EQ(p->findValue(Variant(5)), 4);
+  EXPECT_EQ(p->findValue(Variant(2.5)), 5);
+
+  p->fromString(String("b"), false);  // case-sensitive: nothing
+  EXPECT_EQ(valueOf(*p), 3);
+  p->fromString(String("Five"), false);
+  EXPECT_EQ(valueOf(*p), 4);
+  Variant v;
+  EXPECT_EQ(p->getSelectedValue(v).asInt64(), 5);
+  p->fromString(String("A"), false);
+  EXPECT_EQ(valueOf(*p), 1);
+  EXPECT_EQ(text(p->getValueAt(v, 3).asString()), "B");
+  EXPECT_TRUE(v.isOwned());
+  EXPECT_TRUE(p->getValueAt(v, 7).isEmpty());
+  EXPECT_TRUE(p->getValueAt(v, -1).isEmpty());
+}
+
+TEST_F(ListParamTest, SetValueAtByEntryKind) {
+  Recorder recorder;
+  Owned<ListParam> p(new ListParam);
+  recorder.watch(*p);
+  p->appendString(String("A"));
+  p->appendValue(Variant(1));
+  pump();
+  recorder.heard.clear();
+  EXPECT_TRUE(p->setValueAt(0, Variant(7)));  // a text entry with a number becomes empty
+  EXPECT_EQ(shown(*p, 0), "");
+  EXPECT_TRUE(p->setValueAt(1, Variant(8)));
+  Variant v;
+  EXPECT_EQ(p->getValueAt(v, 1).asInt64(), 8);
+  EXPECT_FALSE(p->setValueAt(2, Variant(1)));
+  pump();
+  EXPECT_EQ(recorder.count("changed"), 2);
+}
+
+TEST_F(ListParamTest, RemovingClampsTheSelection) {
+  Recorder recorder;
+  Owned<ListParam> p(new ListParam);
+  recorder.watch(*p);
+  for (const char* t : {"a", "b", "c", "d"}) p->appendString(String(t));
+  p->setValue(Variant(3), false);
+  pump();
+  recorder.heard.clear();
+  p->removeAll();
+  pump();
+  EXPECT_EQ(maxOf(*p), -1);
+  EXPECT_EQ(valueOf(*p), 0);
+  EXPECT_EQ(recorder.count("changed"), 2);
+
+  for (const char* t : {"a", "b", "c"}) p->appendString(String(t));
+  p->setValue(Variant(2), false);
+  p->removeAt(1);
+  EXPECT_EQ(maxOf(*p), 1);
+  EXPECT_EQ(valueOf(*p), 1);
+  EXPECT_EQ(shown(*p, 1), "c");
+  // Indices that denote no entry change nothing.
+  pump();
+  recorder.heard.clear();
+  p->removeAt(2);
+  p->removeAt(-1);
+  pump();
+  EXPECT_EQ(p->countEntries(), 2);
+  EXPECT_TRUE(recorder.heard.empty());
+}
+
+/// A formatter that prints numbers as "#<n>" and reads "#<n>" back.
+class HashFormatter : public ValueFormatter {
+ public:
+  HashFormatter() : ValueFormatter("hash") {}
+  int32_t getFlags() const override { return 0; }
+  bool print(String& out, const Variant& value) const override {
+    if (!value.isNumeric()) return false;
+    out = String("#");
+    out.appendInt64(value.asInt64());
+    return true;
+  }
+  bool scan(Variant& value, const String& in) const override {
+    if (in.charAt(0) != u'#') return false;
+    int64_t n = 0;
+    if (!in.subString(1).getIntValue(n)) return false;
+    value = n;
+    return true;
+  }
+};
+
+TEST_F(ListParamTest, FormatterPrintsValuesAndFindsThem) {
+  Owned<ListParam> p(new ListParam);
+  HashFormatter* f = new HashFormatter;
+  p->setFormatter(f);
+  f->release();
+  p->appendValue(Variant(10));
+  p->appendString(String("text"));
+  p->appendValue(Variant(30));
+  EXPECT_EQ(shown(*p, 0), "#10");
+  EXPECT_EQ(shown(*p, 1), "text");  // the formatter declines: the entry's text
+  p->fromString(String("#30"), false);
+  EXPECT_EQ(valueOf(*p), 2);
+  p->fromString(String("#1"), false);  // no such value: taken as an index
+  EXPECT_EQ(valueOf(*p), 1);
+  p->fromString(String("x"), false);
+  EXPECT_EQ(valueOf(*p), 1);
+}
+
+TEST_F(ListParamTest, ScriptingMethods) {
+  Owned<ListParam> p(new ListParam);
+  Variant result;
+  Message append(CString("appendString"), Variant("x"));
+  EXPECT_TRUE(p->invokeMethod(result, append));
+  Message appendValue(CString("appendValue"), Variant(42));
+  EXPECT_TRUE(p->invokeMethod(result, appendValue));
+  Message select(CString("selectValue"), Variant(42), Variant(true));
+  EXPECT_TRUE(p->invokeMethod(result, select));
+  EXPECT_EQ(valueOf(*p), 1);
+  Message at(CString("getValueAt"), Variant(0.9));
+  EXPECT_TRUE(p->invokeMethod(result, at));
+  EXPECT_EQ(text(result.asString()), "x");
+  Message selected(CString("getSelectedValue"));
+  EXPECT_TRUE(p->invokeMethod(result, selected));
+  EXPECT_EQ(result.asInt64(), 42);
+  Message clear(CString("removeAll"));
+  EXPECT_TRUE(p->invokeMethod(result, clear));
+  EXPECT_TRUE(p->isEmpty());
+  Message set(CString("setValue"), Variant(1));  // a Parameter method
+  EXPECT_TRUE(p->invokeMethod(result, set));
+  Message unknown(CString("nothing"));
+  EXPECT_FALSE(p->invokeMethod(result, unknown));
+}
+
+TEST_F(ListParamTest, ClonesOwnTheirEntries) {
+  Owned<ListParam> p(new ListParam("l"));
+  p->appendString(String("a"));
+  p->appendTitledValue(Variant(5), String("Five"));
+  p->setValue(Variant(1), false);
+  Owned<ListParam> copy(static_cast<ListParam*>(p->clone()));
+  p->removeAll();
+  EXPECT_EQ(copy->countEntries(), 2);
+  EXPECT_EQ(valueOf(*copy), 1);
+  EXPECT_EQ(shown(*copy, 1), "Five");
+  EXPECT_EQ(copy->findValue(Variant(5)), 1);
+}
+
+TEST_F(ListParamTest, MenuExtensionReachesTheControllerObserver) {
+  std::vector<std::string> log;
+  TestController controller;
+  controller.shared = &log;
+  Owned<MenuParam> p(new MenuParam("menu"));
+  Object menu;
+  p->extendMenu(menu.asUnknown());  // no controller: nothing
+  EXPECT_TRUE(log.empty());
+  p->setController(controller.asController(), 0);
+  IMenuExtender* extender = queryInterfaceOf<IMenuExtender>(p->asParameter());
+  ASSERT_NE(extender, nullptr);
+  extender->extendMenu(menu.asUnknown());
+  extender->release();
+  EXPECT_EQ(log, std::vector<std::string>{"controller:extendMenu"});
+}
+
+TEST_F(ListParamTest, PaletteHoldsOneObject) {
+  Owned<PaletteParam> p(new PaletteParam("palette"));
+  Object* held = new Object;
+  IObjectHolder* holder = queryInterfaceOf<IObjectHolder>(p->asParameter());
+  ASSERT_NE(holder, nullptr);
+  holder->setObject(held->asUnknown());
+  EXPECT_EQ(held->getRetainCount(), 2);
+  {
+    Owned<PaletteParam> copy(static_cast<PaletteParam*>(p->clone()));
+    EXPECT_EQ(copy->getHolder()->getObject(), held->asUnknown());
+    EXPECT_EQ(held->getRetainCount(), 3);
+  }
+  holder->release();
+  held->release();
+  IListParam* list = queryInterfaceOf<IListParam>(p->asParameter());
+  ASSERT_NE(list, nullptr);
+  list->release();
+}
+
+}  // namespace

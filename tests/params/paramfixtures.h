@@ -1,0 +1,147 @@
+#pragma once
+// Test doubles shared by the parameter tests: an observer that records what
+// it hears, a controller that records its callbacks, and a formatter.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/message.h"
+#include "core/object.h"
+#include "core/string.h"
+#include "core/valueformatter.h"
+#include "core/variant.h"
+#include "params/iparameter.h"
+#include "platform/system/signalhandler.h"
+#include "testlibraries.h"
+
+inline std::string text(const String& s) {
+  char buffer[512];
+  s.toCString(TextEncoding::UTF8, buffer, sizeof buffer);
+  return buffer;
+}
+
+inline void pump() {
+  while (SignalHandler::instance().pump() > 0) {
+  }
+}
+
+/// Records the ids of the messages it is notified of, in order.
+class Recorder : public Object {
+ public:
+  std::vector<std::string> heard;
+  std::vector<std::string>* shared = nullptr;  ///< also appended here, with a prefix
+  const char* prefix = "";
+  IUnknown* watched = nullptr;
+
+  void watch(Object& subject) {
+    watched = subject.asUnknown();
+    subject.addObserver(asObserver());
+  }
+  ~Recorder() override {
+    if (watched) removeObserverOf(watched, asObserver());
+  }
+  void notify(ISubject*, IMessage& message) override {
+    heard.push_back(message.getID().str());
+    if (message.getID() == "destroyed") watched = nullptr;  // it is going
+    if (shared) shared->push_back(std::string(prefix) + message.getID().str());
+  }
+  int count(const char* id) const {
+    int n = 0;
+    for (const std::string& h : heard) n += h == id;
+    return n;
+  }
+};
+
+/// A controller recording paramChanged (with the value the parameter held at
+/// that moment) and paramEdit; its observer interface records too.
+class TestController : public Object, public IParameterController {
+ public:
+  std::vector<Variant> changedValues;
+  std::vector<bool> edits;
+  std::vector<std::string>* shared = nullptr;
+
+  tresult queryInterface(const UID& iid, void** out) override {
+    if (iid == IParameterController::iid) {
+      retain();
+      *out = static_cast<IParameterController*>(this);
+      return kResultOk;
+    }
+    return Object::queryInterface(iid, out);
+  }
+  int32_t retain() override { return Object::retain(); }
+  int32_t release() override { return Object::release(); }
+
+  bool paramChanged(IParameter* parameter) override {
+    Variant v;
+    parameter->getValue(v);
+    changedValues.push_back(v);
+    return true;
+  }
+  void paramEdit(IParameter*, bool begin) override { edits.push_back(begin); }
+  void notify(ISubject*, IMessage& message) override {
+    if (shared) shared->push_back(std::string("controller:") + message.getID().str());
+  }
+  IParameterController* asController() { return static_cast<IParameterController*>(this); }
+};
+
+/// A formatter printing "<value> u" (or "n=<normalised>" when it works on
+/// normalised values) and scanning a number.
+class TestFormatter : public ValueFormatter {
+ public:
+  explicit TestFormatter(bool normalized) : ValueFormatter("test"), normalized_(normalized) {}
+  int32_t getFlags() const override { return normalized_ ? IFormatter::kNormalized : 0; }
+  bool print(String& out, const Variant& value) const override {
+    String t;
+    value.toString(t);
+    out = String(normalized_ ? "n=" : "");
+    out.append(t);
+    if (!normalized_) out.append(String(" u"));
+    return true;
+  }
+  bool scan(Variant& value, const String& in) const override {
+    double d = 0;
+    if (!in.getFloatValue(d)) return false;
+    value = d;
+    return true;
+  }
+
+ private:
+  bool normalized_;
+};
+
+/// Owns one reference to a parameter; releases it and delivers what is
+/// still pending when the test ends.
+template <class T>
+class Owned {
+ public:
+  explicit Owned(T* p) : p_(p) {}
+  ~Owned() {
+    if (p_) p_->release();
+    pump();
+  }
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  T* operator->() const { return p_; }
+  T& operator*() const { return *p_; }
+  T* get() const { return p_; }
+  /// Gives up the reference (the test releases it itself).
+  T* take() {
+    T* p = p_;
+    p_ = nullptr;
+    return p;
+  }
+
+ private:
+  T* p_;
+};
+
+class ParamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerTestLibraries();
+    pump();
+  }
+  void TearDown() override { pump(); }
+};
