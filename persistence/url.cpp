@@ -3,7 +3,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/attributes.h"
 #include "core/cstring.h"
+#include "core/storage.h"
 #include "core/message.h"
 #include "core/variant.h"
 #include "persistence/urlcodec.h"
@@ -475,6 +477,25 @@ void Url::applyType(int32_t type) {
 bool Url::equals(const Object& other) const {
   if (other.canCast(&Url::kClassInfo)) return isEqualUrl(static_cast<const Url&>(other), true);
   return Object::equals(other);
+}
+
+bool Url::load(const Storage& storage) {
+  Attributes& list = storage.getAttributes();
+  Variant type;
+  list.getAttribute(type, "type");
+  String text;
+  list.getString("url", text);
+  setUrl(text, type.asInt());
+  return true;
+}
+
+bool Url::save(Storage& storage) const {
+  Attributes& list = storage.getAttributes();
+  String text;
+  getUrl(text, true);
+  list.setAttribute("type", Variant(type_), 0);
+  list.setAttribute("url", Variant(text), 0);
+  return true;
 }
 
 bool Url::getProperty(Variant& value, const CString& name) {

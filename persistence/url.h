@@ -79,6 +79,11 @@ class Url : public Object, public IUrl {
   // Object
   /// Another Url: isEqualUrl(other, true); anything else: identity.
   bool equals(const Object& other) const override;
+  /// Reads "type" (0 when missing) and "url" (empty when missing), then
+  /// setUrl(url, type); true.
+  bool load(const Storage& storage) override;
+  /// Writes "type" and "url" (with parameters); true.
+  bool save(Storage& storage) const override;
   bool getProperty(Variant& value, const CString& name) override;
   bool invokeMethod(Variant& result, IMessage& message) override;
 

@@ -135,7 +135,9 @@ bool FileSystem::fileExists(const FileLocation& location) {
   fs::path p;
   if (!posixPath(location, p)) return false;
   std::error_code ec;
-  return fs::exists(p, ec);
+  // A folder location is only there as a folder; a file location takes any
+  // entry of the name.
+  return location.folder ? fs::is_directory(p, ec) : fs::exists(p, ec);
 }
 
 bool FileSystem::removeFile(const FileLocation& location, int32_t) {

@@ -58,7 +58,8 @@ class IFileSystem : public IUnknown {
   /// A new stream (count 1, the caller releases it) on a file, or null when
   /// it cannot be opened. Resources open for reading only.
   virtual IStream* openStream(const FileLocation& location, int32_t mode) = 0;
-  /// True when the file or folder (or resource) is there.
+  /// True when the file or folder (or resource) is there; a folder location
+  /// only when it names a folder.
   virtual bool fileExists(const FileLocation& location) = 0;
   /// Removes a file (not a folder). False when it is missing or cannot go.
   virtual bool removeFile(const FileLocation& location, int32_t mode) = 0;

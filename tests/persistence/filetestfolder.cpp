@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/corelibrary.h"
+#include "persistence/persistencelibrary.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ class FileEnvironment : public ::testing::Environment {
   void SetUp() override {
     FileTestFolder::path();
     CoreLibrary::registerLibrary();
+    PersistenceLibrary::registerLibrary();
   }
   void TearDown() override {
     std::error_code ec;

@@ -1,0 +1,29 @@
+#include "persistence/persistencelibrary.h"
+
+#include "core/classregistry.h"
+#include "persistence/association.h"
+#include "persistence/boxedfiletype.h"
+#include "persistence/cstringdictionary.h"
+#include "persistence/file.h"
+#include "persistence/filedescriptor.h"
+#include "persistence/stringdictionary.h"
+#include "persistence/url.h"
+#include "persistence/urlwithtitle.h"
+
+void PersistenceLibrary::registerLibrary() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  registerClasses(ClassRegistry::instance());
+}
+
+void PersistenceLibrary::registerClasses(ClassRegistry& registry) {
+  registry.registerClass(Url::kClassInfo);
+  registry.registerClass(UrlWithTitle::kClassInfo);
+  registry.registerClass(Boxed::FileType::kClassInfo);
+  registry.registerClass(StringDictionary::kClassInfo);
+  registry.registerClass(CStringDictionary::kClassInfo);
+  registry.registerClass(Association::kClassInfo);
+  registry.registerClass(File::kClassInfo);
+  registry.registerClass(FileDescriptor::kClassInfo);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The headless alert: run() writes the text to the debug channel and answers
+// the next scripted answer, or by default 0 for a message and 1 (the
+// negative answer) for a question, so an unattended run never agrees to
+// anything.
+
+#include <atomic>
+#include <string>
+
+#include "platform/gui/ialert.h"
+
+class Alert final : public IAlert {
+ public:
+  /// Class UID of alerts for the plug-in manager.
+  static constexpr UID kClassId{0x9BF3ECB5, 0x5BB2, 0x4EB4, 0xAA, 0xAC, 0x29, 0xAF, 0xF4, 0x66, 0x45, 0xA5};
+  /// Enters the alert class with the plug-in manager (once; later calls do
+  /// nothing).
+  static void registerClass();
+
+  /// Queues an answer for the next run() (tests script dialogs with it).
+  static void pushAnswer(int32_t answer);
+  /// Drops the queued answers.
+  static void clearAnswers();
+  /// The text and kind of the alert run last (for tests); "" and 0 before any.
+  static const std::u16string& lastText();
+  static int32_t lastKind();
+
+  Alert() = default;
+
+  tresult queryInterface(const UID& iid, void** out) override;
+  int32_t retain() override { return ++count_; }
+  int32_t release() override;
+
+  void setMessage(const char16_t* text, int32_t kind) override;
+  void setQuestion(const char16_t* text, int32_t kind) override;
+  void setTitle(const char16_t* title) override { title_ = title ? title : u""; }
+  const char16_t* getText() const override { return text_.c_str(); }
+  int32_t run() override;
+
+ private:
+  ~Alert() = default;
+  std::u16string text_;
+  std::u16string title_;
+  int32_t kind_ = 0;
+  bool question_ = false;
+  std::atomic<int32_t> count_{1};
+};
