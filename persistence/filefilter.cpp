@@ -2,7 +2,10 @@
 
 #include "core/attributes.h"
 #include "core/storage.h"
+#include "persistence/filenamefilter.h"
+#include "persistence/ifilenamefilter.h"
 #include "persistence/iurl.h"
+#include "persistence/url.h"
 #include "persistence/stringlist.h"
 #include "platform/text/istringdictionary.h"
 #include "platform/text/textlibrary.h"
@@ -34,32 +37,6 @@ void renew(StringList*& list) {
 }
 
 bool hasWildcard(const String& pattern) { return pattern.contains(String("*")); }
-
-// Wildcard match of the whole name, "*" for any run of characters, letters
-// compared without case.
-bool wildcardMatches(const String& pattern, const String& name) {
-  auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; };
-  const char16_t* p = pattern.data();
-  const char16_t* n = name.data();
-  const char16_t* star = nullptr;
-  const char16_t* resume = nullptr;
-  while (*n) {
-    if (*p == u'*') {
-      star = p++;
-      resume = n;
-    } else if (*p && lower(*p) == lower(*n)) {
-      ++p;
-      ++n;
-    } else if (star) {
-      p = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (*p == u'*') ++p;
-  return *p == 0;
-}
 
 }  // namespace
 
@@ -151,7 +128,14 @@ bool FileFilter::listMatches(const StringList* list, const String& name) {
   if (!list) return false;
   for (int32_t i = 0; i < list->count(); ++i) {
     String pattern = list->getStringAt(i);
-    if (hasWildcard(pattern) ? wildcardMatches(pattern, name) : pattern.compare(name, 0) == 0) return true;
+    if (!hasWildcard(pattern)) {
+      if (pattern.compare(name, 0) == 0) return true;
+      continue;
+    }
+    IFileNameFilter* filter = FileNameFilter::create(Url::getEmpty(), pattern);
+    bool hit = filter && filter->matches(name);
+    if (filter) filter->release();
+    if (hit) return true;
   }
   return false;
 }
