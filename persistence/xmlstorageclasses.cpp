@@ -1,6 +1,7 @@
 #include "persistence/xmlstorageclasses.h"
 
 #include "core/classregistry.h"
+#include "persistence/configurationcomponent.h"
 #include "persistence/configurationloader.h"
 #include "persistence/configurationregistry.h"
 #include "persistence/filefilter.h"
@@ -21,6 +22,7 @@ void XmlStorageClasses::registerClasses(ClassRegistry& registry) {
   registry.registerClass(Settings::Section::kClassInfo);
   registry.registerClass(Configuration::Registry::kClassInfo);
   registry.registerClass(Configuration::Loader::kClassInfo);
+  registry.registerClass(ConfigurationComponent::kClassInfo);
   registry.registerClass(FileFilter::kClassInfo);
   registry.registerClass(FileFilter::Item::kClassInfo);
   registry.registerClass(FileFilter::FileItem::kClassInfo);
