@@ -27,15 +27,17 @@ constexpr const char* kCDataMember = "CDATA";
 constexpr const char* kAttributesElement = "Attributes";
 
 // The fixed names as text objects, made once.
-const String& constant(const char* text) {
-  static const String list(kListElement), data(kDataElement), value(kValueAttribute), id(kIdAttribute),
-      ns(kNamespaceAttribute), attributes(kAttributesElement);
-  const String* all[] = {&list, &data, &value, &id, &ns, &attributes};
-  const char* names[] = {kListElement, kDataElement, kValueAttribute, kIdAttribute, kNamespaceAttribute,
-                         kAttributesElement};
-  for (int i = 0; i < 5; ++i)
-    if (names[i] == text) return *all[i];
-  return attributes;
+struct Names {
+  String list{kListElement};
+  String data{kDataElement};
+  String value{kValueAttribute};
+  String id{kIdAttribute};
+  String ns{kNamespaceAttribute};
+  String attributes{kAttributesElement};
+};
+const Names& names() {
+  static const Names n;
+  return n;
 }
 
 // An attribute dictionary of one element (count 1 while in scope).
@@ -106,7 +108,7 @@ class Reader final : public XmlParser {
       push(Context{kRoot, list, name, idOf(attributes)});
       return kResultOk;
     }
-    if (name.equals(constant(kListElement))) {
+    if (name.equals(names().list)) {
       push(Context{kList, current.list, name, idOf(attributes)});
       return kResultOk;
     }
@@ -184,12 +186,12 @@ class Reader final : public XmlParser {
   }
 
   static String idOf(IStringDictionary& attributes) {
-    IString* value = attributes.lookupValue(*constant(kIdAttribute).getText());
+    IString* value = attributes.lookupValue(*names().id.getText());
     return value ? String(value) : String();
   }
 
   static void readAttributes(IStringDictionary& attributes, Attributes& list) {
-    const String& id = constant(kIdAttribute);
+    const String& id = names().id;
     int32_t count = attributes.countEntries();
     for (int32_t i = 0; i < count; ++i) {
       String key(attributes.getEntryKey(i));
@@ -202,12 +204,12 @@ class Reader final : public XmlParser {
 
   // A named element ended: turn it into a value of its parent.
   void finishElement(Context& k, Context& p) {
-    if (k.name.equals(constant(kAttributesElement))) {
+    if (k.name.equals(names().attributes)) {
       k.list->retain();
       store(k, p, k.list);
       return;
     }
-    if (k.name.equals(constant(kDataElement))) {
+    if (k.name.equals(names().data)) {
       Variant value;
       k.list->getAttribute(value, CString(kValueAttribute));
       CString queueName = p.kind == kList ? CString(p.id, TextEncoding::ASCII) : CString();
@@ -353,9 +355,9 @@ bool XmlArchive::writeList(IXmlWriter& writer, const Attributes& list, const Str
   ElementAttributes attributes;
   if (!attributes.valid()) return false;
   if ((getFlags() & kNamespace) && writer.getDepth() == 0 &&
-      !attributes.add(constant(kNamespaceAttribute), String(kNamespaceUri)))
+      !attributes.add(names().ns, String(kNamespaceUri)))
     return false;
-  if (!id.isEmpty() && !attributes.add(constant(kIdAttribute), id)) return false;
+  if (!id.isEmpty() && !attributes.add(names().id, id)) return false;
   int32_t objects = 0;
   int32_t count = list.countAttributes();
   for (int32_t i = 0; i < count; ++i) {
@@ -399,7 +401,7 @@ bool XmlArchive::writeList(IXmlWriter& writer, const Attributes& list, const Str
 
 bool XmlArchive::writeObject(IXmlWriter& writer, Object& object, const String& id) {
   if (object.isClass(&Attributes::kClassInfo))
-    return writeList(writer, static_cast<Attributes&>(object), constant(kAttributesElement), id);
+    return writeList(writer, static_cast<Attributes&>(object), names().attributes, id);
   Attributes saved;
   Storage storage(saved, this);
   if (!object.save(storage)) return false;
@@ -408,10 +410,10 @@ bool XmlArchive::writeObject(IXmlWriter& writer, Object& object, const String& i
 
 bool XmlArchive::writeQueue(IXmlWriter& writer, const AttributeQueue& queue, const CString& name) {
   if (queue.count() == 0) return true;
-  const String& list = constant(kListElement);
+  const String& list = names().list;
   if (!name.isEmpty()) {
     ElementAttributes attributes;
-    if (!attributes.add(constant(kIdAttribute), asciiString(name))) return false;
+    if (!attributes.add(names().id, asciiString(name))) return false;
     if (writer.startElement(*list.getText(), attributes.get(), false) != kResultOk) return false;
   }
   for (int32_t i = 0; i < queue.count(); ++i) {
@@ -423,8 +425,8 @@ bool XmlArchive::writeQueue(IXmlWriter& writer, const AttributeQueue& queue, con
     }
     // Plain values keep their type marker, so a string "007" stays a string.
     ElementAttributes attributes;
-    if (!attributes.add(constant(kValueAttribute), valueText(value))) return false;
-    if (writer.startElement(*constant(kDataElement).getText(), attributes.get(), true) != kResultOk) return false;
+    if (!attributes.add(names().value, valueText(value))) return false;
+    if (writer.startElement(*names().data.getText(), attributes.get(), true) != kResultOk) return false;
   }
   if (!name.isEmpty() && writer.endElement(*list.getText()) != kResultOk) return false;
   return true;
