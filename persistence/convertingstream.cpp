@@ -1,5 +1,6 @@
 #include "persistence/convertingstream.h"
 
+#include "core/debug.h"
 #include "persistence/jsonarchive.h"
 
 ConvertingStream::ConvertingStream(bool toBinary) : toBinary_(toBinary) {}
@@ -29,10 +30,12 @@ void ConvertingStream::finish() {
   IStream* target = target_;
   target_ = nullptr;
   if (!target) return;
-  if (toBinary_)
-    JsonArchive::convertJsonToUbjson(target, &memory_);
-  else
-    JsonArchive::convertUbjsonToJson(target, &memory_);
+  bool converted = toBinary_ ? JsonArchive::convertJsonToUbjson(target, &memory_)
+                             : JsonArchive::convertUbjsonToJson(target, &memory_);
+  // finish reports nothing to its caller; a failed conversion is at least
+  // not silent.
+  if (!converted)
+    debugWarning("Converting stream: the received %s did not convert\n", toBinary_ ? "JSON text" : "UBJSON");
   if (IChainedStream* chained = queryInterfaceOf<IChainedStream>(target)) {
     chained->finish();
     chained->release();

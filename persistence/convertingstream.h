@@ -39,7 +39,8 @@ class ConvertingStream : public Unknown, public IChainedStream {
   // IChainedStream
   void setTarget(IStream* target) override;
   /// With a target: converts the collected data into it (a document that
-  /// does not convert leaves the target with what was written of it), then
+  /// does not convert leaves the target with what was written of it and
+  /// warns on the debug channel), then
   /// finishes a target that is itself chained, and releases the target.
   /// Without a target: nothing.
   void finish() override;

@@ -25,10 +25,12 @@ tresult JsonArchive::parse(IAttributeHandler& handler) { return JsonParse(getStr
 bool JsonArchive::saveAttributes(const CString&, const Attributes& list) {
   IAttributeHandler* writer = createWriter();
   if (!writer) return false;
-  bool ok = writeList(*writer, list, "");
+  bool ok = writeObject(list, *writer);
   writer->release();
   return ok;
 }
+
+bool JsonArchive::writeObject(const Attributes& list, IAttributeHandler& writer) { return writeList(writer, list, ""); }
 
 bool JsonArchive::loadAttributes(const CString&, Attributes& list) {
   if (!getStream()) return false;

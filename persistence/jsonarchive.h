@@ -72,6 +72,12 @@ class JsonArchive : public Archive {
   /// output) over the stream; null when the stream is null.
   virtual IAttributeHandler* createWriter();
 
+  /// Writes list through writer (lent) as one object with the empty name,
+  /// by this archive's mapping and flags. False as saveAttributes.
+  bool writeObject(const Attributes& list, IAttributeHandler& writer);
+  /// saveAttributes under the name the protocol and venue code use.
+  bool writeObject(const CString& rootName, const Attributes& list) { return saveAttributes(rootName, list); }
+
   /// The class (with its subclasses) that typed objects read with
   /// kTypedObjects may be re-created as; lent, must outlive the archive.
   /// Null (the default): none is re-created.

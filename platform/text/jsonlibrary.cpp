@@ -141,7 +141,11 @@ class EventAdapter {
     return CreateStringFromCString(TextEncoding::UTF8, key_.data(), static_cast<int32_t>(key_.size()));
   }
 
+  // Counts one value or container against the bound of a document.
+  bool countValue() { return ++values_ <= kJsonMaxValues; }
+
   bool value(const VariantValue& v) {
+    if (!countValue()) return false;
     // Plain ASCII names (nearly all of them) go without a text object.
     if (!named() || isAscii(key_)) return handler_.setValue(named() ? key_.c_str() : "", v);
     IString* name = nameText();
@@ -154,7 +158,7 @@ class EventAdapter {
   bool open(bool isArray, std::size_t count) {
     // A count announces an optimised container, which this library refuses.
     if (count != static_cast<std::size_t>(-1)) return false;
-    if (frames_.size() >= static_cast<size_t>(kJsonMaxDepth)) return false;
+    if (frames_.size() >= static_cast<size_t>(kJsonMaxDepth) || !countValue()) return false;
     IString* name = nameText();
     if (!name) return false;
     frames_.push_back({isArray, name});
@@ -174,6 +178,7 @@ class EventAdapter {
   bool finiteOnly_;
   std::vector<Frame> frames_;
   std::string key_;
+  int32_t values_ = 0;
 };
 
 tresult parse(IStream* stream, IAttributeHandler* handler, nlohmann::detail::input_format_t format) {

@@ -22,6 +22,10 @@
 constexpr int32_t kJsonMaxDepth = 256;                       ///< nested objects and arrays
 constexpr int32_t kJsonMaxDocumentSize = 64 * 1024 * 1024;   ///< bytes of one document
 constexpr int32_t kJsonMaxTextLength = 16 * 1024 * 1024;     ///< bytes of one text or name
+/// Values and containers of one document: a few bytes of input must not
+/// become an unbounded number of objects in memory (a speaker's whole state
+/// is about 2,000 values).
+constexpr int32_t kJsonMaxValues = 4 * 1024 * 1024;
 
 /// JsonStringify option: compact text without white space (the default is
 /// indented text, one member per line).
@@ -30,8 +34,9 @@ constexpr int32_t kJsonOptionCompact = 1;
 /// Reads one JSON document from the stream's position to its end and hands
 /// it to handler as events (both lent). Answers kResultOk when the document
 /// was well formed and every event answered true; kInvalidArgument for a
-/// null argument; kResultFalse for malformed, truncated, too deep or too
-/// large input, a refused event or an unreadable stream. On failure the
+/// null argument; kOutOfMemory when memory ran out; kResultFalse for
+/// malformed, truncated, too deep or too large input (beyond any bound
+/// above), a refused event or an unreadable stream. On failure the
 /// events sent before stay with the handler; open containers get no end
 /// events.
 tresult JsonParse(IStream* stream, IAttributeHandler* handler);

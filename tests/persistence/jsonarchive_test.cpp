@@ -437,6 +437,33 @@ TEST(JsonArchive, InputDetails) {
   }
 }
 
+TEST_P(BothArchives, RepeatedNamesReplaceInPlaceInLongLists) {
+  // Long nested lists are filled through a name index; a repeated name must
+  // still replace the earlier value at its place.
+  List source;
+  Attributes* sub = new Attributes;
+  for (int i = 0; i < 40; ++i) sub->setInt64(CString("n").appendFormatted("%d", i), i);
+  adopt(*source, "sub", sub);
+  std::string bytes = save(binary(), *source);
+  // Append a second "n3" and "n30" to the nested object.
+  std::string tail;
+  if (binary()) {
+    tail = BYTES("i\x02" "n3i\x63" "i\x03" "n30i\x64");
+    bytes.insert(bytes.size() - 2, tail);
+  } else {
+    bytes.insert(bytes.rfind('}', bytes.size() - 3), ",\"n3\":99,\"n30\":100");
+  }
+  List back;
+  ASSERT_TRUE(load(binary(), bytes, *back));
+  Attributes* result = back->getAttributes("sub");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->countAttributes(), 40);
+  EXPECT_STREQ(result->at(3)->getName().str(), "n3");
+  EXPECT_EQ(result->getInt64("n3"), 99);
+  EXPECT_EQ(result->getInt64("n30"), 100);
+  EXPECT_EQ(result->getInt64("n39"), 39);
+}
+
 TEST(JsonArchive, TextIsWrittenAsRawUtf8) {
   List list;
   list.a->setString("t", String(u"\u00e9\u20ac\U0001F50A"));
@@ -465,6 +492,14 @@ TEST(JsonArchive, FormatsAndWriters) {
   List list;
   list->setInt64("a", 1);
   EXPECT_EQ(save(false, *list), "{\n\t\"a\": 1\n}\n");
+  {
+    // The same through a writer of the caller's.
+    Stream out;
+    IAttributeHandler* writer = JsonStringify(out, kJsonOptionCompact);
+    EXPECT_TRUE(JsonArchive(out).writeObject(*list, *writer));
+    writer->release();
+    EXPECT_EQ(out.bytes(), "{\"a\":1}");
+  }
   EXPECT_EQ(save(true, *list), BYTES("{i\x01" "ai\x01}"));
   // The standard reader of the JSON library reads the binary form.
   List sample;
@@ -537,6 +572,17 @@ TEST(ConvertingStream, ConvertsOnceAtFinishAndFinishesAChainedTarget) {
   EXPECT_EQ(probe->getRetainCount(), 1);
   stream->release();
   probe->release();
+}
+
+TEST(ConvertingStream, AFailedConversionWarns) {
+  WarningLog log;
+  Stream target;
+  ConvertingStream* stream = new ConvertingStream(true);
+  stream->setTarget(target);
+  stream->write("{\"a\":", 5);
+  stream->finish();
+  EXPECT_EQ(log.lines.size(), 1u);
+  stream->release();
 }
 
 TEST(ConvertingStream, TheLastReleaseFinishes) {

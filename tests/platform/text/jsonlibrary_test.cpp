@@ -342,6 +342,34 @@ TEST(JsonParser, ADocumentBeyondTheSizeBoundFails) {
   EXPECT_TRUE(r.events.empty());
 }
 
+// Counts events and keeps nothing.
+class Counter final : public IAttributeHandler {
+ public:
+  tresult queryInterface(const UID&, void** out) override {
+    *out = nullptr;
+    return kNoInterface;
+  }
+  int32_t retain() override { return 1; }
+  int32_t release() override { return 1; }
+  bool beginObject(const IString&) override { return ++events > 0; }
+  bool endObject(const IString&) override { return true; }
+  bool beginArray(const IString&) override { return ++events > 0; }
+  bool endArray(const IString&) override { return true; }
+  bool setValue(const char*, const VariantValue&) override { return ++events > 0; }
+  bool setValue(const IString&, const VariantValue&) override { return ++events > 0; }
+  int64_t events = 0;
+};
+
+TEST(UBJsonParser, ADocumentOfTooManyValuesFails) {
+  // One byte of input per value ('Z'): the bound keeps small input from
+  // becoming millions of objects.
+  std::string bytes = "[" + std::string(static_cast<size_t>(kJsonMaxValues), 'Z') + "]";
+  ByteStream s(bytes);
+  Counter c;
+  EXPECT_EQ(UBJsonParse(&s, &c), kResultFalse);
+  EXPECT_EQ(c.events, kJsonMaxValues);  // the array and all but one null
+}
+
 TEST(UBJsonWriter, StandardMarkersWithoutOptimisedContainers) {
   ByteStream s;
   {
