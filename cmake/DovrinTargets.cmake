@@ -1,15 +1,18 @@
 # Source lists are globbed so that a new class file pair needs no edit here.
 # CONFIGURE_DEPENDS re-runs the glob at build time when files come or go.
 
-# dovrin_library(<name> <folder> [deps...] [EXCLUDE file...])
-# Builds the folder's own .cpp files (not those of sub-folders, which are
-# libraries of their own) into a static library; a folder without sources
-# yet becomes an interface library so dependants can already name it.
+# dovrin_library(<name> <folder> [deps...] [EXCLUDE file...] [NESTED folder...])
+# Builds the folder's .cpp files, sub-folders included, into a static library;
+# NESTED names sub-folders that are libraries of their own. A folder without
+# sources yet becomes an interface library so dependants can already name it.
 function(dovrin_library name dir)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;NESTED" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${dir}/${ex})
+  endforeach()
+  foreach(nested IN LISTS ARG_NESTED)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${dir}/${nested}/")
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
@@ -25,10 +28,15 @@ function(dovrin_library name dir)
   endif()
 endfunction()
 
-# dovrin_tests(<library> <folder>): one test program per folder, every
+# dovrin_tests(<library> <folder> [NESTED folder...]): one test program per
+# folder (sub-folders included, except NESTED ones that have their own), every
 # test registered with CTest by name.
 function(dovrin_tests lib dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "NESTED" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  foreach(nested IN LISTS ARG_NESTED)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${dir}/${nested}/")
+  endforeach()
   if(NOT sources)
     return()
   endif()

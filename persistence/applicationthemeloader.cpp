@@ -2,6 +2,8 @@
 
 #include "core/classinfo.h"
 #include "core/translatedstring.h"
+#include "params/component.h"
+#include "params/runtimeenvironment.h"
 #include "persistence/utf8.h"
 #include "platform/gui/ithememanager.h"
 #include "platform/system/filelibrary.h"
@@ -62,4 +64,12 @@ bool ApplicationThemeLoader::load(const IUrl& preferred, const CString& applicat
   else if (loaded)
     loaded->release();
   return result == kResultOk;
+}
+
+bool loadApplicationTheme(const IUrl& preferred) {
+  ITheme* theme = nullptr;
+  bool loaded = ApplicationThemeLoader::load(preferred, RuntimeEnvironment::instance().getApplicationID(), &theme);
+  Component::setApplicationTheme(theme);  // retained there
+  if (theme) theme->release();
+  return loaded;
 }

@@ -25,3 +25,10 @@ class ApplicationThemeLoader {
   /// null). True when the manager reports success.
   static bool load(const IUrl& preferred, const CString& applicationID, ITheme** theme);
 };
+
+/// Loads the application theme for the runtime root's application id (see
+/// ApplicationThemeLoader). The theme the manager hands back, possibly null,
+/// becomes the application theme that every component answers, also on
+/// failure. True when the theme manager reports success; the application's
+/// start-up stops on false.
+bool loadApplicationTheme(const IUrl& preferred);

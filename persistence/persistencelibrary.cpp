@@ -1,6 +1,7 @@
 #include "persistence/persistencelibrary.h"
 
 #include "core/classregistry.h"
+#include "params/runtimeenvironment.h"
 #include "persistence/association.h"
 #include "persistence/boxedfiletype.h"
 #include "persistence/cstringdictionary.h"
@@ -16,6 +17,9 @@ void PersistenceLibrary::registerLibrary() {
   if (done) return;
   done = true;
   registerClasses(ClassRegistry::instance());
+  // The runtime root loads its theme through this library, so its kernel
+  // functions enter here, after the parameter library.
+  RuntimeEnvironment::registerRuntime();
 }
 
 void PersistenceLibrary::registerClasses(ClassRegistry& registry) {

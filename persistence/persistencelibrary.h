@@ -11,8 +11,9 @@ class ClassRegistry;
 
 class PersistenceLibrary {
  public:
-  /// Registers this library's classes with ClassRegistry::instance(). Runs
-  /// once; later calls do nothing.
+  /// Registers this library's classes with ClassRegistry::instance() and the
+  /// runtime root's kernel functions (RuntimeEnvironment::registerRuntime).
+  /// Runs once; later calls do nothing.
   static void registerLibrary();
 
   /// Enters the classes created by name, in order: "Url", "UrlWithTitle",

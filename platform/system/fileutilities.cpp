@@ -29,7 +29,9 @@ bool FileUtilities::makeUniqueName(IFileSystem& fileSystem, FileLocation& locati
   }
   FileLocation candidate = location;
   for (int n = 1; n < 10000; ++n) {
-    candidate.path = folder + title + " (" + std::to_string(n) + ")" + extension;
+    std::string path = folder;
+    path.append(title).append(" (").append(std::to_string(n)).append(")").append(extension);
+    candidate.path = std::move(path);
     if (!fileSystem.fileExists(candidate)) {
       location = candidate;
       return true;
@@ -56,6 +58,6 @@ void FileUtilities::makeLegalName(std::string& name) {
     out.resize(cut);
     while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
   }
-  if (out.empty() || out == "." || out == "..") out = "_";
+  if (out.empty() || out == "." || out == "..") out.assign(1, '_');
   name = out;
 }

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "filetestfolder.h"
+#include "params/component.h"
+#include "params/runtimeenvironment.h"
 #include "persistence/applicationthemeloader.h"
 #include "platform/gui/alert.h"
 #include "platform/gui/ithememanager.h"
@@ -181,4 +183,26 @@ TEST(Alert, MadeByThePlugInManagerAndScripted) {
   EXPECT_EQ(none, nullptr);
   EXPECT_EQ(GetPlugInManager()->createInstance(Alert::kClassId, IUrl::iid, &none), kNoInterface);
   EXPECT_EQ(none, nullptr);
+}
+
+TEST(ApplicationThemeLoader, LoadApplicationThemeSetsTheThemeEveryComponentAnswers) {
+  std::string bin = freshFolder("apptheme/bin");
+  FakeExecutable exe(bin + "/dovrin-control");
+  RuntimeEnvironment::instance().setApplicationID("speakerapp");
+  EXPECT_TRUE(loadApplicationTheme(Url()));  // the built-in theme
+  IUnknown* theme = Component::getApplicationTheme();
+  ASSERT_NE(theme, nullptr);
+  ITheme* t = queryInterfaceOf<ITheme>(theme);
+  ASSERT_NE(t, nullptr);
+  EXPECT_STREQ(t->getName(), "default");
+  t->release();
+  Component plain;
+  EXPECT_EQ(plain.getTheme(), theme);
+
+  // A broken theme: false, and the application theme is whatever the manager
+  // handed back (nothing).
+  std::ofstream(bin + "/dovrin-control.theme") << "{";
+  EXPECT_FALSE(loadApplicationTheme(Url()));
+  EXPECT_EQ(Component::getApplicationTheme(), nullptr);
+  RuntimeEnvironment::instance().setApplicationID(CString());
 }
