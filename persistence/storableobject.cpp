@@ -1,11 +1,13 @@
 #include "persistence/storableobject.h"
 
+#include "core/memorystreamobject.h"
 #include "core/variant.h"
 #include "persistence/filetype.h"
 #include "persistence/iurl.h"
 #include "persistence/url.h"
 #include "persistence/xmlarchive.h"
 #include "platform/system/filelibrary.h"
+#include "platform/system/filereplacer.h"
 
 namespace {
 constexpr MethodRow kStorableMethods[] = {
@@ -66,10 +68,14 @@ bool StorableObject::loadFromFile(const IUrl& url) {
 bool StorableObject::saveToFile(const IUrl& url) {
   FileLocation location;
   Url::toLocation(url, location);
-  IStream* stream = GetFileSystem()->openStream(location, kOpenWrite);
-  if (!stream) return false;
-  bool ok = saveToStream(stream);
-  stream->release();
+  if (!location.isFile() || location.folder) return false;
+  // The whole document first, then the file replaced in one step: a save
+  // that fails half-way must not cost the file that was there.
+  auto* document = new MemoryStreamObject;
+  bool ok = saveToStream(document) &&
+            FileReplacer::replace(location, kTempFileName, document->getData(),
+                                  static_cast<size_t>(document->getLength()));
+  document->release();
   return ok;
 }
 

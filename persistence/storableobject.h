@@ -5,8 +5,9 @@
 // writes is what its save puts into the root list.
 //
 // Scripting: "saveToFile"(url) and "loadFromFile"(url) answer a bool.
-// Saving writes the file directly: a failed save can leave a partly written
-// file (objects whose files must survive use the settings file's way).
+// Saving builds the whole document first and replaces the file through
+// "tempfile" in its folder with one rename, so a failed save leaves the old
+// file as it was.
 
 #include "core/object.h"
 #include "persistence/istorable.h"
@@ -34,8 +35,12 @@ class StorableObject : public Object, public IStorable {
 
   /// Opens url for reading and loads from it; false when it cannot be opened.
   bool loadFromFile(const IUrl& url);
-  /// Creates (or empties) the file of url and saves to it.
+  /// Saves to the file of url (a local file; its folder must exist),
+  /// replacing it whole. False, with the old file kept and no "tempfile"
+  /// left, when the object cannot be saved or the file cannot be written.
   bool saveToFile(const IUrl& url);
+
+  static constexpr const char* kTempFileName = "tempfile";
 
   bool invokeMethod(Variant& result, IMessage& message) override;
 };

@@ -51,7 +51,21 @@ struct LoadedFilter {
   bool loaded = false;
 };
 
+// A stored object whose save can be made to fail half-way.
+class HalfSaved : public StorableObject {
+  DECLARE_CLASS(HalfSaved, StorableObject)
+ public:
+  bool save(Storage& storage) const override {
+    storage.getAttributes().setInt64("generation", generation);
+    return !failSave;
+  }
+  int64_t generation = 0;
+  bool failSave = false;
+};
+
 }  // namespace
+
+DEFINE_CLASS(HalfSaved, StorableObject, "HalfSaved", nullptr);
 
 TEST(StringList, KeepsItsTextsInOrderThroughAnArchive) {
   StringList list;
@@ -224,6 +238,18 @@ TEST(StorableObject, SavesAndLoadsItselfAsAFileAndThroughScripting) {
   EXPECT_EQ(xmlUtf8(type.extension), "xml");
   asFilter->release();
   asStorable->release();
+
+  // A save that fails keeps the file that was there, whole.
+  HalfSaved object;
+  object.generation = 1;
+  ASSERT_TRUE(object.saveToFile(url));
+  const std::string first = readWholeFile(path);
+  EXPECT_NE(first.find("<HalfSaved generation=\"1\"/>"), std::string::npos) << first;
+  object.generation = 2;
+  object.failSave = true;
+  EXPECT_FALSE(object.saveToFile(url));
+  EXPECT_EQ(readWholeFile(path), first);
+  EXPECT_FALSE(std::filesystem::exists(xmlTestFolder() + "/storable/tempfile"));
   std::filesystem::remove_all(xmlTestFolder() + "/storable");
 }
 

@@ -196,9 +196,13 @@ TEST(XmlArchive, NamespaceDeclarationAndCharacterData) {
 
 TEST(XmlArchive, ProcessingInstructionsSwitchContent) {
   Configuration::Registry::instance()->setValue("XML.Parsers", "definitions", Variant("FEATURE_A FEATURE_B"));
+  const std::string language = XmlArchive::getLanguage();
   const std::string doc =
       "<Doc>"
       "<?platform win?><Attributes x:id=\"win\"/>"
+      "<?platform64 1?><Attributes x:id=\"bits64\"/>"
+      "<?platform64 0?><Attributes x:id=\"bits32\"/>"
+      "<?language xx," + language + ",yy?><Attributes x:id=\"ourLanguage\"/>"
       "<?platform linux?><Attributes x:id=\"linux\"/>"
       "<?not:platform win?><Attributes x:id=\"notwin\"/>"
       "<?platform_arch win_x86?><Attributes x:id=\"winx86\"/>"
@@ -214,8 +218,10 @@ TEST(XmlArchive, ProcessingInstructionsSwitchContent) {
       "</Doc>";
   XmlList list;
   ASSERT_TRUE(load(doc, *list));
-  const char* on[] = {"linux", "notwin", "on", "release", "definedB", "notC", "other"};
-  const char* off[] = {"win", "winx86", "nestedoff", "debug", "definedC", "otherLanguage"};
+  const char* on[] = {"linux", "notwin", "on", "release", "definedB", "notC", "other", "ourLanguage",
+                      sizeof(void*) == 8 ? "bits64" : "bits32"};
+  const char* off[] = {"win", "winx86", "nestedoff", "debug", "definedC", "otherLanguage",
+                       sizeof(void*) == 8 ? "bits32" : "bits64"};
   for (const char* id : on) EXPECT_TRUE(list->contains(CString(id))) << id;
   for (const char* id : off) EXPECT_FALSE(list->contains(CString(id))) << id;
 
