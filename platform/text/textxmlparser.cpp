@@ -126,7 +126,8 @@ class ParseRun {
     std::u16string key, value;
     int32_t count = 0;
     for (const XML_Char** a = atts; a && a[0] && a[1]; a += 2) {
-      if (++count > kXmlMaxAttributes || !run.decode(a[0], key) || !run.decode(a[1], value)) {
+      if (++count > kXmlMaxAttributes || !run.decode(a[0], key) || !run.decode(a[1], value) ||
+          value.size() > static_cast<size_t>(kXmlMaxTextLength)) {
         dictionary->release();
         return run.fail();
       }

@@ -226,6 +226,10 @@ TEST(XmlParser, HugeTextAndEndlessDocumentsStopAtTheirBounds) {
   std::string huge = "<a>" + std::string(static_cast<size_t>(kXmlMaxTextLength) + 1, 'x') + "</a>";
   EXPECT_EQ(parseText(huge, text), kResultFalse);
   for (const std::string& e : text.events) EXPECT_LT(e.size(), 100u);
+  Recorder value;
+  std::string hugeValue = "<a v=\"" + std::string(static_cast<size_t>(kXmlMaxTextLength) + 1, 'x') + "\"/>";
+  EXPECT_EQ(parseText(hugeValue, value), kResultFalse);
+  EXPECT_TRUE(value.events.empty());
 
   // Comments raise no events: the bound on the document's size stops it.
   Recorder endless;
