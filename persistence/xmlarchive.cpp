@@ -354,9 +354,8 @@ bool XmlArchive::saveAttributes(const CString& rootName, const Attributes& list)
 bool XmlArchive::writeList(IXmlWriter& writer, const Attributes& list, const String& element, const String& id) {
   ElementAttributes attributes;
   if (!attributes.valid()) return false;
-  if ((getFlags() & kNamespace) && writer.getDepth() == 0 &&
-      !attributes.add(names().ns, String(kNamespaceUri)))
-    return false;
+  bool declared = (getFlags() & kNamespace) && writer.getDepth() == 0;
+  if (declared && !attributes.add(names().ns, String(kNamespaceUri))) return false;
   if (!id.isEmpty() && !attributes.add(names().id, id)) return false;
   int32_t objects = 0;
   int32_t count = list.countAttributes();
@@ -367,6 +366,9 @@ bool XmlArchive::writeList(IXmlWriter& writer, const Attributes& list, const Str
       ++objects;
       continue;
     }
+    // A root read with its declaration carries it as a member; it is written
+    // once. A member named like the id attribute would not read back as one.
+    if ((declared && a->getName() == kNamespaceAttribute) || a->getName() == kIdAttribute) continue;
     if (!attributes.add(asciiString(a->getName()), valueText(value))) return false;
   }
   if (writer.startElement(*element.getText(), attributes.get(), objects == 0) != kResultOk) return false;

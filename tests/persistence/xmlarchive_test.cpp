@@ -163,6 +163,9 @@ TEST(XmlArchive, NamespaceDeclarationAndCharacterData) {
   XmlList back;
   ASSERT_TRUE(load(text, *back));
   EXPECT_EQ(member(*back, "xmlns:x"), "string:urn:dovrin:framework");
+  // Written again with the declaration, the root carries it once.
+  std::string again = save(*back, "Doc", XmlArchive::kNamespace);
+  EXPECT_NE(again.find("<Doc xmlns:x=\"urn:dovrin:framework\" v=\"1\"/>"), std::string::npos) << again;
 
   // Character data kept as a stream and written back as CDATA, in both encodings.
   for (int32_t flags : {int32_t(XmlArchive::kKeepCData), XmlArchive::kKeepCData | XmlArchive::kCDataUtf8}) {
