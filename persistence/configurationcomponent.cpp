@@ -26,11 +26,12 @@ ConfigurationComponent::ConfigurationComponent(const ConfigurationComponent& oth
 ConfigurationComponent::~ConfigurationComponent() { observeRegistry(false); }
 
 void ConfigurationComponent::observeRegistry(bool on) {
-  Configuration::Registry* registry = Configuration::Registry::instance();
-  if (on)
-    registry->addObserver(asObserver());
-  else
+  if (on) {
+    Configuration::Registry::instance()->addObserver(asObserver());
+  } else if (Configuration::Registry* registry = Configuration::Registry::existingInstance()) {
+    // A registry that went first has dropped its observers already.
     registry->removeObserver(asObserver());
+  }
 }
 
 int32_t ConfigurationComponent::bucketOf(const IParameter* parameter) {

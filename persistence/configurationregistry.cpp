@@ -39,6 +39,8 @@ Registry* Registry::instance() {
   return theInstance;
 }
 
+Registry* Registry::existingInstance() { return theInstance; }
+
 tresult Registry::queryInterface(const UID& iid, void** out) {
   if (iid == IConfigurationRegistry::iid) {
     retain();

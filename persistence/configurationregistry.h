@@ -31,6 +31,9 @@ class Registry : public Object, public IConfigurationRegistry {
   /// The process-wide registry, made on first use and kept by the class
   /// registry as a singleton. Lent.
   static Registry* instance();
+  /// The process-wide registry when it exists (lent), else null; never
+  /// makes one (for observers that leave during shutdown).
+  static Registry* existingInstance();
 
   tresult queryInterface(const UID& iid, void** out) override;
   DELEGATE_REFCOUNT(Object)
