@@ -6,9 +6,9 @@
 #include "persistence/ifilenamefilter.h"
 #include "persistence/iurl.h"
 #include "persistence/url.h"
+#include "persistence/stringdictionary.h"
 #include "persistence/stringlist.h"
 #include "platform/text/istringdictionary.h"
-#include "platform/text/textlibrary.h"
 
 DEFINE_CLASS(FileFilter, StorableObject, "FileFilter", nullptr);
 DEFINE_CLASS(FileFilter::Item, Object, "FileFilter::Item", nullptr);
@@ -19,10 +19,8 @@ namespace {
 
 // The condition variables, released when the process ends.
 struct Variables {
-  IStringDictionary* dictionary = CreateStringDictionary();
-  ~Variables() {
-    if (dictionary) dictionary->release();
-  }
+  StringDictionary* dictionary = new StringDictionary;
+  ~Variables() { dictionary->release(); }
 };
 
 void readText(const Attributes& list, const char* name, String& field) {

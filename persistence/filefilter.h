@@ -72,8 +72,8 @@ class FileFilter : public StorableObject, public IFileFilter {
   tresult queryInterface(const UID& iid, void** out) override;
   DELEGATE_REFCOUNT(StorableObject)
 
-  /// The process-wide condition variables (made on first use, released at
-  /// process exit; lent).
+  /// The process-wide condition variables: a StringDictionary made on first
+  /// use and released at process exit (lent).
   static IStringDictionary& getVariables();
 
   // IFileFilter
