@@ -10,6 +10,7 @@
 #include "persistence/stringdictionary.h"
 #include "persistence/url.h"
 #include "persistence/urlwithtitle.h"
+#include "persistence/xmlstorageclasses.h"
 
 void PersistenceLibrary::registerLibrary() {
   static bool done = false;
@@ -30,4 +31,5 @@ void PersistenceLibrary::registerClasses(ClassRegistry& registry) {
   registry.registerClass(Association::kClassInfo);
   registry.registerClass(File::kClassInfo);
   registry.registerClass(FileDescriptor::kClassInfo);
+  XmlStorageClasses::registerClasses(registry);
 }

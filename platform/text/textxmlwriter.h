@@ -1,0 +1,47 @@
+#pragma once
+// The text library's XML writer (made through CreateXmlWriter): UTF-8 text,
+// two spaces of indentation per level, output gathered and handed to the
+// stream in pieces.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/text/xmllibrary.h"
+
+class TextXmlWriter final : public IXmlWriter {
+ public:
+  TextXmlWriter() = default;
+  TextXmlWriter(const TextXmlWriter&) = delete;
+  TextXmlWriter& operator=(const TextXmlWriter&) = delete;
+
+  tresult queryInterface(const UID& iid, void** out) override;
+  int32_t retain() override { return ++count_; }
+  int32_t release() override;
+
+  tresult beginDocument(IStream* stream, TextEncoding encoding) override;
+  tresult startElement(const IString& name, const IStringDictionary* attributes, bool empty) override;
+  tresult endElement(const IString& name) override;
+  tresult writeCData(IStream* data, const TextEncoding* encoding) override;
+  int32_t getDepth() const override { return static_cast<int32_t>(open_.size()); }
+  tresult endDocument() override;
+
+ private:
+  ~TextXmlWriter();
+
+  struct Open {
+    std::string name;
+    bool hasChildren;
+  };
+
+  bool flush(bool all);
+  void newLine(size_t depth);
+
+  std::atomic<int32_t> count_{1};
+  IStream* stream_ = nullptr;
+  std::string out_;
+  std::vector<Open> open_;
+  bool rootWritten_ = false;
+  bool failed_ = false;
+};

@@ -1,0 +1,298 @@
+// String lists, storable objects, file filters and package metadata.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/attributequeue.h"
+#include "core/attributes.h"
+#include "core/boxedstring.h"
+#include "core/message.h"
+#include "core/objectvalue.h"
+#include "persistence/filefilter.h"
+#include "persistence/packageinfo.h"
+#include "persistence/packageresource.h"
+#include "persistence/storableobject.h"
+#include "persistence/stringlist.h"
+#include "persistence/url.h"
+#include "persistence/xmlarchive.h"
+#include "platform/text/istringdictionary.h"
+#include "platform/text/textlibrary.h"
+#include "tests/persistence/xmltesthelpers.h"
+
+namespace {
+
+void setVariable(const char* key, const char* value) {
+  IStringDictionary& variables = FileFilter::getVariables();
+  String k(key), v(value);
+  if (value)
+    variables.setEntry(*k.getText(), *v.getText());
+  else
+    variables.removeEntry(*k.getText());
+}
+
+// A filter loaded from document text.
+struct LoadedFilter {
+  FileFilter* filter = new FileFilter;
+  explicit LoadedFilter(const std::string& text) {
+    XmlStream in(text);
+    loaded = filter->loadFromStream(in);
+  }
+  ~LoadedFilter() { filter->release(); }
+  LoadedFilter(const LoadedFilter&) = delete;
+  LoadedFilter& operator=(const LoadedFilter&) = delete;
+  bool file(const char* name) const { return matches(name, UrlType::File); }
+  bool folder(const char* name) const { return matches(name, UrlType::Folder); }
+  bool matches(const char* name, int32_t type) const {
+    Url url;
+    url.fromPosixPath((std::string("/plugins/") + name).c_str(), type);
+    return filter->matches(url);
+  }
+  bool loaded = false;
+};
+
+// A stored object whose save can be made to fail half-way.
+class HalfSaved : public StorableObject {
+  DECLARE_CLASS(HalfSaved, StorableObject)
+ public:
+  bool save(Storage& storage) const override {
+    storage.getAttributes().setInt64("generation", generation);
+    return !failSave;
+  }
+  int64_t generation = 0;
+  bool failSave = false;
+};
+
+}  // namespace
+
+DEFINE_CLASS(HalfSaved, StorableObject, "HalfSaved", nullptr);
+
+TEST(StringList, KeepsItsTextsInOrderThroughAnArchive) {
+  StringList list;
+  EXPECT_EQ(xmlUtf8(list.getStringAt(0)), "");
+  list.addString(String("a"));
+  list.addString(String("007"));
+  list.addString(String("c"));
+  EXPECT_EQ(xmlUtf8(list.getStringAt(3)), "");
+  EXPECT_EQ(xmlUtf8(list.getStringAt(-1)), "");
+
+  XmlStream out;
+  {
+    XmlArchive archive(out);
+    ASSERT_TRUE(archive.saveObject(CString("StringList"), list));
+  }
+  StringList back;
+  back.addString(String("kept"));
+  XmlStream in(out.text());
+  XmlArchive archive(in);
+  ASSERT_TRUE(archive.loadObject(CString("StringList"), back));
+  ASSERT_EQ(back.count(), 4);  // loading appends
+  const char* want[] = {"kept", "a", "007", "c"};
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(xmlUtf8(back.getStringAt(i)), want[i]);
+
+  // Objects of other classes in the queue are skipped; an empty list stays empty.
+  XmlList mixed;
+  mixed->queueObject(CString(), new Boxed::String(String("x")), IAttributeList::kAdopt);
+  mixed->queueObject(CString(), new XmlTestShape(1, "no"), IAttributeList::kAdopt);
+  mixed->queueObject(CString(), new Boxed::String(String("y")), IAttributeList::kAdopt);
+  StringList fromMixed;
+  Storage storage(*mixed);
+  ASSERT_TRUE(fromMixed.load(storage));
+  ASSERT_EQ(fromMixed.count(), 2);
+  EXPECT_EQ(xmlUtf8(fromMixed.getStringAt(1)), "y");
+
+  StringList empty, emptyBack;
+  XmlList saved;
+  Storage s2(*saved);
+  ASSERT_TRUE(empty.save(s2));
+  ASSERT_TRUE(emptyBack.load(s2));
+  EXPECT_EQ(emptyBack.count(), 0);
+
+  auto* copy = static_cast<StringList*>(back.clone());
+  EXPECT_EQ(copy->count(), 4);
+  EXPECT_NE(copy->getItems().at(0), back.getItems().at(0));
+  copy->release();
+}
+
+TEST(FileFilter, IncludeModeKeepsOnlyWantedItems) {
+  setVariable("Application.identity", "DovrinControl");
+  LoadedFilter f(
+      "<FileFilter filtermode=\"include\">"
+      "<FileFilter.File name=\"a.dll\" key=\"Application.identity\"/>"
+      "<FileFilter.File name=\"never.dll\"/>"  // no key, no texts: unwanted, so never included
+      "<FileFilter.Folder name=\"Plug*\" key=\"Application.identity\" include=\"DovrinControl\"/>"
+      "<FileFilter.Folder name=\"Other\" key=\"Application.identity\" include=\"SomethingElse\"/>"
+      "</FileFilter>");
+  ASSERT_TRUE(f.loaded);
+  EXPECT_EQ(f.filter->getFilterMode(), FileFilter::kIncludeMode);
+  EXPECT_TRUE(f.file("a.dll"));
+  EXPECT_FALSE(f.file("A.dll"));  // exact names compare with case
+  EXPECT_FALSE(f.file("b.dll"));
+  EXPECT_FALSE(f.file("never.dll"));
+  EXPECT_FALSE(f.folder("a.dll"));
+  EXPECT_TRUE(f.folder("PlugIns"));
+  EXPECT_TRUE(f.folder("plugins"));  // patterns go through the file name filter
+  EXPECT_FALSE(f.folder("Other"));
+
+  // The variables count while loading, not while matching.
+  setVariable("Application.identity", "SomethingElse");
+  EXPECT_TRUE(f.folder("PlugIns"));
+  EXPECT_FALSE(f.folder("Other"));
+  setVariable("Application.identity", nullptr);
+}
+
+TEST(FileFilter, ExcludeModeRefusesUnwantedItemsAndLetsTheRestPass) {
+  struct Case {
+    const char* variable;  // null: unset
+    bool excludedWithInclude;
+    bool excludedWithExclude;
+  } cases[] = {
+      {"X", false, true},
+      {"Y", true, false},
+      {nullptr, true, false},
+  };
+  for (const Case& c : cases) {
+    setVariable("Application.identity", c.variable);
+    LoadedFilter f(
+        "<FileFilter>"
+        "<FileFilter.Folder name=\"Temp*\"/>"
+        "<FileFilter.File name=\"inc.dll\" key=\"Application.identity\" include=\"X\"/>"
+        "<FileFilter.File name=\"exc.dll\" key=\"Application.identity\" exclude=\"X\"/>"
+        "</FileFilter>");
+    ASSERT_TRUE(f.loaded);
+    EXPECT_FALSE(f.folder("Temp"));
+    EXPECT_FALSE(f.folder("Temporary"));
+    EXPECT_TRUE(f.folder("Plugins"));
+    EXPECT_TRUE(f.file("Temp"));  // folder items leave files alone
+    EXPECT_EQ(f.file("inc.dll"), !c.excludedWithInclude) << (c.variable ? c.variable : "unset");
+    EXPECT_EQ(f.file("exc.dll"), !c.excludedWithExclude) << (c.variable ? c.variable : "unset");
+  }
+  setVariable("Application.identity", nullptr);
+
+  // An element of another class ends the items; unknown elements are dropped.
+  LoadedFilter stops(
+      "<FileFilter>"
+      "<FileFilter.File name=\"one\"/><NoSuchClass/><FileFilter.File name=\"two\"/>"
+      "<Attributes/><FileFilter.File name=\"three\"/>"
+      "</FileFilter>");
+  EXPECT_FALSE(stops.file("one"));
+  EXPECT_FALSE(stops.file("two"));
+  EXPECT_TRUE(stops.file("three"));
+
+  // An empty filter lets everything pass; a missing or broken file leaves it so.
+  LoadedFilter broken("<FileFilter><FileFilter.File name=\"x\"");
+  EXPECT_FALSE(broken.loaded);
+  EXPECT_TRUE(broken.file("x"));
+  LoadedFilter wrongRoot("<Other/>");
+  EXPECT_FALSE(wrongRoot.loaded);
+  FileFilter empty;
+  Url missing;
+  missing.fromPosixPath((xmlTestFolder() + "/no/such/pluginfilter.xml").c_str(), UrlType::File);
+  EXPECT_FALSE(empty.loadFromFile(missing));
+  EXPECT_TRUE(empty.matches(missing));
+}
+
+TEST(StorableObject, SavesAndLoadsItselfAsAFileAndThroughScripting) {
+  std::string path = xmlTestFolder() + "/storable/pluginfilter.xml";
+  std::filesystem::create_directories(xmlTestFolder() + "/storable");
+  Url url;
+  url.fromPosixPath(path.c_str(), UrlType::File);
+
+  // A filter saves as an empty "FileFilter" element.
+  FileFilter filter;
+  Message save{CString("saveToFile"), Variant().setObject(static_cast<IUrl*>(&url))};
+  Variant result;
+  ASSERT_TRUE(filter.invokeMethod(result, save));
+  EXPECT_EQ(result.asInt64(), 1);
+  EXPECT_NE(readWholeFile(path).find("<FileFilter/>"), std::string::npos);
+
+  // A text instead of a url: false, nothing touched.
+  std::filesystem::remove(path);
+  Message byText{CString("saveToFile"), Variant(String(path.c_str()))};
+  ASSERT_TRUE(filter.invokeMethod(result, byText));
+  EXPECT_EQ(result.asInt64(), 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  // Loading a file whose root element names another class fails.
+  writeWholeFile(path, "<Settings/>");
+  Message load{CString("loadFromFile"), Variant().setObject(static_cast<IUrl*>(&url))};
+  ASSERT_TRUE(filter.invokeMethod(result, load));
+  EXPECT_EQ(result.asInt64(), 0);
+  writeWholeFile(path, "<FileFilter filtermode=\"include\"><FileFilter.File name=\"a\" key=\"k\" exclude=\"z\"/></FileFilter>");
+  ASSERT_TRUE(filter.invokeMethod(result, load));
+  EXPECT_EQ(result.asInt64(), 1);
+  EXPECT_EQ(filter.getFilterMode(), FileFilter::kIncludeMode);
+
+  // Unknown methods are not handled and leave the result alone.
+  Message unknown{CString("saveAs")};
+  result = int64_t(7);
+  EXPECT_FALSE(filter.invokeMethod(result, unknown));
+  EXPECT_EQ(result.asInt64(), 7);
+
+  // The interfaces a filter answers.
+  IFileFilter* asFilter = queryInterfaceOf<IFileFilter>(filter.asUnknown());
+  IStorable* asStorable = queryInterfaceOf<IStorable>(filter.asUnknown());
+  ASSERT_TRUE(asFilter && asStorable);
+  FileType type;
+  EXPECT_TRUE(asStorable->getFileType(type));
+  EXPECT_EQ(xmlUtf8(type.extension), "xml");
+  asFilter->release();
+  asStorable->release();
+
+  // A save that fails keeps the file that was there, whole.
+  HalfSaved object;
+  object.generation = 1;
+  ASSERT_TRUE(object.saveToFile(url));
+  const std::string first = readWholeFile(path);
+  EXPECT_NE(first.find("<HalfSaved generation=\"1\"/>"), std::string::npos) << first;
+  object.generation = 2;
+  object.failSave = true;
+  EXPECT_FALSE(object.saveToFile(url));
+  EXPECT_EQ(readWholeFile(path), first);
+  EXPECT_FALSE(std::filesystem::exists(xmlTestFolder() + "/storable/tempfile"));
+  std::filesystem::remove_all(xmlTestFolder() + "/storable");
+}
+
+TEST(PackageInfo, KeepsAttributesInArchivesAndFindsResourcesById) {
+  auto* info = new PackageInfo;
+  EXPECT_EQ(info->findResource("icon"), nullptr);
+  EXPECT_EQ(info->findResource(nullptr), nullptr);
+  auto* first = new XmlTestShape(1, "first");
+  auto* second = new XmlTestShape(2, "second");
+  auto* r1 = new PackageResource(CString("icon"), String("one"));
+  auto* r2 = new PackageResource(CString("icon"), String("two"));
+  r1->setObject(first->asUnknown());
+  r2->setObject(second->asUnknown());
+  ASSERT_TRUE(info->addResource(r1));
+  ASSERT_TRUE(info->addResource(r2));
+  EXPECT_EQ(info->findResource("icon"), first->asUnknown());
+  EXPECT_EQ(info->findResource("other"), nullptr);
+  info->setString("title", String("Firmware 1.2"));
+  info->setInt64("build", 42);
+
+  IPackageInfo* asInfo = queryInterfaceOf<IPackageInfo>(info->asUnknown());
+  ASSERT_NE(asInfo, nullptr);
+  asInfo->release();
+
+  XmlStream out;
+  {
+    XmlArchive archive(out);
+    ASSERT_TRUE(archive.saveObject(CString("PackageInfo"), *info));
+  }
+  PackageInfo back;
+  XmlStream in(out.text());
+  XmlArchive archive(in);
+  ASSERT_TRUE(archive.loadObject(CString("PackageInfo"), back));
+  EXPECT_EQ(xmlUtf8(back.getString(CString("title"))), "Firmware 1.2");
+  EXPECT_EQ(back.getInt64("build"), 42);
+  EXPECT_EQ(back.getResources().count(), 0);
+
+  auto* copy = static_cast<PackageInfo*>(info->clone());
+  EXPECT_EQ(copy->findResource("icon"), first->asUnknown());  // clones share the object
+  EXPECT_NE(copy->getResources().at(0), info->getResources().at(0));
+  info->release();
+  EXPECT_EQ(copy->findResource("icon"), first->asUnknown());
+  copy->release();
+  first->release();
+  second->release();
+}

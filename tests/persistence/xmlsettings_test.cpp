@@ -1,0 +1,334 @@
+// Settings and the user settings file: sections, the file's place and form,
+// restore and flush through the real file, a save that fails at every step,
+// observers and auto-save.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/attributes.h"
+#include "core/attributequeue.h"
+#include "core/message.h"
+#include "core/objectvalue.h"
+#include "persistence/isettingsobserver.h"
+#include "persistence/url.h"
+#include "persistence/xmlarchive.h"
+#include "persistence/xmlsettings.h"
+#include "platform/system/filereplacer.h"
+#include "tests/persistence/xmltesthelpers.h"
+
+namespace {
+
+std::string configFolder() { return xmlTestFolder() + "/home/.config"; }
+
+std::string pathOf(XmlSettings& settings) {
+  const Url* url = settings.getUrl();
+  if (!url) return {};
+  String native;
+  url->getNativePath(native);
+  return xmlUtf8(native);
+}
+
+// Counts the observer calls and stores a value into a section when flushing.
+class CountingObserver : public Unknown, public ISettingsObserver {
+ public:
+  tresult queryInterface(const UID& iid, void** out) override {
+    if (iid == ISettingsObserver::iid) {
+      retain();
+      *out = static_cast<ISettingsObserver*>(this);
+      return kResultOk;
+    }
+    return Unknown::queryInterface(iid, out);
+  }
+  int32_t retain() override { return Unknown::retain(); }
+  int32_t release() override { return Unknown::release(); }
+  void restored(Settings&) override { ++restoredCount; }
+  void flushing(Settings& settings) override {
+    ++flushingCount;
+    settings.getSectionAttributes(String("Observer")).setInt64("flushes", flushingCount);
+  }
+  int restoredCount = 0;
+  int flushingCount = 0;
+};
+
+// Removes the settings file of a test before and after it.
+struct FileGuard {
+  std::string path;
+  explicit FileGuard(std::string p) : path(std::move(p)) { std::filesystem::remove(path); }
+  ~FileGuard() { std::filesystem::remove(path); }
+};
+
+std::string value(Settings& s, const char* section, const char* key) {
+  Variant v;
+  if (!s.getSectionAttributes(String(section)).getAttribute(v, CString(key))) return "missing";
+  String t;
+  v.toString(t);
+  return xmlUtf8(t);
+}
+
+}  // namespace
+
+TEST(Settings, SectionsAreKeptInPathOrderAndFoundByExactPath) {
+  Settings settings(String("S"));
+  settings.getSectionAttributes(String("b")).setInt64("v", 2);
+  settings.getSectionAttributes(String("a")).setInt64("v", 1);
+  settings.getSectionAttributes(String("c")).setInt64("v", 3);
+  settings.getSectionAttributes(String("a")).setInt64("w", 4);  // the same section
+  ASSERT_EQ(settings.getSections().count(), 3);
+  const char* order[] = {"a", "b", "c"};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(xmlUtf8(static_cast<Settings::Section*>(settings.getSections().at(i))->getPath()), order[i]);
+  EXPECT_NE(settings.findSection(String("a")), nullptr);
+  EXPECT_EQ(settings.findSection(String("A")), nullptr);
+  EXPECT_EQ(value(settings, "a", "w"), "4");
+
+  // Scripting: "getAttributes" hands out the section's list, made when missing.
+  Message call{CString("getAttributes"), Variant(String("d"))};
+  Variant result;
+  ASSERT_TRUE(settings.invokeMethod(result, call));
+  EXPECT_EQ(unknownCast<Attributes>(result.asObject()), &settings.getSectionAttributes(String("d")));
+  Message other{CString("nope")};
+  EXPECT_FALSE(settings.invokeMethod(result, other));
+}
+
+TEST(XmlSettings, TheFileLiesInTheSettingsFolderNamedAfterTheSettings) {
+  XmlSettings named(String("Dovrin Test"));
+  EXPECT_EQ(pathOf(named), configFolder() + "/Dovrin Test.settings");
+  XmlSettings unnamed;
+  EXPECT_EQ(pathOf(unnamed), configFolder() + "/UserSettings.settings");
+  XmlSettings escaping(String("../../evil"));
+  EXPECT_EQ(pathOf(escaping).rfind(configFolder() + "/", 0), 0u);
+  EXPECT_EQ(pathOf(escaping).find("/../"), std::string::npos);
+  XmlSettings withIdentity(String("App"));
+  withIdentity.setIdentity(String("Korvalis"), String("Dovrin"));
+  EXPECT_EQ(pathOf(withIdentity), configFolder() + "/Korvalis/Dovrin/App.settings");
+}
+
+TEST(XmlSettings, SettingsSurviveAFlushAndARestoreThroughTheRealFile) {
+  XmlSettings settings(String("RoundTrip"));
+  FileGuard guard(pathOf(settings));
+  auto* observer = new CountingObserver;
+  observer->retain();
+  settings.addObserver(observer);
+  EXPECT_TRUE(settings.restore());  // no file yet: fine, nothing changes
+  EXPECT_EQ(observer->restoredCount, 0);
+
+  Attributes& window = settings.getSectionAttributes(String("Window/Main"));
+  window.setInt64("x", 120);
+  window.setString("title", xmlText("007"));
+  window.queueAttribute("recent", Variant(xmlText("a.venue")), 0);
+  window.queueAttribute("recent", Variant(xmlText("0042")), 0);
+  settings.getSectionAttributes(String("Audio")).setAttribute("gain", Variant(-3.5), 0);
+  ASSERT_TRUE(settings.flush());
+  EXPECT_EQ(observer->flushingCount, 1);
+
+  bool exists = false;
+  std::string text = readWholeFile(guard.path, &exists);
+  ASSERT_TRUE(exists);
+  EXPECT_NE(text.find("<Settings xmlns:x="), std::string::npos) << text;
+  EXPECT_NE(text.find("name=\"RoundTrip\" version=\"1\""), std::string::npos) << text;
+  EXPECT_LT(text.find("<Section path=\"Audio\">"), text.find("<Section path=\"Observer\">")) << text;
+  EXPECT_LT(text.find("<Section path=\"Observer\">"), text.find("<Section path=\"Window/Main\">")) << text;
+  EXPECT_FALSE(std::filesystem::exists(configFolder() + "/tempfile"));
+
+  XmlSettings again(String("RoundTrip"));
+  auto* second = new CountingObserver;
+  second->retain();
+  again.addObserver(second);
+  ASSERT_TRUE(again.restore());
+  EXPECT_EQ(second->restoredCount, 1);
+  EXPECT_EQ(value(again, "Window/Main", "x"), "120");
+  EXPECT_EQ(value(again, "Window/Main", "title"), "007");
+  EXPECT_EQ(value(again, "Audio", "gain"), "-3.5");
+  EXPECT_EQ(value(again, "Observer", "flushes"), "1");
+  AttributeQueue* recent = again.getSectionAttributes(String("Window/Main")).getQueue(CString("recent"));
+  ASSERT_NE(recent, nullptr);
+  ASSERT_EQ(recent->count(), 2);
+  EXPECT_TRUE(recent->getEntry(1)->getValue().isString());
+  observer->release();
+  second->release();
+}
+
+TEST(XmlSettings, RefusedFilesLeaveTheSettingsAlone) {
+  XmlSettings writer(String("Refused"));
+  FileGuard guard(pathOf(writer));
+  writer.getSectionAttributes(String("s")).setInt64("k", 1);
+  ASSERT_TRUE(writer.flush());
+
+  struct Case {
+    const char* what;
+    const char* name;
+    int32_t version;
+    int32_t flags;
+    bool loads;
+  } cases[] = {
+      {"same name and version", "Refused", 1, Settings::kCheckName | Settings::kCheckVersion, true},
+      {"newer version expected", "Refused", 2, Settings::kCheckName | Settings::kCheckVersion, false},
+      {"version not checked", "Refused", 2, Settings::kCheckName, true},
+      {"language demanded but not written", "Refused", 1, Settings::kCheckLanguage, false},
+  };
+  for (const Case& c : cases) {
+    XmlSettings reader(String(c.name));
+    reader.setVersion(c.version);
+    reader.setFlags(c.flags);
+    reader.getSectionAttributes(String("mine")).setInt64("k", 9);
+    EXPECT_EQ(reader.restore(), c.loads) << c.what;
+    EXPECT_EQ(value(reader, "s", "k"), c.loads ? "1" : "missing") << c.what;
+    if (c.loads) {
+      EXPECT_EQ(reader.findSection(String("mine")), nullptr) << c.what;
+      EXPECT_EQ(reader.getVersion(), 1) << c.what;  // taken from the file when not checked
+    } else {
+      EXPECT_EQ(value(reader, "mine", "k"), "9") << c.what;
+    }
+  }
+
+  // A file without "name" is refused by named settings that check it and
+  // taken by unnamed ones.
+  Settings plain;
+  XmlList list;
+  list->setInt64("version", 1);
+  Storage storage(*list);
+  Settings named(String("N"));
+  EXPECT_FALSE(named.load(storage));
+  EXPECT_TRUE(plain.load(storage));
+
+  // Unparsable file or wrong root: false, nothing changes.
+  for (const char* doc : {"<Settings version=\"1\"><Section", "<Other/>"}) {
+    writeWholeFile(guard.path, doc);
+    XmlSettings reader(String("Refused"));
+    reader.getSectionAttributes(String("mine")).setInt64("k", 9);
+    EXPECT_FALSE(reader.restore()) << doc;
+    EXPECT_EQ(value(reader, "mine", "k"), "9") << doc;
+  }
+}
+
+TEST(XmlSettings, ListsOfSectionsStopAtTheFirstEntryThatIsNoSection) {
+  XmlSettings reader(String("Stops"));
+  FileGuard guard(pathOf(reader));
+  writeWholeFile(guard.path,
+                 "<Settings name=\"Stops\" version=\"1\">"
+                 "<Section path=\"z\"><Attributes k=\"1\"/></Section>"
+                 "<Unknown/>"
+                 "<Section path=\"a\"><Attributes k=\"2\"/></Section>"
+                 "<Attributes/>"
+                 "<Section path=\"m\"><Attributes k=\"3\"/></Section>"
+                 "</Settings>");
+  ASSERT_TRUE(reader.restore());
+  ASSERT_EQ(reader.getSections().count(), 2);  // file order kept, stops at the list
+  EXPECT_EQ(xmlUtf8(static_cast<Settings::Section*>(reader.getSections().at(0))->getPath()), "z");
+  EXPECT_EQ(xmlUtf8(static_cast<Settings::Section*>(reader.getSections().at(1))->getPath()), "a");
+}
+
+namespace {
+
+// Fails the step named by failAt (open, write, fsync, close, rename) and
+// records the calls.
+struct FailingSteps {
+  static inline std::string failAt;
+  static inline bool writeHalf = false;
+  static int open(const char* path, int flags, mode_t mode) {
+    if (failAt == "open") return errno = EACCES, -1;
+    return ::open(path, flags, mode);
+  }
+  static ssize_t write(int fd, const void* data, size_t size) {
+    if (failAt == "write") {
+      // Half of it goes out, then the disk is full.
+      if (!writeHalf) {
+        writeHalf = true;
+        return ::write(fd, data, size / 2);
+      }
+      return errno = ENOSPC, -1;
+    }
+    return ::write(fd, data, size);
+  }
+  static int fsync(int fd) {
+    if (failAt == "fsync") return errno = EIO, -1;
+    return ::fsync(fd);
+  }
+  static int close(int fd) {
+    int r = ::close(fd);
+    if (failAt == "close") return errno = EIO, -1;
+    return r;
+  }
+  static int rename(const char* from, const char* to) {
+    if (failAt == "rename") return errno = EXDEV, -1;
+    return ::rename(from, to);
+  }
+  static int unlink(const char* path) { return ::unlink(path); }
+};
+
+}  // namespace
+
+TEST(XmlSettings, AFlushThatFailsAtAnyStepKeepsTheOldFile) {
+  XmlSettings settings(String("Crash"));
+  FileGuard guard(pathOf(settings));
+  settings.getSectionAttributes(String("s")).setInt64("k", 1);
+  ASSERT_TRUE(settings.flush());
+  const std::string old = readWholeFile(guard.path);
+  ASSERT_FALSE(old.empty());
+  settings.getSectionAttributes(String("s")).setInt64("k", 2);
+
+  static const FileReplacer::Operations failing{&FailingSteps::open, &FailingSteps::write, &FailingSteps::fsync,
+                                                &FailingSteps::close, &FailingSteps::rename, &FailingSteps::unlink};
+  FileReplacer::setOperations(&failing);
+  for (const char* step : {"open", "write", "fsync", "close", "rename"}) {
+    FailingSteps::failAt = step;
+    FailingSteps::writeHalf = false;
+    EXPECT_FALSE(settings.flush()) << step;
+    bool exists = false;
+    EXPECT_EQ(readWholeFile(guard.path, &exists), old) << step;
+    EXPECT_TRUE(exists) << step;
+    EXPECT_FALSE(std::filesystem::exists(configFolder() + "/tempfile")) << step;
+  }
+  FileReplacer::setOperations(nullptr);
+
+  // A stale temporary file (a crash after the write) does not stand in the way.
+  writeWholeFile(configFolder() + "/tempfile", "half a docu");
+  ASSERT_TRUE(settings.flush());
+  XmlSettings reader(String("Crash"));
+  ASSERT_TRUE(reader.restore());
+  EXPECT_EQ(value(reader, "s", "k"), "2");
+  EXPECT_FALSE(std::filesystem::exists(configFolder() + "/tempfile"));
+
+  // Settings that cannot be written as XML never touch the disk.
+  settings.getSectionAttributes(String("s")).setInt64("not a name", 3);
+  EXPECT_FALSE(settings.flush());
+  XmlSettings stillTwo(String("Crash"));
+  ASSERT_TRUE(stillTwo.restore());
+  EXPECT_EQ(value(stillTwo, "s", "k"), "2");
+}
+
+TEST(XmlSettings, AutoSaveFlushesEverySettingsObjectThatAsksForIt) {
+  XmlSettings first(String("AutoA"));
+  XmlSettings second(String("AutoB"));
+  XmlSettings silent(String("AutoC"));
+  FileGuard ga(pathOf(first)), gb(pathOf(second)), gc(pathOf(silent));
+  first.enableAutoSave(true);
+  second.enableAutoSave(true);
+  first.enableAutoSave(true);  // nothing more
+  Settings::requestAutoSave();
+  EXPECT_TRUE(std::filesystem::exists(ga.path));
+  EXPECT_TRUE(std::filesystem::exists(gb.path));
+  EXPECT_FALSE(std::filesystem::exists(gc.path));
+  std::filesystem::remove(ga.path);
+  first.enableAutoSave(false);
+  Settings::requestAutoSave();
+  EXPECT_FALSE(std::filesystem::exists(ga.path));
+}
+
+TEST(XmlSettings, TheUserSettingsInstanceSavesOnRequest) {
+  XmlSettings& user = XmlSettings::instance();
+  EXPECT_EQ(&user, &XmlSettings::instance());
+  EXPECT_TRUE(user.isAutoSaveEnabled());
+  FileGuard guard(pathOf(user));
+  EXPECT_EQ(guard.path, configFolder() + "/UserSettings.settings");
+  Settings::requestAutoSave();
+  EXPECT_TRUE(std::filesystem::exists(guard.path));
+  const FileType& type = XmlSettings::getUserSettingsFileType();
+  EXPECT_EQ(xmlUtf8(type.description), "User Settings");
+  EXPECT_EQ(xmlUtf8(type.mimeType), "text/xml");
+}

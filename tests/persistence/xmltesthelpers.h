@@ -1,0 +1,71 @@
+#pragma once
+// Helpers of the XML archive, settings and filter tests: streams and lists
+// held by one reference, a class that saves itself, the temporary folder.
+
+#include <cstdint>
+#include <string>
+
+#include "core/attributes.h"
+#include "core/memorystreamobject.h"
+#include "core/storage.h"
+#include "core/string.h"
+
+// Holds one reference to a memory stream.
+struct XmlStream {
+  MemoryStreamObject* s;
+  XmlStream() : s(new MemoryStreamObject) {}
+  explicit XmlStream(const std::string& bytes) : XmlStream() {
+    s->write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    s->seek(0, 0);
+  }
+  ~XmlStream() { s->release(); }
+  XmlStream(const XmlStream&) = delete;
+  XmlStream& operator=(const XmlStream&) = delete;
+  std::string text() const { return std::string(static_cast<const char*>(s->getData()), static_cast<size_t>(s->getLength())); }
+  operator IStream*() const { return s; }
+};
+
+// Holds one reference to a list.
+struct XmlList {
+  Attributes* a = new Attributes;
+  XmlList() = default;
+  ~XmlList() { a->release(); }
+  XmlList(const XmlList&) = delete;
+  XmlList& operator=(const XmlList&) = delete;
+  Attributes* operator->() const { return a; }
+  Attributes& operator*() const { return *a; }
+};
+
+/// Saves "x" and "label"; its save fails when failSave is set; counts loads.
+class XmlTestShape : public Object {
+  DECLARE_CLASS(XmlTestShape, Object)
+ public:
+  XmlTestShape() = default;
+  XmlTestShape(int64_t x, const char* label) : x(x), label(label) {}
+  bool save(Storage& storage) const override {
+    storage.getAttributes().setInt64("x", x);
+    storage.getAttributes().setString("label", label);
+    return !failSave;
+  }
+  bool load(const Storage& storage) override {
+    ++loads;
+    x = storage.getAttributes().getInt64("x");
+    label = storage.getAttributes().getString(CString("label"));
+    return !failLoad;
+  }
+  int64_t x = 0;
+  String label;
+  bool failSave = false;
+  static inline bool failLoad = false;
+  static inline int loads = 0;
+};
+
+std::string xmlUtf8(const String& s);
+String xmlText(const char* utf8);
+
+/// The POSIX path of the test program's temporary folder, which HOME and the
+/// XDG folders point into.
+const std::string& xmlTestFolder();
+/// Reads a whole file ("" when missing); exists is set when it is there.
+std::string readWholeFile(const std::string& path, bool* exists = nullptr);
+void writeWholeFile(const std::string& path, const std::string& bytes);
