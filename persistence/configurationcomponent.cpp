@@ -4,7 +4,7 @@
 
 #include "core/message.h"
 #include "core/variant.h"
-#include "params/iparameter.h"
+#include "params/parameters/iparameter.h"
 #include "persistence/configurationregistry.h"
 
 DEFINE_CLASS(ConfigurationComponent, Component, "ConfigurationComponent", nullptr);

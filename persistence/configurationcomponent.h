@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "params/component.h"
+#include "params/components/component.h"
 
 class ConfigurationComponent : public Component {
   DECLARE_CLASS(ConfigurationComponent, Component)

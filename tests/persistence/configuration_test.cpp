@@ -7,7 +7,7 @@
 
 #include "core/message.h"
 #include "core/persistentattributes.h"
-#include "params/iparameter.h"
+#include "params/parameters/iparameter.h"
 #include "params/paramslibrary.h"
 #include "persistence/configurationcomponent.h"
 #include "persistence/configurationloader.h"
