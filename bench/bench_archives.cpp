@@ -21,8 +21,8 @@
 #include "core/corelibrary.h"
 #include "core/memorystreamobject.h"
 #include "core/objectvalue.h"
-#include "persistence/jsonarchive.h"
-#include "persistence/ubjsonarchive.h"
+#include "persistence/archives/jsonarchive.h"
+#include "persistence/archives/ubjsonarchive.h"
 #include "platform/text/jsonlibrary.h"
 
 using nlohmann::json;

@@ -6,7 +6,7 @@
 #include "filetestfolder.h"
 #include "params/components/component.h"
 #include "params/components/runtimeenvironment.h"
-#include "persistence/applicationthemeloader.h"
+#include "persistence/settings/applicationthemeloader.h"
 #include "platform/gui/alert.h"
 #include "platform/gui/ithememanager.h"
 #include "platform/system/executableloader.h"

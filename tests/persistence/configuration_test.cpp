@@ -9,10 +9,10 @@
 #include "core/persistentattributes.h"
 #include "params/parameters/iparameter.h"
 #include "params/paramslibrary.h"
-#include "persistence/configurationcomponent.h"
-#include "persistence/configurationloader.h"
-#include "persistence/configurationregistry.h"
-#include "persistence/xmlarchive.h"
+#include "persistence/settings/configurationcomponent.h"
+#include "persistence/settings/configurationloader.h"
+#include "persistence/settings/configurationregistry.h"
+#include "persistence/archives/xmlarchive.h"
 #include "tests/persistence/xmltesthelpers.h"
 
 namespace {

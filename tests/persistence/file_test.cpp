@@ -1,4 +1,4 @@
-#include "persistence/file.h"
+#include "persistence/files/file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "core/message.h"
 #include "core/variant.h"
 #include "filetestfolder.h"
-#include "persistence/filedescriptor.h"
-#include "persistence/filenamefilter.h"
+#include "persistence/files/filedescriptor.h"
+#include "persistence/files/filenamefilter.h"
 #include "platform/system/filelibrary.h"
 
 namespace fs = std::filesystem;

@@ -6,12 +6,12 @@
 #include "core/classregistry.h"
 #include "core/storage.h"
 #include "core/variant.h"
-#include "persistence/association.h"
-#include "persistence/boxedfiletype.h"
-#include "persistence/cstringdictionary.h"
-#include "persistence/stringdictionary.h"
-#include "persistence/url.h"
-#include "persistence/urlwithtitle.h"
+#include "persistence/dictionaries/association.h"
+#include "persistence/urls/boxedfiletype.h"
+#include "persistence/dictionaries/cstringdictionary.h"
+#include "persistence/dictionaries/stringdictionary.h"
+#include "persistence/urls/url.h"
+#include "persistence/urls/urlwithtitle.h"
 
 namespace {
 

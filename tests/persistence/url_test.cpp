@@ -1,4 +1,4 @@
-#include "persistence/url.h"
+#include "persistence/urls/url.h"
 
 #include <gtest/gtest.h>
 

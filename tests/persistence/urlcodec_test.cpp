@@ -1,4 +1,4 @@
-#include "persistence/urlcodec.h"
+#include "persistence/urls/urlcodec.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "core/attributes.h"
 #include "core/objectvalue.h"
 #include "core/persistentattributes.h"
-#include "persistence/configurationregistry.h"
-#include "persistence/xmlarchive.h"
+#include "persistence/settings/configurationregistry.h"
+#include "persistence/archives/xmlarchive.h"
 #include "tests/persistence/xmltesthelpers.h"
 
 namespace {

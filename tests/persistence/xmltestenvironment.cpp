@@ -10,7 +10,7 @@
 
 #include "core/classregistry.h"
 #include "core/corelibrary.h"
-#include "persistence/xmlstorageclasses.h"
+#include "persistence/archives/xmlstorageclasses.h"
 #include "tests/persistence/xmltesthelpers.h"
 
 DEFINE_CLASS(XmlTestShape, Object, "XmlTestShape", nullptr);

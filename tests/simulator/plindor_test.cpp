@@ -163,7 +163,7 @@ TEST_F(PlindorTest, ServesAClientOverLoopback)
 	const Attributes* ch1 = object(*object(*object(*object(tree, "children"), "line"), "children"), "ch1");
 	ASSERT_TRUE(ch1);
 	EXPECT_EQ(object(*ch1, "children")->count(), 4);
-	EXPECT_NE(process->output().find("attached to server"), std::string::npos);
+	EXPECT_TRUE(process->waitForOutput("attached to server", 3000)) << process->output();
 
 	// A value goes in and comes back.
 	const size_t before = client.received.size();
@@ -189,7 +189,7 @@ TEST_F(PlindorTest, ServesAClientOverLoopback)
 	ASSERT_TRUE(client.pumpUntil([&] { return client.findMessage("SubscriptionLost") >= 0; }, 12000));
 	const int64_t lostAt = client.received[static_cast<size_t>(client.findMessage("SubscriptionLost"))].time;
 	EXPECT_GT(lostAt - silentSince, 6000);
-	EXPECT_NE(process->output().find("TIMED OUT!"), std::string::npos);
+	EXPECT_TRUE(process->waitForOutput("TIMED OUT!", 3000)) << process->output();
 
 	stop(*process);
 }
@@ -233,7 +233,7 @@ TEST_F(PlindorTest, ChangesSurviveSignalAndRestart)
 			ASSERT_TRUE(eq);
 			EXPECT_NEAR(object(*eq, "values")->lookup("eqgain2")->getDouble(), 0.75, 1e-6);
 		}
-		EXPECT_NE(process->output().find("Load file \""), std::string::npos);
+		EXPECT_TRUE(process->waitForOutput("Load file \"", 3000)) << process->output();
 		stop(*process);
 	}
 }

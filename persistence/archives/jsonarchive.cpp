@@ -1,0 +1,125 @@
+#include "persistence/archives/jsonarchive.h"
+
+#include "core/attributequeue.h"
+#include "core/attributes.h"
+#include "core/objectvalue.h"
+#include "core/storage.h"
+#include "persistence/archives/jsonarchivereader.h"
+#include "persistence/archives/ubjsonarchive.h"
+#include "platform/text/istream.h"
+#include "platform/text/jsonlibrary.h"
+#include "platform/text/textlibrary.h"
+
+JsonArchive::JsonArchive(IStream* stream) : Archive(stream) {}
+
+JsonArchive::~JsonArchive() = default;
+
+bool JsonArchive::isAnonymous() const { return (getFlags() & kTypedObjects) == 0; }
+
+IAttributeHandler* JsonArchive::createWriter() {
+  return JsonStringify(getStream(), (getFlags() & kCompactText) ? kJsonOptionCompact : 0);
+}
+
+tresult JsonArchive::parse(IAttributeHandler& handler) { return JsonParse(getStream(), &handler); }
+
+bool JsonArchive::saveAttributes(const CString&, const Attributes& list) {
+  IAttributeHandler* writer = createWriter();
+  if (!writer) return false;
+  bool ok = writeObject(list, *writer);
+  writer->release();
+  return ok;
+}
+
+bool JsonArchive::writeObject(const Attributes& list, IAttributeHandler& writer) { return writeList(writer, list, ""); }
+
+bool JsonArchive::loadAttributes(const CString&, Attributes& list) {
+  if (!getStream()) return false;
+  tresult result;
+  {
+    // The reader re-creates typed objects as it dies, whether or not the
+    // parse succeeded.
+    Reader reader(list, *this);
+    result = parse(reader);
+  }
+  return result == kResultOk;
+}
+
+// Names of attributes are 8-bit "ASCI" texts; the writers take them as they
+// are for values, and as interned text objects (one per name, like the names
+// themselves) for containers.
+
+bool JsonArchive::writeList(IAttributeHandler& writer, const Attributes& list, const char* name) {
+  const IString& text = *GetConstantString(name);
+  // The writer refuses to nest deeper than any parser reads, which also ends
+  // a list that contains itself.
+  if (!writer.beginObject(text)) return false;
+  for (int32_t i = 0, n = list.countAttributes(); i < n; ++i) {
+    const Attribute* a = list.at(i);
+    if (!writeValue(writer, a->getValue(), a->getName().str())) return false;
+  }
+  return writer.endObject(text);
+}
+
+bool JsonArchive::writeQueue(IAttributeHandler& writer, const AttributeQueue& queue, const char* name) {
+  const IString& text = *GetConstantString(name);
+  if (!writer.beginArray(text)) return false;
+  for (int32_t i = 0, n = queue.count(); i < n; ++i) {
+    const Attribute* a = queue.getEntry(i);
+    if (a && !writeValue(writer, a->getValue(), "")) return false;
+  }
+  return writer.endArray(text);
+}
+
+bool JsonArchive::writeValue(IAttributeHandler& writer, const Variant& value, const char* name) {
+  if (!value.isObject()) return writer.setValue(name, value.raw());
+  Object* object = unknownCast<Object>(value.asObject());
+  if (object) {
+    if (object->canCast(&Attributes::kClassInfo)) return writeList(writer, *static_cast<Attributes*>(object), name);
+    if (object->canCast(&AttributeQueue::kClassInfo))
+      return writeQueue(writer, *static_cast<AttributeQueue*>(object), name);
+    if (getFlags() & kTypedObjects) {
+      Attributes* saved = new Attributes;
+      bool ok;
+      {
+        Storage storage(*saved, this);
+        ok = object->save(storage);
+      }
+      if (ok) {
+        saved->setCString(kTypeIdName, CString(object->getClassInfo()->getPersistentName()));
+        ok = writeList(writer, *saved, name);
+      }
+      saved->release();
+      return ok;
+    }
+  }
+  return writer.setValue(name, VariantValue());
+}
+
+namespace {
+
+bool convert(IStream* destination, IStream* source, bool toBinary) {
+  if (!destination || !source) return false;
+  source->seek(0, 0);
+  Attributes* list = new Attributes;
+  bool ok;
+  if (toBinary) {
+    ok = JsonArchive(source).loadAttributes(CString(), *list) &&
+         UBJsonArchive(destination).saveAttributes(CString(), *list);
+  } else {
+    ok = UBJsonArchive(source).loadAttributes(CString(), *list) &&
+         JsonArchive(destination).saveAttributes(CString(), *list);
+  }
+  list->release();
+  if (ok) destination->seek(0, 0);
+  return ok;
+}
+
+}  // namespace
+
+bool JsonArchive::convertUbjsonToJson(IStream* destination, IStream* source) {
+  return convert(destination, source, false);
+}
+
+bool JsonArchive::convertJsonToUbjson(IStream* destination, IStream* source) {
+  return convert(destination, source, true);
+}

@@ -1,0 +1,190 @@
+#include "persistence/archives/jsonarchivereader.h"
+
+#include <string>
+
+#include "core/attributequeue.h"
+#include "core/attributes.h"
+#include "core/classregistry.h"
+#include "core/debug.h"
+#include "core/objectvalue.h"
+#include "core/storage.h"
+#include "platform/text/jsonlibrary.h"
+
+namespace {
+
+// A CString that points at the caller's text without copying it, for names
+// that only live for one call.
+class BorrowedName : public CString {
+ public:
+  explicit BorrowedName(const char* text) { text_ = text; }
+};
+
+// The "ASCI" 8-bit form of a text object, as attribute names are kept.
+class AsciiName {
+ public:
+  explicit AsciiName(const IString& name) {
+    const int32_t size = name.length() + 1;
+    char* buffer = local_;
+    if (size > static_cast<int32_t>(sizeof local_)) {
+      heap_.resize(static_cast<size_t>(size));
+      buffer = heap_.data();
+    }
+    if (name.toCString(TextEncoding::ASCII, buffer, size) < 0) buffer[0] = 0;
+    text_ = buffer;
+  }
+  const char* str() const { return text_; }
+
+ private:
+  char local_[256];
+  std::string heap_;
+  const char* text_;
+};
+
+// The Variant that the text library's value layout is (Variant wraps exactly
+// that layout as its only member).
+const Variant& asVariant(const VariantValue& value) { return *reinterpret_cast<const Variant*>(&value); }
+
+Variant objectValue(Object* object) {
+  Variant v;
+  v.setObject(objectInterfaceOf(object));
+  return v;
+}
+
+// Printable form of a class name from input, for the debug channel.
+std::string printable(const char* text) {
+  std::string out;
+  for (const char* p = text; *p && out.size() < 64; ++p)
+    out.push_back(*p >= 0x20 && *p < 0x7F ? *p : '?');
+  return out;
+}
+
+}  // namespace
+
+JsonArchive::Reader::Reader(Attributes& target, JsonArchive& archive)
+    : stack_(kStackGrowthStep), target_(&target), archive_(&archive) {}
+
+JsonArchive::Reader::~Reader() {
+  if (!(archive_->getFlags() & kTypedObjects)) return;
+  finishList(*target_, 0);
+  if (refused_ > kMaxWarnings)
+    debugWarning("JSON archive: %d more typed objects of classes not expected here were left as lists\n",
+                 refused_ - kMaxWarnings);
+}
+
+tresult JsonArchive::Reader::queryInterface(const UID& iid, void** out) {
+  if (iid == IAttributeHandler::iid) {
+    retain();
+    *out = static_cast<IAttributeHandler*>(this);
+    return kResultOk;
+  }
+  return Object::queryInterface(iid, out);
+}
+
+bool JsonArchive::Reader::open(bool isObject, const char* name) {
+  Entry entry;
+  entry.isObject = isObject;
+  Object* container;
+  if (isObject) {
+    if (!top_) {
+      // The top-level object fills the target itself.
+      entry.list = target_;
+      if (!stack_.add(entry)) return false;
+      top_ = &stack_[stack_.count() - 1];
+      return true;
+    }
+    entry.list = new Attributes;
+    container = entry.list;
+  } else {
+    entry.queue = new AttributeQueue;
+    container = entry.queue;
+  }
+  // The tree takes over the creation reference; when it cannot take the
+  // container (out of memory), the reference is still ours.
+  Variant value = objectValue(container);
+  bool added;
+  if (!top_)
+    added = target_->setAttribute(CString(), value, IAttributeList::kAdopt);
+  else if (top_->isObject)
+    added = top_->list->setAttribute(BorrowedName(name), value, IAttributeList::kAdopt);
+  else
+    added = top_->queue->appendValue(value, IAttributeList::kAdopt);
+  if (!added) {
+    container->release();
+    return false;
+  }
+  if (!stack_.add(entry)) return false;
+  top_ = &stack_[stack_.count() - 1];
+  return true;
+}
+
+bool JsonArchive::Reader::close() {
+  if (!top_) return true;
+  stack_.removeLast();
+  top_ = stack_.isEmpty() ? nullptr : &stack_[stack_.count() - 1];
+  return true;
+}
+
+bool JsonArchive::Reader::beginObject(const IString& name) { return open(true, AsciiName(name).str()); }
+bool JsonArchive::Reader::endObject(const IString&) { return close(); }
+bool JsonArchive::Reader::beginArray(const IString& name) { return open(false, AsciiName(name).str()); }
+bool JsonArchive::Reader::endArray(const IString&) { return close(); }
+
+bool JsonArchive::Reader::setValue(const char* name, const VariantValue& value) {
+  if (!top_) return true;  // nothing open: dropped
+  if (top_->isObject) return top_->list->setAttribute(BorrowedName(name), asVariant(value), IAttributeList::kNone);
+  return top_->queue->appendValue(asVariant(value), IAttributeList::kNone);
+}
+
+bool JsonArchive::Reader::setValue(const IString& name, const VariantValue& value) {
+  return setValue(AsciiName(name).str(), value);
+}
+
+void JsonArchive::Reader::finishList(Attributes& list, int32_t depth) {
+  // What this reader built nests no deeper than the parsers allow; a list
+  // the caller put into the target may, and is not followed further.
+  if (depth > kJsonMaxDepth) return;
+  for (int32_t i = 0, n = list.countAttributes(); i < n; ++i) {
+    Attribute* a = list.at(i);
+    if (Attributes* nested = objectOf<Attributes>(a->getValue())) {
+      finishList(*nested, depth + 1);
+      if (Object* object = recreate(*nested)) a->setValue(objectValue(object), IAttributeList::kAdopt);
+    } else if (AttributeQueue* queue = objectOf<AttributeQueue>(a->getValue())) {
+      for (int32_t k = 0, m = queue->count(); k < m; ++k) {
+        Attribute* e = queue->getEntry(k);
+        Attributes* element = e ? objectOf<Attributes>(e->getValue()) : nullptr;
+        if (!element) continue;
+        finishList(*element, depth + 2);
+        if (Object* object = recreate(*element)) e->setValue(objectValue(object), IAttributeList::kAdopt);
+      }
+    }
+  }
+}
+
+Object* JsonArchive::Reader::recreate(Attributes& list) {
+  CString typeId;
+  list.getCString(kTypeIdName, typeId);
+  if (typeId.isEmpty()) return nullptr;
+  const ClassInfo* info = ClassRegistry::instance().findClass(typeId.str());
+  if (!info) return nullptr;  // unknown: stays a list, as with any archive
+  // Input names the class, so input must not pick it freely: only the class
+  // the caller expects (and its subclasses) is made.
+  const ClassInfo* allowed = archive_->getObjectClass();
+  if (!allowed || !info->isSubclassOf(allowed)) {
+    if (++refused_ <= kMaxWarnings)
+      debugWarning("JSON archive: typed object of class \"%s\" is not expected here; left as a list\n",
+                   printable(typeId.str()).c_str());
+    return nullptr;
+  }
+  Object* object = info->createObject();
+  if (!object) return nullptr;
+  bool ok;
+  {
+    Storage storage(list, archive_);
+    ok = object->load(storage);
+  }
+  if (!ok) {
+    object->release();
+    return nullptr;
+  }
+  return object;
+}

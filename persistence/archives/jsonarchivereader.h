@@ -1,0 +1,69 @@
+#pragma once
+// The handler that builds an Attributes tree from the parse events of the
+// text library's JSON and UBJSON parsers, for one load of a JsonArchive.
+//
+// Objects become nested Attributes lists and arrays AttributeQueues, owned
+// by the tree (the reader's stack only points at the open ones). The
+// top-level object fills the target itself; a top-level array becomes the
+// target's attribute ""; values outside any container are dropped.
+//
+// When the reader dies and the archive's kTypedObjects flag is set, nested
+// lists that name a class under "__typeid" are re-created as objects of that
+// class, depth first, if the archive allows that class (see
+// JsonArchive::setObjectClass). The reader has no class record and lives on
+// the caller's stack; nothing retains it.
+
+#include <cstdint>
+
+#include "core/object.h"
+#include "core/portable/vector.h"
+#include "persistence/archives/jsonarchive.h"
+#include "platform/text/iattributehandler.h"
+
+class JsonArchive::Reader : public Object, public IAttributeHandler {
+ public:
+  /// Fills target for archive; both lent, and both must outlive the reader.
+  Reader(Attributes& target, JsonArchive& archive);
+  /// Re-creates typed objects in the target (see above).
+  ~Reader() override;
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  tresult queryInterface(const UID& iid, void** out) override;
+  int32_t retain() override { return Object::retain(); }
+  int32_t release() override { return Object::release(); }
+
+  // IAttributeHandler: each answers false only when memory runs out.
+  bool beginObject(const IString& name) override;
+  bool endObject(const IString& name) override;
+  bool beginArray(const IString& name) override;
+  bool endArray(const IString& name) override;
+  bool setValue(const char* name, const VariantValue& value) override;
+  bool setValue(const IString& name, const VariantValue& value) override;
+
+ private:
+  struct Entry {
+    bool isObject = true;
+    Attributes* list = nullptr;       // when isObject
+    AttributeQueue* queue = nullptr;  // otherwise
+  };
+  static constexpr int32_t kStackGrowthStep = 5;
+  /// Most typed objects that are refused with a warning of their own.
+  static constexpr int32_t kMaxWarnings = 8;
+
+  /// Adds a new container under name (8-bit) to the top container, or to
+  /// the target when the stack is empty, and opens it.
+  bool open(bool isObject, const char* name);
+  bool close();
+  void finishList(Attributes& list, int32_t depth);
+  /// The object that list describes, loaded (count 1), or null when the
+  /// list names no class, a class that may not or cannot be created, or the
+  /// object's load fails.
+  Object* recreate(Attributes& list);
+
+  Core::Vector<Entry> stack_;
+  Entry* top_ = nullptr;
+  Attributes* target_;
+  JsonArchive* archive_;
+  int32_t refused_ = 0;
+};

@@ -1,0 +1,93 @@
+#include "persistence/archives/storableobject.h"
+
+#include "core/memorystreamobject.h"
+#include "core/variant.h"
+#include "persistence/urls/filetype.h"
+#include "persistence/urls/iurl.h"
+#include "persistence/urls/url.h"
+#include "persistence/archives/xmlarchive.h"
+#include "platform/system/filelibrary.h"
+#include "platform/system/filereplacer.h"
+
+namespace {
+constexpr MethodRow kStorableMethods[] = {
+    {"saveToFile", "path", "bool"}, {"loadFromFile", "path", "bool"}, {nullptr, nullptr, nullptr}};
+
+CString rootNameOf(const Object& object) { return CString(object.getClassInfo()->getPersistentName()); }
+}  // namespace
+
+constinit ClassInfo StorableObject::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
+                                                                 .name = "StorableObject",
+                                                                 .factory = ClassInfo::factoryOf<StorableObject>(),
+                                                                 .methods = kStorableMethods}};
+
+tresult StorableObject::queryInterface(const UID& iid, void** out) {
+  if (iid == IStorable::iid) {
+    retain();
+    *out = static_cast<IStorable*>(this);
+    return kResultOk;
+  }
+  return Object::queryInterface(iid, out);
+}
+
+bool StorableObject::getFileType(FileType& out) {
+  FileTypeInfo info;
+  if (GetFileTypeRegistry()->getFileTypeByExtension("xml", info)) {
+    out = FileType::fromInfo(info);
+  } else {
+    out.clear();
+    out.description = String("XML Document");
+    out.extension = String("xml");
+    out.mimeType = String("text/xml");
+  }
+  return true;
+}
+
+bool StorableObject::saveToStream(IStream* stream) {
+  if (!stream) return false;
+  XmlArchive archive(stream);
+  return archive.saveObject(rootNameOf(*this), *this);
+}
+
+bool StorableObject::loadFromStream(IStream* stream) {
+  if (!stream) return false;
+  XmlArchive archive(stream);
+  return archive.loadObject(rootNameOf(*this), *this);
+}
+
+bool StorableObject::loadFromFile(const IUrl& url) {
+  FileLocation location;
+  Url::toLocation(url, location);
+  IStream* stream = GetFileSystem()->openStream(location, kOpenRead);
+  if (!stream) return false;
+  bool ok = loadFromStream(stream);
+  stream->release();
+  return ok;
+}
+
+bool StorableObject::saveToFile(const IUrl& url) {
+  FileLocation location;
+  Url::toLocation(url, location);
+  if (!location.isFile() || location.folder) return false;
+  // The whole document first, then the file replaced in one step: a save
+  // that fails half-way must not cost the file that was there.
+  auto* document = new MemoryStreamObject;
+  bool ok = saveToStream(document) &&
+            FileReplacer::replace(location, kTempFileName, document->getData(),
+                                  static_cast<size_t>(document->getLength()));
+  document->release();
+  return ok;
+}
+
+bool StorableObject::invokeMethod(Variant& result, IMessage& message) {
+  const CString& id = message.getID();
+  bool save = id == "saveToFile";
+  if (!save && !(id == "loadFromFile")) return Object::invokeMethod(result, message);
+  bool ok = false;
+  if (IUrl* url = queryInterfaceOf<IUrl>(message.getArg(0).asObject())) {
+    ok = save ? saveToFile(*url) : loadFromFile(*url);
+    url->release();
+  }
+  result = ok;
+  return true;
+}

@@ -1,0 +1,147 @@
+#include "persistence/files/filefilter.h"
+
+#include "core/attributes.h"
+#include "core/storage.h"
+#include "persistence/files/filenamefilter.h"
+#include "persistence/files/ifilenamefilter.h"
+#include "persistence/urls/iurl.h"
+#include "persistence/urls/url.h"
+#include "persistence/dictionaries/stringdictionary.h"
+#include "persistence/files/stringlist.h"
+#include "platform/text/istringdictionary.h"
+
+DEFINE_CLASS(FileFilter, StorableObject, "FileFilter", nullptr);
+DEFINE_CLASS(FileFilter::Item, Object, "FileFilter::Item", nullptr);
+DEFINE_CLASS(FileFilter::FileItem, FileFilter::Item, "FileFilter::FileItem", "FileFilter.File");
+DEFINE_CLASS(FileFilter::FolderItem, FileFilter::Item, "FileFilter::FolderItem", "FileFilter.Folder");
+
+namespace {
+
+// The condition variables, released when the process ends.
+struct Variables {
+  StringDictionary* dictionary = new StringDictionary;
+  ~Variables() { dictionary->release(); }
+};
+
+void readText(const Attributes& list, const char* name, String& field) {
+  CString key(name);
+  if (list.contains(key)) field = list.getString(key);
+}
+
+// Replaces list by a new empty list.
+void renew(StringList*& list) {
+  if (list) list->release();
+  list = new StringList;
+}
+
+bool hasWildcard(const String& pattern) { return pattern.contains(String("*")); }
+
+}  // namespace
+
+// --- items ---------------------------------------------------------------------
+
+bool FileFilter::Item::load(const Storage& storage) {
+  const Attributes& list = storage.getAttributes();
+  readText(list, "name", name);
+  readText(list, "key", key);
+  readText(list, "include", include);
+  readText(list, "exclude", exclude);
+  return true;
+}
+
+bool FileFilter::Item::isWanted() const {
+  String value;
+  if (!key.isEmpty()) {
+    if (IString* v = getVariables().lookupValue(*key.getText())) value = String(v);
+  }
+  if (value.equals(exclude)) return false;
+  return include.isEmpty() || value.equals(include);
+}
+
+// --- filter --------------------------------------------------------------------
+
+FileFilter::FileFilter(const FileFilter& other)
+    : StorableObject(other),
+      IFileFilter(),
+      filterMode_(other.filterMode_),
+      excludedFolders_(retainOf(other.excludedFolders_)),
+      excludedFiles_(retainOf(other.excludedFiles_)),
+      includedFolders_(retainOf(other.includedFolders_)),
+      includedFiles_(retainOf(other.includedFiles_)) {}
+
+FileFilter::~FileFilter() {
+  releaseAndClear(excludedFolders_);
+  releaseAndClear(excludedFiles_);
+  releaseAndClear(includedFolders_);
+  releaseAndClear(includedFiles_);
+}
+
+tresult FileFilter::queryInterface(const UID& iid, void** out) {
+  if (iid == IFileFilter::iid) {
+    retain();
+    *out = static_cast<IFileFilter*>(this);
+    return kResultOk;
+  }
+  return StorableObject::queryInterface(iid, out);
+}
+
+IStringDictionary& FileFilter::getVariables() {
+  static Variables variables;
+  return *variables.dictionary;
+}
+
+bool FileFilter::load(const Storage& storage) {
+  Attributes& list = storage.getAttributes();
+  CString mode;
+  list.getCString("filtermode", mode);
+  filterMode_ = mode == "include" ? kIncludeMode : kExcludeMode;
+  bool include = filterMode_ == kIncludeMode;
+  if (include) {
+    renew(includedFolders_);
+    renew(includedFiles_);
+  } else {
+    renew(excludedFolders_);
+    renew(excludedFiles_);
+  }
+  // Items in document order, up to the first entry that is no item.
+  while (IObject* reference = list.unqueueReference(CString())) {
+    Object* object = unknownCast<Object>(reference);
+    if (!object || !object->canCast(&Item::kClassInfo)) {
+      reference->release();
+      break;
+    }
+    auto* item = static_cast<Item*>(object);
+    bool folder = item->canCast(&FolderItem::kClassInfo);
+    if (item->isWanted() == include) {
+      StringList* target = include ? (folder ? includedFolders_ : includedFiles_)
+                                   : (folder ? excludedFolders_ : excludedFiles_);
+      target->addString(item->name);
+    }
+    item->release();
+  }
+  return true;
+}
+
+bool FileFilter::listMatches(const StringList* list, const String& name) {
+  if (!list) return false;
+  for (int32_t i = 0; i < list->count(); ++i) {
+    String pattern = list->getStringAt(i);
+    if (!hasWildcard(pattern)) {
+      if (pattern.compare(name, 0) == 0) return true;
+      continue;
+    }
+    IFileNameFilter* filter = FileNameFilter::create(Url::getEmpty(), pattern);
+    bool hit = filter && filter->matches(name);
+    if (filter) filter->release();
+    if (hit) return true;
+  }
+  return false;
+}
+
+bool FileFilter::matches(const IUrl& url) {
+  String name;
+  url.getName(name, true);
+  bool folder = url.getType() == 2;
+  if (filterMode_ == kIncludeMode) return listMatches(folder ? includedFolders_ : includedFiles_, name);
+  return !listMatches(folder ? excludedFolders_ : excludedFiles_, name);
+}

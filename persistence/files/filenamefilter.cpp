@@ -1,0 +1,57 @@
+#include "persistence/files/filenamefilter.h"
+
+#include <string_view>
+
+#include "platform/text/iregularexpression.h"
+
+FileNameFilter::FileNameFilter(const IUrl& folder, const String& pattern, IRegularExpression* expression)
+    : folder_(folder), pattern_(pattern), expression_(expression) {}
+
+FileNameFilter::~FileNameFilter() { releaseAndClear(expression_); }
+
+IFileNameFilter* FileNameFilter::create(const IUrl& folder, const String& pattern) {
+  if (pattern.find(String(u"*")) >= 0) {
+    IRegularExpression* expression = CreateRegularExpression();
+    // Option 1: file names match without regard to letter case, as the plain
+    // filter does.
+    if (expression->construct(*wildcardExpression(pattern).getText(), kRegexIgnoreCase) == kResultOk)
+      return new FileNameFilter(folder, pattern, expression);
+    expression->release();
+  }
+  return new FileNameFilter(folder, pattern, nullptr);
+}
+
+String FileNameFilter::wildcardExpression(const String& pattern) {
+  static constexpr std::u16string_view kEscaped = u"$()+.?[\\^|";
+  std::u16string out;
+  for (int32_t i = 0, n = pattern.length(); i < n; ++i) {
+    char16_t c = pattern.charAt(i);
+    if (kEscaped.find(c) != std::u16string_view::npos)
+      out.push_back(u'\\');
+    else if (c == u'*')
+      out.push_back(u'.');
+    out.push_back(c);
+  }
+  return String(out.c_str(), static_cast<int32_t>(out.size()));
+}
+
+tresult FileNameFilter::queryInterface(const UID& iid, void** out) {
+  if (iid == IFileNameFilter::iid || iid == IUnknown::iid) {
+    retain();
+    *out = static_cast<IFileNameFilter*>(this);
+    return kResultOk;
+  }
+  *out = nullptr;
+  return kNoInterface;
+}
+
+int32_t FileNameFilter::release() {
+  int32_t n = --count_;
+  if (n == 0) delete this;
+  return n;
+}
+
+bool FileNameFilter::matches(const String& name) const {
+  if (expression_) return expression_->isFullMatch(*name.getText());
+  return name.find(pattern_, kStringIgnoreCase) >= 0;
+}

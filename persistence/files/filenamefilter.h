@@ -1,0 +1,52 @@
+#pragma once
+// File name filters: a pattern with "*" wildcards becomes a regular
+// expression that must match the whole name (ignoring ASCII case); a
+// pattern without "*" matches every name that contains it, ignoring case.
+//
+//   IFileNameFilter* f = FileNameFilter::create(Url(), String(u"*.xml"));
+//   f->matches(String(u"pluginfilter.XML"));  // true
+//   f->release();
+
+#include <atomic>
+
+#include "persistence/files/ifilenamefilter.h"
+#include "persistence/urls/url.h"
+
+class IRegularExpression;
+
+class FileNameFilter : public IFileNameFilter {
+ public:
+  /// A new filter (count 1, the caller releases it): a wildcard filter when
+  /// the pattern holds "*" and its expression compiles, else a plain one.
+  /// Never null.
+  static IFileNameFilter* create(const IUrl& folder, const String& pattern);
+
+  /// The expression a wildcard pattern becomes: "$()+.?[\^|" are escaped,
+  /// "*" becomes ".*", everything else stays.
+  static String wildcardExpression(const String& pattern);
+
+  tresult queryInterface(const UID& iid, void** out) override;
+  int32_t retain() override { return ++count_; }
+  int32_t release() override;
+
+  const IUrl& getFolder() const override { return folder_; }
+  const String& getPattern() const override { return pattern_; }
+  bool matches(const String& name) const override;
+  uint32_t getReserved() const override { return reserved_; }
+  uint32_t getOptions() const override { return options_; }
+
+  /// True for a wildcard filter (one with an expression).
+  bool isWildcard() const { return expression_ != nullptr; }
+
+ private:
+  /// expression (owned) may be null: a plain filter.
+  FileNameFilter(const IUrl& folder, const String& pattern, IRegularExpression* expression);
+  virtual ~FileNameFilter();
+
+  Url folder_;
+  String pattern_;
+  uint32_t options_ = 0;
+  uint32_t reserved_ = 0;
+  IRegularExpression* expression_;
+  std::atomic<int32_t> count_{1};
+};

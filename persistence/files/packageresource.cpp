@@ -1,0 +1,14 @@
+#include "persistence/files/packageresource.h"
+
+DEFINE_CLASS(PackageResource, Object, "PackageResource", nullptr);
+
+PackageResource::PackageResource(const PackageResource& other)
+    : Object(other), id_(other.id_), text_(other.text_), object_(retainOf(other.object_)) {}
+
+PackageResource::~PackageResource() { releaseAndClear(object_); }
+
+void PackageResource::setObject(IUnknown* object) {
+  retainOf(object);
+  releaseAndClear(object_);
+  object_ = object;
+}

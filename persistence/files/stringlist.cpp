@@ -1,0 +1,36 @@
+#include "persistence/files/stringlist.h"
+
+#include "core/attributes.h"
+#include "core/boxedstring.h"
+#include "core/storage.h"
+
+DEFINE_CLASS(StringList, Object, "StringList", nullptr);
+
+StringList::StringList() { items_.setOwnsElements(true); }
+
+StringList::StringList(const StringList& other) : Object(other), items_(other.items_) { items_.setOwnsElements(true); }
+
+void StringList::addString(const String& text) {
+  auto* box = new Boxed::String(text);
+  if (!items_.add(box)) box->release();
+}
+
+String StringList::getStringAt(int32_t index) const {
+  Object* o = items_.at(index);
+  if (!o || !o->canCast(&Boxed::String::kClassInfo)) return String();
+  return static_cast<Boxed::String*>(o)->getText();
+}
+
+bool StringList::save(Storage& storage) const {
+  storage.getAttributes().queueObjects(CString(), &items_);
+  return true;
+}
+
+bool StringList::load(const Storage& storage) {
+  items_.setOwnsElements(true);
+  Attributes& list = storage.getAttributes();
+  while (Object* o = list.unqueueObject(CString(), &Boxed::String::kClassInfo)) {
+    if (!items_.add(o)) o->release();
+  }
+  return true;
+}

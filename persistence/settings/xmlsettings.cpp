@@ -1,0 +1,136 @@
+#include "persistence/settings/xmlsettings.h"
+
+#include <string>
+
+#include "core/classregistry.h"
+#include "core/memorystreamobject.h"
+#include "persistence/urls/filetype.h"
+#include "persistence/urls/url.h"
+#include "persistence/archives/xmlarchive.h"
+#include "platform/system/filelibrary.h"
+#include "platform/system/filelocation.h"
+#include "platform/system/filereplacer.h"
+
+DEFINE_CLASS(XmlSettings, Settings, "XmlSettings", nullptr);
+
+namespace {
+
+std::string utf8Of(const String& text) {
+  std::string out(static_cast<size_t>(text.length()) * 3 + 1, '\0');
+  int32_t n = text.toCString(TextEncoding::UTF8, out.data(), static_cast<int32_t>(out.size()));
+  out.resize(n < 0 ? 0 : static_cast<size_t>(n));
+  return out;
+}
+
+// A name that stands alone in a folder: never a path of its own.
+String legalName(const String& name) {
+  std::string text = utf8Of(name);
+  GetFileUtilities()->makeLegalName(text);
+  return String(text.c_str(), TextEncoding::UTF8);
+}
+
+constexpr uint32_t kAlternateFolderCode = fourCharCode("xAps");
+
+}  // namespace
+
+XmlSettings::XmlSettings(const String& name) : Settings(name) {}
+
+XmlSettings::XmlSettings(const XmlSettings& other) : Settings(other) {}
+
+XmlSettings::~XmlSettings() {
+  if (url_) url_->release();
+}
+
+XmlSettings& XmlSettings::instance() {
+  static XmlSettings* settings = [] {
+    auto* s = new XmlSettings;
+    s->enableAutoSave(true);
+    ClassRegistry::instance().keepUntilExit(s->asUnknown());
+    return s;
+  }();
+  return *settings;
+}
+
+const FileType& XmlSettings::getUserSettingsFileType() {
+  static const FileType type = [] {
+    FileType t;
+    t.description = String("User Settings");
+    t.extension = String("settings");
+    t.mimeType = String("text/xml");
+    t.macType = fourCharCode("TEXT");
+    t.macCreator = 0;
+    return t;
+  }();
+  return type;
+}
+
+bool XmlSettings::buildUrl() {
+  if (url_) return true;
+  String fileName = getName().isEmpty() ? String(kDefaultFileName) : legalName(getName());
+  const String& first = getIdentity(0);
+  const String& second = getIdentity(1);
+  FileLocation folder;
+  if (first.isEmpty() && second.isEmpty()) {
+    uint32_t code = (getFlags() & kAlternateFolder) ? kAlternateFolderCode : SystemFolder::kApplicationSettings;
+    if (!GetSystem()->getLocation(code, folder)) return false;
+  } else if (!GetSystem()->getLocation(SystemFolder::kSettings, folder)) {
+    return false;
+  }
+  auto* url = new Url;
+  if (!Url::fromLocation(*url, folder)) {
+    url->release();
+    return false;
+  }
+  if (!first.isEmpty()) url->descend(legalName(first), UrlType::Folder);
+  if (!second.isEmpty()) url->descend(legalName(second), UrlType::Folder);
+  url->descend(fileName, UrlType::File);
+  url->setFileType(getUserSettingsFileType(), true);
+  url_ = url;
+  return true;
+}
+
+const Url* XmlSettings::getUrl() { return buildUrl() ? url_ : nullptr; }
+
+bool XmlSettings::restore() {
+  if (!buildUrl()) return false;
+  FileLocation location;
+  Url::toLocation(*url_, location);
+  IFileSystem* fileSystem = GetFileSystem();
+  if (!fileSystem->fileExists(location)) return true;
+  IStream* stream = fileSystem->openStream(location, kOpenRead);
+  if (!stream) return false;
+  bool ok;
+  {
+    XmlArchive archive(stream);
+    ok = archive.loadObject(CString(kRootName), *this);
+  }
+  stream->release();
+  if (ok) notifyRestored();
+  return ok;
+}
+
+bool XmlSettings::flush() {
+  notifyFlushing();
+  if (!buildUrl()) return false;
+  // The whole document first, in memory: a settings list that cannot be
+  // written never touches the disk.
+  auto* document = new MemoryStreamObject;
+  bool ok;
+  {
+    XmlArchive archive(document);
+    archive.setFlags(XmlArchive::kNamespace);
+    ok = archive.saveObject(CString(kRootName), *this);
+  }
+  if (ok) {
+    FileLocation location, folder;
+    Url::toLocation(*url_, location);
+    Url folderUrl(*url_);
+    folderUrl.ascend();
+    Url::toLocation(folderUrl, folder);
+    ok = GetFileSystem()->createFolder(folder) &&
+         FileReplacer::replace(location, kTempFileName, document->getData(),
+                               static_cast<size_t>(document->getLength()));
+  }
+  document->release();
+  return ok;
+}

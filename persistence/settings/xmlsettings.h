@@ -1,0 +1,55 @@
+#pragma once
+// Settings kept in an XML file: the user settings file.
+//
+// The file lies in the system folder 'Apps' (or 'xAps' with
+// kAlternateFolder) when both identity strings are empty, else in 'Sett'
+// under a folder for each identity string that is set. It is named after the
+// settings name made safe for the file system ("UserSettings" for an empty
+// name) with the extension "settings". Its root element is "Settings".
+//
+// flush never leaves a missing or half-written file: the document is built
+// in memory, written to "tempfile" in the same folder, flushed to the disk
+// and put in place with one rename; when any step fails the old file stays
+// and flush answers false.
+
+#include "persistence/settings/settings.h"
+
+class FileType;
+class Url;
+
+class XmlSettings : public Settings {
+  DECLARE_CLASS(XmlSettings, Settings)
+ public:
+  static constexpr const char* kRootName = "Settings";
+  static constexpr const char* kDefaultFileName = "UserSettings";
+  static constexpr const char* kTempFileName = "tempfile";
+
+  /// Settings named name, without url yet (built on first use).
+  explicit XmlSettings(const String& name = String());
+  /// As Settings; the clone builds its own url.
+  XmlSettings(const XmlSettings& other);
+  ~XmlSettings() override;
+
+  /// The process-wide user settings: on first call made with the empty name
+  /// and auto-save on, and kept until the process exits. Lent.
+  static XmlSettings& instance();
+  /// The type of the user settings file ("User Settings", "settings",
+  /// "text/xml", 'TEXT').
+  static const FileType& getUserSettingsFileType();
+
+  /// The file's url (built on first use; lent). Null when the settings
+  /// folder cannot be had.
+  const Url* getUrl();
+
+  /// No file: true, nothing changes. Otherwise loads the file (root
+  /// "Settings") and tells the observers; false, with the settings and
+  /// observers untouched, when it cannot be read, does not parse or is
+  /// refused (name, version, language).
+  bool restore() override;
+  /// Tells the observers, then writes the file as described above.
+  bool flush() override;
+
+ private:
+  bool buildUrl();
+  Url* url_ = nullptr;
+};

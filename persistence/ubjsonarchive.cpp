@@ -1,9 +1,0 @@
-#include "persistence/ubjsonarchive.h"
-
-#include "platform/text/jsonlibrary.h"
-
-IAttributeHandler* UBJsonArchive::createWriter() {
-  return UBJsonWrite(getStream(), (getFlags() & kBinaryOption) ? 2 : 0);
-}
-
-tresult UBJsonArchive::parse(IAttributeHandler& handler) { return UBJsonParse(getStream(), &handler); }

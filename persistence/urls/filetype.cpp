@@ -1,0 +1,39 @@
+#include "persistence/urls/filetype.h"
+
+#include "persistence/urls/utf8.h"
+#include "platform/system/ifiletyperegistry.h"
+
+namespace {
+std::string utf8(const String& s) { return toUtf8(s); }
+String text(const std::string& s) {
+  String out;
+  fromUtf8(s, out);
+  return out;
+}
+}  // namespace
+
+void FileType::clear() {
+  description.clear();
+  extension.clear();
+  mimeType.clear();
+  macType = 0;
+  macCreator = 0;
+}
+
+FileType FileType::fromInfo(const FileTypeInfo& info) {
+  FileType t;
+  t.description = text(info.description);
+  t.extension = text(info.extension);
+  t.mimeType = text(info.mimeType);
+  t.macType = info.macType;
+  t.macCreator = info.macCreator;
+  return t;
+}
+
+void FileType::toInfo(FileTypeInfo& info) const {
+  info.description = utf8(description);
+  info.extension = utf8(extension);
+  info.mimeType = utf8(mimeType);
+  info.macType = macType;
+  info.macCreator = macCreator;
+}
