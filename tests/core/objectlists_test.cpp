@@ -321,3 +321,30 @@ TEST(Archive, ReleasesItsContextOnceAndLeavesTheStreamAlone) {
 }
 
 }  // namespace
+
+// A list that replaces its contents from a list nested in itself must keep the
+// nested list alive while it empties itself.
+TEST(Attributes, ReplacingContentsFromANestedListKeepsItAlive) {
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    Attributes* list = mode == 2 ? new PersistentAttributes : new Attributes;
+    auto* sub = new Attributes;
+    if (mode == 2) {
+      PersistentAttributes source;
+      source.setInt("x", 5);
+      Storage storage(*sub);
+      ASSERT_TRUE(source.save(storage));
+    } else {
+      sub->setInt("x", 5);
+    }
+    list->setInt("y", 1);
+    ASSERT_TRUE(list->setAttribute("sub", objectVariant(sub), IAttributeList::kAdopt));
+    if (mode == 0)
+      list->copyFrom(sub);
+    else
+      EXPECT_TRUE(list->restoreObject("sub", list));  // load from the nested list
+    EXPECT_EQ(list->getInt64("x"), 5);
+    EXPECT_FALSE(list->contains("y"));
+    list->release();
+  }
+}
