@@ -225,6 +225,7 @@ void Attributes::copyFrom(IAttributeList* other) {
 
 void Attributes::addFrom(IAttributeList* other, IAttributeFilter* filter) {
   if (!other) return;
+  ObjectReference<IAttributeList> keep(other);  // a nested other may be replaced
   CString name;
   Variant value;
   for (int32_t i = 0, n = other->countAttributes(); i < n; ++i) {

@@ -347,4 +347,14 @@ TEST(Attributes, ReplacingContentsFromANestedListKeepsItAlive) {
     EXPECT_FALSE(list->contains("y"));
     list->release();
   }
+  // Adding from a nested list whose own "sub" replaces it in the outer list.
+  auto* list = new Attributes;
+  auto* sub = new Attributes;
+  sub->setInt("sub", 7);
+  sub->setInt("z", 8);
+  ASSERT_TRUE(list->setAttribute("sub", objectVariant(sub), IAttributeList::kAdopt));
+  list->addFrom(sub, nullptr);
+  EXPECT_EQ(list->getInt64("sub"), 7);
+  EXPECT_EQ(list->getInt64("z"), 8);
+  list->release();
 }
