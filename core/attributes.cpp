@@ -9,6 +9,7 @@
 #include "core/iattributefilter.h"
 #include "core/message.h"
 #include "core/objectarray.h"
+#include "core/objectreference.h"
 #include "core/objectvalue.h"
 #include "core/persistentattributes.h"
 #include "core/storage.h"
@@ -138,16 +139,19 @@ Attributes* Attributes::getAttributes(const CString& name) const {
   return a ? objectOf<Attributes>(a->getValue()) : nullptr;
 }
 
-bool Attributes::queueAttribute(const CString& name, const Variant& value, int32_t flags) {
-  AttributeQueue* queue = getQueue(name);
-  if (!queue) {
-    queue = new AttributeQueue;
-    if (!setAttribute(name, objectValue(queue), kAdopt)) {
-      queue->release();
-      return false;
-    }
+AttributeQueue* Attributes::makeQueue(const CString& name) {
+  if (AttributeQueue* queue = getQueue(name)) return queue;
+  auto* queue = new AttributeQueue;
+  if (!setAttribute(name, objectValue(queue), kAdopt)) {
+    queue->release();
+    return nullptr;
   }
-  return queue->appendValue(value, flags);
+  return queue;
+}
+
+bool Attributes::queueAttribute(const CString& name, const Variant& value, int32_t flags) {
+  AttributeQueue* queue = makeQueue(name);
+  return queue && queue->appendValue(value, flags);
 }
 
 bool Attributes::unqueueAttribute(const CString& name, UnqueuedValue& out) {
@@ -193,6 +197,8 @@ bool Attributes::appendClones(const Attributes& other) {
 
 void Attributes::copyFrom(IAttributeList* other) {
   if (!other) return;
+  // other may be a list nested in this one, which removeAll would destroy.
+  ObjectReference<IAttributeList> keep(other);
   Attributes* native = unknownCast<Attributes>(other);
   if (native == this) return;
   if (native) {
@@ -219,6 +225,7 @@ void Attributes::copyFrom(IAttributeList* other) {
 
 void Attributes::addFrom(IAttributeList* other, IAttributeFilter* filter) {
   if (!other) return;
+  ObjectReference<IAttributeList> keep(other);  // a nested other may be replaced
   CString name;
   Variant value;
   for (int32_t i = 0, n = other->countAttributes(); i < n; ++i) {
@@ -273,14 +280,8 @@ Object* Attributes::unqueueObject(const CString& name, const ClassInfo* cls) {
 }
 
 bool Attributes::queueObjects(const CString& name, const Container* objects) {
-  AttributeQueue* queue = getQueue(name);
-  if (!queue) {
-    queue = new AttributeQueue;
-    if (!setAttribute(name, objectValue(queue), kAdopt)) {
-      queue->release();
-      return false;
-    }
-  }
+  AttributeQueue* queue = makeQueue(name);
+  if (!queue) return false;
   if (!objects) return true;
   Iterator* it = const_cast<Container*>(objects)->newIterator();
   if (!it) return objects->isEmpty();
@@ -404,6 +405,7 @@ bool Attributes::save(Storage& storage) const {
 bool Attributes::load(const Storage& storage) {
   Attributes& list = storage.getAttributes();
   if (&list == this) return true;
+  ObjectReference<Attributes> keep(&list);  // it may be nested in this list
   removeAll();
   return appendClones(list);
 }

@@ -126,5 +126,9 @@ class Attributes : public Object, public IAttributeList, public AttributeReader,
   bool appendClones(const Attributes& other);
 
  private:
+  /// The queue under name, made (replacing a non-queue value in place) when
+  /// missing; lent, null when it could not be stored.
+  AttributeQueue* makeQueue(const CString& name);
+
   Core::Vector<Attribute*> items_;
 };

@@ -160,13 +160,8 @@ class ClassInfo final : public IClassDescription {
 /// In the class body of a creatable class: the record, getClassInfo, isClass,
 /// canCast and clone (copy construction). Leaves the access at private.
 #define DECLARE_CLASS(ClassName, ParentName)                                               \
+  DECLARE_CLASS_ABSTRACT(ClassName, ParentName)                                            \
  public:                                                                                   \
-  static ClassInfo kClassInfo;                                                             \
-  const ClassInfo* getClassInfo() const override { return &kClassInfo; }                   \
-  bool isClass(const ClassInfo* c) const override { return c == &kClassInfo; }             \
-  bool canCast(const ClassInfo* c) const override {                                        \
-    return c == &kClassInfo || ParentName::kClassInfo.isSubclassOf(c);                     \
-  }                                                                                        \
   Object* clone() const override { return new ClassName(*this); }                          \
                                                                                            \
  private:

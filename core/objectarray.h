@@ -15,8 +15,9 @@ class ObjectArray : public Container {
 
   /// Empty, not owning, capacity 0.
   explicit ObjectArray(int32_t growthStep = kDefaultGrowthStep) : items_(growthStep) {}
-  /// Clones of every element of other (growth step 5), owns flag copied. When
-  /// memory runs short the copy holds fewer elements.
+  /// Clones of every element of other (growth step 5), owns flag copied; a
+  /// copy of a non-owning array holds the same elements. When memory runs
+  /// short the copy holds fewer elements.
   ObjectArray(const ObjectArray& other);
   /// Releases the elements when owning.
   ~ObjectArray() override;

@@ -5,7 +5,9 @@
 DEFINE_CLASS(ObjectList, Container, "ObjectList", nullptr);
 
 ObjectList::ObjectList(const ObjectList& other) : Container(other) {
-  addAll(other, kAddClone);
+  // A copy that does not own its elements could never release clones: it
+  // refers to the source's elements instead, as the source does.
+  addAll(other, other.ownsElements() ? kAddClone : kAddPointer);
   owns_ = (owns_ & ~kOwnsElements) | (other.owns_ & kOwnsElements);
 }
 

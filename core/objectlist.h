@@ -17,7 +17,8 @@ class ObjectList : public Container {
   using List = Core::LinkedList<Object*>;
 
   ObjectList() = default;
-  /// Clones of every element of other, owns flag copied.
+  /// Clones of every element of other, owns flag copied; a copy of a
+  /// non-owning list holds the same elements.
   ObjectList(const ObjectList& other);
   /// Releases the elements when owning; a live active iterator is left done.
   ~ObjectList() override;

@@ -1,5 +1,6 @@
 #include "core/persistentattributes.h"
 
+#include "core/objectreference.h"
 #include "core/storage.h"
 
 constinit ClassInfo PersistentAttributes::kClassInfo{
@@ -21,6 +22,7 @@ bool PersistentAttributes::save(Storage& storage) const {
 
 bool PersistentAttributes::load(const Storage& storage) {
   Attributes& list = storage.getAttributes();
+  ObjectReference<Attributes> keep(&list);  // it may be nested in this list
   removeAll();
   while (Object* object = list.unqueueObject(CString(), &Attribute::kClassInfo)) {
     auto* entry = static_cast<Attribute*>(object);

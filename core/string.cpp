@@ -90,29 +90,25 @@ IStringConversion* String::conversion() const {
   return static_cast<IStringConversion*>(out);
 }
 
-bool String::getFloatValue(double& value) const {
-  IStringConversion* c = conversion();
+namespace {
+
+// Reads the text through one getter of its conversion interface, which it
+// releases; false (value unchanged) without the interface or on failure.
+template <class T>
+bool readWith(IStringConversion* c, tresult (IStringConversion::*get)(T&) const, T& value) {
   if (!c) return false;
-  bool ok = c->getFloat(value) == kResultOk;
+  bool ok = (c->*get)(value) == kResultOk;
   c->release();
   return ok;
 }
 
-bool String::getIntValue(int64_t& value) const {
-  IStringConversion* c = conversion();
-  if (!c) return false;
-  bool ok = c->getInt(value) == kResultOk;
-  c->release();
-  return ok;
-}
+}  // namespace
 
-bool String::getHexValue(int64_t& value) const {
-  IStringConversion* c = conversion();
-  if (!c) return false;
-  bool ok = c->getHex(value) == kResultOk;
-  c->release();
-  return ok;
-}
+bool String::getFloatValue(double& value) const { return readWith(conversion(), &IStringConversion::getFloat, value); }
+
+bool String::getIntValue(int64_t& value) const { return readWith(conversion(), &IStringConversion::getInt, value); }
+
+bool String::getHexValue(int64_t& value) const { return readWith(conversion(), &IStringConversion::getHex, value); }
 
 int32_t String::scanFormat(const String& format, Variant* values, int32_t count) const {
   if (!values || count <= 0) return 0;

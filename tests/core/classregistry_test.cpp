@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/boxedclasses.h"
+#include "core/containerclasses.h"
 #include "core/cstring.h"
 #include "core/singleton.h"
 
@@ -179,6 +181,12 @@ TEST(ClassRegistry, DestroyInstanceTwiceReleasesOnce) {
   ClassRegistry::destroyInstance();
   ClassRegistry::destroyInstance();
   EXPECT_EQ(log, (std::vector<std::string>{"one"}));
+  // The next kernel holds the library's classes again, as at start-up, so the
+  // tests that run after this one find them.
+  ClassRegistry& fresh = ClassRegistry::instance();
+  fresh.registerClass(Object::kClassInfo);
+  ContainerClasses::registerClasses(fresh);
+  BoxedClasses::registerClasses(fresh);
 }
 
 namespace {

@@ -180,6 +180,22 @@ TEST(ObjectArray, InsertAtChecksTheRangeAndCopiesCloneTheElements) {
   copy->release();
 }
 
+// A copy that does not own its elements could never release clones of them.
+TEST(ObjectArray, CopiesOfNonOwningContainersShareTheElements) {
+  Probe element(1);
+  ObjectArray array;
+  ObjectList list;
+  Container* containers[] = {&array, &list};
+  for (Container* c : containers) {
+    ASSERT_TRUE(c->add(&element));
+    Container* copy = static_cast<Container*>(c->clone());
+    EXPECT_FALSE(copy->ownsElements());
+    ASSERT_EQ(copy->count(), 1);
+    EXPECT_EQ(copy->at(0), &element);
+    copy->release();
+  }
+}
+
 TEST(ObjectArrayIterator, StepsBothWaysAndComesBackIntoRange) {
   ObjectArray a;
   Probe p1(1), p2(2);

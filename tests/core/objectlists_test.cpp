@@ -321,3 +321,40 @@ TEST(Archive, ReleasesItsContextOnceAndLeavesTheStreamAlone) {
 }
 
 }  // namespace
+
+// A list that replaces its contents from a list nested in itself must keep the
+// nested list alive while it empties itself.
+TEST(Attributes, ReplacingContentsFromANestedListKeepsItAlive) {
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    Attributes* list = mode == 2 ? new PersistentAttributes : new Attributes;
+    auto* sub = new Attributes;
+    if (mode == 2) {
+      PersistentAttributes source;
+      source.setInt("x", 5);
+      Storage storage(*sub);
+      ASSERT_TRUE(source.save(storage));
+    } else {
+      sub->setInt("x", 5);
+    }
+    list->setInt("y", 1);
+    ASSERT_TRUE(list->setAttribute("sub", objectVariant(sub), IAttributeList::kAdopt));
+    if (mode == 0)
+      list->copyFrom(sub);
+    else
+      EXPECT_TRUE(list->restoreObject("sub", list));  // load from the nested list
+    EXPECT_EQ(list->getInt64("x"), 5);
+    EXPECT_FALSE(list->contains("y"));
+    list->release();
+  }
+  // Adding from a nested list whose own "sub" replaces it in the outer list.
+  auto* list = new Attributes;
+  auto* sub = new Attributes;
+  sub->setInt("sub", 7);
+  sub->setInt("z", 8);
+  ASSERT_TRUE(list->setAttribute("sub", objectVariant(sub), IAttributeList::kAdopt));
+  list->addFrom(sub, nullptr);
+  EXPECT_EQ(list->getInt64("sub"), 7);
+  EXPECT_EQ(list->getInt64("z"), 8);
+  list->release();
+}
