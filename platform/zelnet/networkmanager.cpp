@@ -406,6 +406,12 @@ struct NetworkManager::Impl {
         return false;
     }
 
+    // A client connection past its grace period closes only once its output
+    // went out and nothing uses it any more.
+    bool mayCloseAfterGrace(const Connection& c) const {
+        return c.outOff == c.out.size() && !anyLinkOpenTo(c.serverId) && !(files && files->busyWith(c.serverId));
+    }
+
     void startGraceIfIdle(Connection& c) {
         if (!c.serverSide && !anyLinkOpenTo(c.serverId))
             c.graceUntil = self->now() + settings.linkGraceMs;
@@ -965,8 +971,7 @@ struct NetworkManager::Impl {
                 continue;
             if (c.serverSide && !c.helloDone && t - c.createdAt > kHelloTimeoutMs)
                 kill(c, "no greeting in time", true);
-            if (!c.serverSide && c.graceUntil && t >= c.graceUntil && c.outOff == c.out.size() &&
-                !anyLinkOpenTo(c.serverId) && !(files && files->busyWith(c.serverId))) {
+            if (!c.serverSide && c.graceUntil && t >= c.graceUntil && mayCloseAfterGrace(c)) {
                 c.dead = true;
                 c.closedByUs = true;
             }
@@ -1068,7 +1073,10 @@ struct NetworkManager::Impl {
         for (auto& c : connections) {
             if (c->dead)
                 continue;
-            if (c->graceUntil)
+            // A grace period that is over but cannot end yet is not timed
+            // work: output still pending wakes the poll, a transfer has its own
+            // rhythm. Counting it would make the caller's loop spin.
+            if (c->graceUntil && (c->graceUntil > t || mayCloseAfterGrace(*c)))
                 consider(c->graceUntil);
             if (c->serverSide && !c->helloDone)
                 consider(c->createdAt + kHelloTimeoutMs + 1);
