@@ -480,6 +480,24 @@ TEST_F(ServerTest, ClientSynchronizeAppliesValuesAndChildren)
 	EXPECT_STREQ(text, "Sync");
 }
 
+// Values far beyond the range, from a record or a message, end at the
+// range's end like any other out-of-range value: they are not lost to an
+// overflow on the way.
+TEST_F(ServerTest, HugeValuesClampToTheRange)
+{
+	subscribe(7);
+	sendValue(7, "line/ch1/volume", 3.0e38f);
+	EXPECT_EQ(param("line/ch1/volume")->getValue(), 10.f);
+	sendValue(7, "line/ch1/volume", -3.0e38f);
+	EXPECT_EQ(param("line/ch1/volume")->getValue(), -84.f);
+
+	MessageAttributes message;
+	message.setId("Synchronize");
+	message.getOrAdd("values")->setAttributes()->getOrAdd("temperature_f")->setDouble(1e300);
+	sendMessage(7, message);
+	EXPECT_EQ(param("temperature_f")->getValue(), 212.f);
+}
+
 TEST_F(ServerTest, MessagesRouteByUrl)
 {
 	subscribe(7);
