@@ -164,7 +164,7 @@ bool setMessageBody(OutgoingMessage& out, Core::IO::MemoryStream& stream, bool c
 	return true;
 }
 
-bool encodeMessageBody(OutgoingMessage& out, const Core::Portable::Attributes& attributes, uint32_t encoding)
+bool encodeMessageEvents(OutgoingMessage& out, uint32_t encoding, const std::function<bool(Core::AttributeHandler&)>& write)
 {
 	const bool binary = encoding == kPacketBU || encoding == kPacketBZ;
 	const bool compress = encoding == kPacketMZ || encoding == kPacketBZ;
@@ -173,17 +173,22 @@ bool encodeMessageBody(OutgoingMessage& out, const Core::Portable::Attributes& a
 	if(binary)
 	{
 		Core::Text::Json::BinaryWriter writer(stream);
-		ok = attributes.emit(writer) && writer.isOk();
+		ok = write(writer) && writer.isOk();
 	}
 	else
 	{
 		Core::Text::Json::Writer writer(stream, true);
-		ok = attributes.emit(writer);
+		ok = write(writer);
 		ok = writer.flush() && ok;
 	}
 	if(!ok)
 		return false;
 	return setMessageBody(out, stream, compress);
+}
+
+bool encodeMessageBody(OutgoingMessage& out, const Core::Portable::Attributes& attributes, uint32_t encoding)
+{
+	return encodeMessageEvents(out, encoding, [&](Core::AttributeHandler& handler) { return attributes.emit(handler); });
 }
 
 bool buildMessagePacket(OutgoingMessage& out, const MessageAttributes& message)

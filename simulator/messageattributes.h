@@ -5,8 +5,10 @@
 #include "core/portable/zelpackets.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace Core {
+class AttributeHandler;
 namespace IO {
 class MemoryStream;
 }
@@ -61,6 +63,12 @@ private:
 	uint32_t senderId = 0;
 	uint32_t receiverId = 0;
 };
+
+/// Encodes the events that write sends to the handler it is given (one
+/// whole document) into the body: text JSON or binary JSON by encoding
+/// ('MJ'/'MZ' or 'BU'/'BZ'), compressed for 'MZ' and 'BZ'. Answers false,
+/// leaving the message without body, when write or the encoding fails.
+bool encodeMessageEvents(OutgoingMessage& out, uint32_t encoding, const std::function<bool(Core::AttributeHandler&)>& write);
 
 /// Encodes the attributes into the body as text JSON or binary JSON
 /// (by encoding: 'MJ'/'MZ' or 'BU'/'BZ'), compressing for 'MZ' and 'BZ'.
