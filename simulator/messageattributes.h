@@ -38,6 +38,9 @@ class MessageAttributes : public Core::Portable::Attributes
 {
 public:
 	static constexpr int kMaxDepth = 64; ///< deepest nesting accepted in a body
+	/// Most values and containers (the message object included) accepted in
+	/// a body: a small compressed body must not become millions of values.
+	static constexpr int kMaxElements = 65536;
 
 	MessageAttributes();
 
@@ -55,8 +58,9 @@ public:
 	/// compressed JSON text, 'BU' binary JSON, 'BZ' compressed binary JSON).
 	/// Copies the header ids and replaces the attributes. Answers false when
 	/// the code is not a message code or the body does not decode (too large
-	/// when inflated, too deep, malformed); the attributes then hold what
-	/// was read before the error, or nothing for a foreign code.
+	/// when inflated, nested deeper than kMaxDepth, more than kMaxElements
+	/// values, malformed); the attributes then hold what was read before the
+	/// error, or nothing for a foreign code.
 	bool readPacket(const MessagePacket& packet);
 
 private:
