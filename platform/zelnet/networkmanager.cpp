@@ -47,6 +47,7 @@ constexpr int64_t kProberMemoryMs = 30000;
 constexpr size_t kMaxConnections = 256;  // accepted connections per manager
 constexpr size_t kMaxProbers = 256;      // remembered probers per server
 constexpr size_t kMaxLinksPerConnection = 1024;
+constexpr size_t kMaxRemotes = 1024;  // servers known at once, client side
 
 struct ProbeDatagram {
     uint32_t magic;
@@ -482,6 +483,10 @@ struct NetworkManager::Impl {
         }
         for (uint32_t id : gone)
             announceUnavailable(id);
+        // Forgotten once gone: answers from anybody must not pile up.
+        for (uint32_t id : gone)
+            if (auto it = remotes.find(id); it != remotes.end() && !it->second.available)
+                remotes.erase(it);
     }
 
     void announceAvailable(const Remote& r) {
@@ -533,6 +538,8 @@ struct NetworkManager::Impl {
                 if (it != remotes.end() && it->second.available && it->second.bootNonce == g.bootNonce) {
                     it->second.available = false;
                     announceUnavailable(g.serverId);
+                    if (auto again = remotes.find(g.serverId); again != remotes.end() && !again->second.available)
+                        remotes.erase(again);
                 }
                 return;
             }
@@ -563,6 +570,11 @@ struct NetworkManager::Impl {
         fresh.serial = std::string(readText(a.serial));
         fresh.hostName = std::string(readText(a.hostName));
         auto it = remotes.find(a.serverId);
+        if (it == remotes.end() && remotes.size() >= kMaxRemotes) {
+            self->report("dropped the announcement of server %u from %s: too many servers", a.serverId,
+                         source.c_str());
+            return;
+        }
         if (it == remotes.end() || !it->second.available) {
             remotes[a.serverId] = fresh;
             announceAvailable(fresh);
