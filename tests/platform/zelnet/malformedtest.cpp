@@ -168,15 +168,31 @@ TEST(ZelMalformed, BadInputClosesOnlyThatConnection) {
         EXPECT_EQ(r.sender, server.records.front().sender);
 }
 
-TEST(ZelMalformed, GarbageDatagramsAreDroppedWithAReport) {
-    TestEnvironment env;
-    // A fake "server" on the first discovery port answers probes with garbage.
-    const int fake = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-    sockaddr_in a{};
+namespace {
+
+// A socket on the first discovery port of the range, where a server would
+// listen for probes (its address in `a`); -1 when it cannot be bound.
+int bindFirstDiscoveryPort(const TestEnvironment& env, sockaddr_in& a) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    a = sockaddr_in{};
     a.sin_family = AF_INET;
     a.sin_port = htons(env.settings.portBase);
     inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-    ASSERT_EQ(::bind(fake, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+TEST(ZelMalformed, GarbageDatagramsAreDroppedWithAReport) {
+    TestEnvironment env;
+    // A fake "server" on the first discovery port answers probes with garbage.
+    sockaddr_in a{};
+    const int fake = bindFirstDiscoveryPort(env, a);
+    ASSERT_GE(fake, 0);
 
     NetworkManager serverSide(env.settings);
     ReportLog serverReports;
@@ -245,12 +261,9 @@ TEST(ZelMalformed, WholeRecordsBeforeThePeerLeavesAreDelivered) {
 // went away are forgotten, so the bound never fills for good.
 TEST(ZelMalformed, AnnouncementFloodIsBounded) {
     TestEnvironment env;
-    const int fake = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
     sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(env.settings.portBase);
-    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-    ASSERT_EQ(::bind(fake, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const int fake = bindFirstDiscoveryPort(env, a);
+    ASSERT_GE(fake, 0);
     int bufferSize = 4 << 20;
     ::setsockopt(fake, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof bufferSize);
 
