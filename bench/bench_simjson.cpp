@@ -1,7 +1,8 @@
 // links: simulator_core nlohmann_json::nlohmann_json
 //
 // The simulator's JSON text and binary JSON codecs against a general JSON
-// library on the same synchronisation-sized document (about 2,000 values).
+// library on the same synchronisation-sized document (about 2,000 values),
+// and reading against the library on long lists (65,000 values).
 // Each benchmark times both sides in the same loop and reports
 // ratio = simulator time / library time (goal: at most 1.0).
 
@@ -163,10 +164,37 @@ void BM_ReadBinaryJson(benchmark::State& state)
         [&] { benchmark::DoNotOptimize(json::from_ubjson(f.ubjson)); });
 }
 
+// One long array and one wide object, about as many values as a message
+// may hold: reading must stay linear in the length of a list.
+void BM_ReadLongLists(benchmark::State& state)
+{
+    static const std::string text = [] {
+        std::string t = "{\"list\":[";
+        for (int i = 0; i < 60000; ++i)
+            t += i ? ",1" : "1";
+        t += "],\"wide\":{";
+        for (int i = 0; i < 5000; ++i)
+            t += (i ? ",\"m" : "\"m") + std::to_string(i) + "\":1";
+        return t + "}}";
+    }();
+    compare(
+        state,
+        [&] {
+            Core::IO::MemoryStream stream(const_cast<char*>(text.data()), int(text.size()));
+            Attributes tree;
+            AttributesBuilder builder(tree);
+            Core::Text::Json::Reader reader(stream, builder);
+            benchmark::DoNotOptimize(reader.parseDocument());
+        },
+        [&] { benchmark::DoNotOptimize(json::parse(text)); });
+    state.counters["values"] = 65000;
+}
+
 } // namespace
 
 BENCHMARK(BM_WriteJsonText);
 BENCHMARK(BM_ReadJsonText);
 BENCHMARK(BM_WriteBinaryJson);
 BENCHMARK(BM_ReadBinaryJson);
+BENCHMARK(BM_ReadLongLists);
 BENCHMARK_MAIN();

@@ -75,6 +75,43 @@ private:
 	size_t position = 0;
 };
 
+// Hands the events of one message body to a builder, refusing every event
+// beyond the message's bounds on nesting and on the number of values.
+class BoundedBuilder : public Core::AttributeHandler
+{
+public:
+	explicit BoundedBuilder(Core::Portable::Attributes& target) : builder(target) {}
+
+	bool beginObject(const char* name, int flags) override { return open() && builder.beginObject(name, flags); }
+	bool endObject(const char* name, int flags) override { return close() && builder.endObject(name, flags); }
+	bool beginArray(const char* name, int flags) override { return open() && builder.beginArray(name, flags); }
+	bool endArray(const char* name, int flags) override { return close() && builder.endArray(name, flags); }
+	bool stringValue(const char* name, const char* text, int flags) override
+	{
+		return count() && builder.stringValue(name, text, flags);
+	}
+	bool boolValue(const char* name, bool value, int flags) override { return count() && builder.boolValue(name, value, flags); }
+	bool doubleValue(const char* name, double value, int flags) override
+	{
+		return count() && builder.doubleValue(name, value, flags);
+	}
+	bool intValue(const char* name, int64_t value, int flags) override { return count() && builder.intValue(name, value, flags); }
+	bool nullValue(const char* name, int flags) override { return count() && builder.nullValue(name, flags); }
+
+private:
+	bool count() { return ++elements <= MessageAttributes::kMaxElements; }
+	bool open() { return count() && ++depth <= MessageAttributes::kMaxDepth; }
+	bool close()
+	{
+		--depth;
+		return true;
+	}
+
+	Core::Portable::AttributesBuilder builder;
+	int elements = 0;
+	int depth = 0;
+};
+
 } // namespace
 
 void OutgoingMessage::takeBody(Core::IO::MemoryStream& stream)
@@ -136,7 +173,7 @@ bool MessageAttributes::readPacket(const MessagePacket& packet)
 	}
 	// The readers bound nesting depth and text lengths; a failure keeps what
 	// was read before it.
-	Core::Portable::AttributesBuilder builder(*this);
+	BoundedBuilder builder(*this);
 	if(binary)
 	{
 		Core::Text::Json::BinaryReader reader(*source, builder);
@@ -164,7 +201,7 @@ bool setMessageBody(OutgoingMessage& out, Core::IO::MemoryStream& stream, bool c
 	return true;
 }
 
-bool encodeMessageBody(OutgoingMessage& out, const Core::Portable::Attributes& attributes, uint32_t encoding)
+bool encodeMessageEvents(OutgoingMessage& out, uint32_t encoding, const std::function<bool(Core::AttributeHandler&)>& write)
 {
 	const bool binary = encoding == kPacketBU || encoding == kPacketBZ;
 	const bool compress = encoding == kPacketMZ || encoding == kPacketBZ;
@@ -173,17 +210,22 @@ bool encodeMessageBody(OutgoingMessage& out, const Core::Portable::Attributes& a
 	if(binary)
 	{
 		Core::Text::Json::BinaryWriter writer(stream);
-		ok = attributes.emit(writer) && writer.isOk();
+		ok = write(writer) && writer.isOk();
 	}
 	else
 	{
 		Core::Text::Json::Writer writer(stream, true);
-		ok = attributes.emit(writer);
+		ok = write(writer);
 		ok = writer.flush() && ok;
 	}
 	if(!ok)
 		return false;
 	return setMessageBody(out, stream, compress);
+}
+
+bool encodeMessageBody(OutgoingMessage& out, const Core::Portable::Attributes& attributes, uint32_t encoding)
+{
+	return encodeMessageEvents(out, encoding, [&](Core::AttributeHandler& handler) { return attributes.emit(handler); });
 }
 
 bool buildMessagePacket(OutgoingMessage& out, const MessageAttributes& message)

@@ -5,8 +5,10 @@
 #include "core/portable/zelpackets.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace Core {
+class AttributeHandler;
 namespace IO {
 class MemoryStream;
 }
@@ -36,6 +38,9 @@ class MessageAttributes : public Core::Portable::Attributes
 {
 public:
 	static constexpr int kMaxDepth = 64; ///< deepest nesting accepted in a body
+	/// Most values and containers (the message object included) accepted in
+	/// a body: a small compressed body must not become millions of values.
+	static constexpr int kMaxElements = 65536;
 
 	MessageAttributes();
 
@@ -53,14 +58,21 @@ public:
 	/// compressed JSON text, 'BU' binary JSON, 'BZ' compressed binary JSON).
 	/// Copies the header ids and replaces the attributes. Answers false when
 	/// the code is not a message code or the body does not decode (too large
-	/// when inflated, too deep, malformed); the attributes then hold what
-	/// was read before the error, or nothing for a foreign code.
+	/// when inflated, nested deeper than kMaxDepth, more than kMaxElements
+	/// values, malformed); the attributes then hold what was read before the
+	/// error, or nothing for a foreign code.
 	bool readPacket(const MessagePacket& packet);
 
 private:
 	uint32_t senderId = 0;
 	uint32_t receiverId = 0;
 };
+
+/// Encodes the events that write sends to the handler it is given (one
+/// whole document) into the body: text JSON or binary JSON by encoding
+/// ('MJ'/'MZ' or 'BU'/'BZ'), compressed for 'MZ' and 'BZ'. Answers false,
+/// leaving the message without body, when write or the encoding fails.
+bool encodeMessageEvents(OutgoingMessage& out, uint32_t encoding, const std::function<bool(Core::AttributeHandler&)>& write);
 
 /// Encodes the attributes into the body as text JSON or binary JSON
 /// (by encoding: 'MJ'/'MZ' or 'BU'/'BZ'), compressing for 'MZ' and 'BZ'.

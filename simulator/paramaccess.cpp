@@ -8,6 +8,8 @@
 #include "core/portable/formatter.h"
 #include "core/portable/interpolator.h"
 
+#include <limits>
+
 namespace Korvalis {
 namespace ZEL {
 
@@ -109,7 +111,13 @@ double ParamAccess::numberOf(const Attribute* value)
 	if(value->getKind() == AttributeValue::kInt)
 		return static_cast<double>(value->getInt64());
 	if(value->getKind() == AttributeValue::kDouble)
-		return value->getDouble();
+	{
+		// Callers narrow the number to float: beyond the float range that
+		// conversion is undefined, so the number is held within it.
+		const double number = value->getDouble();
+		const double limit = std::numeric_limits<float>::max();
+		return number > limit ? limit : number < -limit ? -limit : number;
+	}
 	return 0.0;
 }
 

@@ -41,7 +41,8 @@ struct ParamAccess
 	static const Core::Portable::Attributes* objectOf(const Core::Portable::Attribute* value);
 	/// The text of a string value ("" for the empty string), else null. Lent.
 	static const char* stringOf(const Core::Portable::Attribute* value);
-	/// An integer converted, a double as is, anything else 0.
+	/// An integer converted, a double as is (held within the float range,
+	/// since callers narrow it), anything else 0.
 	static double numberOf(const Core::Portable::Attribute* value);
 };
 

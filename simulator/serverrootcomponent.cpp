@@ -2,10 +2,8 @@
 
 #include "simulator/messageattributes.h"
 #include "simulator/paramaccess.h"
+#include "simulator/core/attributehandler.h"
 #include "simulator/core/parameter.h"
-#include "simulator/core/jsonwriter.h"
-#include "simulator/core/binarywriter.h"
-#include "core/portable/memorystream.h"
 
 #include <cstring>
 
@@ -229,27 +227,10 @@ bool writeSyncEvents(Core::AttributeHandler& handler, ServerComponent& component
 bool ServerRootComponent::writeSynchronize(OutgoingMessage& out, ServerComponent& component, const char* partPath)
 {
 	const uint32_t enc = getEncoding();
-	const bool binary = enc == kPacketBU || enc == kPacketBZ;
-	const bool compress = enc == kPacketMZ || enc == kPacketBZ;
-
-	Core::IO::MemoryStream stream(8192);
-	bool ok;
-	if(binary)
-	{
-		Core::Text::Json::BinaryWriter writer(stream);
-		ok = writeSyncEvents(writer, component, partPath) && writer.isOk();
-	}
-	else
-	{
-		Core::Text::Json::Writer writer(stream, true);
-		ok = writeSyncEvents(writer, component, partPath);
-		ok = writer.flush() && ok;
-	}
-	if(!ok)
-		return false;
-
 	out.packet.header = {enc, kMessageRecordSize, getServerId(), 0};
-	return setMessageBody(out, stream, compress);
+	return encodeMessageEvents(out, enc, [&](Core::AttributeHandler& handler) {
+		return writeSyncEvents(handler, component, partPath);
+	});
 }
 
 void ServerRootComponent::sendSynchronize(ClientSubscription* client)

@@ -47,6 +47,7 @@ constexpr int64_t kProberMemoryMs = 30000;
 constexpr size_t kMaxConnections = 256;  // accepted connections per manager
 constexpr size_t kMaxProbers = 256;      // remembered probers per server
 constexpr size_t kMaxLinksPerConnection = 1024;
+constexpr size_t kMaxRemotes = 1024;  // servers known at once, client side
 
 struct ProbeDatagram {
     uint32_t magic;
@@ -406,6 +407,12 @@ struct NetworkManager::Impl {
         return false;
     }
 
+    // A client connection past its grace period closes only once its output
+    // went out and nothing uses it any more.
+    bool mayCloseAfterGrace(const Connection& c) const {
+        return c.outOff == c.out.size() && !anyLinkOpenTo(c.serverId) && !(files && files->busyWith(c.serverId));
+    }
+
     void startGraceIfIdle(Connection& c) {
         if (!c.serverSide && !anyLinkOpenTo(c.serverId))
             c.graceUntil = self->now() + settings.linkGraceMs;
@@ -476,6 +483,10 @@ struct NetworkManager::Impl {
         }
         for (uint32_t id : gone)
             announceUnavailable(id);
+        // Forgotten once gone: answers from anybody must not pile up.
+        for (uint32_t id : gone)
+            if (auto it = remotes.find(id); it != remotes.end() && !it->second.available)
+                remotes.erase(it);
     }
 
     void announceAvailable(const Remote& r) {
@@ -527,6 +538,8 @@ struct NetworkManager::Impl {
                 if (it != remotes.end() && it->second.available && it->second.bootNonce == g.bootNonce) {
                     it->second.available = false;
                     announceUnavailable(g.serverId);
+                    if (auto again = remotes.find(g.serverId); again != remotes.end() && !again->second.available)
+                        remotes.erase(again);
                 }
                 return;
             }
@@ -557,6 +570,11 @@ struct NetworkManager::Impl {
         fresh.serial = std::string(readText(a.serial));
         fresh.hostName = std::string(readText(a.hostName));
         auto it = remotes.find(a.serverId);
+        if (it == remotes.end() && remotes.size() >= kMaxRemotes) {
+            self->report("dropped the announcement of server %u from %s: too many servers", a.serverId,
+                         source.c_str());
+            return;
+        }
         if (it == remotes.end() || !it->second.available) {
             remotes[a.serverId] = fresh;
             announceAvailable(fresh);
@@ -965,8 +983,7 @@ struct NetworkManager::Impl {
                 continue;
             if (c.serverSide && !c.helloDone && t - c.createdAt > kHelloTimeoutMs)
                 kill(c, "no greeting in time", true);
-            if (!c.serverSide && c.graceUntil && t >= c.graceUntil && c.outOff == c.out.size() &&
-                !anyLinkOpenTo(c.serverId) && !(files && files->busyWith(c.serverId))) {
+            if (!c.serverSide && c.graceUntil && t >= c.graceUntil && mayCloseAfterGrace(c)) {
                 c.dead = true;
                 c.closedByUs = true;
             }
@@ -1068,7 +1085,10 @@ struct NetworkManager::Impl {
         for (auto& c : connections) {
             if (c->dead)
                 continue;
-            if (c->graceUntil)
+            // A grace period that is over but cannot end yet is not timed
+            // work: output still pending wakes the poll, a transfer has its own
+            // rhythm. Counting it would make the caller's loop spin.
+            if (c->graceUntil && (c->graceUntil > t || mayCloseAfterGrace(*c)))
                 consider(c->graceUntil);
             if (c->serverSide && !c->helloDone)
                 consider(c->createdAt + kHelloTimeoutMs + 1);

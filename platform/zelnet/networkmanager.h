@@ -27,7 +27,9 @@
 // Limits: message bodies up to kMaxMessageBody (16 MiB) each way; at most
 // 64 MiB of output waiting for a peer that does not read (then the
 // connection is dropped); at most 256 accepted connections per manager and
-// 1024 links per connection; a connection must greet within 10 s. Defaults
+// 1024 links per connection; at most 1024 servers known at once (further
+// announcements are dropped with a report line; a server is forgotten once
+// unavailable); a connection must greet within 10 s. Defaults
 // of Settings: discovery on 127.0.0.1, UDP ports 29870..29885, probe every
 // 1000 ms, unavailable after 3 missed rounds, link grace 2000 ms.
 #pragma once

@@ -17,6 +17,10 @@ bool AttributeQueue::append(AttributeValue* value) noexcept
 {
     if (!value)
         return false;
+    // Grown by doubling, as Attributes is: a fixed step would make long
+    // arrays cost time quadratic in their length.
+    if (items.count() == items.getCapacity() && items.count() > 0)
+        items.setCapacity(items.count() * 2);
     return items.add(value);
 }
 

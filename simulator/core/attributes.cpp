@@ -72,6 +72,11 @@ bool Attributes::append(Attribute* attribute) noexcept
 {
     if (!attribute)
         return false;
+    // Grown by doubling beyond the first step: a fixed step copies the whole
+    // list again every few items, which makes a long list read from a
+    // message cost time quadratic in its length.
+    if (attributes.count() == attributes.getCapacity() && attributes.count() > 0)
+        attributes.setCapacity(attributes.count() * 2);
     return attributes.add(attribute);
 }
 

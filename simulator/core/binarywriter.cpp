@@ -1,7 +1,5 @@
 #include "simulator/core/binarywriter.h"
 
-#include "simulator/core/alignedmemory.h"
-
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -16,8 +14,6 @@ BinaryWriter::BinaryWriter(Core::IO::Stream& stream) noexcept
 BinaryWriter::~BinaryWriter()
 {
     finish();
-    if (kinds != inlineKinds)
-        Core::Portable::AlignedMemory::release(kinds);
 }
 
 void BinaryWriter::put(const void* bytes, std::size_t count)
@@ -56,21 +52,9 @@ bool BinaryWriter::finish()
 
 bool BinaryWriter::pushKind(bool isObject)
 {
-    if (depth == kindsCapacity) {
-        const int grown = kindsCapacity * 2;
-        void* fresh = Core::Portable::AlignedMemory::allocate(std::size_t(grown));
-        if (!fresh) {
-            ok = false;
-            return false;
-        }
-        std::memcpy(fresh, kinds, std::size_t(depth));
-        if (kinds != inlineKinds)
-            Core::Portable::AlignedMemory::release(kinds);
-        kinds = static_cast<unsigned char*>(fresh);
-        kindsCapacity = grown;
-    }
-    kinds[depth++] = isObject ? 1 : 0;
-    return true;
+    if (!containers.push(isObject))
+        ok = false;
+    return ok;
 }
 
 void BinaryWriter::putLength(uint64_t n)
@@ -101,7 +85,7 @@ void BinaryWriter::putLength(uint64_t n)
 
 bool BinaryWriter::putName(const char* name)
 {
-    if (depth > 0 && kinds[depth - 1] == 1) {
+    if (containers.inObject()) {
         const std::size_t n = name ? std::strlen(name) : 0;
         putLength(n);
         if (n)
@@ -151,10 +135,9 @@ bool BinaryWriter::beginObject(const char* name, int)
 
 bool BinaryWriter::endObject(const char*, int)
 {
-    if (depth > 0)
-        --depth;
+    containers.pop();
     putByte('}');
-    return depth == 0 ? finish() : ok;
+    return containers.getDepth() == 0 ? finish() : ok;
 }
 
 bool BinaryWriter::beginArray(const char* name, int)
@@ -166,10 +149,9 @@ bool BinaryWriter::beginArray(const char* name, int)
 
 bool BinaryWriter::endArray(const char*, int)
 {
-    if (depth > 0)
-        --depth;
+    containers.pop();
     putByte(']');
-    return depth == 0 ? finish() : ok;
+    return containers.getDepth() == 0 ? finish() : ok;
 }
 
 bool BinaryWriter::stringValue(const char* name, const char* text, int)

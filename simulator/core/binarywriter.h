@@ -3,6 +3,7 @@
 
 #include "simulator/core/attributehandler.h"
 #include "simulator/core/binarystreamaccessor.h"
+#include "simulator/core/containerkinds.h"
 
 namespace Core::Text::Json {
 
@@ -64,10 +65,7 @@ private:
     bool ok = true;
     unsigned char staging[4096];
     std::size_t staged = 0;
-    unsigned char inlineKinds[64];
-    unsigned char* kinds = inlineKinds;
-    int kindsCapacity = 64;
-    int depth = 0;
+    ContainerKinds containers;
 };
 
 } // namespace Core::Text::Json

@@ -41,7 +41,15 @@ Core::IO::MemoryStream* readFile(const char* path)
 		return nullptr;
 	}
 
+	// Sized to the file at once: grown step by step, a large file would be
+	// copied again for every step.
 	Core::IO::MemoryStream* stream = new Core::IO::MemoryStream(8192);
+	if(size > 0 && !stream->allocate(static_cast<int>(size)))
+	{
+		delete stream;
+		std::fclose(file);
+		return nullptr;
+	}
 	char chunk[16384];
 	int64_t total = 0;
 	bool ok = true;

@@ -1,7 +1,5 @@
 #include "simulator/core/jsonwriter.h"
 
-#include "simulator/core/alignedmemory.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,28 +11,12 @@ Writer::Writer(Core::IO::Stream& stream, bool compact) noexcept : TextWriter(str
 {
 }
 
-Writer::~Writer()
-{
-    if (kinds != inlineKinds)
-        Core::Portable::AlignedMemory::release(kinds);
-}
-
 bool Writer::pushKind(bool isObject)
 {
-    if (depth == kindsCapacity) {
-        const int grown = kindsCapacity * 2;
-        void* fresh = Core::Portable::AlignedMemory::allocate(std::size_t(grown));
-        if (!fresh) {
-            failed = true; // the document can no longer be written correctly
-            return false;
-        }
-        std::memcpy(fresh, kinds, std::size_t(depth));
-        if (kinds != inlineKinds)
-            Core::Portable::AlignedMemory::release(kinds);
-        kinds = static_cast<unsigned char*>(fresh);
-        kindsCapacity = grown;
+    if (!containers.push(isObject)) {
+        failed = true; // the document can no longer be written correctly
+        return false;
     }
-    kinds[depth++] = isObject ? 1 : 0;
     return true;
 }
 
@@ -49,7 +31,7 @@ bool Writer::beginValue(const char* name, bool container)
         writeChars(",", 1);
         writeNewline();
     }
-    const bool inObject = depth > 0 && kinds[depth - 1] == 1;
+    const bool inObject = containers.inObject();
     if (inObject) {
         writeIndent();
         writeChars("\"", 1);
@@ -77,8 +59,7 @@ bool Writer::beginContainer(const char* name, char brace, bool isObject)
 
 bool Writer::endContainer(char brace)
 {
-    if (depth > 0)
-        --depth;
+    containers.pop();
     if (level > 0)
         --level;
     writeNewline();

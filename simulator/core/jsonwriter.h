@@ -2,6 +2,7 @@
 // JSON text output of the simulator's trees.
 
 #include "simulator/core/attributehandler.h"
+#include "simulator/core/containerkinds.h"
 #include "simulator/core/textwriter.h"
 
 namespace Core::Text::Json {
@@ -31,7 +32,6 @@ class Writer : public Core::AttributeHandler, public Core::Text::TextWriter {
 public:
     /// Writes to `stream` (borrowed, must outlive the writer).
     Writer(Core::IO::Stream& stream, bool compact) noexcept;
-    ~Writer();
 
     bool beginObject(const char* name, int flags) override;
     bool endObject(const char* name, int flags) override;
@@ -56,12 +56,8 @@ private:
 
     bool first = true;
     bool warnedNonFinite = false;
-    // Kind of each open container (1 object, 0 array): decides whether an
-    // empty name still needs a member prefix.
-    unsigned char inlineKinds[64];
-    unsigned char* kinds = inlineKinds;
-    int kindsCapacity = 64;
-    int depth = 0;
+    // Decides whether an empty name still needs a member prefix.
+    ContainerKinds containers;
 };
 
 } // namespace Core::Text::Json

@@ -195,6 +195,9 @@ void NumericParam::setNormalized(float normalized, bool edit)
 {
     if (!std::isfinite(normalized))
         return;
+    // setValue clamps to the range anyway; a position far outside 0 to 1
+    // would first overflow to infinity on the way and be refused instead.
+    normalized = normalized < 0.f ? 0.f : normalized > 1.f ? 1.f : normalized;
     setValue(valueAt(normalized), edit);
 }
 

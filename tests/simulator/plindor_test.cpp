@@ -1,6 +1,7 @@
 // plindor as a real process, reached over loopback sockets by a client of
-// the test's own. Every test uses a discovery port range of its own, so the
-// tests can run side by side.
+// the test's own. Every test uses a discovery port range of its own, chosen
+// at random among free ports, so the tests can run side by side with each
+// other and with the runs of other checkouts on this machine.
 
 #include "plindorprocess.h"
 #include "testclient.h"
@@ -17,6 +18,8 @@
 #include <csignal>
 #include <fstream>
 #include <netinet/in.h>
+#include <random>
+#include <set>
 #include <sstream>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -28,6 +31,37 @@ namespace {
 
 constexpr int kStartTimeout = 8000; // ms until the client sees the device
 constexpr int kExitTimeout = 10000; // ms for the 3-second goodbye and the save
+
+bool udpPortFree(uint16_t port)
+{
+	const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+	sockaddr_in address{};
+	address.sin_family = AF_INET;
+	address.sin_port = htons(port);
+	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	const bool free = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+	if(fd >= 0)
+		::close(fd);
+	return free;
+}
+
+// The first of 10 discovery ports that were free when chosen, a new range on
+// every call.
+uint16_t freePortRange()
+{
+	static std::mt19937 random(static_cast<uint32_t>(::getpid()) * 2654435761u ^ static_cast<uint32_t>(::time(nullptr)));
+	static std::set<uint16_t> given;
+	for(int attempt = 0; attempt < 1000; attempt++)
+	{
+		const uint16_t base = static_cast<uint16_t>(31000 + (random() % 900) * 10);
+		bool free = given.insert(base).second;
+		for(uint16_t i = 0; i < 10 && free; i++)
+			free = udpPortFree(static_cast<uint16_t>(base + i));
+		if(free)
+			return base;
+	}
+	return 0;
+}
 
 class PlindorTest : public ::testing::Test
 {
@@ -98,20 +132,19 @@ TEST_F(PlindorTest, CommandLineChoosesTheModel)
 	    {{"QV460S"}, "QV460S", "666666666", true, false},
 	};
 	std::vector<std::unique_ptr<PlindorProcess>> processes;
-	uint16_t portBase = 30200;
+	std::vector<uint16_t> portBases;
 	for(const auto& c : cases)
 	{
-		processes.push_back(makeProcess("case" + std::to_string(processes.size()), portBase));
+		portBases.push_back(freePortRange());
+		processes.push_back(makeProcess("case" + std::to_string(processes.size()), portBases.back()));
 		ASSERT_TRUE(processes.back()->start(c.args));
-		portBase += 10;
 	}
 
-	portBase = 30200;
-	for(size_t i = 0; i < processes.size(); i++, portBase += 10)
+	for(size_t i = 0; i < processes.size(); i++)
 	{
 		const auto& c = cases[i];
 		PlindorProcess& process = *processes[i];
-		TestClient client(portBase);
+		TestClient client(portBases[i]);
 		const uint32_t id = client.discover(c.model, kStartTimeout);
 		ASSERT_NE(id, 0u) << c.model << "\n" << process.output();
 		EXPECT_EQ(client.servers[id].identifier, c.serial);
@@ -149,9 +182,10 @@ TEST_F(PlindorTest, CommandLineChoosesTheModel)
 
 TEST_F(PlindorTest, ServesAClientOverLoopback)
 {
-	auto process = makeProcess("serve", 30260);
+	const uint16_t portBase = freePortRange();
+	auto process = makeProcess("serve", portBase);
 	ASSERT_TRUE(process->start({"QV410"}));
-	TestClient client(30260);
+	TestClient client(portBase);
 	const int sync = subscribe(client, "QV410");
 	ASSERT_GE(sync, 0) << process->output();
 	EXPECT_LT(sync, client.findMessage("SubscriptionReply"));
@@ -201,7 +235,7 @@ TEST_F(PlindorTest, ChangesSurviveSignalAndRestart)
 		int signal;
 		const char* name;
 		uint16_t portBase;
-	} cases[] = {{SIGINT, "SIGINT", 30270}, {SIGTERM, "SIGTERM", 30280}};
+	} cases[] = {{SIGINT, "SIGINT", freePortRange()}, {SIGTERM, "SIGTERM", freePortRange()}};
 	for(const auto& c : cases)
 	{
 		SCOPED_TRACE(c.name);
@@ -240,9 +274,10 @@ TEST_F(PlindorTest, ChangesSurviveSignalAndRestart)
 
 TEST_F(PlindorTest, PeriodicSaveKeepsChangesOfAKilledProcess)
 {
-	auto process = makeProcess("killed", 30290);
+	const uint16_t portBase = freePortRange();
+	auto process = makeProcess("killed", portBase);
 	ASSERT_TRUE(process->start({}));
-	TestClient client(30290);
+	TestClient client(portBase);
 	ASSERT_GE(subscribe(client, "QV410"), 0) << process->output();
 	ASSERT_TRUE(client.sendText("comments", "kept by the periodic save"));
 	const std::string path = process->settingsPath();
@@ -257,9 +292,10 @@ TEST_F(PlindorTest, PeriodicSaveKeepsChangesOfAKilledProcess)
 
 TEST_F(PlindorTest, BadPeersDoNotStopServingOthers)
 {
-	auto process = makeProcess("peers", 30300);
+	const uint16_t portBase = freePortRange();
+	auto process = makeProcess("peers", portBase);
 	ASSERT_TRUE(process->start({}));
-	TestClient good(30300);
+	TestClient good(portBase);
 	ASSERT_GE(subscribe(good, "QV410"), 0) << process->output();
 
 	// Raw connections to the device's port: garbage, and a frame that claims
@@ -288,7 +324,7 @@ TEST_F(PlindorTest, BadPeersDoNotStopServingOthers)
 	}
 
 	// A subscribed peer that sends deep, oversized and broken bodies.
-	TestClient bad(30300);
+	TestClient bad(portBase);
 	ASSERT_GE(subscribe(bad, "QV410"), 0);
 	std::string deep = "{\"id\":\"Synchronize\",\"values\":";
 	deep.append(50000, '[');
@@ -313,7 +349,7 @@ TEST_F(PlindorTest, BadPeersDoNotStopServingOthers)
 TEST_F(PlindorTest, FailedRegistrationEndsTheProgram)
 {
 	// The only discovery port of the range is taken: the device cannot register.
-	const uint16_t port = 30310;
+	const uint16_t port = freePortRange();
 	const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
 	ASSERT_GE(fd, 0);
 	sockaddr_in address{};

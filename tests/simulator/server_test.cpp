@@ -480,6 +480,24 @@ TEST_F(ServerTest, ClientSynchronizeAppliesValuesAndChildren)
 	EXPECT_STREQ(text, "Sync");
 }
 
+// Values far beyond the range, from a record or a message, end at the
+// range's end like any other out-of-range value: they are not lost to an
+// overflow on the way.
+TEST_F(ServerTest, HugeValuesClampToTheRange)
+{
+	subscribe(7);
+	sendValue(7, "line/ch1/volume", 3.0e38f);
+	EXPECT_EQ(param("line/ch1/volume")->getValue(), 10.f);
+	sendValue(7, "line/ch1/volume", -3.0e38f);
+	EXPECT_EQ(param("line/ch1/volume")->getValue(), -84.f);
+
+	MessageAttributes message;
+	message.setId("Synchronize");
+	message.getOrAdd("values")->setAttributes()->getOrAdd("temperature_f")->setDouble(1e300);
+	sendMessage(7, message);
+	EXPECT_EQ(param("temperature_f")->getValue(), 212.f);
+}
+
 TEST_F(ServerTest, MessagesRouteByUrl)
 {
 	subscribe(7);
@@ -598,6 +616,44 @@ TEST_F(ServerTest, BadMessageBodiesChangeNothing)
 	// The server still serves.
 	sendValue(7, "line/ch1/polarity", 1.f);
 	EXPECT_EQ(valuesTo(7, "line/ch1/polarity").size(), 1u);
+}
+
+// A body is held to kMaxDepth containers and kMaxElements values (the
+// message object counted): a few kilobytes of compressed zeros must not
+// become millions of values.
+TEST(MessageBodyTest, NestingAndValueCountAreBounded)
+{
+	auto read = [](const std::string& text, uint32_t code) {
+		Core::IO::MemoryStream packed(16384);
+		const unsigned char* body = reinterpret_cast<const unsigned char*>(text.data());
+		uint32_t length = static_cast<uint32_t>(text.size());
+		if(code == kPacketMZ)
+		{
+			EXPECT_TRUE(Core::Portable::compressToStream(&packed, text.data(), static_cast<int>(text.size())));
+			body = static_cast<const unsigned char*>(packed.getData());
+			length = static_cast<uint32_t>(packed.getLength());
+		}
+		MessagePacket packet{{code, kMessageRecordSize, 7, kServerId}, body, length};
+		MessageAttributes message;
+		return message.readPacket(packet);
+	};
+	auto array = [](int items) {
+		std::string text = "{\"a\":[";
+		for(int i = 0; i < items; i++)
+			text += i ? ",0" : "0";
+		return text + "]}";
+	};
+	auto nested = [](int depth) {
+		std::string text;
+		for(int i = 1; i < depth; i++)
+			text += "{\"a\":";
+		text += "{}";
+		return text + std::string(static_cast<size_t>(depth - 1), '}');
+	};
+	EXPECT_TRUE(read(array(MessageAttributes::kMaxElements - 2), kPacketMZ));
+	EXPECT_FALSE(read(array(MessageAttributes::kMaxElements - 1), kPacketMZ));
+	EXPECT_TRUE(read(nested(MessageAttributes::kMaxDepth), kPacketMJ));
+	EXPECT_FALSE(read(nested(MessageAttributes::kMaxDepth + 1), kPacketMJ));
 }
 
 namespace {

@@ -297,3 +297,22 @@ TEST(ZelFiles, CancelAndFailuresEndOnceAndLeaveNoPartialFile) {
     EXPECT_EQ(nowhere.finished, 1);
     EXPECT_FALSE(nowhere.succeeded());
 }
+
+// A connection kept past its grace period for a running transfer must not
+// make the caller's loop spin: the library's timeout stays above 0.
+TEST(ZelFiles, ConnectionKeptForATransferDoesNotSpinTheLoop) {
+    FileFixture f("files-6");
+    f.server.onPacket = [](void*, const PacketHeader*) -> int32_t { return 0; };  // never answers
+    NetworkManager& client = f.client->manager;
+    Transfer waiting(randomBytes(1000, 3));
+    FileRequestPacket rq{};
+    rq.header = {kPacketRF, sizeof rq, f.client->linkId, f.serverId};
+    rq.operation = kFileStore;
+    writeText(rq.path, "slow.bin");
+    ASSERT_EQ(client.getFileTransferManager().startRequest(rq, &waiting, false), 0);
+    pumpFor({&client, &f.serverSide}, 50);
+    ASSERT_EQ(client.openLink(f.client->linkId, f.serverId, 0, 0), 0);
+    pumpFor({&client, &f.serverSide}, f.env.settings.linkGraceMs + 200);
+    EXPECT_EQ(waiting.finished, 0);  // the transfer still runs on its connection
+    EXPECT_GT(client.getTimeout(), 0);
+}

@@ -168,15 +168,31 @@ TEST(ZelMalformed, BadInputClosesOnlyThatConnection) {
         EXPECT_EQ(r.sender, server.records.front().sender);
 }
 
-TEST(ZelMalformed, GarbageDatagramsAreDroppedWithAReport) {
-    TestEnvironment env;
-    // A fake "server" on the first discovery port answers probes with garbage.
-    const int fake = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-    sockaddr_in a{};
+namespace {
+
+// A socket on the first discovery port of the range, where a server would
+// listen for probes (its address in `a`); -1 when it cannot be bound.
+int bindFirstDiscoveryPort(const TestEnvironment& env, sockaddr_in& a) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    a = sockaddr_in{};
     a.sin_family = AF_INET;
     a.sin_port = htons(env.settings.portBase);
     inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-    ASSERT_EQ(::bind(fake, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+TEST(ZelMalformed, GarbageDatagramsAreDroppedWithAReport) {
+    TestEnvironment env;
+    // A fake "server" on the first discovery port answers probes with garbage.
+    sockaddr_in a{};
+    const int fake = bindFirstDiscoveryPort(env, a);
+    ASSERT_GE(fake, 0);
 
     NetworkManager serverSide(env.settings);
     ReportLog serverReports;
@@ -238,4 +254,80 @@ TEST(ZelMalformed, WholeRecordsBeforeThePeerLeavesAreDelivered) {
     EXPECT_EQ(server.records.back().sender, 5u);
     pumpFor({&serverSide}, 50);
     EXPECT_FALSE(reports.contains("middle of a frame"));
+}
+
+// Announcements from anybody on the discovery address: a flood of made-up
+// servers fills the client's list only up to its bound, and servers that
+// went away are forgotten, so the bound never fills for good.
+TEST(ZelMalformed, AnnouncementFloodIsBounded) {
+    TestEnvironment env;
+    sockaddr_in a{};
+    const int fake = bindFirstDiscoveryPort(env, a);
+    ASSERT_GE(fake, 0);
+    int bufferSize = 4 << 20;
+    ::setsockopt(fake, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof bufferSize);
+
+    NetworkManager serverSide(env.settings);
+    serverSide.start(0);
+    TestServer server(serverSide);
+    ASSERT_NE(server.registerAs("QV410", "flood-1"), 0u);
+
+    NetworkManager client(env.settings);
+    ReportLog reports;
+    reports.attach(client);
+    ServerListenerLog log;
+    client.addServerListener(&log);
+    client.start(0);
+
+    // The client's probe tells where it listens; the real server's answer to
+    // that same probe is a sound announcement to copy.
+    sockaddr_in probeFrom{};
+    socklen_t probeFromLen = sizeof probeFrom;
+    uint8_t probe[64];
+    ssize_t probeLength = -1;
+    ASSERT_TRUE(pumpUntil({&client, &serverSide}, [&] {
+        probeLength = ::recvfrom(fake, probe, sizeof probe, 0, reinterpret_cast<sockaddr*>(&probeFrom), &probeFromLen);
+        return probeLength > 0;
+    }));
+    sockaddr_in realServer = a;
+    realServer.sin_port = htons(uint16_t(env.settings.portBase + 1));
+    ::sendto(fake, probe, size_t(probeLength), 0, reinterpret_cast<sockaddr*>(&realServer), sizeof realServer);
+    uint8_t announcement[512];
+    ssize_t announcementLength = -1;
+    ASSERT_TRUE(pumpUntil({&serverSide}, [&] {
+        announcementLength = ::recv(fake, announcement, sizeof announcement, 0);
+        return announcementLength > 0;
+    }));
+
+    constexpr uint32_t kFirstFake = 0x7E000000;
+    auto flood = [&](uint32_t from, uint32_t count) {
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t id = from + i;
+            std::memcpy(announcement + 8, &id, sizeof id);  // the server id
+            ::sendto(fake, announcement, size_t(announcementLength), 0, reinterpret_cast<sockaddr*>(&probeFrom),
+                     probeFromLen);
+            if (i % 64 == 63)
+                client.pump();
+        }
+        pumpFor({&client}, 50);
+    };
+    auto fakesAvailable = [&] {
+        size_t n = 0;
+        for (auto& e : log.events)
+            n += e.kind == 'a' && e.id >= kFirstFake && e.id < kFirstFake + 10000;
+        return n;
+    };
+    flood(kFirstFake, 1100);
+    EXPECT_LE(fakesAvailable(), 1024u);
+    EXPECT_GE(fakesAvailable(), 1000u);
+    EXPECT_TRUE(reports.contains("too many servers"));
+
+    // The made-up servers never answer a probe: once they are gone, room is
+    // made for others.
+    ASSERT_TRUE(pumpUntil({&client, &serverSide}, [&] { return log.has('u', kFirstFake); }, 5000));
+    pumpFor({&client, &serverSide}, 50);
+    const size_t before = fakesAvailable();
+    flood(kFirstFake + 5000, 100);
+    EXPECT_EQ(fakesAvailable(), before + 100);
+    ::close(fake);
 }

@@ -87,6 +87,8 @@ TEST(FileIO, ReadAndWriteWholeFiles)
 	ASSERT_NE(back, nullptr);
 	EXPECT_EQ(textOf(back), content);
 	EXPECT_EQ(back->tell(), 0);
+	// Sized to the file at once, not grown block by block while reading.
+	EXPECT_EQ(back->getBuffer().getSize(), static_cast<int>(content.size()));
 	delete back;
 	EXPECT_EQ(TempFolder::countHidden(folder.path), 0);	// no temporary file left
 

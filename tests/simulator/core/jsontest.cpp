@@ -207,6 +207,27 @@ TEST(SimJsonReader, NumbersAreExact)
     }
 }
 
+// Both writers track their open containers beyond the levels they hold
+// inline: an empty name deep inside objects still gets its member prefix.
+TEST(SimJsonWriter, DeepTreesReadBackThroughBothWriters)
+{
+    Attributes tree;
+    Attributes* level = &tree;
+    for (int i = 0; i < 100; ++i)
+        level = level->getOrAdd("n")->setAttributes();
+    level->getOrAdd("")->setInt64(5);
+    for (bool binary : {false, true}) {
+        Attributes back;
+        ASSERT_TRUE(binary ? readBinary(writeBinary(tree), back) : readJson(writeJson(tree, true), back));
+        const Attributes* at = &back;
+        for (int i = 0; i < 100 && at; ++i)
+            at = at->lookup("n") ? at->lookup("n")->getAttributes() : nullptr;
+        ASSERT_NE(at, nullptr) << binary;
+        ASSERT_NE(at->lookup(""), nullptr) << binary;
+        EXPECT_EQ(at->lookup("")->getInt64(), 5) << binary;
+    }
+}
+
 TEST(SimJsonReader, DepthIsBounded)
 {
     auto nested = [](int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); };
