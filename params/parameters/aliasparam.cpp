@@ -48,8 +48,8 @@ AliasParam::AliasParam(const AliasParam& other)
       IAliasParam(),
       tag_(other.tag_),
       flags_(other.flags_),
-      name_(other.name_),
-      controller_(other.controller_) {
+      name_(other.name_) {
+  Parameter::lendController(controller_, other.controller_);
   observe(other.original_);
 }
 
@@ -61,6 +61,7 @@ AliasParam::~AliasParam() {
   handler->signal(asSubject(), destroyed);
   handler->cancelSubject(asSubject());
   handler->cancelObserver(asObserver());
+  Parameter::lendController(controller_, nullptr);
 }
 
 tresult AliasParam::queryInterface(const UID& iid, void** out) {
@@ -156,7 +157,8 @@ void AliasParam::setFlag(uint32_t mask, bool on) {
 }
 
 void AliasParam::setController(IParameterController* controller, int32_t tag) {
-  controller_ = controller;
+  // Lent, and cleared when the controller is destroyed first.
+  Parameter::lendController(controller_, controller);
   tag_ = tag;
 }
 

@@ -15,7 +15,8 @@
 /// every message of the original as its own (at once), and when the original
 /// is destroyed it drops it and signals "originalDestroyed". An original
 /// whose chain of aliases leads back to this alias is refused, so a chain
-/// always ends. The controller is lent, like a parameter's.
+/// always ends. The controller is lent, like a parameter's, and forgotten
+/// when it is destroyed first.
 ///
 /// GUI thread only.
 class AliasParam : public Object, public IParameter, public IAliasParam {

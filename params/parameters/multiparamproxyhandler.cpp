@@ -4,6 +4,7 @@
 
 #include "core/message.h"
 #include "core/variant.h"
+#include "params/parameters/parameter.h"
 #include "platform/system/systemlibrary.h"
 
 namespace {
@@ -21,8 +22,8 @@ MultiParamProxyHandler::MultiParamProxyHandler(const MultiParamProxyHandler& oth
       IParameterController(other),
       master_(retainOf(other.master_)),
       targets_(other.targets_),
-      mode_(other.mode_),
-      outerController_(other.outerController_) {
+      mode_(other.mode_) {
+  Parameter::lendController(outerController_, other.outerController_);
   for (int32_t i = 0; i < targets_.count(); ++i) addObserverOf(targets_.at(i), asObserver());
 }
 
@@ -35,6 +36,12 @@ MultiParamProxyHandler::~MultiParamProxyHandler() {
   if (master_ && master_->getController() == static_cast<IParameterController*>(this))
     master_->setController(nullptr, master_->getTag());
   releaseAndClear(master_);
+  Parameter::lendController(outerController_, nullptr);
+}
+
+void MultiParamProxyHandler::setOuterController(IParameterController* controller) {
+  // Lent, and cleared when the controller is destroyed first.
+  Parameter::lendController(outerController_, controller);
 }
 
 tresult MultiParamProxyHandler::queryInterface(const UID& iid, void** out) {

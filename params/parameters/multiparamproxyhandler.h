@@ -42,8 +42,9 @@ class MultiParamProxyHandler : public Object, public IParameterController {
   int32_t countTargets() const { return targets_.count(); }
   void setMode(int32_t mode) { mode_ = mode; }
   int32_t getMode() const { return mode_; }
-  /// Told of the master's changes and edits (lent).
-  void setOuterController(IParameterController* controller) { outerController_ = controller; }
+  /// Told of the master's changes and edits (lent; forgotten when it is
+  /// destroyed first).
+  void setOuterController(IParameterController* controller);
 
   /// Targets to master: enables the master when there are targets and sets
   /// it (without update) to their combined value.

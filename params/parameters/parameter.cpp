@@ -28,28 +28,29 @@ const MethodRow kParameterMethods[] = {
     {nullptr, nullptr, nullptr},
 };
 
-/// Which parameters name which controller, so that a dying controller can
-/// detach them. Never destroyed: controllers may die during exit, after
+/// Which controller slots (the controller fields of parameters, aliases and
+/// proxy handlers) name which controller, so that a dying controller can clear
+/// them. Never destroyed: controllers may die during exit, after
 /// function-local statics are gone.
-using ControllerIndex = std::unordered_map<IParameterController*, std::unordered_set<Parameter*>>;
+using ControllerIndex = std::unordered_map<IParameterController*, std::unordered_set<IParameterController**>>;
 ControllerIndex& controllerIndex() {
   static ControllerIndex* index = new ControllerIndex;
   return *index;
 }
 
-void indexRemove(IParameterController* controller, Parameter* parameter) {
+void indexRemove(IParameterController* controller, IParameterController** slot) {
   if (!controller) return;
   ControllerIndex& index = controllerIndex();
   auto it = index.find(controller);
   if (it == index.end()) return;
-  it->second.erase(parameter);
+  it->second.erase(slot);
   if (it->second.empty()) index.erase(it);
 }
 
 /// Adds the entry; false when memory is short.
-bool indexAdd(IParameterController* controller, Parameter* parameter) {
+bool indexAdd(IParameterController* controller, IParameterController** slot) {
   try {
-    controllerIndex()[controller].insert(parameter);
+    controllerIndex()[controller].insert(slot);
     return true;
   } catch (const std::bad_alloc&) {
     return false;
@@ -81,8 +82,7 @@ Parameter::Parameter(const Parameter& other)
       formatter_(retainOf(other.formatter_)) {}
 
 Parameter::~Parameter() {
-  indexRemove(controller_, this);
-  controller_ = nullptr;
+  lendController(controller_, nullptr);
   ISignalHandler* handler = GetSignalHandler();
   Message destroyed(CString(Signals::kDestroyed));
   handler->signal(asSubject(), destroyed);
@@ -97,8 +97,16 @@ void Parameter::forgetController(IParameterController* controller) {
   ControllerIndex& index = controllerIndex();
   auto it = index.find(controller);
   if (it == index.end()) return;
-  for (Parameter* p : it->second) p->controller_ = nullptr;
+  for (IParameterController** slot : it->second) *slot = nullptr;
   index.erase(it);
+}
+
+void Parameter::lendController(IParameterController*& slot, IParameterController* controller) {
+  if (controller == slot) return;
+  indexRemove(slot, &slot);
+  // Without an index entry the controller could not clear the slot when it
+  // dies: then the slot does without one.
+  slot = controller && indexAdd(controller, &slot) ? controller : nullptr;
 }
 
 tresult Parameter::queryInterface(const UID& iid, void** out) {
@@ -133,12 +141,7 @@ void Parameter::setState(int32_t state) {
 }
 
 void Parameter::setController(IParameterController* controller, int32_t tag) {
-  if (controller != controller_) {
-    indexRemove(controller_, this);
-    // Without an index entry the controller could not detach this parameter
-    // when it dies: then the parameter does without one.
-    controller_ = controller && indexAdd(controller, this) ? controller : nullptr;
-  }
+  lendController(controller_, controller);
   tag_ = tag;
 }
 

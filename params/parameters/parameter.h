@@ -116,9 +116,15 @@ class Parameter : public Object, public IParameter {
   /// The parameter's interface pointer (lent).
   IParameter* asParameter() { return static_cast<IParameter*>(this); }
 
-  /// Clears the controller of every parameter that names controller (called
-  /// when the controller is destroyed).
+  /// Clears every controller slot that names controller (called when the
+  /// controller is destroyed).
   static void forgetController(IParameterController* controller);
+  /// Points slot (a lent controller field of a parameter, alias or proxy
+  /// handler) at controller (null allowed) and keeps it known, so that the
+  /// slot is cleared when the controller is destroyed. The slot's owner must
+  /// call lendController(slot, nullptr) before the slot's memory goes. When
+  /// memory is short the slot stays null.
+  static void lendController(IParameterController*& slot, IParameterController* controller);
 
  protected:
   /// Steps 3 to 7 of every value assignment: changed tells whether the new

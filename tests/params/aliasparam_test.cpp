@@ -189,6 +189,22 @@ TEST_F(AliasParamTest, ClonesObserveTheOriginalAndDieInAnyOrder) {
   pump();
 }
 
+TEST_F(AliasParamTest, ControllerDestroyedFirstIsForgottenByAliasAndCopy) {
+  Owned<IntParam> p(new IntParam(0, 10, "p"));
+  Owned<AliasParam> a(new AliasParam("a"));
+  TestController* controller = new TestController;
+  a->setController(controller->asController(), 1);
+  a->setFlag(ParamFlags::kNotifyController, true);
+  Owned<AliasParam> copy(static_cast<AliasParam*>(a->clone()));
+  controller->release();
+  EXPECT_EQ(a->getController(), nullptr);
+  EXPECT_EQ(copy->getController(), nullptr);
+  a->setOriginal(p->asParameter());  // announced to observers only
+  copy->setOriginal(p->asParameter());
+  p->setValue(Variant(3), false);
+  EXPECT_EQ(valueOf(*copy), 3);
+}
+
 TEST_F(AliasParamTest, MethodTableListsForwardedMethods) {
   ASSERT_TRUE(AliasParam::buildMethodTable());
   ASSERT_TRUE(AliasParam::buildMethodTable());

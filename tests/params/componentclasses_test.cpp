@@ -9,11 +9,51 @@
 #include "core/string.h"
 #include "params/components/component.h"
 #include "params/components/componentclasses.h"
+#include "params/components/icommandhandler.h"
+#include "params/components/icomponent.h"
+#include "params/components/icontroller.h"
+#include "params/parameters/ialiasparam.h"
+#include "params/parameters/icolorparam.h"
+#include "params/parameters/icommandparam.h"
+#include "params/parameters/iimageprovider.h"
+#include "params/parameters/ilistparam.h"
+#include "params/parameters/imenuextender.h"
+#include "params/parameters/iobjectholder.h"
+#include "params/parameters/iparameter.h"
+#include "params/parameters/iscrollparam.h"
 #include "paramfixtures.h"
 
 namespace {
 
 class ComponentClassesTest : public ParamTest {};
+
+// Views, scripts and peers ask for these interfaces by id: each must be the
+// fixed one.
+TEST_F(ComponentClassesTest, InterfaceIdsAreTheFixedOnes) {
+  const struct {
+    UID iid;
+    const char* text;
+  } cases[] = {
+      {IParameter::iid, "{0A9A3DD8-1262-4152-BEFA-CDCB8D1A1EF6}"},
+      {IParameterController::iid, "{31971683-812B-4ECE-91EC-79FBBD1CEAF0}"},
+      {IListParam::iid, "{143641B5-92A0-4A2E-B70C-84C57E8FBDB3}"},
+      {IMenuExtender::iid, "{A019385A-E02C-46E1-9FE9-E08352860244}"},
+      {IObjectHolder::iid, "{9226D84D-AE00-4BAA-B838-FFF01702B334}"},
+      {ICommandParam::iid, "{A99CC915-729D-4ED8-A8A2-549A6D309A13}"},
+      {IScrollParam::iid, "{E7B2515E-0937-4A79-AFC2-0A5873F06D6F}"},
+      {IColorParam::iid, "{82B6BB43-B4ED-4D1C-B1AB-1B25254CC373}"},
+      {IImageProvider::iid, "{9E539BC2-6155-4851-8ADD-5B1083570AB1}"},
+      {IAliasParam::iid, "{18DE48EE-1B7A-462F-9E24-F9386DB892EA}"},
+      {IController::iid, "{46EE5C3A-6A49-4EBC-A074-4FC4C592EED9}"},
+      {IComponent::iid, "{11688BDB-F961-4535-ACDA-1D29758EC6C8}"},
+      {ICommandHandler::iid, "{CB8108A9-DC88-4152-ADE0-C3AE489D75B5}"},
+  };
+  for (const auto& c : cases) {
+    UID expected;
+    ASSERT_TRUE(expected.fromCString(c.text));
+    EXPECT_TRUE(c.iid == expected) << c.text;
+  }
+}
 
 TEST_F(ComponentClassesTest, ClassesAreCreatableByName) {
   const char* names[] = {"ListParam",     "MenuParam",  "PaletteParam", "CommandParam",

@@ -54,4 +54,20 @@ TEST_F(MultiParamProxyHandlerTest, CombinesTargetsAfterThePostAndDistributes) {
   pump();
 }
 
+TEST_F(MultiParamProxyHandlerTest, OuterControllerDestroyedFirstIsNotCalled) {
+  Owned<MultiParamProxyHandler> handler(new MultiParamProxyHandler);
+  Owned<IntParam> master(new IntParam(0, 10, "master"));
+  handler->setMaster(master->asParameter());
+  TestController* outer = new TestController;
+  handler->setOuterController(outer->asController());
+  Owned<MultiParamProxyHandler> copy(static_cast<MultiParamProxyHandler*>(handler->clone()));
+  outer->release();
+  master->setValue(Variant(4), true);  // reaches the handler, which must not call the gone controller
+  master->beginEdit();
+  master->endEdit();
+  copy->paramChanged(master->asParameter());
+  Variant v;
+  EXPECT_EQ(master->getValue(v).asInt64(), 4);
+}
+
 }  // namespace
