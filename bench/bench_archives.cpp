@@ -16,11 +16,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/attributequeue.h"
-#include "core/attributes.h"
+#include "core/attributes/attributequeue.h"
+#include "core/attributes/attributes.h"
 #include "core/corelibrary.h"
-#include "core/memorystreamobject.h"
-#include "core/objectvalue.h"
+#include "core/storage/memorystreamobject.h"
+#include "core/object/objectvalue.h"
 #include "persistence/archives/jsonarchive.h"
 #include "persistence/archives/ubjsonarchive.h"
 #include "platform/text/jsonlibrary.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "core/attributes.h"
-#include "core/cstring.h"
-#include "core/string.h"
-#include "core/variant.h"
+#include "core/attributes/attributes.h"
+#include "core/text/cstring.h"
+#include "core/text/string.h"
+#include "core/values/variant.h"
 
 namespace {
 

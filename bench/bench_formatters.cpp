@@ -4,7 +4,7 @@
 // ("percent.1" and a range formatter) against snprintf/strtod of the same
 // values, in the same run. Prints the ratio of each to its baseline.
 
-#include "core/portable/formatterregistrylist.h"
+#include "core/portable/formatters/formatterregistrylist.h"
 
 #include <benchmark/benchmark.h>
 

@@ -20,7 +20,7 @@
 
 #include "simulator/messageattributes.h"
 #include "simulator/simulatorsetup.h"
-#include "simulator/core/attribute.h"
+#include "simulator/core/attributes/attribute.h"
 #include "platform/zelnet/networkmanager.h"
 
 #include <benchmark/benchmark.h>

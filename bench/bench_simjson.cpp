@@ -6,16 +6,16 @@
 // Each benchmark times both sides in the same loop and reports
 // ratio = simulator time / library time (goal: at most 1.0).
 
-#include "core/portable/memorystream.h"
-#include "simulator/core/attribute.h"
-#include "simulator/core/attributequeue.h"
-#include "simulator/core/attributes.h"
-#include "simulator/core/attributesbuilder.h"
-#include "simulator/core/binaryreader.h"
-#include "simulator/core/binarywriter.h"
-#include "simulator/core/jsonreader.h"
-#include "simulator/core/jsonwriter.h"
-#include "simulator/core/pooledattributes.h"
+#include "core/portable/io/memorystream.h"
+#include "simulator/core/attributes/attribute.h"
+#include "simulator/core/attributes/attributequeue.h"
+#include "simulator/core/attributes/attributes.h"
+#include "simulator/core/attributes/attributesbuilder.h"
+#include "simulator/core/json/binaryreader.h"
+#include "simulator/core/json/binarywriter.h"
+#include "simulator/core/json/jsonreader.h"
+#include "simulator/core/json/jsonwriter.h"
+#include "simulator/core/attributes/pooledattributes.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

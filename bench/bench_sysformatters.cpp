@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "core/cstring.h"
-#include "core/formatterfactory.h"
-#include "core/iformatter.h"
-#include "core/string.h"
-#include "core/systemformatters.h"
-#include "core/variant.h"
+#include "core/text/cstring.h"
+#include "core/formatters/formatterfactory.h"
+#include "core/formatters/iformatter.h"
+#include "core/text/string.h"
+#include "core/formatters/systemformatters.h"
+#include "core/values/variant.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "core/boxedclasses.h"
-#include "core/classregistry.h"
-#include "core/containerclasses.h"
-#include "core/message.h"
-#include "core/systemformatters.h"
+#include "core/boxed/boxedclasses.h"
+#include "core/object/classregistry.h"
+#include "core/containers/containerclasses.h"
+#include "core/signals/message.h"
+#include "core/formatters/systemformatters.h"
 #include "platform/system/signalhandler.h"
 
 namespace {

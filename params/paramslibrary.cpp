@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "core/classregistry.h"
-#include "core/portable/interpolatorclasslist.h"
+#include "core/object/classregistry.h"
+#include "core/portable/interpolators/interpolatorclasslist.h"
 #include "params/curves/bilinearinterpolator.h"
 #include "params/components/componentclasses.h"
 #include "params/curves/concavecurve.h"

@@ -1,6 +1,6 @@
 #include "persistence/persistencelibrary.h"
 
-#include "core/classregistry.h"
+#include "core/object/classregistry.h"
 #include "params/components/runtimeenvironment.h"
 #include "persistence/dictionaries/association.h"
 #include "persistence/urls/boxedfiletype.h"

@@ -11,12 +11,12 @@
 #include "simulator/speakercomponent.h"
 #include "simulator/syncsuppressor.h"
 
-#include "simulator/core/archivecontext.h"
-#include "simulator/core/attribute.h"
-#include "simulator/core/attributesbuilder.h"
-#include "simulator/core/corethread.h"
-#include "simulator/core/fileiomanager.h"
-#include "simulator/core/settingfile.h"
+#include "simulator/core/components/archivecontext.h"
+#include "simulator/core/attributes/attribute.h"
+#include "simulator/core/attributes/attributesbuilder.h"
+#include "simulator/core/threads/corethread.h"
+#include "simulator/core/files/fileiomanager.h"
+#include "simulator/core/files/settingfile.h"
 #include "platform/zelnet/zelnet.h"
 
 #include <atomic>

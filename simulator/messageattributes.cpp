@@ -1,13 +1,13 @@
 #include "simulator/messageattributes.h"
 
-#include "simulator/core/attribute.h"
-#include "simulator/core/attributesbuilder.h"
-#include "simulator/core/binaryreader.h"
-#include "simulator/core/binarywriter.h"
-#include "simulator/core/jsonreader.h"
-#include "simulator/core/jsonwriter.h"
-#include "simulator/core/zlibcodec.h"
-#include "core/portable/memorystream.h"
+#include "simulator/core/attributes/attribute.h"
+#include "simulator/core/attributes/attributesbuilder.h"
+#include "simulator/core/json/binaryreader.h"
+#include "simulator/core/json/binarywriter.h"
+#include "simulator/core/json/jsonreader.h"
+#include "simulator/core/json/jsonwriter.h"
+#include "simulator/core/zlib/zlibcodec.h"
+#include "core/portable/io/memorystream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "simulator/core/attributes.h"
-#include "core/portable/buffer.h"
+#include "simulator/core/attributes/attributes.h"
+#include "core/portable/io/buffer.h"
 #include "core/portable/zelpackets.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "simulator/core/fileiocompletionhandler.h"
+#include "simulator/core/files/fileiocompletionhandler.h"
 
 /// The program's completion handler for background settings-file work: it
 /// prints one line on standard output when a load or save has finished. (A

@@ -1,12 +1,12 @@
 #include "simulator/paramaccess.h"
 
-#include "simulator/core/attribute.h"
-#include "simulator/core/attributes.h"
-#include "simulator/core/colorparam.h"
-#include "simulator/core/listparam.h"
-#include "simulator/core/numericparam.h"
-#include "core/portable/formatter.h"
-#include "core/portable/interpolator.h"
+#include "simulator/core/attributes/attribute.h"
+#include "simulator/core/attributes/attributes.h"
+#include "simulator/core/params/colorparam.h"
+#include "simulator/core/params/listparam.h"
+#include "simulator/core/params/numericparam.h"
+#include "core/portable/formatters/formatter.h"
+#include "core/portable/interpolators/interpolator.h"
 
 #include <limits>
 

@@ -2,10 +2,10 @@
 
 #include "simulator/serverrootcomponent.h"
 #include "simulator/paramaccess.h"
-#include "simulator/core/attribute.h"
-#include "simulator/core/attributehandler.h"
-#include "simulator/core/attributes.h"
-#include "simulator/core/parameter.h"
+#include "simulator/core/attributes/attribute.h"
+#include "simulator/core/attributes/attributehandler.h"
+#include "simulator/core/attributes/attributes.h"
+#include "simulator/core/params/parameter.h"
 
 #include <cstdio>
 #include <cstring>

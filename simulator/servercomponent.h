@@ -1,8 +1,8 @@
 #pragma once
 
-#include "simulator/core/component.h"
+#include "simulator/core/components/component.h"
 
-#include "core/portable/vector.h"
+#include "core/portable/containers/vector.h"
 
 #include <cstdint>
 

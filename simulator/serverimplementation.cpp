@@ -2,7 +2,7 @@
 
 #include "simulator/messageattributes.h"
 
-#include "simulator/core/corethread.h"
+#include "simulator/core/threads/corethread.h"
 #include "platform/zelnet/zelnet.h"
 
 #include <cstring>

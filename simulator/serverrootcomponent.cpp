@@ -2,8 +2,8 @@
 
 #include "simulator/messageattributes.h"
 #include "simulator/paramaccess.h"
-#include "simulator/core/attributehandler.h"
-#include "simulator/core/parameter.h"
+#include "simulator/core/attributes/attributehandler.h"
+#include "simulator/core/params/parameter.h"
 
 #include <cstring>
 

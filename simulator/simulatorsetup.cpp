@@ -1,9 +1,9 @@
 #include "simulator/simulatorsetup.h"
 
-#include "core/portable/deviceformats.h"
-#include "core/portable/formatterregistrylist.h"
-#include "core/portable/interpolatorclasslist.h"
-#include "simulator/core/zlibcodec.h"
+#include "core/portable/formatters/deviceformats.h"
+#include "core/portable/formatters/formatterregistrylist.h"
+#include "core/portable/interpolators/interpolatorclasslist.h"
+#include "simulator/core/zlib/zlibcodec.h"
 
 namespace Korvalis {
 namespace ZEL {

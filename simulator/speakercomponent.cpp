@@ -3,7 +3,7 @@
 #include "simulator/dummycomponent.h"
 #include "simulator/meterpacketcodec.h"
 #include "simulator/speakertables.h"
-#include "simulator/core/parameter.h"
+#include "simulator/core/params/parameter.h"
 
 #include <cstdlib>
 #include <new>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "simulator/serverrootcomponent.h"
-#include "simulator/core/deletablelist.h"
+#include "simulator/core/threads/deletablelist.h"
 
 namespace Core {
 namespace Portable {

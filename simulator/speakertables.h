@@ -1,6 +1,6 @@
 #pragma once
 
-#include "simulator/core/paramdescriptor.h"
+#include "simulator/core/params/paramdescriptor.h"
 
 namespace Korvalis {
 namespace Vemla {

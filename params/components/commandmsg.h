@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/cstring.h"
+#include "core/text/cstring.h"
 
 class IUnknown;
 

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <new>
 
-#include "core/archive.h"
-#include "core/attributes.h"
-#include "core/boxeduid.h"
-#include "core/message.h"
-#include "core/rect.h"
-#include "core/storage.h"
-#include "core/variant.h"
+#include "core/storage/archive.h"
+#include "core/attributes/attributes.h"
+#include "core/boxed/boxeduid.h"
+#include "core/signals/message.h"
+#include "core/values/rect.h"
+#include "core/storage/storage.h"
+#include "core/values/variant.h"
 #include "params/components/commandmsg.h"
 
 namespace {

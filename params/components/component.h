@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/cstring.h"
-#include "core/objectnode.h"
-#include "core/signalslot.h"
-#include "core/string.h"
+#include "core/text/cstring.h"
+#include "core/object/objectnode.h"
+#include "core/signals/signalslot.h"
+#include "core/text/string.h"
 #include "params/components/icommandhandler.h"
 #include "params/components/icomponent.h"
 #include "params/components/icomponenthook.h"

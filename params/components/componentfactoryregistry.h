@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/classinfo.h"
-#include "core/cstring.h"
-#include "core/object.h"
-#include "core/objectlist.h"
-#include "core/portable/vector.h"
-#include "core/singleton.h"
+#include "core/object/classinfo.h"
+#include "core/text/cstring.h"
+#include "core/object/object.h"
+#include "core/containers/objectlist.h"
+#include "core/portable/containers/vector.h"
+#include "core/object/singleton.h"
 #include "params/components/componentfactoryentry.h"
 
 /// Component classes by name, for builders that make components from

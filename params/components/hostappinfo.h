@@ -2,7 +2,7 @@
 // The identity of the host application as other parts of the program learn
 // it (the device client takes its own identity from it).
 
-#include "core/string.h"
+#include "core/text/string.h"
 
 struct HostAppInfo {
   String applicationID;  ///< "speakerapp" in this application

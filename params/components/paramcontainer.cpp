@@ -6,12 +6,12 @@
 #include <new>
 #include <unordered_map>
 
-#include "core/attributes.h"
-#include "core/classregistry.h"
-#include "core/message.h"
-#include "core/storage.h"
-#include "core/string.h"
-#include "core/variant.h"
+#include "core/attributes/attributes.h"
+#include "core/object/classregistry.h"
+#include "core/signals/message.h"
+#include "core/storage/storage.h"
+#include "core/text/string.h"
+#include "core/values/variant.h"
 #include "params/parameters/aliasparam.h"
 #include "params/parameters/colorparam.h"
 #include "params/parameters/commandparam.h"

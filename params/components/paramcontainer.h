@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/cstring.h"
-#include "core/object.h"
-#include "core/portable/vector.h"
+#include "core/text/cstring.h"
+#include "core/object/object.h"
+#include "core/portable/containers/vector.h"
 #include "params/components/icontroller.h"
 #include "params/parameters/iparameter.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/cstring.h"
-#include "core/portable/vector.h"
+#include "core/text/cstring.h"
+#include "core/portable/containers/vector.h"
 #include "params/parameters/iparameter.h"
 
 /// A named group of parameters of a container, addressed by skins as

@@ -1,7 +1,7 @@
 #include "params/components/runtimeenvironment.h"
 
-#include "core/classregistry.h"
-#include "core/message.h"
+#include "core/object/classregistry.h"
+#include "core/signals/message.h"
 #include "params/components/commandmsg.h"
 #include "platform/gui/alert.h"
 #include "platform/system/pluginmanager.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/string.h"
-#include "core/variant.h"
+#include "core/text/string.h"
+#include "core/values/variant.h"
 
 String formatGainDb(const Variant& value) {
   static const String kSilence("-oo dB");

@@ -3,11 +3,11 @@
 #include <new>
 #include <typeinfo>
 
-#include "core/portable/interpolatorclasslist.h"
-#include "core/portable/linearreverseinterpolator.h"
-#include "core/portable/loginterpolator.h"
-#include "core/portable/tableinterpolator.h"
-#include "core/portable/zoominterpolator.h"
+#include "core/portable/interpolators/interpolatorclasslist.h"
+#include "core/portable/interpolators/linearreverseinterpolator.h"
+#include "core/portable/interpolators/loginterpolator.h"
+#include "core/portable/interpolators/tableinterpolator.h"
+#include "core/portable/interpolators/zoominterpolator.h"
 #include "params/curves/bilinearinterpolator.h"
 #include "params/curves/expinterpolator.h"
 #include "params/curves/faderinterpolator.h"

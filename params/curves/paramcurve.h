@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/object.h"
+#include "core/object/object.h"
 #include "params/curves/iparamcurve.h"
 
 /// Base of the parameter curves: a counted Object answering IParamCurve.

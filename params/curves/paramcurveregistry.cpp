@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "core/portable/interpolatorclasslist.h"
+#include "core/portable/interpolators/interpolatorclasslist.h"
 #include "params/curves/interpolatorcurve.h"
 
 ParamCurveRegistry& ParamCurveRegistry::instance() {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/cstring.h"
-#include "core/portable/vector.h"
+#include "core/text/cstring.h"
+#include "core/portable/containers/vector.h"
 #include "params/curves/iparamcurve.h"
 
 namespace Core {

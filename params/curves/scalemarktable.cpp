@@ -1,6 +1,6 @@
 #include "params/curves/scalemarktable.h"
 
-#include "core/string.h"
+#include "core/text/string.h"
 
 int32_t ScaleMarkTable::count(int32_t kind) const { return kind == 1 ? fineCount : coarseCount; }
 

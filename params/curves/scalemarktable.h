@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/portable/tableinterpolator.h"
+#include "core/portable/interpolators/tableinterpolator.h"
 
 class String;
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/portable/cstringbuffer.h"
-#include "core/portable/scanfloat.h"
+#include "core/portable/formatters/cstringbuffer.h"
+#include "core/portable/formatters/scanfloat.h"
 
 void BpmFormatter::print(Core::FormatterData& data) const {
   const float v = data.value;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/portable/cstringbuffer.h"
-#include "core/portable/scanfloat.h"
+#include "core/portable/formatters/cstringbuffer.h"
+#include "core/portable/formatters/scanfloat.h"
 
 void GainDbFormatter::print(Core::FormatterData& data) const {
   Core::CStringBuffer<128> text;

@@ -1,8 +1,8 @@
 #include "params/parameters/aliasparam.h"
 
-#include "core/message.h"
-#include "core/string.h"
-#include "core/variant.h"
+#include "core/signals/message.h"
+#include "core/text/string.h"
+#include "core/values/variant.h"
 #include "params/parameters/imageprovider.h"
 #include "params/parameters/listparam.h"
 #include "params/parameters/parameter.h"

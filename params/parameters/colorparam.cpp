@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/string.h"
-#include "core/variant.h"
+#include "core/text/string.h"
+#include "core/values/variant.h"
 #include "platform/gui/colortext.h"
 #include "platform/gui/icolorstepper.h"
 #include "platform/gui/ipalette.h"

@@ -1,6 +1,6 @@
 #include "params/parameters/commandparam.h"
 
-#include "core/variant.h"
+#include "core/values/variant.h"
 #include "params/components/commandmsg.h"
 #include "params/components/icommandhandler.h"
 #include "platform/gui/icommandtable.h"

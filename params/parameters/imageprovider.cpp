@@ -1,8 +1,8 @@
 #include "params/parameters/imageprovider.h"
 
-#include "core/message.h"
-#include "core/string.h"
-#include "core/variant.h"
+#include "core/signals/message.h"
+#include "core/text/string.h"
+#include "core/values/variant.h"
 #include "platform/gui/iimage.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "core/boxedstring.h"
-#include "core/boxedvariant.h"
-#include "core/iformatter.h"
-#include "core/message.h"
-#include "core/string.h"
-#include "core/variant.h"
+#include "core/boxed/boxedstring.h"
+#include "core/boxed/boxedvariant.h"
+#include "core/formatters/iformatter.h"
+#include "core/signals/message.h"
+#include "core/text/string.h"
+#include "core/values/variant.h"
 
 namespace {
 

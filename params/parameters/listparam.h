@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/objectarray.h"
+#include "core/containers/objectarray.h"
 #include "params/parameters/ilistparam.h"
 #include "params/parameters/intparam.h"
 

@@ -1,7 +1,7 @@
 #include "params/parameters/menuparam.h"
 
-#include "core/message.h"
-#include "core/variant.h"
+#include "core/signals/message.h"
+#include "core/values/variant.h"
 
 constinit ClassInfo MenuParam::kClassInfo{ClassInfo::Record{
     .parent = &ListParam::kClassInfo,

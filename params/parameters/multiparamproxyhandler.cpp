@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "core/message.h"
-#include "core/variant.h"
+#include "core/signals/message.h"
+#include "core/values/variant.h"
 #include "params/parameters/parameter.h"
 #include "platform/system/systemlibrary.h"
 

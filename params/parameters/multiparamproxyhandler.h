@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/object.h"
+#include "core/object/object.h"
 #include "params/parameters/interfacevector.h"
 #include "params/parameters/iparameter.h"
 

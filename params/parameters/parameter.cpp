@@ -5,11 +5,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/classregistry.h"
-#include "core/iformatter.h"
-#include "core/message.h"
-#include "core/string.h"
-#include "core/variant.h"
+#include "core/object/classregistry.h"
+#include "core/formatters/iformatter.h"
+#include "core/signals/message.h"
+#include "core/text/string.h"
+#include "core/values/variant.h"
 #include "params/curves/iparamcurve.h"
 #include "params/curves/paramcurveregistry.h"
 #include "params/paramsmath.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/cstring.h"
-#include "core/object.h"
+#include "core/text/cstring.h"
+#include "core/object/object.h"
 #include "params/parameters/iparameter.h"
 
 class Message;

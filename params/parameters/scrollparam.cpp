@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/variant.h"
+#include "core/values/variant.h"
 
 constinit ClassInfo ScrollParam::kClassInfo{ClassInfo::Record{
     .parent = &IntParam::kClassInfo,

@@ -1,6 +1,6 @@
 #include "params/parameters/stringparam.h"
 
-#include "core/variant.h"
+#include "core/values/variant.h"
 
 constinit ClassInfo StringParam::kClassInfo{ClassInfo::Record{
     .parent = &Parameter::kClassInfo,

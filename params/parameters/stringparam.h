@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/string.h"
+#include "core/text/string.h"
 #include "params/parameters/parameter.h"
 
 /// A text value. Holds a reference to its value and default texts. Values

@@ -1,6 +1,6 @@
 #include "persistence/archives/convertingstream.h"
 
-#include "core/debug.h"
+#include "core/object/debug.h"
 #include "persistence/archives/jsonarchive.h"
 
 ConvertingStream::ConvertingStream(bool toBinary) : toBinary_(toBinary) {}

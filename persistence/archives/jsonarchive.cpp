@@ -1,9 +1,9 @@
 #include "persistence/archives/jsonarchive.h"
 
-#include "core/attributequeue.h"
-#include "core/attributes.h"
-#include "core/objectvalue.h"
-#include "core/storage.h"
+#include "core/attributes/attributequeue.h"
+#include "core/attributes/attributes.h"
+#include "core/object/objectvalue.h"
+#include "core/storage/storage.h"
 #include "persistence/archives/jsonarchivereader.h"
 #include "persistence/archives/ubjsonarchive.h"
 #include "platform/text/istream.h"

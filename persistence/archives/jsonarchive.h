@@ -25,7 +25,7 @@
 
 #include <cstdint>
 
-#include "core/archive.h"
+#include "core/storage/archive.h"
 #include "platform/text/iattributehandler.h"
 
 class Attributes;

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "core/attributequeue.h"
-#include "core/attributes.h"
-#include "core/classregistry.h"
-#include "core/debug.h"
-#include "core/objectvalue.h"
-#include "core/storage.h"
+#include "core/attributes/attributequeue.h"
+#include "core/attributes/attributes.h"
+#include "core/object/classregistry.h"
+#include "core/object/debug.h"
+#include "core/object/objectvalue.h"
+#include "core/storage/storage.h"
 #include "platform/text/jsonlibrary.h"
 
 namespace {

@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
-#include "core/object.h"
-#include "core/portable/vector.h"
+#include "core/object/object.h"
+#include "core/portable/containers/vector.h"
 #include "persistence/archives/jsonarchive.h"
 #include "platform/text/iattributehandler.h"
 

@@ -1,7 +1,7 @@
 #include "persistence/archives/storableobject.h"
 
-#include "core/memorystreamobject.h"
-#include "core/variant.h"
+#include "core/storage/memorystreamobject.h"
+#include "core/values/variant.h"
 #include "persistence/urls/filetype.h"
 #include "persistence/urls/iurl.h"
 #include "persistence/urls/url.h"

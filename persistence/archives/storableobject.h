@@ -9,7 +9,7 @@
 // "tempfile" in its folder with one rename, so a failed save leaves the old
 // file as it was.
 
-#include "core/object.h"
+#include "core/object/object.h"
 #include "persistence/archives/istorable.h"
 
 class IUrl;

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "core/attribute.h"
-#include "core/attributequeue.h"
-#include "core/attributes.h"
-#include "core/classregistry.h"
-#include "core/memorystreamobject.h"
-#include "core/objectvalue.h"
-#include "core/storage.h"
-#include "core/unqueuedvalue.h"
+#include "core/attributes/attribute.h"
+#include "core/attributes/attributequeue.h"
+#include "core/attributes/attributes.h"
+#include "core/object/classregistry.h"
+#include "core/storage/memorystreamobject.h"
+#include "core/object/objectvalue.h"
+#include "core/storage/storage.h"
+#include "core/attributes/unqueuedvalue.h"
 #include "persistence/settings/configurationregistry.h"
 #include "persistence/archives/xmlparser.h"
 #include "platform/system/localemanager.h"

@@ -23,8 +23,8 @@
 
 #include <cstdint>
 
-#include "core/archive.h"
-#include "core/string.h"
+#include "core/storage/archive.h"
+#include "core/text/string.h"
 
 class IXmlWriter;
 class Object;

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "core/unknown.h"
+#include "core/object/unknown.h"
 #include "platform/text/xmllibrary.h"
 
 class XmlParser : public Unknown, public IXmlHandler {

@@ -1,6 +1,6 @@
 #include "persistence/archives/xmlstorageclasses.h"
 
-#include "core/classregistry.h"
+#include "core/object/classregistry.h"
 #include "persistence/settings/configurationcomponent.h"
 #include "persistence/settings/configurationloader.h"
 #include "persistence/settings/configurationregistry.h"

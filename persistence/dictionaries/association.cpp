@@ -1,8 +1,8 @@
 #include "persistence/dictionaries/association.h"
 
-#include "core/attributes.h"
-#include "core/storage.h"
-#include "core/variant.h"
+#include "core/attributes/attributes.h"
+#include "core/storage/storage.h"
+#include "core/values/variant.h"
 
 DEFINE_CLASS(Association, Object, "Association", nullptr);
 

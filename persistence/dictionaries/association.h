@@ -2,8 +2,8 @@
 // A key and value pair of texts: the form in which string dictionaries are
 // stored in attribute lists and archives.
 
-#include "core/object.h"
-#include "core/string.h"
+#include "core/object/object.h"
+#include "core/text/string.h"
 
 class Association : public Object {
   DECLARE_CLASS(Association, Object)

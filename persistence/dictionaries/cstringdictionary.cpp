@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "core/attributes.h"
-#include "core/cstring.h"
-#include "core/storage.h"
+#include "core/attributes/attributes.h"
+#include "core/text/cstring.h"
+#include "core/storage/storage.h"
 #include "persistence/dictionaries/association.h"
 
 DEFINE_CLASS(CStringDictionary, Object, "CStringDictionary", nullptr);

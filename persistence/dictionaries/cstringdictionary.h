@@ -3,7 +3,7 @@
 // StringDictionary. In archives keys and values are stored as texts
 // converted from "ASCI" (and converted back to "ASCI" on loading).
 
-#include "core/object.h"
+#include "core/object/object.h"
 #include "platform/text/istringdictionary.h"
 
 class CStringDictionary : public Object, public ICStringDictionary {

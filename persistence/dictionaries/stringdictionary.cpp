@@ -1,7 +1,7 @@
 #include "persistence/dictionaries/stringdictionary.h"
 
-#include "core/attributes.h"
-#include "core/storage.h"
+#include "core/attributes/attributes.h"
+#include "core/storage/storage.h"
 #include "persistence/dictionaries/association.h"
 
 DEFINE_CLASS(StringDictionary, Object, "StringDictionary", nullptr);

@@ -6,8 +6,8 @@
 // Archive form: an unnamed queue of Association objects ("key", "value") in
 // the dictionary's order.
 
-#include "core/object.h"
-#include "core/string.h"
+#include "core/object/object.h"
+#include "core/text/string.h"
 #include "platform/text/istringdictionary.h"
 
 class StringDictionary : public Object, public IStringDictionary {

@@ -1,8 +1,8 @@
 #include "persistence/files/file.h"
 
-#include "core/cstring.h"
-#include "core/message.h"
-#include "core/variant.h"
+#include "core/text/cstring.h"
+#include "core/signals/message.h"
+#include "core/values/variant.h"
 #include "persistence/urls/utf8.h"
 #include "platform/system/filelibrary.h"
 

@@ -8,7 +8,7 @@
 // methods "exists", "remove"([toTrash], [recursive]), "rename"(newName),
 // "moveTo"(dstPath), "copyTo"(dstPath), each answering a bool.
 
-#include "core/object.h"
+#include "core/object/object.h"
 #include "persistence/urls/url.h"
 
 class File : public Object {

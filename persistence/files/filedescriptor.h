@@ -1,7 +1,7 @@
 #pragma once
 // A file described by its name alone (no location).
 
-#include "core/object.h"
+#include "core/object/object.h"
 #include "persistence/files/ifiledescriptor.h"
 
 class FileDescriptor : public Object, public IFileDescriptor {

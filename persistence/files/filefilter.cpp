@@ -1,7 +1,7 @@
 #include "persistence/files/filefilter.h"
 
-#include "core/attributes.h"
-#include "core/storage.h"
+#include "core/attributes/attributes.h"
+#include "core/storage/storage.h"
 #include "persistence/files/filenamefilter.h"
 #include "persistence/files/ifilenamefilter.h"
 #include "persistence/urls/iurl.h"

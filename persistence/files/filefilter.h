@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-#include "core/string.h"
+#include "core/text/string.h"
 #include "persistence/files/ifilefilter.h"
 #include "persistence/archives/storableobject.h"
 

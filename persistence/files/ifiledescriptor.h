@@ -1,7 +1,7 @@
 #pragma once
 // A description of a file by its name: title, file name and file type.
 
-#include "core/string.h"
+#include "core/text/string.h"
 #include "persistence/urls/filetype.h"
 #include "platform/text/iunknown.h"
 

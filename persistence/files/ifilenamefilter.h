@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/string.h"
+#include "core/text/string.h"
 #include "platform/text/iunknown.h"
 
 class IUrl;

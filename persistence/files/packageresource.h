@@ -1,9 +1,9 @@
 #pragma once
 // One resource of a package: an identifier, a text and an object.
 
-#include "core/cstring.h"
-#include "core/object.h"
-#include "core/string.h"
+#include "core/text/cstring.h"
+#include "core/object/object.h"
+#include "core/text/string.h"
 
 class PackageResource : public Object {
   DECLARE_CLASS(PackageResource, Object)

@@ -1,8 +1,8 @@
 #include "persistence/files/stringlist.h"
 
-#include "core/attributes.h"
-#include "core/boxedstring.h"
-#include "core/storage.h"
+#include "core/attributes/attributes.h"
+#include "core/boxed/boxedstring.h"
+#include "core/storage/storage.h"
 
 DEFINE_CLASS(StringList, Object, "StringList", nullptr);
 

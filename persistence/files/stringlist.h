@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "core/objectlist.h"
-#include "core/object.h"
-#include "core/string.h"
+#include "core/containers/objectlist.h"
+#include "core/object/object.h"
+#include "core/text/string.h"
 
 class StringList : public Object {
   DECLARE_CLASS(StringList, Object)

@@ -1,7 +1,7 @@
 #include "persistence/settings/applicationthemeloader.h"
 
-#include "core/classinfo.h"
-#include "core/translatedstring.h"
+#include "core/object/classinfo.h"
+#include "core/object/translatedstring.h"
 #include "params/components/component.h"
 #include "params/components/runtimeenvironment.h"
 #include "persistence/urls/utf8.h"

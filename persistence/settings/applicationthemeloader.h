@@ -10,7 +10,7 @@
 //   4. the built-in resource "resource:///default.theme" (not tested for
 //      existence: the theme manager's answer decides).
 
-#include "core/cstring.h"
+#include "core/text/cstring.h"
 #include "persistence/urls/url.h"
 
 class ITheme;

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/message.h"
-#include "core/variant.h"
+#include "core/signals/message.h"
+#include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "persistence/settings/configurationregistry.h"
 

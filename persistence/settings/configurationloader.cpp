@@ -1,6 +1,6 @@
 #include "persistence/settings/configurationloader.h"
 
-#include "core/attribute.h"
+#include "core/attributes/attribute.h"
 #include "persistence/settings/configurationregistry.h"
 
 DEFINE_CLASS(Configuration::Loader, PersistentAttributes, "Configuration::Loader", "Configuration");

@@ -3,7 +3,7 @@
 // section + "." + key, and loading it sets each of them in the process-wide
 // configuration registry (a member without "." is skipped).
 
-#include "core/persistentattributes.h"
+#include "core/attributes/persistentattributes.h"
 
 namespace Configuration {
 

@@ -1,8 +1,8 @@
 #include "persistence/settings/configurationregistry.h"
 
-#include "core/attributes.h"
-#include "core/classregistry.h"
-#include "core/message.h"
+#include "core/attributes/attributes.h"
+#include "core/object/classregistry.h"
+#include "core/signals/message.h"
 #include "persistence/settings/xmlsettings.h"
 
 namespace {

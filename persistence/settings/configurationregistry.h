@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "core/object.h"
+#include "core/object/object.h"
 #include "persistence/settings/iconfigurationregistry.h"
 
 class XmlSettings;

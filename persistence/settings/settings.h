@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <list>
 
-#include "core/objectlist.h"
-#include "core/object.h"
-#include "core/string.h"
+#include "core/containers/objectlist.h"
+#include "core/object/object.h"
+#include "core/text/string.h"
 
 class Attributes;
 class ISettingsObserver;

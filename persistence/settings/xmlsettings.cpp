@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/classregistry.h"
-#include "core/memorystreamobject.h"
+#include "core/object/classregistry.h"
+#include "core/storage/memorystreamobject.h"
 #include "persistence/urls/filetype.h"
 #include "persistence/urls/url.h"
 #include "persistence/archives/xmlarchive.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A FileType carried as a framework object (archives, lists of types).
 
-#include "core/object.h"
+#include "core/object/object.h"
 #include "persistence/urls/filetype.h"
 
 namespace Boxed {

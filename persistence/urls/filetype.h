@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/string.h"
+#include "core/text/string.h"
 
 struct FileTypeInfo;
 

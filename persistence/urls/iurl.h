@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "core/string.h"
+#include "core/text/string.h"
 #include "persistence/urls/filetype.h"
 #include "platform/text/istringdictionary.h"
 

@@ -3,11 +3,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/attributes.h"
-#include "core/cstring.h"
-#include "core/storage.h"
-#include "core/message.h"
-#include "core/variant.h"
+#include "core/attributes/attributes.h"
+#include "core/text/cstring.h"
+#include "core/storage/storage.h"
+#include "core/signals/message.h"
+#include "core/values/variant.h"
 #include "persistence/urls/urlcodec.h"
 #include "persistence/urls/utf8.h"
 #include "platform/system/filelibrary.h"

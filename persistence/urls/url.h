@@ -9,7 +9,7 @@
 // Scripting: properties "name" and "url" (read only); methods "ascend",
 // "descend"(name, [folder=false]) and "makeUnique"([forceSuffix=false]).
 
-#include "core/object.h"
+#include "core/object/object.h"
 #include "persistence/urls/iurl.h"
 
 struct FileLocation;

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "core/string.h"
+#include "core/text/string.h"
 #include "platform/text/istringdictionary.h"
 #include "platform/text/textencoding.h"
 

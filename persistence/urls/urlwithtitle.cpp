@@ -1,8 +1,8 @@
 #include "persistence/urls/urlwithtitle.h"
 
-#include "core/attributes.h"
-#include "core/storage.h"
-#include "core/variant.h"
+#include "core/attributes/attributes.h"
+#include "core/storage/storage.h"
+#include "core/values/variant.h"
 
 DEFINE_CLASS(UrlWithTitle, Url, "UrlWithTitle", nullptr);
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/string.h"
+#include "core/text/string.h"
 #include "platform/text/textlibrary.h"
 
 /// The text as UTF-8; empty when it cannot be encoded (an unpaired surrogate).

@@ -1,13 +1,13 @@
-#include "core/asyncoperation.h"
+#include "core/async/asyncoperation.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/asynccompletionhandler.h"
-#include "core/chainedoperation.h"
-#include "core/message.h"
-#include "core/promise.h"
+#include "core/async/asynccompletionhandler.h"
+#include "core/async/chainedoperation.h"
+#include "core/signals/message.h"
+#include "core/async/promise.h"
 #include "platform/system/signalhandler.h"
 #include "testobjects.h"
 

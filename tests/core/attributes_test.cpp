@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "core/attributefilter.h"
-#include "core/attributequeue.h"
-#include "core/classregistry.h"
-#include "core/containerclasses.h"
-#include "core/attributes.h"
-#include "core/message.h"
-#include "core/persistentattributes.h"
-#include "core/unqueuedvalue.h"
+#include "core/attributes/attributefilter.h"
+#include "core/attributes/attributequeue.h"
+#include "core/object/classregistry.h"
+#include "core/containers/containerclasses.h"
+#include "core/attributes/attributes.h"
+#include "core/signals/message.h"
+#include "core/attributes/persistentattributes.h"
+#include "core/attributes/unqueuedvalue.h"
 #include "testobjects.h"
 
 namespace {

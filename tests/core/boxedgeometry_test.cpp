@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "core/boxedmouseevent.h"
-#include "core/boxedpoint.h"
-#include "core/boxedrect.h"
-#include "core/classregistry.h"
-#include "core/cstring.h"
-#include "core/message.h"
-#include "core/rect.h"
-#include "core/variant.h"
+#include "core/boxed/boxedmouseevent.h"
+#include "core/boxed/boxedpoint.h"
+#include "core/boxed/boxedrect.h"
+#include "core/object/classregistry.h"
+#include "core/text/cstring.h"
+#include "core/signals/message.h"
+#include "core/values/rect.h"
+#include "core/values/variant.h"
 
 namespace {
 

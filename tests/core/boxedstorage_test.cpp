@@ -3,19 +3,19 @@
 
 #include <string>
 
-#include "core/attributes.h"
-#include "core/boxeddatetime.h"
-#include "core/boxedformatter.h"
-#include "core/boxedmouseevent.h"
-#include "core/boxedpoint.h"
-#include "core/boxedrect.h"
-#include "core/boxedstring.h"
-#include "core/boxeduid.h"
-#include "core/boxedvariant.h"
-#include "core/cstring.h"
-#include "core/storage.h"
-#include "core/string.h"
-#include "core/variant.h"
+#include "core/attributes/attributes.h"
+#include "core/boxed/boxeddatetime.h"
+#include "core/boxed/boxedformatter.h"
+#include "core/boxed/boxedmouseevent.h"
+#include "core/boxed/boxedpoint.h"
+#include "core/boxed/boxedrect.h"
+#include "core/boxed/boxedstring.h"
+#include "core/boxed/boxeduid.h"
+#include "core/boxed/boxedvariant.h"
+#include "core/text/cstring.h"
+#include "core/storage/storage.h"
+#include "core/text/string.h"
+#include "core/values/variant.h"
 
 namespace {
 

@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "core/boxeddatetime.h"
-#include "core/boxedformatter.h"
-#include "core/boxedstring.h"
-#include "core/boxeduid.h"
-#include "core/boxedvariant.h"
-#include "core/classregistry.h"
-#include "core/cstring.h"
-#include "core/formatterfactory.h"
-#include "core/message.h"
-#include "core/string.h"
-#include "core/variant.h"
+#include "core/boxed/boxeddatetime.h"
+#include "core/boxed/boxedformatter.h"
+#include "core/boxed/boxedstring.h"
+#include "core/boxed/boxeduid.h"
+#include "core/boxed/boxedvariant.h"
+#include "core/object/classregistry.h"
+#include "core/text/cstring.h"
+#include "core/formatters/formatterfactory.h"
+#include "core/signals/message.h"
+#include "core/text/string.h"
+#include "core/values/variant.h"
 
 namespace {
 

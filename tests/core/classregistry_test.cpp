@@ -1,4 +1,4 @@
-#include "core/classregistry.h"
+#include "core/object/classregistry.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/boxedclasses.h"
-#include "core/containerclasses.h"
-#include "core/cstring.h"
-#include "core/singleton.h"
+#include "core/boxed/boxedclasses.h"
+#include "core/containers/containerclasses.h"
+#include "core/text/cstring.h"
+#include "core/object/singleton.h"
 
 namespace {
 

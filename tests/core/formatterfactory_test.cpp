@@ -1,16 +1,16 @@
-#include "core/formatterfactory.h"
+#include "core/formatters/formatterfactory.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/coreformatteradapter.h"
-#include "core/cstring.h"
-#include "core/iformatterrange.h"
-#include "core/portable/formatterregistrylist.h"
-#include "core/string.h"
-#include "core/systemformatters.h"
-#include "core/variant.h"
+#include "core/formatters/coreformatteradapter.h"
+#include "core/text/cstring.h"
+#include "core/formatters/iformatterrange.h"
+#include "core/portable/formatters/formatterregistrylist.h"
+#include "core/text/string.h"
+#include "core/formatters/systemformatters.h"
+#include "core/values/variant.h"
 
 namespace {
 

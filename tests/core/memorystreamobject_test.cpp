@@ -1,4 +1,4 @@
-#include "core/memorystreamobject.h"
+#include "core/storage/memorystreamobject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "core/message.h"
+#include "core/signals/message.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/signalsink.h"
-#include "core/signalslot.h"
-#include "core/signalsource.h"
+#include "core/signals/signalsink.h"
+#include "core/signals/signalslot.h"
+#include "core/signals/signalsource.h"
 #include "platform/system/signalhandler.h"
 
 TEST(Message, ArgumentsAreOwned) {

@@ -1,12 +1,12 @@
-#include "core/multiprogress.h"
+#include "core/async/multiprogress.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/progressforwarder.h"
-#include "core/string.h"
+#include "core/async/progressforwarder.h"
+#include "core/text/string.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "core/object.h"
+#include "core/object/object.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/classregistry.h"
-#include "core/cstring.h"
-#include "core/message.h"
-#include "core/string.h"
-#include "core/variant.h"
+#include "core/object/classregistry.h"
+#include "core/text/cstring.h"
+#include "core/signals/message.h"
+#include "core/text/string.h"
+#include "core/values/variant.h"
 #include "platform/system/signalhandler.h"
 #include "platform/system/systemlibrary.h"
 
@@ -261,7 +261,7 @@ TEST(Object, ObserverHelpers) {
   subject->release();
 }
 
-#include "core/objectreference.h"
+#include "core/object/objectreference.h"
 
 TEST(ObjectReference, HoldsOneReference) {
   auto* o = new Object;

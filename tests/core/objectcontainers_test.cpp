@@ -2,19 +2,19 @@
 
 #include <vector>
 
-#include "core/attributequeue.h"
-#include "core/attributes.h"
-#include "core/emptyiterator.h"
-#include "core/interfacelist.h"
-#include "core/message.h"
-#include "core/objectarray.h"
-#include "core/objectarrayiterator.h"
-#include "core/objecthashtable.h"
-#include "core/objectlist.h"
-#include "core/objectlistiterator.h"
-#include "core/objectstack.h"
-#include "core/scopedvalue.h"
-#include "core/storage.h"
+#include "core/attributes/attributequeue.h"
+#include "core/attributes/attributes.h"
+#include "core/containers/emptyiterator.h"
+#include "core/containers/interfacelist.h"
+#include "core/signals/message.h"
+#include "core/containers/objectarray.h"
+#include "core/containers/objectarrayiterator.h"
+#include "core/containers/objecthashtable.h"
+#include "core/containers/objectlist.h"
+#include "core/containers/objectlistiterator.h"
+#include "core/containers/objectstack.h"
+#include "core/containers/scopedvalue.h"
+#include "core/storage/storage.h"
 #include "testobjects.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/archive.h"
-#include "core/attributequeue.h"
-#include "core/attributes.h"
-#include "core/memorystreamobject.h"
-#include "core/objectarray.h"
-#include "core/persistentattributes.h"
-#include "core/storage.h"
-#include "core/unqueuedvalue.h"
+#include "core/storage/archive.h"
+#include "core/attributes/attributequeue.h"
+#include "core/attributes/attributes.h"
+#include "core/storage/memorystreamobject.h"
+#include "core/containers/objectarray.h"
+#include "core/attributes/persistentattributes.h"
+#include "core/storage/storage.h"
+#include "core/attributes/unqueuedvalue.h"
 #include "testobjects.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "core/objectnode.h"
+#include "core/object/objectnode.h"
 
 #include <gtest/gtest.h>
 
-#include "core/classregistry.h"
-#include "core/containerclasses.h"
-#include "core/iterator.h"
-#include "core/message.h"
-#include "core/string.h"
-#include "core/variant.h"
+#include "core/object/classregistry.h"
+#include "core/containers/containerclasses.h"
+#include "core/containers/iterator.h"
+#include "core/signals/message.h"
+#include "core/text/string.h"
+#include "core/values/variant.h"
 
 namespace {
 

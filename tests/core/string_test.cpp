@@ -1,9 +1,9 @@
-#include "core/string.h"
+#include "core/text/string.h"
 
 #include <gtest/gtest.h>
 
-#include "core/cstring.h"
-#include "core/variant.h"
+#include "core/text/cstring.h"
+#include "core/values/variant.h"
 #include "platform/text/textlibrary.h"
 
 namespace {

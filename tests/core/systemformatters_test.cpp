@@ -1,17 +1,17 @@
-#include "core/systemformatters.h"
+#include "core/formatters/systemformatters.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
-#include "core/cstring.h"
-#include "core/formatterfactory.h"
-#include "core/iformatter.h"
-#include "core/portabledatetime.h"
-#include "core/roundtoint.h"
-#include "core/string.h"
-#include "core/variant.h"
+#include "core/text/cstring.h"
+#include "core/formatters/formatterfactory.h"
+#include "core/formatters/iformatter.h"
+#include "core/values/portabledatetime.h"
+#include "core/values/roundtoint.h"
+#include "core/text/string.h"
+#include "core/values/variant.h"
 
 namespace {
 

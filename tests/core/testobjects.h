@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "core/attributes.h"
-#include "core/object.h"
-#include "core/storage.h"
-#include "core/string.h"
+#include "core/attributes/attributes.h"
+#include "core/object/object.h"
+#include "core/storage/storage.h"
+#include "core/text/string.h"
 
 /// An object with a key (compare orders by it), a name (toString) and a
 /// destruction counter shared by all probes.

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/cstring.h"
-#include "core/debug.h"
-#include "core/string.h"
-#include "core/translatedstring.h"
+#include "core/text/cstring.h"
+#include "core/object/debug.h"
+#include "core/text/string.h"
+#include "core/object/translatedstring.h"
 #include "platform/system/systemlibrary.h"
 #include "platform/text/textlibrary.h"
 #include "platform/text/uid.h"

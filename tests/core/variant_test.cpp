@@ -1,11 +1,11 @@
-#include "core/variant.h"
+#include "core/values/variant.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "core/cstring.h"
-#include "core/object.h"
+#include "core/text/cstring.h"
+#include "core/object/object.h"
 
 TEST(Variant, KindsAndReading) {
   Variant e;

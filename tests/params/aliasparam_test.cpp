@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "core/message.h"
+#include "core/signals/message.h"
 #include "params/parameters/aliasparam.h"
 #include "params/parameters/floatparam.h"
 #include "params/parameters/intparam.h"

@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
-#include "core/archive.h"
-#include "core/attributes.h"
-#include "core/message.h"
-#include "core/rect.h"
-#include "core/storage.h"
+#include "core/storage/archive.h"
+#include "core/attributes/attributes.h"
+#include "core/signals/message.h"
+#include "core/values/rect.h"
+#include "core/storage/storage.h"
 #include "params/parameters/aliasparam.h"
 #include "params/components/commandmsg.h"
 #include "params/components/component.h"

@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "core/classregistry.h"
-#include "core/formatterfactory.h"
-#include "core/iformatter.h"
-#include "core/iformatterrange.h"
-#include "core/string.h"
+#include "core/object/classregistry.h"
+#include "core/formatters/formatterfactory.h"
+#include "core/formatters/iformatter.h"
+#include "core/formatters/iformatterrange.h"
+#include "core/text/string.h"
 #include "params/components/component.h"
 #include "params/components/componentclasses.h"
 #include "params/components/icommandhandler.h"

@@ -1,4 +1,4 @@
-#include "core/message.h"
+#include "core/signals/message.h"
 #include "params/components/component.h"
 #include "params/components/componentfactoryregistry.h"
 #include "paramfixtures.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/classregistry.h"
-#include "core/string.h"
-#include "core/portable/interpolatorclasslist.h"
+#include "core/object/classregistry.h"
+#include "core/text/string.h"
+#include "core/portable/interpolators/interpolatorclasslist.h"
 #include "params/curves/concavecurve.h"
 #include "params/curves/convexcurve.h"
 #include "params/curves/fadergaincurve.h"
@@ -16,7 +16,7 @@
 #include "params/curves/iscalemarks.h"
 #include "params/curves/paramcurveregistry.h"
 #include "params/curves/skewinterpolator.h"
-#include "core/variant.h"
+#include "core/values/variant.h"
 #include "testlibraries.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/portable/interpolatorclasslist.h"
+#include "core/portable/interpolators/interpolatorclasslist.h"
 #include "params/curves/bilinearinterpolator.h"
 #include "params/curves/expinterpolator.h"
 #include "params/curves/faderinterpolator.h"

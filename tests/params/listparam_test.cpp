@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "core/boxedvariant.h"
-#include "core/message.h"
+#include "core/boxed/boxedvariant.h"
+#include "core/signals/message.h"
 #include "params/parameters/listparam.h"
 #include "params/parameters/menuparam.h"
 #include "params/parameters/paletteparam.h"

@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "core/attributes.h"
-#include "core/message.h"
-#include "core/persistentattributes.h"
-#include "core/storage.h"
+#include "core/attributes/attributes.h"
+#include "core/signals/message.h"
+#include "core/attributes/persistentattributes.h"
+#include "core/storage/storage.h"
 #include "params/parameters/aliasparam.h"
 #include "params/parameters/commandparam.h"
 #include "params/parameters/floatparam.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/classregistry.h"
+#include "core/object/classregistry.h"
 #include "params/curves/concavecurve.h"
 #include "params/parameters/floatparam.h"
 #include "params/parameters/intparam.h"

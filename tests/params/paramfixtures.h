@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/message.h"
-#include "core/object.h"
-#include "core/string.h"
-#include "core/valueformatter.h"
-#include "core/variant.h"
+#include "core/signals/message.h"
+#include "core/object/object.h"
+#include "core/text/string.h"
+#include "core/formatters/valueformatter.h"
+#include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "platform/system/signalhandler.h"
 #include "testlibraries.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/classregistry.h"
-#include "core/message.h"
+#include "core/object/classregistry.h"
+#include "core/signals/message.h"
 #include "params/components/commandmsg.h"
 #include "platform/gui/alert.h"
 #include "platform/gui/commandtable.h"

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "core/message.h"
+#include "core/signals/message.h"
 #include "params/parameters/colorparam.h"
 #include "params/components/commandmsg.h"
 #include "params/parameters/commandparam.h"

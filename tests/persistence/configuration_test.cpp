@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/message.h"
-#include "core/persistentattributes.h"
+#include "core/signals/message.h"
+#include "core/attributes/persistentattributes.h"
 #include "params/parameters/iparameter.h"
 #include "params/paramslibrary.h"
 #include "persistence/settings/configurationcomponent.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/message.h"
-#include "core/variant.h"
+#include "core/signals/message.h"
+#include "core/values/variant.h"
 #include "filetestfolder.h"
 #include "persistence/files/filedescriptor.h"
 #include "persistence/files/filenamefilter.h"

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <string>
 
-#include "core/attributequeue.h"
-#include "core/attributes.h"
-#include "core/boxedstring.h"
-#include "core/message.h"
-#include "core/objectvalue.h"
+#include "core/attributes/attributequeue.h"
+#include "core/attributes/attributes.h"
+#include "core/boxed/boxedstring.h"
+#include "core/signals/message.h"
+#include "core/object/objectvalue.h"
 #include "persistence/files/filefilter.h"
 #include "persistence/files/packageinfo.h"
 #include "persistence/files/packageresource.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/attributequeue.h"
-#include "core/attributes.h"
-#include "core/memorystreamobject.h"
-#include "core/objectvalue.h"
+#include "core/attributes/attributequeue.h"
+#include "core/attributes/attributes.h"
+#include "core/storage/memorystreamobject.h"
+#include "core/object/objectvalue.h"
 #include "persistence/archives/convertingstream.h"
 #include "persistence/archives/jsonarchive.h"
 #include "persistence/archives/ubjsonarchive.h"

@@ -2,7 +2,7 @@
 // program entry does, and the classes the archive tests create by name.
 #include <gtest/gtest.h>
 
-#include "core/classregistry.h"
+#include "core/object/classregistry.h"
 #include "core/corelibrary.h"
 #include "tests/persistence/testobjects.h"
 

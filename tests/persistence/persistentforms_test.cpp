@@ -2,10 +2,10 @@
 // back.
 #include <gtest/gtest.h>
 
-#include "core/attributes.h"
-#include "core/classregistry.h"
-#include "core/storage.h"
-#include "core/variant.h"
+#include "core/attributes/attributes.h"
+#include "core/object/classregistry.h"
+#include "core/storage/storage.h"
+#include "core/values/variant.h"
 #include "persistence/dictionaries/association.h"
 #include "persistence/urls/boxedfiletype.h"
 #include "persistence/dictionaries/cstringdictionary.h"

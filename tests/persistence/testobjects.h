@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "core/attributes.h"
-#include "core/object.h"
-#include "core/storage.h"
+#include "core/attributes/attributes.h"
+#include "core/object/object.h"
+#include "core/storage/storage.h"
 
 /// Saves "x" and "y"; its save fails when failSave is set.
 class TestPoint : public Object {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/message.h"
-#include "core/variant.h"
+#include "core/signals/message.h"
+#include "core/values/variant.h"
 #include "platform/system/filelibrary.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "core/attributequeue.h"
-#include "core/attributes.h"
-#include "core/objectvalue.h"
-#include "core/persistentattributes.h"
+#include "core/attributes/attributequeue.h"
+#include "core/attributes/attributes.h"
+#include "core/object/objectvalue.h"
+#include "core/attributes/persistentattributes.h"
 #include "persistence/settings/configurationregistry.h"
 #include "persistence/archives/xmlarchive.h"
 #include "tests/persistence/xmltesthelpers.h"

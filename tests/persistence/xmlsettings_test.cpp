@@ -10,10 +10,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "core/attributes.h"
-#include "core/attributequeue.h"
-#include "core/message.h"
-#include "core/objectvalue.h"
+#include "core/attributes/attributes.h"
+#include "core/attributes/attributequeue.h"
+#include "core/signals/message.h"
+#include "core/object/objectvalue.h"
 #include "persistence/settings/isettingsobserver.h"
 #include "persistence/urls/url.h"
 #include "persistence/archives/xmlarchive.h"

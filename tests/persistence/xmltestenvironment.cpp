@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/classregistry.h"
+#include "core/object/classregistry.h"
 #include "core/corelibrary.h"
 #include "persistence/archives/xmlstorageclasses.h"
 #include "tests/persistence/xmltesthelpers.h"

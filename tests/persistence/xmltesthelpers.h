@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "core/attributes.h"
-#include "core/memorystreamobject.h"
-#include "core/storage.h"
-#include "core/string.h"
+#include "core/attributes/attributes.h"
+#include "core/storage/memorystreamobject.h"
+#include "core/storage/storage.h"
+#include "core/text/string.h"
 
 // Holds one reference to a memory stream.
 struct XmlStream {

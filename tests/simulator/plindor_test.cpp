@@ -6,11 +6,11 @@
 #include "plindorprocess.h"
 #include "testclient.h"
 
-#include "simulator/core/attribute.h"
-#include "simulator/core/attributes.h"
-#include "simulator/core/zlibcodec.h"
+#include "simulator/core/attributes/attribute.h"
+#include "simulator/core/attributes/attributes.h"
+#include "simulator/core/zlib/zlibcodec.h"
 #include "simulator/simulatorsetup.h"
-#include "core/portable/memorystream.h"
+#include "core/portable/io/memorystream.h"
 
 #include <gtest/gtest.h>
 

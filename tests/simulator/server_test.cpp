@@ -8,12 +8,12 @@
 #include "simulator/simulatorsetup.h"
 #include "simulator/speakercomponent.h"
 #include "simulator/syncsuppressor.h"
-#include "simulator/core/attribute.h"
-#include "simulator/core/attributequeue.h"
-#include "simulator/core/attributes.h"
-#include "simulator/core/parameter.h"
-#include "simulator/core/zlibcodec.h"
-#include "core/portable/memorystream.h"
+#include "simulator/core/attributes/attribute.h"
+#include "simulator/core/attributes/attributequeue.h"
+#include "simulator/core/attributes/attributes.h"
+#include "simulator/core/params/parameter.h"
+#include "simulator/core/zlib/zlibcodec.h"
+#include "core/portable/io/memorystream.h"
 #include "platform/zelnet/zelnet.h"
 
 #include <gtest/gtest.h>

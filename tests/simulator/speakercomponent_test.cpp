@@ -3,13 +3,13 @@
 #include "simulator/simulatorsetup.h"
 #include "simulator/speakercomponent.h"
 #include "simulator/speakertables.h"
-#include "simulator/core/archivecontext.h"
-#include "simulator/core/attribute.h"
-#include "simulator/core/attributes.h"
-#include "simulator/core/attributesbuilder.h"
-#include "simulator/core/jsonwriter.h"
-#include "simulator/core/parameter.h"
-#include "core/portable/memorystream.h"
+#include "simulator/core/components/archivecontext.h"
+#include "simulator/core/attributes/attribute.h"
+#include "simulator/core/attributes/attributes.h"
+#include "simulator/core/attributes/attributesbuilder.h"
+#include "simulator/core/json/jsonwriter.h"
+#include "simulator/core/params/parameter.h"
+#include "core/portable/io/memorystream.h"
 
 #include <gtest/gtest.h>
 

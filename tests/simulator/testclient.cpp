@@ -1,6 +1,6 @@
 #include "testclient.h"
 
-#include "simulator/core/attribute.h"
+#include "simulator/core/attributes/attribute.h"
 
 #include <chrono>
 

@@ -1,5 +1,5 @@
-#include "core/portable/linkedlist.h"
-#include "core/portable/vector.h"
+#include "core/portable/containers/linkedlist.h"
+#include "core/portable/containers/vector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/portable/deviceformats.h"
+#include "core/portable/formatters/deviceformats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "core/portable/cstringbuffer.h"
-#include "core/portable/floatformatter.h"
-#include "core/portable/formatterregistrylist.h"
-#include "core/portable/intformatter.h"
-#include "core/portable/percentformatter.h"
-#include "core/portable/rangeformatter.h"
-#include "core/portable/scanfloat.h"
-#include "core/portable/stringtokenizer.h"
+#include "core/portable/formatters/cstringbuffer.h"
+#include "core/portable/formatters/floatformatter.h"
+#include "core/portable/formatters/formatterregistrylist.h"
+#include "core/portable/formatters/intformatter.h"
+#include "core/portable/formatters/percentformatter.h"
+#include "core/portable/formatters/rangeformatter.h"
+#include "core/portable/formatters/scanfloat.h"
+#include "core/portable/formatters/stringtokenizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/portable/interpolatorclasslist.h"
-#include "core/portable/tableinterpolator.h"
-#include "core/portable/zoominterpolator.h"
+#include "core/portable/interpolators/interpolatorclasslist.h"
+#include "core/portable/interpolators/tableinterpolator.h"
+#include "core/portable/interpolators/zoominterpolator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/portable/memorystream.h"
+#include "core/portable/io/memorystream.h"
 
 #include <gtest/gtest.h>
 

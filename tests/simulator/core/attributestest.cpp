@@ -1,11 +1,11 @@
 // Tests of the simulator's attribute trees, pools and builder.
 
-#include "simulator/core/attribute.h"
-#include "simulator/core/attributeallocator.h"
-#include "simulator/core/attributequeue.h"
-#include "simulator/core/attributes.h"
-#include "simulator/core/attributesbuilder.h"
-#include "simulator/core/pooledattributes.h"
+#include "simulator/core/attributes/attribute.h"
+#include "simulator/core/attributes/attributeallocator.h"
+#include "simulator/core/attributes/attributequeue.h"
+#include "simulator/core/attributes/attributes.h"
+#include "simulator/core/attributes/attributesbuilder.h"
+#include "simulator/core/attributes/pooledattributes.h"
 
 #include <gtest/gtest.h>
 

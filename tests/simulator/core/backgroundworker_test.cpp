@@ -1,6 +1,6 @@
-#include "simulator/core/backgroundworker.h"
-#include "simulator/core/deletablelist.h"
-#include "simulator/core/fileiomanager.h"
+#include "simulator/core/threads/backgroundworker.h"
+#include "simulator/core/threads/deletablelist.h"
+#include "simulator/core/files/fileiomanager.h"
 
 #include <gtest/gtest.h>
 

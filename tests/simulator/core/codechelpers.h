@@ -2,14 +2,14 @@
 // Helpers shared by the codec tests: streams over strings, a chunked
 // stream, and short ways to write and read trees.
 
-#include "core/portable/memorystream.h"
-#include "core/portable/stream.h"
-#include "simulator/core/attributes.h"
-#include "simulator/core/attributesbuilder.h"
-#include "simulator/core/binaryreader.h"
-#include "simulator/core/binarywriter.h"
-#include "simulator/core/jsonreader.h"
-#include "simulator/core/jsonwriter.h"
+#include "core/portable/io/memorystream.h"
+#include "core/portable/io/stream.h"
+#include "simulator/core/attributes/attributes.h"
+#include "simulator/core/attributes/attributesbuilder.h"
+#include "simulator/core/json/binaryreader.h"
+#include "simulator/core/json/binarywriter.h"
+#include "simulator/core/json/jsonreader.h"
+#include "simulator/core/json/jsonwriter.h"
 
 #include <string>
 

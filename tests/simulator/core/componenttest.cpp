@@ -6,16 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include "simulator/core/archivefilter.h"
-#include "simulator/core/attribute.h"
-#include "simulator/core/attributeallocator.h"
-#include "simulator/core/attributehandler.h"
-#include "simulator/core/attributes.h"
-#include "simulator/core/attributesbuilder.h"
-#include "simulator/core/colorparam.h"
-#include "simulator/core/component.h"
-#include "simulator/core/componentarray.h"
-#include "simulator/core/parameter.h"
+#include "simulator/core/components/archivefilter.h"
+#include "simulator/core/attributes/attribute.h"
+#include "simulator/core/attributes/attributeallocator.h"
+#include "simulator/core/attributes/attributehandler.h"
+#include "simulator/core/attributes/attributes.h"
+#include "simulator/core/attributes/attributesbuilder.h"
+#include "simulator/core/params/colorparam.h"
+#include "simulator/core/components/component.h"
+#include "simulator/core/components/componentarray.h"
+#include "simulator/core/params/parameter.h"
 #include "tests/simulator/core/paramrecorder.h"
 
 using namespace Core::Portable;

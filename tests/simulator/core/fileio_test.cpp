@@ -1,9 +1,9 @@
-#include "simulator/core/fileiomanager.h"
-#include "simulator/core/filestoragecontext.h"
-#include "simulator/core/filestream.h"
+#include "simulator/core/files/fileiomanager.h"
+#include "simulator/core/files/filestoragecontext.h"
+#include "simulator/core/files/filestream.h"
 #include "tempfolder.h"
 
-#include "core/portable/memorystream.h"
+#include "core/portable/io/memorystream.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -3,9 +3,9 @@
 
 #include "codechelpers.h"
 
-#include "simulator/core/attribute.h"
-#include "simulator/core/attributequeue.h"
-#include "simulator/core/pooledattributes.h"
+#include "simulator/core/attributes/attribute.h"
+#include "simulator/core/attributes/attributequeue.h"
+#include "simulator/core/attributes/pooledattributes.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -2,10 +2,10 @@
 
 #include "codechelpers.h"
 
-#include "simulator/core/attribute.h"
-#include "simulator/core/attributequeue.h"
-#include "simulator/core/jsonerrorhandler.h"
-#include "simulator/core/pooledattributes.h"
+#include "simulator/core/attributes/attribute.h"
+#include "simulator/core/attributes/attributequeue.h"
+#include "simulator/core/json/jsonerrorhandler.h"
+#include "simulator/core/attributes/pooledattributes.h"
 
 #include <gtest/gtest.h>
 

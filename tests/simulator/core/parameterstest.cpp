@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/portable/deviceformats.h"
-#include "simulator/core/aliasparam.h"
-#include "simulator/core/colorparam.h"
-#include "simulator/core/listparam.h"
-#include "simulator/core/numericparam.h"
-#include "simulator/core/parameterlist.h"
-#include "simulator/core/stringparam.h"
+#include "core/portable/formatters/deviceformats.h"
+#include "simulator/core/params/aliasparam.h"
+#include "simulator/core/params/colorparam.h"
+#include "simulator/core/params/listparam.h"
+#include "simulator/core/params/numericparam.h"
+#include "simulator/core/params/parameterlist.h"
+#include "simulator/core/params/stringparam.h"
 #include "tests/simulator/core/paramrecorder.h"
 
 using namespace Core::Portable;

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "simulator/core/iparamobserver.h"
-#include "simulator/core/parameter.h"
+#include "simulator/core/params/iparamobserver.h"
+#include "simulator/core/params/parameter.h"
 
 namespace ParamTest {
 

@@ -1,6 +1,6 @@
-#include "simulator/core/attribute.h"
-#include "simulator/core/fileiomanager.h"
-#include "simulator/core/settingfile.h"
+#include "simulator/core/attributes/attribute.h"
+#include "simulator/core/files/fileiomanager.h"
+#include "simulator/core/files/settingfile.h"
 #include "tempfolder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "simulator/core/zlibcodec.h"
-#include "simulator/core/zlibcompressorstream.h"
-#include "simulator/core/zlibdecompressorstream.h"
+#include "simulator/core/zlib/zlibcodec.h"
+#include "simulator/core/zlib/zlibcompressorstream.h"
+#include "simulator/core/zlib/zlibdecompressorstream.h"
 
-#include "core/portable/memorystream.h"
+#include "core/portable/io/memorystream.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,0 +1,16 @@
+#pragma once
+// The base of small counted completion handlers: an Unknown with the handler
+// interface. Subclasses implement onCompletion.
+
+#include "core/async/iasyncoperation.h"
+#include "core/object/unknown.h"
+
+class AsyncCompletionHandler : public Unknown, public IAsyncCompletionHandler {
+ public:
+  AsyncCompletionHandler() = default;
+
+  /// Answers IAsyncCompletionHandler (retained) and IUnknown.
+  tresult queryInterface(const UID& iid, void** out) override;
+  int32_t retain() override { return Unknown::retain(); }
+  int32_t release() override { return Unknown::release(); }
+};

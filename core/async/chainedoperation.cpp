@@ -1,0 +1,42 @@
+#include "core/async/chainedoperation.h"
+
+ChainedOperation::ChainedOperation(IAsyncOperation* source, IAsyncCompletionHandler* handler)
+    : source_(retainOf(source)), userHandler_(retainOf(handler)) {}
+
+ChainedOperation::~ChainedOperation() {
+  releaseAndClear(source_);
+  releaseAndClear(userHandler_);
+}
+
+tresult ChainedOperation::queryInterface(const UID& iid, void** out) {
+  if (iid == IAsyncCompletionHandler::iid) {
+    retain();
+    *out = static_cast<IAsyncCompletionHandler*>(this);
+    return kResultOk;
+  }
+  return AsyncOperation::queryInterface(iid, out);
+}
+
+Object* ChainedOperation::clone() const { return new AsyncOperation(*this); }
+
+void ChainedOperation::cancel() {
+  if (source_ && !isFinal())
+    source_->cancel();
+  else
+    AsyncOperation::cancel();
+}
+
+void ChainedOperation::onCompletion(IAsyncOperation& source) {
+  if (isFinal()) return;
+  retain();  // the source may hold the last reference to us
+  if (state_ != kStarted) state_ = kStarted;
+  if (userHandler_) userHandler_->onCompletion(source);
+  source.getResult(result_);
+  result_.share();
+  // End as the source ended: a failed or cancelled source must not read as
+  // a success further down the chain.
+  int32_t ending = source.getState();
+  setState(ending >= kCompleted ? ending : kFailed);
+  releaseAndClear(source_);
+  release();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The operation that Promise::then makes: it waits for a source operation,
+// runs the user's handler with the source, takes over the source's result and
+// ends in the source's final state (completed, failed or cancelled). It
+// reports the class of AsyncOperation.
+//
+// Ownership: it holds the source and the user's handler until the source has
+// finished; the source holds it as its completion handler meanwhile.
+
+#include "core/async/asyncoperation.h"
+
+class ChainedOperation : public AsyncOperation, public IAsyncCompletionHandler {
+ public:
+  /// Retains source and handler (handler may be null). The caller installs
+  /// the new operation as the source's completion handler.
+  ChainedOperation(IAsyncOperation* source, IAsyncCompletionHandler* handler);
+  ChainedOperation(const ChainedOperation&) = delete;
+  ChainedOperation& operator=(const ChainedOperation&) = delete;
+  ~ChainedOperation() override;
+
+  tresult queryInterface(const UID& iid, void** out) override;
+  int32_t retain() override { return AsyncOperation::retain(); }
+  int32_t release() override { return AsyncOperation::release(); }
+  Object* clone() const override;
+
+  /// Forwards to the source while it runs.
+  void cancel() override;
+
+  // IAsyncCompletionHandler: the source finished.
+  void onCompletion(IAsyncOperation& source) override;
+
+  /// The source (lent) until it finished, then null.
+  IAsyncOperation* getSource() const { return source_; }
+
+ private:
+  IAsyncOperation* source_;
+  IAsyncCompletionHandler* userHandler_;
+};

@@ -1,0 +1,4 @@
+#include "core/containers/emptyiterator.h"
+
+constinit ClassInfo EmptyIterator::kClassInfo{
+    ClassInfo::Record{.parent = &Iterator::kClassInfo, .name = "EmptyIterator"}};

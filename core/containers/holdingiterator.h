@@ -1,0 +1,21 @@
+#pragma once
+// A wrapped iterator that keeps its container alive for its own lifetime
+// (the iterator handed to scripts).
+
+#include "core/containers/wrappediterator.h"
+
+class Container;
+
+class HoldingIterator : public WrappedIterator {
+  DECLARE_CLASS(HoldingIterator, WrappedIterator)
+ public:
+  /// Retains container; takes over the caller's reference to inner, which
+  /// must iterate that container.
+  HoldingIterator(Container* container, Iterator* inner);
+  HoldingIterator(const HoldingIterator& other);
+  /// Releases the inner iterator first, then the container.
+  ~HoldingIterator() override;
+
+ private:
+  Container* container_;
+};

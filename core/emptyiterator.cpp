@@ -1,4 +1,0 @@
-#include "core/emptyiterator.h"
-
-constinit ClassInfo EmptyIterator::kClassInfo{
-    ClassInfo::Record{.parent = &Iterator::kClassInfo, .name = "EmptyIterator"}};

@@ -1,0 +1,102 @@
+#include "core/object/object.h"
+
+#include "core/text/cstring.h"
+#include "core/signals/message.h"
+#include "core/text/string.h"
+#include "core/values/variant.h"
+#include "platform/system/signalhandler.h"
+#include "platform/system/systemlibrary.h"
+
+constinit ClassInfo Object::kClassInfo{ClassInfo::Record{nullptr, "Object", ClassInfo::factoryOf<Object>(), nullptr}};
+
+const void* Object::moduleKey() {
+  static const char key = 0;
+  return &key;
+}
+
+Object::~Object() { SignalHandler::instance().forgetObject(asSubject(), asObserver()); }
+
+tresult Object::queryInterface(const UID& iid, void** out) {
+  if (iid == INativeObject::iid) {
+    *out = static_cast<INativeObject*>(this);
+    return kResultOk;
+  }
+  if (iid == ISubject::iid || iid == IUnknown::iid) {
+    retain();
+    *out = static_cast<ISubject*>(this);
+    return kResultOk;
+  }
+  if (iid == IObserver::iid) {
+    retain();
+    *out = static_cast<IObserver*>(this);
+    return kResultOk;
+  }
+  if (iid == IObject::iid) {
+    retain();
+    *out = static_cast<IObject*>(this);
+    return kResultOk;
+  }
+  *out = nullptr;
+  return kNoInterface;
+}
+
+void Object::signalChanged() {
+  // Built here rather than through the handler's deferChanged, so it works
+  // whatever the registration state.
+  auto* changed = new Message(CString(Signals::kChanged));
+  GetSignalHandler()->deferSignal(asSubject(), changed);
+  changed->release();
+}
+
+int32_t Object::compare(const Object& other) const {
+  auto a = reinterpret_cast<uintptr_t>(this), b = reinterpret_cast<uintptr_t>(&other);
+  return a == b ? 0 : a > b ? 1 : -1;
+}
+
+bool Object::load(const Storage&) { return true; }
+bool Object::save(Storage&) const { return true; }
+bool Object::toString(String&, int32_t) const { return false; }
+
+int32_t Object::hash(int32_t size) const {
+  if (size <= 0) return 0;
+  auto a = reinterpret_cast<uintptr_t>(this);
+  return static_cast<int32_t>(((a >> 6) & 0x1FFFFFF) % static_cast<uint32_t>(size));
+}
+
+Object* Object::getNativeObject(const void* key) { return key == moduleKey() ? this : nullptr; }
+
+void Object::addObserver(IObserver* observer) { GetSignalHandler()->advise(asSubject(), observer); }
+void Object::removeObserver(IObserver* observer) { GetSignalHandler()->unadvise(asSubject(), observer); }
+void Object::signal(IMessage& message) { GetSignalHandler()->signal(asSubject(), message); }
+void Object::deferSignal(IMessage* message) { GetSignalHandler()->deferSignal(asSubject(), message); }
+
+void Object::notify(ISubject*, IMessage&) {}
+
+bool Object::getProperty(Variant&, const CString&) { return false; }
+bool Object::setProperty(const CString&, const Variant&) { return false; }
+bool Object::invokeMethod(Variant&, IMessage&) { return false; }
+
+bool Object::getPropertyNames(IPropertyCollector& collector) const {
+  bool any = false;
+  for (const ClassInfo* c = getClassInfo(); c; c = c->getParent()) {
+    const PropertyRow* rows = c->getProperties();
+    if (!rows) continue;
+    if (rows->name) any = true;
+    for (; rows->name; ++rows) collector.addPropertyName(rows->name);
+  }
+  return any;
+}
+
+void addObserverOf(IUnknown* subject, IObserver* observer) {
+  if (ISubject* s = queryInterfaceOf<ISubject>(subject)) {
+    s->addObserver(observer);
+    s->release();
+  }
+}
+
+void removeObserverOf(IUnknown* subject, IObserver* observer) {
+  if (ISubject* s = queryInterfaceOf<ISubject>(subject)) {
+    s->removeObserver(observer);
+    s->release();
+  }
+}

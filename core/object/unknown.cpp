@@ -1,0 +1,21 @@
+#include "core/object/unknown.h"
+
+tresult Unknown::queryInterface(const UID& iid, void** out) {
+  if (iid == IUnknown::iid) {
+    retain();
+    *out = static_cast<IUnknown*>(this);
+    return kResultOk;
+  }
+  *out = nullptr;
+  return kNoInterface;
+}
+
+int32_t Unknown::retain() { return count_.fetch_add(1) + 1; }
+
+int32_t Unknown::release() {
+  int32_t before = count_.fetch_sub(1);
+  if (before != 1) return before - 1;
+  count_.store(kDyingCount);
+  delete this;
+  return 0;
+}

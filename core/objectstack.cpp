@@ -1,3 +1,0 @@
-#include "core/objectstack.h"
-
-DEFINE_CLASS(ObjectStack, ObjectList, "ObjectStack", nullptr);

@@ -1,0 +1,114 @@
+#include "core/portable/formatters/formatterregistrylist.h"
+
+#include "core/portable/formatters/floatformatter.h"
+#include "core/portable/formatters/intformatter.h"
+#include "core/portable/formatters/percentformatter.h"
+#include "core/portable/formatters/rangeformatter.h"
+#include "core/portable/formatters/stringtokenizer.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace Core {
+
+namespace {
+
+// Each built-in is a function-local static, made when a list is first made.
+// It then outlives every list: statics are destroyed in reverse order of completion.
+Formatter* intFormatter () { static IntFormatter f ("int"); return &f; }
+Formatter* floatFormatter () { static FloatFormatter f ("float"); return &f; }
+Formatter* percentFormatter () { static PercentFormatter f ("percent", 0); return &f; }
+Formatter* percent1Formatter () { static PercentFormatter f ("percent.1", 1); return &f; }
+Formatter* percent2Formatter () { static PercentFormatter f ("percent.2", 2); return &f; }
+
+} // namespace
+
+FormatterRegistryList& FormatterRegistryList::instance ()
+{
+    static FormatterRegistryList list;
+    return list;
+}
+
+FormatterRegistryList::FormatterRegistryList ()
+: registered (5), owned (5)
+{
+    add (intFormatter ());
+    add (floatFormatter ());
+    add (percentFormatter ());
+    add (percent1Formatter ());
+    add (percent2Formatter ());
+}
+
+FormatterRegistryList::~FormatterRegistryList ()
+{
+    for(Formatter* f : owned)
+        delete f;
+}
+
+bool FormatterRegistryList::add (Formatter* formatter)
+{
+    if(!formatter)
+        return false;
+    if(registered.contains (formatter))
+        return true;
+    return registered.add (formatter);
+}
+
+Formatter* FormatterRegistryList::findRegistered (const char* name) const noexcept
+{
+    for(Formatter* f : registered)
+        if(std::strcmp (f->getName (), name) == 0)
+            return f;
+    return nullptr;
+}
+
+Formatter* FormatterRegistryList::findFormatter (const char* spec)
+{
+    if(!spec || !*spec)
+        return nullptr;
+    if(Formatter* f = findRegistered (spec))
+        return f;
+    return makeRangeFormatter (spec);
+}
+
+Formatter* FormatterRegistryList::makeRangeFormatter (const char* spec)
+{
+    const char* slash = std::strchr (spec, '/');
+    if(!slash || slash == spec)
+        return nullptr;
+
+    // The whole base name is compared: cutting it could pick another formatter.
+    std::string baseName (spec, static_cast<size_t> (slash - spec));
+    Formatter* base = findRegistered (baseName.c_str ());
+    if(!base)
+        return nullptr;
+
+    StringTokenizer tokens (slash + 1, "/");
+    const char* labels[2] = {nullptr, nullptr};
+    for(int i = 0; i < 2; i++)
+    {
+        const char* token = tokens.nextToken ();
+        if(!token)
+            break;
+        labels[i] = std::strcmp (token, "~") == 0 ? "" : token;
+    }
+
+    RangeFormatter* range = new (std::nothrow) RangeFormatter (spec, base, labels[0], labels[1]);
+    if(!range)
+        return nullptr;
+    if(!owned.add (range))
+    {
+        delete range;
+        return nullptr;
+    }
+    if(!registered.add (range))
+    {
+        owned.remove (range);
+        delete range;
+        return nullptr;
+    }
+    return range;
+}
+
+} // namespace Core
