@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -23,7 +24,7 @@
 
 namespace {
 
-std::string configFolder() { return xmlTestFolder() + "/home/.config"; }
+std::string configFolder() { return std::getenv("XDG_CONFIG_HOME"); }
 
 std::string pathOf(XmlSettings& settings) {
   const Url* url = settings.getUrl();
