@@ -23,8 +23,6 @@ String legalName(const String& name) {
   return String(text.c_str(), TextEncoding::UTF8);
 }
 
-constexpr uint32_t kAlternateFolderCode = fourCharCode("xAps");
-
 }  // namespace
 
 XmlSettings::XmlSettings(const String& name) : Settings(name) {}
@@ -65,7 +63,8 @@ bool XmlSettings::buildUrl() {
   const String& second = getIdentity(1);
   FileLocation folder;
   if (first.isEmpty() && second.isEmpty()) {
-    uint32_t code = (getFlags() & kAlternateFolder) ? kAlternateFolderCode : SystemFolder::kApplicationSettings;
+    uint32_t code = (getFlags() & kAlternateFolder) ? SystemFolder::kAlternateApplicationSettings
+                                                    : SystemFolder::kApplicationSettings;
     if (!GetSystem()->getLocation(code, folder)) return false;
   } else if (!GetSystem()->getLocation(SystemFolder::kSettings, folder)) {
     return false;

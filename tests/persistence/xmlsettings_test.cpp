@@ -107,6 +107,9 @@ TEST(XmlSettings, TheFileLiesInTheSettingsFolderNamedAfterTheSettings) {
   XmlSettings withIdentity(String("App"));
   withIdentity.setIdentity(String("Korvalis"), String("Dovrin"));
   EXPECT_EQ(pathOf(withIdentity), configFolder() + "/Korvalis/Dovrin/App.settings");
+  XmlSettings alternate(String("Alt"));
+  alternate.setFlags(alternate.getFlags() | Settings::kAlternateFolder);
+  EXPECT_EQ(pathOf(alternate), configFolder() + "/Alt.settings");
 }
 
 TEST(XmlSettings, SettingsSurviveAFlushAndARestoreThroughTheRealFile) {

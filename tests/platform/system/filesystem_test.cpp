@@ -217,6 +217,7 @@ TEST(FileSystem, FolderCodesFollowTheEnvironment) {
       {SystemFolder::kDocuments, root + "/home/docs"},
       {SystemFolder::kSettings, root + "/home/config"},
       {SystemFolder::kApplicationSettings, root + "/home/config"},
+      {SystemFolder::kAlternateApplicationSettings, root + "/home/config"},
       {SystemFolder::kContent, root + "/home/data"},
   };
   for (const Case& c : cases) {
