@@ -6,6 +6,7 @@
 #include "core/storage/memorystreamobject.h"
 #include "persistence/urls/filetype.h"
 #include "persistence/urls/url.h"
+#include "persistence/urls/utf8.h"
 #include "persistence/archives/xmlarchive.h"
 #include "platform/system/filelibrary.h"
 #include "platform/system/filelocation.h"
@@ -15,21 +16,12 @@ DEFINE_CLASS(XmlSettings, Settings, "XmlSettings", nullptr);
 
 namespace {
 
-std::string utf8Of(const String& text) {
-  std::string out(static_cast<size_t>(text.length()) * 3 + 1, '\0');
-  int32_t n = text.toCString(TextEncoding::UTF8, out.data(), static_cast<int32_t>(out.size()));
-  out.resize(n < 0 ? 0 : static_cast<size_t>(n));
-  return out;
-}
-
 // A name that stands alone in a folder: never a path of its own.
 String legalName(const String& name) {
-  std::string text = utf8Of(name);
+  std::string text = toUtf8(name);
   GetFileUtilities()->makeLegalName(text);
   return String(text.c_str(), TextEncoding::UTF8);
 }
-
-constexpr uint32_t kAlternateFolderCode = fourCharCode("xAps");
 
 }  // namespace
 
@@ -71,7 +63,8 @@ bool XmlSettings::buildUrl() {
   const String& second = getIdentity(1);
   FileLocation folder;
   if (first.isEmpty() && second.isEmpty()) {
-    uint32_t code = (getFlags() & kAlternateFolder) ? kAlternateFolderCode : SystemFolder::kApplicationSettings;
+    uint32_t code = (getFlags() & kAlternateFolder) ? SystemFolder::kAlternateApplicationSettings
+                                                    : SystemFolder::kApplicationSettings;
     if (!GetSystem()->getLocation(code, folder)) return false;
   } else if (!GetSystem()->getLocation(SystemFolder::kSettings, folder)) {
     return false;

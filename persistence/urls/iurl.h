@@ -92,7 +92,8 @@ class IUrl : public IUnknown {
   virtual bool ascend() = 0;
   /// Appends a path component; always true.
   virtual bool descend(const String& name, int32_t type) = 0;
-  /// Flag 1 resolves "." and ".." segments.
+  /// Flag 1 resolves "." and ".." segments; a relative path stays relative
+  /// (its "./" in front, and the ".." that climb above its start, are kept).
   virtual void normalize(int32_t flags) = 0;
   /// The parameters as query text ("UTF8").
   virtual void getParameterString(String& out) const = 0;

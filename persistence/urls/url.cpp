@@ -301,13 +301,8 @@ bool Url::toPosixPath(char* buffer, int32_t capacity) const {
 bool Url::fromPosixPath(const char* text, int32_t type) {
   String path;
   if (text && !fromUtf8(text, path)) return false;
-  View p = view(path);
-  protocol_ = String(u"file");
-  host_.clear();
-  path_ = make(p.starts_with(u'/') ? p.substr(1) : p);
-  clearFileType();
-  applyType(type);
-  return true;
+  // On Linux the native path is the POSIX path.
+  return setNativePath(path, type);
 }
 
 bool Url::getNativePath(String& out) const {
@@ -420,13 +415,28 @@ void Url::normalize(int32_t flags) {
     }
     tokens->release();
   }
+  // A relative path must stay relative: without its "./" or "../" in front
+  // it would name a path from the root. The ".." that climb above its start
+  // are kept for the same reason.
+  bool relative = isRelative();
+  int32_t climbs = 0;
   for (size_t i = 0; i < parts.size(); ++i) {
     View v = view(parts[i]);
     if (v == u".") continue;
-    if (v == u"..")
-      result.ascend();
-    else
+    if (v == u"..") {
+      if (relative && result.path_.isEmpty())
+        ++climbs;
+      else
+        result.ascend();
+    } else {
       result.descend(parts[i], i + 1 == parts.size() ? type_ : UrlType::Folder);
+    }
+  }
+  if (relative) {
+    String prefix(climbs > 0 ? u".." : u".");
+    for (int32_t k = 1; k < climbs; ++k) prefix.appendChars(u"/..");
+    if (!result.path_.isEmpty()) prefix.appendChars(u"/").append(result.path_);
+    result.path_ = prefix;
   }
   // Only the path changes: the parameters stay as they were.
   type_ = result.type_;

@@ -77,6 +77,17 @@ class ListIterator final : public IFileIterator {
   std::atomic<int32_t> count_{1};
 };
 
+// Whether path is folder itself or lies below it, after links and dot
+// segments are resolved (path need not exist yet).
+bool isWithin(const fs::path& path, const fs::path& folder) {
+  std::error_code ec;
+  fs::path f = fs::canonical(folder, ec);
+  if (ec) return true;  // cannot tell: treated as inside, so nothing happens
+  fs::path p = fs::weakly_canonical(path, ec);
+  if (ec) return true;
+  return std::mismatch(f.begin(), f.end(), p.begin(), p.end()).first == f.end();
+}
+
 bool wanted(bool folder, int32_t mode) { return folder ? (mode & kIterateFolders) != 0 : (mode & kIterateFiles) != 0; }
 
 }  // namespace
@@ -220,7 +231,7 @@ bool FileSystem::copyFile(const FileLocation& destination, const FileLocation& s
   fs::file_status fromStatus = fs::symlink_status(from, ec);
   if (ec || !fs::exists(fromStatus)) return false;
   if (fs::is_directory(fromStatus)) {
-    if (fs::exists(toStatus)) return false;
+    if (fs::exists(toStatus) || isWithin(to, from)) return false;
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
     return !ec;
   }

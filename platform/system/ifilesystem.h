@@ -76,7 +76,8 @@ class IFileSystem : public IUnknown {
                         void* reserved) = 0;
   /// Copies a file, or a folder with everything in it (links copied as
   /// links), to destination; as moveFile otherwise. Resources can be copied
-  /// out to files.
+  /// out to files. A folder is never copied into itself or below itself
+  /// (false, nothing written).
   virtual bool copyFile(const FileLocation& destination, const FileLocation& source, int32_t mode,
                         void* reserved) = 0;
   /// False where file names differ only in case name different files; true here.

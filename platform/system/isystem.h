@@ -28,6 +28,9 @@ namespace SystemFolder {
 inline constexpr uint32_t kDocuments = fourCharCode("Docs");
 inline constexpr uint32_t kSettings = fourCharCode("Sett");
 inline constexpr uint32_t kApplicationSettings = fourCharCode("Apps");
+/// The alternative settings folder some settings files ask for; on Linux the
+/// same folder as kApplicationSettings.
+inline constexpr uint32_t kAlternateApplicationSettings = fourCharCode("xAps");
 inline constexpr uint32_t kSupport = fourCharCode("Supp");
 inline constexpr uint32_t kPlugIns = fourCharCode("Plug");
 inline constexpr uint32_t kContent = fourCharCode("Cont");

@@ -55,7 +55,8 @@ bool SystemFolders::getLocation(uint32_t code, FileLocation& out) {
   bool named = false;
   if (code == SystemFolder::kDocuments) {
     named = fromEnvironment("XDG_DOCUMENTS_DIR", path) || homeFolder("Documents", path);
-  } else if (code == SystemFolder::kSettings || code == SystemFolder::kApplicationSettings) {
+  } else if (code == SystemFolder::kSettings || code == SystemFolder::kApplicationSettings ||
+             code == SystemFolder::kAlternateApplicationSettings) {
     named = fromEnvironment("XDG_CONFIG_HOME", path) || homeFolder(".config", path);
   } else if (code == SystemFolder::kContent) {
     named = fromEnvironment("XDG_DATA_HOME", path) || homeFolder(".local/share", path);

@@ -213,6 +213,26 @@ TEST(Url, RelativeAbsoluteAndNormalize) {
   dots.normalize(1);
   EXPECT_EQ(text(dots.getPath()), u"a/b/c");
   EXPECT_TRUE(dots.isFolder());
+
+  // A relative path stays relative: on this platform a path without "./" or
+  // "../" in front is an absolute one.
+  struct Case {
+    const char16_t* path;
+    const char16_t* normalized;
+  } relatives[] = {
+      {u"./a/../b", u"./b"},
+      {u"./a/./b", u"./a/b"},
+      {u"../a/../../b", u"../../b"},
+      {u"./a/..", u"."},
+      {u"../x/..", u".."},
+  };
+  for (const Case& c : relatives) {
+    Url r;
+    r.setPath(String(c.path), UrlType::File);
+    r.normalize(1);
+    EXPECT_EQ(text(r.getPath()), c.normalized) << text(String(c.path)).size();
+    EXPECT_TRUE(r.isRelative());
+  }
 }
 
 TEST(Url, EqualityRules) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -23,7 +24,7 @@
 
 namespace {
 
-std::string configFolder() { return xmlTestFolder() + "/home/.config"; }
+std::string configFolder() { return std::getenv("XDG_CONFIG_HOME"); }
 
 std::string pathOf(XmlSettings& settings) {
   const Url* url = settings.getUrl();
@@ -106,6 +107,9 @@ TEST(XmlSettings, TheFileLiesInTheSettingsFolderNamedAfterTheSettings) {
   XmlSettings withIdentity(String("App"));
   withIdentity.setIdentity(String("Korvalis"), String("Dovrin"));
   EXPECT_EQ(pathOf(withIdentity), configFolder() + "/Korvalis/Dovrin/App.settings");
+  XmlSettings alternate(String("Alt"));
+  alternate.setFlags(alternate.getFlags() | Settings::kAlternateFolder);
+  EXPECT_EQ(pathOf(alternate), configFolder() + "/Alt.settings");
 }
 
 TEST(XmlSettings, SettingsSurviveAFlushAndARestoreThroughTheRealFile) {

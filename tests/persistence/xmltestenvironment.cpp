@@ -1,6 +1,5 @@
 // The XML tests register the libraries and their classes first, as the
-// program entry does, and point HOME and the XDG folders at a temporary
-// folder that goes when the program ends.
+// program entry does; their files go to the program's temporary folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,16 +10,12 @@
 #include "core/object/classregistry.h"
 #include "core/corelibrary.h"
 #include "persistence/archives/xmlstorageclasses.h"
+#include "tests/persistence/filetestfolder.h"
 #include "tests/persistence/xmltesthelpers.h"
 
 DEFINE_CLASS(XmlTestShape, Object, "XmlTestShape", nullptr);
 
 namespace {
-
-std::string& folderPath() {
-  static std::string path;
-  return path;
-}
 
 class XmlTestEnvironment : public ::testing::Environment {
  public:
@@ -31,31 +26,14 @@ class XmlTestEnvironment : public ::testing::Environment {
     registry.registerClass(XmlTestShape::kClassInfo);
     xmlTestFolder();
   }
-  void TearDown() override {
-    std::error_code ec;
-    if (!folderPath().empty()) std::filesystem::remove_all(folderPath(), ec);
-  }
 };
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new XmlTestEnvironment);
 
 }  // namespace
 
-const std::string& xmlTestFolder() {
-  std::string& path = folderPath();
-  if (path.empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dovrin-xml-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    path = made ? made : "";
-    std::string home = path + "/home";
-    std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (home + "/Documents").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
-  }
-  return path;
-}
+// One temporary folder for the whole program (see filetestfolder.h): two
+// would leave HOME to whichever environment happened to start last.
+const std::string& xmlTestFolder() { return FileTestFolder::path(); }
 
 std::string xmlUtf8(const String& s) {
   std::string out(static_cast<size_t>(s.length()) * 4 + 1, '\0');

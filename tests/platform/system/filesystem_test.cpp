@@ -119,6 +119,12 @@ TEST(FileSystem, RemoveRenameMoveCopy) {
   EXPECT_TRUE(files->copyFile(at(dir + "/sub2", true), at(dir + "/sub", true), 0, nullptr));
   EXPECT_TRUE(fs::exists(dir + "/sub2/deeper/c.txt"));
   EXPECT_TRUE(fs::exists(dir + "/sub/deeper/c.txt"));
+  // A folder copied into itself would copy its own copy again and again.
+  EXPECT_FALSE(files->copyFile(at(dir + "/sub/inner", true), at(dir + "/sub", true), 0, nullptr));
+  EXPECT_FALSE(files->copyFile(at(dir + "/sub/deeper/../x", true), at(dir + "/sub/", true), 0, nullptr));
+  EXPECT_FALSE(fs::exists(dir + "/sub/inner"));
+  EXPECT_FALSE(fs::exists(dir + "/sub/x"));
+  EXPECT_TRUE(files->copyFile(at(dir + "/sub-copy", true), at(dir + "/sub", true), 0, nullptr));
 
   // Remove: files with the file call, folders with the folder call; a folder
   // with contents only recursively.
@@ -211,6 +217,7 @@ TEST(FileSystem, FolderCodesFollowTheEnvironment) {
       {SystemFolder::kDocuments, root + "/home/docs"},
       {SystemFolder::kSettings, root + "/home/config"},
       {SystemFolder::kApplicationSettings, root + "/home/config"},
+      {SystemFolder::kAlternateApplicationSettings, root + "/home/config"},
       {SystemFolder::kContent, root + "/home/data"},
   };
   for (const Case& c : cases) {
