@@ -7,7 +7,7 @@
 #include "core/containers/containerclasses.h"
 #include "core/signals/message.h"
 #include "core/formatters/systemformatters.h"
-#include "platform/system/signalhandler.h"
+#include "platform/system/kernel/signalhandler.h"
 
 namespace {
 

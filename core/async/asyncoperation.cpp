@@ -1,7 +1,7 @@
 #include "core/async/asyncoperation.h"
 
 #include "core/signals/message.h"
-#include "platform/system/isignalhandler.h"
+#include "platform/system/kernel/isignalhandler.h"
 #include "platform/system/systemlibrary.h"
 
 DEFINE_CLASS(AsyncOperation, Object, "AsyncOperation", nullptr);

@@ -5,7 +5,7 @@
 #include "core/values/portabledatetime.h"
 #include "core/storage/storage.h"
 #include "core/values/variant.h"
-#include "platform/system/isubject.h"
+#include "platform/system/kernel/isubject.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/text/cstring.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
-#include "platform/system/isubject.h"
+#include "platform/system/kernel/isubject.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/text/cstring.h"
 #include "core/storage/storage.h"
 #include "core/values/variant.h"
-#include "platform/system/isubject.h"
+#include "platform/system/kernel/isubject.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/storage/storage.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
-#include "platform/system/isubject.h"
+#include "platform/system/kernel/isubject.h"
 #include "platform/system/systemlibrary.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Access to the DateTime held by a date-time box.
 
-#include "platform/system/datetime.h"
+#include "platform/system/locale/datetime.h"
 #include "platform/text/iunknown.h"
 
 class IBoxedDateTime : public IUnknown {

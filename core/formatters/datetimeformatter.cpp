@@ -3,7 +3,7 @@
 #include "core/boxed/iboxeddatetime.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
-#include "platform/system/localemanager.h"
+#include "platform/system/locale/localemanager.h"
 
 bool DateTimeFormatter::print(String& text, const Variant& value) const {
   text.clear();

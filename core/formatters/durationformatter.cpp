@@ -2,7 +2,7 @@
 
 #include "core/text/string.h"
 #include "core/values/variant.h"
-#include "platform/system/localemanager.h"
+#include "platform/system/locale/localemanager.h"
 
 bool DurationFormatter::print(String& text, const Variant& value) const {
   char buffer[256];

@@ -4,7 +4,7 @@
 #include "core/signals/message.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
-#include "platform/system/signalhandler.h"
+#include "platform/system/kernel/signalhandler.h"
 #include "platform/system/systemlibrary.h"
 
 constinit ClassInfo Object::kClassInfo{ClassInfo::Record{nullptr, "Object", ClassInfo::factoryOf<Object>(), nullptr}};

@@ -29,7 +29,7 @@
 
 #include "core/object/classinfo.h"
 #include "core/object/unknown.h"
-#include "platform/system/isubject.h"
+#include "platform/system/kernel/isubject.h"
 
 class Storage;
 class String;

@@ -8,7 +8,7 @@
 //   static TranslatedString kStepText(kScope, "Step %(1) of %(2)");
 
 #include "core/text/string.h"
-#include "platform/system/itranslationtable.h"
+#include "platform/system/locale/itranslationtable.h"
 
 class TranslatedString {
  public:

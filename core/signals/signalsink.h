@@ -2,7 +2,7 @@
 // Receives the messages of a named channel while enabled.
 
 #include "core/text/cstring.h"
-#include "platform/system/isubject.h"
+#include "platform/system/kernel/isubject.h"
 
 class SignalSink {
  public:

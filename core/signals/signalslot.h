@@ -9,7 +9,7 @@
 
 #include "core/text/cstring.h"
 #include "core/signals/message.h"
-#include "platform/system/isubject.h"
+#include "platform/system/kernel/isubject.h"
 
 class SignalSlotList;
 

@@ -4,7 +4,7 @@
 // use and held until the source dies.
 
 #include "core/text/cstring.h"
-#include "platform/system/isubject.h"
+#include "platform/system/kernel/isubject.h"
 
 class SignalSource {
  public:

@@ -4,7 +4,7 @@
 // date-time boxes store their value, whatever the user's locale.
 
 #include "core/text/string.h"
-#include "platform/system/datetime.h"
+#include "platform/system/locale/datetime.h"
 
 /// The portable text of date (8-bit text). Fields are printed as they are,
 /// without range checks.

@@ -4,7 +4,7 @@
 #include "core/signals/message.h"
 #include "params/components/commandmsg.h"
 #include "platform/gui/alert.h"
-#include "platform/system/pluginmanager.h"
+#include "platform/system/files/pluginmanager.h"
 #include "platform/system/systemlibrary.h"
 
 DEFINE_CLASS_ABSTRACT(RuntimeEnvironment, Component, "RuntimeEnvironment");

@@ -6,8 +6,8 @@
 #include "persistence/urls/iurl.h"
 #include "persistence/urls/url.h"
 #include "persistence/archives/xmlarchive.h"
-#include "platform/system/filelibrary.h"
-#include "platform/system/filereplacer.h"
+#include "platform/system/files/filelibrary.h"
+#include "platform/system/files/filereplacer.h"
 
 namespace {
 constexpr MethodRow kStorableMethods[] = {

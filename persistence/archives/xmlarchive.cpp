@@ -13,7 +13,7 @@
 #include "core/attributes/unqueuedvalue.h"
 #include "persistence/settings/configurationregistry.h"
 #include "persistence/archives/xmlparser.h"
-#include "platform/system/localemanager.h"
+#include "platform/system/locale/localemanager.h"
 #include "platform/text/textlibrary.h"
 
 namespace {

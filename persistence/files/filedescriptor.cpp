@@ -1,7 +1,7 @@
 #include "persistence/files/filedescriptor.h"
 
 #include "persistence/urls/utf8.h"
-#include "platform/system/filelibrary.h"
+#include "platform/system/files/filelibrary.h"
 
 DEFINE_CLASS(FileDescriptor, Object, "FileDescriptor", nullptr);
 

@@ -6,7 +6,7 @@
 #include "params/components/runtimeenvironment.h"
 #include "persistence/urls/utf8.h"
 #include "platform/gui/ithememanager.h"
-#include "platform/system/filelibrary.h"
+#include "platform/system/files/filelibrary.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "persistence/urls/url.h"
 #include "persistence/urls/utf8.h"
 #include "persistence/archives/xmlarchive.h"
-#include "platform/system/filelibrary.h"
-#include "platform/system/filelocation.h"
-#include "platform/system/filereplacer.h"
+#include "platform/system/files/filelibrary.h"
+#include "platform/system/files/filelocation.h"
+#include "platform/system/files/filereplacer.h"
 
 DEFINE_CLASS(XmlSettings, Settings, "XmlSettings", nullptr);
 

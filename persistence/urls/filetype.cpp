@@ -1,7 +1,7 @@
 #include "persistence/urls/filetype.h"
 
 #include "persistence/urls/utf8.h"
-#include "platform/system/ifiletyperegistry.h"
+#include "platform/system/files/ifiletyperegistry.h"
 
 namespace {
 std::string utf8(const String& s) { return toUtf8(s); }

@@ -10,7 +10,7 @@
 #include "core/values/variant.h"
 #include "persistence/urls/urlcodec.h"
 #include "persistence/urls/utf8.h"
-#include "platform/system/filelibrary.h"
+#include "platform/system/files/filelibrary.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/pluginmanager.h"
+#include "platform/system/files/pluginmanager.h"
 #include "platform/system/systemlibrary.h"
 #include "platform/text/textcodec.h"
 

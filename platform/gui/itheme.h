@@ -2,7 +2,7 @@
 // A theme of the GUI library: named styles (sets of named values such as
 // colours and fonts) and named images.
 
-#include "platform/system/filelocation.h"
+#include "platform/system/files/filelocation.h"
 #include "platform/text/iunknown.h"
 
 class ITheme : public IUnknown {

@@ -3,9 +3,9 @@
 // a theme from a file, a folder or a resource.
 
 #include "platform/gui/itheme.h"
-#include "platform/system/filelocation.h"
-#include "platform/system/ifiletyperegistry.h"
-#include "platform/system/itranslationtable.h"
+#include "platform/system/files/filelocation.h"
+#include "platform/system/files/ifiletyperegistry.h"
+#include "platform/system/locale/itranslationtable.h"
 
 class IThemeManager : public IUnknown {
  public:

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/system/filelibrary.h"
+#include "platform/system/files/filelibrary.h"
 
 namespace {
 

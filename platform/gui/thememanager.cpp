@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/gui/theme.h"
-#include "platform/system/filelibrary.h"
+#include "platform/system/files/filelibrary.h"
 #include "platform/system/systemlibrary.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/system/signalhandler.h"
+#include "platform/system/kernel/signalhandler.h"
 
 ISignalHandler* GetSignalHandler() { return &SignalHandler::instance(); }
 IAtomTable* GetAtomTable() { return &AtomTable::instance(); }

@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/system/atomtable.h"
-#include "platform/system/errorhandler.h"
-#include "platform/system/isignalhandler.h"
-#include "platform/system/objecttable.h"
+#include "platform/system/kernel/atomtable.h"
+#include "platform/system/kernel/errorhandler.h"
+#include "platform/system/kernel/isignalhandler.h"
+#include "platform/system/kernel/objecttable.h"
 
 ISignalHandler* GetSignalHandler();
 IAtomTable* GetAtomTable();

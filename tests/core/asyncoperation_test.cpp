@@ -8,7 +8,7 @@
 #include "core/async/chainedoperation.h"
 #include "core/signals/message.h"
 #include "core/async/promise.h"
-#include "platform/system/signalhandler.h"
+#include "platform/system/kernel/signalhandler.h"
 #include "testobjects.h"
 
 namespace {

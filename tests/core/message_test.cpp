@@ -8,7 +8,7 @@
 #include "core/signals/signalsink.h"
 #include "core/signals/signalslot.h"
 #include "core/signals/signalsource.h"
-#include "platform/system/signalhandler.h"
+#include "platform/system/kernel/signalhandler.h"
 
 TEST(Message, ArgumentsAreOwned) {
   Object* o[4] = {new Object, new Object, new Object, new Object};

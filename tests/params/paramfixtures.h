@@ -13,7 +13,7 @@
 #include "core/formatters/valueformatter.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
-#include "platform/system/signalhandler.h"
+#include "platform/system/kernel/signalhandler.h"
 #include "testlibraries.h"
 
 inline std::string text(const String& s) {

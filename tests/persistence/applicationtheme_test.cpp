@@ -9,9 +9,9 @@
 #include "persistence/settings/applicationthemeloader.h"
 #include "platform/gui/alert.h"
 #include "platform/gui/ithememanager.h"
-#include "platform/system/executableloader.h"
-#include "platform/system/filelibrary.h"
-#include "platform/system/pluginmanager.h"
+#include "platform/system/files/executableloader.h"
+#include "platform/system/files/filelibrary.h"
+#include "platform/system/files/pluginmanager.h"
 
 namespace fs = std::filesystem;
 

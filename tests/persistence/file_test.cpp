@@ -10,7 +10,7 @@
 #include "filetestfolder.h"
 #include "persistence/files/filedescriptor.h"
 #include "persistence/files/filenamefilter.h"
-#include "platform/system/filelibrary.h"
+#include "platform/system/files/filelibrary.h"
 
 namespace fs = std::filesystem;
 

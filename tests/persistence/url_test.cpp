@@ -4,7 +4,7 @@
 
 #include "core/signals/message.h"
 #include "core/values/variant.h"
-#include "platform/system/filelibrary.h"
+#include "platform/system/files/filelibrary.h"
 
 namespace {
 

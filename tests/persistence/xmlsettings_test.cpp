@@ -19,7 +19,7 @@
 #include "persistence/urls/url.h"
 #include "persistence/archives/xmlarchive.h"
 #include "persistence/settings/xmlsettings.h"
-#include "platform/system/filereplacer.h"
+#include "platform/system/files/filereplacer.h"
 #include "tests/persistence/xmltesthelpers.h"
 
 namespace {

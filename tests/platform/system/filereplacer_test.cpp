@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/system/filereplacer.h"
+#include "platform/system/files/filereplacer.h"
 #include "tests/platform/system/filetestfolder.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "platform/system/filesystem.h"
+#include "platform/system/files/filesystem.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "filetestfolder.h"
-#include "platform/system/executableloader.h"
-#include "platform/system/filelibrary.h"
-#include "platform/system/resourcetable.h"
+#include "platform/system/files/executableloader.h"
+#include "platform/system/files/filelibrary.h"
+#include "platform/system/files/resourcetable.h"
 
 namespace fs = std::filesystem;
 

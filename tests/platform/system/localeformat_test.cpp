@@ -1,5 +1,5 @@
-#include "platform/system/localeformat.h"
-#include "platform/system/localemanager.h"
+#include "platform/system/locale/localeformat.h"
+#include "platform/system/locale/localemanager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/system/signalhandler.h"
+#include "platform/system/kernel/signalhandler.h"
 
 #include <gtest/gtest.h>
 

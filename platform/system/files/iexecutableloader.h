@@ -1,0 +1,18 @@
+#pragma once
+// The executable loader of the system library: where the running program is.
+
+#include "platform/system/files/filelocation.h"
+#include "platform/text/iunknown.h"
+
+class IExecutableLoader : public IUnknown {
+ public:
+  static constexpr UID iid{0x4E90B17C, 0xD25A, 0x4683, 0x9C, 0x41, 0x0B, 0xE7, 0x36, 0xA8, 0x5F, 0xD2};
+
+  /// out becomes the "file" location of the executable of module (null or
+  /// the program's own handle: the running program). False (out untouched)
+  /// when it cannot be found.
+  virtual bool getExecutableLocation(const void* module, FileLocation& out) = 0;
+
+ protected:
+  ~IExecutableLoader() = default;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// The process's plug-in manager: a table of class factories by class UID.
+
+#include <vector>
+
+#include "platform/system/files/ipluginmanager.h"
+
+class PlugInManager final : public IPlugInManager {
+ public:
+  /// A factory answers a new object (count 1), or null.
+  using Factory = IUnknown* (*)();
+
+  static PlugInManager& instance();
+
+  // Not counted: retain and release answer 1.
+  tresult queryInterface(const UID& iid, void** out) override;
+  int32_t retain() override { return 1; }
+  int32_t release() override { return 1; }
+
+  tresult createInstance(const UID& classId, const UID& interfaceId, void** out) override;
+
+  /// Enters a class; a class entered before keeps its first factory
+  /// (kResultFalse). kInvalidArgument for a null factory.
+  tresult registerClass(const UID& classId, Factory factory);
+
+ private:
+  PlugInManager() = default;
+  struct Entry {
+    UID classId;
+    Factory factory;
+  };
+  std::vector<Entry> classes_;
+};
+
+IPlugInManager* GetPlugInManager();

@@ -1,0 +1,34 @@
+#include "platform/system/kernel/errorhandler.h"
+
+ErrorHandler& ErrorHandler::instance() {
+  static ErrorHandler* handler = new ErrorHandler;
+  return *handler;
+}
+
+tresult ErrorHandler::queryInterface(const UID& iid, void** out) {
+  if (iid == IErrorHandler::iid || iid == IUnknown::iid) {
+    *out = static_cast<IErrorHandler*>(this);
+    return kResultOk;
+  }
+  *out = nullptr;
+  return kNoInterface;
+}
+
+int32_t ErrorHandler::beginContext() {
+  contexts_.emplace_back();
+  return static_cast<int32_t>(contexts_.size());
+}
+
+tresult ErrorHandler::reportError(const char* text) {
+  if (contexts_.empty()) return kResultFalse;
+  contexts_.back().emplace_back(text ? text : "");
+  return kResultOk;
+}
+
+int32_t ErrorHandler::endContext(std::vector<std::string>* texts) {
+  if (contexts_.empty()) return 0;
+  std::vector<std::string> errors = std::move(contexts_.back());
+  contexts_.pop_back();
+  if (texts) *texts = errors;
+  return static_cast<int32_t>(errors.size());
+}

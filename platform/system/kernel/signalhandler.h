@@ -1,0 +1,109 @@
+#pragma once
+// The signal handler of the system library.
+//
+// Observers are kept per subject in registration order. Deferred messages
+// wait in one queue ordered by due time and, for equal due times, by the
+// order they were queued (first in, first out); pump() delivers them. The
+// run loop calls pump() on every pass; tests call it directly and drive time
+// through setClock().
+//
+// Everything runs on the GUI thread; nothing here is locked.
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/system/kernel/isignalhandler.h"
+
+class SignalHandler final : public ISignalHandler {
+ public:
+  /// The process's handler (never destroyed).
+  static SignalHandler& instance();
+
+  SignalHandler();
+  ~SignalHandler();
+  SignalHandler(const SignalHandler&) = delete;
+  SignalHandler& operator=(const SignalHandler&) = delete;
+
+  // IUnknown (the handler is not counted: retain and release answer 1)
+  tresult queryInterface(const UID& iid, void** out) override;
+  int32_t retain() override { return 1; }
+  int32_t release() override { return 1; }
+
+  // ISignalHandler
+  tresult advise(ISubject* subject, IObserver* observer) override;
+  tresult unadvise(ISubject* subject, IObserver* observer) override;
+  tresult signal(ISubject* subject, IMessage& message) override;
+  tresult deferSignal(ISubject* subject, IMessage* message) override;
+  tresult deferChanged(ISubject* subject) override;
+  tresult cancelSubject(ISubject* subject) override;
+  tresult post(IObserver* observer, IMessage* message, int32_t delayMs) override;
+  tresult cancelObserver(IObserver* observer) override;
+
+  /// Delivers every queued message that is due now and was queued before this
+  /// call started (messages queued by the deliveries wait for the next pump,
+  /// so a handler that re-posts itself cannot loop). Answers the number
+  /// delivered.
+  int32_t pump();
+
+  /// Number of queued messages.
+  int32_t pendingCount() const { return static_cast<int32_t>(queue_.size()); }
+  /// Milliseconds until the next queued message is due (0 when one is due
+  /// now), or -1 when the queue is empty. Lets a run loop sleep.
+  int64_t nextDueIn() const;
+
+  /// Millisecond clock used for delays; the default is a monotonic clock.
+  /// An empty function restores the default.
+  void setClock(std::function<uint64_t()> clock);
+  uint64_t now() const;
+
+  /// Factory of new messages (count 1) with an id, installed by the
+  /// application core so that deferChanged can make "changed".
+  using MessageFactory = IMessage* (*)(const char* id);
+  void setMessageFactory(MessageFactory factory) { factory_ = factory; }
+
+  /// Called by a dying object with its identities (either may be null): drops
+  /// its observer list, removes it as observer from every subject it is still
+  /// registered with, and drops the pending messages of it as subject and as
+  /// observer. Keeps a later object at the same address from inheriting any of
+  /// that state.
+  void forgetObject(ISubject* subject, IObserver* observer);
+
+  /// True when observer is registered with subject.
+  bool isAdvised(ISubject* subject, IObserver* observer) const;
+
+ private:
+  struct ObserverList {
+    std::vector<IObserver*> items;  // null marks an entry removed while iterating
+    int iterating = 0;
+    bool dirty = false;
+  };
+  struct Pending {
+    uint64_t due;
+    uint64_t seq;
+    ISubject* subject;    // retained; null for a post
+    IObserver* observer;  // borrowed; null for a subject message
+    IMessage* message;    // retained
+  };
+  void enqueue(Pending entry);
+  /// Books an entry out of the queue (after it was taken off the list).
+  void unqueue(const Pending& entry);
+  static void dispose(Pending& entry);
+  static const void* keyOf(const Pending& entry) {
+    return entry.subject ? static_cast<const void*>(entry.subject) : static_cast<const void*>(entry.observer);
+  }
+  void compact(ISubject* subject, const std::shared_ptr<ObserverList>& list);
+
+  std::unordered_map<ISubject*, std::shared_ptr<ObserverList>> observers_;
+  std::unordered_map<IObserver*, int32_t> adviseCount_;
+  std::list<Pending> queue_;
+  // Queued entries per subject or post target, so that the many objects
+  // that die with nothing queued cost no walk of the queue.
+  std::unordered_map<const void*, int32_t> queued_;
+  uint64_t nextSeq_ = 0;
+  std::function<uint64_t()> clock_;
+  MessageFactory factory_ = nullptr;
+};
