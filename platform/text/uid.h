@@ -4,7 +4,7 @@
 // Declared here, at the bottom of the library stack, because every interface
 // of the text and system libraries is found by it. The text forms produce
 // String and CString values, which belong to the application core; they are
-// declared here and implemented by the core library (core/uid.cpp), so only
+// declared here and implemented by the core library (core/object/uid.cpp), so only
 // code that links the core may call them. The text and system libraries never
 // do.
 
