@@ -35,22 +35,6 @@ String FileNameFilter::wildcardExpression(const String& pattern) {
   return String(out.c_str(), static_cast<int32_t>(out.size()));
 }
 
-tresult FileNameFilter::queryInterface(const UID& iid, void** out) {
-  if (iid == IFileNameFilter::iid || iid == IUnknown::iid) {
-    retain();
-    *out = static_cast<IFileNameFilter*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
-}
-
-int32_t FileNameFilter::release() {
-  int32_t n = --count_;
-  if (n == 0) delete this;
-  return n;
-}
-
 bool FileNameFilter::matches(const String& name) const {
   if (expression_) return expression_->isFullMatch(*name.getText());
   return name.find(pattern_, kStringIgnoreCase) >= 0;

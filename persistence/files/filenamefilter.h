@@ -7,14 +7,13 @@
 //   f->matches(String(u"pluginfilter.XML"));  // true
 //   f->release();
 
-#include <atomic>
-
 #include "persistence/files/ifilenamefilter.h"
 #include "persistence/urls/url.h"
+#include "platform/text/unknownimplementation.h"
 
 class IRegularExpression;
 
-class FileNameFilter : public IFileNameFilter {
+class FileNameFilter : public UnknownImplementation<IFileNameFilter> {
  public:
   /// A new filter (count 1, the caller releases it): a wildcard filter when
   /// the pattern holds "*" and its expression compiles, else a plain one.
@@ -24,10 +23,6 @@ class FileNameFilter : public IFileNameFilter {
   /// The expression a wildcard pattern becomes: "$()+.?[\^|" are escaped,
   /// "*" becomes ".*", everything else stays.
   static String wildcardExpression(const String& pattern);
-
-  tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return ++count_; }
-  int32_t release() override;
 
   const IUrl& getFolder() const override { return folder_; }
   const String& getPattern() const override { return pattern_; }
@@ -48,5 +43,4 @@ class FileNameFilter : public IFileNameFilter {
   uint32_t options_ = 0;
   uint32_t reserved_ = 0;
   IRegularExpression* expression_;
-  std::atomic<int32_t> count_{1};
 };

@@ -32,22 +32,6 @@ void Alert::clearAnswers() { script().answers.clear(); }
 const std::u16string& Alert::lastText() { return script().lastText; }
 int32_t Alert::lastKind() { return script().lastKind; }
 
-tresult Alert::queryInterface(const UID& iid, void** out) {
-  if (iid == IAlert::iid || iid == IUnknown::iid) {
-    retain();
-    *out = static_cast<IAlert*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
-}
-
-int32_t Alert::release() {
-  int32_t n = --count_;
-  if (n == 0) delete this;
-  return n;
-}
-
 void Alert::setMessage(const char16_t* text, int32_t kind) {
   text_ = text ? text : u"";
   kind_ = kind;

@@ -4,12 +4,12 @@
 // negative answer) for a question, so an unattended run never agrees to
 // anything.
 
-#include <atomic>
 #include <string>
 
 #include "platform/gui/ialert.h"
+#include "platform/text/unknownimplementation.h"
 
-class Alert final : public IAlert {
+class Alert final : public UnknownImplementation<IAlert> {
  public:
   /// Class UID of alerts for the plug-in manager.
   static constexpr UID kClassId{0x9BF3ECB5, 0x5BB2, 0x4EB4, 0xAA, 0xAC, 0x29, 0xAF, 0xF4, 0x66, 0x45, 0xA5};
@@ -27,10 +27,6 @@ class Alert final : public IAlert {
 
   Alert() = default;
 
-  tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return ++count_; }
-  int32_t release() override;
-
   void setMessage(const char16_t* text, int32_t kind) override;
   void setQuestion(const char16_t* text, int32_t kind) override;
   void setTitle(const char16_t* title) override { title_ = title ? title : u""; }
@@ -43,5 +39,4 @@ class Alert final : public IAlert {
   std::u16string title_;
   int32_t kind_ = 0;
   bool question_ = false;
-  std::atomic<int32_t> count_{1};
 };

@@ -72,22 +72,6 @@ Theme* Theme::parse(std::string_view text, const FileLocation& base, std::string
   return theme;
 }
 
-tresult Theme::queryInterface(const UID& iid, void** out) {
-  if (iid == ITheme::iid || iid == IUnknown::iid) {
-    retain();
-    *out = static_cast<ITheme*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
-}
-
-int32_t Theme::release() {
-  int32_t n = --count_;
-  if (n == 0) delete this;
-  return n;
-}
-
 const char* Theme::getStyleValue(const char* style, const char* key) const {
   if (!style || !key) return nullptr;
   auto s = styles_.find(std::string_view(style));

@@ -9,22 +9,18 @@
 // "images" is optional: names to paths relative to the description's folder
 // (no absolute paths, no ".."), each of which must exist.
 
-#include <atomic>
 #include <map>
 #include <string>
 #include <string_view>
 
 #include "platform/gui/itheme.h"
+#include "platform/text/unknownimplementation.h"
 
-class Theme final : public ITheme {
+class Theme final : public UnknownImplementation<ITheme> {
  public:
   /// Reads the description text; base is the folder that image paths are
   /// relative to. Null (and error set) for a malformed description.
   static Theme* parse(std::string_view text, const FileLocation& base, std::string& error);
-
-  tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return ++count_; }
-  int32_t release() override;
 
   const char* getName() const override { return name_.c_str(); }
   const char* getStyleValue(const char* style, const char* key) const override;
@@ -43,5 +39,4 @@ class Theme final : public ITheme {
   std::string name_;
   std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> styles_;
   std::map<std::string, FileLocation, std::less<>> images_;
-  std::atomic<int32_t> count_{1};
 };

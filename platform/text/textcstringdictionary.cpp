@@ -1,33 +1,17 @@
 // The text library's dictionary of 8-bit texts.
 
-#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/text/istringdictionary.h"
+#include "platform/text/unknownimplementation.h"
 
 namespace {
 
-class TextCStringDictionary final : public ICStringDictionary {
+class TextCStringDictionary final : public UnknownImplementation<ICStringDictionary> {
  public:
   TextCStringDictionary() = default;
-
-  tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == ICStringDictionary::iid || iid == IUnknown::iid) {
-      retain();
-      *out = static_cast<ICStringDictionary*>(this);
-      return kResultOk;
-    }
-    *out = nullptr;
-    return kNoInterface;
-  }
-  int32_t retain() override { return ++count_; }
-  int32_t release() override {
-    int32_t n = --count_;
-    if (n == 0) delete this;
-    return n;
-  }
 
   tresult reserve(int32_t count) override {
     if (count > 0 && count <= kMaxReserve) entries_.reserve(static_cast<size_t>(count));
@@ -88,7 +72,6 @@ class TextCStringDictionary final : public ICStringDictionary {
   bool valid(int32_t index) const { return index >= 0 && static_cast<size_t>(index) < entries_.size(); }
 
   std::vector<Entry> entries_;
-  std::atomic<int32_t> count_{1};
 };
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The text library's regular expressions: ECMAScript syntax over the code
 // points of a text (UTF-16 pairs joined), so "." matches one character.
 
-#include <atomic>
 #include <optional>
 #include <regex>
 #include <string>
 
 #include "platform/text/iregularexpression.h"
+#include "platform/text/unknownimplementation.h"
 
 namespace {
 
@@ -26,24 +26,8 @@ std::wstring toWide(const IString& text) {
   return out;
 }
 
-class TextRegularExpression final : public IRegularExpression {
+class TextRegularExpression final : public UnknownImplementation<IRegularExpression> {
  public:
-  tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == IRegularExpression::iid || iid == IUnknown::iid) {
-      retain();
-      *out = static_cast<IRegularExpression*>(this);
-      return kResultOk;
-    }
-    *out = nullptr;
-    return kNoInterface;
-  }
-  int32_t retain() override { return ++count_; }
-  int32_t release() override {
-    int32_t n = --count_;
-    if (n == 0) delete this;
-    return n;
-  }
-
   tresult construct(const IString& pattern, int32_t options) override {
     expression_.reset();
     if (pattern.length() > kMaxPattern) return kResultFalse;
@@ -70,7 +54,6 @@ class TextRegularExpression final : public IRegularExpression {
  private:
   ~TextRegularExpression() = default;
   std::optional<std::wregex> expression_;
-  std::atomic<int32_t> count_{1};
 };
 
 }  // namespace

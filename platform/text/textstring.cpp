@@ -11,6 +11,7 @@
 
 #include "platform/text/textcodec.h"
 #include "platform/text/textlibrary.h"
+#include "platform/text/unknownimplementation.h"
 
 namespace {
 
@@ -114,26 +115,11 @@ const Composition kCompositions[] = {
 #undef C
 };
 
-class TextTokenizer final : public IStringTokenizer {
+class TextTokenizer final : public UnknownImplementation<IStringTokenizer> {
  public:
   TextTokenizer(std::u16string text, std::u16string delimiters, bool keepEmpty)
       : text_(std::move(text)), delimiters_(std::move(delimiters)), keepEmpty_(keepEmpty) {
     skip();
-  }
-  tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == IStringTokenizer::iid || iid == IUnknown::iid) {
-      retain();
-      *out = static_cast<IStringTokenizer*>(this);
-      return kResultOk;
-    }
-    *out = nullptr;
-    return kNoInterface;
-  }
-  int32_t retain() override { return ++count_; }
-  int32_t release() override {
-    int32_t n = --count_;
-    if (n == 0) delete this;
-    return n;
   }
   bool done() const override { return pos_ > text_.size(); }
   IString* next(char16_t& delimiter) override {
@@ -165,7 +151,6 @@ class TextTokenizer final : public IStringTokenizer {
   std::u16string delimiters_;
   bool keepEmpty_;
   size_t pos_ = 0;
-  std::atomic<int32_t> count_{1};
 };
 
 }  // namespace

@@ -1,32 +1,16 @@
 // The text library's dictionary of UTF-16 texts.
 
-#include <atomic>
 #include <vector>
 
 #include "platform/text/istringdictionary.h"
 #include "platform/text/textlibrary.h"
+#include "platform/text/unknownimplementation.h"
 
 namespace {
 
-class TextStringDictionary final : public IStringDictionary {
+class TextStringDictionary final : public UnknownImplementation<IStringDictionary> {
  public:
   TextStringDictionary() = default;
-
-  tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == IStringDictionary::iid || iid == IUnknown::iid) {
-      retain();
-      *out = static_cast<IStringDictionary*>(this);
-      return kResultOk;
-    }
-    *out = nullptr;
-    return kNoInterface;
-  }
-  int32_t retain() override { return ++count_; }
-  int32_t release() override {
-    int32_t n = --count_;
-    if (n == 0) delete this;
-    return n;
-  }
 
   tresult reserve(int32_t count) override {
     if (count > 0 && count <= kMaxReserve) entries_.reserve(static_cast<size_t>(count));
@@ -112,7 +96,6 @@ class TextStringDictionary final : public IStringDictionary {
   bool valid(int32_t index) const { return index >= 0 && static_cast<size_t>(index) < entries_.size(); }
 
   std::vector<Entry> entries_;
-  std::atomic<int32_t> count_{1};
 };
 
 }  // namespace

@@ -209,22 +209,6 @@ class ParseRun {
 
 }  // namespace
 
-tresult TextXmlParser::queryInterface(const UID& iid, void** out) {
-  if (iid == IXmlParser::iid || iid == IUnknown::iid) {
-    retain();
-    *out = static_cast<IXmlParser*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
-}
-
-int32_t TextXmlParser::release() {
-  int32_t n = --count_;
-  if (n == 0) delete this;
-  return n;
-}
-
 tresult TextXmlParser::parse(IStream* stream) {
   if (!stream || !handler_) return kInvalidArgument;
   ParseRun run(*handler_, dropWhitespace_);

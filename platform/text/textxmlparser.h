@@ -2,20 +2,16 @@
 // The text library's XML parser (made through CreateXmlParser): expat behind
 // IXmlParser, with the refusals and bounds of xmllibrary.h.
 
-#include <atomic>
 #include <cstdint>
 
+#include "platform/text/unknownimplementation.h"
 #include "platform/text/xmllibrary.h"
 
-class TextXmlParser final : public IXmlParser {
+class TextXmlParser final : public UnknownImplementation<IXmlParser> {
  public:
   TextXmlParser() = default;
   TextXmlParser(const TextXmlParser&) = delete;
   TextXmlParser& operator=(const TextXmlParser&) = delete;
-
-  tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return ++count_; }
-  int32_t release() override;
 
   void setHandler(IXmlHandler* handler) override { handler_ = handler; }
   void setOption(bool value) override { dropWhitespace_ = value; }
@@ -24,7 +20,6 @@ class TextXmlParser final : public IXmlParser {
  private:
   ~TextXmlParser() = default;
 
-  std::atomic<int32_t> count_{1};
   IXmlHandler* handler_ = nullptr;
   bool dropWhitespace_ = false;
 };

@@ -86,22 +86,6 @@ TextXmlWriter::~TextXmlWriter() {
   if (stream_) stream_->release();
 }
 
-tresult TextXmlWriter::queryInterface(const UID& iid, void** out) {
-  if (iid == IXmlWriter::iid || iid == IUnknown::iid) {
-    retain();
-    *out = static_cast<IXmlWriter*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
-}
-
-int32_t TextXmlWriter::release() {
-  int32_t n = --count_;
-  if (n == 0) delete this;
-  return n;
-}
-
 bool TextXmlWriter::flush(bool all) {
   if (failed_ || !stream_) return false;
   if (!all && out_.size() < kFlushSize) return true;

@@ -3,22 +3,18 @@
 // two spaces of indentation per level, output gathered and handed to the
 // stream in pieces.
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/text/unknownimplementation.h"
 #include "platform/text/xmllibrary.h"
 
-class TextXmlWriter final : public IXmlWriter {
+class TextXmlWriter final : public UnknownImplementation<IXmlWriter> {
  public:
   TextXmlWriter() = default;
   TextXmlWriter(const TextXmlWriter&) = delete;
   TextXmlWriter& operator=(const TextXmlWriter&) = delete;
-
-  tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return ++count_; }
-  int32_t release() override;
 
   tresult beginDocument(IStream* stream, TextEncoding encoding) override;
   tresult startElement(const IString& name, const IStringDictionary* attributes, bool empty) override;
@@ -38,7 +34,6 @@ class TextXmlWriter final : public IXmlWriter {
   bool flush(bool all);
   void newLine(size_t depth);
 
-  std::atomic<int32_t> count_{1};
   IStream* stream_ = nullptr;
   std::string out_;
   std::vector<Open> open_;

@@ -12,22 +12,6 @@ FileStream::~FileStream() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-tresult FileStream::queryInterface(const UID& iid, void** out) {
-  if (iid == IStream::iid || iid == IUnknown::iid) {
-    retain();
-    *out = static_cast<IStream*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
-}
-
-int32_t FileStream::release() {
-  int32_t n = --count_;
-  if (n == 0) delete this;
-  return n;
-}
-
 int32_t FileStream::read(void* dst, int32_t count) {
   if (count < 0 || (count > 0 && !dst)) return -1;
   int32_t done = 0;

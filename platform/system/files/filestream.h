@@ -2,18 +2,13 @@
 // A stream on an open file of the local file system (a file descriptor),
 // handed out by the file system. Closed when the last reference goes.
 
-#include <atomic>
-
 #include "platform/text/istream.h"
+#include "platform/text/unknownimplementation.h"
 
-class FileStream final : public IStream {
+class FileStream final : public UnknownImplementation<IStream> {
  public:
   /// Takes over fd (closes it on destruction).
   explicit FileStream(int fd);
-
-  tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return ++count_; }
-  int32_t release() override;
 
   /// Answers -1 for a negative count or a failed read.
   int32_t read(void* dst, int32_t count) override;
@@ -28,5 +23,4 @@ class FileStream final : public IStream {
  private:
   ~FileStream();
   int fd_;
-  std::atomic<int32_t> count_{1};
 };

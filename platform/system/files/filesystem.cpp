@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "platform/system/files/filestream.h"
 #include "platform/system/files/resourcestream.h"
 #include "platform/system/files/resourcetable.h"
+#include "platform/text/unknownimplementation.h"
 
 namespace fs = std::filesystem;
 
@@ -39,7 +39,7 @@ bool entryExists(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
-class ListIterator final : public IFileIterator {
+class ListIterator final : public UnknownImplementation<IFileIterator> {
  public:
   struct Entry {
     std::string name;
@@ -47,21 +47,6 @@ class ListIterator final : public IFileIterator {
   };
   explicit ListIterator(std::vector<Entry> entries) : entries_(std::move(entries)) {}
 
-  tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == IFileIterator::iid || iid == IUnknown::iid) {
-      retain();
-      *out = static_cast<IFileIterator*>(this);
-      return kResultOk;
-    }
-    *out = nullptr;
-    return kNoInterface;
-  }
-  int32_t retain() override { return ++count_; }
-  int32_t release() override {
-    int32_t n = --count_;
-    if (n == 0) delete this;
-    return n;
-  }
   bool next(std::string& name, bool& isFolder) override {
     if (index_ >= entries_.size()) return false;
     name = entries_[index_].name;
@@ -74,7 +59,6 @@ class ListIterator final : public IFileIterator {
   ~ListIterator() = default;
   std::vector<Entry> entries_;
   size_t index_ = 0;
-  std::atomic<int32_t> count_{1};
 };
 
 // Whether path is folder itself or lies below it, after links and dot

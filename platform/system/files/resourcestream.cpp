@@ -5,22 +5,6 @@
 
 ResourceStream::ResourceStream(const unsigned char* data, uint32_t size) : data_(data), size_(size) {}
 
-tresult ResourceStream::queryInterface(const UID& iid, void** out) {
-  if (iid == IStream::iid || iid == IUnknown::iid) {
-    retain();
-    *out = static_cast<IStream*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
-}
-
-int32_t ResourceStream::release() {
-  int32_t n = --count_;
-  if (n == 0) delete this;
-  return n;
-}
-
 int32_t ResourceStream::read(void* dst, int32_t count) {
   if (count < 0 || (count > 0 && !dst)) return -1;
   int64_t n = size_ - position_;

@@ -1,19 +1,15 @@
 #pragma once
 // A read-only stream over the bytes of a resource compiled into the program.
 
-#include <atomic>
 #include <cstdint>
 
 #include "platform/text/istream.h"
+#include "platform/text/unknownimplementation.h"
 
-class ResourceStream final : public IStream {
+class ResourceStream final : public UnknownImplementation<IStream> {
  public:
   /// Reads size bytes at data (lent: the bytes live for the process).
   ResourceStream(const unsigned char* data, uint32_t size);
-
-  tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return ++count_; }
-  int32_t release() override;
 
   int32_t read(void* dst, int32_t count) override;
   /// Always -1: resources are read only.
@@ -28,5 +24,4 @@ class ResourceStream final : public IStream {
   const unsigned char* data_;
   int64_t size_;
   int64_t position_ = 0;
-  std::atomic<int32_t> count_{1};
 };
