@@ -29,7 +29,7 @@ struct FormatterFactory {
 
   /// A new formatter (count 1, owned by the caller) for name:
   ///  1. the first record whose name equals name byte for byte creates it;
-  ///  2. otherwise a core formatter of that name or range spec
+  ///  2. otherwise a core formatter of that name or range specifier
   ///     (Core::FormatterRegistryList::findFormatter) wrapped in a
   ///     CoreFormatterAdapter;
   ///  3. otherwise null. Null also when memory runs out.

@@ -71,15 +71,15 @@ TEST(FormatterFactory, RangeLabelsUseTheRangeSetThroughTheInterface) {
 }
 
 TEST(FormatterFactory, ALongRangeSpecIsMadeOnce) {
-  const char* spec = "percent.2/a label much longer than/thirty-one characters";
+  const char* specifier = "percent.2/a label much longer than/thirty-one characters";
   Core::FormatterRegistryList& list = Core::FormatterRegistryList::instance();
-  Made first(spec);
+  Made first(specifier);
   ASSERT_NE(first.f, nullptr);
   int count = list.count();
-  Made second(spec);
+  Made second(specifier);
   ASSERT_NE(second.f, nullptr);
   EXPECT_EQ(list.count(), count);
-  EXPECT_STREQ(second.f->getName(), spec);
+  EXPECT_STREQ(second.f->getName(), specifier);
 }
 
 TEST(FormatterFactory, UnknownNamesGiveNull) {

@@ -63,23 +63,23 @@ Formatter* FormatterRegistryList::findRegistered (const char* name) const noexce
     return nullptr;
 }
 
-Formatter* FormatterRegistryList::findFormatter (const char* spec)
+Formatter* FormatterRegistryList::findFormatter (const char* specifier)
 {
-    if(!spec || !*spec)
+    if(!specifier || !*specifier)
         return nullptr;
-    if(Formatter* f = findRegistered (spec))
+    if(Formatter* f = findRegistered (specifier))
         return f;
-    return makeRangeFormatter (spec);
+    return makeRangeFormatter (specifier);
 }
 
-Formatter* FormatterRegistryList::makeRangeFormatter (const char* spec)
+Formatter* FormatterRegistryList::makeRangeFormatter (const char* specifier)
 {
-    const char* slash = std::strchr (spec, '/');
-    if(!slash || slash == spec)
+    const char* slash = std::strchr (specifier, '/');
+    if(!slash || slash == specifier)
         return nullptr;
 
     // The whole base name is compared: cutting it could pick another formatter.
-    std::string baseName (spec, static_cast<size_t> (slash - spec));
+    std::string baseName (specifier, static_cast<size_t> (slash - specifier));
     Formatter* base = findRegistered (baseName.c_str ());
     if(!base)
         return nullptr;
@@ -94,7 +94,7 @@ Formatter* FormatterRegistryList::makeRangeFormatter (const char* spec)
         labels[i] = std::strcmp (token, "~") == 0 ? "" : token;
     }
 
-    RangeFormatter* range = new (std::nothrow) RangeFormatter (spec, base, labels[0], labels[1]);
+    RangeFormatter* range = new (std::nothrow) RangeFormatter (specifier, base, labels[0], labels[1]);
     if(!range)
         return nullptr;
     if(!owned.add (range))

@@ -11,10 +11,10 @@ namespace Core {
  * A list starts with the built-in formatters "int", "float", "percent",
  * "percent.1" and "percent.2", in that order; further formatters are added
  * by explicit registration calls at start-up (never from static initialisers).
- * Lookup is by exact, case-sensitive name in registration order. A spec with
+ * Lookup is by exact, case-sensitive name in registration order. A specifier with
  * range labels ("gain/Off", "gain/~/Max") makes a RangeFormatter on demand,
- * which the list owns and registers under the whole spec, so the next lookup
- * of the same spec finds the same object.
+ * which the list owns and registers under the whole specifier, so the next lookup
+ * of the same specifier finds the same object.
  *
  * Ownership: registered formatters are lent to the list and must outlive it
  * (they are static objects); range formatters made by the list are owned by
@@ -41,13 +41,13 @@ public:
     bool add (Formatter* formatter);
 
     /**
-     * The formatter for a name or range spec (lent), or null: for an empty or
-     * null spec, an unknown name without "/", a spec whose base name (before
+     * The formatter for a name or range specifier (lent), or null: for an empty or
+     * null specifier, an unknown name without "/", a specifier whose base name (before
      * the first "/") is unknown or empty, or when memory runs out. Range
      * labels are the first two non-empty pieces after the base name; "~"
      * stands for no label.
      */
-    Formatter* findFormatter (const char* spec);
+    Formatter* findFormatter (const char* specifier);
 
     int count () const noexcept { return registered.count (); }
     /** The formatter at the index in registration order (lent), or null. */
@@ -58,7 +58,7 @@ private:
     Vector<Formatter*> owned;
 
     Formatter* findRegistered (const char* name) const noexcept;
-    Formatter* makeRangeFormatter (const char* spec);
+    Formatter* makeRangeFormatter (const char* specifier);
 };
 
 } // namespace Core

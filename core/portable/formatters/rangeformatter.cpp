@@ -21,10 +21,10 @@ void copyLabel (char (&out)[RangeFormatter::kMaxLabel + 1], const char* text)
 } // namespace
 
 RangeFormatter::RangeFormatter (const char* specText, const Formatter* base, const char* minLabel, const char* maxLabel)
-: Formatter (""), spec (specText ? specText : ""), base (base)
+: Formatter (""), specifier (specText ? specText : ""), base (base)
 {
     // Formatters are neither copied nor moved, so the name stays valid.
-    setName (spec.c_str ());
+    setName (specifier.c_str ());
     copyLabel (minText, minLabel);
     copyLabel (maxText, maxLabel);
 }

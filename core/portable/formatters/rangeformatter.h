@@ -8,7 +8,7 @@ namespace Core {
 
 /**
  * A formatter with labels at the ends of the value's range, made by the
- * registry list for specs such as "gain/Off" (label at the minimum) or
+ * registry list for specifiers such as "gain/Off" (label at the minimum) or
  * "gain/~/Max" (label at the maximum only). Away from the labelled ends, and
  * whenever the caller gives no range, the base formatter prints. Scanning is
  * the base formatter's (labels are not read back).
@@ -22,13 +22,13 @@ public:
     static constexpr int kMaxLabel = 31;
 
     /**
-     * spec: copied whole, and it is the formatter's name (so the list finds
-     * this formatter again by the full spec, however long).
+     * specifier: copied whole, and it is the formatter's name (so the list finds
+     * this formatter again by the full specifier, however long).
      * base: lent, must outlive this formatter.
      * minText, maxText: copied, cut to kMaxLabel characters; null or empty
      * for no label.
      */
-    RangeFormatter (const char* spec, const Formatter* base, const char* minText, const char* maxText);
+    RangeFormatter (const char* specifier, const Formatter* base, const char* minText, const char* maxText);
 
     void print (FormatterData& data) const override;
     bool scan (FormatterData& data) const override;
@@ -38,7 +38,7 @@ public:
     const char* getMaxText () const noexcept { return maxText; }
 
 private:
-    std::string spec; // the text that the name points at
+    std::string specifier; // the text that the name points at
     const Formatter* base;
     char minText[kMaxLabel + 1];
     char maxText[kMaxLabel + 1];

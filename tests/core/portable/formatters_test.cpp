@@ -175,7 +175,7 @@ TEST (FormatterRegistryListTest, RangeSpecsMakeOneLabelledFormatterEach)
     Core::FloatFormatter gain ("gain", "dB");
     list.add (&gain);
 
-    struct Case { const char* spec; const char* minText; const char* maxText; };
+    struct Case { const char* specifier; const char* minText; const char* maxText; };
     const Case cases[] = {
         {"gain/Off", "Off", ""},
         {"gain/~/Max", "", "Max"},
@@ -186,14 +186,14 @@ TEST (FormatterRegistryListTest, RangeSpecsMakeOneLabelledFormatterEach)
     };
     for(const Case& c : cases)
     {
-        auto* range = dynamic_cast<Core::RangeFormatter*> (list.findFormatter (c.spec));
-        ASSERT_NE (range, nullptr) << c.spec;
-        EXPECT_STREQ (range->getName (), c.spec);
+        auto* range = dynamic_cast<Core::RangeFormatter*> (list.findFormatter (c.specifier));
+        ASSERT_NE (range, nullptr) << c.specifier;
+        EXPECT_STREQ (range->getName (), c.specifier);
         EXPECT_EQ (range->getBase (), &gain);
-        EXPECT_STREQ (range->getMinText (), c.minText) << c.spec;
-        EXPECT_STREQ (range->getMaxText (), c.maxText) << c.spec;
+        EXPECT_STREQ (range->getMinText (), c.minText) << c.specifier;
+        EXPECT_STREQ (range->getMaxText (), c.maxText) << c.specifier;
         int count = list.count ();
-        EXPECT_EQ (list.findFormatter (c.spec), range) << c.spec << " must be made once";
+        EXPECT_EQ (list.findFormatter (c.specifier), range) << c.specifier << " must be made once";
         EXPECT_EQ (list.count (), count);
     }
 }
@@ -203,15 +203,15 @@ TEST (FormatterRegistryListTest, LongRangeSpecIsComparedWholeAndMadeOnce)
     FormatterRegistryList list;
     Core::FloatFormatter gain ("gain", "dB");
     list.add (&gain);
-    const char* spec = "gain/Off/Maximum output level reached"; // 37 characters
-    Core::Formatter* made = list.findFormatter (spec);
+    const char* specifier = "gain/Off/Maximum output level reached"; // 37 characters
+    Core::Formatter* made = list.findFormatter (specifier);
     ASSERT_NE (made, nullptr);
     int count = list.count ();
     for(int i = 0; i < 3; i++)
-        EXPECT_EQ (list.findFormatter (spec), made);
+        EXPECT_EQ (list.findFormatter (specifier), made);
     EXPECT_EQ (list.count (), count);
 
-    // Two long specs that share their first 31 characters stay apart.
+    // Two long specifiers that share their first 31 characters stay apart.
     Core::Formatter* other = list.findFormatter ("gain/Off/Maximum output level reached!");
     ASSERT_NE (other, nullptr);
     EXPECT_NE (other, made);

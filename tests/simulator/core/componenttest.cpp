@@ -431,12 +431,12 @@ TEST(PortableComponent, RestoreMatchesMembersWithACursor)
     };
     for (const Case& c : cases) {
         Attributes members;
-        std::string spec = c.members;
+        std::string specifier = c.members;
         size_t at = 0;
-        while (at < spec.size()) {
-            size_t space = spec.find(' ', at);
-            std::string pair = spec.substr(at, space == std::string::npos ? std::string::npos : space - at);
-            at = space == std::string::npos ? spec.size() : space + 1;
+        while (at < specifier.size()) {
+            size_t space = specifier.find(' ', at);
+            std::string pair = specifier.substr(at, space == std::string::npos ? std::string::npos : space - at);
+            at = space == std::string::npos ? specifier.size() : space + 1;
             size_t eq = pair.find('=');
             Attribute* a = members.getAllocator()->createAttribute(pair.substr(0, eq).c_str(), 0);
             a->setDouble(std::stod(pair.substr(eq + 1)));
