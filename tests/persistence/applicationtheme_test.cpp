@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "filetestfolder.h"
+#include "tests/support/filetestfolder.h"
 #include "params/components/component.h"
 #include "params/components/runtimeenvironment.h"
 #include "persistence/settings/applicationthemeloader.h"

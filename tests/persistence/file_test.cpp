@@ -7,7 +7,7 @@
 
 #include "core/signals/message.h"
 #include "core/values/variant.h"
-#include "filetestfolder.h"
+#include "tests/support/filetestfolder.h"
 #include "persistence/files/filedescriptor.h"
 #include "persistence/files/filenamefilter.h"
 #include "platform/system/files/filelibrary.h"

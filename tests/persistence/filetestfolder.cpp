@@ -1,29 +1,14 @@
-#include "filetestfolder.h"
+#include "tests/support/filetestfolder.h"
+#include "tests/support/testhome.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "core/corelibrary.h"
 #include "persistence/persistencelibrary.h"
 
 namespace {
-
-std::string makeFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dovrin-persistence-XXXXXX").string();
-  char* made = mkdtemp(pattern.data());
-  if (!made) std::abort();
-  std::string root = made;
-  setenv("HOME", (root + "/home").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (root + "/home/config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (root + "/home/data").c_str(), 1);
-  setenv("XDG_DOCUMENTS_DIR", (root + "/home/docs").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
-  setenv("APPDATA", (root + "/appdata").c_str(), 1);
-  return root;
-}
 
 class FileEnvironment : public ::testing::Environment {
  public:
@@ -42,6 +27,6 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new FileEnv
 }  // namespace
 
 const std::string& FileTestFolder::path() {
-  static const std::string folder = makeFolder();
+  static const std::string folder = makeTestHome("dovrin-persistence");
   return folder;
 }

@@ -10,7 +10,7 @@
 #include "core/object/classregistry.h"
 #include "core/corelibrary.h"
 #include "persistence/archives/xmlstorageclasses.h"
-#include "tests/persistence/filetestfolder.h"
+#include "tests/support/filetestfolder.h"
 #include "tests/persistence/xmltesthelpers.h"
 
 DEFINE_CLASS(XmlTestShape, Object, "XmlTestShape", nullptr);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/system/files/filereplacer.h"
-#include "tests/platform/system/filetestfolder.h"
+#include "tests/support/filetestfolder.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "filetestfolder.h"
+#include "tests/support/filetestfolder.h"
 #include "platform/system/files/executableloader.h"
 #include "platform/system/files/filelibrary.h"
 #include "platform/system/files/resourcetable.h"
