@@ -1,10 +1,10 @@
-// links: core_portable
+// links: base
 //
 // Printing and scanning 100,000 values through the core formatters
 // ("percent.1" and a range formatter) against snprintf/strtod of the same
 // values, in the same run. Prints the ratio of each to its baseline.
 
-#include "core/portable/formatters/formatterregistrylist.h"
+#include "base/formatters/formatterregistrylist.h"
 
 #include <benchmark/benchmark.h>
 

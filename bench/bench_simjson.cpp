@@ -6,7 +6,7 @@
 // Each benchmark times both sides in the same loop and reports
 // ratio = simulator time / library time (goal: at most 1.0).
 
-#include "core/portable/io/memorystream.h"
+#include "base/io/memorystream.h"
 #include "simulator/core/attributes/attribute.h"
 #include "simulator/core/attributes/attributequeue.h"
 #include "simulator/core/attributes/attributes.h"

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "core/portable/zelpackets.h"
+#include "base/zelpackets.h"
 #include "platform/zelnet/zelnet.h"
 
 using namespace Korvalis::ZEL;

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "core/object/classregistry.h"
-#include "core/portable/interpolators/interpolatorclasslist.h"
+#include "base/interpolators/interpolatorclasslist.h"
 #include "params/curves/bilinearinterpolator.h"
 #include "params/components/componentclasses.h"
 #include "params/curves/concavecurve.h"

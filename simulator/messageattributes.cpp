@@ -7,7 +7,7 @@
 #include "simulator/core/json/jsonreader.h"
 #include "simulator/core/json/jsonwriter.h"
 #include "simulator/core/zlib/zlibcodec.h"
-#include "core/portable/io/memorystream.h"
+#include "base/io/memorystream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "simulator/core/attributes/attributes.h"
-#include "core/portable/io/buffer.h"
-#include "core/portable/zelpackets.h"
+#include "base/io/buffer.h"
+#include "base/zelpackets.h"
 
 #include <cstdint>
 #include <functional>

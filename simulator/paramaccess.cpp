@@ -5,8 +5,8 @@
 #include "simulator/core/params/colorparam.h"
 #include "simulator/core/params/listparam.h"
 #include "simulator/core/params/numericparam.h"
-#include "core/portable/formatters/formatter.h"
-#include "core/portable/interpolators/interpolator.h"
+#include "base/formatters/formatter.h"
+#include "base/interpolators/interpolator.h"
 
 #include <limits>
 

@@ -2,7 +2,7 @@
 
 #include "simulator/core/components/component.h"
 
-#include "core/portable/containers/vector.h"
+#include "base/containers/vector.h"
 
 #include <cstdint>
 

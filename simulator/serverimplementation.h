@@ -4,7 +4,7 @@
 #include "simulator/servernetwork.h"
 #include "platform/zelnet/ieventhandler.h"
 
-#include "core/portable/containers/vector.h"
+#include "base/containers/vector.h"
 
 #include <cstdint>
 

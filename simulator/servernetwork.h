@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/zelpackets.h"
+#include "base/zelpackets.h"
 
 #include <cstdint>
 

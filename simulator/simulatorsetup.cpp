@@ -1,8 +1,8 @@
 #include "simulator/simulatorsetup.h"
 
-#include "core/portable/formatters/deviceformats.h"
-#include "core/portable/formatters/formatterregistrylist.h"
-#include "core/portable/interpolators/interpolatorclasslist.h"
+#include "base/formatters/deviceformats.h"
+#include "base/formatters/formatterregistrylist.h"
+#include "base/interpolators/interpolatorclasslist.h"
 #include "simulator/core/zlib/zlibcodec.h"
 
 namespace Korvalis {

@@ -20,7 +20,7 @@
 #include "core/attributes/attributewriter.h"
 #include "core/attributes/iattributelist.h"
 #include "core/object/object.h"
-#include "core/portable/containers/vector.h"
+#include "base/containers/vector.h"
 
 class AttributeQueue;
 class Container;

@@ -4,7 +4,7 @@
 // IContainer with the same interface.
 
 #include "core/containers/iinterfacelist.h"
-#include "core/portable/containers/linkedlist.h"
+#include "base/containers/linkedlist.h"
 #include "core/object/unknown.h"
 
 class InterfaceList : public Unknown, public IInterfaceList {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/containers/container.h"
-#include "core/portable/containers/vector.h"
+#include "base/containers/vector.h"
 
 class ObjectArray : public Container {
   DECLARE_CLASS(ObjectArray, Container)

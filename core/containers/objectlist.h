@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/containers/container.h"
-#include "core/portable/containers/linkedlist.h"
+#include "base/containers/linkedlist.h"
 
 class ObjectListIterator;
 

@@ -1,6 +1,6 @@
 #include "core/formatters/coreformatteradapter.h"
 
-#include "core/portable/formatters/formatter.h"
+#include "base/formatters/formatter.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
 

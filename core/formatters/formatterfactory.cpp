@@ -5,7 +5,7 @@
 
 #include "core/formatters/coreformatteradapter.h"
 #include "core/text/cstring.h"
-#include "core/portable/formatters/formatterregistrylist.h"
+#include "base/formatters/formatterregistrylist.h"
 
 Core::Vector<const FormatterFactory*>& FormatterFactory::getList() {
   static Core::Vector<const FormatterFactory*> list(5);

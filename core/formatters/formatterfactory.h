@@ -3,7 +3,7 @@
 // records, filled by the libraries' registration functions ("System." here,
 // "Media." by the DSP displays), searched before the core formatters.
 
-#include "core/portable/containers/vector.h"
+#include "base/containers/vector.h"
 
 class CString;
 class IFormatter;

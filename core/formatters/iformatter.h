@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/portable/formatters/formatter.h"
+#include "base/formatters/formatter.h"
 #include "platform/text/iunknown.h"
 
 class String;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/storage/imemorystream.h"
-#include "core/portable/io/memorystream.h"
+#include "base/io/memorystream.h"
 #include "core/object/unknown.h"
 
 class MemoryStreamObject : public Unknown, public IMemoryStream {

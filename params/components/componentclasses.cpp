@@ -1,7 +1,7 @@
 #include "params/components/componentclasses.h"
 
 #include "core/object/classregistry.h"
-#include "core/portable/formatters/formatterregistrylist.h"
+#include "base/formatters/formatterregistrylist.h"
 #include "params/parameters/aliasparam.h"
 #include "params/parameters/colorparam.h"
 #include "params/parameters/commandparam.h"

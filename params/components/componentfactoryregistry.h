@@ -4,7 +4,7 @@
 #include "core/text/cstring.h"
 #include "core/object/object.h"
 #include "core/containers/objectlist.h"
-#include "core/portable/containers/vector.h"
+#include "base/containers/vector.h"
 #include "core/object/singleton.h"
 #include "params/components/componentfactoryentry.h"
 

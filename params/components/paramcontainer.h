@@ -2,7 +2,7 @@
 
 #include "core/text/cstring.h"
 #include "core/object/object.h"
-#include "core/portable/containers/vector.h"
+#include "base/containers/vector.h"
 #include "params/components/icontroller.h"
 #include "params/parameters/iparameter.h"
 

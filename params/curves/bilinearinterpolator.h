@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/interpolators/interpolator.h"
+#include "base/interpolators/interpolator.h"
 
 /// Two straight segments that meet at (split, middle) ("bilinear"); the split
 /// is 0.5. A plain interpolator: owned by whoever creates it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/interpolators/interpolator.h"
+#include "base/interpolators/interpolator.h"
 
 /// Exponential law through a middle value at position 0.5 ("exp"). A plain
 /// interpolator: owned by whoever creates it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/interpolators/tableinterpolator.h"
+#include "base/interpolators/tableinterpolator.h"
 
 /// The gain fader's breakpoint law in dB ("fader"): table A (-84..10 dB) or
 /// table B (-96..10 dB). A plain interpolator: owned by whoever creates it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/interpolators/tableinterpolator.h"
+#include "base/interpolators/tableinterpolator.h"
 
 /// A breakpoint table in dB (-144..10) whose values are handed out as linear
 /// gains ("fadercurve", "metercurve"); setRange does nothing. Owned by

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/interpolators/tableinterpolator.h"
+#include "base/interpolators/tableinterpolator.h"
 
 /// The gate range law in dB over a fixed table of 15 breakpoints, -84..0 dB
 /// ("gaterange"); setRange does nothing. Owned by whoever creates it.

@@ -3,11 +3,11 @@
 #include <new>
 #include <typeinfo>
 
-#include "core/portable/interpolators/interpolatorclasslist.h"
-#include "core/portable/interpolators/linearreverseinterpolator.h"
-#include "core/portable/interpolators/loginterpolator.h"
-#include "core/portable/interpolators/tableinterpolator.h"
-#include "core/portable/interpolators/zoominterpolator.h"
+#include "base/interpolators/interpolatorclasslist.h"
+#include "base/interpolators/linearreverseinterpolator.h"
+#include "base/interpolators/loginterpolator.h"
+#include "base/interpolators/tableinterpolator.h"
+#include "base/interpolators/zoominterpolator.h"
 #include "params/curves/bilinearinterpolator.h"
 #include "params/curves/expinterpolator.h"
 #include "params/curves/faderinterpolator.h"

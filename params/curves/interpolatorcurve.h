@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/portable/interpolators/interpolator.h"
-#include "core/portable/interpolators/linearinterpolator.h"
+#include "base/interpolators/interpolator.h"
+#include "base/interpolators/linearinterpolator.h"
 #include "params/curves/paramcurve.h"
 
 /// A curve over an interpolator: the parameter's normalised value is first

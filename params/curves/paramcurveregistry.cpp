@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "core/portable/interpolators/interpolatorclasslist.h"
+#include "base/interpolators/interpolatorclasslist.h"
 #include "params/curves/interpolatorcurve.h"
 
 ParamCurveRegistry& ParamCurveRegistry::instance() {

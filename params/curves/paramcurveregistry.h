@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/text/cstring.h"
-#include "core/portable/containers/vector.h"
+#include "base/containers/vector.h"
 #include "params/curves/iparamcurve.h"
 
 namespace Core {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/portable/interpolators/interpolator.h"
-#include "core/portable/interpolators/linearinterpolator.h"
+#include "base/interpolators/interpolator.h"
+#include "base/interpolators/linearinterpolator.h"
 
 /// Law for compression ratios, linear in 1 - 1/ratio ("ratio"). A plain
 /// interpolator: owned by whoever creates it.

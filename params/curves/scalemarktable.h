@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/portable/interpolators/tableinterpolator.h"
+#include "base/interpolators/tableinterpolator.h"
 
 class String;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/portable/interpolators/interpolator.h"
-#include "core/portable/interpolators/zoominterpolator.h"
+#include "base/interpolators/interpolator.h"
+#include "base/interpolators/zoominterpolator.h"
 
 /// Power law that puts a chosen middle value at position 0.5 ("skew" and
 /// "fadergain"). A plain interpolator: owned by whoever creates it.

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/portable/formatters/cstringbuffer.h"
-#include "core/portable/formatters/scanfloat.h"
+#include "base/formatters/cstringbuffer.h"
+#include "base/formatters/scanfloat.h"
 
 void BpmFormatter::print(Core::FormatterData& data) const {
   const float v = data.value;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/formatters/formatter.h"
+#include "base/formatters/formatter.h"
 
 /// Tempo with up to four decimals and at least two: "120.00 BPM",
 /// "123.4567 BPM", or without the unit "120.00".

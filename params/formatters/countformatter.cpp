@@ -1,7 +1,7 @@
 #include "params/formatters/countformatter.h"
 
-#include "core/portable/formatters/cstringbuffer.h"
-#include "core/portable/formatters/intformatter.h"
+#include "base/formatters/cstringbuffer.h"
+#include "base/formatters/intformatter.h"
 
 void CountFormatter::print(Core::FormatterData& data) const {
   Core::CStringBuffer<32> format;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/formatters/formatter.h"
+#include "base/formatters/formatter.h"
 
 /// Whole counts padded with zeros to a minimum width: 7 prints "0007" with
 /// four digits, 12345 prints "12345".

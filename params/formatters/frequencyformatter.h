@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/formatters/formatter.h"
+#include "base/formatters/formatter.h"
 
 /// Frequencies in Hz: "1.20 kHz" from 1000 Hz up, "440.0 Hz" from 100 Hz,
 /// "63.00 Hz" below; with whole numbers "1 kHz", "440 Hz", "63 Hz". Scans a

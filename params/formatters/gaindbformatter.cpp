@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/portable/formatters/cstringbuffer.h"
-#include "core/portable/formatters/scanfloat.h"
+#include "base/formatters/cstringbuffer.h"
+#include "base/formatters/scanfloat.h"
 
 void GainDbFormatter::print(Core::FormatterData& data) const {
   Core::CStringBuffer<128> text;

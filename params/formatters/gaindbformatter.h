@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/formatters/formatter.h"
+#include "base/formatters/formatter.h"
 
 /// A linear gain shown in dB, rounded to one decimal: 0.5 prints "-6.0 dB",
 /// 2.0 "+6.0 dB", 1.0 "0 dB" (with or without the unit), a gain below

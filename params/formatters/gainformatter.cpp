@@ -1,7 +1,7 @@
 #include "params/formatters/gainformatter.h"
 
-#include "core/portable/formatters/cstringbuffer.h"
-#include "core/portable/formatters/scanfloat.h"
+#include "base/formatters/cstringbuffer.h"
+#include "base/formatters/scanfloat.h"
 
 GainFormatter::GainFormatter(const char* name, int decimals, bool showUnit) noexcept
     : Core::Formatter(name), decimals_(decimals < 0 ? 0 : decimals > 9 ? 9 : decimals), showUnit_(showUnit) {}

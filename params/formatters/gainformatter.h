@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/formatters/formatter.h"
+#include "base/formatters/formatter.h"
 
 /// Gains in dB with 0, 1 or 2 decimals, optionally followed by " dB":
 /// -6 prints "-6.00 dB" with two decimals and the unit, "-6.0" with one

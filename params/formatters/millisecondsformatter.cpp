@@ -1,7 +1,7 @@
 #include "params/formatters/millisecondsformatter.h"
 
-#include "core/portable/formatters/cstringbuffer.h"
-#include "core/portable/formatters/scanfloat.h"
+#include "base/formatters/cstringbuffer.h"
+#include "base/formatters/scanfloat.h"
 
 void MillisecondsFormatter::print(Core::FormatterData& data) const {
   Core::CStringBuffer<128> text;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/formatters/formatter.h"
+#include "base/formatters/formatter.h"
 
 /// Milliseconds: "0.5 ms" and "20.0 ms", or finer "0.500 ms" and "20.00 ms".
 class MillisecondsFormatter : public Core::Formatter {

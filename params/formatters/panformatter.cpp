@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/portable/formatters/cstringbuffer.h"
+#include "base/formatters/cstringbuffer.h"
 
 void PanFormatter::print(Core::FormatterData& data) const {
   Core::CStringBuffer<128> text;

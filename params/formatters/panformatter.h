@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/formatters/formatter.h"
+#include "base/formatters/formatter.h"
 
 /// Stereo position 0..1 with the centre at 0.5: "L 50", "< C >", "R 25".
 /// Mode 1 counts up to 100 per side and shows the ends as "< L >" and

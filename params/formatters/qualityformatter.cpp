@@ -1,7 +1,7 @@
 #include "params/formatters/qualityformatter.h"
 
-#include "core/portable/formatters/cstringbuffer.h"
-#include "core/portable/formatters/scanfloat.h"
+#include "base/formatters/cstringbuffer.h"
+#include "base/formatters/scanfloat.h"
 
 void QualityFormatter::print(Core::FormatterData& data) const {
   Core::CStringBuffer<128> text;

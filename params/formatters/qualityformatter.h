@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/formatters/formatter.h"
+#include "base/formatters/formatter.h"
 
 /// Filter quality: the stored value is half the Q that is shown, so a stored
 /// 0.355 prints "0.71" and "0.71" scans as 0.355.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/formatters/formatter.h"
+#include "base/formatters/formatter.h"
 
 /// Compression ratios "x:1" ("4.0:1"). When the caller gives a range whose
 /// maximum is at least 50, the maximum itself prints "inf:1" and "inf"

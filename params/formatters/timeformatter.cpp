@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/portable/formatters/cstringbuffer.h"
-#include "core/portable/formatters/scanfloat.h"
+#include "base/formatters/cstringbuffer.h"
+#include "base/formatters/scanfloat.h"
 
 void TimeFormatter::print(Core::FormatterData& data) const {
   Core::CStringBuffer<128> text;

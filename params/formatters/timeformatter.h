@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/formatters/formatter.h"
+#include "base/formatters/formatter.h"
 
 /// Times in seconds, shown in ms below one second: 0.005 prints "5.00 ms",
 /// 0.02 "20.0 ms", 0.15 "150 ms", 2 "2.00 s". Scans "250 ms" as 0.25,

@@ -1,6 +1,6 @@
 #include "params/formatters/unitformatters.h"
 
-#include "core/portable/formatters/formatterregistrylist.h"
+#include "base/formatters/formatterregistrylist.h"
 #include "params/formatters/bpmformatter.h"
 #include "params/formatters/countformatter.h"
 #include "params/formatters/frequencyformatter.h"

@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "core/object/object.h"
-#include "core/portable/containers/vector.h"
+#include "base/containers/vector.h"
 #include "persistence/archives/jsonarchive.h"
 #include "platform/text/iattributehandler.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/portable/zelpackets.h"
+#include "base/zelpackets.h"
 
 namespace Korvalis::ZEL {
 

@@ -1,7 +1,7 @@
 // What a running file operation offers the file transfer manager.
 #pragma once
 
-#include "core/portable/zelpackets.h"
+#include "base/zelpackets.h"
 
 namespace Korvalis::ZEL {
 

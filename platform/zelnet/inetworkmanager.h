@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "core/portable/zelpackets.h"
+#include "base/zelpackets.h"
 #include "platform/zelnet/ieventhandler.h"
 #include "platform/zelnet/ierrorlistener.h"
 #include "platform/zelnet/iserverlistener.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/portable/zelpackets.h"
+#include "base/zelpackets.h"
 
 namespace Korvalis::ZEL {
 

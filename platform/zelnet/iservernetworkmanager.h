@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "core/portable/zelpackets.h"
+#include "base/zelpackets.h"
 #include "platform/zelnet/ieventhandler.h"
 #include "platform/zelnet/serverrecord.h"
 

@@ -7,7 +7,7 @@
 #include "core/formatters/coreformatteradapter.h"
 #include "core/text/cstring.h"
 #include "core/formatters/iformatterrange.h"
-#include "core/portable/formatters/formatterregistrylist.h"
+#include "base/formatters/formatterregistrylist.h"
 #include "core/text/string.h"
 #include "core/formatters/systemformatters.h"
 #include "core/values/variant.h"

@@ -4,7 +4,7 @@
 
 #include "core/object/classregistry.h"
 #include "core/text/string.h"
-#include "core/portable/interpolators/interpolatorclasslist.h"
+#include "base/interpolators/interpolatorclasslist.h"
 #include "params/curves/concavecurve.h"
 #include "params/curves/convexcurve.h"
 #include "params/curves/fadergaincurve.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/portable/interpolators/interpolatorclasslist.h"
+#include "base/interpolators/interpolatorclasslist.h"
 #include "params/curves/bilinearinterpolator.h"
 #include "params/curves/expinterpolator.h"
 #include "params/curves/faderinterpolator.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/portable/formatters/formatterregistrylist.h"
+#include "base/formatters/formatterregistrylist.h"
 #include "params/formatters/unitformatters.h"
 
 namespace {

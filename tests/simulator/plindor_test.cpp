@@ -10,7 +10,7 @@
 #include "simulator/core/attributes/attributes.h"
 #include "simulator/core/zlib/zlibcodec.h"
 #include "simulator/simulatorsetup.h"
-#include "core/portable/io/memorystream.h"
+#include "base/io/memorystream.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "simulator/core/attributes/attributes.h"
 #include "simulator/core/params/parameter.h"
 #include "simulator/core/zlib/zlibcodec.h"
-#include "core/portable/io/memorystream.h"
+#include "base/io/memorystream.h"
 #include "platform/zelnet/zelnet.h"
 
 #include <gtest/gtest.h>

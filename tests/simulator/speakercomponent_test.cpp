@@ -9,7 +9,7 @@
 #include "simulator/core/attributes/attributesbuilder.h"
 #include "simulator/core/json/jsonwriter.h"
 #include "simulator/core/params/parameter.h"
-#include "core/portable/io/memorystream.h"
+#include "base/io/memorystream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Unnamed list of values of the simulator's attribute trees.
 
-#include "core/portable/containers/vector.h"
+#include "base/containers/vector.h"
 
 namespace Core::Portable {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Named list of values of the simulator's attribute trees.
 
-#include "core/portable/containers/vector.h"
+#include "base/containers/vector.h"
 
 #include <cstdint>
 

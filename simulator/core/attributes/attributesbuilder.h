@@ -1,7 +1,7 @@
 #pragma once
 // Turns handler events back into an attribute tree.
 
-#include "core/portable/containers/vector.h"
+#include "base/containers/vector.h"
 #include "simulator/core/attributes/attributehandler.h"
 
 namespace Core::Portable {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/portable/containers/vector.h"
+#include "base/containers/vector.h"
 #include "simulator/core/components/archivecontext.h"
 #include "simulator/core/params/iparamobserver.h"
 #include "simulator/core/params/parameterlist.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/io/stream.h"
+#include "base/io/stream.h"
 #include "simulator/core/json/jsonerrorhandler.h"
 
 namespace Core {

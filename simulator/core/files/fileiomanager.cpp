@@ -1,6 +1,6 @@
 #include "simulator/core/files/fileiomanager.h"
 
-#include "core/portable/io/memorystream.h"
+#include "base/io/memorystream.h"
 
 #include <cstdio>
 #include <cstring>

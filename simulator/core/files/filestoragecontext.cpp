@@ -3,7 +3,7 @@
 #include "simulator/core/zlib/zlibcompressorstream.h"
 #include "simulator/core/zlib/zlibdecompressorstream.h"
 
-#include "core/portable/io/memorystream.h"
+#include "base/io/memorystream.h"
 
 #include <cstdio>
 

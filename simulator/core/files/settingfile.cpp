@@ -3,7 +3,7 @@
 #include "simulator/core/files/fileiomanager.h"
 #include "simulator/core/files/filestoragecontext.h"
 
-#include "core/portable/io/memorystream.h"
+#include "base/io/memorystream.h"
 
 #include <sys/stat.h>
 

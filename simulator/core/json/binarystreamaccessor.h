@@ -1,7 +1,7 @@
 #pragma once
 // Binary access to a byte stream.
 
-#include "core/portable/io/stream.h"
+#include "base/io/stream.h"
 #include "simulator/core/json/binaryaccessor.h"
 
 #include <cstdint>

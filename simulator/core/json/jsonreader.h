@@ -1,7 +1,7 @@
 #pragma once
 // JSON text input of the simulator's trees.
 
-#include "core/portable/io/stream.h"
+#include "base/io/stream.h"
 #include "simulator/core/attributes/textarena.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // Buffered text output of the simulator's core library.
 
-#include "core/portable/io/stream.h"
+#include "base/io/stream.h"
 
 namespace Core::Text {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/portable/formatters/formatter.h"
-#include "core/portable/interpolators/interpolator.h"
-#include "core/portable/interpolators/interpolatorclasslist.h"
+#include "base/formatters/formatter.h"
+#include "base/interpolators/interpolator.h"
+#include "base/interpolators/interpolatorclasslist.h"
 
 namespace Core::Portable {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "core/portable/formatters/formatter.h"
-#include "core/portable/formatters/formatterregistrylist.h"
+#include "base/formatters/formatter.h"
+#include "base/formatters/formatterregistrylist.h"
 
 namespace Core::Portable {
 

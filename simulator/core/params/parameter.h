@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/portable/containers/vector.h"
+#include "base/containers/vector.h"
 #include "simulator/core/params/iparamobserver.h"
 #include "simulator/core/params/paramdescriptor.h"
 #include "simulator/core/components/typedobject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/containers/vector.h"
+#include "base/containers/vector.h"
 #include "simulator/core/params/paramdescriptor.h"
 
 namespace Core::Portable {

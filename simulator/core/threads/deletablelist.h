@@ -2,7 +2,7 @@
 
 #include "simulator/core/threads/staticsingleton.h"
 
-#include "core/portable/containers/vector.h"
+#include "base/containers/vector.h"
 
 #include <mutex>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portable/io/stream.h"
+#include "base/io/stream.h"
 
 #include <zlib.h>
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/portable/zelpackets.h"
+#include "base/zelpackets.h"
 #include "platform/zelnet/zelnet.h"
 
 namespace ZelTest {

@@ -2,8 +2,8 @@
 // Helpers shared by the codec tests: streams over strings, a chunked
 // stream, and short ways to write and read trees.
 
-#include "core/portable/io/memorystream.h"
-#include "core/portable/io/stream.h"
+#include "base/io/memorystream.h"
+#include "base/io/stream.h"
 #include "simulator/core/attributes/attributes.h"
 #include "simulator/core/attributes/attributesbuilder.h"
 #include "simulator/core/json/binaryreader.h"

@@ -3,7 +3,7 @@
 #include "simulator/core/files/filestream.h"
 #include "tempfolder.h"
 
-#include "core/portable/io/memorystream.h"
+#include "base/io/memorystream.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -2,7 +2,7 @@
 #include "simulator/core/zlib/zlibcompressorstream.h"
 #include "simulator/core/zlib/zlibdecompressorstream.h"
 
-#include "core/portable/io/memorystream.h"
+#include "base/io/memorystream.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
