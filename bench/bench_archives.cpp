@@ -19,8 +19,8 @@
 #include "core/attributes/attributequeue.h"
 #include "core/attributes/attributes.h"
 #include "core/corelibrary.h"
-#include "core/storage/memorystreamobject.h"
 #include "core/object/objectvalue.h"
+#include "core/storage/memorystreamobject.h"
 #include "persistence/archives/jsonarchive.h"
 #include "persistence/archives/ubjsonarchive.h"
 #include "platform/text/jsonlibrary.h"
@@ -40,10 +40,18 @@ Attributes* buildTree(int& values) {
     for (int p = 0; p < 120; ++p) {
       std::snprintf(name, sizeof name, "param%d", p);
       switch (p % 4) {
-        case 0: comp->setAttribute(name, Variant(-12.5 + p * 0.37 + c), 0); break;
-        case 1: comp->setInt64(name, p * 1000 + c); break;
-        case 2: comp->setAttribute(name, Variant(p * 0.25), 0); break;
-        default: comp->setText(name, p % 8 == 3 ? "Linkwitz-Riley 24" : "on"); break;
+        case 0:
+          comp->setAttribute(name, Variant(-12.5 + p * 0.37 + c), 0);
+          break;
+        case 1:
+          comp->setInt64(name, p * 1000 + c);
+          break;
+        case 2:
+          comp->setAttribute(name, Variant(p * 0.25), 0);
+          break;
+        default:
+          comp->setText(name, p % 8 == 3 ? "Linkwitz-Riley 24" : "on");
+          break;
       }
       ++values;
     }

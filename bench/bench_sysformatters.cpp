@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "core/text/cstring.h"
 #include "core/formatters/formatterfactory.h"
 #include "core/formatters/iformatter.h"
-#include "core/text/string.h"
 #include "core/formatters/systemformatters.h"
+#include "core/text/cstring.h"
+#include "core/text/string.h"
 #include "core/values/variant.h"
 
 namespace {

@@ -39,232 +39,229 @@ using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 Settings benchSettings() {
-    Settings s;
-    s.portBase = uint16_t(31000 + (::getpid() % 100) * 16);
-    s.portCount = 16;
-    s.probeIntervalMs = 1000;
-    s.fileRoot = "/tmp";
-    return s;
+  Settings s;
+  s.portBase = uint16_t(31000 + (::getpid() % 100) * 16);
+  s.portCount = 16;
+  s.probeIntervalMs = 1000;
+  s.fileRoot = "/tmp";
+  return s;
 }
 
 void quiet(void*, const char*) {}
 
 class Echo : public IEventHandler {
-public:
-    NetworkManager* manager = nullptr;
-    bool echo = true;
-    uint64_t received = 0;
-    int32_t handlePacket(void*, const PacketHeader* packet) override {
-        ++received;
-        if (echo && packet->code == kPacketVP) {
-            ParamValuePacket back;
-            std::memcpy(&back, packet, sizeof back);
-            back.header.receiver = packet->sender;
-            back.header.sender = packet->receiver;
-            manager->sendPacket(&back.header, 0);
-        }
-        return 0;
+ public:
+  NetworkManager* manager = nullptr;
+  bool echo = true;
+  uint64_t received = 0;
+  int32_t handlePacket(void*, const PacketHeader* packet) override {
+    ++received;
+    if (echo && packet->code == kPacketVP) {
+      ParamValuePacket back;
+      std::memcpy(&back, packet, sizeof back);
+      back.header.receiver = packet->sender;
+      back.header.sender = packet->receiver;
+      manager->sendPacket(&back.header, 0);
     }
+    return 0;
+  }
 };
 
 class Counter : public IEventHandler {
-public:
-    uint64_t received = 0;
-    int32_t handlePacket(void*, const PacketHeader*) override {
-        ++received;
-        return 0;
-    }
+ public:
+  uint64_t received = 0;
+  int32_t handlePacket(void*, const PacketHeader*) override {
+    ++received;
+    return 0;
+  }
 };
 
 class Found : public IServerListener {
-public:
-    uint32_t id = 0;
-    void serverAvailable(uint32_t serverId, const ServerInfo&) override { id = serverId; }
-    void serverUnavailable(uint32_t) override {}
-    void serverChanged(uint32_t) override {}
+ public:
+  uint32_t id = 0;
+  void serverAvailable(uint32_t serverId, const ServerInfo&) override { id = serverId; }
+  void serverUnavailable(uint32_t) override {}
+  void serverChanged(uint32_t) override {}
 };
 
 // A server and a client instance with a link open between them.
 struct LibraryPair {
-    LibraryPair(bool echo) : server(benchSettings()), client(benchSettings()) {
-        server.setReportFunction(quiet, nullptr);
-        client.setReportFunction(quiet, nullptr);
-        server.start(0);
-        handler.manager = &server;
-        handler.echo = echo;
-        ServerRegistration r{24, "QV410", "SPK", nullptr, "bench", 0};
-        server.registerServer(serverId, &handler, r, 0);
-        client.addServerListener(&found);
-        client.start(0);
-        client.addLinkHandler(linkId, &sink);
-        for (int i = 0; i < 100000 && found.id != serverId; ++i) {
-            server.processEvents();
-            client.pump();
-        }
-        client.openLink(linkId, serverId, 1, 0);
+  LibraryPair(bool echo) : server(benchSettings()), client(benchSettings()) {
+    server.setReportFunction(quiet, nullptr);
+    client.setReportFunction(quiet, nullptr);
+    server.start(0);
+    handler.manager = &server;
+    handler.echo = echo;
+    ServerRegistration r{24, "QV410", "SPK", nullptr, "bench", 0};
+    server.registerServer(serverId, &handler, r, 0);
+    client.addServerListener(&found);
+    client.start(0);
+    client.addLinkHandler(linkId, &sink);
+    for (int i = 0; i < 100000 && found.id != serverId; ++i) {
+      server.processEvents();
+      client.pump();
     }
-    NetworkManager server, client;
-    Echo handler;
-    Counter sink;
-    Found found;
-    uint32_t serverId = 0, linkId = 0;
+    client.openLink(linkId, serverId, 1, 0);
+  }
+  NetworkManager server, client;
+  Echo handler;
+  Counter sink;
+  Found found;
+  uint32_t serverId = 0, linkId = 0;
 };
 
 // Two connected TCP sockets on loopback with TCP_NODELAY.
 struct BarePair {
-    BarePair() {
-        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-        socklen_t len = sizeof a;
-        ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listener, 1);
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-        left = ::socket(AF_INET, SOCK_STREAM, 0);
-        ::connect(left, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        right = ::accept(listener, nullptr, nullptr);
-        ::close(listener);
-        int one = 1;
-        setsockopt(left, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        setsockopt(right, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  BarePair() {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+    socklen_t len = sizeof a;
+    ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(listener, 1);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    left = ::socket(AF_INET, SOCK_STREAM, 0);
+    ::connect(left, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    right = ::accept(listener, nullptr, nullptr);
+    ::close(listener);
+    int one = 1;
+    setsockopt(left, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    setsockopt(right, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  }
+  ~BarePair() {
+    ::close(left);
+    ::close(right);
+  }
+  static void readAll(int fd, uint8_t* p, size_t n) {
+    while (n > 0) {
+      const ssize_t r = ::recv(fd, p, n, 0);
+      if (r <= 0) std::abort();
+      p += r;
+      n -= size_t(r);
     }
-    ~BarePair() {
-        ::close(left);
-        ::close(right);
-    }
-    static void readAll(int fd, uint8_t* p, size_t n) {
-        while (n > 0) {
-            const ssize_t r = ::recv(fd, p, n, 0);
-            if (r <= 0)
-                std::abort();
-            p += r;
-            n -= size_t(r);
-        }
-    }
-    int left = -1, right = -1;
+  }
+  int left = -1, right = -1;
 };
 
 void VPRoundTrip(benchmark::State& state) {
-    LibraryPair lib(true);
-    BarePair bare;
-    ParamValuePacket vp{};
-    vp.header = {kPacketVP, sizeof vp, lib.linkId, lib.serverId};
-    writeText(vp.path, "ch1/eq/gain");
-    uint8_t buf[sizeof vp];
-    double libTime = 0, bareTime = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        const uint64_t before = lib.sink.received;
-        lib.client.send(&vp.header, 0);
-        while (lib.sink.received == before) {
-            lib.server.processEvents();
-            lib.client.pump();
-        }
-        const auto t1 = Clock::now();
-        ::send(bare.left, &vp, sizeof vp, 0);
-        BarePair::readAll(bare.right, buf, sizeof buf);
-        ::send(bare.right, buf, sizeof buf, 0);
-        BarePair::readAll(bare.left, buf, sizeof buf);
-        const auto t2 = Clock::now();
-        libTime += seconds(t0, t1);
-        bareTime += seconds(t1, t2);
-        state.SetIterationTime(seconds(t0, t1));
+  LibraryPair lib(true);
+  BarePair bare;
+  ParamValuePacket vp{};
+  vp.header = {kPacketVP, sizeof vp, lib.linkId, lib.serverId};
+  writeText(vp.path, "ch1/eq/gain");
+  uint8_t buf[sizeof vp];
+  double libTime = 0, bareTime = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const uint64_t before = lib.sink.received;
+    lib.client.send(&vp.header, 0);
+    while (lib.sink.received == before) {
+      lib.server.processEvents();
+      lib.client.pump();
     }
-    const double n = double(state.iterations());
-    state.counters["library_us"] = libTime / n * 1e6;
-    state.counters["bare_tcp_us"] = bareTime / n * 1e6;
-    state.counters["ratio"] = libTime / bareTime;
+    const auto t1 = Clock::now();
+    ::send(bare.left, &vp, sizeof vp, 0);
+    BarePair::readAll(bare.right, buf, sizeof buf);
+    ::send(bare.right, buf, sizeof buf, 0);
+    BarePair::readAll(bare.left, buf, sizeof buf);
+    const auto t2 = Clock::now();
+    libTime += seconds(t0, t1);
+    bareTime += seconds(t1, t2);
+    state.SetIterationTime(seconds(t0, t1));
+  }
+  const double n = double(state.iterations());
+  state.counters["library_us"] = libTime / n * 1e6;
+  state.counters["bare_tcp_us"] = bareTime / n * 1e6;
+  state.counters["ratio"] = libTime / bareTime;
 }
 BENCHMARK(VPRoundTrip)->UseManualTime()->MinTime(2.0);
 
 void VPThroughput(benchmark::State& state) {
-    constexpr int kBatch = 256;
-    LibraryPair lib(false);
-    BarePair bare;
-    ParamValuePacket vp{};
-    vp.header = {kPacketVP, sizeof vp, lib.linkId, lib.serverId};
-    writeText(vp.path, "ch1/eq/gain");
-    std::vector<uint8_t> buf(kBatch * sizeof vp);
-    double libTime = 0, bareTime = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        const uint64_t target = lib.handler.received + kBatch;
-        for (int i = 0; i < kBatch; ++i)
-            lib.client.send(&vp.header, 0);
-        while (lib.handler.received < target) {
-            lib.client.pump();
-            lib.server.processEvents();
-        }
-        const auto t1 = Clock::now();
-        for (int i = 0; i < kBatch; ++i)
-            ::send(bare.left, &vp, sizeof vp, 0);
-        BarePair::readAll(bare.right, buf.data(), buf.size());
-        const auto t2 = Clock::now();
-        libTime += seconds(t0, t1);
-        bareTime += seconds(t1, t2);
-        state.SetIterationTime(seconds(t0, t1));
+  constexpr int kBatch = 256;
+  LibraryPair lib(false);
+  BarePair bare;
+  ParamValuePacket vp{};
+  vp.header = {kPacketVP, sizeof vp, lib.linkId, lib.serverId};
+  writeText(vp.path, "ch1/eq/gain");
+  std::vector<uint8_t> buf(kBatch * sizeof vp);
+  double libTime = 0, bareTime = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const uint64_t target = lib.handler.received + kBatch;
+    for (int i = 0; i < kBatch; ++i) lib.client.send(&vp.header, 0);
+    while (lib.handler.received < target) {
+      lib.client.pump();
+      lib.server.processEvents();
     }
-    const double records = double(state.iterations()) * kBatch;
-    state.counters["library_records_per_s"] = records / libTime;
-    state.counters["bare_tcp_records_per_s"] = records / bareTime;
-    state.counters["ratio"] = (records / libTime) / (records / bareTime);
-    state.SetItemsProcessed(int64_t(records));
+    const auto t1 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) ::send(bare.left, &vp, sizeof vp, 0);
+    BarePair::readAll(bare.right, buf.data(), buf.size());
+    const auto t2 = Clock::now();
+    libTime += seconds(t0, t1);
+    bareTime += seconds(t1, t2);
+    state.SetIterationTime(seconds(t0, t1));
+  }
+  const double records = double(state.iterations()) * kBatch;
+  state.counters["library_records_per_s"] = records / libTime;
+  state.counters["bare_tcp_records_per_s"] = records / bareTime;
+  state.counters["ratio"] = (records / libTime) / (records / bareTime);
+  state.SetItemsProcessed(int64_t(records));
 }
 BENCHMARK(VPThroughput)->UseManualTime()->MinTime(2.0);
 
 void Discovery(benchmark::State& state) {
-    const Settings settings = benchSettings();
-    NetworkManager server(settings);
-    server.setReportFunction(quiet, nullptr);
-    server.start(0);
-    Echo handler;
-    handler.manager = &server;
-    ServerRegistration r{24, "QV410", "SPK", nullptr, "bench-discovery", 0};
-    uint32_t serverId = 0;
-    server.registerServer(serverId, &handler, r, 0);
+  const Settings settings = benchSettings();
+  NetworkManager server(settings);
+  server.setReportFunction(quiet, nullptr);
+  server.start(0);
+  Echo handler;
+  handler.manager = &server;
+  ServerRegistration r{24, "QV410", "SPK", nullptr, "bench-discovery", 0};
+  uint32_t serverId = 0;
+  server.registerServer(serverId, &handler, r, 0);
 
-    // Bare UDP: a 12-byte probe out, a 272-byte answer back.
-    const int a = ::socket(AF_INET, SOCK_DGRAM, 0), b = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
-    socklen_t len = sizeof addr;
-    ::bind(b, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(b, reinterpret_cast<sockaddr*>(&addr), &len);
-    uint8_t probe[12] = {}, answer[272] = {};
+  // Bare UDP: a 12-byte probe out, a 272-byte answer back.
+  const int a = ::socket(AF_INET, SOCK_DGRAM, 0), b = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+  socklen_t len = sizeof addr;
+  ::bind(b, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::getsockname(b, reinterpret_cast<sockaddr*>(&addr), &len);
+  uint8_t probe[12] = {}, answer[272] = {};
 
-    double libTime = 0, bareTime = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        {
-            NetworkManager client(settings);
-            Found found;
-            client.addServerListener(&found);
-            client.start(0);
-            while (found.id != serverId) {
-                server.processEvents();
-                client.pump();
-            }
-        }
-        const auto t1 = Clock::now();
-        sockaddr_in from{};
-        socklen_t fromLen = sizeof from;
-        ::sendto(a, probe, sizeof probe, 0, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::recvfrom(b, probe, sizeof probe, 0, reinterpret_cast<sockaddr*>(&from), &fromLen);
-        ::sendto(b, answer, sizeof answer, 0, reinterpret_cast<sockaddr*>(&from), fromLen);
-        ::recvfrom(a, answer, sizeof answer, 0, nullptr, nullptr);
-        const auto t2 = Clock::now();
-        libTime += seconds(t0, t1);
-        bareTime += seconds(t1, t2);
-        state.SetIterationTime(seconds(t0, t1));
+  double libTime = 0, bareTime = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    {
+      NetworkManager client(settings);
+      Found found;
+      client.addServerListener(&found);
+      client.start(0);
+      while (found.id != serverId) {
+        server.processEvents();
+        client.pump();
+      }
     }
-    ::close(a);
-    ::close(b);
-    const double n = double(state.iterations());
-    state.counters["discovery_us"] = libTime / n * 1e6;
-    state.counters["bare_udp_us"] = bareTime / n * 1e6;
-    state.counters["ratio"] = libTime / bareTime;
+    const auto t1 = Clock::now();
+    sockaddr_in from{};
+    socklen_t fromLen = sizeof from;
+    ::sendto(a, probe, sizeof probe, 0, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::recvfrom(b, probe, sizeof probe, 0, reinterpret_cast<sockaddr*>(&from), &fromLen);
+    ::sendto(b, answer, sizeof answer, 0, reinterpret_cast<sockaddr*>(&from), fromLen);
+    ::recvfrom(a, answer, sizeof answer, 0, nullptr, nullptr);
+    const auto t2 = Clock::now();
+    libTime += seconds(t0, t1);
+    bareTime += seconds(t1, t2);
+    state.SetIterationTime(seconds(t0, t1));
+  }
+  ::close(a);
+  ::close(b);
+  const double n = double(state.iterations());
+  state.counters["discovery_us"] = libTime / n * 1e6;
+  state.counters["bare_udp_us"] = bareTime / n * 1e6;
+  state.counters["ratio"] = libTime / bareTime;
 }
 BENCHMARK(Discovery)->UseManualTime()->MinTime(1.0);
 

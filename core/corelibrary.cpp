@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "core/boxed/boxedclasses.h"
-#include "core/object/classregistry.h"
 #include "core/containers/containerclasses.h"
-#include "core/signals/message.h"
 #include "core/formatters/systemformatters.h"
+#include "core/object/classregistry.h"
+#include "core/signals/message.h"
 #include "platform/system/kernel/signalhandler.h"
 
 namespace {

@@ -2,26 +2,26 @@
 
 #include <new>
 
-#include "core/object/classregistry.h"
 #include "base/interpolators/interpolatorclasslist.h"
-#include "params/curves/bilinearinterpolator.h"
+#include "core/object/classregistry.h"
 #include "params/components/componentclasses.h"
+#include "params/curves/bilinearinterpolator.h"
 #include "params/curves/concavecurve.h"
 #include "params/curves/convexcurve.h"
 #include "params/curves/expinterpolator.h"
 #include "params/curves/fadergaincurve.h"
 #include "params/curves/faderinterpolator.h"
 #include "params/curves/faderscalecurve.h"
-#include "params/parameters/floatparam.h"
-#include "params/parameters/intparam.h"
-#include "params/parameters/parameter.h"
-#include "params/parameters/stringparam.h"
 #include "params/curves/gaintableinterpolator.h"
 #include "params/curves/gaterangeinterpolator.h"
 #include "params/curves/interpolatorcurve.h"
 #include "params/curves/paramcurveregistry.h"
 #include "params/curves/ratiointerpolator.h"
 #include "params/curves/skewinterpolator.h"
+#include "params/parameters/floatparam.h"
+#include "params/parameters/intparam.h"
+#include "params/parameters/parameter.h"
+#include "params/parameters/stringparam.h"
 
 namespace {
 

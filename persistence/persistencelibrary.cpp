@@ -2,15 +2,15 @@
 
 #include "core/object/classregistry.h"
 #include "params/components/runtimeenvironment.h"
+#include "persistence/archives/xmlstorageclasses.h"
 #include "persistence/dictionaries/association.h"
-#include "persistence/urls/boxedfiletype.h"
 #include "persistence/dictionaries/cstringdictionary.h"
+#include "persistence/dictionaries/stringdictionary.h"
 #include "persistence/files/file.h"
 #include "persistence/files/filedescriptor.h"
-#include "persistence/dictionaries/stringdictionary.h"
+#include "persistence/urls/boxedfiletype.h"
 #include "persistence/urls/url.h"
 #include "persistence/urls/urlwithtitle.h"
-#include "persistence/archives/xmlstorageclasses.h"
 
 void PersistenceLibrary::registerLibrary() {
   static bool done = false;

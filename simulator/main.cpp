@@ -6,27 +6,27 @@
 // protocol from the speaker's parameter tree, and keeps the speaker's
 // persistent parameters in its settings file. Stops on SIGINT or SIGTERM.
 
-#include "simulator/mycompletionhandler.h"
-#include "simulator/simulatorsetup.h"
-#include "simulator/speakercomponent.h"
-#include "simulator/syncsuppressor.h"
-
-#include "simulator/core/components/archivecontext.h"
-#include "simulator/core/attributes/attribute.h"
-#include "simulator/core/attributes/attributesbuilder.h"
-#include "simulator/core/threads/corethread.h"
-#include "simulator/core/files/fileiomanager.h"
-#include "simulator/core/files/settingfile.h"
-#include "platform/zelnet/zelnet.h"
+#include <poll.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <poll.h>
-#include <unistd.h>
 #include <vector>
+
+#include "platform/zelnet/zelnet.h"
+#include "simulator/core/attributes/attribute.h"
+#include "simulator/core/attributes/attributesbuilder.h"
+#include "simulator/core/components/archivecontext.h"
+#include "simulator/core/files/fileiomanager.h"
+#include "simulator/core/files/settingfile.h"
+#include "simulator/core/threads/corethread.h"
+#include "simulator/mycompletionhandler.h"
+#include "simulator/simulatorsetup.h"
+#include "simulator/speakercomponent.h"
+#include "simulator/syncsuppressor.h"
 
 namespace {
 
@@ -34,9 +34,8 @@ using Korvalis::Vemla::SpeakerComponent;
 using Korvalis::ZEL::IServerNetworkManager;
 
 // Milliseconds on the performance-counter clock, the server's clock too.
-int64_t nowMs()
-{
-	return static_cast<int64_t>(Core::Threads::elapsedSeconds(Core::Threads::getPerformanceCounter()) * 1000.0);
+int64_t nowMs() {
+  return static_cast<int64_t>(Core::Threads::elapsedSeconds(Core::Threads::getPerformanceCounter()) * 1000.0);
 }
 
 constexpr int64_t kPassTime = 20;      // ms per main-loop pass
@@ -45,18 +44,14 @@ constexpr int64_t kSaveTime = 5000;    // ms between background saves
 constexpr int kExitDelay = 3000;       // ms between unregistering and exit
 constexpr int kStartFailure = -1;
 
-struct ModelRow
-{
-	const char* model;
-	const char* serial;
+struct ModelRow {
+  const char* model;
+  const char* serial;
 };
 
 const ModelRow kModels[] = {
-    {"QV410", "123456789"},
-    {"QV470", "987654321"},
-    {"QV490", "555555555"},
-    {"QV460S", "666666666"},
-    {"KR7", "444444444"},
+    {"QV410", "123456789"},  {"QV470", "987654321"}, {"QV490", "555555555"},
+    {"QV460S", "666666666"}, {"KR7", "444444444"},
 };
 
 // Set by the signal handler, read once per pass. The handler does nothing
@@ -64,200 +59,170 @@ const ModelRow kModels[] = {
 std::atomic<bool> quitFlag{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the quit flag must be usable from a signal handler");
 
-extern "C" void onQuitSignal(int)
-{
-	quitFlag.store(true, std::memory_order_relaxed);
+extern "C" void onQuitSignal(int) { quitFlag.store(true, std::memory_order_relaxed); }
+
+void printNetworkReport(void*, const char* text) {
+  std::printf("[zelnet] %s\n", text ? text : "");
+  std::fflush(stdout);
 }
 
-void printNetworkReport(void*, const char* text)
-{
-	std::printf("[zelnet] %s\n", text ? text : "");
-	std::fflush(stdout);
+void installSignals() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof(action));
+  action.sa_handler = onQuitSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  // A client that vanishes mid-send must not end the program.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
-void installSignals()
-{
-	struct sigaction action;
-	std::memset(&action, 0, sizeof(action));
-	action.sa_handler = onQuitSignal;
-	sigemptyset(&action.sa_mask);
-	sigaction(SIGINT, &action, nullptr);
-	sigaction(SIGTERM, &action, nullptr);
-	// A client that vanishes mid-send must not end the program.
-	std::signal(SIGPIPE, SIG_IGN);
-}
-
-void restoreSpeaker(SpeakerComponent& speaker, Core::Portable::SettingFile& settings)
-{
-	Korvalis::ZEL::SyncSuppressor suppressor(speaker);
-	const Core::Portable::Attribute* section = settings.lookup("Speaker");
-	if(const Core::Portable::Attributes* members = section ? section->getAttributes() : nullptr)
-	{
-		Core::Portable::ArchiveContext context;
-		context.attributes = members;
-		speaker.restore(context);
-	}
+void restoreSpeaker(SpeakerComponent& speaker, Core::Portable::SettingFile& settings) {
+  Korvalis::ZEL::SyncSuppressor suppressor(speaker);
+  const Core::Portable::Attribute* section = settings.lookup("Speaker");
+  if (const Core::Portable::Attributes* members = section ? section->getAttributes() : nullptr) {
+    Core::Portable::ArchiveContext context;
+    context.attributes = members;
+    speaker.restore(context);
+  }
 }
 
 // Rebuilds the section "Speaker" of the settings from the speaker's state.
-void storeSpeaker(SpeakerComponent& speaker, Core::Portable::SettingFile& settings)
-{
-	Core::Portable::Attribute* section = settings.getOrAdd("Speaker");
-	if(!section)
-		return;
-	Core::Portable::Attributes* members = section->setAttributes(settings.getAllocator());
-	if(!members)
-		return;
-	Core::Portable::AttributesBuilder builder(*members);
-	builder.beginObject(nullptr, 0);
-	Core::Portable::ArchiveContext context;
-	context.handler = &builder;
-	speaker.store(context);
-	builder.endObject(nullptr, 0);
+void storeSpeaker(SpeakerComponent& speaker, Core::Portable::SettingFile& settings) {
+  Core::Portable::Attribute* section = settings.getOrAdd("Speaker");
+  if (!section) return;
+  Core::Portable::Attributes* members = section->setAttributes(settings.getAllocator());
+  if (!members) return;
+  Core::Portable::AttributesBuilder builder(*members);
+  builder.beginObject(nullptr, 0);
+  Core::Portable::ArchiveContext context;
+  context.handler = &builder;
+  speaker.store(context);
+  builder.endObject(nullptr, 0);
 }
 
 // Waits on the network library's descriptors until the pass deadline,
 // answering every packet as soon as it arrives instead of at the next pass.
-void waitForPassEnd(IServerNetworkManager& network, int64_t deadline)
-{
-	std::vector<pollfd> fds(16);
-	for(;;)
-	{
-		int64_t left = deadline - nowMs();
-		if(left <= 0 || quitFlag.load(std::memory_order_relaxed))
-			return;
-		int count = network.getPollDescriptors(fds.data(), static_cast<int32_t>(fds.size()));
-		if(count > static_cast<int>(fds.size()))
-		{
-			fds.resize(static_cast<size_t>(count));
-			count = network.getPollDescriptors(fds.data(), static_cast<int32_t>(fds.size()));
-		}
-		// The library's own timed work (goodbyes, grace ends) may be due earlier.
-		const int32_t timed = network.getTimeout();
-		if(timed >= 0 && timed < left)
-			left = timed;
-		const int ready = ::poll(fds.data(), static_cast<nfds_t>(count > 0 ? count : 0), static_cast<int>(left));
-		if(ready != 0)
-			network.processEvents();
-		if(ready < 0 && errno != EINTR)
-			return;
-	}
+void waitForPassEnd(IServerNetworkManager& network, int64_t deadline) {
+  std::vector<pollfd> fds(16);
+  for (;;) {
+    int64_t left = deadline - nowMs();
+    if (left <= 0 || quitFlag.load(std::memory_order_relaxed)) return;
+    int count = network.getPollDescriptors(fds.data(), static_cast<int32_t>(fds.size()));
+    if (count > static_cast<int>(fds.size())) {
+      fds.resize(static_cast<size_t>(count));
+      count = network.getPollDescriptors(fds.data(), static_cast<int32_t>(fds.size()));
+    }
+    // The library's own timed work (goodbyes, grace ends) may be due earlier.
+    const int32_t timed = network.getTimeout();
+    if (timed >= 0 && timed < left) left = timed;
+    const int ready = ::poll(fds.data(), static_cast<nfds_t>(count > 0 ? count : 0), static_cast<int>(left));
+    if (ready != 0) network.processEvents();
+    if (ready < 0 && errno != EINTR) return;
+  }
 }
 
 // Sleeps the whole time even when a signal interrupts the sleep.
-void sleepMs(int milliseconds)
-{
-	const int64_t end = nowMs() + milliseconds;
-	for(int64_t left = milliseconds; left > 0; left = end - nowMs())
-		::usleep(static_cast<useconds_t>(left * 1000));
+void sleepMs(int milliseconds) {
+  const int64_t end = nowMs() + milliseconds;
+  for (int64_t left = milliseconds; left > 0; left = end - nowMs()) ::usleep(static_cast<useconds_t>(left * 1000));
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
-	using namespace Korvalis::ZEL;
-	setvbuf(stdout, nullptr, _IOLBF, 0);
-	SimulatorSetup::run();
+int main(int argc, char** argv) {
+  using namespace Korvalis::ZEL;
+  setvbuf(stdout, nullptr, _IOLBF, 0);
+  SimulatorSetup::run();
 
-	ZELReportMessage(nullptr, "Plindor launced ()...");
+  ZELReportMessage(nullptr, "Plindor launced ()...");
 
-	Core::Portable::SettingFile& settings = Core::Portable::SettingFile::instance();
-	settings.setup(0, 0);
-	settings.load();
+  Core::Portable::SettingFile& settings = Core::Portable::SettingFile::instance();
+  settings.setup(0, 0);
+  settings.load();
 
-	IServerNetworkManager& network = *ZELGetNetworkManager();
-	SpeakerComponent* speaker = SpeakerComponent::instance();
+  IServerNetworkManager& network = *ZELGetNetworkManager();
+  SpeakerComponent* speaker = SpeakerComponent::instance();
 
-	installSignals();
-	ZELSetReportFunction(printNetworkReport);
+  installSignals();
+  ZELSetReportFunction(printNetworkReport);
 
-	if(!speaker || !speaker->built() || network.start(0) != 0)
-	{
-		ZELReportMessage(nullptr, "ZEL network manager startup failed!");
-		return kStartFailure;
-	}
+  if (!speaker || !speaker->built() || network.start(0) != 0) {
+    ZELReportMessage(nullptr, "ZEL network manager startup failed!");
+    return kStartFailure;
+  }
 
-	restoreSpeaker(*speaker, settings);
-	speaker->takeStateChanged(); // what was just restored is what the file holds
+  restoreSpeaker(*speaker, settings);
+  speaker->takeStateChanged();  // what was just restored is what the file holds
 
-	const ModelRow* row = nullptr;
-	if(argc > 1)
-	{
-		ZELReportMessage(nullptr, "Checking arguments...");
-		for(const ModelRow& candidate : kModels)
-			if(std::strcmp(argv[1], candidate.model) == 0)
-			{
-				row = &candidate;
-				break;
-			}
-	}
-	if(!row)
-	{
-		row = &kModels[0];
-		ZELReportMessage(nullptr, "No speaker specified in args list, defaulting to %s", row->model);
-	}
+  const ModelRow* row = nullptr;
+  if (argc > 1) {
+    ZELReportMessage(nullptr, "Checking arguments...");
+    for (const ModelRow& candidate : kModels)
+      if (std::strcmp(argv[1], candidate.model) == 0) {
+        row = &candidate;
+        break;
+      }
+  }
+  if (!row) {
+    row = &kModels[0];
+    ZELReportMessage(nullptr, "No speaker specified in args list, defaulting to %s", row->model);
+  }
 
-	uint32_t serverId = 0;
-	const ServerRegistration registration = {24, row->model, "SPK", nullptr, row->serial, 0};
-	if(network.registerServer(serverId, speaker, registration, 0) != 0 || serverId == 0)
-	{
-		// Without registration nobody can find the device: running on would
-		// leave an invisible speaker behind.
-		ZELReportMessage(nullptr, "ZEL server registration failed!");
-		network.release();
-		return kStartFailure;
-	}
-	speaker->setServerId(serverId);
+  uint32_t serverId = 0;
+  const ServerRegistration registration = {24, row->model, "SPK", nullptr, row->serial, 0};
+  if (network.registerServer(serverId, speaker, registration, 0) != 0 || serverId == 0) {
+    // Without registration nobody can find the device: running on would
+    // leave an invisible speaker behind.
+    ZELReportMessage(nullptr, "ZEL server registration failed!");
+    network.release();
+    return kStartFailure;
+  }
+  speaker->setServerId(serverId);
 
-	Core::Portable::FileIOManager& files = Core::Portable::FileIOManager::instance();
-	if(Core::Portable::FileIOManager::NotifyEntry* entry =
-	       files.addNotify(Core::Portable::FileIOManager::kLoad, settings.getPath(), new MyCompletionHandler))
-		files.getWorker().enqueue(
-		    new Core::Portable::FileIOManager::LoadTask(files.getWorker(), Core::Portable::FileStorageContext::kPlain, entry));
+  Core::Portable::FileIOManager& files = Core::Portable::FileIOManager::instance();
+  if (Core::Portable::FileIOManager::NotifyEntry* entry =
+          files.addNotify(Core::Portable::FileIOManager::kLoad, settings.getPath(), new MyCompletionHandler))
+    files.getWorker().enqueue(new Core::Portable::FileIOManager::LoadTask(
+        files.getWorker(), Core::Portable::FileStorageContext::kPlain, entry));
 
-	int64_t lastAlive = nowMs();
-	int64_t lastSave = lastAlive;
+  int64_t lastAlive = nowMs();
+  int64_t lastSave = lastAlive;
 
-	while(!quitFlag.load(std::memory_order_relaxed))
-	{
-		const int64_t now = nowMs();
-		if(now - lastAlive > kAliveTime)
-		{
-			ZELReportMessage(nullptr, "Still alive...");
-			lastAlive = now;
-		}
-		if(now - lastSave > kSaveTime)
-		{
-			lastSave = now;
-			// Keep the file in step with the speaker, so a killed process
-			// loses at most the last few seconds.
-			if(speaker->takeStateChanged())
-				storeSpeaker(*speaker, settings);
-			MyCompletionHandler* handler = new MyCompletionHandler;
-			if(!settings.saveAsync(handler))
-				delete handler;
-		}
-		speaker->idle();
-		network.processEvents();
-		files.dispatchCompletions();
-		waitForPassEnd(network, now + kPassTime);
-	}
-	std::printf("Quit requested\n");
-	std::fflush(stdout);
+  while (!quitFlag.load(std::memory_order_relaxed)) {
+    const int64_t now = nowMs();
+    if (now - lastAlive > kAliveTime) {
+      ZELReportMessage(nullptr, "Still alive...");
+      lastAlive = now;
+    }
+    if (now - lastSave > kSaveTime) {
+      lastSave = now;
+      // Keep the file in step with the speaker, so a killed process
+      // loses at most the last few seconds.
+      if (speaker->takeStateChanged()) storeSpeaker(*speaker, settings);
+      MyCompletionHandler* handler = new MyCompletionHandler;
+      if (!settings.saveAsync(handler)) delete handler;
+    }
+    speaker->idle();
+    network.processEvents();
+    files.dispatchCompletions();
+    waitForPassEnd(network, now + kPassTime);
+  }
+  std::printf("Quit requested\n");
+  std::fflush(stdout);
 
-	network.unregisterServer(speaker);
-	ZELReportMessage(nullptr, "Will exit in 3 seconds...");
-	sleepMs(kExitDelay);
-	network.release();
+  network.unregisterServer(speaker);
+  ZELReportMessage(nullptr, "Will exit in 3 seconds...");
+  sleepMs(kExitDelay);
+  network.release();
 
-	// The worker may still be writing the same file: let it finish (queued
-	// saves are dropped; the final save below supersedes them) before the
-	// final synchronous save.
-	files.getWorker().stop();
-	storeSpeaker(*speaker, settings);
-	settings.save();
-	// The notify entries left are freed with the file I/O manager at exit,
-	// without calling their handlers.
-	return 0;
+  // The worker may still be writing the same file: let it finish (queued
+  // saves are dropped; the final save below supersedes them) before the
+  // final synchronous save.
+  files.getWorker().stop();
+  storeSpeaker(*speaker, settings);
+  settings.save();
+  // The notify entries left are freed with the file I/O manager at exit,
+  // without calling their handlers.
+  return 0;
 }

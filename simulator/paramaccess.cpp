@@ -1,14 +1,14 @@
 #include "simulator/paramaccess.h"
 
+#include <limits>
+
+#include "base/formatters/formatter.h"
+#include "base/interpolators/interpolator.h"
 #include "simulator/core/attributes/attribute.h"
 #include "simulator/core/attributes/attributes.h"
 #include "simulator/core/params/colorparam.h"
 #include "simulator/core/params/listparam.h"
 #include "simulator/core/params/numericparam.h"
-#include "base/formatters/formatter.h"
-#include "base/interpolators/interpolator.h"
-
-#include <limits>
 
 namespace Korvalis {
 namespace ZEL {
@@ -17,109 +17,87 @@ using namespace Core::Portable;
 
 namespace {
 
-ListParam* asList(Parameter* parameter)
-{
-	return parameter ? static_cast<ListParam*>(parameter->cast(typeId("LPar"))) : nullptr;
+ListParam* asList(Parameter* parameter) {
+  return parameter ? static_cast<ListParam*>(parameter->cast(typeId("LPar"))) : nullptr;
 }
 
-ColorParam* asColor(Parameter* parameter)
-{
-	return parameter ? static_cast<ColorParam*>(parameter->cast(typeId("CPar"))) : nullptr;
+ColorParam* asColor(Parameter* parameter) {
+  return parameter ? static_cast<ColorParam*>(parameter->cast(typeId("CPar"))) : nullptr;
 }
 
-NumericParam* asNumeric(Parameter* parameter)
-{
-	return parameter ? static_cast<NumericParam*>(parameter->cast(typeId("NPar"))) : nullptr;
+NumericParam* asNumeric(Parameter* parameter) {
+  return parameter ? static_cast<NumericParam*>(parameter->cast(typeId("NPar"))) : nullptr;
 }
 
-} // namespace
+}  // namespace
 
-uint32_t ParamAccess::colorOf(Parameter* parameter)
-{
-	ColorParam* color = asColor(parameter);
-	return color ? color->getColor() : 0;
+uint32_t ParamAccess::colorOf(Parameter* parameter) {
+  ColorParam* color = asColor(parameter);
+  return color ? color->getColor() : 0;
 }
 
-void ParamAccess::setColor(Parameter* parameter, uint32_t value)
-{
-	if(ColorParam* color = asColor(parameter))
-		color->setColor(value, true);
+void ParamAccess::setColor(Parameter* parameter, uint32_t value) {
+  if (ColorParam* color = asColor(parameter)) color->setColor(value, true);
 }
 
-int ParamAccess::entryCount(Parameter* parameter)
-{
-	ListParam* list = asList(parameter);
-	return list ? list->getEntries().count() : 0;
+int ParamAccess::entryCount(Parameter* parameter) {
+  ListParam* list = asList(parameter);
+  return list ? list->getEntries().count() : 0;
 }
 
-const char* ParamAccess::entry(Parameter* parameter, int index)
-{
-	ListParam* list = asList(parameter);
-	const char* text = list ? list->getEntries().at(index) : nullptr;
-	return text ? text : "";
+const char* ParamAccess::entry(Parameter* parameter, int index) {
+  ListParam* list = asList(parameter);
+  const char* text = list ? list->getEntries().at(index) : nullptr;
+  return text ? text : "";
 }
 
-const char* const* ParamAccess::sharedTable(Parameter* parameter)
-{
-	ListParam* list = asList(parameter);
-	return list ? list->getSharedList().getTable() : nullptr;
+const char* const* ParamAccess::sharedTable(Parameter* parameter) {
+  ListParam* list = asList(parameter);
+  return list ? list->getSharedList().getTable() : nullptr;
 }
 
-bool ParamAccess::hasReplacement(Parameter* parameter)
-{
-	ListParam* list = asList(parameter);
-	return list && &list->getEntries() != &list->getSharedList();
+bool ParamAccess::hasReplacement(Parameter* parameter) {
+  ListParam* list = asList(parameter);
+  return list && &list->getEntries() != &list->getSharedList();
 }
 
-const char* ParamAccess::unitName(Parameter* parameter)
-{
-	Core::Formatter* formatter = parameter ? parameter->getFormatter() : nullptr;
-	return formatter ? formatter->getName() : nullptr;
+const char* ParamAccess::unitName(Parameter* parameter) {
+  Core::Formatter* formatter = parameter ? parameter->getFormatter() : nullptr;
+  return formatter ? formatter->getName() : nullptr;
 }
 
-const char* ParamAccess::curveName(Parameter* parameter)
-{
-	NumericParam* numeric = asNumeric(parameter);
-	Core::Interpolator* curve = numeric ? numeric->getCurve() : nullptr;
-	return curve ? curve->getName() : nullptr;
+const char* ParamAccess::curveName(Parameter* parameter) {
+  NumericParam* numeric = asNumeric(parameter);
+  Core::Interpolator* curve = numeric ? numeric->getCurve() : nullptr;
+  return curve ? curve->getName() : nullptr;
 }
 
-double ParamAccess::curveMid(Parameter* parameter)
-{
-	NumericParam* numeric = asNumeric(parameter);
-	Core::Interpolator* curve = numeric ? numeric->getCurve() : nullptr;
-	return curve ? curve->getFactor() : 0.0;
+double ParamAccess::curveMid(Parameter* parameter) {
+  NumericParam* numeric = asNumeric(parameter);
+  Core::Interpolator* curve = numeric ? numeric->getCurve() : nullptr;
+  return curve ? curve->getFactor() : 0.0;
 }
 
-const Attributes* ParamAccess::objectOf(const Attribute* value)
-{
-	return value ? value->getAttributes() : nullptr;
+const Attributes* ParamAccess::objectOf(const Attribute* value) { return value ? value->getAttributes() : nullptr; }
+
+const char* ParamAccess::stringOf(const Attribute* value) {
+  if (!value || value->getKind() != AttributeValue::kString) return nullptr;
+  const char* text = value->getString();
+  return text ? text : "";
 }
 
-const char* ParamAccess::stringOf(const Attribute* value)
-{
-	if(!value || value->getKind() != AttributeValue::kString)
-		return nullptr;
-	const char* text = value->getString();
-	return text ? text : "";
+double ParamAccess::numberOf(const Attribute* value) {
+  if (!value) return 0.0;
+  if (value->getKind() == AttributeValue::kInt) return static_cast<double>(value->getInt64());
+  if (value->getKind() == AttributeValue::kDouble) {
+    // Callers narrow the number to float: beyond the float range that
+    // conversion is undefined, so the number is held within it.
+    const double number = value->getDouble();
+    const double limit = std::numeric_limits<float>::max();
+    return number > limit ? limit : number < -limit ? -limit : number;
+  }
+  return 0.0;
 }
 
-double ParamAccess::numberOf(const Attribute* value)
-{
-	if(!value)
-		return 0.0;
-	if(value->getKind() == AttributeValue::kInt)
-		return static_cast<double>(value->getInt64());
-	if(value->getKind() == AttributeValue::kDouble)
-	{
-		// Callers narrow the number to float: beyond the float range that
-		// conversion is undefined, so the number is held within it.
-		const double number = value->getDouble();
-		const double limit = std::numeric_limits<float>::max();
-		return number > limit ? limit : number < -limit ? -limit : number;
-	}
-	return 0.0;
-}
-
-} // namespace ZEL
-} // namespace Korvalis
+}  // namespace ZEL
+}  // namespace Korvalis

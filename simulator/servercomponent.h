@@ -1,18 +1,17 @@
 #pragma once
 
-#include "simulator/core/components/component.h"
+#include <cstdint>
 
 #include "base/containers/vector.h"
-
-#include <cstdint>
+#include "simulator/core/components/component.h"
 
 namespace Core {
 class AttributeHandler;
 namespace Portable {
 class Attributes;
 class Parameter;
-} // namespace Portable
-} // namespace Core
+}  // namespace Portable
+}  // namespace Core
 
 namespace Korvalis {
 namespace ZEL {
@@ -28,69 +27,66 @@ class MessageAttributes;
 /// Its parameters report their changes to it (the owner-notification switch
 /// is on for every parameter it creates). Children are owned as in
 /// Core::Portable::Component.
-class ServerComponent : public Core::Portable::Component
-{
-public:
-	static constexpr Core::Portable::TypeId kTypeId = Core::Portable::typeId("SvCo");
-	static constexpr int kMaxPending = 192;          ///< per list and component
+class ServerComponent : public Core::Portable::Component {
+ public:
+  static constexpr Core::Portable::TypeId kTypeId = Core::Portable::typeId("SvCo");
+  static constexpr int kMaxPending = 192;  ///< per list and component
 
-	/// State of one description pass; lives on the stack for one message.
-	struct SyncContext
-	{
-		/// A string table shared by list parameters; its index in
-		/// sharedStrings is the number the description refers to it by.
-		struct StringList
-		{
-			const char* const* table;
-			int count;
-		};
+  /// State of one description pass; lives on the stack for one message.
+  struct SyncContext {
+    /// A string table shared by list parameters; its index in
+    /// sharedStrings is the number the description refers to it by.
+    struct StringList {
+      const char* const* table;
+      int count;
+    };
 
-		Core::Vector<StringList> sharedStrings{5};
-		// Refilled for every component and emptied after its description.
-		Core::Portable::Parameter* lists[kMaxPending];
-		int listCount = 0;
-		Core::Portable::Parameter* ranges[kMaxPending];
-		int rangeCount = 0;
-		Core::Portable::Parameter* disabled[kMaxPending];
-		int disabledCount = 0;
-	};
+    Core::Vector<StringList> sharedStrings{5};
+    // Refilled for every component and emptied after its description.
+    Core::Portable::Parameter* lists[kMaxPending];
+    int listCount = 0;
+    Core::Portable::Parameter* ranges[kMaxPending];
+    int rangeCount = 0;
+    Core::Portable::Parameter* disabled[kMaxPending];
+    int disabledCount = 0;
+  };
 
-	explicit ServerComponent(const char* name);
-	~ServerComponent() override;
+  explicit ServerComponent(const char* name);
+  ~ServerComponent() override;
 
-	void* cast(Core::Portable::TypeId type) override;
+  void* cast(Core::Portable::TypeId type) override;
 
-	/// The first ancestor that is a server root, or null. Lent.
-	virtual ServerRootComponent* getServerRoot();
-	/// A message routed to this component; the base ignores it.
-	virtual void handleMessage(MessageAttributes& message);
+  /// The first ancestor that is a server root, or null. Lent.
+  virtual ServerRootComponent* getServerRoot();
+  /// A message routed to this component; the base ignores it.
+  virtual void handleMessage(MessageAttributes& message);
 
-	/// Writes this component's description (values, strings, ranges,
-	/// states, children) as events into the handler.
-	void writeState(Core::AttributeHandler& handler, SyncContext& context);
-	/// Writes and empties the pending lists of the context.
-	void writeParamInfo(Core::AttributeHandler& handler, SyncContext& context);
-	/// Applies the "values" and "children" of a client's "Synchronize".
-	/// Entries for unknown, private, disabled or client-read-only
-	/// parameters are skipped; the rest still apply.
-	void applySynchronize(const Core::Portable::Attributes& message);
+  /// Writes this component's description (values, strings, ranges,
+  /// states, children) as events into the handler.
+  void writeState(Core::AttributeHandler& handler, SyncContext& context);
+  /// Writes and empties the pending lists of the context.
+  void writeParamInfo(Core::AttributeHandler& handler, SyncContext& context);
+  /// Applies the "values" and "children" of a client's "Synchronize".
+  /// Entries for unknown, private, disabled or client-read-only
+  /// parameters are skipped; the rest still apply.
+  void applySynchronize(const Core::Portable::Attributes& message);
 
-	/// Sends the parameter's current value (as a change of that kind would)
-	/// to one client, or to every subscriber when clientId is 0. Does
-	/// nothing for private parameters or without a root.
-	void sendParameter(Core::Portable::Parameter* parameter, int kind, uint32_t clientId);
+  /// Sends the parameter's current value (as a change of that kind would)
+  /// to one client, or to every subscriber when clientId is 0. Does
+  /// nothing for private parameters or without a root.
+  void sendParameter(Core::Portable::Parameter* parameter, int kind, uint32_t clientId);
 
-	/// True when a client may set the parameter: public, enabled, and not
-	/// read-only unless it is persistent. The persistent read-only rows (the
-	/// graphic EQ gains) are settings the application's graphic EQ writes.
-	static bool acceptsClientWrite(Core::Portable::Parameter* parameter);
+  /// True when a client may set the parameter: public, enabled, and not
+  /// read-only unless it is persistent. The persistent read-only rows (the
+  /// graphic EQ gains) are settings the application's graphic EQ writes.
+  static bool acceptsClientWrite(Core::Portable::Parameter* parameter);
 
-	/// Whether the component has at least one public parameter.
-	bool hasPublicParameters() const;
+  /// Whether the component has at least one public parameter.
+  bool hasPublicParameters() const;
 
-	// IParamObserver
-	void paramChanged(Core::Portable::Parameter* parameter, int kind) override;
+  // IParamObserver
+  void paramChanged(Core::Portable::Parameter* parameter, int kind) override;
 };
 
-} // namespace ZEL
-} // namespace Korvalis
+}  // namespace ZEL
+}  // namespace Korvalis

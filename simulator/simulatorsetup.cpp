@@ -8,17 +8,16 @@
 namespace Korvalis {
 namespace ZEL {
 
-bool SimulatorSetup::run()
-{
-	static const bool done = [] {
-		Core::Portable::initializeZlibContexts();
-		// The lists start with their built-in entries ("int", "float",
-		// "percent", ... and "linear", "linrev", "log", "zoom").
-		Core::InterpolatorClassList::instance();
-		return Format::registerDeviceFormats(Core::FormatterRegistryList::instance());
-	}();
-	return done;
+bool SimulatorSetup::run() {
+  static const bool done = [] {
+    Core::Portable::initializeZlibContexts();
+    // The lists start with their built-in entries ("int", "float",
+    // "percent", ... and "linear", "linrev", "log", "zoom").
+    Core::InterpolatorClassList::instance();
+    return Format::registerDeviceFormats(Core::FormatterRegistryList::instance());
+  }();
+  return done;
 }
 
-} // namespace ZEL
-} // namespace Korvalis
+}  // namespace ZEL
+}  // namespace Korvalis

@@ -7,13 +7,12 @@ namespace ZEL {
 /// order of static initialisers: the main thread's zlib codecs, then the
 /// device unit formats in the formatter registry (the parameter tables name
 /// them). The attribute pools are made on first use.
-struct SimulatorSetup
-{
-	/// Runs the set-up once; later calls do nothing. Call it on the main
-	/// thread before anything else. False when the formats could not all be
-	/// registered.
-	static bool run();
+struct SimulatorSetup {
+  /// Runs the set-up once; later calls do nothing. Call it on the main
+  /// thread before anything else. False when the formats could not all be
+  /// registered.
+  static bool run();
 };
 
-} // namespace ZEL
-} // namespace Korvalis
+}  // namespace ZEL
+}  // namespace Korvalis

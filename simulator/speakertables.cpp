@@ -20,7 +20,7 @@ const char* const kOptionCardStrings[] = {"Ostrel", "Havix (Dante)", "Havix (AVB
 // One table shared by all eight "eqtype" rows.
 const char* const kEqTypeStrings[] = {"Hi Pass", "Low Shelf", "Hi Shelf", "Parametric"};
 
-} // namespace
+}  // namespace
 
 const ParamDescriptor SpeakerTables::rootTable[38] = {
     {0, 1, "networkstatus", 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 4, nullptr, nullptr, nullptr, "networkstatus", 0},
@@ -210,5 +210,5 @@ const ParamDescriptor SpeakerTables::geqTable[34] = {
     {0, 33, "mem_ab", 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0, "onoff", nullptr, nullptr, "mem_ab", 0},
 };
 
-} // namespace Vemla
-} // namespace Korvalis
+}  // namespace Vemla
+}  // namespace Korvalis

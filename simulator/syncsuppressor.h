@@ -10,23 +10,22 @@ class ServerImplementation;
 /// so by default the destructor sends one full "Synchronize" to every
 /// subscriber once the suppression is really lifted (not while an outer guard
 /// still holds it). Borrows the server, which must outlive the guard.
-class SyncSuppressor
-{
-public:
-	explicit SyncSuppressor(ServerImplementation& server, bool resynchronize = true);
-	~SyncSuppressor();
+class SyncSuppressor {
+ public:
+  explicit SyncSuppressor(ServerImplementation& server, bool resynchronize = true);
+  ~SyncSuppressor();
 
-	SyncSuppressor(const SyncSuppressor&) = delete;
-	SyncSuppressor& operator=(const SyncSuppressor&) = delete;
+  SyncSuppressor(const SyncSuppressor&) = delete;
+  SyncSuppressor& operator=(const SyncSuppressor&) = delete;
 
-	/// Whether the destructor synchronises the subscribers.
-	void setResynchronize(bool state) { resync = state; }
+  /// Whether the destructor synchronises the subscribers.
+  void setResynchronize(bool state) { resync = state; }
 
-private:
-	ServerImplementation& server;
-	bool previous;
-	bool resync;
+ private:
+  ServerImplementation& server;
+  bool previous;
+  bool resync;
 };
 
-} // namespace ZEL
-} // namespace Korvalis
+}  // namespace ZEL
+}  // namespace Korvalis

@@ -6,16 +6,15 @@ namespace Korvalis {
 namespace ZEL {
 namespace Format {
 
-void ChannelNameFormatter::print (Core::FormatterData& data) const
-{
-    Core::CStringBuffer<128> text;
-    if(data.value == 0.f)
-        text.append ("Off");
-    else
-        text.appendFormat ("Ch %d", truncateToInt (data.value));
-    copyOut (data, text);
+void ChannelNameFormatter::print(Core::FormatterData& data) const {
+  Core::CStringBuffer<128> text;
+  if (data.value == 0.f)
+    text.append("Off");
+  else
+    text.appendFormat("Ch %d", truncateToInt(data.value));
+  copyOut(data, text);
 }
 
-} // namespace Format
-} // namespace ZEL
-} // namespace Korvalis
+}  // namespace Format
+}  // namespace ZEL
+}  // namespace Korvalis

@@ -11,22 +11,20 @@ namespace Korvalis {
 namespace ZEL {
 namespace Format {
 
-bool registerDeviceFormats (Core::FormatterRegistryList& list)
-{
-    static OnOff onOff;
-    static YesNo yesNo;
-    static LowHigh lowHigh;
-    static Fahrenheit fahrenheit;
-    static Celsius celsius;
-    static ChannelNameFormatter channelName;
+bool registerDeviceFormats(Core::FormatterRegistryList& list) {
+  static OnOff onOff;
+  static YesNo yesNo;
+  static LowHigh lowHigh;
+  static Fahrenheit fahrenheit;
+  static Celsius celsius;
+  static ChannelNameFormatter channelName;
 
-    Core::Formatter* const formats[] = {&onOff, &yesNo, &lowHigh, &fahrenheit, &celsius, &channelName};
-    bool all = true;
-    for(Core::Formatter* f : formats)
-        all = list.add (f) && all;
-    return all;
+  Core::Formatter* const formats[] = {&onOff, &yesNo, &lowHigh, &fahrenheit, &celsius, &channelName};
+  bool all = true;
+  for (Core::Formatter* f : formats) all = list.add(f) && all;
+  return all;
 }
 
-} // namespace Format
-} // namespace ZEL
-} // namespace Korvalis
+}  // namespace Format
+}  // namespace ZEL
+}  // namespace Korvalis

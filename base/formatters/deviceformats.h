@@ -15,8 +15,8 @@ namespace Format {
  *
  * Answers false when the list could not take all six.
  */
-bool registerDeviceFormats (Core::FormatterRegistryList& list = Core::FormatterRegistryList::instance ());
+bool registerDeviceFormats(Core::FormatterRegistryList& list = Core::FormatterRegistryList::instance());
 
-} // namespace Format
-} // namespace ZEL
-} // namespace Korvalis
+}  // namespace Format
+}  // namespace ZEL
+}  // namespace Korvalis

@@ -7,12 +7,11 @@ namespace ZEL {
 namespace Format {
 
 /** The device protocol's temperature unit "fahrenheit": whole degrees, "%d F". */
-class Fahrenheit : public Core::IntFormatter
-{
-public:
-    Fahrenheit () noexcept : Core::IntFormatter ("fahrenheit", "F") {}
+class Fahrenheit : public Core::IntFormatter {
+ public:
+  Fahrenheit() noexcept : Core::IntFormatter("fahrenheit", "F") {}
 };
 
-} // namespace Format
-} // namespace ZEL
-} // namespace Korvalis
+}  // namespace Format
+}  // namespace ZEL
+}  // namespace Korvalis

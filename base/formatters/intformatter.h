@@ -9,23 +9,20 @@ namespace Core {
  * truncated toward zero. Scans a leading decimal integer and ignores what
  * follows (such as the unit).
  */
-class IntFormatter : public Formatter
-{
-public:
-    /** name and unit: lent, must outlive the formatter; unit null for none. */
-    explicit IntFormatter (const char* name, const char* unit = nullptr) noexcept
-    : Formatter (name), unit (unit)
-    {}
+class IntFormatter : public Formatter {
+ public:
+  /** name and unit: lent, must outlive the formatter; unit null for none. */
+  explicit IntFormatter(const char* name, const char* unit = nullptr) noexcept : Formatter(name), unit(unit) {}
 
-    void print (FormatterData& data) const override;
+  void print(FormatterData& data) const override;
 
-    /** false, value unchanged, for a null text or one without a leading integer. */
-    bool scan (FormatterData& data) const override;
+  /** false, value unchanged, for a null text or one without a leading integer. */
+  bool scan(FormatterData& data) const override;
 
-    const char* getUnit () const noexcept { return unit; }
+  const char* getUnit() const noexcept { return unit; }
 
-private:
-    const char* unit;
+ private:
+  const char* unit;
 };
 
-} // namespace Core
+}  // namespace Core

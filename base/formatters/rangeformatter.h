@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/formatters/formatter.h"
-
 #include <string>
+
+#include "base/formatters/formatter.h"
 
 namespace Core {
 
@@ -13,35 +13,34 @@ namespace Core {
  * whenever the caller gives no range, the base formatter prints. Scanning is
  * the base formatter's (labels are not read back).
  */
-class RangeFormatter : public Formatter
-{
-public:
-    /** Labels are compared within this absolute distance of the range ends. */
-    static constexpr float kTolerance = 0.01f;
-    /** Longest label kept, in characters. */
-    static constexpr int kMaxLabel = 31;
+class RangeFormatter : public Formatter {
+ public:
+  /** Labels are compared within this absolute distance of the range ends. */
+  static constexpr float kTolerance = 0.01f;
+  /** Longest label kept, in characters. */
+  static constexpr int kMaxLabel = 31;
 
-    /**
-     * specifier: copied whole, and it is the formatter's name (so the list finds
-     * this formatter again by the full specifier, however long).
-     * base: lent, must outlive this formatter.
-     * minText, maxText: copied, cut to kMaxLabel characters; null or empty
-     * for no label.
-     */
-    RangeFormatter (const char* specifier, const Formatter* base, const char* minText, const char* maxText);
+  /**
+   * specifier: copied whole, and it is the formatter's name (so the list finds
+   * this formatter again by the full specifier, however long).
+   * base: lent, must outlive this formatter.
+   * minText, maxText: copied, cut to kMaxLabel characters; null or empty
+   * for no label.
+   */
+  RangeFormatter(const char* specifier, const Formatter* base, const char* minText, const char* maxText);
 
-    void print (FormatterData& data) const override;
-    bool scan (FormatterData& data) const override;
+  void print(FormatterData& data) const override;
+  bool scan(FormatterData& data) const override;
 
-    const Formatter* getBase () const noexcept { return base; }
-    const char* getMinText () const noexcept { return minText; }
-    const char* getMaxText () const noexcept { return maxText; }
+  const Formatter* getBase() const noexcept { return base; }
+  const char* getMinText() const noexcept { return minText; }
+  const char* getMaxText() const noexcept { return maxText; }
 
-private:
-    std::string specifier; // the text that the name points at
-    const Formatter* base;
-    char minText[kMaxLabel + 1];
-    char maxText[kMaxLabel + 1];
+ private:
+  std::string specifier;  // the text that the name points at
+  const Formatter* base;
+  char minText[kMaxLabel + 1];
+  char maxText[kMaxLabel + 1];
 };
 
-} // namespace Core
+}  // namespace Core

@@ -10,34 +10,33 @@ namespace Core {
  * The copy lives inline up to 4095 characters and on the heap beyond; when
  * the heap copy cannot be made, the tokenizer yields no tokens.
  */
-class StringTokenizer
-{
-public:
-    /**
-     * text: copied (null counts as empty). delimiters: lent, must stay valid
-     * while the tokenizer is used (null or empty means no delimiters).
-     */
-    StringTokenizer (const char* text, const char* delimiters) noexcept;
-    ~StringTokenizer ();
+class StringTokenizer {
+ public:
+  /**
+   * text: copied (null counts as empty). delimiters: lent, must stay valid
+   * while the tokenizer is used (null or empty means no delimiters).
+   */
+  StringTokenizer(const char* text, const char* delimiters) noexcept;
+  ~StringTokenizer();
 
-    StringTokenizer (const StringTokenizer&) = delete;
-    StringTokenizer& operator= (const StringTokenizer&) = delete;
+  StringTokenizer(const StringTokenizer&) = delete;
+  StringTokenizer& operator=(const StringTokenizer&) = delete;
 
-    /**
-     * The next non-empty piece, or null when there is none. The text is
-     * lent: it stays valid until the tokenizer is destroyed.
-     */
-    const char* nextToken () noexcept;
+  /**
+   * The next non-empty piece, or null when there is none. The text is
+   * lent: it stays valid until the tokenizer is destroyed.
+   */
+  const char* nextToken() noexcept;
 
-private:
-    static constexpr int kInlineCapacity = 4096;
+ private:
+  static constexpr int kInlineCapacity = 4096;
 
-    char inlineCopy[kInlineCapacity];
-    char* heapCopy = nullptr;
-    char* cursor = nullptr;
-    const char* delimiters;
+  char inlineCopy[kInlineCapacity];
+  char* heapCopy = nullptr;
+  char* cursor = nullptr;
+  const char* delimiters;
 
-    bool isDelimiter (char c) const noexcept;
+  bool isDelimiter(char c) const noexcept;
 };
 
-} // namespace Core
+}  // namespace Core

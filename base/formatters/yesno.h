@@ -7,12 +7,11 @@ namespace ZEL {
 namespace Format {
 
 /** The device protocol's unit "yesno": "Yes" for any value but 0, "No" for 0. */
-class YesNo : public OnOff
-{
-public:
-    YesNo () noexcept : OnOff ("yesno", "Yes", "No") {}
+class YesNo : public OnOff {
+ public:
+  YesNo() noexcept : OnOff("yesno", "Yes", "No") {}
 };
 
-} // namespace Format
-} // namespace ZEL
-} // namespace Korvalis
+}  // namespace Format
+}  // namespace ZEL
+}  // namespace Korvalis

@@ -2,21 +2,14 @@
 
 namespace Core {
 
-void Interpolator::setRange (float newMin, float newMax, float newFactor)
-{
-    min = newMin;
-    max = newMax;
-    factor = newFactor;
+void Interpolator::setRange(float newMin, float newMax, float newFactor) {
+  min = newMin;
+  max = newMax;
+  factor = newFactor;
 }
 
-float Interpolator::getValue (float normalized) const
-{
-    return normalized;
-}
+float Interpolator::getValue(float normalized) const { return normalized; }
 
-float Interpolator::getNormalized (float value) const
-{
-    return value;
-}
+float Interpolator::getNormalized(float value) const { return value; }
 
-} // namespace Core
+}  // namespace Core

@@ -14,27 +14,25 @@ namespace Core {
  * An empty or null table gives the empty range 0..0, for which both
  * directions answer 0.
  */
-class TableInterpolator : public Interpolator
-{
-public:
-    struct Point
-    {
-        float position;
-        float value;
-    };
+class TableInterpolator : public Interpolator {
+ public:
+  struct Point {
+    float position;
+    float value;
+  };
 
-    TableInterpolator (int count, const Point* points) noexcept;
+  TableInterpolator(int count, const Point* points) noexcept;
 
-    void setRange (float min, float max, float factor) override;
-    float getValue (float normalized) const override;
-    float getNormalized (float value) const override;
+  void setRange(float min, float max, float factor) override;
+  float getValue(float normalized) const override;
+  float getNormalized(float value) const override;
 
-    int getCount () const noexcept { return count; }
-    const Point* getPoints () const noexcept { return points; }
+  int getCount() const noexcept { return count; }
+  const Point* getPoints() const noexcept { return points; }
 
-private:
-    const Point* points;
-    int count;
+ private:
+  const Point* points;
+  int count;
 };
 
-} // namespace Core
+}  // namespace Core

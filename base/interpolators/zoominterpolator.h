@@ -13,20 +13,19 @@ namespace Core {
  * infinite) is taken as 1, a straight line. Both directions give 0 for an
  * empty or inverted range.
  */
-class ZoomInterpolator : public Interpolator
-{
-public:
-    ZoomInterpolator () noexcept = default;
+class ZoomInterpolator : public Interpolator {
+ public:
+  ZoomInterpolator() noexcept = default;
 
-    void setRange (float min, float max, float factor) override;
-    float getValue (float normalized) const override;
-    float getNormalized (float value) const override;
+  void setRange(float min, float max, float factor) override;
+  float getValue(float normalized) const override;
+  float getNormalized(float value) const override;
 
-    /** Always 1 / factor. */
-    float getInverseFactor () const noexcept { return inverseFactor; }
+  /** Always 1 / factor. */
+  float getInverseFactor() const noexcept { return inverseFactor; }
 
-private:
-    float inverseFactor = 1.f;
+ private:
+  float inverseFactor = 1.f;
 };
 
-} // namespace Core
+}  // namespace Core

@@ -9,18 +9,17 @@ namespace IO {
  * Something that can hand its memory block over to a caller, so bytes
  * written into memory can become, say, a packet body without a copy.
  */
-class BufferProvider
-{
-public:
-    virtual ~BufferProvider () = default;
+class BufferProvider {
+ public:
+  virtual ~BufferProvider() = default;
 
-    /**
-     * Moves the provider's block into out (an owned block already in out is
-     * freed first). out then covers exactly the valid bytes; the provider
-     * keeps no bytes afterwards.
-     */
-    virtual void detachBuffer (Buffer& out) = 0;
+  /**
+   * Moves the provider's block into out (an owned block already in out is
+   * freed first). out then covers exactly the valid bytes; the provider
+   * keeps no bytes afterwards.
+   */
+  virtual void detachBuffer(Buffer& out) = 0;
 };
 
-} // namespace IO
-} // namespace Core
+}  // namespace IO
+}  // namespace Core

@@ -14,8 +14,8 @@
 //   progress->release();
 
 #include "core/async/iprogressnotify.h"
-#include "core/text/string.h"
 #include "core/object/unknown.h"
+#include "core/text/string.h"
 
 class MultiProgress : public Unknown {
  public:

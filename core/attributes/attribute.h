@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-#include "core/text/cstring.h"
 #include "core/attributes/iattribute.h"
 #include "core/object/object.h"
+#include "core/text/cstring.h"
 #include "core/values/variant.h"
 
 class Attribute : public Object, public IAttribute {

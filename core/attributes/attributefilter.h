@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "core/text/cstring.h"
 #include "core/attributes/iattributefilter.h"
 #include "core/object/object.h"
+#include "core/text/cstring.h"
 
 class AttributeFilter : public Object, public IAttributeFilter {
   DECLARE_CLASS(AttributeFilter, Object)

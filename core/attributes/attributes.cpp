@@ -4,24 +4,22 @@
 #include <string>
 
 #include "core/attributes/attributequeue.h"
+#include "core/attributes/iattributefilter.h"
+#include "core/attributes/persistentattributes.h"
+#include "core/attributes/unqueuedvalue.h"
 #include "core/containers/container.h"
 #include "core/containers/filteriterator.h"
-#include "core/attributes/iattributefilter.h"
-#include "core/signals/message.h"
 #include "core/containers/objectarray.h"
 #include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
-#include "core/attributes/persistentattributes.h"
+#include "core/signals/message.h"
 #include "core/storage/storage.h"
-#include "core/attributes/unqueuedvalue.h"
 
 namespace {
-const MethodRow kAttributesMethods[] = {{"countAttributes", nullptr, nullptr},
-                                        {"getAttributeName", "index", "string"},
-                                        {"getAttributeValue", "index", "Variant"},
-                                        {"getAttribute", "name", "Variant"},
-                                        {"setAttribute", "name, value", "bool"},
-                                        {nullptr, nullptr, nullptr}};
+const MethodRow kAttributesMethods[] = {
+    {"countAttributes", nullptr, nullptr},     {"getAttributeName", "index", "string"},
+    {"getAttributeValue", "index", "Variant"}, {"getAttribute", "name", "Variant"},
+    {"setAttribute", "name, value", "bool"},   {nullptr, nullptr, nullptr}};
 
 int32_t indexArgument(const Variant& v) {
   if (v.isInt()) return static_cast<int32_t>(v.asInt64());
@@ -412,9 +410,7 @@ bool Attributes::load(const Storage& storage) {
 
 // --- scripting ---------------------------------------------------------------
 
-bool Attributes::getProperty(Variant& value, const CString& name) {
-  return getAttribute(value, name);
-}
+bool Attributes::getProperty(Variant& value, const CString& name) { return getAttribute(value, name); }
 
 bool Attributes::setProperty(const CString& name, const Variant& value) {
   return setAttribute(name, value, value.isObject() ? kShare : kNone);

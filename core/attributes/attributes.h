@@ -15,12 +15,12 @@
 
 #include <cstdint>
 
+#include "base/containers/vector.h"
 #include "core/attributes/attribute.h"
 #include "core/attributes/attributereader.h"
 #include "core/attributes/attributewriter.h"
 #include "core/attributes/iattributelist.h"
 #include "core/object/object.h"
-#include "base/containers/vector.h"
 
 class AttributeQueue;
 class Container;

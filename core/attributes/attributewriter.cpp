@@ -1,8 +1,8 @@
 #include "core/attributes/attributewriter.h"
 
 #include "core/attributes/iattributelist.h"
-#include "core/object/object.h"
 #include "core/attributes/unqueuedvalue.h"
+#include "core/object/object.h"
 #include "core/values/variant.h"
 
 bool AttributeWriter::setInt64(const CString& name, int64_t value) {

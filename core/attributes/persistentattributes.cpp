@@ -15,8 +15,7 @@ void PersistentAttributes::makeValidName(CString&) const {}
 bool PersistentAttributes::save(Storage& storage) const {
   Attributes& list = storage.getAttributes();
   bool ok = true;
-  for (int32_t i = 0, n = countAttributes(); i < n; ++i)
-    ok = list.queueObject(CString(), at(i), kShare) && ok;
+  for (int32_t i = 0, n = countAttributes(); i < n; ++i) ok = list.queueObject(CString(), at(i), kShare) && ok;
   return ok;
 }
 

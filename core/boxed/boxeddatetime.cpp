@@ -1,9 +1,9 @@
 #include "core/boxed/boxeddatetime.h"
 
 #include "core/attributes/attributes.h"
+#include "core/storage/storage.h"
 #include "core/text/cstring.h"
 #include "core/values/portabledatetime.h"
-#include "core/storage/storage.h"
 #include "core/values/variant.h"
 #include "platform/system/kernel/isubject.h"
 
@@ -58,8 +58,8 @@ int32_t* DateTime::field(const CString& name) {
     const char* name;
     int32_t ::DateTime::*field;
   } kFields[] = {
-      {"year", &::DateTime::year},     {"month", &::DateTime::month},   {"day", &::DateTime::day},
-      {"hour", &::DateTime::hour},     {"minute", &::DateTime::minute}, {"second", &::DateTime::second},
+      {"year", &::DateTime::year}, {"month", &::DateTime::month},   {"day", &::DateTime::day},
+      {"hour", &::DateTime::hour}, {"minute", &::DateTime::minute}, {"second", &::DateTime::second},
       {"ms", &::DateTime::ms},
   };
   for (const auto& f : kFields)

@@ -3,8 +3,8 @@
 // the view that edits a cell, and scripts read where it happened and which
 // modifier keys were held.
 
-#include "core/values/mouseevent.h"
 #include "core/object/object.h"
+#include "core/values/mouseevent.h"
 
 namespace Boxed {
 

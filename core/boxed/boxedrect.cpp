@@ -2,8 +2,8 @@
 
 #include "core/attributes/attributes.h"
 #include "core/boxed/boxedpoint.h"
-#include "core/text/cstring.h"
 #include "core/storage/storage.h"
+#include "core/text/cstring.h"
 #include "core/values/variant.h"
 #include "platform/system/kernel/isubject.h"
 

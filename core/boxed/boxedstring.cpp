@@ -2,8 +2,8 @@
 
 #include "core/attributes/attributes.h"
 #include "core/boxed/boxedvariant.h"
-#include "core/text/cstring.h"
 #include "core/storage/storage.h"
+#include "core/text/cstring.h"
 
 DEFINE_CLASS(Boxed::String, Object, "Boxed::String", "String");
 

@@ -1,8 +1,8 @@
 #include "core/boxed/boxeduid.h"
 
 #include "core/attributes/attributes.h"
-#include "core/text/cstring.h"
 #include "core/storage/storage.h"
+#include "core/text/cstring.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
 #include "platform/system/kernel/isubject.h"

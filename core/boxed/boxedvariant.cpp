@@ -1,8 +1,8 @@
 #include "core/boxed/boxedvariant.h"
 
 #include "core/attributes/attributes.h"
-#include "core/text/cstring.h"
 #include "core/storage/storage.h"
+#include "core/text/cstring.h"
 #include "core/text/string.h"
 
 DEFINE_CLASS(Boxed::Variant, Object, "Boxed::Variant", "Variant");

@@ -3,13 +3,13 @@
 #include "core/attributes/attribute.h"
 #include "core/attributes/attributequeue.h"
 #include "core/attributes/attributes.h"
-#include "core/object/classregistry.h"
+#include "core/attributes/persistentattributes.h"
 #include "core/containers/objectarray.h"
 #include "core/containers/objecthashtable.h"
 #include "core/containers/objectlist.h"
-#include "core/object/objectnode.h"
 #include "core/containers/objectstack.h"
-#include "core/attributes/persistentattributes.h"
+#include "core/object/classregistry.h"
+#include "core/object/objectnode.h"
 
 void ContainerClasses::registerClasses(ClassRegistry& registry) {
   registry.registerClass(AttributeQueue::kClassInfo);

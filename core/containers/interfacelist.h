@@ -3,8 +3,8 @@
 // element; usually embedded as a member. Answers IInterfaceList, and
 // IContainer with the same interface.
 
-#include "core/containers/iinterfacelist.h"
 #include "base/containers/linkedlist.h"
+#include "core/containers/iinterfacelist.h"
 #include "core/object/unknown.h"
 
 class InterfaceList : public Unknown, public IInterfaceList {

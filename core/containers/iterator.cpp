@@ -4,12 +4,9 @@
 #include "core/values/variant.h"
 
 namespace {
-const MethodRow kIteratorMethods[] = {{"done", nullptr, "bool"},
-                                      {"first", nullptr, nullptr},
-                                      {"last", nullptr, nullptr},
-                                      {"next", nullptr, "Object"},
-                                      {"previous", nullptr, "Object"},
-                                      {nullptr, nullptr, nullptr}};
+const MethodRow kIteratorMethods[] = {{"done", nullptr, "bool"},       {"first", nullptr, nullptr},
+                                      {"last", nullptr, nullptr},      {"next", nullptr, "Object"},
+                                      {"previous", nullptr, "Object"}, {nullptr, nullptr, nullptr}};
 }  // namespace
 
 constinit ClassInfo Iterator::kClassInfo{

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/containers/container.h"
 #include "base/containers/vector.h"
+#include "core/containers/container.h"
 
 class ObjectArray : public Container {
   DECLARE_CLASS(ObjectArray, Container)

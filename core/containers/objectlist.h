@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "core/containers/container.h"
 #include "base/containers/linkedlist.h"
+#include "core/containers/container.h"
 
 class ObjectListIterator;
 

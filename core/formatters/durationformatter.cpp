@@ -15,8 +15,7 @@ bool DurationFormatter::scan(Variant& value, const String& text) const {
   char buffer[256];
   if (text.toCString(TextEncoding::UTF8, buffer, sizeof buffer) < 0) return false;
   double seconds = 0;
-  if (GetLocaleManager()->getFormat()->scanDuration(seconds, buffer, scanMode_, kDurationWholeText) != 0)
-    return false;
+  if (GetLocaleManager()->getFormat()->scanDuration(seconds, buffer, scanMode_, kDurationWholeText) != 0) return false;
   value = seconds;
   return true;
 }

@@ -21,6 +21,6 @@ class DurationFormatter : public ValueFormatter {
   bool getPrintOption() const { return printOption_; }
 
  private:
-  int32_t scanMode_ = 3;     ///< clock and unit forms
-  bool printOption_ = false; ///< no fraction of seconds
+  int32_t scanMode_ = 3;      ///< clock and unit forms
+  bool printOption_ = false;  ///< no fraction of seconds
 };

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "base/formatters/formatterregistrylist.h"
 #include "core/formatters/coreformatteradapter.h"
 #include "core/text/cstring.h"
-#include "base/formatters/formatterregistrylist.h"
 
 Core::Vector<const FormatterFactory*>& FormatterFactory::getList() {
   static Core::Vector<const FormatterFactory*> list(5);

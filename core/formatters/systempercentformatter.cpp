@@ -3,8 +3,8 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "core/values/roundtoint.h"
 #include "core/text/string.h"
+#include "core/values/roundtoint.h"
 #include "core/values/variant.h"
 
 bool SystemPercentFormatter::print(String& text, const Variant& value) const {

@@ -1,8 +1,8 @@
 #include "core/formatters/valueformatter.h"
 
 #include <charconv>
-#include <string>
 #include <cmath>
+#include <string>
 
 #include "core/values/variant.h"
 

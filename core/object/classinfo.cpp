@@ -5,8 +5,15 @@
 
 ClassInfo::ClassInfo(const ClassInfo* parent, const char* name, Factory factory, const char* persistentName,
                      int32_t flags)
-    : parent_(parent), name_(name ? name : ""), factory_(factory), persistentName_(persistentName),
-      methods_(nullptr), properties_(nullptr), nameSpace_(nullptr), classUID_(), flags_(0) {
+    : parent_(parent),
+      name_(name ? name : ""),
+      factory_(factory),
+      persistentName_(persistentName),
+      methods_(nullptr),
+      properties_(nullptr),
+      nameSpace_(nullptr),
+      classUID_(),
+      flags_(0) {
   if ((flags & 0xFF) == 0) ClassRegistry::instance().registerClass(*this);
 }
 

@@ -91,15 +91,20 @@ class ClassInfo final : public IClassDescription {
 
   /// A record that never registers itself (the form of every static record).
   constexpr explicit ClassInfo(const Record& r)
-      : parent_(r.parent), name_(r.name), factory_(r.factory), persistentName_(r.persistentName),
-        methods_(r.methods), properties_(r.properties), nameSpace_(r.nameSpace), classUID_(r.classUID),
+      : parent_(r.parent),
+        name_(r.name),
+        factory_(r.factory),
+        persistentName_(r.persistentName),
+        methods_(r.methods),
+        properties_(r.properties),
+        nameSpace_(r.nameSpace),
+        classUID_(r.classUID),
         flags_(r.flags) {}
 
   /// A record made at run time: stores the fields with tables, namespace, UID
   /// and stored flags cleared, and registers itself with the class registry
   /// when the low byte of flags is 0. The record must outlive the registry.
-  ClassInfo(const ClassInfo* parent, const char* name, Factory factory, const char* persistentName,
-            int32_t flags);
+  ClassInfo(const ClassInfo* parent, const char* name, Factory factory, const char* persistentName, int32_t flags);
 
   /// A factory that default-constructs T.
   template <class T>
@@ -159,34 +164,34 @@ class ClassInfo final : public IClassDescription {
 
 /// In the class body of a creatable class: the record, getClassInfo, isClass,
 /// canCast and clone (copy construction). Leaves the access at private.
-#define DECLARE_CLASS(ClassName, ParentName)                                               \
-  DECLARE_CLASS_ABSTRACT(ClassName, ParentName)                                            \
- public:                                                                                   \
-  Object* clone() const override { return new ClassName(*this); }                          \
-                                                                                           \
+#define DECLARE_CLASS(ClassName, ParentName)                      \
+  DECLARE_CLASS_ABSTRACT(ClassName, ParentName)                   \
+ public:                                                          \
+  Object* clone() const override { return new ClassName(*this); } \
+                                                                  \
  private:
 
 /// As DECLARE_CLASS for a class without factory or clone of its own.
-#define DECLARE_CLASS_ABSTRACT(ClassName, ParentName)                                      \
- public:                                                                                   \
-  static ClassInfo kClassInfo;                                                             \
-  const ClassInfo* getClassInfo() const override { return &kClassInfo; }                   \
-  bool isClass(const ClassInfo* c) const override { return c == &kClassInfo; }             \
-  bool canCast(const ClassInfo* c) const override {                                        \
-    return c == &kClassInfo || ParentName::kClassInfo.isSubclassOf(c);                     \
-  }                                                                                        \
-                                                                                           \
+#define DECLARE_CLASS_ABSTRACT(ClassName, ParentName)                          \
+ public:                                                                       \
+  static ClassInfo kClassInfo;                                                 \
+  const ClassInfo* getClassInfo() const override { return &kClassInfo; }       \
+  bool isClass(const ClassInfo* c) const override { return c == &kClassInfo; } \
+  bool canCast(const ClassInfo* c) const override {                            \
+    return c == &kClassInfo || ParentName::kClassInfo.isSubclassOf(c);         \
+  }                                                                            \
+                                                                               \
  private:
 
 /// In the class's .cpp: the record of a creatable class (persistentName may
 /// be nullptr).
-#define DEFINE_CLASS(ClassName, ParentName, name, persistentName)                              \
-  constinit ClassInfo ClassName::kClassInfo {                                                  \
+#define DEFINE_CLASS(ClassName, ParentName, name, persistentName)                                          \
+  constinit ClassInfo ClassName::kClassInfo {                                                              \
     ClassInfo::Record { &ParentName::kClassInfo, name, ClassInfo::factoryOf<ClassName>(), persistentName } \
   }
 
 /// In the class's .cpp: the record of an abstract class.
-#define DEFINE_CLASS_ABSTRACT(ClassName, ParentName, name)                                     \
-  constinit ClassInfo ClassName::kClassInfo {                                                  \
-    ClassInfo::Record { &ParentName::kClassInfo, name, nullptr, nullptr }                      \
+#define DEFINE_CLASS_ABSTRACT(ClassName, ParentName, name)                \
+  constinit ClassInfo ClassName::kClassInfo {                             \
+    ClassInfo::Record { &ParentName::kClassInfo, name, nullptr, nullptr } \
   }

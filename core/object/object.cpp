@@ -1,7 +1,7 @@
 #include "core/object/object.h"
 
-#include "core/text/cstring.h"
 #include "core/signals/message.h"
+#include "core/text/cstring.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
 #include "platform/system/kernel/signalhandler.h"

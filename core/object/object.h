@@ -150,8 +150,8 @@ class Object : public Unknown, public INativeObject, public ISubject, public IOb
 
 /// In a subclass that adds interfaces of its own: the counting operations of
 /// those interfaces forward to the object's.
-#define DELEGATE_REFCOUNT(BaseClass)                              \
-  int32_t retain() override { return BaseClass::retain(); }      \
+#define DELEGATE_REFCOUNT(BaseClass)                        \
+  int32_t retain() override { return BaseClass::retain(); } \
   int32_t release() override { return BaseClass::release(); }
 
 /// The native object behind u when it is a T (or derived), else null.

@@ -1,8 +1,8 @@
 #include "core/object/objectnode.h"
 
 #include "core/containers/emptyiterator.h"
-#include "core/signals/message.h"
 #include "core/containers/objectarray.h"
+#include "core/signals/message.h"
 #include "core/values/variant.h"
 #include "platform/system/systemlibrary.h"
 
@@ -27,8 +27,7 @@ ObjectNode::ObjectNode(const ObjectNode& other) : Object(other), IObjectNode(), 
 ObjectNode::~ObjectNode() {
   if (!children_) return;
   // A child kept alive elsewhere must not point at this dying node.
-  for (int32_t i = 0, n = children_->count(); i < n; ++i)
-    static_cast<ObjectNode*>(children_->at(i))->parent_ = nullptr;
+  for (int32_t i = 0, n = children_->count(); i < n; ++i) static_cast<ObjectNode*>(children_->at(i))->parent_ = nullptr;
   releaseAndClear(children_);
 }
 
@@ -112,8 +111,7 @@ bool ObjectNode::removeChild(ObjectNode* child) {
 
 void ObjectNode::removeAllChildren() {
   if (!children_) return;
-  for (int32_t i = 0, n = children_->count(); i < n; ++i)
-    static_cast<ObjectNode*>(children_->at(i))->parent_ = nullptr;
+  for (int32_t i = 0, n = children_->count(); i < n; ++i) static_cast<ObjectNode*>(children_->at(i))->parent_ = nullptr;
   children_->removeAll();
 }
 
@@ -125,9 +123,7 @@ ObjectNode* ObjectNode::findChildOfClass(const ClassInfo* cls) const {
   return nullptr;
 }
 
-const String& ObjectNode::nameOf(const IObjectNode* node) const {
-  return node ? node->getName() : String::getEmpty();
-}
+const String& ObjectNode::nameOf(const IObjectNode* node) const { return node ? node->getName() : String::getEmpty(); }
 
 bool ObjectNode::invokeMethod(Variant& result, IMessage& message) {
   if (message.getID() == "find") {

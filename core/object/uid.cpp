@@ -1,5 +1,7 @@
 // The text forms of UID (declared with UID in the text library's headers).
 
+#include "platform/text/uid.h"
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -7,7 +9,6 @@
 #include "core/text/cstring.h"
 #include "core/text/string.h"
 #include "platform/system/systemlibrary.h"
-#include "platform/text/uid.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ bool UID::fromCString(const char* text) {
   // Each field is scanned into a temporary as wide as the scan writes; the
   // fields are narrowed only when all eleven were read.
   unsigned int d1 = 0, d2 = 0, d3 = 0, b[8] = {};
-  int n = std::sscanf(text, "{%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x", &d1, &d2, &d3, &b[0], &b[1], &b[2], &b[3],
-                      &b[4], &b[5], &b[6], &b[7]);
+  int n = std::sscanf(text, "{%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x", &d1, &d2, &d3, &b[0], &b[1], &b[2], &b[3], &b[4],
+                      &b[5], &b[6], &b[7]);
   if (n != 11) return false;
   data1 = d1;
   data2 = static_cast<uint16_t>(d2);

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "core/text/cstring.h"
 #include "core/object/object.h"
+#include "core/text/cstring.h"
 #include "core/values/variant.h"
 
 /// Ids of messages the object model sends.

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "core/text/cstring.h"
 #include "core/signals/message.h"
+#include "core/text/cstring.h"
 #include "platform/system/kernel/isubject.h"
 
 class SignalSlotList;

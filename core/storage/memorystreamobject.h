@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "core/storage/imemorystream.h"
 #include "base/io/memorystream.h"
 #include "core/object/unknown.h"
+#include "core/storage/imemorystream.h"
 
 class MemoryStreamObject : public Unknown, public IMemoryStream {
  public:

@@ -90,7 +90,7 @@ class CString {
 class MutableCString : public CString {
  public:
   MutableCString();
-  MutableCString(const char* text);  // NOLINT
+  MutableCString(const char* text);      // NOLINT
   MutableCString(const CString& other);  // NOLINT
   MutableCString(const MutableCString& other) = default;
   MutableCString& operator=(const CString& other);

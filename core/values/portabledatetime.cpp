@@ -57,9 +57,8 @@ bool scanPortableDateTime(DateTime& out, const String& text) {
     char separator;
   };
   static const Step kSteps[] = {
-      {&DateTime::year, 4, 0},   {&DateTime::month, 2, '/'},  {&DateTime::day, 2, '/'},
-      {&DateTime::hour, 2, ' '}, {&DateTime::minute, 2, ':'}, {&DateTime::second, 2, ':'},
-      {&DateTime::ms, 3, '.'},
+      {&DateTime::year, 4, 0},     {&DateTime::month, 2, '/'},  {&DateTime::day, 2, '/'}, {&DateTime::hour, 2, ' '},
+      {&DateTime::minute, 2, ':'}, {&DateTime::second, 2, ':'}, {&DateTime::ms, 3, '.'},
   };
   const char* p = buffer;
   int read = 0;

@@ -5,8 +5,12 @@
 Rect& Rect::centerIn(const Rect& outer) {
   // 32-bit wrapping arithmetic throughout, as the edges are plain integers:
   // done in unsigned so huge rectangles wrap instead of overflowing.
-  auto sub = [](int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); };
-  auto add = [](int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); };
+  auto sub = [](int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+  };
+  auto add = [](int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+  };
 
   int32_t w = sub(right, left);
   left = sub(add(outer.left, sub(outer.right, outer.left) / 2), w / 2);

@@ -2,8 +2,8 @@
 
 #include <cinttypes>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "core/text/cstring.h"
@@ -123,7 +123,8 @@ void Variant::adoptRaw(VariantValue& raw) {
 
 int32_t Variant::asInt() const {
   switch (getType()) {
-    case kInt: return static_cast<int32_t>(static_cast<uint32_t>(v_.intValue));
+    case kInt:
+      return static_cast<int32_t>(static_cast<uint32_t>(v_.intValue));
     case kFloat: {
       // Doubles beyond the int32 range saturate (a plain conversion would be
       // undefined behaviour); NaN gives 0.
@@ -133,13 +134,15 @@ int32_t Variant::asInt() const {
       if (d <= -2147483648.0) return INT32_MIN;
       return static_cast<int32_t>(d);
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
 int64_t Variant::asInt64() const {
   switch (getType()) {
-    case kInt: return v_.intValue;
+    case kInt:
+      return v_.intValue;
     case kFloat: {
       double d = std::trunc(v_.floatValue);
       // Out-of-range doubles saturate instead of invoking undefined behaviour.
@@ -148,7 +151,8 @@ int64_t Variant::asInt64() const {
       if (d <= -9.2233720368547758e18) return INT64_MIN;
       return static_cast<int64_t>(d);
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -156,17 +160,23 @@ float Variant::asFloat() const { return static_cast<float>(asDouble()); }
 
 double Variant::asDouble() const {
   switch (getType()) {
-    case kInt: return static_cast<double>(v_.intValue);
-    case kFloat: return v_.floatValue;
-    default: return 0;
+    case kInt:
+      return static_cast<double>(v_.intValue);
+    case kFloat:
+      return v_.floatValue;
+    default:
+      return 0;
   }
 }
 
 bool Variant::asBool() const {
   switch (getType()) {
-    case kInt: return v_.intValue != 0;
-    case kFloat: return std::trunc(v_.floatValue) != 0;
-    default: return false;
+    case kInt:
+      return v_.intValue != 0;
+    case kFloat:
+      return std::trunc(v_.floatValue) != 0;
+    default:
+      return false;
   }
 }
 
@@ -175,11 +185,20 @@ String Variant::asString() const { return isString() ? String(textOf(v_)) : Stri
 bool Variant::toString(String& out) const {
   out.clear();
   switch (getType()) {
-    case kInt: out.appendInt64(v_.intValue); break;
-    case kFloat: out.appendFloatValue(v_.floatValue, -1); break;
-    case kString: out = String(textOf(v_)); break;
-    case kObject: out.appendCString(TextEncoding::ASCII, "[OBJECT]"); break;
-    default: break;
+    case kInt:
+      out.appendInt64(v_.intValue);
+      break;
+    case kFloat:
+      out.appendFloatValue(v_.floatValue, -1);
+      break;
+    case kString:
+      out = String(textOf(v_));
+      break;
+    case kObject:
+      out.appendCString(TextEncoding::ASCII, "[OBJECT]");
+      break;
+    default:
+      break;
   }
   return true;
 }
@@ -195,9 +214,15 @@ bool Variant::toCString(CString& out) const {
       std::snprintf(buffer, sizeof buffer, "%.50g", v_.floatValue);
       out = buffer;
       break;
-    case kString: out = String(textOf(v_)); break;
-    case kObject: out = "[OBJECT]"; break;
-    default: out = CString(); break;
+    case kString:
+      out = String(textOf(v_));
+      break;
+    case kObject:
+      out = "[OBJECT]";
+      break;
+    default:
+      out = CString();
+      break;
   }
   return true;
 }
@@ -206,15 +231,18 @@ bool Variant::operator==(const Variant& other) const {
   if (getTag() != other.getTag()) return false;
   Kind a = getType(), b = other.getType();
   if (a != b) {
-    if (isNumeric() && other.isNumeric())
-      return static_cast<float>(asDouble()) == static_cast<float>(other.asDouble());
+    if (isNumeric() && other.isNumeric()) return static_cast<float>(asDouble()) == static_cast<float>(other.asDouble());
     return false;
   }
   switch (a) {
-    case kFloat: return v_.floatValue == other.v_.floatValue;
-    case kString: return textOf(v_)->compare(*textOf(other.v_), 0) == 0;
-    case kObject: return v_.object == other.v_.object;
-    default: return v_.intValue == other.v_.intValue;
+    case kFloat:
+      return v_.floatValue == other.v_.floatValue;
+    case kString:
+      return textOf(v_)->compare(*textOf(other.v_), 0) == 0;
+    case kObject:
+      return v_.object == other.v_.object;
+    default:
+      return v_.intValue == other.v_.intValue;
   }
 }
 
@@ -226,11 +254,14 @@ bool greater(const Variant& a, const Variant& b) {
   const VariantValue& y = b.raw();
   if (a.getType() == b.getType()) {
     switch (a.getType()) {
-      case Variant::kFloat: return x.floatValue > y.floatValue;
-      case Variant::kString: return textOf(x)->compare(*textOf(y), 0) == 1;
+      case Variant::kFloat:
+        return x.floatValue > y.floatValue;
+      case Variant::kString:
+        return textOf(x)->compare(*textOf(y), 0) == 1;
       case Variant::kObject:
         return reinterpret_cast<uintptr_t>(x.object) > reinterpret_cast<uintptr_t>(y.object);
-      default: return x.intValue > y.intValue;
+      default:
+        return x.intValue > y.intValue;
     }
   }
   if (a.isFloat()) return b.isInt() ? x.floatValue > static_cast<double>(y.intValue) : x.floatValue > 0;

@@ -32,12 +32,12 @@ class Variant {
   /// retained and stays owned, a borrowed one stays borrowed.
   Variant(const Variant& other);
   Variant(Variant&& other) noexcept;
-  Variant(int32_t value) { *this = value; }   // NOLINT
-  Variant(int64_t value) { *this = value; }   // NOLINT
+  Variant(int32_t value) { *this = value; }                         // NOLINT
+  Variant(int64_t value) { *this = value; }                         // NOLINT
   Variant(uint32_t value) { *this = static_cast<int64_t>(value); }  // NOLINT
-  Variant(bool value) { *this = value; }      // NOLINT
-  Variant(double value) { *this = value; }    // NOLINT
-  Variant(float value) { *this = value; }     // NOLINT
+  Variant(bool value) { *this = value; }                            // NOLINT
+  Variant(double value) { *this = value; }                          // NOLINT
+  Variant(float value) { *this = value; }                           // NOLINT
   /// Owned text from 8-bit "ASCI" text; null gives an owned empty text.
   Variant(const char* text) { *this = text; }  // NOLINT
   /// Owned text sharing text's object (unlike setString, which borrows).

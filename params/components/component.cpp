@@ -3,12 +3,12 @@
 #include <cstring>
 #include <new>
 
-#include "core/storage/archive.h"
 #include "core/attributes/attributes.h"
 #include "core/boxed/boxeduid.h"
 #include "core/signals/message.h"
-#include "core/values/rect.h"
+#include "core/storage/archive.h"
 #include "core/storage/storage.h"
+#include "core/values/rect.h"
 #include "core/values/variant.h"
 #include "params/components/commandmsg.h"
 

@@ -3,17 +3,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/text/cstring.h"
 #include "core/object/objectnode.h"
 #include "core/signals/signalslot.h"
+#include "core/text/cstring.h"
 #include "core/text/string.h"
 #include "params/components/icommandhandler.h"
 #include "params/components/icomponent.h"
 #include "params/components/icomponenthook.h"
 #include "params/components/icontroller.h"
-#include "params/parameters/iparameter.h"
 #include "params/components/iviewfactory.h"
 #include "params/components/paramcontainer.h"
+#include "params/parameters/iparameter.h"
 
 /// The base of every element of the component trees: a named node with a
 /// title, a container of parameters whose controller it is, an initialize

@@ -1,19 +1,19 @@
 #include "params/components/componentclasses.h"
 
-#include "core/object/classregistry.h"
 #include "base/formatters/formatterregistrylist.h"
+#include "core/object/classregistry.h"
+#include "params/components/component.h"
+#include "params/components/paramcontainer.h"
+#include "params/formatters/unitformatters.h"
 #include "params/parameters/aliasparam.h"
 #include "params/parameters/colorparam.h"
 #include "params/parameters/commandparam.h"
-#include "params/components/component.h"
 #include "params/parameters/imageprovider.h"
 #include "params/parameters/listparam.h"
 #include "params/parameters/menuparam.h"
 #include "params/parameters/multiparamproxyhandler.h"
 #include "params/parameters/paletteparam.h"
-#include "params/components/paramcontainer.h"
 #include "params/parameters/scrollparam.h"
-#include "params/formatters/unitformatters.h"
 
 void ComponentClasses::registerLibrary() {
   static bool done = false;

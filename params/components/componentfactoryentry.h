@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/object/classinfo.h"
-#include "core/text/cstring.h"
 #include "core/object/object.h"
+#include "core/text/cstring.h"
 
 /// One registered component class: its name and how to make it.
 class ComponentFactoryEntry : public Object {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/object/classinfo.h"
-#include "core/text/cstring.h"
-#include "core/object/object.h"
-#include "core/containers/objectlist.h"
 #include "base/containers/vector.h"
+#include "core/containers/objectlist.h"
+#include "core/object/classinfo.h"
+#include "core/object/object.h"
 #include "core/object/singleton.h"
+#include "core/text/cstring.h"
 #include "params/components/componentfactoryentry.h"
 
 /// Component classes by name, for builders that make components from

@@ -12,6 +12,7 @@
 #include "core/storage/storage.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
+#include "params/components/paramgroup.h"
 #include "params/parameters/aliasparam.h"
 #include "params/parameters/colorparam.h"
 #include "params/parameters/commandparam.h"
@@ -21,7 +22,6 @@
 #include "params/parameters/listparam.h"
 #include "params/parameters/menuparam.h"
 #include "params/parameters/paletteparam.h"
-#include "params/components/paramgroup.h"
 #include "params/parameters/scrollparam.h"
 #include "params/parameters/stringparam.h"
 
@@ -249,8 +249,8 @@ IParameter* ParamContainer::addColor(const CString& name, int32_t tag) {
   return adopt(createParameter(ColorParam::kClassInfo.getClassUID()), name, tag);
 }
 
-IParameter* ParamContainer::addCommand(const CString& commandCategory, const CString& commandName,
-                                       const CString& name, int32_t tag) {
+IParameter* ParamContainer::addCommand(const CString& commandCategory, const CString& commandName, const CString& name,
+                                       int32_t tag) {
   IParameter* p = createParameter(CommandParam::kClassInfo.getClassUID());
   if (ICommandParam* command = queryInterfaceOf<ICommandParam>(p)) {
     command->setCommand(commandCategory, commandName);

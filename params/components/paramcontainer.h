@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/text/cstring.h"
-#include "core/object/object.h"
 #include "base/containers/vector.h"
+#include "core/object/object.h"
+#include "core/text/cstring.h"
 #include "params/components/icontroller.h"
 #include "params/parameters/iparameter.h"
 
@@ -76,8 +76,7 @@ class ParamContainer : public Object, public IController {
   IParameter* addList(const CString& name, int32_t tag);
   IParameter* addMenu(const CString& name, int32_t tag);
   IParameter* addColor(const CString& name, int32_t tag);
-  IParameter* addCommand(const CString& commandCategory, const CString& commandName, const CString& name,
-                         int32_t tag);
+  IParameter* addCommand(const CString& commandCategory, const CString& commandName, const CString& name, int32_t tag);
   /// An ImageProvider, answered as its image interface.
   IImageProvider* addImage(const CString& name, int32_t tag);
   /// An AliasParam, answered as its alias interface (point it with

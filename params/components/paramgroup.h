@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/text/cstring.h"
 #include "base/containers/vector.h"
+#include "core/text/cstring.h"
 #include "params/parameters/iparameter.h"
 
 /// A named group of parameters of a container, addressed by skins as

@@ -6,14 +6,14 @@
 #include "core/values/variant.h"
 #include "params/curves/curvelaws.h"
 #include "params/curves/formatgaindb.h"
-#include "params/paramsmath.h"
 #include "params/curves/scalemarktable.h"
+#include "params/paramsmath.h"
 
 const double FaderGainCurve::kGainScale = 1.0 / FaderGainCurve::kUnityGain;
 
 namespace {
 
-constexpr double kSilentGain = 6.309573444802e-8;  // -144 dB
+constexpr double kSilentGain = 6.309573444802e-8;   // -144 dB
 constexpr double kKneeGain = 0.003981071705534969;  // -48 dB
 
 constexpr int32_t kCoarseMarks[] = {-72, -48, -36, -24, -12, -6, 0, 6};

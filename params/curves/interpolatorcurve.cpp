@@ -13,9 +13,9 @@
 #include "params/curves/faderinterpolator.h"
 #include "params/curves/gaintableinterpolator.h"
 #include "params/curves/gaterangeinterpolator.h"
-#include "params/paramsmath.h"
 #include "params/curves/ratiointerpolator.h"
 #include "params/curves/skewinterpolator.h"
+#include "params/paramsmath.h"
 
 DEFINE_CLASS(InterpolatorCurve, ParamCurve, "InterpolatorCurve", nullptr);
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/text/cstring.h"
 #include "base/containers/vector.h"
+#include "core/text/cstring.h"
 #include "params/curves/iparamcurve.h"
 
 namespace Core {
@@ -23,7 +23,7 @@ class ParamCurveRegistry {
   using CreateFunction = IParamCurve* (*)();
 
   struct Entry {
-    CString name;                      ///< owned copy
+    CString name;  ///< owned copy
     CreateFunction create = nullptr;
     bool operator==(const Entry& other) const { return name == other.name && create == other.create; }
   };

@@ -8,7 +8,10 @@ class CountFormatter : public Core::Formatter {
  public:
   /// name: lent, must outlive the formatter. digits: 0..20 (clamped).
   CountFormatter(const char* name, int digits) noexcept
-      : Core::Formatter(name), digits_(digits < 0 ? 0 : digits > 20 ? 20 : digits) {}
+      : Core::Formatter(name),
+        digits_(digits < 0    ? 0
+                : digits > 20 ? 20
+                              : digits) {}
 
   void print(Core::FormatterData& data) const override;
   /// A leading decimal integer (text after it ignored); false, value

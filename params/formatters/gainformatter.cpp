@@ -4,7 +4,11 @@
 #include "base/formatters/scanfloat.h"
 
 GainFormatter::GainFormatter(const char* name, int decimals, bool showUnit) noexcept
-    : Core::Formatter(name), decimals_(decimals < 0 ? 0 : decimals > 9 ? 9 : decimals), showUnit_(showUnit) {}
+    : Core::Formatter(name),
+      decimals_(decimals < 0   ? 0
+                : decimals > 9 ? 9
+                               : decimals),
+      showUnit_(showUnit) {}
 
 void GainFormatter::print(Core::FormatterData& data) const {
   // "%.0Nf" with N the number of decimals.

@@ -35,9 +35,9 @@ bool UnitFormatters::registerAll(Core::FormatterRegistryList& list) {
   static BpmFormatter bpmValue("bpm.value", false);
   static CountFormatter count("count", 4);
 
-  Core::Formatter* all[] = {&freq,  &freq0,  &eqq,         &gain, &gain0, &gain1,   &gain0Value,
-                            &gain1Value, &gainValue, &gainDb, &gainDbValue, &time, &ms, &msFine,
-                            &ratio, &pan,   &pan100, &bpm, &bpmValue, &count};
+  Core::Formatter* all[] = {&freq,       &freq0,     &eqq,    &gain,        &gain0,    &gain1, &gain0Value,
+                            &gain1Value, &gainValue, &gainDb, &gainDbValue, &time,     &ms,    &msFine,
+                            &ratio,      &pan,       &pan100, &bpm,         &bpmValue, &count};
   bool ok = true;
   for (Core::Formatter* f : all)
     if (!list.add(f)) ok = false;

@@ -43,12 +43,7 @@ bool AliasParam::buildMethodTable() {
 AliasParam::AliasParam(const CString& name) : name_(name) {}
 
 AliasParam::AliasParam(const AliasParam& other)
-    : Object(other),
-      IParameter(),
-      IAliasParam(),
-      tag_(other.tag_),
-      flags_(other.flags_),
-      name_(other.name_) {
+    : Object(other), IParameter(), IAliasParam(), tag_(other.tag_), flags_(other.flags_), name_(other.name_) {
   Parameter::lendController(controller_, other.controller_);
   observe(other.original_);
 }
@@ -241,9 +236,7 @@ float AliasParam::getNormalized() const { return original_ ? original_->getNorma
 void AliasParam::setNormalized(float x, bool update) {
   if (original_) original_->setNormalized(x, update);
 }
-float AliasParam::toNormalized(const Variant& value) const {
-  return original_ ? original_->toNormalized(value) : 0.f;
-}
+float AliasParam::toNormalized(const Variant& value) const { return original_ ? original_->toNormalized(value) : 0.f; }
 Variant& AliasParam::fromNormalized(Variant& out, float x) const {
   if (!original_) {
     out.clear();

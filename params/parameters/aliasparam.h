@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/text/cstring.h"
 #include "core/object/object.h"
+#include "core/text/cstring.h"
 #include "params/parameters/ialiasparam.h"
 #include "params/parameters/iparameter.h"
 

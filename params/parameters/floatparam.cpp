@@ -27,7 +27,8 @@ void FloatParam::setValue(const Variant& value, bool update) {
   changeFlags(ParamFlags::kValueCleared, false);
   Variant constrained;
   double v = constrain(constrained, value).asDouble();
-  applyValue(v != value_, update, [&] { value_ = v; }, true);
+  applyValue(
+      v != value_, update, [&] { value_ = v; }, true);
 }
 
 void FloatParam::getMin(Variant& out) const { out = min_; }

@@ -15,24 +15,24 @@ class IParameter;
 /// The parameter flag word.
 namespace ParamFlags {
 enum : uint32_t {
-  kUpdateBefore = 0x2,            ///< setValue with update also calls the controller before storing
-  kSignalAlways = 0x4,            ///< signal (and update) even when the value does not change
-  kBipolar = 0x8,                 ///< the display position maps around the centre
-  kReversed = 0x10,               ///< the display position runs from max to min
-  kDisplay = 0x20,                ///< no meaning beyond its change signal
-  kStorable = 0x40,               ///< saved and restored with the component
-  kLinkable = 0x80,               ///< copied between linked speakers
-  kPublic = 0x100,                ///< synchronized with the device
-  kMutable = 0x200,               ///< device model flag
-  kReadOnly = 0x400,              ///< views treat the parameter as not editable
-  kUserEdit = 0x800,              ///< set by the device client around a user edit
-  kNotifyController = 0x1000,     ///< the controller's observer hears "changed" first
-  kValueCleared = 0x2000,         ///< cleared by every value assignment
+  kUpdateBefore = 0x2,                  ///< setValue with update also calls the controller before storing
+  kSignalAlways = 0x4,                  ///< signal (and update) even when the value does not change
+  kBipolar = 0x8,                       ///< the display position maps around the centre
+  kReversed = 0x10,                     ///< the display position runs from max to min
+  kDisplay = 0x20,                      ///< no meaning beyond its change signal
+  kStorable = 0x40,                     ///< saved and restored with the component
+  kLinkable = 0x80,                     ///< copied between linked speakers
+  kPublic = 0x100,                      ///< synchronized with the device
+  kMutable = 0x200,                     ///< device model flag
+  kReadOnly = 0x400,                    ///< views treat the parameter as not editable
+  kUserEdit = 0x800,                    ///< set by the device client around a user edit
+  kNotifyController = 0x1000,           ///< the controller's observer hears "changed" first
+  kValueCleared = 0x2000,               ///< cleared by every value assignment
   kUpdateBeforeUnlessEditing = 0x4000,  ///< kUpdateBefore, only outside an edit
-  kToggleValue = 0x1000000,       ///< value of a plain toggle
-  kToggleDefault = 0x2000000,     ///< default of a plain toggle
-  kDisabled = 0x4000000,          ///< isEnabled answers false
-  kEditing = 0x8000000,           ///< between beginEdit and endEdit
+  kToggleValue = 0x1000000,             ///< value of a plain toggle
+  kToggleDefault = 0x2000000,           ///< default of a plain toggle
+  kDisabled = 0x4000000,                ///< isEnabled answers false
+  kEditing = 0x8000000,                 ///< between beginEdit and endEdit
   /// Bits whose change signals "changed".
   kSignalledFlags = kBipolar | kReversed | kDisplay,
 };

@@ -74,8 +74,7 @@ tresult ListParam::queryInterface(const UID& iid, void** out) {
 
 String ListParam::textOf(const Object* entry) {
   String text;
-  if (const Boxed::String* s = entryAs<Boxed::String>(entry))
-    return s->getText();
+  if (const Boxed::String* s = entryAs<Boxed::String>(entry)) return s->getText();
   if (entry) entry->toString(text, 0);
   return text;
 }

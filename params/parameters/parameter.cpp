@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/object/classregistry.h"
 #include "core/formatters/iformatter.h"
+#include "core/object/classregistry.h"
 #include "core/signals/message.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
@@ -206,8 +206,7 @@ void Parameter::setValue(const Variant& value, bool update) {
   Variant constrained;
   constrain(constrained, value);
   bool on = static_cast<uint32_t>(constrained.asInt64()) != 0;
-  applyValue(on != hasFlag(ParamFlags::kToggleValue), update,
-             [&] { changeFlags(ParamFlags::kToggleValue, on); });
+  applyValue(on != hasFlag(ParamFlags::kToggleValue), update, [&] { changeFlags(ParamFlags::kToggleValue, on); });
 }
 
 void Parameter::getMin(Variant& out) const { out = int64_t{0}; }

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/text/cstring.h"
 #include "core/object/object.h"
+#include "core/text/cstring.h"
 #include "params/parameters/iparameter.h"
 
 class Message;

@@ -22,9 +22,7 @@ double ParamRef::mapNormalized(double n) const {
   return (h + 1.0) * 0.5;
 }
 
-double ParamRef::getDisplayNormalized() const {
-  return parameter_ ? mapNormalized(parameter_->getNormalized()) : 0.0;
-}
+double ParamRef::getDisplayNormalized() const { return parameter_ ? mapNormalized(parameter_->getNormalized()) : 0.0; }
 
 void ParamRef::setDisplayNormalized(double p, bool update) const {
   if (!parameter_) return;

@@ -32,13 +32,9 @@ int32_t ScrollParam::scrollStep() const {
   return static_cast<int32_t>(step);
 }
 
-void ScrollParam::increment() {
-  IntParam::setValue(Variant(static_cast<int64_t>(value_) + scrollStep()), true);
-}
+void ScrollParam::increment() { IntParam::setValue(Variant(static_cast<int64_t>(value_) + scrollStep()), true); }
 
-void ScrollParam::decrement() {
-  IntParam::setValue(Variant(static_cast<int64_t>(value_) - scrollStep()), true);
-}
+void ScrollParam::decrement() { IntParam::setValue(Variant(static_cast<int64_t>(value_) - scrollStep()), true); }
 
 void ScrollParam::setPageSize(float size) {
   if (size == pageSize_) return;

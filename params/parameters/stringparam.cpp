@@ -17,7 +17,8 @@ Variant& StringParam::getValue(Variant& out) const {
 }
 
 void StringParam::assignText(const String& text, bool update) {
-  applyValue(text.compare(value_, 0) != 0, update, [&] { value_ = text; }, true);
+  applyValue(
+      text.compare(value_, 0) != 0, update, [&] { value_ = text; }, true);
 }
 
 void StringParam::setValue(const Variant& value, bool update) {

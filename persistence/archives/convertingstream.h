@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "core/storage/memorystreamobject.h"
 #include "core/object/unknown.h"
+#include "core/storage/memorystreamobject.h"
 #include "platform/text/ichainedstream.h"
 
 class ConvertingStream : public Unknown, public IChainedStream {

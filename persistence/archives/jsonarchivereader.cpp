@@ -53,8 +53,7 @@ Variant objectValue(Object* object) {
 // Printable form of a class name from input, for the debug channel.
 std::string printable(const char* text) {
   std::string out;
-  for (const char* p = text; *p && out.size() < 64; ++p)
-    out.push_back(*p >= 0x20 && *p < 0x7F ? *p : '?');
+  for (const char* p = text; *p && out.size() < 64; ++p) out.push_back(*p >= 0x20 && *p < 0x7F ? *p : '?');
   return out;
 }
 

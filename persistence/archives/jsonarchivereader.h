@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
-#include "core/object/object.h"
 #include "base/containers/vector.h"
+#include "core/object/object.h"
 #include "persistence/archives/jsonarchive.h"
 #include "platform/text/iattributehandler.h"
 

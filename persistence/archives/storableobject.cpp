@@ -2,10 +2,10 @@
 
 #include "core/storage/memorystreamobject.h"
 #include "core/values/variant.h"
+#include "persistence/archives/xmlarchive.h"
 #include "persistence/urls/filetype.h"
 #include "persistence/urls/iurl.h"
 #include "persistence/urls/url.h"
-#include "persistence/archives/xmlarchive.h"
 #include "platform/system/files/filelibrary.h"
 #include "platform/system/files/filereplacer.h"
 
@@ -72,9 +72,8 @@ bool StorableObject::saveToFile(const IUrl& url) {
   // The whole document first, then the file replaced in one step: a save
   // that fails half-way must not cost the file that was there.
   auto* document = new MemoryStreamObject;
-  bool ok = saveToStream(document) &&
-            FileReplacer::replace(location, kTempFileName, document->getData(),
-                                  static_cast<size_t>(document->getLength()));
+  bool ok = saveToStream(document) && FileReplacer::replace(location, kTempFileName, document->getData(),
+                                                            static_cast<size_t>(document->getLength()));
   document->release();
   return ok;
 }

@@ -1,15 +1,15 @@
 #include "persistence/archives/xmlstorageclasses.h"
 
 #include "core/object/classregistry.h"
-#include "persistence/settings/configurationcomponent.h"
-#include "persistence/settings/configurationloader.h"
-#include "persistence/settings/configurationregistry.h"
+#include "persistence/archives/storableobject.h"
 #include "persistence/files/filefilter.h"
 #include "persistence/files/packageinfo.h"
 #include "persistence/files/packageresource.h"
-#include "persistence/settings/settings.h"
-#include "persistence/archives/storableobject.h"
 #include "persistence/files/stringlist.h"
+#include "persistence/settings/configurationcomponent.h"
+#include "persistence/settings/configurationloader.h"
+#include "persistence/settings/configurationregistry.h"
+#include "persistence/settings/settings.h"
 #include "persistence/settings/xmlsettings.h"
 
 void XmlStorageClasses::registerClasses(ClassRegistry& registry) {

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/attributes/attributes.h"
-#include "core/text/cstring.h"
 #include "core/storage/storage.h"
+#include "core/text/cstring.h"
 #include "persistence/dictionaries/association.h"
 
 DEFINE_CLASS(CStringDictionary, Object, "CStringDictionary", nullptr);
@@ -61,7 +61,8 @@ bool CStringDictionary::load(const Storage& storage) {
 bool CStringDictionary::save(Storage& storage) const {
   Attributes& list = storage.getAttributes();
   for (int32_t i = 0, n = countEntries(); i < n; ++i) {
-    Association* a = new Association(String(getEntryKey(i), TextEncoding::ASCII), String(getEntryValue(i), TextEncoding::ASCII));
+    Association* a =
+        new Association(String(getEntryKey(i), TextEncoding::ASCII), String(getEntryValue(i), TextEncoding::ASCII));
     if (!list.queueObject("", a, IAttributeList::kAdopt)) a->release();
   }
   return true;

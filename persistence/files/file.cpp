@@ -1,7 +1,7 @@
 #include "persistence/files/file.h"
 
-#include "core/text/cstring.h"
 #include "core/signals/message.h"
+#include "core/text/cstring.h"
 #include "core/values/variant.h"
 #include "persistence/urls/utf8.h"
 #include "platform/system/files/filelibrary.h"
@@ -9,12 +9,8 @@
 namespace {
 
 const MethodRow kFileMethods[] = {
-    {"exists", nullptr, "bool"},
-    {"remove", "bool, bool", "bool"},
-    {"rename", "newName", "bool"},
-    {"moveTo", "dstPath", "bool"},
-    {"copyTo", "dstPath", "bool"},
-    {nullptr, nullptr, nullptr},
+    {"exists", nullptr, "bool"},   {"remove", "bool, bool", "bool"}, {"rename", "newName", "bool"},
+    {"moveTo", "dstPath", "bool"}, {"copyTo", "dstPath", "bool"},    {nullptr, nullptr, nullptr},
 };
 const PropertyRow kFileProperties[] = {
     {"path", 0, 0},

@@ -2,12 +2,12 @@
 
 #include "core/attributes/attributes.h"
 #include "core/storage/storage.h"
+#include "persistence/dictionaries/stringdictionary.h"
 #include "persistence/files/filenamefilter.h"
 #include "persistence/files/ifilenamefilter.h"
+#include "persistence/files/stringlist.h"
 #include "persistence/urls/iurl.h"
 #include "persistence/urls/url.h"
-#include "persistence/dictionaries/stringdictionary.h"
-#include "persistence/files/stringlist.h"
 #include "platform/text/istringdictionary.h"
 
 DEFINE_CLASS(FileFilter, StorableObject, "FileFilter", nullptr);
@@ -113,8 +113,8 @@ bool FileFilter::load(const Storage& storage) {
     auto* item = static_cast<Item*>(object);
     bool folder = item->canCast(&FolderItem::kClassInfo);
     if (item->isWanted() == include) {
-      StringList* target = include ? (folder ? includedFolders_ : includedFiles_)
-                                   : (folder ? excludedFolders_ : excludedFiles_);
+      StringList* target =
+          include ? (folder ? includedFolders_ : includedFiles_) : (folder ? excludedFolders_ : excludedFiles_);
       target->addString(item->name);
     }
     item->release();

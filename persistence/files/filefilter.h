@@ -21,8 +21,8 @@
 #include <cstdint>
 
 #include "core/text/string.h"
-#include "persistence/files/ifilefilter.h"
 #include "persistence/archives/storableobject.h"
+#include "persistence/files/ifilefilter.h"
 
 class IStringDictionary;
 class StringList;

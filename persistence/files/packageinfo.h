@@ -3,8 +3,8 @@
 // as a PersistentAttributes) and a list of resources found by identifier
 // (neither saved nor loaded).
 
-#include "core/containers/objectlist.h"
 #include "core/attributes/persistentattributes.h"
+#include "core/containers/objectlist.h"
 #include "persistence/files/ipackageinfo.h"
 
 class PackageResource;

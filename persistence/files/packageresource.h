@@ -1,8 +1,8 @@
 #pragma once
 // One resource of a package: an identifier, a text and an object.
 
-#include "core/text/cstring.h"
 #include "core/object/object.h"
+#include "core/text/cstring.h"
 #include "core/text/string.h"
 
 class PackageResource : public Object {

@@ -13,8 +13,7 @@ namespace {
 constexpr size_t kGrowthStep = 5;
 }  // namespace
 
-ConfigurationComponent::ConfigurationComponent()
-    : Component(String("Configuration"), String()), callbacks_(kBuckets) {
+ConfigurationComponent::ConfigurationComponent() : Component(String("Configuration"), String()), callbacks_(kBuckets) {
   observeRegistry(true);
 }
 

@@ -1,21 +1,23 @@
 #include "persistence/settings/settings.h"
 
 #include "core/attributes/attributes.h"
-#include "core/signals/message.h"
+#include "core/attributes/unqueuedvalue.h"
 #include "core/object/objectvalue.h"
+#include "core/signals/message.h"
 #include "core/signals/signalsink.h"
 #include "core/signals/signalsource.h"
 #include "core/storage/storage.h"
-#include "core/attributes/unqueuedvalue.h"
-#include "persistence/settings/isettingsobserver.h"
 #include "persistence/archives/xmlarchive.h"
+#include "persistence/settings/isettingsobserver.h"
 
 namespace {
 constexpr MethodRow kSettingsMethods[] = {{"getAttributes", "string", "Attributes"}, {nullptr, nullptr, nullptr}};
 }  // namespace
 
-constinit ClassInfo Settings::kClassInfo{ClassInfo::Record{
-    .parent = &Object::kClassInfo, .name = "Settings", .factory = ClassInfo::factoryOf<Settings>(), .methods = kSettingsMethods}};
+constinit ClassInfo Settings::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
+                                                           .name = "Settings",
+                                                           .factory = ClassInfo::factoryOf<Settings>(),
+                                                           .methods = kSettingsMethods}};
 
 DEFINE_CLASS(Settings::Section, Object, "Settings::Section", "Section");
 
@@ -135,8 +137,7 @@ bool Settings::save(Storage& storage) const {
   if (!name_.isEmpty()) list.setString("name", name_);
   list.setInt("version", version_);
   if (flags_ & kCheckLanguage) list.setCString("language", CString(XmlArchive::getLanguage()));
-  for (int32_t i = 0; i < sections_.count(); ++i)
-    list.queueObject(CString(), sections_.at(i), IAttributeList::kShare);
+  for (int32_t i = 0; i < sections_.count(); ++i) list.queueObject(CString(), sections_.at(i), IAttributeList::kShare);
   return true;
 }
 

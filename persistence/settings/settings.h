@@ -28,9 +28,9 @@ class Settings : public Object {
  public:
   /// Flag bits.
   enum Flags : int32_t {
-    kCheckName = 0x01,      ///< the file's "name" must equal the name (else loading takes it)
-    kCheckVersion = 0x02,   ///< the file's "version" must equal the version (else loading takes it)
-    kCheckLanguage = 0x04,  ///< "language" is written and must equal the current language when loading
+    kCheckName = 0x01,        ///< the file's "name" must equal the name (else loading takes it)
+    kCheckVersion = 0x02,     ///< the file's "version" must equal the version (else loading takes it)
+    kCheckLanguage = 0x04,    ///< "language" is written and must equal the current language when loading
     kAlternateFolder = 0x08,  ///< the file lies in the folder 'xAps' instead of 'Apps'
   };
 

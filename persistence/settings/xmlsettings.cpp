@@ -4,10 +4,10 @@
 
 #include "core/object/classregistry.h"
 #include "core/storage/memorystreamobject.h"
+#include "persistence/archives/xmlarchive.h"
 #include "persistence/urls/filetype.h"
 #include "persistence/urls/url.h"
 #include "persistence/urls/utf8.h"
-#include "persistence/archives/xmlarchive.h"
 #include "platform/system/files/filelibrary.h"
 #include "platform/system/files/filelocation.h"
 #include "platform/system/files/filereplacer.h"
@@ -120,9 +120,8 @@ bool XmlSettings::flush() {
     Url folderUrl(*url_);
     folderUrl.ascend();
     Url::toLocation(folderUrl, folder);
-    ok = GetFileSystem()->createFolder(folder) &&
-         FileReplacer::replace(location, kTempFileName, document->getData(),
-                               static_cast<size_t>(document->getLength()));
+    ok = GetFileSystem()->createFolder(folder) && FileReplacer::replace(location, kTempFileName, document->getData(),
+                                                                        static_cast<size_t>(document->getLength()));
   }
   document->release();
   return ok;

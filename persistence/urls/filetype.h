@@ -10,8 +10,8 @@ struct FileTypeInfo;
 
 class FileType {
  public:
-  String description;   ///< display name of the type
-  String extension;     ///< without the dot
+  String description;  ///< display name of the type
+  String extension;    ///< without the dot
   String mimeType;
   uint32_t macType = 0;     ///< four-character type code, 0 when none
   uint32_t macCreator = 0;  ///< four-character creator code, 0 when none

@@ -14,7 +14,7 @@
 
 /// Values of the type argument taken by the path operations.
 namespace UrlType {
-inline constexpr int32_t FromText = 0;    ///< decide from the path: a trailing "/" makes a folder
+inline constexpr int32_t FromText = 0;  ///< decide from the path: a trailing "/" makes a folder
 inline constexpr int32_t File = 1;
 inline constexpr int32_t Folder = 2;
 inline constexpr int32_t Unchanged = -1;  ///< keep the current type

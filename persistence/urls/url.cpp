@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/attributes/attributes.h"
-#include "core/text/cstring.h"
-#include "core/storage/storage.h"
 #include "core/signals/message.h"
+#include "core/storage/storage.h"
+#include "core/text/cstring.h"
 #include "core/values/variant.h"
 #include "persistence/urls/urlcodec.h"
 #include "persistence/urls/utf8.h"
@@ -42,9 +42,7 @@ bool sameText(View a, View b, bool ignoreCase) {
   return make(a).compare(make(b), kStringIgnoreCase) == 0;
 }
 
-bool ignoreCaseFor(const String& protocol) {
-  return !GetFileSystem()->isCaseSensitive() && view(protocol) == u"file";
-}
+bool ignoreCaseFor(const String& protocol) { return !GetFileSystem()->isCaseSensitive() && view(protocol) == u"file"; }
 
 View withoutLeadingSlash(View p) { return p.starts_with(u'/') ? p.substr(1) : p; }
 
@@ -113,8 +111,7 @@ bool Url::isEqualUrl(const IUrl& other, bool withParameters) const {
     if (sameText(h2, u"localhost", ignoreCase)) h2 = View();
   }
   if (!sameText(h1, h2, ignoreCase)) return false;
-  if (!sameText(withoutLeadingSlash(view(path_)), withoutLeadingSlash(view(other.getPath())), ignoreCase))
-    return false;
+  if (!sameText(withoutLeadingSlash(view(path_)), withoutLeadingSlash(view(other.getPath())), ignoreCase)) return false;
   if (!withParameters) return true;
   const IStringDictionary& a = getParameters();
   const IStringDictionary& b = other.getParameters();

@@ -9,8 +9,7 @@ namespace {
 // A relative image path that stays inside the theme: no leading "/", no
 // empty, "." or ".." components, no backslash or NUL.
 bool isInsidePath(std::string_view p) {
-  if (p.empty() || p.front() == '/' || p.find('\\') != std::string_view::npos ||
-      p.find('\0') != std::string_view::npos)
+  if (p.empty() || p.front() == '/' || p.find('\\') != std::string_view::npos || p.find('\0') != std::string_view::npos)
     return false;
   size_t start = 0;
   while (start <= p.size()) {

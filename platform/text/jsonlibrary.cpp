@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/text/jsontextwriter.h"
 #include "platform/text/textlibrary.h"

@@ -19,9 +19,9 @@
 #include "platform/text/istream.h"
 
 /// Bounds of every parse. A document beyond them fails.
-constexpr int32_t kJsonMaxDepth = 256;                       ///< nested objects and arrays
-constexpr int32_t kJsonMaxDocumentSize = 64 * 1024 * 1024;   ///< bytes of one document
-constexpr int32_t kJsonMaxTextLength = 16 * 1024 * 1024;     ///< bytes of one text or name
+constexpr int32_t kJsonMaxDepth = 256;                      ///< nested objects and arrays
+constexpr int32_t kJsonMaxDocumentSize = 64 * 1024 * 1024;  ///< bytes of one document
+constexpr int32_t kJsonMaxTextLength = 16 * 1024 * 1024;    ///< bytes of one text or name
 /// Values and containers of one document: a few bytes of input must not
 /// become an unbounded number of objects in memory (a speaker's whole state
 /// is about 2,000 values).

@@ -51,8 +51,7 @@ void JsonTextWriter::writeValue(const VariantValue& v) {
       auto r = std::to_chars(buffer, buffer + sizeof buffer, v.floatValue);
       out_.append(buffer, r.ptr);
       // A double must read back as a double, not as an integer.
-      if (!std::memchr(buffer, '.', r.ptr - buffer) && !std::memchr(buffer, 'e', r.ptr - buffer))
-        out_.append(".0");
+      if (!std::memchr(buffer, '.', r.ptr - buffer) && !std::memchr(buffer, 'e', r.ptr - buffer)) out_.append(".0");
       return;
     }
     case VariantValue::kString:
@@ -70,13 +69,27 @@ void JsonTextWriter::writeValue(const VariantValue& v) {
 void JsonTextWriter::appendEscape(unsigned char c) {
   out_.push_back('\\');
   switch (c) {
-    case '"': out_.push_back('"'); return;
-    case '\\': out_.push_back('\\'); return;
-    case '\b': out_.push_back('b'); return;
-    case '\f': out_.push_back('f'); return;
-    case '\n': out_.push_back('n'); return;
-    case '\r': out_.push_back('r'); return;
-    case '\t': out_.push_back('t'); return;
+    case '"':
+      out_.push_back('"');
+      return;
+    case '\\':
+      out_.push_back('\\');
+      return;
+    case '\b':
+      out_.push_back('b');
+      return;
+    case '\f':
+      out_.push_back('f');
+      return;
+    case '\n':
+      out_.push_back('n');
+      return;
+    case '\r':
+      out_.push_back('r');
+      return;
+    case '\t':
+      out_.push_back('t');
+      return;
     default: {
       // Other control characters have no short form; JSON forbids them raw.
       static const char kHex[] = "0123456789abcdef";
@@ -92,8 +105,7 @@ void JsonTextWriter::appendQuoted(const char16_t* chars, int32_t count) {
   while (i < count) {
     // Plain ASCII runs are copied at once.
     int32_t run = i;
-    while (run < count && chars[run] < 0x80 && chars[run] >= 0x20 && chars[run] != '"' && chars[run] != '\\')
-      ++run;
+    while (run < count && chars[run] < 0x80 && chars[run] >= 0x20 && chars[run] != '"' && chars[run] != '\\') ++run;
     if (run > i) {
       size_t at = out_.size();
       out_.resize(at + static_cast<size_t>(run - i));
@@ -109,7 +121,8 @@ void JsonTextWriter::appendQuoted(const char16_t* chars, int32_t count) {
       continue;
     }
     // One character (a surrogate pair counts as one).
-    int32_t n = (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && chars[i + 1] >= 0xDC00 && chars[i + 1] <= 0xDFFF) ? 2 : 1;
+    int32_t n =
+        (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && chars[i + 1] >= 0xDC00 && chars[i + 1] <= 0xDFFF) ? 2 : 1;
     appendUtf8(out_, chars + i, n);
     i += n;
   }

@@ -109,11 +109,14 @@ bool decodeUtf16(std::string_view s, bool bigEndian, std::u16string& out) {
 
 int32_t TextCodec::bytesPerChar(TextEncoding encoding) {
   switch (encoding) {
-    case TextEncoding::UTF8: return 4;
+    case TextEncoding::UTF8:
+      return 4;
     case TextEncoding::UTF16LE:
     case TextEncoding::UTF16BE:
-    case TextEncoding::ShiftJIS: return 2;
-    default: return 1;
+    case TextEncoding::ShiftJIS:
+      return 2;
+    default:
+      return 1;
   }
 }
 
@@ -128,8 +131,10 @@ bool TextCodec::decode(TextEncoding encoding, std::string_view bytes, std::u16st
       out += tmp;
       return true;
     }
-    case TextEncoding::UTF16LE: return decodeUtf16(bytes, false, out);
-    case TextEncoding::UTF16BE: return decodeUtf16(bytes, true, out);
+    case TextEncoding::UTF16LE:
+      return decodeUtf16(bytes, false, out);
+    case TextEncoding::UTF16BE:
+      return decodeUtf16(bytes, true, out);
     case TextEncoding::ShiftJIS: {
       Iconv cv("UTF-16LE", "SHIFT_JIS");
       std::string converted;

@@ -103,8 +103,8 @@ void ParseVariantString(VariantValue& v, const char16_t* text, int32_t count) {
   IStringConversion* conv = nullptr;
   s->queryInterface(IStringConversion::iid, reinterpret_cast<void**>(&conv));
   // Numbers must be the whole text: white space around keeps it a text.
-  bool bare = s->isEmpty() || (s->data()[0] > u' ' && s->data()[s->length() - 1] > u' ' &&
-                               s->data()[0] != 0xA0 && s->data()[s->length() - 1] != 0xA0);
+  bool bare = s->isEmpty() || (s->data()[0] > u' ' && s->data()[s->length() - 1] > u' ' && s->data()[0] != 0xA0 &&
+                               s->data()[s->length() - 1] != 0xA0);
   int64_t i = 0;
   double d = 0;
   if (bare && conv->getInt(i) == kResultOk) {

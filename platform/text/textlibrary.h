@@ -58,4 +58,3 @@ IMutableCString* CreateMutableCString(const char* text);
 /// a number, "inf", "nan" and "0x10", gives an owned text (kind kString,
 /// owned) holding the text as given. v is cleared first.
 void ParseVariantString(VariantValue& v, const char16_t* text, int32_t count = -1);
-

@@ -17,9 +17,7 @@ namespace {
 
 constexpr int32_t kImmortalCount = 0x40000000;
 
-std::u16string_view viewOf(const IString& s) {
-  return std::u16string_view(s.data(), static_cast<size_t>(s.length()));
-}
+std::u16string_view viewOf(const IString& s) { return std::u16string_view(s.data(), static_cast<size_t>(s.length())); }
 
 bool isSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r') || c == 0xA0; }
 
@@ -100,7 +98,8 @@ struct Composition {
   char16_t composed;
 };
 const Composition kCompositions[] = {
-#define C(b, m, c) {u##b, m, c}
+#define C(b, m, c) \
+  { u##b, m, c }
     C('A', 0x300, 0xC0), C('A', 0x301, 0xC1), C('A', 0x302, 0xC2), C('A', 0x303, 0xC3), C('A', 0x308, 0xC4),
     C('A', 0x30A, 0xC5), C('C', 0x327, 0xC7), C('E', 0x300, 0xC8), C('E', 0x301, 0xC9), C('E', 0x302, 0xCA),
     C('E', 0x308, 0xCB), C('I', 0x300, 0xCC), C('I', 0x301, 0xCD), C('I', 0x302, 0xCE), C('I', 0x308, 0xCF),
@@ -187,9 +186,7 @@ int32_t TextString::release() {
 bool TextString::isEmpty() const { return text_.empty(); }
 int32_t TextString::length() const { return static_cast<int32_t>(text_.size()); }
 
-char16_t TextString::charAt(int32_t index) const {
-  return index >= 0 && index < length() ? text_[index] : 0;
-}
+char16_t TextString::charAt(int32_t index) const { return index >= 0 && index < length() ? text_[index] : 0; }
 
 int32_t TextString::copyChars(char16_t* buffer, int32_t capacity) const {
   if (!buffer || capacity < 1) return 0;
@@ -528,12 +525,17 @@ tresult TextString::appendFormat(const char16_t* format, const VariantValue* arg
               else
                 piece.appendInt64(v.intValue, -1);
               break;
-            case VariantValue::kFloat: piece.appendFloat(v.floatValue, decimals); break;
+            case VariantValue::kFloat:
+              piece.appendFloat(v.floatValue, decimals);
+              break;
             case VariantValue::kString:
               if (v.text) piece.append(*v.text);
               break;
-            case VariantValue::kObject: appendAscii(piece.text_, "[OBJECT]"); break;
-            default: break;
+            case VariantValue::kObject:
+              appendAscii(piece.text_, "[OBJECT]");
+              break;
+            default:
+              break;
           }
           out += piece.text_;
           i = close + 1;

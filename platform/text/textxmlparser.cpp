@@ -14,8 +14,7 @@ namespace {
 // A text object for a call, released when the call is over.
 class TempString {
  public:
-  explicit TempString(std::u16string_view text)
-      : text_(CreateString(text.data(), static_cast<int32_t>(text.size()))) {}
+  explicit TempString(std::u16string_view text) : text_(CreateString(text.data(), static_cast<int32_t>(text.size()))) {}
   ~TempString() {
     if (text_) text_->release();
   }
@@ -158,8 +157,7 @@ class ParseRun {
     ParseRun& run = self(data);
     if (run.failed_ || len <= 0) return;
     std::u16string piece;
-    if (!TextCodec::decode(TextEncoding::UTF8, std::string_view(s, static_cast<size_t>(len)), piece))
-      return run.fail();
+    if (!TextCodec::decode(TextEncoding::UTF8, std::string_view(s, static_cast<size_t>(len)), piece)) return run.fail();
     if (!run.textPerLevel_.empty()) {
       int64_t& used = run.textPerLevel_.back();
       used += static_cast<int64_t>(piece.size());
@@ -194,8 +192,7 @@ class ParseRun {
     self(data).fail();
   }
 
-  static int XMLCALL onExternalEntity(XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*,
-                                      const XML_Char*) {
+  static int XMLCALL onExternalEntity(XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
     return XML_STATUS_ERROR;
   }
 

@@ -63,14 +63,29 @@ bool appendText(std::string& out, std::u16string_view text, TextKind kind) {
     if ((c < 0x20 && c != 0x9 && c != 0xA && c != 0xD) || c == 0xFFFE || c == 0xFFFF) return false;
     if (kind == TextKind::Attribute) {
       switch (c) {
-        case '&': out += "&amp;"; continue;
-        case '<': out += "&lt;"; continue;
-        case '>': out += "&gt;"; continue;
-        case '"': out += "&quot;"; continue;
-        case 0x9: out += "&#9;"; continue;
-        case 0xA: out += "&#10;"; continue;
-        case 0xD: out += "&#13;"; continue;
-        default: break;
+        case '&':
+          out += "&amp;";
+          continue;
+        case '<':
+          out += "&lt;";
+          continue;
+        case '>':
+          out += "&gt;";
+          continue;
+        case '"':
+          out += "&quot;";
+          continue;
+        case 0x9:
+          out += "&#9;";
+          continue;
+        case 0xA:
+          out += "&#10;";
+          continue;
+        case 0xD:
+          out += "&#13;";
+          continue;
+        default:
+          break;
       }
     } else if (c == '>' && out.size() >= 2 && out.compare(out.size() - 2, 2, "]]") == 0) {
       out += "]]><![CDATA[";

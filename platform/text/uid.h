@@ -21,8 +21,8 @@ struct UID {
   uint8_t data4[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 
   constexpr UID() = default;
-  constexpr UID(uint32_t d1, uint16_t d2, uint16_t d3, uint8_t b0, uint8_t b1, uint8_t b2,
-                uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7)
+  constexpr UID(uint32_t d1, uint16_t d2, uint16_t d3, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4,
+                uint8_t b5, uint8_t b6, uint8_t b7)
       : data1(d1), data2(d2), data3(d3), data4{b0, b1, b2, b3, b4, b5, b6, b7} {}
 
   /// True when all 16 bytes are equal.

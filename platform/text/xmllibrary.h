@@ -25,10 +25,11 @@
 #include "platform/text/istringdictionary.h"
 
 /// Bounds of every parse; a document beyond them fails.
-constexpr int32_t kXmlMaxDepth = 256;                       ///< nested elements
-constexpr int64_t kXmlMaxDocumentSize = 64 * 1024 * 1024;   ///< bytes of one document
-constexpr int32_t kXmlMaxTextLength = 16 * 1024 * 1024;     ///< characters of data in one element, or of one attribute value
-constexpr int32_t kXmlMaxAttributes = 4096;                 ///< attributes of one element
+constexpr int32_t kXmlMaxDepth = 256;                      ///< nested elements
+constexpr int64_t kXmlMaxDocumentSize = 64 * 1024 * 1024;  ///< bytes of one document
+constexpr int32_t kXmlMaxTextLength =
+    16 * 1024 * 1024;                        ///< characters of data in one element, or of one attribute value
+constexpr int32_t kXmlMaxAttributes = 4096;  ///< attributes of one element
 
 /// The receiver of parse events. Each operation answers 0 to go on; anything
 /// else stops the parse, which then fails. Texts and the dictionary are lent

@@ -49,28 +49,27 @@
 namespace Korvalis::ZEL {
 
 class IFileTransferManager {
-public:
-    // Takes an "AF", "DF" or "SF" record that arrived on a link (pass the
-    // handler's context). 0 when it belonged to a transfer, -1 otherwise.
-    virtual int32_t handleRecord(void* context, const PacketHeader* packet) = 0;
-    // Starts a transfer: request.header.sender is the link id, receiver the
-    // server id, operation/path/argument as given (tag is the manager's).
-    // `receiving` is true when data flows from the device (everything but
-    // stores). The callbacks are lent until their finish() has been called;
-    // they are called only from inside the pump, never from this call. 0 on
-    // success; -1 for a request that is malformed or whose callbacks already
-    // run a transfer (finish() is not called then). Later failures (unknown
-    // server, refused, ...) end in finish().
-    virtual int32_t startRequest(const FileRequestPacket& request, IFileTransferCallbacks* callbacks,
-                                 bool receiving) = 0;
-    // Ends the transfer of these callbacks at once: tells the device, calls
-    // finish() before returning. -1 when they run no transfer.
-    virtual int32_t cancel(IFileTransferCallbacks* callbacks) = 0;
-    // Ends every transfer of a link (finish() each, before returning).
-    virtual int32_t endOfLink(uint32_t linkId, int32_t flags) = 0;
+ public:
+  // Takes an "AF", "DF" or "SF" record that arrived on a link (pass the
+  // handler's context). 0 when it belonged to a transfer, -1 otherwise.
+  virtual int32_t handleRecord(void* context, const PacketHeader* packet) = 0;
+  // Starts a transfer: request.header.sender is the link id, receiver the
+  // server id, operation/path/argument as given (tag is the manager's).
+  // `receiving` is true when data flows from the device (everything but
+  // stores). The callbacks are lent until their finish() has been called;
+  // they are called only from inside the pump, never from this call. 0 on
+  // success; -1 for a request that is malformed or whose callbacks already
+  // run a transfer (finish() is not called then). Later failures (unknown
+  // server, refused, ...) end in finish().
+  virtual int32_t startRequest(const FileRequestPacket& request, IFileTransferCallbacks* callbacks, bool receiving) = 0;
+  // Ends the transfer of these callbacks at once: tells the device, calls
+  // finish() before returning. -1 when they run no transfer.
+  virtual int32_t cancel(IFileTransferCallbacks* callbacks) = 0;
+  // Ends every transfer of a link (finish() each, before returning).
+  virtual int32_t endOfLink(uint32_t linkId, int32_t flags) = 0;
 
-protected:
-    ~IFileTransferManager() = default;
+ protected:
+  ~IFileTransferManager() = default;
 };
 
 }  // namespace Korvalis::ZEL

@@ -7,37 +7,37 @@
 namespace Korvalis::ZEL {
 
 struct Settings {
-    // Discovery address. Servers bind their UDP port on it and clients probe
-    // it. Loopback by default: the protocol has no authentication, so making
-    // devices reachable from other machines is an explicit choice.
-    std::string discoveryAddress = "127.0.0.1";
-    // Discovery ports: each registered server binds the first free UDP port
-    // of [portBase, portBase + portCount); clients probe every port of it.
-    // The range lies below the Linux ephemeral range so that outgoing
-    // connections never occupy it.
-    uint16_t portBase = 29870;
-    uint16_t portCount = 16;
-    // Clients probe at start, on rescan and every probeIntervalMs; a server
-    // that misses missedRounds rounds in a row becomes unavailable.
-    int32_t probeIntervalMs = 1000;
-    int32_t missedRounds = 3;
-    // How long a connection stays up after its last link closed and its last
-    // record went out, so a record sent right after closing still goes out.
-    int32_t linkGraceMs = 2000;
-    // A file transfer without any record for this long fails.
-    int32_t transferTimeoutMs = 15000;
-    // Folder under which the device side keeps one folder of files per
-    // server (named after the server's serial). Empty: the simulator's
-    // settings folder ($APPDATA, else $XDG_CONFIG_HOME, else $HOME/.config)
-    // followed by "Korvalis/Vemla/Files".
-    std::string fileRoot;
+  // Discovery address. Servers bind their UDP port on it and clients probe
+  // it. Loopback by default: the protocol has no authentication, so making
+  // devices reachable from other machines is an explicit choice.
+  std::string discoveryAddress = "127.0.0.1";
+  // Discovery ports: each registered server binds the first free UDP port
+  // of [portBase, portBase + portCount); clients probe every port of it.
+  // The range lies below the Linux ephemeral range so that outgoing
+  // connections never occupy it.
+  uint16_t portBase = 29870;
+  uint16_t portCount = 16;
+  // Clients probe at start, on rescan and every probeIntervalMs; a server
+  // that misses missedRounds rounds in a row becomes unavailable.
+  int32_t probeIntervalMs = 1000;
+  int32_t missedRounds = 3;
+  // How long a connection stays up after its last link closed and its last
+  // record went out, so a record sent right after closing still goes out.
+  int32_t linkGraceMs = 2000;
+  // A file transfer without any record for this long fails.
+  int32_t transferTimeoutMs = 15000;
+  // Folder under which the device side keeps one folder of files per
+  // server (named after the server's serial). Empty: the simulator's
+  // settings folder ($APPDATA, else $XDG_CONFIG_HOME, else $HOME/.config)
+  // followed by "Korvalis/Vemla/Files".
+  std::string fileRoot;
 
-    // The defaults, with discoveryAddress, portBase and portCount taken from
-    // the environment variables ZELNET_ADDRESS, ZELNET_PORT_BASE and
-    // ZELNET_PORT_COUNT when they are set and valid (so that several test
-    // programs, or a test and a running program, keep apart). The process-wide
-    // manager of ZELGetNetworkManager() uses these.
-    static Settings fromEnvironment();
+  // The defaults, with discoveryAddress, portBase and portCount taken from
+  // the environment variables ZELNET_ADDRESS, ZELNET_PORT_BASE and
+  // ZELNET_PORT_COUNT when they are set and valid (so that several test
+  // programs, or a test and a running program, keep apart). The process-wide
+  // manager of ZELGetNetworkManager() uses these.
+  static Settings fromEnvironment();
 };
 
 }  // namespace Korvalis::ZEL

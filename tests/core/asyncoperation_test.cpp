@@ -6,8 +6,8 @@
 
 #include "core/async/asynccompletionhandler.h"
 #include "core/async/chainedoperation.h"
-#include "core/signals/message.h"
 #include "core/async/promise.h"
+#include "core/signals/message.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "testobjects.h"
 

@@ -1,3 +1,5 @@
+#include "core/attributes/attributes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,12 +7,11 @@
 
 #include "core/attributes/attributefilter.h"
 #include "core/attributes/attributequeue.h"
-#include "core/object/classregistry.h"
-#include "core/containers/containerclasses.h"
-#include "core/attributes/attributes.h"
-#include "core/signals/message.h"
 #include "core/attributes/persistentattributes.h"
 #include "core/attributes/unqueuedvalue.h"
+#include "core/containers/containerclasses.h"
+#include "core/object/classregistry.h"
+#include "core/signals/message.h"
 #include "testobjects.h"
 
 namespace {
@@ -48,7 +49,9 @@ class ForeignList : public Unknown, public IAttributeList {
   bool getAttributeValue(Variant& out, int32_t i) const override { return inner_->getAttributeValue(out, i); }
   bool setAttribute(const CString& n, const Variant& v, int32_t f) override { return inner_->setAttribute(n, v, f); }
   bool getAttribute(Variant& out, const CString& n) const override { return inner_->getAttribute(out, n); }
-  bool queueAttribute(const CString& n, const Variant& v, int32_t f) override { return inner_->queueAttribute(n, v, f); }
+  bool queueAttribute(const CString& n, const Variant& v, int32_t f) override {
+    return inner_->queueAttribute(n, v, f);
+  }
   bool unqueueAttribute(const CString& n, UnqueuedValue& out) override { return inner_->unqueueAttribute(n, out); }
   bool contains(const CString& n) const override { return inner_->contains(n); }
   bool removeAttribute(const CString& n) override { return inner_->removeAttribute(n); }
@@ -254,7 +257,7 @@ TEST(Attributes, CopyFromAForeignListCopiesNestedListsAndAddFromShares) {
 
   foreign->release();
   EXPECT_EQ(added.getAttributes("sub")->getInt64("deep"), 1);  // shared, still alive
-  copied.copyFrom(&copied);  // onto itself: nothing changes
+  copied.copyFrom(&copied);                                    // onto itself: nothing changes
   EXPECT_EQ(copied.countAttributes(), 2);
 }
 
@@ -304,8 +307,7 @@ TEST(Attributes, CreateInstanceKnowsTheThreeListClasses) {
   ASSERT_EQ(list.createInstance(AttributeQueue::kClassInfo.getClassUID(), IAttributeQueue::iid, &out), kResultOk);
   auto* queue = static_cast<IAttributeQueue*>(out);
   EXPECT_EQ(queue->release(), 0);  // the only reference
-  ASSERT_EQ(list.createInstance(PersistentAttributes::kClassInfo.getClassUID(), IAttributeList::iid, &out),
-            kResultOk);
+  ASSERT_EQ(list.createInstance(PersistentAttributes::kClassInfo.getClassUID(), IAttributeList::iid, &out), kResultOk);
   EXPECT_NE(unknownCast<PersistentAttributes>(static_cast<IAttributeList*>(out)), nullptr);
   static_cast<IAttributeList*>(out)->release();
 }

@@ -4,8 +4,8 @@
 #include "core/boxed/boxedpoint.h"
 #include "core/boxed/boxedrect.h"
 #include "core/object/classregistry.h"
-#include "core/text/cstring.h"
 #include "core/signals/message.h"
+#include "core/text/cstring.h"
 #include "core/values/rect.h"
 #include "core/values/variant.h"
 

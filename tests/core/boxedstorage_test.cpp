@@ -12,8 +12,8 @@
 #include "core/boxed/boxedstring.h"
 #include "core/boxed/boxeduid.h"
 #include "core/boxed/boxedvariant.h"
-#include "core/text/cstring.h"
 #include "core/storage/storage.h"
+#include "core/text/cstring.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
 

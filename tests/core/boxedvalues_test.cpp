@@ -7,10 +7,10 @@
 #include "core/boxed/boxedstring.h"
 #include "core/boxed/boxeduid.h"
 #include "core/boxed/boxedvariant.h"
-#include "core/object/classregistry.h"
-#include "core/text/cstring.h"
 #include "core/formatters/formatterfactory.h"
+#include "core/object/classregistry.h"
 #include "core/signals/message.h"
+#include "core/text/cstring.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
 

@@ -8,8 +8,8 @@
 
 #include "core/boxed/boxedclasses.h"
 #include "core/containers/containerclasses.h"
-#include "core/text/cstring.h"
 #include "core/object/singleton.h"
+#include "core/text/cstring.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ TEST(ClassRegistry, PersistentNameIsTheKey) {
     }
   } collector;
   static const PropertyRow kRows[] = {{"count", 0, 0}, {"name", 0x301, 0}, {nullptr, 0, 0}};
-  static constinit ClassInfo described{ClassInfo::Record{.parent = &Object::kClassInfo, .name = "Described",
-                                                          .properties = kRows}};
+  static constinit ClassInfo described{
+      ClassInfo::Record{.parent = &Object::kClassInfo, .name = "Described", .properties = kRows}};
   EXPECT_EQ(lib->getProperties(collector, *described.description()), kResultOk);
   EXPECT_EQ(collector.rows, (std::vector<std::string>{"count||1", "name||1"}));
 }
@@ -121,11 +121,36 @@ TEST(ClassRegistry, NameHash) {
 TEST(ClassRegistry, InitializersRunAscendingEqualOrdersInRegistrationOrder) {
   ClassRegistry registry;
   gCalls.clear();
-  registry.addInitializer([] { gCalls.push_back("b100"); return true; }, 100, "b100");
-  registry.addInitializer([] { gCalls.push_back("runtime"); return true; }, 900, "Runtime");
-  registry.addInitializer([] { gCalls.push_back("c100"); return true; }, 100, "c100");
-  registry.addInitializer([] { gCalls.push_back("alias"); return true; }, 0, "AliasParam");
-  registry.addInitializer([] { gCalls.push_back("d100"); return true; }, 100, "d100");
+  registry.addInitializer(
+      [] {
+        gCalls.push_back("b100");
+        return true;
+      },
+      100, "b100");
+  registry.addInitializer(
+      [] {
+        gCalls.push_back("runtime");
+        return true;
+      },
+      900, "Runtime");
+  registry.addInitializer(
+      [] {
+        gCalls.push_back("c100");
+        return true;
+      },
+      100, "c100");
+  registry.addInitializer(
+      [] {
+        gCalls.push_back("alias");
+        return true;
+      },
+      0, "AliasParam");
+  registry.addInitializer(
+      [] {
+        gCalls.push_back("d100");
+        return true;
+      },
+      100, "d100");
   EXPECT_TRUE(registry.runInitializers());
   EXPECT_EQ(gCalls, (std::vector<std::string>{"alias", "b100", "c100", "d100", "runtime"}));
 }
@@ -133,9 +158,24 @@ TEST(ClassRegistry, InitializersRunAscendingEqualOrdersInRegistrationOrder) {
 TEST(ClassRegistry, FailingInitializerStopsTheStart) {
   ClassRegistry registry;
   gCalls.clear();
-  registry.addInitializer([] { gCalls.push_back("a"); return true; }, 1, "a");
-  registry.addInitializer([] { gCalls.push_back("fail"); return false; }, 2, "fail");
-  registry.addInitializer([] { gCalls.push_back("never"); return true; }, 3, "never");
+  registry.addInitializer(
+      [] {
+        gCalls.push_back("a");
+        return true;
+      },
+      1, "a");
+  registry.addInitializer(
+      [] {
+        gCalls.push_back("fail");
+        return false;
+      },
+      2, "fail");
+  registry.addInitializer(
+      [] {
+        gCalls.push_back("never");
+        return true;
+      },
+      3, "never");
   EXPECT_FALSE(registry.runInitializers());
   EXPECT_EQ(gCalls, (std::vector<std::string>{"a", "fail"}));
   EXPECT_EQ(registry.pendingInitializers(), (std::vector<std::string>{"fail", "never"}));

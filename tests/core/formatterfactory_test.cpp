@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "core/formatters/coreformatteradapter.h"
-#include "core/text/cstring.h"
-#include "core/formatters/iformatterrange.h"
 #include "base/formatters/formatterregistrylist.h"
-#include "core/text/string.h"
+#include "core/formatters/coreformatteradapter.h"
+#include "core/formatters/iformatterrange.h"
 #include "core/formatters/systemformatters.h"
+#include "core/text/cstring.h"
+#include "core/text/string.h"
 #include "core/values/variant.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/object/classregistry.h"
-#include "core/text/cstring.h"
 #include "core/signals/message.h"
+#include "core/text/cstring.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
 #include "platform/system/kernel/signalhandler.h"

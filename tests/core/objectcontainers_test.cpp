@@ -6,7 +6,6 @@
 #include "core/attributes/attributes.h"
 #include "core/containers/emptyiterator.h"
 #include "core/containers/interfacelist.h"
-#include "core/signals/message.h"
 #include "core/containers/objectarray.h"
 #include "core/containers/objectarrayiterator.h"
 #include "core/containers/objecthashtable.h"
@@ -14,6 +13,7 @@
 #include "core/containers/objectlistiterator.h"
 #include "core/containers/objectstack.h"
 #include "core/containers/scopedvalue.h"
+#include "core/signals/message.h"
 #include "core/storage/storage.h"
 #include "testobjects.h"
 
@@ -35,7 +35,7 @@ TYPED_TEST_SUITE(ContainerTest, ContainerTypes);
 TYPED_TEST(ContainerTest, AddSortedKeepsTiesInInsertionOrder) {
   TypeParam c;
   c.setOwnsElements(true);
-  auto* two = new Probe(2), *one = new Probe(1), *twoAgain = new Probe(2), *three = new Probe(3);
+  auto *two = new Probe(2), *one = new Probe(1), *twoAgain = new Probe(2), *three = new Probe(3);
   for (Probe* p : {two, one, twoAgain, three}) ASSERT_TRUE(c.addSorted(p));
   EXPECT_EQ(elementsOf(c), (std::vector<Object*>{one, two, twoAgain, three}));
   EXPECT_EQ(c.indexOf(twoAgain), 2);
@@ -271,7 +271,7 @@ TEST(InterfaceList, FindsAnElementThroughAnotherInterfaceAndOwnsItsElements) {
   ASSERT_NE(asContainer, nullptr);
   asContainer->release();
 
-  InterfaceList copy(*list);  // nodes of its own, elements retained again
+  InterfaceList copy(*list);                   // nodes of its own, elements retained again
   EXPECT_TRUE(list->remove(q->asObserver()));  // handed back: we release it
   q->release();
   list->release();

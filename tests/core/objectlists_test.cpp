@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/storage/archive.h"
 #include "core/attributes/attributequeue.h"
 #include "core/attributes/attributes.h"
-#include "core/storage/memorystreamobject.h"
-#include "core/containers/objectarray.h"
 #include "core/attributes/persistentattributes.h"
-#include "core/storage/storage.h"
 #include "core/attributes/unqueuedvalue.h"
+#include "core/containers/objectarray.h"
+#include "core/storage/archive.h"
+#include "core/storage/memorystreamobject.h"
+#include "core/storage/storage.h"
 #include "testobjects.h"
 
 namespace {
@@ -66,9 +66,7 @@ TEST(ObjectLists, ADamagedEntryMakesLoadingFailButKeepsWhatLoaded) {
     void (*damage)(Attributes& list);
     std::vector<int> loaded;
   } cases[] = {
-      {"a number in the queue",
-       [](Attributes& l) { l.queueAttribute("rooms", Variant(7), 0); },
-       {1, 2}},
+      {"a number in the queue", [](Attributes& l) { l.queueAttribute("rooms", Variant(7), 0); }, {1, 2}},
       {"an object that is no list",
        [](Attributes& l) {
          auto* stray = new Probe(9);

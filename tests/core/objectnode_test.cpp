@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/object/classregistry.h"
 #include "core/containers/containerclasses.h"
 #include "core/containers/iterator.h"
+#include "core/object/classregistry.h"
 #include "core/signals/message.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"

@@ -5,12 +5,12 @@
 #include <limits>
 #include <string>
 
-#include "core/text/cstring.h"
 #include "core/formatters/formatterfactory.h"
 #include "core/formatters/iformatter.h"
+#include "core/text/cstring.h"
+#include "core/text/string.h"
 #include "core/values/portabledatetime.h"
 #include "core/values/roundtoint.h"
-#include "core/text/string.h"
 #include "core/values/variant.h"
 
 namespace {
@@ -69,9 +69,8 @@ TEST(SystemFormatters, PercentPrintsRoundedAwayFromZero) {
     Variant value;
     const char* text;
   } cases[] = {
-      {Variant(0.5), "50%"},     {Variant(0.004), "0%"},        {Variant(0.125), "13%"},
-      {Variant(-0.125), "-13%"}, {Variant(int64_t(2)), "200%"}, {Variant("x"), "0%"},
-      {Variant(1e300), "2147483647%"},
+      {Variant(0.5), "50%"},         {Variant(0.004), "0%"}, {Variant(0.125), "13%"},         {Variant(-0.125), "-13%"},
+      {Variant(int64_t(2)), "200%"}, {Variant("x"), "0%"},   {Variant(1e300), "2147483647%"},
   };
   for (const Case& c : cases) EXPECT_EQ(percent.print(c.value), c.text);
 }
@@ -83,8 +82,8 @@ TEST(SystemFormatters, PercentScansTheLeadingNumber) {
     bool ok;
     double value;
   } cases[] = {
-      {"50", true, 0.5},  {"50%", true, 0.5}, {" 12,5 %", true, 0.125}, {"-20", true, -0.2},
-      {"abc", false, 0},  {"", false, 0},     {"inf", false, 0},        {"%50", false, 0},
+      {"50", true, 0.5}, {"50%", true, 0.5}, {" 12,5 %", true, 0.125}, {"-20", true, -0.2},
+      {"abc", false, 0}, {"", false, 0},     {"inf", false, 0},        {"%50", false, 0},
   };
   for (const Case& c : cases) {
     Variant v(int64_t(-1));
@@ -187,8 +186,8 @@ TEST(SystemFormatters, PlusOneShiftsIndexes) {
     bool ok;
     int64_t value;
   } cases[] = {
-      {"1", true, 0}, {" 7 ", true, 6}, {"4.9", true, 3}, {"0", true, -1},
-      {"abc", false, 0}, {"", false, 0}, {"1 2", false, 0},
+      {"1", true, 0},    {" 7 ", true, 6}, {"4.9", true, 3},  {"0", true, -1},
+      {"abc", false, 0}, {"", false, 0},   {"1 2", false, 0},
   };
   for (const Case& c : cases) {
     Variant v(int64_t(99));
@@ -202,8 +201,15 @@ TEST(RoundToInt, HalvesAwayFromZero) {
   struct Case {
     double x;
     int32_t r;
-  } cases[] = {{0.5, 1}, {-0.5, -1}, {0.49, 0}, {-0.49, 0}, {12.5, 13}, {-12.5, -13},
-               {1e300, 2147483647}, {-1e300, -2147483647 - 1}, {std::numeric_limits<double>::quiet_NaN(), 0}};
+  } cases[] = {{0.5, 1},
+               {-0.5, -1},
+               {0.49, 0},
+               {-0.49, 0},
+               {12.5, 13},
+               {-12.5, -13},
+               {1e300, 2147483647},
+               {-1e300, -2147483647 - 1},
+               {std::numeric_limits<double>::quiet_NaN(), 0}};
   for (const Case& c : cases) EXPECT_EQ(roundToInt(c.x), c.r) << c.x;
 }
 

@@ -1,15 +1,16 @@
+#include "platform/text/uid.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/text/cstring.h"
 #include "core/object/debug.h"
-#include "core/text/string.h"
 #include "core/object/translatedstring.h"
+#include "core/text/cstring.h"
+#include "core/text/string.h"
 #include "platform/system/systemlibrary.h"
 #include "platform/text/textlibrary.h"
-#include "platform/text/uid.h"
 
 namespace {
 constexpr UID kSample{0x2E726012, 0x522C, 0x4108, 0x98, 0x62, 0x0C, 0xD5, 0x71, 0x79, 0x52, 0x49};

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "core/text/cstring.h"
 #include "core/object/object.h"
+#include "core/text/cstring.h"
 
 TEST(Variant, KindsAndReading) {
   Variant e;

@@ -1,12 +1,13 @@
+#include "params/parameters/aliasparam.h"
+
 #include <string>
 #include <vector>
 
 #include "core/signals/message.h"
-#include "params/parameters/aliasparam.h"
+#include "paramfixtures.h"
 #include "params/parameters/floatparam.h"
 #include "params/parameters/intparam.h"
 #include "params/parameters/listparam.h"
-#include "paramfixtures.h"
 
 namespace {
 

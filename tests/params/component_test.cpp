@@ -1,17 +1,18 @@
+#include "params/components/component.h"
+
 #include <string>
 #include <vector>
 
-#include "core/storage/archive.h"
 #include "core/attributes/attributes.h"
 #include "core/signals/message.h"
-#include "core/values/rect.h"
+#include "core/storage/archive.h"
 #include "core/storage/storage.h"
-#include "params/parameters/aliasparam.h"
+#include "core/values/rect.h"
+#include "paramfixtures.h"
 #include "params/components/commandmsg.h"
-#include "params/components/component.h"
+#include "params/parameters/aliasparam.h"
 #include "params/parameters/ialiasparam.h"
 #include "params/parameters/intparam.h"
-#include "paramfixtures.h"
 
 namespace {
 
@@ -80,13 +81,13 @@ TEST_F(ComponentTest, ScriptingProperties) {
     bool answered;
     int64_t value;
   } cases[] = {
-      {"hasParam[gain]", true, 1},     {"hasParam[gain", false, 0},     {"hasParam[gain]b]", true, 1},
-      {"hasParam[x]", true, 0},        {"paramValue[gain]", true, 4},   {"paramValue[x]", true, 0},
-      {"paramMin[x]", false, 0},       {"paramMax[gain]", true, 10},    {"paramMin[gain]", true, 0},
-      {"paramEnabled[off]", true, 0},  {"paramEnabled[gain]", true, 1}, {"paramEditable[gain]", true, 1},
+      {"hasParam[gain]", true, 1},        {"hasParam[gain", false, 0},     {"hasParam[gain]b]", true, 1},
+      {"hasParam[x]", true, 0},           {"paramValue[gain]", true, 4},   {"paramValue[x]", true, 0},
+      {"paramMin[x]", false, 0},          {"paramMax[gain]", true, 10},    {"paramMin[gain]", true, 0},
+      {"paramEnabled[off]", true, 0},     {"paramEnabled[gain]", true, 1}, {"paramEditable[gain]", true, 1},
       {"paramEditable[locked]", true, 0}, {"paramEditable[off]", true, 0}, {"hasChild[b]", true, 1},
-      {"hasChild[..]", true, 1},       {"hasChild[c]", true, 0},        {"numChildren", true, 1},
-      {"numChildrenX", true, 1},       {"hasObject[list]", true, 0},    {"unknown", false, 0},
+      {"hasChild[..]", true, 1},          {"hasChild[c]", true, 0},        {"numChildren", true, 1},
+      {"numChildrenX", true, 1},          {"hasObject[list]", true, 0},    {"unknown", false, 0},
   };
   for (const Case& c : cases) {
     v.clear();

@@ -1,14 +1,16 @@
+#include "params/components/componentclasses.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "core/object/classregistry.h"
 #include "core/formatters/formatterfactory.h"
 #include "core/formatters/iformatter.h"
 #include "core/formatters/iformatterrange.h"
+#include "core/object/classregistry.h"
 #include "core/text/string.h"
+#include "paramfixtures.h"
 #include "params/components/component.h"
-#include "params/components/componentclasses.h"
 #include "params/components/icommandhandler.h"
 #include "params/components/icomponent.h"
 #include "params/components/icontroller.h"
@@ -21,7 +23,6 @@
 #include "params/parameters/iobjectholder.h"
 #include "params/parameters/iparameter.h"
 #include "params/parameters/iscrollparam.h"
-#include "paramfixtures.h"
 
 namespace {
 
@@ -56,9 +57,9 @@ TEST_F(ComponentClassesTest, InterfaceIdsAreTheFixedOnes) {
 }
 
 TEST_F(ComponentClassesTest, ClassesAreCreatableByName) {
-  const char* names[] = {"ListParam",     "MenuParam",  "PaletteParam", "CommandParam",
-                         "ScrollParam",   "ColorParam", "ImageProvider", "AliasParam",
-                         "MultiParamProxyHandler", "ParamContainer", "Component"};
+  const char* names[] = {"ListParam",  "MenuParam",     "PaletteParam", "CommandParam",           "ScrollParam",
+                         "ColorParam", "ImageProvider", "AliasParam",   "MultiParamProxyHandler", "ParamContainer",
+                         "Component"};
   for (const char* name : names) {
     Object* object = ClassRegistry::instance().createObject(name);
     ASSERT_NE(object, nullptr) << name;

@@ -1,7 +1,8 @@
-#include "core/signals/message.h"
-#include "params/components/component.h"
 #include "params/components/componentfactoryregistry.h"
+
+#include "core/signals/message.h"
 #include "paramfixtures.h"
+#include "params/components/component.h"
 
 namespace {
 

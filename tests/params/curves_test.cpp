@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "base/interpolators/interpolatorclasslist.h"
 #include "core/object/classregistry.h"
 #include "core/text/string.h"
-#include "base/interpolators/interpolatorclasslist.h"
+#include "core/values/variant.h"
 #include "params/curves/concavecurve.h"
 #include "params/curves/convexcurve.h"
 #include "params/curves/fadergaincurve.h"
@@ -16,7 +17,6 @@
 #include "params/curves/iscalemarks.h"
 #include "params/curves/paramcurveregistry.h"
 #include "params/curves/skewinterpolator.h"
-#include "core/values/variant.h"
 #include "testlibraries.h"
 
 namespace {
@@ -253,9 +253,9 @@ TEST(FormatGainDb, Texts) {
     const char* text;
   };
   const Case cases[] = {
-      {Variant(0.0), "0.0 dB"},        {Variant(6.25), "+6.2 dB"},     {Variant(int64_t{3}), "+3.0 dB"},
-      {Variant(-144.0), "-144.0 dB"},  {Variant(-144.01), "-oo dB"},   {Variant(-900.0), "-oo dB"},
-      {Variant("12"), "0.0 dB"},       {Variant(-0.04), "-0.0 dB"},
+      {Variant(0.0), "0.0 dB"},       {Variant(6.25), "+6.2 dB"},   {Variant(int64_t{3}), "+3.0 dB"},
+      {Variant(-144.0), "-144.0 dB"}, {Variant(-144.01), "-oo dB"}, {Variant(-900.0), "-oo dB"},
+      {Variant("12"), "0.0 dB"},      {Variant(-0.04), "-0.0 dB"},
   };
   for (const Case& c : cases) EXPECT_EQ(utf8(formatGainDb(c.value)), c.text);
 }

@@ -8,9 +8,9 @@
 #include "params/curves/expinterpolator.h"
 #include "params/curves/faderinterpolator.h"
 #include "params/curves/gaintableinterpolator.h"
-#include "params/paramslibrary.h"
 #include "params/curves/ratiointerpolator.h"
 #include "params/curves/skewinterpolator.h"
+#include "params/paramslibrary.h"
 
 namespace {
 
@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Table, InterpolatorKinds, ::testing::ValuesIn(kCases));
 TEST(InterpolatorKindList, AppendsTheApplicationKindsAfterTheBuiltInOnes) {
   Core::InterpolatorClassList list;
   ParamsLibrary::registerInterpolators(list);
-  const char* expected[] = {"linear", "linrev", "log", "zoom", "skew", "exp", "ratio",
-                            "bilinear", "fader", "fadergain", "gaterange", "fadercurve", "metercurve"};
+  const char* expected[] = {"linear",   "linrev", "log",       "zoom",      "skew",       "exp",       "ratio",
+                            "bilinear", "fader",  "fadergain", "gaterange", "fadercurve", "metercurve"};
   ASSERT_EQ(list.count(), 13);
   for (int i = 0; i < 13; ++i) EXPECT_STREQ(list.at(i).name, expected[i]);
 }
@@ -107,17 +107,19 @@ TEST(InterpolatorKinds, ExpKeepsItsCoefficientsForRangesItCannotUse) {
   ExpInterpolator exp;
   exp.setRange(0.0002f, 0.150f, 0.02f);
   float before = exp.getValue(0.5f);
-  exp.setRange(0.f, 1.f, 0.5f);   // halfway
+  exp.setRange(0.f, 1.f, 0.5f);  // halfway
   EXPECT_FLOAT_EQ(exp.getValue(0.5f), before);
-  exp.setRange(0.f, 1.f, 1.f);    // mid on the edge
+  exp.setRange(0.f, 1.f, 1.f);  // mid on the edge
   EXPECT_FLOAT_EQ(exp.getValue(0.5f), before);
-  exp.setRange(5.f, 5.f, 5.f);    // empty
+  exp.setRange(5.f, 5.f, 5.f);  // empty
   EXPECT_FLOAT_EQ(exp.getValue(0.5f), before);
   EXPECT_TRUE(std::isfinite(exp.getNormalized(-100.f)));
 }
 
 TEST(InterpolatorKinds, SkewGuardsDegenerateRanges) {
-  struct Range { float min, max, mid; };
+  struct Range {
+    float min, max, mid;
+  };
   const Range ranges[] = {{5, 5, 5}, {10, 0, 5}, {0, 10, 0}, {0, 10, 10}, {0, 10, 20}, {0, 10, -3}};
   for (const Range& r : ranges) {
     SkewInterpolator skew;
@@ -156,7 +158,7 @@ TEST(InterpolatorKinds, BilinearFlatSegmentsStayFinite) {
   BilinearInterpolator b;
   b.setRange(0, 100, 100);  // upper segment flat
   EXPECT_FLOAT_EQ(b.getNormalized(100.f), 0.5f);
-  b.setRange(0, 100, 0);    // lower segment flat
+  b.setRange(0, 100, 0);  // lower segment flat
   EXPECT_FLOAT_EQ(b.getNormalized(0.f), 0.5f);
   EXPECT_FLOAT_EQ(b.getValue(0.f), 0.f);
 }

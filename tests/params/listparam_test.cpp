@@ -1,12 +1,13 @@
+#include "params/parameters/listparam.h"
+
 #include <string>
 #include <vector>
 
 #include "core/boxed/boxedvariant.h"
 #include "core/signals/message.h"
-#include "params/parameters/listparam.h"
+#include "paramfixtures.h"
 #include "params/parameters/menuparam.h"
 #include "params/parameters/paletteparam.h"
-#include "paramfixtures.h"
 
 namespace {
 

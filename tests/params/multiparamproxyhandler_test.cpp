@@ -1,6 +1,7 @@
-#include "params/parameters/intparam.h"
 #include "params/parameters/multiparamproxyhandler.h"
+
 #include "paramfixtures.h"
+#include "params/parameters/intparam.h"
 
 namespace {
 

@@ -1,10 +1,14 @@
+#include "params/components/paramcontainer.h"
+
 #include <string>
 #include <vector>
 
 #include "core/attributes/attributes.h"
-#include "core/signals/message.h"
 #include "core/attributes/persistentattributes.h"
+#include "core/signals/message.h"
 #include "core/storage/storage.h"
+#include "paramfixtures.h"
+#include "params/components/paramgroup.h"
 #include "params/parameters/aliasparam.h"
 #include "params/parameters/commandparam.h"
 #include "params/parameters/floatparam.h"
@@ -12,10 +16,7 @@
 #include "params/parameters/iimageprovider.h"
 #include "params/parameters/intparam.h"
 #include "params/parameters/listparam.h"
-#include "params/components/paramcontainer.h"
-#include "params/components/paramgroup.h"
 #include "params/parameters/stringparam.h"
-#include "paramfixtures.h"
 
 namespace {
 
@@ -117,7 +118,8 @@ TEST_F(ParamContainerTest, AddOperationsCreateAdoptAndAppend) {
   EXPECT_EQ(c.lookup("s")->getName(), CString("s"));
 
   // Creation by class UID: the family table, then registered classes.
-  IParameter* scroll = c.createParameter(UID(0x9BA1808B, 0xF2B8, 0x4CB4, 0x85, 0x02, 0x2F, 0xD3, 0xDA, 0xB4, 0x1B, 0x14));
+  IParameter* scroll =
+      c.createParameter(UID(0x9BA1808B, 0xF2B8, 0x4CB4, 0x85, 0x02, 0x2F, 0xD3, 0xDA, 0xB4, 0x1B, 0x14));
   ASSERT_NE(scroll, nullptr);
   EXPECT_EQ(scroll->getType(), ParamType::kInteger);
   scroll->release();
@@ -247,7 +249,7 @@ TEST_F(ParamContainerTest, SavesAndRestoresStorableValues) {
   String s;
   name->toString(s);
   EXPECT_EQ(text(s), "5");
-  EXPECT_EQ(valueOf(hidden), 4);  // not storable: not read
+  EXPECT_EQ(valueOf(hidden), 4);                   // not storable: not read
   EXPECT_EQ(controller.changedValues.size(), 2u);  // restored with update
   EXPECT_FALSE(c.restoreParameter(*list, hidden) && false);
   list->removeAll();

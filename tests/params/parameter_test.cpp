@@ -1,13 +1,14 @@
+#include "params/parameters/parameter.h"
+
 #include <cmath>
 #include <limits>
 
 #include "core/object/classregistry.h"
+#include "paramfixtures.h"
 #include "params/curves/concavecurve.h"
 #include "params/parameters/floatparam.h"
 #include "params/parameters/intparam.h"
-#include "params/parameters/parameter.h"
 #include "params/parameters/stringparam.h"
-#include "paramfixtures.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(ParameterTest, ToggleConversions) {
     int64_t stored;
   };
   const Case cases[] = {
-      {Variant(0.7), 0}, {Variant(-3), 0}, {Variant(5), 1}, {Variant(int64_t{4294967296}), 0},
+      {Variant(0.7), 0}, {Variant(-3), 0},  {Variant(5), 1},    {Variant(int64_t{4294967296}), 0},
       {Variant(1.0), 1}, {Variant("1"), 0}, {Variant(-0.5), 0}, {Variant(4294967297.5), 1},
   };
   for (const Case& c : cases) {
@@ -442,8 +443,8 @@ TEST_F(ParameterTest, CreatedByClassName) {
     int32_t type;
     double max;
   };
-  for (const Case& c : {Case{"Parameter", 0, 1}, Case{"IntParam", 1, 100}, Case{"FloatParam", 2, 100},
-                        Case{"StringParam", 3, 0}}) {
+  for (const Case& c :
+       {Case{"Parameter", 0, 1}, Case{"IntParam", 1, 100}, Case{"FloatParam", 2, 100}, Case{"StringParam", 3, 0}}) {
     Object* o = ClassRegistry::instance().createObject(c.name);
     ASSERT_NE(o, nullptr) << c.name;
     IParameter* p = queryInterfaceOf<IParameter>(o->asUnknown());

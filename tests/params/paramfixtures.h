@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/signals/message.h"
-#include "core/object/object.h"
-#include "core/text/string.h"
 #include "core/formatters/valueformatter.h"
+#include "core/object/object.h"
+#include "core/signals/message.h"
+#include "core/text/string.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "platform/system/kernel/signalhandler.h"

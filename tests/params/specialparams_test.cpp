@@ -2,13 +2,13 @@
 #include <vector>
 
 #include "core/signals/message.h"
-#include "params/parameters/colorparam.h"
+#include "paramfixtures.h"
 #include "params/components/commandmsg.h"
-#include "params/parameters/commandparam.h"
 #include "params/components/icommandhandler.h"
+#include "params/parameters/colorparam.h"
+#include "params/parameters/commandparam.h"
 #include "params/parameters/imageprovider.h"
 #include "params/parameters/scrollparam.h"
-#include "paramfixtures.h"
 #include "platform/gui/commandtable.h"
 #include "platform/gui/icolorstepper.h"
 #include "platform/gui/iimage.h"

@@ -1,10 +1,11 @@
+#include "params/formatters/unitformatters.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "base/formatters/formatterregistrylist.h"
-#include "params/formatters/unitformatters.h"
 
 namespace {
 
@@ -36,9 +37,10 @@ class UnitFormattersTest : public ::testing::Test {
 };
 
 TEST_F(UnitFormattersTest, RegistersTwentyNamesInOrderOnce) {
-  const char* names[] = {"freq",  "freq.0",  "eqq",       "gain",     "gain.0", "gain.1",  "gain.0.value",
-                         "gain.1.value", "gain.value", "gain.db", "gain.db.value", "time", "ms", "ms.fine",
-                         "ratio", "pan",     "pan.100", "bpm",      "bpm.value", "count"};
+  const char* names[] = {"freq",          "freq.0",       "eqq",          "gain",       "gain.0",
+                         "gain.1",        "gain.0.value", "gain.1.value", "gain.value", "gain.db",
+                         "gain.db.value", "time",         "ms",           "ms.fine",    "ratio",
+                         "pan",           "pan.100",      "bpm",          "bpm.value",  "count"};
   const int builtIns = Core::FormatterRegistryList().count();
   ASSERT_EQ(list.count(), builtIns + 20);
   for (int i = 0; i < 20; ++i) EXPECT_STREQ(list.at(builtIns + i)->getName(), names[i]);
@@ -55,29 +57,52 @@ TEST_F(UnitFormattersTest, PrintsTheDocumentedTexts) {
     const float* range;
     const char* text;
   } cases[] = {
-      {"freq", 1200.f, nullptr, "1.20 kHz"},   {"freq.0", 1200.f, nullptr, "1 kHz"},
-      {"freq", 440.f, nullptr, "440.0 Hz"},    {"freq", 63.f, nullptr, "63.00 Hz"},
-      {"freq", 999.9f, nullptr, "999.9 Hz"},   {"freq", 1000.f, nullptr, "1.00 kHz"},
-      {"freq", 99.99f, nullptr, "99.99 Hz"},   {"eqq", 0.355f, nullptr, "0.71"},
-      {"gain", -6.f, nullptr, "-6.00 dB"},     {"gain.1.value", -6.f, nullptr, "-6.0"},
-      {"gain.0", 3.4f, nullptr, "3 dB"},       {"gain.db", 1.f, nullptr, "0 dB"},
-      {"gain.db", 0.5f, nullptr, "-6.0 dB"},   {"gain.db", 2.f, nullptr, "+6.0 dB"},
-      {"gain.db", 0.f, nullptr, "-oo dB"},     {"gain.db.value", 1.f, nullptr, "0 dB"},
-      {"gain.db.value", 0.5f, nullptr, "-6.0"}, {"gain.db.value", 0.f, nullptr, "-oo"},
-      {"time", 0.005f, nullptr, "5.00 ms"},    {"time", 0.02f, nullptr, "20.0 ms"},
-      {"time", 0.15f, nullptr, "150 ms"},      {"time", 2.f, nullptr, "2.00 s"},
-      {"time", 0.01f, nullptr, "10.0 ms"},     {"ms", 0.5f, nullptr, "0.5 ms"},
-      {"ms.fine", 0.5f, nullptr, "0.500 ms"},  {"ms", 20.f, nullptr, "20.0 ms"},
-      {"ms.fine", 20.f, nullptr, "20.00 ms"},  {"ms", -0.5f, nullptr, "-0.5 ms"},
-      {"ratio", 4.f, nullptr, "4.0:1"},        {"ratio", 50.f, wideRange, "inf:1"},
-      {"ratio", 49.9f, wideRange, "49.9:1"},   {"ratio", 20.f, narrowRange, "20.0:1"},
-      {"ratio", 50.f, nullptr, "50.0:1"},      {"pan", 0.f, nullptr, "L 50"},
-      {"pan", 0.75f, nullptr, "R 25"},         {"pan", 0.5f, nullptr, "< C >"},
-      {"pan", 0.499f, nullptr, "< C >"},       {"pan.100", 0.25f, nullptr, "L 50"},
-      {"pan.100", 0.f, nullptr, "< L >"},      {"pan.100", 1.f, nullptr, "< R >"},
-      {"bpm", 120.f, nullptr, "120.00 BPM"},   {"bpm", 98.5f, nullptr, "98.50 BPM"},
-      {"bpm", 123.4567f, nullptr, "123.4567 BPM"}, {"bpm.value", 120.5f, nullptr, "120.50"},
-      {"bpm.value", 0.f, nullptr, "0.00"},     {"count", 7.f, nullptr, "0007"},
+      {"freq", 1200.f, nullptr, "1.20 kHz"},
+      {"freq.0", 1200.f, nullptr, "1 kHz"},
+      {"freq", 440.f, nullptr, "440.0 Hz"},
+      {"freq", 63.f, nullptr, "63.00 Hz"},
+      {"freq", 999.9f, nullptr, "999.9 Hz"},
+      {"freq", 1000.f, nullptr, "1.00 kHz"},
+      {"freq", 99.99f, nullptr, "99.99 Hz"},
+      {"eqq", 0.355f, nullptr, "0.71"},
+      {"gain", -6.f, nullptr, "-6.00 dB"},
+      {"gain.1.value", -6.f, nullptr, "-6.0"},
+      {"gain.0", 3.4f, nullptr, "3 dB"},
+      {"gain.db", 1.f, nullptr, "0 dB"},
+      {"gain.db", 0.5f, nullptr, "-6.0 dB"},
+      {"gain.db", 2.f, nullptr, "+6.0 dB"},
+      {"gain.db", 0.f, nullptr, "-oo dB"},
+      {"gain.db.value", 1.f, nullptr, "0 dB"},
+      {"gain.db.value", 0.5f, nullptr, "-6.0"},
+      {"gain.db.value", 0.f, nullptr, "-oo"},
+      {"time", 0.005f, nullptr, "5.00 ms"},
+      {"time", 0.02f, nullptr, "20.0 ms"},
+      {"time", 0.15f, nullptr, "150 ms"},
+      {"time", 2.f, nullptr, "2.00 s"},
+      {"time", 0.01f, nullptr, "10.0 ms"},
+      {"ms", 0.5f, nullptr, "0.5 ms"},
+      {"ms.fine", 0.5f, nullptr, "0.500 ms"},
+      {"ms", 20.f, nullptr, "20.0 ms"},
+      {"ms.fine", 20.f, nullptr, "20.00 ms"},
+      {"ms", -0.5f, nullptr, "-0.5 ms"},
+      {"ratio", 4.f, nullptr, "4.0:1"},
+      {"ratio", 50.f, wideRange, "inf:1"},
+      {"ratio", 49.9f, wideRange, "49.9:1"},
+      {"ratio", 20.f, narrowRange, "20.0:1"},
+      {"ratio", 50.f, nullptr, "50.0:1"},
+      {"pan", 0.f, nullptr, "L 50"},
+      {"pan", 0.75f, nullptr, "R 25"},
+      {"pan", 0.5f, nullptr, "< C >"},
+      {"pan", 0.499f, nullptr, "< C >"},
+      {"pan.100", 0.25f, nullptr, "L 50"},
+      {"pan.100", 0.f, nullptr, "< L >"},
+      {"pan.100", 1.f, nullptr, "< R >"},
+      {"bpm", 120.f, nullptr, "120.00 BPM"},
+      {"bpm", 98.5f, nullptr, "98.50 BPM"},
+      {"bpm", 123.4567f, nullptr, "123.4567 BPM"},
+      {"bpm.value", 120.5f, nullptr, "120.50"},
+      {"bpm.value", 0.f, nullptr, "0.00"},
+      {"count", 7.f, nullptr, "0007"},
       {"count", 12345.f, nullptr, "12345"},
   };
   for (const Case& c : cases) EXPECT_EQ(print(c.name, c.value, c.range), c.text) << c.name << " " << c.value;

@@ -1,11 +1,11 @@
 #include <cmath>
 
+#include "paramfixtures.h"
 #include "params/curves/concavecurve.h"
 #include "params/parameters/floatparam.h"
 #include "params/parameters/intparam.h"
 #include "params/parameters/paramref.h"
 #include "params/parameters/stringparam.h"
-#include "paramfixtures.h"
 
 namespace {
 
@@ -17,8 +17,9 @@ TEST_F(ValueParams, IntConversionsAndClamping) {
     int32_t stored;
   };
   const Case cases[] = {
-      {Variant(12.9), 10}, {Variant(-0.9), 0}, {Variant("7"), 0},  {Variant(7), 7},
-      {Variant(-5), 0},    {Variant(int64_t{4294967303}), 7},       {Variant(1e12), 0},
+      {Variant(12.9), 10}, {Variant(-0.9), 0}, {Variant("7"), 0},
+      {Variant(7), 7},     {Variant(-5), 0},   {Variant(int64_t{4294967303}), 7},
+      {Variant(1e12), 0},
   };
   for (const Case& c : cases) {
     Owned<IntParam> p(new IntParam(0, 10));
@@ -113,7 +114,7 @@ TEST_F(ValueParams, FloatRangeChanges) {
   p->setMin(Variant(5));
   EXPECT_EQ(p->getDoubleValue(), 5.0);
   p->setMax(Variant(int64_t{8}));  // value inside: just "changed"
-  p->setMin(Variant(5.0));       // unchanged: nothing
+  p->setMin(Variant(5.0));         // unchanged: nothing
   pump();
   EXPECT_EQ(recorder.count("changed"), 2);
   EXPECT_TRUE(controller.changedValues.empty());

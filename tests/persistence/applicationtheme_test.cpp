@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/filetestfolder.h"
 #include "params/components/component.h"
 #include "params/components/runtimeenvironment.h"
 #include "persistence/settings/applicationthemeloader.h"
@@ -12,6 +11,7 @@
 #include "platform/system/files/executableloader.h"
 #include "platform/system/files/filelibrary.h"
 #include "platform/system/files/pluginmanager.h"
+#include "tests/support/filetestfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +32,9 @@ std::u16string urlText(const IUrl& u) {
 
 const char* kMinimalTheme = R"({"name": "mine", "styles": {"Standard": {"backcolor": "#000000"}}})";
 
-tresult load(const FileLocation& l, ITheme** theme) { return GetThemeManager()->loadTheme(theme, l, "speakerapp", nullptr, nullptr); }
+tresult load(const FileLocation& l, ITheme** theme) {
+  return GetThemeManager()->loadTheme(theme, l, "speakerapp", nullptr, nullptr);
+}
 
 // Points the executable into a folder of the test folder for one test.
 struct FakeExecutable {

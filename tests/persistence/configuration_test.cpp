@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/signals/message.h"
 #include "core/attributes/persistentattributes.h"
+#include "core/signals/message.h"
 #include "params/parameters/iparameter.h"
 #include "params/paramslibrary.h"
+#include "persistence/archives/xmlarchive.h"
 #include "persistence/settings/configurationcomponent.h"
 #include "persistence/settings/configurationloader.h"
 #include "persistence/settings/configurationregistry.h"
-#include "persistence/archives/xmlarchive.h"
 #include "tests/persistence/xmltesthelpers.h"
 
 namespace {

@@ -7,10 +7,10 @@
 
 #include "core/signals/message.h"
 #include "core/values/variant.h"
-#include "tests/support/filetestfolder.h"
 #include "persistence/files/filedescriptor.h"
 #include "persistence/files/filenamefilter.h"
 #include "platform/system/files/filelibrary.h"
+#include "tests/support/filetestfolder.h"
 
 namespace fs = std::filesystem;
 

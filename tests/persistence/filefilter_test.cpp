@@ -1,4 +1,6 @@
 // String lists, storable objects, file filters and package metadata.
+#include "persistence/files/filefilter.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,15 +9,14 @@
 #include "core/attributes/attributequeue.h"
 #include "core/attributes/attributes.h"
 #include "core/boxed/boxedstring.h"
-#include "core/signals/message.h"
 #include "core/object/objectvalue.h"
-#include "persistence/files/filefilter.h"
+#include "core/signals/message.h"
+#include "persistence/archives/storableobject.h"
+#include "persistence/archives/xmlarchive.h"
 #include "persistence/files/packageinfo.h"
 #include "persistence/files/packageresource.h"
-#include "persistence/archives/storableobject.h"
 #include "persistence/files/stringlist.h"
 #include "persistence/urls/url.h"
-#include "persistence/archives/xmlarchive.h"
 #include "platform/text/istringdictionary.h"
 #include "platform/text/textlibrary.h"
 #include "tests/persistence/xmltesthelpers.h"
@@ -218,7 +219,8 @@ TEST(StorableObject, SavesAndLoadsItselfAsAFileAndThroughScripting) {
   Message load{CString("loadFromFile"), Variant().setObject(static_cast<IUrl*>(&url))};
   ASSERT_TRUE(filter.invokeMethod(result, load));
   EXPECT_EQ(result.asInt64(), 0);
-  writeWholeFile(path, "<FileFilter filtermode=\"include\"><FileFilter.File name=\"a\" key=\"k\" exclude=\"z\"/></FileFilter>");
+  writeWholeFile(
+      path, "<FileFilter filtermode=\"include\"><FileFilter.File name=\"a\" key=\"k\" exclude=\"z\"/></FileFilter>");
   ASSERT_TRUE(filter.invokeMethod(result, load));
   EXPECT_EQ(result.asInt64(), 1);
   EXPECT_EQ(filter.getFilterMode(), FileFilter::kIncludeMode);

@@ -1,5 +1,4 @@
 #include "tests/support/filetestfolder.h"
-#include "tests/support/testhome.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 
 #include "core/corelibrary.h"
 #include "persistence/persistencelibrary.h"
+#include "tests/support/testhome.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // JSON and UBJSON archives: round trips of attribute trees, typed objects,
 // bad input and the converters.
+#include "persistence/archives/jsonarchive.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,10 +13,9 @@
 
 #include "core/attributes/attributequeue.h"
 #include "core/attributes/attributes.h"
-#include "core/storage/memorystreamobject.h"
 #include "core/object/objectvalue.h"
+#include "core/storage/memorystreamobject.h"
 #include "persistence/archives/convertingstream.h"
-#include "persistence/archives/jsonarchive.h"
 #include "persistence/archives/ubjsonarchive.h"
 #include "platform/system/systemlibrary.h"
 #include "platform/text/jsonlibrary.h"
@@ -67,13 +68,17 @@ std::string dump(const Attributes& list);
 std::string dumpValue(const Variant& v) {
   char buffer[64];
   switch (v.getType()) {
-    case Variant::kInt: return "i" + std::to_string(v.asInt64());
+    case Variant::kInt:
+      return "i" + std::to_string(v.asInt64());
     case Variant::kFloat:
       std::snprintf(buffer, sizeof buffer, "d%.17g", v.asDouble());
       return buffer;
-    case Variant::kString: return "'" + utf8(v.asString()) + "'";
-    case Variant::kEmpty: return "null";
-    default: break;
+    case Variant::kString:
+      return "'" + utf8(v.asString()) + "'";
+    case Variant::kEmpty:
+      return "null";
+    default:
+      break;
   }
   if (Attributes* l = objectOf<Attributes>(v)) return dump(*l);
   if (AttributeQueue* q = objectOf<AttributeQueue>(v)) {
@@ -84,8 +89,8 @@ std::string dumpValue(const Variant& v) {
   if (TestPoint3* p = objectOf<TestPoint3>(v))
     return "<Point3 " + std::to_string(p->x) + " " + std::to_string(p->y) + " " + std::to_string(p->z) + ">";
   if (TestPoint* p = objectOf<TestPoint>(v))
-    return "<" + std::string(p->getClassInfo()->getName()) + " " + std::to_string(p->x) + " " +
-           std::to_string(p->y) + ">";
+    return "<" + std::string(p->getClassInfo()->getName()) + " " + std::to_string(p->x) + " " + std::to_string(p->y) +
+           ">";
   if (Object* o = objectOf<Object>(v)) return "<" + std::string(o->getClassInfo()->getName()) + ">";
   return "<?>";
 }
@@ -181,7 +186,8 @@ void fillSample(Attributes& list) {
 const char* const kSampleDump =
     "{int:i42,min:i-9223372036854775808,max:i9223372036854775807,flag:i1,tenth:d0.10000000000000001,"
     "two:d2,negzero:d-0,huge:d1.0000000000000001e+300,"
-    "text:'Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x94\x8a \"q\" \\ \n\t/',"
+    "text:'Gr\xc3\xbc\xc3\x9f"
+    "e \xe2\x82\xac \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x94\x8a \"q\" \\ \n\t/',"
     "empty:'',nothing:null,sub:{a:i1,deeper:{b:'\xc3\xa9'}},none:[],"
     "queue:[i1,d2.5,'three',null,{c:i3},[i7],[]],emptysub:{}}";
 
@@ -396,11 +402,20 @@ TEST(UBJsonArchive, BadInputFailsKeepingWhatWasHeldAndWhatWasRead) {
     const char* dump;
   } cases[] = {
       {good.substr(0, good.size() - 1), "{held:i0,a:i1,s:'\xc3\xa9t\xc3\xa9',d:d0.5}"},  // no closing brace
-      {good.substr(0, good.size() - 4), "{held:i0,a:i1,s:'\xc3\xa9t\xc3\xa9'}"},          // cut inside a number
-      {BYTES("{i\x01" "aX}"), "{held:i0}"},                                     // unknown marker
-      {BYTES("{i\x01" "a#}"), "{held:i0}"},
-      {BYTES("{i\x01" "a[$i#i\x02\x01\x02}"), "{held:i0}"},                   // optimised container
-      {BYTES("{i\x01" "aSi\x05" "ab}"), "{held:i0}"},                           // text beyond the data
+      {good.substr(0, good.size() - 4), "{held:i0,a:i1,s:'\xc3\xa9t\xc3\xa9'}"},         // cut inside a number
+      {BYTES("{i\x01"
+             "aX}"),
+       "{held:i0}"},  // unknown marker
+      {BYTES("{i\x01"
+             "a#}"),
+       "{held:i0}"},
+      {BYTES("{i\x01"
+             "a[$i#i\x02\x01\x02}"),
+       "{held:i0}"},  // optimised container
+      {BYTES("{i\x01"
+             "aSi\x05"
+             "ab}"),
+       "{held:i0}"},  // text beyond the data
       {std::string(300, '['), "{held:i0,:[[[[[[[[[[[[[[["},
   };
   for (const Case& c : cases) {
@@ -423,12 +438,12 @@ TEST(JsonArchive, InputDetails) {
     const char* json;
     const char* dump;
   } cases[] = {
-      {R"({"a":1,"b":2,"a":3})", "{a:i3,b:i2}"},                 // a repeated name replaces in place
+      {R"({"a":1,"b":2,"a":3})", "{a:i3,b:i2}"},                   // a repeated name replaces in place
       {R"({"t":true,"f":false,"n":null})", "{t:i1,f:i0,n:null}"},  // read with the integer getters
       {R"({"u":"\u00e9\ud83d\udd0a"})", "{u:'\xc3\xa9\xf0\x9f\x94\x8a'}"},
       {R"({"big":18446744073709551615})", "{big:d1.8446744073709552e+19}"},
-      {"7", "{}"},                                                // no object: dropped
-      {R"({"\u00e9":1})", "{\xe9:i1}"},                           // names are 8-bit "ASCI"
+      {"7", "{}"},                       // no object: dropped
+      {R"({"\u00e9":1})", "{\xe9:i1}"},  // names are 8-bit "ASCI"
   };
   for (const Case& c : cases) {
     List list;
@@ -448,7 +463,11 @@ TEST_P(BothArchives, RepeatedNamesReplaceInPlaceInLongLists) {
   // Append a second "n3" and "n30" to the nested object.
   std::string tail;
   if (binary()) {
-    tail = BYTES("i\x02" "n3i\x63" "i\x03" "n30i\x64");
+    tail = BYTES(
+        "i\x02"
+        "n3i\x63"
+        "i\x03"
+        "n30i\x64");
     bytes.insert(bytes.size() - 2, tail);
   } else {
     bytes.insert(bytes.rfind('}', bytes.size() - 3), ",\"n3\":99,\"n30\":100");
@@ -500,7 +519,8 @@ TEST(JsonArchive, FormatsAndWriters) {
     writer->release();
     EXPECT_EQ(out.bytes(), "{\"a\":1}");
   }
-  EXPECT_EQ(save(true, *list), BYTES("{i\x01" "ai\x01}"));
+  EXPECT_EQ(save(true, *list), BYTES("{i\x01"
+                                     "ai\x01}"));
   // The standard reader of the JSON library reads the binary form.
   List sample;
   fillSample(*sample);
@@ -586,7 +606,9 @@ TEST(ConvertingStream, AFailedConversionWarns) {
 }
 
 TEST(ConvertingStream, TheLastReleaseFinishes) {
-  std::string binary = BYTES("{i\x01" "ai\x02}");
+  std::string binary = BYTES(
+      "{i\x01"
+      "ai\x02}");
   Stream target;
   ConvertingStream* stream = new ConvertingStream(false);
   stream->setTarget(target);

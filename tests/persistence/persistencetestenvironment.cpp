@@ -2,8 +2,8 @@
 // program entry does, and the classes the archive tests create by name.
 #include <gtest/gtest.h>
 
-#include "core/object/classregistry.h"
 #include "core/corelibrary.h"
+#include "core/object/classregistry.h"
 #include "tests/persistence/testobjects.h"
 
 namespace {

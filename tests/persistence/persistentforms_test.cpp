@@ -7,9 +7,9 @@
 #include "core/storage/storage.h"
 #include "core/values/variant.h"
 #include "persistence/dictionaries/association.h"
-#include "persistence/urls/boxedfiletype.h"
 #include "persistence/dictionaries/cstringdictionary.h"
 #include "persistence/dictionaries/stringdictionary.h"
+#include "persistence/urls/boxedfiletype.h"
 #include "persistence/urls/url.h"
 #include "persistence/urls/urlwithtitle.h"
 

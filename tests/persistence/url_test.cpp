@@ -220,11 +220,8 @@ TEST(Url, RelativeAbsoluteAndNormalize) {
     const char16_t* path;
     const char16_t* normalized;
   } relatives[] = {
-      {u"./a/../b", u"./b"},
-      {u"./a/./b", u"./a/b"},
-      {u"../a/../../b", u"../../b"},
-      {u"./a/..", u"."},
-      {u"../x/..", u".."},
+      {u"./a/../b", u"./b"}, {u"./a/./b", u"./a/b"}, {u"../a/../../b", u"../../b"},
+      {u"./a/..", u"."},     {u"../x/..", u".."},
   };
   for (const Case& c : relatives) {
     Url r;

@@ -49,12 +49,8 @@ TEST(UrlCodec, DecodesEscapesPlusAndTruncatedEscapes) {
     const char16_t* in;
     const char16_t* out;
   } cases[] = {
-      {u"a+b", u"a b"},
-      {u"%3d%3D", u"=="},
-      {u"%C3%A9t%C3%A9", u"\u00e9t\u00e9"},
-      {u"ab%", u"ab"},
-      {u"ab%4", u"ab"},
-      {u"ab%4x", u"ab@"},  // a non-hex digit counts as 0: 0x40
+      {u"a+b", u"a b"}, {u"%3d%3D", u"=="}, {u"%C3%A9t%C3%A9", u"\u00e9t\u00e9"},
+      {u"ab%", u"ab"},  {u"ab%4", u"ab"},   {u"ab%4x", u"ab@"},  // a non-hex digit counts as 0: 0x40
   };
   UrlCodec codec;
   for (const Case& c : cases) {

@@ -1,15 +1,16 @@
 // The XML archive: document shape, round trips, type markers, conditional
 // processing instructions and bad documents.
+#include "persistence/archives/xmlarchive.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/attributes/attributequeue.h"
 #include "core/attributes/attributes.h"
-#include "core/object/objectvalue.h"
 #include "core/attributes/persistentattributes.h"
+#include "core/object/objectvalue.h"
 #include "persistence/settings/configurationregistry.h"
-#include "persistence/archives/xmlarchive.h"
 #include "tests/persistence/xmltesthelpers.h"
 
 namespace {
@@ -104,11 +105,11 @@ TEST(XmlArchive, StringsKeepTheirTypeInMembersAndInLists) {
     const char* backAs;  // what a plain member reads back as
     bool marked;
   } cases[] = {
-      {"007", "string:007", true},          // prints as 7: marked
-      {"1.50", "string:1.50", true},        // prints as 1.5: marked
-      {"7", "int:7", false},                // prints the same: written plain, reads back as the number
-      {"abc", "string:abc", false},         //
-      {"", "string:", false},               //
+      {"007", "string:007", true},                      // prints as 7: marked
+      {"1.50", "string:1.50", true},                    // prints as 1.5: marked
+      {"7", "int:7", false},                            // prints the same: written plain, reads back as the number
+      {"abc", "string:abc", false},                     //
+      {"", "string:", false},                           //
       {"\xEF\xBF\xB9x", "string:\xEF\xBF\xB9x", true},  // begins with the marker itself: marked again
   };
   for (const Case& c : cases) {
@@ -205,7 +206,9 @@ TEST(XmlArchive, ProcessingInstructionsSwitchContent) {
       "<?platform win?><Attributes x:id=\"win\"/>"
       "<?platform64 1?><Attributes x:id=\"bits64\"/>"
       "<?platform64 0?><Attributes x:id=\"bits32\"/>"
-      "<?language xx," + language + ",yy?><Attributes x:id=\"ourLanguage\"/>"
+      "<?language xx," +
+      language +
+      ",yy?><Attributes x:id=\"ourLanguage\"/>"
       "<?platform linux?><Attributes x:id=\"linux\"/>"
       "<?not:platform win?><Attributes x:id=\"notwin\"/>"
       "<?platform_arch win_x86?><Attributes x:id=\"winx86\"/>"
@@ -221,19 +224,21 @@ TEST(XmlArchive, ProcessingInstructionsSwitchContent) {
       "</Doc>";
   XmlList list;
   ASSERT_TRUE(load(doc, *list));
-  const char* on[] = {"linux", "notwin", "on", "release", "definedB", "notC", "other", "ourLanguage",
-                      sizeof(void*) == 8 ? "bits64" : "bits32"};
-  const char* off[] = {"win", "winx86", "nestedoff", "debug", "definedC", "otherLanguage",
-                       sizeof(void*) == 8 ? "bits32" : "bits64"};
+  const char* on[] = {"linux",   "notwin",      "on",
+                      "release", "definedB",    "notC",
+                      "other",   "ourLanguage", sizeof(void*) == 8 ? "bits64" : "bits32"};
+  const char* off[] = {
+      "win", "winx86", "nestedoff", "debug", "definedC", "otherLanguage", sizeof(void*) == 8 ? "bits32" : "bits64"};
   for (const char* id : on) EXPECT_TRUE(list->contains(CString(id))) << id;
   for (const char* id : off) EXPECT_FALSE(list->contains(CString(id))) << id;
 
   // A switched-off section reaches across element boundaries until the next
   // instruction; nested keeps it off.
   XmlList across;
-  ASSERT_TRUE(load("<Doc><?platform win?><Attributes x:id=\"a\"><Attributes x:id=\"b\"/></Attributes>"
-                   "<?nested:not:platform win?><Attributes x:id=\"c\"/><?platform?><Attributes x:id=\"d\"/></Doc>",
-                   *across));
+  ASSERT_TRUE(
+      load("<Doc><?platform win?><Attributes x:id=\"a\"><Attributes x:id=\"b\"/></Attributes>"
+           "<?nested:not:platform win?><Attributes x:id=\"c\"/><?platform?><Attributes x:id=\"d\"/></Doc>",
+           *across));
   EXPECT_FALSE(across->contains(CString("a")));
   EXPECT_FALSE(across->contains(CString("c")));
   EXPECT_TRUE(across->contains(CString("d")));
@@ -241,10 +246,10 @@ TEST(XmlArchive, ProcessingInstructionsSwitchContent) {
 
 TEST(XmlArchive, BadDocumentsFailAndAddNothing) {
   const std::string bad[] = {
-      "<Other a=\"1\"/>",                                  // another root element
-      "<Doc a=\"1\"><Attributes x:id=\"n\" b=\"2\">",      // truncated
-      "<Doc a=\"1\"><Attributes x:id=\"n\"></Doc>",        // wrong nesting
-      "<Doc a=\"1\">\xFF\xFE</Doc>",                       // bad encoding
+      "<Other a=\"1\"/>",                                    // another root element
+      "<Doc a=\"1\"><Attributes x:id=\"n\" b=\"2\">",        // truncated
+      "<Doc a=\"1\"><Attributes x:id=\"n\"></Doc>",          // wrong nesting
+      "<Doc a=\"1\">\xFF\xFE</Doc>",                         // bad encoding
       "<!DOCTYPE Doc [<!ENTITY e \"x\">]><Doc a=\"&e;\"/>",  // entity declaration
       "",
   };
@@ -266,8 +271,8 @@ TEST(XmlArchive, BadDocumentsFailAndAddNothing) {
 
   // With kIgnoreParseErrors what was read before the error stays.
   XmlList partial;
-  EXPECT_TRUE(load("<Doc a=\"1\"><Attributes x:id=\"n\" b=\"2\"/><Oops>", *partial, "Doc",
-                   XmlArchive::kIgnoreParseErrors));
+  EXPECT_TRUE(
+      load("<Doc a=\"1\"><Attributes x:id=\"n\" b=\"2\"/><Oops>", *partial, "Doc", XmlArchive::kIgnoreParseErrors));
   EXPECT_EQ(member(*partial, "a"), "int:1");
   EXPECT_NE(partial->getAttributes(CString("n")), nullptr);
 }
@@ -275,9 +280,10 @@ TEST(XmlArchive, BadDocumentsFailAndAddNothing) {
 TEST(XmlArchive, UnknownClassesAndFailedLoadsAreDroppedWithTheirSubtree) {
   XmlTestShape::failLoad = false;
   XmlList list;
-  ASSERT_TRUE(load("<Doc><NoSuchClass x:id=\"u\"><Attributes x:id=\"inner\"/></NoSuchClass>"
-                   "<XmlTestShape x:id=\"s\" x=\"3\"/></Doc>",
-                   *list));
+  ASSERT_TRUE(
+      load("<Doc><NoSuchClass x:id=\"u\"><Attributes x:id=\"inner\"/></NoSuchClass>"
+           "<XmlTestShape x:id=\"s\" x=\"3\"/></Doc>",
+           *list));
   EXPECT_FALSE(list->contains(CString("u")));
   EXPECT_FALSE(list->contains(CString("inner")));
   EXPECT_NE(unknownCast<XmlTestShape>(list->getObject(CString("s"))), nullptr);

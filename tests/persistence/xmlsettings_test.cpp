@@ -1,24 +1,24 @@
 // Settings and the user settings file: sections, the file's place and form,
 // restore and flush through the real file, a save that fails at every step,
 // observers and auto-save.
+#include "persistence/settings/xmlsettings.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include "core/attributes/attributes.h"
 #include "core/attributes/attributequeue.h"
-#include "core/signals/message.h"
+#include "core/attributes/attributes.h"
 #include "core/object/objectvalue.h"
+#include "core/signals/message.h"
+#include "persistence/archives/xmlarchive.h"
 #include "persistence/settings/isettingsobserver.h"
 #include "persistence/urls/url.h"
-#include "persistence/archives/xmlarchive.h"
-#include "persistence/settings/xmlsettings.h"
 #include "platform/system/files/filereplacer.h"
 #include "tests/persistence/xmltesthelpers.h"
 
@@ -276,7 +276,7 @@ TEST(XmlSettings, AFlushThatFailsAtAnyStepKeepsTheOldFile) {
   ASSERT_FALSE(old.empty());
   settings.getSectionAttributes(String("s")).setInt64("k", 2);
 
-  static const FileReplacer::Operations failing{&FailingSteps::open, &FailingSteps::write, &FailingSteps::fsync,
+  static const FileReplacer::Operations failing{&FailingSteps::open,  &FailingSteps::write,  &FailingSteps::fsync,
                                                 &FailingSteps::close, &FailingSteps::rename, &FailingSteps::unlink};
   FileReplacer::setOperations(&failing);
   for (const char* step : {"open", "write", "fsync", "close", "rename"}) {

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/object/classregistry.h"
 #include "core/corelibrary.h"
+#include "core/object/classregistry.h"
 #include "persistence/archives/xmlstorageclasses.h"
-#include "tests/support/filetestfolder.h"
 #include "tests/persistence/xmltesthelpers.h"
+#include "tests/support/filetestfolder.h"
 
 DEFINE_CLASS(XmlTestShape, Object, "XmlTestShape", nullptr);
 

@@ -21,7 +21,9 @@ struct XmlStream {
   ~XmlStream() { s->release(); }
   XmlStream(const XmlStream&) = delete;
   XmlStream& operator=(const XmlStream&) = delete;
-  std::string text() const { return std::string(static_cast<const char*>(s->getData()), static_cast<size_t>(s->getLength())); }
+  std::string text() const {
+    return std::string(static_cast<const char*>(s->getData()), static_cast<size_t>(s->getLength()));
+  }
   operator IStream*() const { return s; }
 };
 

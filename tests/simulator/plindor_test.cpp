@@ -3,367 +3,339 @@
 // at random among free ports, so the tests can run side by side with each
 // other and with the runs of other checkouts on this machine.
 
-#include "plindorprocess.h"
-#include "testclient.h"
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "base/io/memorystream.h"
+#include "plindorprocess.h"
 #include "simulator/core/attributes/attribute.h"
 #include "simulator/core/attributes/attributes.h"
 #include "simulator/core/zlib/zlibcodec.h"
 #include "simulator/simulatorsetup.h"
-#include "base/io/memorystream.h"
-
-#include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <csignal>
-#include <fstream>
-#include <netinet/in.h>
-#include <random>
-#include <set>
-#include <sstream>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "testclient.h"
 
 using namespace Korvalis::ZEL;
 using Core::Portable::Attributes;
 
 namespace {
 
-constexpr int kStartTimeout = 8000; // ms until the client sees the device
-constexpr int kExitTimeout = 10000; // ms for the 3-second goodbye and the save
+constexpr int kStartTimeout = 8000;  // ms until the client sees the device
+constexpr int kExitTimeout = 10000;  // ms for the 3-second goodbye and the save
 
-bool udpPortFree(uint16_t port)
-{
-	const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-	sockaddr_in address{};
-	address.sin_family = AF_INET;
-	address.sin_port = htons(port);
-	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	const bool free = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-	if(fd >= 0)
-		::close(fd);
-	return free;
+bool udpPortFree(uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool free = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  if (fd >= 0) ::close(fd);
+  return free;
 }
 
 // The first of 10 discovery ports that were free when chosen, a new range on
 // every call.
-uint16_t freePortRange()
-{
-	static std::mt19937 random(static_cast<uint32_t>(::getpid()) * 2654435761u ^ static_cast<uint32_t>(::time(nullptr)));
-	static std::set<uint16_t> given;
-	for(int attempt = 0; attempt < 1000; attempt++)
-	{
-		const uint16_t base = static_cast<uint16_t>(31000 + (random() % 900) * 10);
-		bool free = given.insert(base).second;
-		for(uint16_t i = 0; i < 10 && free; i++)
-			free = udpPortFree(static_cast<uint16_t>(base + i));
-		if(free)
-			return base;
-	}
-	return 0;
+uint16_t freePortRange() {
+  static std::mt19937 random(static_cast<uint32_t>(::getpid()) * 2654435761u ^ static_cast<uint32_t>(::time(nullptr)));
+  static std::set<uint16_t> given;
+  for (int attempt = 0; attempt < 1000; attempt++) {
+    const uint16_t base = static_cast<uint16_t>(31000 + (random() % 900) * 10);
+    bool free = given.insert(base).second;
+    for (uint16_t i = 0; i < 10 && free; i++) free = udpPortFree(static_cast<uint16_t>(base + i));
+    if (free) return base;
+  }
+  return 0;
 }
 
-class PlindorTest : public ::testing::Test
-{
-protected:
-	static void SetUpTestSuite() { ASSERT_TRUE(SimulatorSetup::run()); }
+class PlindorTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(SimulatorSetup::run()); }
 
-	// A process with its own data folder below the test's temporary folder.
-	std::unique_ptr<PlindorProcess> makeProcess(const std::string& name, uint16_t portBase)
-	{
-		auto process = std::make_unique<PlindorProcess>(temp.path() + "/" + name);
-		process->setEnvironment("ZELNET_PORT_BASE", std::to_string(portBase));
-		process->setEnvironment("ZELNET_PORT_COUNT", "4");
-		return process;
-	}
+  // A process with its own data folder below the test's temporary folder.
+  std::unique_ptr<PlindorProcess> makeProcess(const std::string& name, uint16_t portBase) {
+    auto process = std::make_unique<PlindorProcess>(temp.path() + "/" + name);
+    process->setEnvironment("ZELNET_PORT_BASE", std::to_string(portBase));
+    process->setEnvironment("ZELNET_PORT_COUNT", "4");
+    return process;
+  }
 
-	static void stop(PlindorProcess& process, int signal = SIGINT)
-	{
-		ASSERT_TRUE(process.signal(signal));
-		int code = -1;
-		ASSERT_TRUE(process.wait(kExitTimeout, code)) << process.output();
-		EXPECT_EQ(code, 0) << process.output();
-	}
+  static void stop(PlindorProcess& process, int signal = SIGINT) {
+    ASSERT_TRUE(process.signal(signal));
+    int code = -1;
+    ASSERT_TRUE(process.wait(kExitTimeout, code)) << process.output();
+    EXPECT_EQ(code, 0) << process.output();
+  }
 
-	// Subscribes and waits for the reply; answers the index of "Synchronize".
-	static int subscribe(TestClient& client, const std::string& model)
-	{
-		const uint32_t id = client.discover(model, kStartTimeout);
-		EXPECT_NE(id, 0u);
-		if(!id)
-			return -1;
-		EXPECT_TRUE(client.subscribe(id));
-		EXPECT_TRUE(client.pumpUntil([&] { return client.findMessage("SubscriptionReply") >= 0; }, 5000));
-		return client.findMessage("Synchronize");
-	}
+  // Subscribes and waits for the reply; answers the index of "Synchronize".
+  static int subscribe(TestClient& client, const std::string& model) {
+    const uint32_t id = client.discover(model, kStartTimeout);
+    EXPECT_NE(id, 0u);
+    if (!id) return -1;
+    EXPECT_TRUE(client.subscribe(id));
+    EXPECT_TRUE(client.pumpUntil([&] { return client.findMessage("SubscriptionReply") >= 0; }, 5000));
+    return client.findMessage("Synchronize");
+  }
 
-	static std::string readFile(const std::string& path)
-	{
-		std::ifstream in(path, std::ios::binary);
-		std::stringstream text;
-		text << in.rdbuf();
-		return text.str();
-	}
+  static std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
 
-	TempFolder temp;
+  TempFolder temp;
 };
 
-const Attributes* object(const Attributes& in, const char* name)
-{
-	const Core::Portable::Attribute* a = in.lookup(name);
-	return a ? a->getAttributes() : nullptr;
+const Attributes* object(const Attributes& in, const char* name) {
+  const Core::Portable::Attribute* a = in.lookup(name);
+  return a ? a->getAttributes() : nullptr;
 }
 
-} // namespace
+}  // namespace
 
-TEST_F(PlindorTest, CommandLineChoosesTheModel)
-{
-	const struct
-	{
-		std::vector<std::string> args;
-		const char* model;
-		const char* serial;
-		bool checking;
-		bool defaulting;
-	} cases[] = {
-	    {{}, "QV410", "123456789", false, true},
-	    {{"qv470"}, "QV410", "123456789", true, true},
-	    {{"KR7", "QV470"}, "KR7", "444444444", true, false},
-	    {{"QV460S"}, "QV460S", "666666666", true, false},
-	};
-	std::vector<std::unique_ptr<PlindorProcess>> processes;
-	std::vector<uint16_t> portBases;
-	for(const auto& c : cases)
-	{
-		portBases.push_back(freePortRange());
-		processes.push_back(makeProcess("case" + std::to_string(processes.size()), portBases.back()));
-		ASSERT_TRUE(processes.back()->start(c.args));
-	}
+TEST_F(PlindorTest, CommandLineChoosesTheModel) {
+  const struct {
+    std::vector<std::string> args;
+    const char* model;
+    const char* serial;
+    bool checking;
+    bool defaulting;
+  } cases[] = {
+      {{}, "QV410", "123456789", false, true},
+      {{"qv470"}, "QV410", "123456789", true, true},
+      {{"KR7", "QV470"}, "KR7", "444444444", true, false},
+      {{"QV460S"}, "QV460S", "666666666", true, false},
+  };
+  std::vector<std::unique_ptr<PlindorProcess>> processes;
+  std::vector<uint16_t> portBases;
+  for (const auto& c : cases) {
+    portBases.push_back(freePortRange());
+    processes.push_back(makeProcess("case" + std::to_string(processes.size()), portBases.back()));
+    ASSERT_TRUE(processes.back()->start(c.args));
+  }
 
-	for(size_t i = 0; i < processes.size(); i++)
-	{
-		const auto& c = cases[i];
-		PlindorProcess& process = *processes[i];
-		TestClient client(portBases[i]);
-		const uint32_t id = client.discover(c.model, kStartTimeout);
-		ASSERT_NE(id, 0u) << c.model << "\n" << process.output();
-		EXPECT_EQ(client.servers[id].identifier, c.serial);
-		EXPECT_EQ(client.servers[id].deviceType, "SPK");
+  for (size_t i = 0; i < processes.size(); i++) {
+    const auto& c = cases[i];
+    PlindorProcess& process = *processes[i];
+    TestClient client(portBases[i]);
+    const uint32_t id = client.discover(c.model, kStartTimeout);
+    ASSERT_NE(id, 0u) << c.model << "\n" << process.output();
+    EXPECT_EQ(client.servers[id].identifier, c.serial);
+    EXPECT_EQ(client.servers[id].deviceType, "SPK");
 
-		// The console lines, word for word: the first report comes before the
-		// report function is installed, the others through it.
-		const std::string out = process.output();
-		const size_t launched = out.find("Plindor launced ()...\n");
-		const size_t checking = out.find("\n[zelnet] Checking arguments...\n");
-		const size_t defaulting = out.find("\n[zelnet] No speaker specified in args list, defaulting to QV410\n");
-		EXPECT_EQ(launched, 0u) << out;
-		EXPECT_EQ(checking != std::string::npos, c.checking) << out;
-		EXPECT_EQ(defaulting != std::string::npos, c.defaulting) << out;
-		if(c.checking && c.defaulting)
-		{
-			EXPECT_LT(checking, defaulting);
-		}
-		EXPECT_LT(launched, std::min(checking, defaulting));
-	}
+    // The console lines, word for word: the first report comes before the
+    // report function is installed, the others through it.
+    const std::string out = process.output();
+    const size_t launched = out.find("Plindor launced ()...\n");
+    const size_t checking = out.find("\n[zelnet] Checking arguments...\n");
+    const size_t defaulting = out.find("\n[zelnet] No speaker specified in args list, defaulting to QV410\n");
+    EXPECT_EQ(launched, 0u) << out;
+    EXPECT_EQ(checking != std::string::npos, c.checking) << out;
+    EXPECT_EQ(defaulting != std::string::npos, c.defaulting) << out;
+    if (c.checking && c.defaulting) {
+      EXPECT_LT(checking, defaulting);
+    }
+    EXPECT_LT(launched, std::min(checking, defaulting));
+  }
 
-	for(auto& process : processes)
-		ASSERT_TRUE(process->signal(SIGINT));
-	for(auto& process : processes)
-	{
-		int code = -1;
-		ASSERT_TRUE(process->wait(kExitTimeout, code)) << process->output();
-		EXPECT_EQ(code, 0);
-		const std::string out = process->output();
-		const size_t quit = out.find("Quit requested\n");
-		ASSERT_NE(quit, std::string::npos) << out;
-		EXPECT_NE(out.find("Will exit in 3 seconds...", quit), std::string::npos) << out;
-	}
+  for (auto& process : processes) ASSERT_TRUE(process->signal(SIGINT));
+  for (auto& process : processes) {
+    int code = -1;
+    ASSERT_TRUE(process->wait(kExitTimeout, code)) << process->output();
+    EXPECT_EQ(code, 0);
+    const std::string out = process->output();
+    const size_t quit = out.find("Quit requested\n");
+    ASSERT_NE(quit, std::string::npos) << out;
+    EXPECT_NE(out.find("Will exit in 3 seconds...", quit), std::string::npos) << out;
+  }
 }
 
-TEST_F(PlindorTest, ServesAClientOverLoopback)
-{
-	const uint16_t portBase = freePortRange();
-	auto process = makeProcess("serve", portBase);
-	ASSERT_TRUE(process->start({"QV410"}));
-	TestClient client(portBase);
-	const int sync = subscribe(client, "QV410");
-	ASSERT_GE(sync, 0) << process->output();
-	EXPECT_LT(sync, client.findMessage("SubscriptionReply"));
-	EXPECT_EQ(client.received[static_cast<size_t>(sync)].header().code, kPacketMZ);
-	EXPECT_EQ(client.received[static_cast<size_t>(client.findMessage("SubscriptionReply"))].header().code, kPacketMJ);
-	MessageAttributes tree;
-	ASSERT_TRUE(client.received[static_cast<size_t>(sync)].decode(tree));
-	EXPECT_EQ(object(tree, "values")->count(), 33);
-	const Attributes* ch1 = object(*object(*object(*object(tree, "children"), "line"), "children"), "ch1");
-	ASSERT_TRUE(ch1);
-	EXPECT_EQ(object(*ch1, "children")->count(), 4);
-	EXPECT_TRUE(process->waitForOutput("attached to server", 3000)) << process->output();
+TEST_F(PlindorTest, ServesAClientOverLoopback) {
+  const uint16_t portBase = freePortRange();
+  auto process = makeProcess("serve", portBase);
+  ASSERT_TRUE(process->start({"QV410"}));
+  TestClient client(portBase);
+  const int sync = subscribe(client, "QV410");
+  ASSERT_GE(sync, 0) << process->output();
+  EXPECT_LT(sync, client.findMessage("SubscriptionReply"));
+  EXPECT_EQ(client.received[static_cast<size_t>(sync)].header().code, kPacketMZ);
+  EXPECT_EQ(client.received[static_cast<size_t>(client.findMessage("SubscriptionReply"))].header().code, kPacketMJ);
+  MessageAttributes tree;
+  ASSERT_TRUE(client.received[static_cast<size_t>(sync)].decode(tree));
+  EXPECT_EQ(object(tree, "values")->count(), 33);
+  const Attributes* ch1 = object(*object(*object(*object(tree, "children"), "line"), "children"), "ch1");
+  ASSERT_TRUE(ch1);
+  EXPECT_EQ(object(*ch1, "children")->count(), 4);
+  EXPECT_TRUE(process->waitForOutput("attached to server", 3000)) << process->output();
 
-	// A value goes in and comes back.
-	const size_t before = client.received.size();
-	ASSERT_TRUE(client.sendValue("line/ch1/volume", 0.25f));
-	ASSERT_TRUE(client.pumpUntil([&] { return client.findValue("line/ch1/volume", kPacketVP, before) >= 0; }, 3000));
-	const int echo = client.findValue("line/ch1/volume", kPacketVP, before);
-	EXPECT_FLOAT_EQ(client.received[static_cast<size_t>(echo)].as<ParamValuePacket>().value, 0.25f);
+  // A value goes in and comes back.
+  const size_t before = client.received.size();
+  ASSERT_TRUE(client.sendValue("line/ch1/volume", 0.25f));
+  ASSERT_TRUE(client.pumpUntil([&] { return client.findValue("line/ch1/volume", kPacketVP, before) >= 0; }, 3000));
+  const int echo = client.findValue("line/ch1/volume", kPacketVP, before);
+  EXPECT_FLOAT_EQ(client.received[static_cast<size_t>(echo)].as<ParamValuePacket>().value, 0.25f);
 
-	// Meter packets arrive while subscribed.
-	ASSERT_TRUE(client.pumpUntil([&] { return client.countCode(kPacketBM) >= 5; }, 3000));
-	for(const auto& r : client.received)
-		if(r.header().code == kPacketBM)
-		{
-			EXPECT_EQ(r.as<MeterPacket>().valueCount, 1);
-			EXPECT_LE(r.as<MeterPacket>().values[0], 25);
-		}
+  // Meter packets arrive while subscribed.
+  ASSERT_TRUE(client.pumpUntil([&] { return client.countCode(kPacketBM) >= 5; }, 3000));
+  for (const auto& r : client.received)
+    if (r.header().code == kPacketBM) {
+      EXPECT_EQ(r.as<MeterPacket>().valueCount, 1);
+      EXPECT_LE(r.as<MeterPacket>().values[0], 25);
+    }
 
-	// Keep-alives keep the subscription beyond the time-out...
-	client.pumpFor(7500, true);
-	EXPECT_EQ(client.findMessage("SubscriptionLost"), -1);
-	// ...silence ends it after more than 6000 ms.
-	const int64_t silentSince = client.lastKeepAlive;
-	ASSERT_TRUE(client.pumpUntil([&] { return client.findMessage("SubscriptionLost") >= 0; }, 12000));
-	const int64_t lostAt = client.received[static_cast<size_t>(client.findMessage("SubscriptionLost"))].time;
-	EXPECT_GT(lostAt - silentSince, 6000);
-	EXPECT_TRUE(process->waitForOutput("TIMED OUT!", 3000)) << process->output();
+  // Keep-alives keep the subscription beyond the time-out...
+  client.pumpFor(7500, true);
+  EXPECT_EQ(client.findMessage("SubscriptionLost"), -1);
+  // ...silence ends it after more than 6000 ms.
+  const int64_t silentSince = client.lastKeepAlive;
+  ASSERT_TRUE(client.pumpUntil([&] { return client.findMessage("SubscriptionLost") >= 0; }, 12000));
+  const int64_t lostAt = client.received[static_cast<size_t>(client.findMessage("SubscriptionLost"))].time;
+  EXPECT_GT(lostAt - silentSince, 6000);
+  EXPECT_TRUE(process->waitForOutput("TIMED OUT!", 3000)) << process->output();
 
-	stop(*process);
+  stop(*process);
 }
 
-TEST_F(PlindorTest, ChangesSurviveSignalAndRestart)
-{
-	const struct
-	{
-		int signal;
-		const char* name;
-		uint16_t portBase;
-	} cases[] = {{SIGINT, "SIGINT", freePortRange()}, {SIGTERM, "SIGTERM", freePortRange()}};
-	for(const auto& c : cases)
-	{
-		SCOPED_TRACE(c.name);
-		auto process = makeProcess(c.name, c.portBase);
-		ASSERT_TRUE(process->start({"QV470"}));
-		{
-			TestClient client(c.portBase);
-			ASSERT_GE(subscribe(client, "QV470"), 0) << process->output();
-			const size_t before = client.received.size();
-			ASSERT_TRUE(client.sendText("nickname", c.name));
-			ASSERT_TRUE(client.sendValue("line/ch1/eq/eqgain2", 0.75f));
-			ASSERT_TRUE(client.pumpUntil([&] { return client.findValue("line/ch1/eq/eqgain2", kPacketVP, before) >= 0; }, 3000));
-		}
-		stop(*process, c.signal);
-		const std::string settings = readFile(process->settingsPath());
-		EXPECT_NE(settings.find(std::string("\"nickname\": \"") + c.name + "\""), std::string::npos) << settings;
-		EXPECT_NE(settings.find("\"eqgain2\": 7.5"), std::string::npos) << settings;
+TEST_F(PlindorTest, ChangesSurviveSignalAndRestart) {
+  const struct {
+    int signal;
+    const char* name;
+    uint16_t portBase;
+  } cases[] = {{SIGINT, "SIGINT", freePortRange()}, {SIGTERM, "SIGTERM", freePortRange()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto process = makeProcess(c.name, c.portBase);
+    ASSERT_TRUE(process->start({"QV470"}));
+    {
+      TestClient client(c.portBase);
+      ASSERT_GE(subscribe(client, "QV470"), 0) << process->output();
+      const size_t before = client.received.size();
+      ASSERT_TRUE(client.sendText("nickname", c.name));
+      ASSERT_TRUE(client.sendValue("line/ch1/eq/eqgain2", 0.75f));
+      ASSERT_TRUE(
+          client.pumpUntil([&] { return client.findValue("line/ch1/eq/eqgain2", kPacketVP, before) >= 0; }, 3000));
+    }
+    stop(*process, c.signal);
+    const std::string settings = readFile(process->settingsPath());
+    EXPECT_NE(settings.find(std::string("\"nickname\": \"") + c.name + "\""), std::string::npos) << settings;
+    EXPECT_NE(settings.find("\"eqgain2\": 7.5"), std::string::npos) << settings;
 
-		// A restarted plindor serves the changed values.
-		ASSERT_TRUE(process->start({"QV470"}));
-		{
-			TestClient client(c.portBase);
-			const int sync = subscribe(client, "QV470");
-			ASSERT_GE(sync, 0) << process->output();
-			MessageAttributes tree;
-			ASSERT_TRUE(client.received[static_cast<size_t>(sync)].decode(tree));
-			EXPECT_STREQ(object(tree, "values")->getString("nickname"), c.name);
-			const Attributes* eq = object(*object(*object(*object(*object(*object(tree, "children"), "line"), "children"), "ch1"), "children"), "eq");
-			ASSERT_TRUE(eq);
-			EXPECT_NEAR(object(*eq, "values")->lookup("eqgain2")->getDouble(), 0.75, 1e-6);
-		}
-		EXPECT_TRUE(process->waitForOutput("Load file \"", 3000)) << process->output();
-		stop(*process);
-	}
+    // A restarted plindor serves the changed values.
+    ASSERT_TRUE(process->start({"QV470"}));
+    {
+      TestClient client(c.portBase);
+      const int sync = subscribe(client, "QV470");
+      ASSERT_GE(sync, 0) << process->output();
+      MessageAttributes tree;
+      ASSERT_TRUE(client.received[static_cast<size_t>(sync)].decode(tree));
+      EXPECT_STREQ(object(tree, "values")->getString("nickname"), c.name);
+      const Attributes* eq = object(
+          *object(*object(*object(*object(*object(tree, "children"), "line"), "children"), "ch1"), "children"), "eq");
+      ASSERT_TRUE(eq);
+      EXPECT_NEAR(object(*eq, "values")->lookup("eqgain2")->getDouble(), 0.75, 1e-6);
+    }
+    EXPECT_TRUE(process->waitForOutput("Load file \"", 3000)) << process->output();
+    stop(*process);
+  }
 }
 
-TEST_F(PlindorTest, PeriodicSaveKeepsChangesOfAKilledProcess)
-{
-	const uint16_t portBase = freePortRange();
-	auto process = makeProcess("killed", portBase);
-	ASSERT_TRUE(process->start({}));
-	TestClient client(portBase);
-	ASSERT_GE(subscribe(client, "QV410"), 0) << process->output();
-	ASSERT_TRUE(client.sendText("comments", "kept by the periodic save"));
-	const std::string path = process->settingsPath();
-	ASSERT_TRUE(client.pumpUntil([&] { return readFile(path).find("kept by the periodic save") != std::string::npos; }, 12000))
-	    << process->output();
-	EXPECT_TRUE(process->waitForOutput("Save file \"", 3000));
-	ASSERT_TRUE(process->signal(SIGKILL));
-	int code = 0;
-	ASSERT_TRUE(process->wait(kExitTimeout, code));
-	EXPECT_NE(readFile(path).find("kept by the periodic save"), std::string::npos);
+TEST_F(PlindorTest, PeriodicSaveKeepsChangesOfAKilledProcess) {
+  const uint16_t portBase = freePortRange();
+  auto process = makeProcess("killed", portBase);
+  ASSERT_TRUE(process->start({}));
+  TestClient client(portBase);
+  ASSERT_GE(subscribe(client, "QV410"), 0) << process->output();
+  ASSERT_TRUE(client.sendText("comments", "kept by the periodic save"));
+  const std::string path = process->settingsPath();
+  ASSERT_TRUE(
+      client.pumpUntil([&] { return readFile(path).find("kept by the periodic save") != std::string::npos; }, 12000))
+      << process->output();
+  EXPECT_TRUE(process->waitForOutput("Save file \"", 3000));
+  ASSERT_TRUE(process->signal(SIGKILL));
+  int code = 0;
+  ASSERT_TRUE(process->wait(kExitTimeout, code));
+  EXPECT_NE(readFile(path).find("kept by the periodic save"), std::string::npos);
 }
 
-TEST_F(PlindorTest, BadPeersDoNotStopServingOthers)
-{
-	const uint16_t portBase = freePortRange();
-	auto process = makeProcess("peers", portBase);
-	ASSERT_TRUE(process->start({}));
-	TestClient good(portBase);
-	ASSERT_GE(subscribe(good, "QV410"), 0) << process->output();
+TEST_F(PlindorTest, BadPeersDoNotStopServingOthers) {
+  const uint16_t portBase = freePortRange();
+  auto process = makeProcess("peers", portBase);
+  ASSERT_TRUE(process->start({}));
+  TestClient good(portBase);
+  ASSERT_GE(subscribe(good, "QV410"), 0) << process->output();
 
-	// Raw connections to the device's port: garbage, and a frame that claims
-	// to be far larger than any record.
-	ServerRecord record{};
-	record.size = sizeof(record);
-	ASSERT_EQ(good.manager.getServerRecord(good.serverId, record), 0);
-	for(int attempt = 0; attempt < 2; attempt++)
-	{
-		const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-		ASSERT_GE(fd, 0);
-		sockaddr_in address{};
-		address.sin_family = AF_INET;
-		address.sin_port = htons(record.port);
-		address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-		std::vector<unsigned char> bytes(4096, 0xEE);
-		if(attempt == 1)
-		{
-			const unsigned char huge[] = {0xFF, 0xFF, 0xFF, 0x7F, 3};
-			std::copy(std::begin(huge), std::end(huge), bytes.begin());
-		}
-		EXPECT_GT(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), 0);
-		good.pumpFor(200, false);
-		::close(fd);
-	}
+  // Raw connections to the device's port: garbage, and a frame that claims
+  // to be far larger than any record.
+  ServerRecord record{};
+  record.size = sizeof(record);
+  ASSERT_EQ(good.manager.getServerRecord(good.serverId, record), 0);
+  for (int attempt = 0; attempt < 2; attempt++) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(record.port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    std::vector<unsigned char> bytes(4096, 0xEE);
+    if (attempt == 1) {
+      const unsigned char huge[] = {0xFF, 0xFF, 0xFF, 0x7F, 3};
+      std::copy(std::begin(huge), std::end(huge), bytes.begin());
+    }
+    EXPECT_GT(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), 0);
+    good.pumpFor(200, false);
+    ::close(fd);
+  }
 
-	// A subscribed peer that sends deep, oversized and broken bodies.
-	TestClient bad(portBase);
-	ASSERT_GE(subscribe(bad, "QV410"), 0);
-	std::string deep = "{\"id\":\"Synchronize\",\"values\":";
-	deep.append(50000, '[');
-	ASSERT_TRUE(bad.sendRawMessage(kPacketMJ, std::vector<unsigned char>(deep.begin(), deep.end())));
-	std::vector<unsigned char> spaces(17u * 1024u * 1024u, ' ');
-	spaces[0] = '{';
-	Core::IO::MemoryStream bomb(16384);
-	ASSERT_TRUE(Core::Portable::compressToStream(&bomb, spaces.data(), static_cast<int>(spaces.size())));
-	const auto* bombBytes = static_cast<const unsigned char*>(bomb.getData());
-	ASSERT_TRUE(bad.sendRawMessage(kPacketMZ, std::vector<unsigned char>(bombBytes, bombBytes + bomb.getLength())));
-	ASSERT_TRUE(bad.sendRawMessage(kPacketBZ, {0x78, 0x9c, 1, 2, 3}));
-	bad.pumpFor(500, false);
+  // A subscribed peer that sends deep, oversized and broken bodies.
+  TestClient bad(portBase);
+  ASSERT_GE(subscribe(bad, "QV410"), 0);
+  std::string deep = "{\"id\":\"Synchronize\",\"values\":";
+  deep.append(50000, '[');
+  ASSERT_TRUE(bad.sendRawMessage(kPacketMJ, std::vector<unsigned char>(deep.begin(), deep.end())));
+  std::vector<unsigned char> spaces(17u * 1024u * 1024u, ' ');
+  spaces[0] = '{';
+  Core::IO::MemoryStream bomb(16384);
+  ASSERT_TRUE(Core::Portable::compressToStream(&bomb, spaces.data(), static_cast<int>(spaces.size())));
+  const auto* bombBytes = static_cast<const unsigned char*>(bomb.getData());
+  ASSERT_TRUE(bad.sendRawMessage(kPacketMZ, std::vector<unsigned char>(bombBytes, bombBytes + bomb.getLength())));
+  ASSERT_TRUE(bad.sendRawMessage(kPacketBZ, {0x78, 0x9c, 1, 2, 3}));
+  bad.pumpFor(500, false);
 
-	// The good client is still served.
-	const size_t before = good.received.size();
-	ASSERT_TRUE(good.sendValue("line/ch1/polarity", 1.f));
-	EXPECT_TRUE(good.pumpUntil([&] { return good.findValue("line/ch1/polarity", kPacketVP, before) >= 0; }, 8000))
-	    << process->output() << "received " << good.received.size() << " lost " << good.findMessage("SubscriptionLost");
-	stop(*process);
+  // The good client is still served.
+  const size_t before = good.received.size();
+  ASSERT_TRUE(good.sendValue("line/ch1/polarity", 1.f));
+  EXPECT_TRUE(good.pumpUntil([&] { return good.findValue("line/ch1/polarity", kPacketVP, before) >= 0; }, 8000))
+      << process->output() << "received " << good.received.size() << " lost " << good.findMessage("SubscriptionLost");
+  stop(*process);
 }
 
-TEST_F(PlindorTest, FailedRegistrationEndsTheProgram)
-{
-	// The only discovery port of the range is taken: the device cannot register.
-	const uint16_t port = freePortRange();
-	const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-	ASSERT_GE(fd, 0);
-	sockaddr_in address{};
-	address.sin_family = AF_INET;
-	address.sin_port = htons(port);
-	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+TEST_F(PlindorTest, FailedRegistrationEndsTheProgram) {
+  // The only discovery port of the range is taken: the device cannot register.
+  const uint16_t port = freePortRange();
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
 
-	auto process = makeProcess("noport", port);
-	process->setEnvironment("ZELNET_PORT_COUNT", "1");
-	ASSERT_TRUE(process->start({}));
-	int code = 0;
-	ASSERT_TRUE(process->wait(kExitTimeout, code)) << process->output();
-	::close(fd);
-	EXPECT_EQ(code, 255);
-	EXPECT_NE(process->output().find("ZEL server registration failed!"), std::string::npos) << process->output();
+  auto process = makeProcess("noport", port);
+  process->setEnvironment("ZELNET_PORT_COUNT", "1");
+  ASSERT_TRUE(process->start({}));
+  int code = 0;
+  ASSERT_TRUE(process->wait(kExitTimeout, code)) << process->output();
+  ::close(fd);
+  EXPECT_EQ(code, 255);
+  EXPECT_NE(process->output().find("ZEL server registration failed!"), std::string::npos) << process->output();
 }

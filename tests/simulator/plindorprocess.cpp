@@ -1,174 +1,138 @@
 #include "plindorprocess.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 extern char** environ;
 
 namespace {
 
-void removeTree(const std::string& path)
-{
-	std::error_code error;
-	std::filesystem::remove_all(path, error);
+void removeTree(const std::string& path) {
+  std::error_code error;
+  std::filesystem::remove_all(path, error);
 }
 
-} // namespace
+}  // namespace
 
-TempFolder::TempFolder()
-{
-	const char* base = std::getenv("TMPDIR");
-	std::string pattern = std::string(base && *base ? base : "/tmp") + "/plindor-test-XXXXXX";
-	std::vector<char> buffer(pattern.begin(), pattern.end());
-	buffer.push_back(0);
-	if(::mkdtemp(buffer.data()))
-		folder = buffer.data();
+TempFolder::TempFolder() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/plindor-test-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back(0);
+  if (::mkdtemp(buffer.data())) folder = buffer.data();
 }
 
-TempFolder::~TempFolder()
-{
-	if(!folder.empty())
-		removeTree(folder);
+TempFolder::~TempFolder() {
+  if (!folder.empty()) removeTree(folder);
 }
 
-PlindorProcess::PlindorProcess(const std::string& folder)
-: dataFolder(folder), outputPath(folder + "/stdout.txt")
-{
-	::mkdir(folder.c_str(), 0700);
+PlindorProcess::PlindorProcess(const std::string& folder) : dataFolder(folder), outputPath(folder + "/stdout.txt") {
+  ::mkdir(folder.c_str(), 0700);
 }
 
-PlindorProcess::~PlindorProcess()
-{
-	if(pid > 0)
-	{
-		::kill(pid, SIGKILL);
-		int status = 0;
-		::waitpid(pid, &status, 0);
-	}
+PlindorProcess::~PlindorProcess() {
+  if (pid > 0) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }
 }
 
-std::string PlindorProcess::binaryPath()
-{
-	return std::string(DOVRIN_BINARY_DIR) + "/bin/plindor";
+std::string PlindorProcess::binaryPath() { return std::string(DOVRIN_BINARY_DIR) + "/bin/plindor"; }
+
+std::string PlindorProcess::settingsPath() const { return dataFolder + "/Korvalis/Vemla/Vemla.settings"; }
+
+void PlindorProcess::setEnvironment(const std::string& name, const std::string& value) {
+  for (auto& entry : extraEnvironment)
+    if (entry.first == name) {
+      entry.second = value;
+      return;
+    }
+  extraEnvironment.emplace_back(name, value);
 }
 
-std::string PlindorProcess::settingsPath() const
-{
-	return dataFolder + "/Korvalis/Vemla/Vemla.settings";
+bool PlindorProcess::start(const std::vector<std::string>& arguments) {
+  if (pid > 0) return false;
+  std::vector<std::string> args;
+  args.push_back(binaryPath());
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  // The environment of the test, with every per-user folder in the data folder.
+  std::vector<std::string> env;
+  for (char** e = environ; *e; e++) {
+    std::string entry = *e;
+    if (entry.rfind("APPDATA=", 0) == 0 || entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0 ||
+        entry.rfind("ZELNET_", 0) == 0)
+      continue;
+    env.push_back(entry);
+  }
+  env.push_back("APPDATA=" + dataFolder);
+  env.push_back("HOME=" + dataFolder);
+  env.push_back("XDG_CONFIG_HOME=" + dataFolder + "/config");
+  env.push_back("XDG_DATA_HOME=" + dataFolder + "/data");
+  env.push_back("XDG_RUNTIME_DIR=" + dataFolder);
+  for (const auto& entry : extraEnvironment) env.push_back(entry.first + "=" + entry.second);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  const int result = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (result != 0) {
+    pid = -1;
+    return false;
+  }
+  return true;
 }
 
-void PlindorProcess::setEnvironment(const std::string& name, const std::string& value)
-{
-	for(auto& entry : extraEnvironment)
-		if(entry.first == name)
-		{
-			entry.second = value;
-			return;
-		}
-	extraEnvironment.emplace_back(name, value);
+bool PlindorProcess::signal(int number) { return pid > 0 && ::kill(pid, number) == 0; }
+
+bool PlindorProcess::wait(int timeoutMs, int& exitCode) {
+  if (pid <= 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      pid = -1;
+      exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
-bool PlindorProcess::start(const std::vector<std::string>& arguments)
-{
-	if(pid > 0)
-		return false;
-	std::vector<std::string> args;
-	args.push_back(binaryPath());
-	args.insert(args.end(), arguments.begin(), arguments.end());
-	std::vector<char*> argv;
-	for(std::string& a : args)
-		argv.push_back(a.data());
-	argv.push_back(nullptr);
-
-	// The environment of the test, with every per-user folder in the data folder.
-	std::vector<std::string> env;
-	for(char** e = environ; *e; e++)
-	{
-		std::string entry = *e;
-		if(entry.rfind("APPDATA=", 0) == 0 || entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0 ||
-		   entry.rfind("ZELNET_", 0) == 0)
-			continue;
-		env.push_back(entry);
-	}
-	env.push_back("APPDATA=" + dataFolder);
-	env.push_back("HOME=" + dataFolder);
-	env.push_back("XDG_CONFIG_HOME=" + dataFolder + "/config");
-	env.push_back("XDG_DATA_HOME=" + dataFolder + "/data");
-	env.push_back("XDG_RUNTIME_DIR=" + dataFolder);
-	for(const auto& entry : extraEnvironment)
-		env.push_back(entry.first + "=" + entry.second);
-	std::vector<char*> envp;
-	for(std::string& e : env)
-		envp.push_back(e.data());
-	envp.push_back(nullptr);
-
-	posix_spawn_file_actions_t actions;
-	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-	posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-	const int result = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-	posix_spawn_file_actions_destroy(&actions);
-	if(result != 0)
-	{
-		pid = -1;
-		return false;
-	}
-	return true;
+std::string PlindorProcess::output() const {
+  std::ifstream in(outputPath, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
-bool PlindorProcess::signal(int number)
-{
-	return pid > 0 && ::kill(pid, number) == 0;
-}
-
-bool PlindorProcess::wait(int timeoutMs, int& exitCode)
-{
-	if(pid <= 0)
-		return false;
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-	for(;;)
-	{
-		int status = 0;
-		const pid_t done = ::waitpid(pid, &status, WNOHANG);
-		if(done == pid)
-		{
-			pid = -1;
-			exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-			return true;
-		}
-		if(std::chrono::steady_clock::now() >= deadline)
-			return false;
-		std::this_thread::sleep_for(std::chrono::milliseconds(10));
-	}
-}
-
-std::string PlindorProcess::output() const
-{
-	std::ifstream in(outputPath, std::ios::binary);
-	std::stringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
-
-bool PlindorProcess::waitForOutput(const std::string& text, int timeoutMs) const
-{
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-	for(;;)
-	{
-		if(output().find(text) != std::string::npos)
-			return true;
-		if(std::chrono::steady_clock::now() >= deadline)
-			return false;
-		std::this_thread::sleep_for(std::chrono::milliseconds(20));
-	}
+bool PlindorProcess::waitForOutput(const std::string& text, int timeoutMs) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (output().find(text) != std::string::npos) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }

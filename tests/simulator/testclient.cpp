@@ -1,209 +1,176 @@
 #include "testclient.h"
 
-#include "simulator/core/attributes/attribute.h"
-
 #include <chrono>
+
+#include "simulator/core/attributes/attribute.h"
 
 using namespace Korvalis::ZEL;
 
-Settings testNetworkSettings(uint16_t portBase)
-{
-	Settings settings;
-	settings.portBase = portBase;
-	settings.portCount = 4;
-	settings.probeIntervalMs = 200;
-	return settings;
+Settings testNetworkSettings(uint16_t portBase) {
+  Settings settings;
+  settings.portBase = portBase;
+  settings.portCount = 4;
+  settings.probeIntervalMs = 200;
+  return settings;
 }
 
-bool TestClient::Received::decode(MessageAttributes& message) const
-{
-	if(!isMessageCode(header().code))
-		return false;
-	MessagePacket packet = as<MessagePacket>();
-	packet.body = body.data();
-	packet.length = static_cast<uint32_t>(body.size());
-	return message.readPacket(packet);
+bool TestClient::Received::decode(MessageAttributes& message) const {
+  if (!isMessageCode(header().code)) return false;
+  MessagePacket packet = as<MessagePacket>();
+  packet.body = body.data();
+  packet.length = static_cast<uint32_t>(body.size());
+  return message.readPacket(packet);
 }
 
-TestClient::TestClient(uint16_t portBase)
-: manager(testNetworkSettings(portBase))
-{
-	manager.setReportFunction([](void*, const char*) {}, nullptr);
-	manager.addServerListener(this);
-	manager.addLinkHandler(linkId, this);
-	manager.start(0);
+TestClient::TestClient(uint16_t portBase) : manager(testNetworkSettings(portBase)) {
+  manager.setReportFunction([](void*, const char*) {}, nullptr);
+  manager.addServerListener(this);
+  manager.addLinkHandler(linkId, this);
+  manager.start(0);
 }
 
-TestClient::~TestClient()
-{
-	manager.removeLinkHandler(this);
-	manager.removeServerListener(this);
-	manager.stop();
+TestClient::~TestClient() {
+  manager.removeLinkHandler(this);
+  manager.removeServerListener(this);
+  manager.stop();
 }
 
-int64_t TestClient::now()
-{
-	return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+int64_t TestClient::now() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
-bool TestClient::pumpUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-	const int64_t deadline = now() + timeoutMs;
-	for(;;)
-	{
-		manager.pump();
-		if(condition())
-			return true;
-		const int64_t left = deadline - now();
-		if(left <= 0)
-			return false;
-		manager.wait(static_cast<int32_t>(left < 20 ? left : 20));
-	}
+bool TestClient::pumpUntil(const std::function<bool()>& condition, int timeoutMs) {
+  const int64_t deadline = now() + timeoutMs;
+  for (;;) {
+    manager.pump();
+    if (condition()) return true;
+    const int64_t left = deadline - now();
+    if (left <= 0) return false;
+    manager.wait(static_cast<int32_t>(left < 20 ? left : 20));
+  }
 }
 
-void TestClient::pumpFor(int milliseconds, bool keepAlive)
-{
-	const int64_t end = now() + milliseconds;
-	int64_t lastAlive = 0;
-	pumpUntil([&] {
-		if(keepAlive && now() - lastAlive >= 1000)
-		{
-			sendKeepAlive();
-			lastAlive = now();
-		}
-		return now() >= end;
-	}, milliseconds + 1000);
+void TestClient::pumpFor(int milliseconds, bool keepAlive) {
+  const int64_t end = now() + milliseconds;
+  int64_t lastAlive = 0;
+  pumpUntil(
+      [&] {
+        if (keepAlive && now() - lastAlive >= 1000) {
+          sendKeepAlive();
+          lastAlive = now();
+        }
+        return now() >= end;
+      },
+      milliseconds + 1000);
 }
 
-uint32_t TestClient::discover(const std::string& model, int timeoutMs)
-{
-	uint32_t found = 0;
-	pumpUntil([&] {
-		for(const auto& [id, server] : servers)
-			if(server.available && server.name == model)
-				found = id;
-		return found != 0;
-	}, timeoutMs);
-	return found;
+uint32_t TestClient::discover(const std::string& model, int timeoutMs) {
+  uint32_t found = 0;
+  pumpUntil(
+      [&] {
+        for (const auto& [id, server] : servers)
+          if (server.available && server.name == model) found = id;
+        return found != 0;
+      },
+      timeoutMs);
+  return found;
 }
 
-bool TestClient::subscribe(uint32_t id)
-{
-	serverId = id;
-	if(manager.openLink(linkId, id, 1, 0) != 0)
-		return false;
-	MessageAttributes message;
-	message.setId("Subscribe");
-	message.getOrAdd("clientName")->setString("plindor tests");
-	message.getOrAdd("clientInternalName")->setString("tests");
-	message.getOrAdd("clientEncoding")->setInt64(kPacketMZ);
-	return sendMessage(message, kPacketMJ);
+bool TestClient::subscribe(uint32_t id) {
+  serverId = id;
+  if (manager.openLink(linkId, id, 1, 0) != 0) return false;
+  MessageAttributes message;
+  message.setId("Subscribe");
+  message.getOrAdd("clientName")->setString("plindor tests");
+  message.getOrAdd("clientInternalName")->setString("tests");
+  message.getOrAdd("clientEncoding")->setInt64(kPacketMZ);
+  return sendMessage(message, kPacketMJ);
 }
 
-bool TestClient::unsubscribe()
-{
-	MessageAttributes message;
-	message.setId("Unsubscribe");
-	manager.openLink(linkId, serverId, 0, 1);
-	return sendMessage(message, kPacketMJ);
+bool TestClient::unsubscribe() {
+  MessageAttributes message;
+  message.setId("Unsubscribe");
+  manager.openLink(linkId, serverId, 0, 1);
+  return sendMessage(message, kPacketMJ);
 }
 
-bool TestClient::sendMessage(MessageAttributes& message, uint32_t code)
-{
-	OutgoingMessage out;
-	if(!encodeMessageBody(out, message, code))
-		return false;
-	out.packet.header = {code, kMessageRecordSize, linkId, serverId};
-	return manager.send(&out.packet.header, 0) == 0;
+bool TestClient::sendMessage(MessageAttributes& message, uint32_t code) {
+  OutgoingMessage out;
+  if (!encodeMessageBody(out, message, code)) return false;
+  out.packet.header = {code, kMessageRecordSize, linkId, serverId};
+  return manager.send(&out.packet.header, 0) == 0;
 }
 
-bool TestClient::sendRawMessage(uint32_t code, const std::vector<unsigned char>& body)
-{
-	MessagePacket packet{{code, kMessageRecordSize, linkId, serverId}, body.data(), static_cast<uint32_t>(body.size())};
-	return manager.send(&packet.header, 0) == 0;
+bool TestClient::sendRawMessage(uint32_t code, const std::vector<unsigned char>& body) {
+  MessagePacket packet{{code, kMessageRecordSize, linkId, serverId}, body.data(), static_cast<uint32_t>(body.size())};
+  return manager.send(&packet.header, 0) == 0;
 }
 
-bool TestClient::sendValue(const char* path, float value)
-{
-	ParamValuePacket packet{};
-	packet.header = {kPacketVP, sizeof(packet), linkId, serverId};
-	writeText(packet.path, path);
-	packet.value = value;
-	return manager.send(&packet.header, 0) == 0;
+bool TestClient::sendValue(const char* path, float value) {
+  ParamValuePacket packet{};
+  packet.header = {kPacketVP, sizeof(packet), linkId, serverId};
+  writeText(packet.path, path);
+  packet.value = value;
+  return manager.send(&packet.header, 0) == 0;
 }
 
-bool TestClient::sendText(const char* path, const char* text)
-{
-	ParamStringPacket packet{};
-	packet.header = {kPacketSP, sizeof(packet), linkId, serverId};
-	writeText(packet.path, path);
-	writeText(packet.text, text);
-	return manager.send(&packet.header, 0) == 0;
+bool TestClient::sendText(const char* path, const char* text) {
+  ParamStringPacket packet{};
+  packet.header = {kPacketSP, sizeof(packet), linkId, serverId};
+  writeText(packet.path, path);
+  writeText(packet.text, text);
+  return manager.send(&packet.header, 0) == 0;
 }
 
-bool TestClient::sendKeepAlive()
-{
-	KeepAlivePacket packet{{kPacketAK, sizeof(KeepAlivePacket), linkId, serverId}};
-	lastKeepAlive = now();
-	return manager.send(&packet.header, 0) == 0;
+bool TestClient::sendKeepAlive() {
+  KeepAlivePacket packet{{kPacketAK, sizeof(KeepAlivePacket), linkId, serverId}};
+  lastKeepAlive = now();
+  return manager.send(&packet.header, 0) == 0;
 }
 
-int TestClient::findMessage(const std::string& id, size_t from) const
-{
-	for(size_t i = from; i < received.size(); i++)
-	{
-		MessageAttributes message;
-		if(received[i].decode(message) && id == message.getId())
-			return static_cast<int>(i);
-	}
-	return -1;
+int TestClient::findMessage(const std::string& id, size_t from) const {
+  for (size_t i = from; i < received.size(); i++) {
+    MessageAttributes message;
+    if (received[i].decode(message) && id == message.getId()) return static_cast<int>(i);
+  }
+  return -1;
 }
 
-int TestClient::findValue(const char* path, uint32_t code, size_t from) const
-{
-	for(size_t i = from; i < received.size(); i++)
-		if(received[i].header().code == code && readText(received[i].as<ParamValuePacket>().path) == path)
-			return static_cast<int>(i);
-	return -1;
+int TestClient::findValue(const char* path, uint32_t code, size_t from) const {
+  for (size_t i = from; i < received.size(); i++)
+    if (received[i].header().code == code && readText(received[i].as<ParamValuePacket>().path) == path)
+      return static_cast<int>(i);
+  return -1;
 }
 
-int TestClient::countCode(uint32_t code) const
-{
-	int count = 0;
-	for(const Received& r : received)
-		if(r.header().code == code)
-			count++;
-	return count;
+int TestClient::countCode(uint32_t code) const {
+  int count = 0;
+  for (const Received& r : received)
+    if (r.header().code == code) count++;
+  return count;
 }
 
-int32_t TestClient::handlePacket(void*, const PacketHeader* packet)
-{
-	Received r;
-	r.time = now();
-	const auto* bytes = reinterpret_cast<const unsigned char*>(packet);
-	if(isMessageCode(packet->code))
-	{
-		const auto* message = reinterpret_cast<const MessagePacket*>(packet);
-		r.record.assign(bytes, bytes + sizeof(MessagePacket));
-		if(message->body)
-			r.body.assign(message->body, message->body + message->length);
-	}
-	else
-		r.record.assign(bytes, bytes + packet->size);
-	received.push_back(std::move(r));
-	return 0;
+int32_t TestClient::handlePacket(void*, const PacketHeader* packet) {
+  Received r;
+  r.time = now();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(packet);
+  if (isMessageCode(packet->code)) {
+    const auto* message = reinterpret_cast<const MessagePacket*>(packet);
+    r.record.assign(bytes, bytes + sizeof(MessagePacket));
+    if (message->body) r.body.assign(message->body, message->body + message->length);
+  } else
+    r.record.assign(bytes, bytes + packet->size);
+  received.push_back(std::move(r));
+  return 0;
 }
 
-void TestClient::serverAvailable(uint32_t id, const ServerInfo& info)
-{
-	Server& server = servers[id];
-	server.name = info.name ? info.name : "";
-	server.deviceType = info.deviceType ? info.deviceType : "";
-	server.identifier = info.identifier ? info.identifier : "";
-	server.available = true;
+void TestClient::serverAvailable(uint32_t id, const ServerInfo& info) {
+  Server& server = servers[id];
+  server.name = info.name ? info.name : "";
+  server.deviceType = info.deviceType ? info.deviceType : "";
+  server.identifier = info.identifier ? info.identifier : "";
+  server.available = true;
 }
 
-void TestClient::serverUnavailable(uint32_t id)
-{
-	servers[id].available = false;
-}
+void TestClient::serverUnavailable(uint32_t id) { servers[id].available = false; }

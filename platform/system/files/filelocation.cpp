@@ -1,9 +1,7 @@
 #include "platform/system/files/filelocation.h"
 
 namespace {
-bool isRelativePath(std::string_view p) {
-  return p == "." || p == ".." || p.starts_with("./") || p.starts_with("../");
-}
+bool isRelativePath(std::string_view p) { return p == "." || p == ".." || p.starts_with("./") || p.starts_with("../"); }
 }  // namespace
 
 bool FileLocation::toPosixPath(std::string& out) const {

@@ -9,10 +9,10 @@
 // to the disk and closed; then one rename puts it in the target's place. Any
 // failing step removes the temporary file and leaves the target as it was.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
-
-#include <sys/types.h>
 
 #include "platform/system/files/filelocation.h"
 

@@ -48,14 +48,17 @@ int64_t FileStream::seek(int64_t offset, int32_t mode) {
   int64_t end = st.st_size;
   int64_t target;
   switch (mode) {
-    case 0: target = offset; break;
+    case 0:
+      target = offset;
+      break;
     case 1:
       if (__builtin_add_overflow(tell(), offset, &target)) target = offset < 0 ? 0 : INT64_MAX;
       break;
     case 2:
       if (__builtin_add_overflow(end, offset, &target)) target = offset < 0 ? 0 : INT64_MAX;
       break;
-    default: return tell();
+    default:
+      return tell();
   }
   if (target < 0) target = 0;
   if (target > end) target = end;

@@ -219,8 +219,10 @@ bool FileSystem::copyFile(const FileLocation& destination, const FileLocation& s
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
     return !ec;
   }
-  fs::copy(from, to, fs::copy_options::copy_symlinks | (overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none),
-           ec);
+  fs::copy(
+      from, to,
+      fs::copy_options::copy_symlinks | (overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none),
+      ec);
   return !ec;
 }
 

@@ -72,14 +72,12 @@ class IFileSystem : public IUnknown {
   /// Moves source to destination (its full new location); the destination's
   /// folder must exist. An existing destination is refused unless mode has
   /// kTransferOverwrite and both are files. reserved must be null.
-  virtual bool moveFile(const FileLocation& destination, const FileLocation& source, int32_t mode,
-                        void* reserved) = 0;
+  virtual bool moveFile(const FileLocation& destination, const FileLocation& source, int32_t mode, void* reserved) = 0;
   /// Copies a file, or a folder with everything in it (links copied as
   /// links), to destination; as moveFile otherwise. Resources can be copied
   /// out to files. A folder is never copied into itself or below itself
   /// (false, nothing written).
-  virtual bool copyFile(const FileLocation& destination, const FileLocation& source, int32_t mode,
-                        void* reserved) = 0;
+  virtual bool copyFile(const FileLocation& destination, const FileLocation& source, int32_t mode, void* reserved) = 0;
   /// False where file names differ only in case name different files; true here.
   virtual bool isCaseSensitive() = 0;
   /// Creates a folder and the folders above it; true when it exists afterwards.

@@ -12,7 +12,7 @@ struct FileTypeInfo {
   std::string description;  ///< display name
   std::string extension;    ///< without the dot
   std::string mimeType;
-  uint32_t macType = 0;     ///< four-character code, 0 when none
+  uint32_t macType = 0;  ///< four-character code, 0 when none
   uint32_t macCreator = 0;
 };
 

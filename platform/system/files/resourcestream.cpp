@@ -20,14 +20,17 @@ int32_t ResourceStream::write(const void*, int32_t) { return -1; }
 int64_t ResourceStream::seek(int64_t offset, int32_t mode) {
   int64_t target;
   switch (mode) {
-    case 0: target = offset; break;
+    case 0:
+      target = offset;
+      break;
     case 1:
       if (__builtin_add_overflow(position_, offset, &target)) target = offset < 0 ? 0 : INT64_MAX;
       break;
     case 2:
       if (__builtin_add_overflow(size_, offset, &target)) target = offset < 0 ? 0 : INT64_MAX;
       break;
-    default: return position_;
+    default:
+      return position_;
   }
   position_ = target < 0 ? 0 : (target > size_ ? size_ : target);
   return position_;

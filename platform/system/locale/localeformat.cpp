@@ -127,10 +127,24 @@ double unitFactor(const char* word, size_t length) {
     const char* name;
     double factor;
   } kUnits[] = {
-      {"h", 3600},      {"hr", 3600},      {"hrs", 3600},          {"hour", 3600},          {"hours", 3600},
-      {"m", 60},        {"min", 60},       {"mins", 60},           {"minute", 60},          {"minutes", 60},
-      {"s", 1},         {"sec", 1},        {"secs", 1},            {"second", 1},           {"seconds", 1},
-      {"ms", 0.001},    {"millisecond", 0.001}, {"milliseconds", 0.001},
+      {"h", 3600},
+      {"hr", 3600},
+      {"hrs", 3600},
+      {"hour", 3600},
+      {"hours", 3600},
+      {"m", 60},
+      {"min", 60},
+      {"mins", 60},
+      {"minute", 60},
+      {"minutes", 60},
+      {"s", 1},
+      {"sec", 1},
+      {"secs", 1},
+      {"second", 1},
+      {"seconds", 1},
+      {"ms", 0.001},
+      {"millisecond", 0.001},
+      {"milliseconds", 0.001},
   };
   for (const auto& unit : kUnits) {
     if (std::strlen(unit.name) != length) continue;

@@ -17,37 +17,37 @@ namespace Core::Portable {
 /// retries. The links live in a separate array of atomics, not inside the
 /// items, so the owner of an item may overwrite all of its bytes freely.
 class AtomicPolicy {
-public:
-    class FreeList {
-    public:
-        FreeList() noexcept = default;
-        ~FreeList() { destroy(); }
-        FreeList(const FreeList&) = delete;
-        FreeList& operator=(const FreeList&) = delete;
+ public:
+  class FreeList {
+   public:
+    FreeList() noexcept = default;
+    ~FreeList() { destroy(); }
+    FreeList(const FreeList&) = delete;
+    FreeList& operator=(const FreeList&) = delete;
 
-        /// Prepares links for `slots` slots, all of them off the list.
-        /// False when memory is short (the list then stays empty).
-        bool init(uint32_t slots) noexcept;
+    /// Prepares links for `slots` slots, all of them off the list.
+    /// False when memory is short (the list then stays empty).
+    bool init(uint32_t slots) noexcept;
 
-        /// Frees the links; the list must not be used afterwards.
-        void destroy() noexcept;
+    /// Frees the links; the list must not be used afterwards.
+    void destroy() noexcept;
 
-        /// Puts `slot` (below the count given to `init`) on the list.
-        void push(uint32_t slot) noexcept;
+    /// Puts `slot` (below the count given to `init`) on the list.
+    void push(uint32_t slot) noexcept;
 
-        /// Takes the most recently pushed slot off the list; -1 when empty.
-        int64_t pop() noexcept;
+    /// Takes the most recently pushed slot off the list; -1 when empty.
+    int64_t pop() noexcept;
 
-        /// Empties the list at once.
-        void flush() noexcept;
+    /// Empties the list at once.
+    void flush() noexcept;
 
-    private:
-        static constexpr uint64_t kSlotMask = 0xFFFFFFFFu;
+   private:
+    static constexpr uint64_t kSlotMask = 0xFFFFFFFFu;
 
-        std::atomic<uint64_t> head{0};             // {tag << 32 | slot + 1}, slot part 0 = empty
-        std::atomic<uint32_t>* links = nullptr;    // per slot: the slot below it + 1, 0 = none
-        uint32_t slotCount = 0;
-    };
+    std::atomic<uint64_t> head{0};           // {tag << 32 | slot + 1}, slot part 0 = empty
+    std::atomic<uint32_t>* links = nullptr;  // per slot: the slot below it + 1, 0 = none
+    uint32_t slotCount = 0;
+  };
 };
 
-} // namespace Core::Portable
+}  // namespace Core::Portable

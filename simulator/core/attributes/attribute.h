@@ -13,21 +13,21 @@ namespace Core::Portable {
 /// Create attributes through an `AttributeAllocator` so that they are
 /// released the way they were made.
 class Attribute : public AttributeValue {
-public:
-    enum Flags { kConstantName = 1 };
-    static constexpr int kMaxNameLength = 31;
+ public:
+  enum Flags { kConstantName = 1 };
+  static constexpr int kMaxNameLength = 31;
 
-    Attribute(const char* name, int flags) noexcept;
-    ~Attribute() override;
+  Attribute(const char* name, int flags) noexcept;
+  ~Attribute() override;
 
-    const char* getName() const noexcept { return byReference ? nameRef : inlineName; }
+  const char* getName() const noexcept { return byReference ? nameRef : inlineName; }
 
-private:
-    union {
-        char inlineName[kMaxNameLength + 1];
-        const char* nameRef;
-    };
-    bool byReference;
+ private:
+  union {
+    char inlineName[kMaxNameLength + 1];
+    const char* nameRef;
+  };
+  bool byReference;
 };
 
-} // namespace Core::Portable
+}  // namespace Core::Portable

@@ -11,26 +11,26 @@ class AttributeValue;
 /// items and deletes each through its virtual destructor, so pooled and
 /// heap items may be mixed. Not synchronised: one thread at a time.
 class AttributeQueue {
-public:
-    AttributeQueue() noexcept;
-    virtual ~AttributeQueue();
-    AttributeQueue(const AttributeQueue&) = delete;
-    AttributeQueue& operator=(const AttributeQueue&) = delete;
+ public:
+  AttributeQueue() noexcept;
+  virtual ~AttributeQueue();
+  AttributeQueue(const AttributeQueue&) = delete;
+  AttributeQueue& operator=(const AttributeQueue&) = delete;
 
-    /// Takes over `value` and appends it. False when the storage cannot grow
-    /// (or `value` is null): the value is then NOT taken over and the caller
-    /// still owns it.
-    bool append(AttributeValue* value) noexcept;
+  /// Takes over `value` and appends it. False when the storage cannot grow
+  /// (or `value` is null): the value is then NOT taken over and the caller
+  /// still owns it.
+  bool append(AttributeValue* value) noexcept;
 
-    int count() const noexcept;
-    /// The item at `index` (lent), null outside 0 .. count - 1.
-    AttributeValue* at(int index) const noexcept;
+  int count() const noexcept;
+  /// The item at `index` (lent), null outside 0 .. count - 1.
+  AttributeValue* at(int index) const noexcept;
 
-    /// Deletes every item and frees the storage.
-    void removeAll() noexcept;
+  /// Deletes every item and frees the storage.
+  void removeAll() noexcept;
 
-private:
-    Core::Vector<AttributeValue*> items;
+ private:
+  Core::Vector<AttributeValue*> items;
 };
 
-} // namespace Core::Portable
+}  // namespace Core::Portable

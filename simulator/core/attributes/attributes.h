@@ -1,9 +1,9 @@
 #pragma once
 // Named list of values of the simulator's attribute trees.
 
-#include "base/containers/vector.h"
-
 #include <cstdint>
+
+#include "base/containers/vector.h"
 
 namespace Core {
 class AttributeHandler;
@@ -21,54 +21,54 @@ class AttributeAllocator;
 ///
 /// Not copyable. Not synchronised: one thread at a time.
 class Attributes {
-public:
-    /// An empty list whose attributes come from `allocator` (null: the
-    /// default allocator). The allocator is borrowed and must outlive the list.
-    explicit Attributes(AttributeAllocator* allocator = nullptr) noexcept;
-    virtual ~Attributes();
-    Attributes(const Attributes&) = delete;
-    Attributes& operator=(const Attributes&) = delete;
+ public:
+  /// An empty list whose attributes come from `allocator` (null: the
+  /// default allocator). The allocator is borrowed and must outlive the list.
+  explicit Attributes(AttributeAllocator* allocator = nullptr) noexcept;
+  virtual ~Attributes();
+  Attributes(const Attributes&) = delete;
+  Attributes& operator=(const Attributes&) = delete;
 
-    /// The first attribute named exactly `name` (byte for byte; null searches
-    /// for the empty name), lent; null when there is none.
-    Attribute* lookup(const char* name) const noexcept;
+  /// The first attribute named exactly `name` (byte for byte; null searches
+  /// for the empty name), lent; null when there is none.
+  Attribute* lookup(const char* name) const noexcept;
 
-    /// `lookup(name)`, or else a new attribute of that name (copied) with a
-    /// null value, appended. Lent. Null only when memory is short.
-    Attribute* getOrAdd(const char* name) noexcept;
+  /// `lookup(name)`, or else a new attribute of that name (copied) with a
+  /// null value, appended. Lent. Null only when memory is short.
+  Attribute* getOrAdd(const char* name) noexcept;
 
-    /// The text of the first attribute of that name when it is a string
-    /// (null for the empty string); null when that attribute is not a string
-    /// or there is none. The search stops at the first attribute of the name.
-    const char* getString(const char* name) const noexcept;
+  /// The text of the first attribute of that name when it is a string
+  /// (null for the empty string); null when that attribute is not a string
+  /// or there is none. The search stops at the first attribute of the name.
+  const char* getString(const char* name) const noexcept;
 
-    /// `getInt64` of the first attribute of that name; 0 when there is none.
-    int64_t getInt64(const char* name) const noexcept;
+  /// `getInt64` of the first attribute of that name; 0 when there is none.
+  int64_t getInt64(const char* name) const noexcept;
 
-    int count() const noexcept;
-    /// The attribute at `index` (lent); null outside 0 .. count - 1.
-    Attribute* at(int index) const noexcept;
+  int count() const noexcept;
+  /// The attribute at `index` (lent); null outside 0 .. count - 1.
+  Attribute* at(int index) const noexcept;
 
-    /// Takes over `attribute` (made by this list's allocator) and appends it.
-    /// False when the storage cannot grow (or `attribute` is null): it is then
-    /// NOT taken over and the caller still owns it.
-    bool append(Attribute* attribute) noexcept;
+  /// Takes over `attribute` (made by this list's allocator) and appends it.
+  /// False when the storage cannot grow (or `attribute` is null): it is then
+  /// NOT taken over and the caller still owns it.
+  bool append(Attribute* attribute) noexcept;
 
-    /// Releases every attribute through the allocator and frees the storage.
-    void removeAll() noexcept;
+  /// Releases every attribute through the allocator and frees the storage.
+  void removeAll() noexcept;
 
-    /// Sends the list as events: `beginObject(name, flags)`, each attribute
-    /// under its own name (flags 0), `endObject(name, flags)`. Stops at the
-    /// first event the handler refuses and answers false; true when all were
-    /// taken.
-    bool emit(Core::AttributeHandler& handler, const char* name = nullptr, int flags = 0) const;
+  /// Sends the list as events: `beginObject(name, flags)`, each attribute
+  /// under its own name (flags 0), `endObject(name, flags)`. Stops at the
+  /// first event the handler refuses and answers false; true when all were
+  /// taken.
+  bool emit(Core::AttributeHandler& handler, const char* name = nullptr, int flags = 0) const;
 
-    /// The allocator of this list (lent).
-    AttributeAllocator* getAllocator() const noexcept { return allocator; }
+  /// The allocator of this list (lent).
+  AttributeAllocator* getAllocator() const noexcept { return allocator; }
 
-private:
-    Core::Vector<Attribute*> attributes;
-    AttributeAllocator* allocator;
+ private:
+  Core::Vector<Attribute*> attributes;
+  AttributeAllocator* allocator;
 };
 
-} // namespace Core::Portable
+}  // namespace Core::Portable

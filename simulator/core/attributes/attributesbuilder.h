@@ -22,36 +22,36 @@ class Attributes;
 /// it first when it wants a fresh tree. Events answer false only when
 /// memory is short (the element is then not added).
 class AttributesBuilder : public Core::AttributeHandler {
-public:
-    explicit AttributesBuilder(Attributes& target) noexcept;
-    ~AttributesBuilder();
-    AttributesBuilder(const AttributesBuilder&) = delete;
-    AttributesBuilder& operator=(const AttributesBuilder&) = delete;
+ public:
+  explicit AttributesBuilder(Attributes& target) noexcept;
+  ~AttributesBuilder();
+  AttributesBuilder(const AttributesBuilder&) = delete;
+  AttributesBuilder& operator=(const AttributesBuilder&) = delete;
 
-    bool beginObject(const char* name, int flags) override;
-    bool endObject(const char* name, int flags) override;
-    bool beginArray(const char* name, int flags) override;
-    bool endArray(const char* name, int flags) override;
-    bool stringValue(const char* name, const char* text, int flags) override;
-    bool boolValue(const char* name, bool value, int flags) override;
-    bool doubleValue(const char* name, double value, int flags) override;
-    bool intValue(const char* name, int64_t value, int flags) override;
-    bool nullValue(const char* name, int flags) override;
+  bool beginObject(const char* name, int flags) override;
+  bool endObject(const char* name, int flags) override;
+  bool beginArray(const char* name, int flags) override;
+  bool endArray(const char* name, int flags) override;
+  bool stringValue(const char* name, const char* text, int flags) override;
+  bool boolValue(const char* name, bool value, int flags) override;
+  bool doubleValue(const char* name, double value, int flags) override;
+  bool intValue(const char* name, int64_t value, int flags) override;
+  bool nullValue(const char* name, int flags) override;
 
-    /// One open container: an `Attributes` when isObject, else an `AttributeQueue`.
-    struct State {
-        bool isObject;
-        void* container;
-    };
+  /// One open container: an `Attributes` when isObject, else an `AttributeQueue`.
+  struct State {
+    bool isObject;
+    void* container;
+  };
 
-private:
-    class AttributeValue* newElement(const char* name, int flags);
-    bool push(bool isObject, void* container);
-    void pop();
+ private:
+  class AttributeValue* newElement(const char* name, int flags);
+  bool push(bool isObject, void* container);
+  void pop();
 
-    Attributes& target;
-    Core::Vector<State> stack;
-    State* current = nullptr;
+  Attributes& target;
+  Core::Vector<State> stack;
+  State* current = nullptr;
 };
 
-} // namespace Core::Portable
+}  // namespace Core::Portable

@@ -11,9 +11,9 @@ namespace Core::Portable {
 /// Stateless and safe from any thread. Reach it through
 /// `AttributeAllocator::getDefault`.
 class DefaultAllocator : public AttributeAllocator {
-public:
-    Attribute* createAttribute(const char* name, int flags) override;
-    void releaseAttribute(Attribute* attribute) override;
+ public:
+  Attribute* createAttribute(const char* name, int flags) override;
+  void releaseAttribute(Attribute* attribute) override;
 };
 
-} // namespace Core::Portable
+}  // namespace Core::Portable

@@ -4,10 +4,9 @@ namespace Core::Portable {
 
 // A collection that a component owns beside its children; the component
 // deletes it with itself. Subclasses decide what it holds.
-class ComponentArray
-{
-public:
-    virtual ~ComponentArray() = default;
+class ComponentArray {
+ public:
+  virtual ~ComponentArray() = default;
 };
 
-} // namespace Core::Portable
+}  // namespace Core::Portable

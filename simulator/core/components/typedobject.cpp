@@ -2,9 +2,6 @@
 
 namespace Core::Portable {
 
-void* TypedObject::cast(TypeId)
-{
-    return nullptr;
-}
+void* TypedObject::cast(TypeId) { return nullptr; }
 
-} // namespace Core::Portable
+}  // namespace Core::Portable

@@ -14,37 +14,35 @@ class Attributes;
 
     A transient object: it borrows the stream for its lifetime and owns
     nothing. */
-class Archiver
-{
-public:
-	enum Format { kJson = 0, kBinaryJson = 1 };
-	enum Flags { kCompact = 1 << 0 };	///< JSON text on one line (else tabs and line breaks)
+class Archiver {
+ public:
+  enum Format { kJson = 0, kBinaryJson = 1 };
+  enum Flags { kCompact = 1 << 0 };  ///< JSON text on one line (else tabs and line breaks)
 
-	/** The error handler given to the readers: failures are reported through
-	    the readers' results only, so it does nothing. */
-	class ErrorHandler: public Core::Text::Json::ErrorHandler
-	{
-	public:
-		void onError(int64_t) override {}
-	};
+  /** The error handler given to the readers: failures are reported through
+      the readers' results only, so it does nothing. */
+  class ErrorHandler : public Core::Text::Json::ErrorHandler {
+   public:
+    void onError(int64_t) override {}
+  };
 
-	/** stream: borrowed, must outlive the archiver. */
-	Archiver(Core::IO::Stream& stream, int format, int flags = 0);
+  /** stream: borrowed, must outlive the archiver. */
+  Archiver(Core::IO::Stream& stream, int format, int flags = 0);
 
-	/** Writes attributes as a document with no top-level name at the stream's
-	    position. Answers true only when the stream took every byte. */
-	bool save(const Attributes& attributes);
+  /** Writes attributes as a document with no top-level name at the stream's
+      position. Answers true only when the stream took every byte. */
+  bool save(const Attributes& attributes);
 
-	/** Empties attributes and reads one document from the stream into it.
-	    On failure (malformed, truncated, too deep, ...) answers false and
-	    attributes keep what was read before the error. */
-	bool load(Attributes& attributes);
+  /** Empties attributes and reads one document from the stream into it.
+      On failure (malformed, truncated, too deep, ...) answers false and
+      attributes keep what was read before the error. */
+  bool load(Attributes& attributes);
 
-private:
-	Core::IO::Stream& stream;
-	int format;
-	int flags;
+ private:
+  Core::IO::Stream& stream;
+  int format;
+  int flags;
 };
 
-} // namespace Portable
-} // namespace Core
+}  // namespace Portable
+}  // namespace Core

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/io/stream.h"
-
 #include <cstdio>
+
+#include "base/io/stream.h"
 
 namespace Core {
 namespace Portable {
@@ -17,50 +17,49 @@ namespace Portable {
     commit) is removed and the old file stays.
 
     Owns the file handle; destruction closes it. */
-class FileStream: public Core::IO::Stream
-{
-public:
-	/** Opens path with an fopen mode ("rb", "w+b", ...). Null when the file
-	    cannot be opened. The caller owns the result. */
-	static FileStream* open(const char* path, const char* mode);
+class FileStream : public Core::IO::Stream {
+ public:
+  /** Opens path with an fopen mode ("rb", "w+b", ...). Null when the file
+      cannot be opened. The caller owns the result. */
+  static FileStream* open(const char* path, const char* mode);
 
-	/** Creates a temporary file in the folder of path for writing the new
-	    content of path. Null when it cannot be created (missing folder, no
-	    permission, path too long). The caller owns the result. */
-	static FileStream* openReplacement(const char* path);
+  /** Creates a temporary file in the folder of path for writing the new
+      content of path. Null when it cannot be created (missing folder, no
+      permission, path too long). The caller owns the result. */
+  static FileStream* openReplacement(const char* path);
 
-	/** Takes over an open file handle (closed on destruction). */
-	explicit FileStream(FILE* file);
-	~FileStream() override;
-	FileStream(const FileStream&) = delete;
-	FileStream& operator=(const FileStream&) = delete;
+  /** Takes over an open file handle (closed on destruction). */
+  explicit FileStream(FILE* file);
+  ~FileStream() override;
+  FileStream(const FileStream&) = delete;
+  FileStream& operator=(const FileStream&) = delete;
 
-	int64_t tell() override;
-	int64_t seek(int64_t offset, int mode) override;
-	int read(void* buffer, int count) override;
-	/** Answers count, or -1 when not all bytes could be written; a failed
-	    write also makes commit() fail. */
-	int write(const void* data, int count) override;
-	Core::IO::BufferProvider* getBufferProvider() override { return nullptr; }
+  int64_t tell() override;
+  int64_t seek(int64_t offset, int mode) override;
+  int read(void* buffer, int count) override;
+  /** Answers count, or -1 when not all bytes could be written; a failed
+      write also makes commit() fail. */
+  int write(const void* data, int count) override;
+  Core::IO::BufferProvider* getBufferProvider() override { return nullptr; }
 
-	/** Replacement streams only: flushes and syncs the temporary file, closes
-	    it and renames it over the target. Answers false (and removes the
-	    temporary file, keeping the old target) when any write failed or any
-	    of these steps fails. A plain stream just closes, answering whether
-	    the buffered data could be written. */
-	bool commit();
+  /** Replacement streams only: flushes and syncs the temporary file, closes
+      it and renames it over the target. Answers false (and removes the
+      temporary file, keeping the old target) when any write failed or any
+      of these steps fails. A plain stream just closes, answering whether
+      the buffered data could be written. */
+  bool commit();
 
-	/** True while the file is open. */
-	bool isOpen() const { return file != nullptr; }
+  /** True while the file is open. */
+  bool isOpen() const { return file != nullptr; }
 
-private:
-	FILE* file;
-	char* temporaryPath;	///< replacement only: the file being written
-	char* targetPath;	///< replacement only: the file to replace
-	bool writeFailed;
+ private:
+  FILE* file;
+  char* temporaryPath;  ///< replacement only: the file being written
+  char* targetPath;     ///< replacement only: the file to replace
+  bool writeFailed;
 
-	void discard();
+  void discard();
 };
 
-} // namespace Portable
-} // namespace Core
+}  // namespace Portable
+}  // namespace Core

@@ -5,7 +5,9 @@
 #include "simulator/core/threads/staticsingleton.h"
 
 namespace Core {
-namespace IO { class MemoryStream; }
+namespace IO {
+class MemoryStream;
+}
 
 namespace Portable {
 
@@ -31,70 +33,66 @@ class FileStorageContext;
     With kAlternating the file has twins (the alternate one ends in "_alt")
     written in turn, so that the file just read is never the one being
     written; kAlternateCurrent says which one is current. */
-class SettingFile: public SettingFileHandler,
-                   public Attributes,
-                   public StaticSingleton<SettingFile>
-{
-public:
-	enum Format { kJson = 0, kBinaryJson = 1 };
-	enum Options
-	{
-		kCompressed = 1 << 0,	///< the file is a zlib stream of the encoded tree
-		kAlternating = 1 << 1,	///< two twin files, written in turn
-		kAlternateCurrent = 1 << 3	///< state: with kAlternating, the alternate twin is current
-	};
-	static constexpr int kMaxPath = 255;
+class SettingFile : public SettingFileHandler, public Attributes, public StaticSingleton<SettingFile> {
+ public:
+  enum Format { kJson = 0, kBinaryJson = 1 };
+  enum Options {
+    kCompressed = 1 << 0,       ///< the file is a zlib stream of the encoded tree
+    kAlternating = 1 << 1,      ///< two twin files, written in turn
+    kAlternateCurrent = 1 << 3  ///< state: with kAlternating, the alternate twin is current
+  };
+  static constexpr int kMaxPath = 255;
 
-	/** An empty settings object with no paths; the process uses instance(). */
-	SettingFile();
+  /** An empty settings object with no paths; the process uses instance(). */
+  SettingFile();
 
-	/** Computes the paths for format and options, creates the folders and,
-	    with kAlternating, makes the twin with the later modification time
-	    current. Paths are cut to kMaxPath characters; a file whose path did
-	    not fit (or that has no folder at all: no APPDATA, XDG_CONFIG_HOME or
-	    HOME) can then neither be loaded nor saved, rather than a file of a
-	    cut name being written. Answers whether the paths are usable. */
-	bool setup(int format, int options);
+  /** Computes the paths for format and options, creates the folders and,
+      with kAlternating, makes the twin with the later modification time
+      current. Paths are cut to kMaxPath characters; a file whose path did
+      not fit (or that has no folder at all: no APPDATA, XDG_CONFIG_HOME or
+      HOME) can then neither be loaded nor saved, rather than a file of a
+      cut name being written. Answers whether the paths are usable. */
+  bool setup(int format, int options);
 
-	/** Reads the current file into the sections. Answers false for a missing,
-	    unreadable or malformed file (the sections keep what was read before
-	    the error; empty on a first start). With kAlternating, the next save
-	    goes to the other twin; when the current twin fails to load, the other
-	    one is tried and the next save replaces the one that failed. */
-	bool load();
+  /** Reads the current file into the sections. Answers false for a missing,
+      unreadable or malformed file (the sections keep what was read before
+      the error; empty on a first start). With kAlternating, the next save
+      goes to the other twin; when the current twin fails to load, the other
+      one is tried and the next save replaces the one that failed. */
+  bool load();
 
-	/** Encodes the sections and replaces the current file now, on the calling
-	    thread. Answers false on any failure; the previous file then stays. */
-	bool save();
+  /** Encodes the sections and replaces the current file now, on the calling
+      thread. Answers false on any failure; the previous file then stays. */
+  bool save();
 
-	/** Encodes the sections now and leaves the writing to the background
-	    worker of FileIOManager::instance(). When answered true the request is
-	    queued: handler (may be null) is taken over and told on the main thread
-	    (through FileIOManager::dispatchCompletions) whether the write
-	    succeeded (saveCompleted) or failed (failed; the old file stays).
-	    Answers false when the sections could not be encoded or the paths are
-	    unusable; nothing is queued and handler stays the caller's. */
-	bool saveAsync(FileIOCompletionHandler* handler);
+  /** Encodes the sections now and leaves the writing to the background
+      worker of FileIOManager::instance(). When answered true the request is
+      queued: handler (may be null) is taken over and told on the main thread
+      (through FileIOManager::dispatchCompletions) whether the write
+      succeeded (saveCompleted) or failed (failed; the old file stays).
+      Answers false when the sections could not be encoded or the paths are
+      unusable; nothing is queued and handler stays the caller's. */
+  bool saveAsync(FileIOCompletionHandler* handler);
 
-	/** The file loaded or saved next: the alternate path when kAlternating
-	    and kAlternateCurrent are both set, else the main path. */
-	const char* getPath() const;
-	const char* getMainPath() const { return mainPath; }
-	const char* getAlternatePath() const { return alternatePath; }
-	int getFormat() const { return format; }
-	int getOptions() const { return options; }
-	/** False when the paths did not fit or no folder was found. */
-	bool isUsable() const { return usable; }
+  /** The file loaded or saved next: the alternate path when kAlternating
+      and kAlternateCurrent are both set, else the main path. */
+  const char* getPath() const;
+  const char* getMainPath() const { return mainPath; }
+  const char* getAlternatePath() const { return alternatePath; }
+  int getFormat() const { return format; }
+  int getOptions() const { return options; }
+  /** False when the paths did not fit or no folder was found. */
+  bool isUsable() const { return usable; }
 
-private:
-	int format;
-	int options;
-	char mainPath[kMaxPath + 1];
-	char alternatePath[kMaxPath + 1];
-	bool usable;
+ private:
+  int format;
+  int options;
+  char mainPath[kMaxPath + 1];
+  char alternatePath[kMaxPath + 1];
+  bool usable;
 
-	void flipCurrent() { options ^= kAlternateCurrent; }
-	Core::IO::MemoryStream* encode();
+  void flipCurrent() { options ^= kAlternateCurrent; }
+  Core::IO::MemoryStream* encode();
 };
 
 /** Adds "/" to path unless it already ends with one (an empty path gets one
@@ -109,5 +107,5 @@ bool appendPathComponent(char (&path)[SettingFile::kMaxPath + 1], const char* co
     A file that cannot be opened fails. */
 bool loadSettingsFile(Attributes& attributes, const char* path, int format, FileStorageContext* codec);
 
-} // namespace Portable
-} // namespace Core
+}  // namespace Portable
+}  // namespace Core

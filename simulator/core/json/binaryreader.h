@@ -1,10 +1,10 @@
 #pragma once
 // Binary JSON input of the simulator's trees.
 
+#include <cstdint>
+
 #include "base/io/stream.h"
 #include "simulator/core/attributes/textarena.h"
-
-#include <cstdint>
 
 namespace Core {
 class AttributeHandler;
@@ -38,46 +38,46 @@ class ErrorHandler;
 /// stay with the handler and the open containers get no end events. A
 /// handler event that answers false fails the parse as well.
 class BinaryReader {
-public:
-    static constexpr int kBufferSize = 4096;
-    static constexpr int kMaxDepth = 256;
-    static constexpr std::size_t kMaxTextLength = 16u * 1024 * 1024;
+ public:
+  static constexpr int kBufferSize = 4096;
+  static constexpr int kMaxDepth = 256;
+  static constexpr std::size_t kMaxTextLength = 16u * 1024 * 1024;
 
-    /// Reads from `stream` and sends to `handler`; both are borrowed and
-    /// must outlive the reader. `errorHandler` (optional, borrowed) is told
-    /// where a failed parse gave up.
-    BinaryReader(Core::IO::Stream& stream, Core::AttributeHandler& handler,
-                 ErrorHandler* errorHandler = nullptr) noexcept;
-    BinaryReader(const BinaryReader&) = delete;
-    BinaryReader& operator=(const BinaryReader&) = delete;
+  /// Reads from `stream` and sends to `handler`; both are borrowed and
+  /// must outlive the reader. `errorHandler` (optional, borrowed) is told
+  /// where a failed parse gave up.
+  BinaryReader(Core::IO::Stream& stream, Core::AttributeHandler& handler,
+               ErrorHandler* errorHandler = nullptr) noexcept;
+  BinaryReader(const BinaryReader&) = delete;
+  BinaryReader& operator=(const BinaryReader&) = delete;
 
-    /// Reads one whole document; true when it was well formed.
-    bool parseDocument();
+  /// Reads one whole document; true when it was well formed.
+  bool parseDocument();
 
-private:
-    static constexpr std::size_t kNoName = ~std::size_t(0);
+ private:
+  static constexpr std::size_t kNoName = ~std::size_t(0);
 
-    bool parseValue(std::size_t name, int depth);
-    bool parseObject(std::size_t name, int depth);
-    bool parseArray(std::size_t name, int depth);
-    bool parseString(std::size_t& text);
-    bool parseInteger(int64_t& value);
-    bool parseFloat(double& value);
-    void nextMarker();
-    bool readBytes(void* out, std::size_t count);
-    bool fill();
-    const char* nameAt(std::size_t offset) const { return offset == kNoName ? "" : arena.at(offset); }
+  bool parseValue(std::size_t name, int depth);
+  bool parseObject(std::size_t name, int depth);
+  bool parseArray(std::size_t name, int depth);
+  bool parseString(std::size_t& text);
+  bool parseInteger(int64_t& value);
+  bool parseFloat(double& value);
+  void nextMarker();
+  bool readBytes(void* out, std::size_t count);
+  bool fill();
+  const char* nameAt(std::size_t offset) const { return offset == kNoName ? "" : arena.at(offset); }
 
-    Core::IO::Stream& stream;
-    Core::AttributeHandler& handler;
-    ErrorHandler* errorHandler;
-    unsigned char buffer[kBufferSize];
-    int count = 0;
-    int position = 0;
-    int64_t used = 0; // bytes taken from the stream and used up
-    int marker = 0;
-    bool ended = false;
-    TextArena arena;
+  Core::IO::Stream& stream;
+  Core::AttributeHandler& handler;
+  ErrorHandler* errorHandler;
+  unsigned char buffer[kBufferSize];
+  int count = 0;
+  int position = 0;
+  int64_t used = 0;  // bytes taken from the stream and used up
+  int marker = 0;
+  bool ended = false;
+  TextArena arena;
 };
 
-} // namespace Core::Text::Json
+}  // namespace Core::Text::Json

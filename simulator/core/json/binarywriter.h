@@ -28,44 +28,44 @@ namespace Core::Text::Json {
 /// The first failed write makes `isOk` false for good and stops all further
 /// output; every later event answers false. Flags are ignored.
 class BinaryWriter : public Core::AttributeHandler {
-public:
-    /// Writes to `stream` (borrowed, must outlive the writer), big-endian.
-    explicit BinaryWriter(Core::IO::Stream& stream) noexcept;
-    ~BinaryWriter();
-    BinaryWriter(const BinaryWriter&) = delete;
-    BinaryWriter& operator=(const BinaryWriter&) = delete;
+ public:
+  /// Writes to `stream` (borrowed, must outlive the writer), big-endian.
+  explicit BinaryWriter(Core::IO::Stream& stream) noexcept;
+  ~BinaryWriter();
+  BinaryWriter(const BinaryWriter&) = delete;
+  BinaryWriter& operator=(const BinaryWriter&) = delete;
 
-    bool beginObject(const char* name, int flags) override;
-    bool endObject(const char* name, int flags) override;
-    bool beginArray(const char* name, int flags) override;
-    bool endArray(const char* name, int flags) override;
-    bool stringValue(const char* name, const char* text, int flags) override;
-    bool boolValue(const char* name, bool value, int flags) override;
-    bool doubleValue(const char* name, double value, int flags) override;
-    bool intValue(const char* name, int64_t value, int flags) override;
-    bool nullValue(const char* name, int flags) override;
+  bool beginObject(const char* name, int flags) override;
+  bool endObject(const char* name, int flags) override;
+  bool beginArray(const char* name, int flags) override;
+  bool endArray(const char* name, int flags) override;
+  bool stringValue(const char* name, const char* text, int flags) override;
+  bool boolValue(const char* name, bool value, int flags) override;
+  bool doubleValue(const char* name, double value, int flags) override;
+  bool intValue(const char* name, int64_t value, int flags) override;
+  bool nullValue(const char* name, int flags) override;
 
-    /// True while every write so far has succeeded: the result of a document
-    /// once its top-level container has closed.
-    bool isOk() const noexcept { return ok; }
+  /// True while every write so far has succeeded: the result of a document
+  /// once its top-level container has closed.
+  bool isOk() const noexcept { return ok; }
 
-    /// Hands the collected bytes to the stream now; answers `isOk`.
-    bool flush() { return finish(); }
+  /// Hands the collected bytes to the stream now; answers `isOk`.
+  bool flush() { return finish(); }
 
-private:
-    bool putName(const char* name);
-    void putLength(uint64_t length);
-    void putInteger(int64_t value);
-    void put(const void* bytes, std::size_t count);
-    void putByte(unsigned char byte) { put(&byte, 1); }
-    bool finish();
-    bool pushKind(bool isObject);
+ private:
+  bool putName(const char* name);
+  void putLength(uint64_t length);
+  void putInteger(int64_t value);
+  void put(const void* bytes, std::size_t count);
+  void putByte(unsigned char byte) { put(&byte, 1); }
+  bool finish();
+  bool pushKind(bool isObject);
 
-    Core::IO::BinaryStreamAccessor accessor;
-    bool ok = true;
-    unsigned char staging[4096];
-    std::size_t staged = 0;
-    ContainerKinds containers;
+  Core::IO::BinaryStreamAccessor accessor;
+  bool ok = true;
+  unsigned char staging[4096];
+  std::size_t staged = 0;
+  ContainerKinds containers;
 };
 
-} // namespace Core::Text::Json
+}  // namespace Core::Text::Json

@@ -9,9 +9,9 @@ namespace Core::Text::Json {
 /// input byte at which it gave up (counted from where the reader started).
 /// Optional: readers report failure through their result in any case.
 class ErrorHandler {
-public:
-    virtual ~ErrorHandler() = default;
-    virtual void onError(int64_t offset) = 0;
+ public:
+  virtual ~ErrorHandler() = default;
+  virtual void onError(int64_t offset) = 0;
 };
 
-} // namespace Core::Text::Json
+}  // namespace Core::Text::Json

@@ -1,323 +1,295 @@
 #include "simulator/core/json/jsonreader.h"
 
-#include "simulator/core/attributes/attributehandler.h"
-#include "simulator/core/json/jsonerrorhandler.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
+#include "simulator/core/attributes/attributehandler.h"
+#include "simulator/core/json/jsonerrorhandler.h"
+
 namespace Core::Text::Json {
 
 Reader::Reader(Core::IO::Stream& stream, Core::AttributeHandler& handler, ErrorHandler* errorHandler) noexcept
-    : stream(stream), handler(handler), errorHandler(errorHandler)
-{
+    : stream(stream), handler(handler), errorHandler(errorHandler) {}
+
+void Reader::refill() {
+  consumed += count;
+  count = 0;
+  position = 0;
+  current = 0;
+  if (ended) return;
+  const int n = stream.read(buffer, kBufferSize);
+  if (n <= 0) {
+    ended = true;
+    return;
+  }
+  count = n;
+  current = buffer[0];
 }
 
-void Reader::refill()
-{
-    consumed += count;
-    count = 0;
-    position = 0;
-    current = 0;
-    if (ended)
-        return;
-    const int n = stream.read(buffer, kBufferSize);
-    if (n <= 0) {
-        ended = true;
-        return;
-    }
-    count = n;
-    current = buffer[0];
-}
-
-void Reader::advance()
-{
-    if (++position < count)
-        current = buffer[position];
-    else
-        refill();
-}
-
-void Reader::skipWhitespace()
-{
-    while (current == ' ' || current == '\t' || current == '\n' || current == '\r')
-        advance();
-}
-
-bool Reader::expectLiteral(const char* text)
-{
-    for (; *text; ++text) {
-        if (current != static_cast<unsigned char>(*text))
-            return false;
-        advance();
-    }
-    return true;
-}
-
-bool Reader::parseDocument()
-{
+void Reader::advance() {
+  if (++position < count)
+    current = buffer[position];
+  else
     refill();
-    skipWhitespace();
-    bool ok = false;
-    // A failed object is a failed document: it is not parsed again as an
-    // array from wherever the object stopped.
-    if (current == '{')
-        ok = parseObject(kNoName, 0);
-    else if (current == '[')
-        ok = parseArray(kNoName, 0);
-    if (!ok && errorHandler)
-        errorHandler->onError(consumed + position);
-    return ok;
 }
 
-bool Reader::parseValue(std::size_t name, int depth)
-{
-    skipWhitespace();
-    switch (current) {
+void Reader::skipWhitespace() {
+  while (current == ' ' || current == '\t' || current == '\n' || current == '\r') advance();
+}
+
+bool Reader::expectLiteral(const char* text) {
+  for (; *text; ++text) {
+    if (current != static_cast<unsigned char>(*text)) return false;
+    advance();
+  }
+  return true;
+}
+
+bool Reader::parseDocument() {
+  refill();
+  skipWhitespace();
+  bool ok = false;
+  // A failed object is a failed document: it is not parsed again as an
+  // array from wherever the object stopped.
+  if (current == '{')
+    ok = parseObject(kNoName, 0);
+  else if (current == '[')
+    ok = parseArray(kNoName, 0);
+  if (!ok && errorHandler) errorHandler->onError(consumed + position);
+  return ok;
+}
+
+bool Reader::parseValue(std::size_t name, int depth) {
+  skipWhitespace();
+  switch (current) {
     case '"': {
-        const std::size_t mark = arena.size();
-        std::size_t text = 0;
-        if (!parseString(text))
-            return false;
-        const bool ok = handler.stringValue(nameAt(name), arena.at(text), 0);
-        arena.truncate(mark);
-        return ok;
+      const std::size_t mark = arena.size();
+      std::size_t text = 0;
+      if (!parseString(text)) return false;
+      const bool ok = handler.stringValue(nameAt(name), arena.at(text), 0);
+      arena.truncate(mark);
+      return ok;
     }
     case '[':
-        return parseArray(name, depth);
+      return parseArray(name, depth);
     case '{':
-        return parseObject(name, depth);
+      return parseObject(name, depth);
     case 't':
-        return expectLiteral("true") && handler.boolValue(nameAt(name), true, 0);
+      return expectLiteral("true") && handler.boolValue(nameAt(name), true, 0);
     case 'f':
-        return expectLiteral("false") && handler.boolValue(nameAt(name), false, 0);
+      return expectLiteral("false") && handler.boolValue(nameAt(name), false, 0);
     case 'n':
-        return expectLiteral("null") && handler.nullValue(nameAt(name), 0);
+      return expectLiteral("null") && handler.nullValue(nameAt(name), 0);
     default:
-        return parseNumber(name);
-    }
+      return parseNumber(name);
+  }
 }
 
-bool Reader::parseObject(std::size_t name, int depth)
-{
-    if (depth >= kMaxDepth)
-        return false;
-    skipWhitespace();
-    if (current != '{')
-        return false;
-    advance();
-    if (!handler.beginObject(nameAt(name), 0))
-        return false;
-    skipWhitespace();
-    if (current != '}') {
-        for (;;) {
-            const std::size_t mark = arena.size();
-            std::size_t member = 0;
-            if (!parseString(member))
-                return false;
-            skipWhitespace();
-            if (current != ':')
-                return false;
-            advance();
-            if (!parseValue(member, depth + 1))
-                return false;
-            arena.truncate(mark);
-            skipWhitespace();
-            if (current != ',')
-                break;
-            advance();
-        }
-        if (current != '}')
-            return false;
-    }
-    advance();
-    return handler.endObject(nameAt(name), 0);
-}
-
-bool Reader::parseArray(std::size_t name, int depth)
-{
-    if (depth >= kMaxDepth)
-        return false;
-    skipWhitespace();
-    if (current != '[')
-        return false;
-    advance();
-    if (!handler.beginArray(nameAt(name), 0))
-        return false;
-    skipWhitespace();
-    // Only "]" makes an empty array: a first item that fails is an error,
-    // not an empty array.
-    if (current != ']') {
-        for (;;) {
-            if (!parseValue(kNoName, depth + 1))
-                return false;
-            skipWhitespace();
-            if (current != ',')
-                break;
-            advance();
-        }
-        if (current != ']')
-            return false;
-    }
-    advance();
-    return handler.endArray(nameAt(name), 0);
-}
-
-bool Reader::parseString(std::size_t& text)
-{
-    skipWhitespace();
-    if (current != '"')
-        return false;
-    advance();
-    text = arena.size();
+bool Reader::parseObject(std::size_t name, int depth) {
+  if (depth >= kMaxDepth) return false;
+  skipWhitespace();
+  if (current != '{') return false;
+  advance();
+  if (!handler.beginObject(nameAt(name), 0)) return false;
+  skipWhitespace();
+  if (current != '}') {
     for (;;) {
-        if (ended)
-            return false;
-        // Copy the plain run up to the next quote, backslash or NUL at once.
-        int p = position;
-        while (p < count && buffer[p] != '"' && buffer[p] != '\\' && buffer[p] != 0)
-            ++p;
-        if (p > position && !arena.append(reinterpret_cast<const char*>(buffer + position),
-                                          std::size_t(p - position), kMaxTextLength))
-            return false;
-        if (p == count) {
-            position = count - 1;
-            advance();
-            continue;
-        }
-        position = p;
-        current = buffer[p];
-        if (current == '"') {
-            advance();
-            return arena.append('\0', kMaxTextLength + 1);
-        }
-        if (current == 0)
-            return false;
-        advance(); // past the backslash
-        char c = 0;
-        switch (current) {
-        case 0: return false;
-        case '"': c = '"'; break;
-        case '\'': c = '\''; break;
-        case '/': c = '/'; break;
-        case '\\': c = '\\'; break;
-        case 'b': c = '\b'; break;
-        case 'f': c = '\f'; break;
-        case 'n': c = '\n'; break;
-        case 'r': c = '\r'; break;
-        case 't': c = '\t'; break;
-        default: break; // dropped together with the backslash
-        }
-        if (c && !arena.append(c, kMaxTextLength))
-            return false;
-        advance();
+      const std::size_t mark = arena.size();
+      std::size_t member = 0;
+      if (!parseString(member)) return false;
+      skipWhitespace();
+      if (current != ':') return false;
+      advance();
+      if (!parseValue(member, depth + 1)) return false;
+      arena.truncate(mark);
+      skipWhitespace();
+      if (current != ',') break;
+      advance();
     }
+    if (current != '}') return false;
+  }
+  advance();
+  return handler.endObject(nameAt(name), 0);
 }
 
-bool Reader::parseNumber(std::size_t name)
-{
-    skipWhitespace();
-    char text[kMaxNumberLength + 8];
-    int length = 0;
-    bool negative = false;
-    if (current == '-') {
-        negative = true;
-        text[length++] = '-';
-        advance();
+bool Reader::parseArray(std::size_t name, int depth) {
+  if (depth >= kMaxDepth) return false;
+  skipWhitespace();
+  if (current != '[') return false;
+  advance();
+  if (!handler.beginArray(nameAt(name), 0)) return false;
+  skipWhitespace();
+  // Only "]" makes an empty array: a first item that fails is an error,
+  // not an empty array.
+  if (current != ']') {
+    for (;;) {
+      if (!parseValue(kNoName, depth + 1)) return false;
+      skipWhitespace();
+      if (current != ',') break;
+      advance();
     }
-    uint64_t magnitude = 0;
-    bool overflow = false;
-    int digits = 0;
+    if (current != ']') return false;
+  }
+  advance();
+  return handler.endArray(nameAt(name), 0);
+}
+
+bool Reader::parseString(std::size_t& text) {
+  skipWhitespace();
+  if (current != '"') return false;
+  advance();
+  text = arena.size();
+  for (;;) {
+    if (ended) return false;
+    // Copy the plain run up to the next quote, backslash or NUL at once.
+    int p = position;
+    while (p < count && buffer[p] != '"' && buffer[p] != '\\' && buffer[p] != 0) ++p;
+    if (p > position &&
+        !arena.append(reinterpret_cast<const char*>(buffer + position), std::size_t(p - position), kMaxTextLength))
+      return false;
+    if (p == count) {
+      position = count - 1;
+      advance();
+      continue;
+    }
+    position = p;
+    current = buffer[p];
+    if (current == '"') {
+      advance();
+      return arena.append('\0', kMaxTextLength + 1);
+    }
+    if (current == 0) return false;
+    advance();  // past the backslash
+    char c = 0;
+    switch (current) {
+      case 0:
+        return false;
+      case '"':
+        c = '"';
+        break;
+      case '\'':
+        c = '\'';
+        break;
+      case '/':
+        c = '/';
+        break;
+      case '\\':
+        c = '\\';
+        break;
+      case 'b':
+        c = '\b';
+        break;
+      case 'f':
+        c = '\f';
+        break;
+      case 'n':
+        c = '\n';
+        break;
+      case 'r':
+        c = '\r';
+        break;
+      case 't':
+        c = '\t';
+        break;
+      default:
+        break;  // dropped together with the backslash
+    }
+    if (c && !arena.append(c, kMaxTextLength)) return false;
+    advance();
+  }
+}
+
+bool Reader::parseNumber(std::size_t name) {
+  skipWhitespace();
+  char text[kMaxNumberLength + 8];
+  int length = 0;
+  bool negative = false;
+  if (current == '-') {
+    negative = true;
+    text[length++] = '-';
+    advance();
+  }
+  uint64_t magnitude = 0;
+  bool overflow = false;
+  int digits = 0;
+  while (current >= '0' && current <= '9') {
+    if (length >= kMaxNumberLength) return false;
+    const unsigned d = unsigned(current - '0');
+    if (magnitude > (UINT64_MAX - d) / 10)
+      overflow = true;
+    else
+      magnitude = magnitude * 10 + d;
+    text[length++] = char(current);
+    ++digits;
+    advance();
+  }
+  if (digits == 0) return false;
+
+  bool floating = false;
+  skipWhitespace();
+  if (current == '.') {
+    floating = true;
+    text[length++] = '.';
+    advance();
+    int fraction = 0;
     while (current >= '0' && current <= '9') {
-        if (length >= kMaxNumberLength)
-            return false;
-        const unsigned d = unsigned(current - '0');
-        if (magnitude > (UINT64_MAX - d) / 10)
-            overflow = true;
-        else
-            magnitude = magnitude * 10 + d;
-        text[length++] = char(current);
-        ++digits;
-        advance();
+      if (length >= kMaxNumberLength) return false;
+      text[length++] = char(current);
+      ++fraction;
+      advance();
     }
-    if (digits == 0)
-        return false;
-
-    bool floating = false;
+    if (fraction == 0) text[length++] = '0';
+  }
+  skipWhitespace();
+  if (current == 'e' || current == 'E') {
+    floating = true;
+    advance();
     skipWhitespace();
-    if (current == '.') {
-        floating = true;
-        text[length++] = '.';
-        advance();
-        int fraction = 0;
-        while (current >= '0' && current <= '9') {
-            if (length >= kMaxNumberLength)
-                return false;
-            text[length++] = char(current);
-            ++fraction;
-            advance();
-        }
-        if (fraction == 0)
-            text[length++] = '0';
+    char sign = 0;
+    if (current == '-') {
+      sign = '-';
+      advance();
+    } else {
+      skipWhitespace();
+      if (current == '+') advance();
     }
-    skipWhitespace();
-    if (current == 'e' || current == 'E') {
-        floating = true;
-        advance();
-        skipWhitespace();
-        char sign = 0;
-        if (current == '-') {
-            sign = '-';
-            advance();
-        } else {
-            skipWhitespace();
-            if (current == '+')
-                advance();
-        }
-        const int mark = length;
-        text[length++] = 'e';
-        if (sign)
-            text[length++] = sign;
-        int exponentDigits = 0;
-        while (current >= '0' && current <= '9') {
-            if (length >= kMaxNumberLength)
-                return false;
-            text[length++] = char(current);
-            ++exponentDigits;
-            advance();
-        }
-        if (exponentDigits == 0)
-            length = mark; // "2e" is the double 2.0
+    const int mark = length;
+    text[length++] = 'e';
+    if (sign) text[length++] = sign;
+    int exponentDigits = 0;
+    while (current >= '0' && current <= '9') {
+      if (length >= kMaxNumberLength) return false;
+      text[length++] = char(current);
+      ++exponentDigits;
+      advance();
     }
+    if (exponentDigits == 0) length = mark;  // "2e" is the double 2.0
+  }
 
-    if (!floating) {
-        if (overflow)
-            return false;
-        if (negative) {
-            if (magnitude > uint64_t(INT64_MAX) + 1)
-                return false;
-            const int64_t value = magnitude == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -int64_t(magnitude);
-            return handler.intValue(nameAt(name), value, 0);
-        }
-        if (magnitude > uint64_t(INT64_MAX))
-            return false;
-        return handler.intValue(nameAt(name), int64_t(magnitude), 0);
+  if (!floating) {
+    if (overflow) return false;
+    if (negative) {
+      if (magnitude > uint64_t(INT64_MAX) + 1) return false;
+      const int64_t value = magnitude == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -int64_t(magnitude);
+      return handler.intValue(nameAt(name), value, 0);
     }
+    if (magnitude > uint64_t(INT64_MAX)) return false;
+    return handler.intValue(nameAt(name), int64_t(magnitude), 0);
+  }
 
-    double value = 0;
-    const auto r = std::from_chars(text, text + length, value);
-    if (r.ec == std::errc::result_out_of_range) {
-        // Beyond the double range fails; below it (underflow) is 0 or the
-        // nearest subnormal, as strtod gives it.
-        text[length] = 0;
-        value = std::strtod(text, nullptr);
-        if (!std::isfinite(value))
-            return false;
-    } else if (r.ec != std::errc() || r.ptr != text + length) {
-        return false;
-    }
-    return handler.doubleValue(nameAt(name), value, 0);
+  double value = 0;
+  const auto r = std::from_chars(text, text + length, value);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Beyond the double range fails; below it (underflow) is 0 or the
+    // nearest subnormal, as strtod gives it.
+    text[length] = 0;
+    value = std::strtod(text, nullptr);
+    if (!std::isfinite(value)) return false;
+  } else if (r.ec != std::errc() || r.ptr != text + length) {
+    return false;
+  }
+  return handler.doubleValue(nameAt(name), value, 0);
 }
 
-} // namespace Core::Text::Json
+}  // namespace Core::Text::Json

@@ -1,10 +1,10 @@
 #pragma once
 // JSON text input of the simulator's trees.
 
+#include <cstdint>
+
 #include "base/io/stream.h"
 #include "simulator/core/attributes/textarena.h"
-
-#include <cstdint>
 
 namespace Core {
 class AttributeHandler;
@@ -38,47 +38,46 @@ class ErrorHandler;
 /// open containers get no end events. A handler event that answers false
 /// fails the parse as well.
 class Reader {
-public:
-    static constexpr int kBufferSize = 4096;
-    static constexpr int kMaxDepth = 256;
-    static constexpr std::size_t kMaxTextLength = 16u * 1024 * 1024;
-    static constexpr int kMaxNumberLength = 1024;
+ public:
+  static constexpr int kBufferSize = 4096;
+  static constexpr int kMaxDepth = 256;
+  static constexpr std::size_t kMaxTextLength = 16u * 1024 * 1024;
+  static constexpr int kMaxNumberLength = 1024;
 
-    /// Reads from `stream` and sends to `handler`; both are borrowed and
-    /// must outlive the reader. `errorHandler` (optional, borrowed) is told
-    /// where a failed parse gave up.
-    Reader(Core::IO::Stream& stream, Core::AttributeHandler& handler,
-           ErrorHandler* errorHandler = nullptr) noexcept;
-    Reader(const Reader&) = delete;
-    Reader& operator=(const Reader&) = delete;
+  /// Reads from `stream` and sends to `handler`; both are borrowed and
+  /// must outlive the reader. `errorHandler` (optional, borrowed) is told
+  /// where a failed parse gave up.
+  Reader(Core::IO::Stream& stream, Core::AttributeHandler& handler, ErrorHandler* errorHandler = nullptr) noexcept;
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
 
-    /// Reads one whole document; true when it was well formed.
-    bool parseDocument();
+  /// Reads one whole document; true when it was well formed.
+  bool parseDocument();
 
-private:
-    static constexpr std::size_t kNoName = ~std::size_t(0);
+ private:
+  static constexpr std::size_t kNoName = ~std::size_t(0);
 
-    bool parseValue(std::size_t name, int depth);
-    bool parseObject(std::size_t name, int depth);
-    bool parseArray(std::size_t name, int depth);
-    bool parseString(std::size_t& text);
-    bool parseNumber(std::size_t name);
-    void skipWhitespace();
-    void advance();
-    void refill();
-    bool expectLiteral(const char* text);
-    const char* nameAt(std::size_t offset) const { return offset == kNoName ? "" : arena.at(offset); }
+  bool parseValue(std::size_t name, int depth);
+  bool parseObject(std::size_t name, int depth);
+  bool parseArray(std::size_t name, int depth);
+  bool parseString(std::size_t& text);
+  bool parseNumber(std::size_t name);
+  void skipWhitespace();
+  void advance();
+  void refill();
+  bool expectLiteral(const char* text);
+  const char* nameAt(std::size_t offset) const { return offset == kNoName ? "" : arena.at(offset); }
 
-    Core::IO::Stream& stream;
-    Core::AttributeHandler& handler;
-    ErrorHandler* errorHandler;
-    unsigned char buffer[kBufferSize];
-    int count = 0;
-    int position = 0;
-    int64_t consumed = 0; // bytes of the blocks before the current one
-    int current = 0;
-    bool ended = false;
-    TextArena arena;
+  Core::IO::Stream& stream;
+  Core::AttributeHandler& handler;
+  ErrorHandler* errorHandler;
+  unsigned char buffer[kBufferSize];
+  int count = 0;
+  int position = 0;
+  int64_t consumed = 0;  // bytes of the blocks before the current one
+  int current = 0;
+  bool ended = false;
+  TextArena arena;
 };
 
-} // namespace Core::Text::Json
+}  // namespace Core::Text::Json

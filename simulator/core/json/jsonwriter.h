@@ -29,35 +29,35 @@ namespace Core::Text::Json {
 /// Flags of the events are ignored. Every event answers false once a write
 /// to the stream has failed.
 class Writer : public Core::AttributeHandler, public Core::Text::TextWriter {
-public:
-    /// Writes to `stream` (borrowed, must outlive the writer).
-    Writer(Core::IO::Stream& stream, bool compact) noexcept;
+ public:
+  /// Writes to `stream` (borrowed, must outlive the writer).
+  Writer(Core::IO::Stream& stream, bool compact) noexcept;
 
-    bool beginObject(const char* name, int flags) override;
-    bool endObject(const char* name, int flags) override;
-    bool beginArray(const char* name, int flags) override;
-    bool endArray(const char* name, int flags) override;
-    bool stringValue(const char* name, const char* text, int flags) override;
-    bool boolValue(const char* name, bool value, int flags) override;
-    bool doubleValue(const char* name, double value, int flags) override;
-    bool intValue(const char* name, int64_t value, int flags) override;
-    bool nullValue(const char* name, int flags) override;
+  bool beginObject(const char* name, int flags) override;
+  bool endObject(const char* name, int flags) override;
+  bool beginArray(const char* name, int flags) override;
+  bool endArray(const char* name, int flags) override;
+  bool stringValue(const char* name, const char* text, int flags) override;
+  bool boolValue(const char* name, bool value, int flags) override;
+  bool doubleValue(const char* name, double value, int flags) override;
+  bool intValue(const char* name, int64_t value, int flags) override;
+  bool nullValue(const char* name, int flags) override;
 
-    /// The text of a double as this writer writes it (at most 63 characters
-    /// and a NUL into `out`); answers the length. Non-finite values give 0.0.
-    static int formatDouble(double value, char (&out)[64]) noexcept;
+  /// The text of a double as this writer writes it (at most 63 characters
+  /// and a NUL into `out`); answers the length. Non-finite values give 0.0.
+  static int formatDouble(double value, char (&out)[64]) noexcept;
 
-private:
-    bool beginValue(const char* name, bool container);
-    bool beginContainer(const char* name, char brace, bool isObject);
-    bool endContainer(char brace);
-    bool writeEscaped(const char* text);
-    bool pushKind(bool isObject);
+ private:
+  bool beginValue(const char* name, bool container);
+  bool beginContainer(const char* name, char brace, bool isObject);
+  bool endContainer(char brace);
+  bool writeEscaped(const char* text);
+  bool pushKind(bool isObject);
 
-    bool first = true;
-    bool warnedNonFinite = false;
-    // Decides whether an empty name still needs a member prefix.
-    ContainerKinds containers;
+  bool first = true;
+  bool warnedNonFinite = false;
+  // Decides whether an empty name still needs a member prefix.
+  ContainerKinds containers;
 };
 
-} // namespace Core::Text::Json
+}  // namespace Core::Text::Json

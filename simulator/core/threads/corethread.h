@@ -22,65 +22,64 @@ namespace Threads {
 
     Ownership: the caller owns the object. Destroying it does not stop the
     thread: wait() for it first (a thread still running is detached). */
-class CoreThread
-{
-public:
-	static constexpr int kMaxNameLength = 15;
+class CoreThread {
+ public:
+  static constexpr int kMaxNameLength = 15;
 
-	CoreThread();
-	virtual ~CoreThread();
-	CoreThread(const CoreThread&) = delete;
-	CoreThread& operator=(const CoreThread&) = delete;
+  CoreThread();
+  virtual ~CoreThread();
+  CoreThread(const CoreThread&) = delete;
+  CoreThread& operator=(const CoreThread&) = delete;
 
-	/** The thread's body; its result is the thread's exit code. */
-	virtual int run() = 0;
+  /** The thread's body; its result is the thread's exit code. */
+  virtual int run() = 0;
 
-	/** Sets the name given to the thread when it starts (cut to 15 chars). */
-	void setName(const char* name);
-	const char* getName() const { return name; }
+  /** Sets the name given to the thread when it starts (cut to 15 chars). */
+  void setName(const char* name);
+  const char* getName() const { return name; }
 
-	/** Stores the priority index (0..7; false for others, nothing changed).
-	    A running thread gets the new priority at once; a refused change is
-	    not an error. */
-	bool setPriority(int index);
-	int getPriority() const { return priorityIndex; }
+  /** Stores the priority index (0..7; false for others, nothing changed).
+      A running thread gets the new priority at once; a refused change is
+      not an error. */
+  bool setPriority(int index);
+  int getPriority() const { return priorityIndex; }
 
-	/** Stored only: Linux has no ideal-processor hint (-1 for none). */
-	void setIdealProcessor(int processor) { idealProcessor = processor; }
-	int getIdealProcessor() const { return idealProcessor; }
+  /** Stored only: Linux has no ideal-processor hint (-1 for none). */
+  void setIdealProcessor(int processor) { idealProcessor = processor; }
+  int getIdealProcessor() const { return idealProcessor; }
 
-	/** Starts the thread. False when it was started before or the system
-	    cannot create a thread. */
-	bool resume();
+  /** Starts the thread. False when it was started before or the system
+      cannot create a thread. */
+  bool resume();
 
-	/** Waits at most timeoutMs milliseconds (negative: without limit) for the
-	    thread to end. True when it has ended (or was never started). */
-	bool wait(int timeoutMs);
+  /** Waits at most timeoutMs milliseconds (negative: without limit) for the
+      thread to end. True when it has ended (or was never started). */
+  bool wait(int timeoutMs);
 
-	/** Lets a thread that did not end run on without this object (it can no
-	    longer be waited for). Linux cannot stop a thread safely from outside. */
-	void detach();
+  /** Lets a thread that did not end run on without this object (it can no
+      longer be waited for). Linux cannot stop a thread safely from outside. */
+  void detach();
 
-	/** True between resume() and the end of run(). */
-	bool isRunning() const { return running.load(std::memory_order_acquire); }
-	/** Exit code of run() once it has ended, else 0. */
-	int getExitCode() const { return exitCode; }
-	/** The system's id of the thread (0 before it has begun). */
-	int64_t getThreadId() const { return threadId.load(std::memory_order_acquire); }
+  /** True between resume() and the end of run(). */
+  bool isRunning() const { return running.load(std::memory_order_acquire); }
+  /** Exit code of run() once it has ended, else 0. */
+  int getExitCode() const { return exitCode; }
+  /** The system's id of the thread (0 before it has begun). */
+  int64_t getThreadId() const { return threadId.load(std::memory_order_acquire); }
 
-private:
-	static void* startRoutine(void* self);
-	void applyPriority();
+ private:
+  static void* startRoutine(void* self);
+  void applyPriority();
 
-	char name[kMaxNameLength + 1];
-	std::atomic<int> priorityIndex;
-	int idealProcessor;
-	pthread_t handle;
-	bool started;
-	bool joined;
-	std::atomic<bool> running;
-	std::atomic<int64_t> threadId;
-	int exitCode;
+  char name[kMaxNameLength + 1];
+  std::atomic<int> priorityIndex;
+  int idealProcessor;
+  pthread_t handle;
+  bool started;
+  bool joined;
+  std::atomic<bool> running;
+  std::atomic<int64_t> threadId;
+  int exitCode;
 };
 
 /** The performance counter: a monotonic clock in ticks. */
@@ -93,5 +92,5 @@ double elapsedSeconds(int64_t counter);
 /** Current thread sleeps for the given milliseconds. */
 void ThreadSleep(int milliseconds);
 
-} // namespace Threads
-} // namespace Core
+}  // namespace Threads
+}  // namespace Core

@@ -1,51 +1,48 @@
 #pragma once
 
-#include "simulator/core/threads/staticsingleton.h"
+#include <mutex>
 
 #include "base/containers/vector.h"
-
-#include <mutex>
+#include "simulator/core/threads/staticsingleton.h"
 
 namespace Core {
 namespace Portable {
 
 /** Base of an object that the process's DeletableList may delete at exit. */
-class Deletable
-{
-public:
-	virtual ~Deletable() = default;
+class Deletable {
+ public:
+  virtual ~Deletable() = default;
 };
 
 /** The process's list of heap singletons. At exit it deletes them in the
     order in which they were added (first added, first deleted), so a
     singleton may rely on the ones added before it while it is destroyed. */
-class DeletableList: public StaticSingleton<DeletableList>
-{
-public:
-	DeletableList(): objects(5) {}
-	/** Deletes every object still in the list, first added first. */
-	~DeletableList();
-	DeletableList(const DeletableList&) = delete;
-	DeletableList& operator=(const DeletableList&) = delete;
+class DeletableList : public StaticSingleton<DeletableList> {
+ public:
+  DeletableList() : objects(5) {}
+  /** Deletes every object still in the list, first added first. */
+  ~DeletableList();
+  DeletableList(const DeletableList&) = delete;
+  DeletableList& operator=(const DeletableList&) = delete;
 
-	/** Takes over object (deleted at exit or by deleteAll()). Null, an
-	    object already in the list, or no memory to grow the list is refused
-	    (false; the object is then not taken over). */
-	bool add(Deletable* object);
+  /** Takes over object (deleted at exit or by deleteAll()). Null, an
+      object already in the list, or no memory to grow the list is refused
+      (false; the object is then not taken over). */
+  bool add(Deletable* object);
 
-	/** Forgets object without deleting it (for a singleton that is deleted
-	    early). False when it is not in the list. */
-	bool remove(Deletable* object);
+  /** Forgets object without deleting it (for a singleton that is deleted
+      early). False when it is not in the list. */
+  bool remove(Deletable* object);
 
-	/** Deletes every object, first added first, and empties the list. */
-	void deleteAll();
+  /** Deletes every object, first added first, and empties the list. */
+  void deleteAll();
 
-	int count();
+  int count();
 
-private:
-	std::mutex lock;
-	Core::Vector<Deletable*> objects;
+ private:
+  std::mutex lock;
+  Core::Vector<Deletable*> objects;
 };
 
-} // namespace Portable
-} // namespace Core
+}  // namespace Portable
+}  // namespace Core

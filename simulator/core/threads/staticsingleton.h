@@ -8,16 +8,14 @@ namespace Portable {
     exit, after every object created later. T needs a default constructor
     reachable from StaticSingleton<T>. */
 template <class T>
-class StaticSingleton
-{
-public:
-	/** The single instance (lent; never null). */
-	static T& instance()
-	{
-		static T theInstance;
-		return theInstance;
-	}
+class StaticSingleton {
+ public:
+  /** The single instance (lent; never null). */
+  static T& instance() {
+    static T theInstance;
+    return theInstance;
+  }
 };
 
-} // namespace Portable
-} // namespace Core
+}  // namespace Portable
+}  // namespace Core

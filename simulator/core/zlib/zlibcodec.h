@@ -12,34 +12,33 @@ class ZlibDecompressorStream;
     decompressor, reset after every call so that deflate's large tables are
     made only once. Owns both streams (created on first use, deleted with the
     codec). A codec belongs to one thread. */
-class ZlibCodec
-{
-public:
-	/** levelFraction 0..1 (0.1 gives zlib level 1); windowBits 15 for a zlib
-	    stream with header, -15 for raw deflate data. */
-	ZlibCodec(float levelFraction, int windowBits);
-	~ZlibCodec();
-	ZlibCodec(const ZlibCodec&) = delete;
-	ZlibCodec& operator=(const ZlibCodec&) = delete;
+class ZlibCodec {
+ public:
+  /** levelFraction 0..1 (0.1 gives zlib level 1); windowBits 15 for a zlib
+      stream with header, -15 for raw deflate data. */
+  ZlibCodec(float levelFraction, int windowBits);
+  ~ZlibCodec();
+  ZlibCodec(const ZlibCodec&) = delete;
+  ZlibCodec& operator=(const ZlibCodec&) = delete;
 
-	/** Deflates length bytes of data into output (lent) and finishes the
-	    stream, then rewinds output to position 0. Answers false when zlib or
-	    the output fails; bytes already written stay in output. */
-	bool compress(Core::IO::Stream* output, const void* data, int length);
-	/** Inflates length bytes of data into output (lent) up to the end of the
-	    compressed stream, then rewinds output to 0. Answers false on corrupt or
-	    truncated input, input after the end of the stream, more than 16 MiB of
-	    output, or a refused write; what was written stays in output. */
-	bool decompress(Core::IO::Stream* output, const void* data, int length);
+  /** Deflates length bytes of data into output (lent) and finishes the
+      stream, then rewinds output to position 0. Answers false when zlib or
+      the output fails; bytes already written stay in output. */
+  bool compress(Core::IO::Stream* output, const void* data, int length);
+  /** Inflates length bytes of data into output (lent) up to the end of the
+      compressed stream, then rewinds output to 0. Answers false on corrupt or
+      truncated input, input after the end of the stream, more than 16 MiB of
+      output, or a refused write; what was written stays in output. */
+  bool decompress(Core::IO::Stream* output, const void* data, int length);
 
-	float getLevelFraction() const { return levelFraction; }
-	int getWindowBits() const { return windowBits; }
+  float getLevelFraction() const { return levelFraction; }
+  int getWindowBits() const { return windowBits; }
 
-private:
-	float levelFraction;
-	int windowBits;
-	ZlibCompressorStream* compressor;
-	ZlibDecompressorStream* decompressor;
+ private:
+  float levelFraction;
+  int windowBits;
+  ZlibCompressorStream* compressor;
+  ZlibDecompressorStream* decompressor;
 };
 
 /** Records the calling thread as the main thread and makes its two shared
@@ -59,5 +58,5 @@ bool compressToStream(Core::IO::Stream* output, const void* data, int length);
     other window bits a fresh stream per call. */
 bool decompressToStream(Core::IO::Stream* output, const void* data, int length, int windowBits);
 
-} // namespace Portable
-} // namespace Core
+}  // namespace Portable
+}  // namespace Core

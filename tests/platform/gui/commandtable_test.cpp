@@ -1,10 +1,11 @@
+#include "platform/gui/commandtable.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/gui/colortext.h"
-#include "platform/gui/commandtable.h"
 
 namespace {
 
@@ -85,9 +86,15 @@ TEST(ColorText, WritesAndReadsHexTexts) {
     bool ok;
     uint32_t color;
   } cases[] = {
-      {"#FF8000", true, 0xFF0080FFu}, {" #12345680 ", true, 0x80563412u}, {"#ff8000", true, 0xFF0080FFu},
-      {"#FF80", false, 0},           {"#FF8000F", false, 0},             {"FF8000", false, 0},
-      {"#FF8000 x", false, 0},       {"#GG8000", false, 0},              {"", false, 0},
+      {"#FF8000", true, 0xFF0080FFu},
+      {" #12345680 ", true, 0x80563412u},
+      {"#ff8000", true, 0xFF0080FFu},
+      {"#FF80", false, 0},
+      {"#FF8000F", false, 0},
+      {"FF8000", false, 0},
+      {"#FF8000 x", false, 0},
+      {"#GG8000", false, 0},
+      {"", false, 0},
       {"#1234567890", false, 0},
   };
   for (const Case& c : cases) {

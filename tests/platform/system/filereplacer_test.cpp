@@ -1,5 +1,7 @@
 // Replacing a file whole: what lands on disk, and what a planted link or a
 // bad argument cannot make it do.
+#include "platform/system/files/filereplacer.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform/system/files/filereplacer.h"
 #include "tests/support/filetestfolder.h"
 
 namespace fs = std::filesystem;

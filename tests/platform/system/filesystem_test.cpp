@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/filetestfolder.h"
 #include "platform/system/files/executableloader.h"
 #include "platform/system/files/filelibrary.h"
 #include "platform/system/files/resourcetable.h"
+#include "tests/support/filetestfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +26,9 @@ std::string freshFolder(const char* name) {
 
 FileLocation at(const std::string& posix, bool folder = false) { return FileLocation::fromPosixPath(posix, folder); }
 
-void writeFile(const std::string& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
+void writeFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
 
 std::string readAll(IStream* s) {
   std::string out;

@@ -1,18 +1,16 @@
 #include "tests/support/filetestfolder.h"
-#include "tests/support/testhome.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "tests/support/testhome.h"
+
 namespace {
 
 class FileEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override {
-    FileTestFolder::path();
-
-  }
+  void SetUp() override { FileTestFolder::path(); }
   void TearDown() override {
     std::error_code ec;
     std::filesystem::remove_all(FileTestFolder::path(), ec);

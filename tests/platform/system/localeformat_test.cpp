@@ -1,11 +1,12 @@
 #include "platform/system/locale/localeformat.h"
-#include "platform/system/locale/localemanager.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "platform/system/locale/localemanager.h"
 
 namespace {
 
@@ -29,10 +30,9 @@ TEST(LocaleFormat, PrintsDurations) {
     bool fraction;
     const char* text;
   } cases[] = {
-      {0, false, "0:00"},          {42, false, "0:42"},         {59.6, false, "1:00"},
-      {725, false, "12:05"},       {3723, false, "1:02:03"},    {90000, false, "25:00:00"},
-      {3723.25, true, "1:02:03.250"}, {59.9996, true, "1:00.000"}, {-65, false, "-1:05"},
-      {-0.2, false, "0:00"},
+      {0, false, "0:00"},       {42, false, "0:42"},        {59.6, false, "1:00"},          {725, false, "12:05"},
+      {3723, false, "1:02:03"}, {90000, false, "25:00:00"}, {3723.25, true, "1:02:03.250"}, {59.9996, true, "1:00.000"},
+      {-65, false, "-1:05"},    {-0.2, false, "0:00"},
   };
   for (const Case& c : cases) EXPECT_EQ(duration(c.seconds, c.fraction), c.text) << c.seconds;
 }

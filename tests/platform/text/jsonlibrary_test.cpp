@@ -1,4 +1,6 @@
 // JSON and UBJSON parse and write of the text library.
+#include "platform/text/jsonlibrary.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/jsonlibrary.h"
 #include "platform/text/textlibrary.h"
 
 // A byte string literal with its NUL bytes.
@@ -69,21 +70,23 @@ class Recorder final : public IAttributeHandler {
   bool beginArray(const IString& n) override { return log("[" + utf8(n)); }
   bool endArray(const IString&) override { return log("]"); }
   bool setValue(const char* n, const VariantValue& v) override { return log(std::string(n) + "=" + text(v)); }
-  bool setValue(const IString& n, const VariantValue& v) override {
-    return log("w:" + utf8(n) + "=" + text(v));
-  }
+  bool setValue(const IString& n, const VariantValue& v) override { return log("w:" + utf8(n) + "=" + text(v)); }
 
   static std::string text(const VariantValue& v) {
     switch (v.kind()) {
-      case VariantValue::kInt: return "i" + std::to_string(v.intValue);
+      case VariantValue::kInt:
+        return "i" + std::to_string(v.intValue);
       case VariantValue::kFloat: {
         char b[64];
         std::snprintf(b, sizeof b, "d%.17g", v.floatValue);
         return b;
       }
-      case VariantValue::kString: return "s" + (v.text ? utf8(*v.text) : std::string());
-      case VariantValue::kEmpty: return "null";
-      default: return "?";
+      case VariantValue::kString:
+        return "s" + (v.text ? utf8(*v.text) : std::string());
+      case VariantValue::kEmpty:
+        return "null";
+      default:
+        return "?";
     }
   }
   bool log(std::string line) {
@@ -152,8 +155,8 @@ void writeSample(IAttributeHandler& w) {
   ASSERT_TRUE(w.endObject(empty));
 }
 
-const std::vector<std::string> kSampleEvents = {"{", "a=i1", "[list", "=d2.5", "=sx", "=null", "{", "}",
-                                                "]", "{sub", "b=i-3", "}", "}"};
+const std::vector<std::string> kSampleEvents = {"{", "a=i1", "[list", "=d2.5", "=sx", "=null", "{",
+                                                "}", "]",    "{sub",  "b=i-3", "}",   "}"};
 
 TEST(JsonWriter, CompactAndIndentedTextOfANestedDocument) {
   ByteStream compact, indented;
@@ -273,14 +276,13 @@ TEST(JsonParser, EventsOfANestedDocument) {
 }
 
 TEST(JsonParser, ValueKinds) {
-  ByteStream s(
-      R"({"t":true,"f":false,"big":18446744073709551615,"min":-9223372036854775808,"e":1e2,)"
-      R"("u":"\u00e9\ud83d\ude00","\u00e9":1,"":2})");
+  ByteStream s(R"({"t":true,"f":false,"big":18446744073709551615,"min":-9223372036854775808,"e":1e2,)"
+               R"("u":"\u00e9\ud83d\ude00","\u00e9":1,"":2})");
   Recorder r;
   EXPECT_EQ(JsonParse(&s, &r), kResultOk);
-  EXPECT_EQ(r.events, (std::vector<std::string>{"{", "t=i1", "f=i0", "big=d1.8446744073709552e+19",
-                                                "min=i-9223372036854775808", "e=d100",
-                                                "u=s\xc3\xa9\xf0\x9f\x98\x80", "w:\xc3\xa9=i1", "=i2", "}"}));
+  EXPECT_EQ(r.events,
+            (std::vector<std::string>{"{", "t=i1", "f=i0", "big=d1.8446744073709552e+19", "min=i-9223372036854775808",
+                                      "e=d100", "u=s\xc3\xa9\xf0\x9f\x98\x80", "w:\xc3\xa9=i1", "=i2", "}"}));
 }
 
 TEST(JsonParser, TopLevelArraysAndValues) {
@@ -303,12 +305,12 @@ TEST(JsonParser, BadInputFailsAndKeepsTheEventsBefore) {
     std::string text;
     size_t eventsBefore;
   } cases[] = {
-      {R"({"a":1,"b":[2,)", 4},          // truncated
-      {R"({"a":1,"b":tru})", 2},         // bad literal
-      {R"({"a":1} x)", 3},               // trailing garbage
-      {R"({"a":1,"b":1e400})", 2},       // beyond the double range
-      {"{\"a\":\"\x01\"}", 1},           // raw control character
-      {"{\"a\":\"\xff\"}", 1},           // not UTF-8
+      {R"({"a":1,"b":[2,)", 4},     // truncated
+      {R"({"a":1,"b":tru})", 2},    // bad literal
+      {R"({"a":1} x)", 3},          // trailing garbage
+      {R"({"a":1,"b":1e400})", 2},  // beyond the double range
+      {"{\"a\":\"\x01\"}", 1},      // raw control character
+      {"{\"a\":\"\xff\"}", 1},      // not UTF-8
       {"", 0},
       {std::string(kJsonMaxDepth + 1, '['), static_cast<size_t>(kJsonMaxDepth)},  // too deep
   };
@@ -376,8 +378,17 @@ TEST(UBJsonWriter, StandardMarkersWithoutOptimisedContainers) {
     Writer w(UBJsonWrite(&s, 0));
     writeSample(*w.w);
   }
-  const std::string expected = std::string("{i\x01" "a" "i\x01" "i\x04" "list[") +
-                               BYTES("D\x40\x04\0\0\0\0\0\0") + "Si\x01" "xZ{}]i\x03" "sub{i\x01" "bi\xfd}}";
+  const std::string expected = std::string(
+                                   "{i\x01"
+                                   "a"
+                                   "i\x01"
+                                   "i\x04"
+                                   "list[") +
+                               BYTES("D\x40\x04\0\0\0\0\0\0") +
+                               "Si\x01"
+                               "xZ{}]i\x03"
+                               "sub{i\x01"
+                               "bi\xfd}}";
   EXPECT_EQ(s.data_, expected);
   // The standard reader of the JSON library sees the same document.
   nlohmann::json j = nlohmann::json::from_ubjson(s.data_);
@@ -420,7 +431,12 @@ TEST(UBJsonParser, RoundTripThroughTheWriter) {
 
 TEST(UBJsonParser, AcceptsFloat32CharAndNoOp) {
   // {"f": d 1.5, "c": C 'z', N, "n": Z}
-  std::string doc = BYTES("{U\x01" "fd\x3f\xc0\0\0") + "U\x01" "cCzNU\x01" "nZ}";
+  std::string doc = BYTES(
+                        "{U\x01"
+                        "fd\x3f\xc0\0\0") +
+                    "U\x01"
+                    "cCzNU\x01"
+                    "nZ}";
   ByteStream s(doc);
   Recorder r;
   EXPECT_EQ(UBJsonParse(&s, &r), kResultOk);
@@ -432,12 +448,16 @@ TEST(UBJsonParser, BadInputFails) {
     std::string bytes;
     const char* what;
   } cases[] = {
-      {BYTES("{U\x01" "ai"), "truncated"},
+      {BYTES("{U\x01"
+             "ai"),
+       "truncated"},
       {BYTES("[#i\x02i\x01i\x02"), "counted container"},
       {BYTES("[$Z#L\x7f\xff\xff\xff\xff\xff\xff\xff"), "typed container"},
       {BYTES("[S\x80\x01"), "bad length marker"},
       {BYTES("[Si\x02\xff\xfe]"), "text that is not UTF-8"},
-      {BYTES("[SL\x7f\xff\xff\xff\xff\xff\xff\xff" "ab]"), "length beyond the data"},
+      {BYTES("[SL\x7f\xff\xff\xff\xff\xff\xff\xff"
+             "ab]"),
+       "length beyond the data"},
       {std::string(kJsonMaxDepth + 1, '['), "too deep"},
       {"[]]", "trailing byte"},
   };

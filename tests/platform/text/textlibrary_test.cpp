@@ -1,10 +1,11 @@
+#include "platform/text/textlibrary.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "platform/text/textcodec.h"
-#include "platform/text/textlibrary.h"
 
 namespace {
 
@@ -53,7 +54,9 @@ TEST(TextCodec, EncodingsRoundTrip) {
 TEST(TextCodec, ShiftJisThroughIconv) {
   const std::u16string text = u"\u65e5\u672c\u8a9eABC";
   std::string bytes = encode(TextEncoding::ShiftJIS, text);
-  EXPECT_EQ(bytes, "\x93\xfa\x96\x7b\x8c\xea" "ABC");
+  EXPECT_EQ(bytes,
+            "\x93\xfa\x96\x7b\x8c\xea"
+            "ABC");
   std::u16string back;
   ASSERT_TRUE(TextCodec::decode(TextEncoding::ShiftJIS, bytes, back));
   EXPECT_EQ(back, text);
@@ -69,7 +72,7 @@ TEST(TextCodec, MalformedInputFailsAndKeepsOutput) {
     EXPECT_EQ(out, u"kept");
   }
   std::u16string out;
-  EXPECT_FALSE(TextCodec::decode(TextEncoding::UTF16LE, std::string("A", 1), out));          // odd length
+  EXPECT_FALSE(TextCodec::decode(TextEncoding::UTF16LE, std::string("A", 1), out));         // odd length
   EXPECT_FALSE(TextCodec::decode(TextEncoding::UTF16LE, std::string("\x00\xd8", 2), out));  // lone surrogate
   EXPECT_FALSE(TextCodec::decode(static_cast<TextEncoding>(0x58585858), "x", out));
   EXPECT_EQ(encode(TextEncoding::UTF8, u"\xd800"), "<fail>");
@@ -298,11 +301,11 @@ TEST(ParseVariantString, Examples) {
     int64_t i;
     double d;
   } cases[] = {
-      {u"1", VariantValue::kInt, 1, 0},     {u"-12", VariantValue::kInt, -12, 0},
-      {u"2", VariantValue::kInt, 2, 0},     {u"0.5", VariantValue::kFloat, 0, 0.5},
+      {u"1", VariantValue::kInt, 1, 0},        {u"-12", VariantValue::kInt, -12, 0},
+      {u"2", VariantValue::kInt, 2, 0},        {u"0.5", VariantValue::kFloat, 0, 0.5},
       {u"1e3", VariantValue::kFloat, 0, 1000}, {u"7x", VariantValue::kString, 0, 0},
-      {u" 5", VariantValue::kString, 0, 0}, {u"", VariantValue::kString, 0, 0},
-      {u"inf", VariantValue::kString, 0, 0}, {u"Five", VariantValue::kString, 0, 0},
+      {u" 5", VariantValue::kString, 0, 0},    {u"", VariantValue::kString, 0, 0},
+      {u"inf", VariantValue::kString, 0, 0},   {u"Five", VariantValue::kString, 0, 0},
   };
   for (const Case& c : cases) {
     VariantValue v;

@@ -1,4 +1,6 @@
 // XML parse and write of the text library.
+#include "platform/text/xmllibrary.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "platform/text/textlibrary.h"
-#include "platform/text/xmllibrary.h"
 
 namespace {
 
@@ -146,8 +147,8 @@ TEST(XmlParser, HandsOnElementsAttributesTextAndInstructionsInOrder) {
                       "<?platform win?>hi<child/><![CDATA[<raw>]]></root>",
                       r),
             kResultOk);
-  std::vector<std::string> want{"<root a=1 b=x & <y> \xE2\x98\xBA", "?platform|win", "'hi", "<child", "/child",
-                                "[[", "'<raw>", "]]", "/root"};
+  std::vector<std::string> want{
+      "<root a=1 b=x & <y> \xE2\x98\xBA", "?platform|win", "'hi", "<child", "/child", "[[", "'<raw>", "]]", "/root"};
   EXPECT_EQ(r.events, want);
 }
 
@@ -372,7 +373,7 @@ TEST(XmlWriter, StructureErrorsAndFailedWritesAreReported) {
     EXPECT_EQ(w->endElement(*a), kResultFalse);  // nothing open
     ASSERT_EQ(w->startElement(*a, nullptr, false), kResultOk);
     EXPECT_EQ(w->endElement(*b), kResultFalse);  // not the open element
-    EXPECT_EQ(w->endDocument(), kResultFalse);  // still open
+    EXPECT_EQ(w->endDocument(), kResultFalse);   // still open
     ASSERT_EQ(w->endElement(*a), kResultOk);
     EXPECT_EQ(w->startElement(*b, nullptr, true), kResultFalse);  // second root
     EXPECT_EQ(w->endDocument(), kResultOk);

@@ -16,185 +16,181 @@ namespace {
 // child answers the server id), 'u' unregisters; the child ends when the
 // pipe closes, and after 30 s in any case.
 class ServerProcess {
-public:
-    ServerProcess(const Settings& settings, const std::string& serial) {
-        int toChild[2], toParent[2];
-        if (::pipe(toChild) != 0 || ::pipe(toParent) != 0)
-            return;
-        pid = ::fork();
-        if (pid == 0) {
-            ::close(toChild[1]);
-            ::close(toParent[0]);
-            runChild(settings, serial, toChild[0], toParent[1]);
-            ::_exit(0);
-        }
-        ::close(toChild[0]);
-        ::close(toParent[1]);
-        command = toChild[1];
-        answer = toParent[0];
+ public:
+  ServerProcess(const Settings& settings, const std::string& serial) {
+    int toChild[2], toParent[2];
+    if (::pipe(toChild) != 0 || ::pipe(toParent) != 0) return;
+    pid = ::fork();
+    if (pid == 0) {
+      ::close(toChild[1]);
+      ::close(toParent[0]);
+      runChild(settings, serial, toChild[0], toParent[1]);
+      ::_exit(0);
     }
-    ~ServerProcess() {
-        if (command >= 0)
-            ::close(command);
-        if (answer >= 0)
-            ::close(answer);
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
+    ::close(toChild[0]);
+    ::close(toParent[1]);
+    command = toChild[1];
+    answer = toParent[0];
+  }
+  ~ServerProcess() {
+    if (command >= 0) ::close(command);
+    if (answer >= 0) ::close(answer);
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
     }
-    uint32_t registerServer() {
-        ::write(command, "r", 1);
-        pollfd p{answer, POLLIN, 0};
-        uint32_t id = 0;
-        if (::poll(&p, 1, 5000) == 1 && ::read(answer, &id, sizeof id) == sizeof id)
-            return id;
-        return 0;
-    }
-    void unregisterServer() { ::write(command, "u", 1); }
-    void killNow() {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
-    pid_t pid = -1;
+  }
+  uint32_t registerServer() {
+    ::write(command, "r", 1);
+    pollfd p{answer, POLLIN, 0};
+    uint32_t id = 0;
+    if (::poll(&p, 1, 5000) == 1 && ::read(answer, &id, sizeof id) == sizeof id) return id;
+    return 0;
+  }
+  void unregisterServer() { ::write(command, "u", 1); }
+  void killNow() {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
+  pid_t pid = -1;
 
-private:
-    static void runChild(const Settings& settings, const std::string& serial, int in, int out) {
-        NetworkManager manager(settings);
-        manager.setReportFunction([](void*, const char*) {}, nullptr);
-        manager.start(0);
-        TestServer server(manager);
-        const int64_t end = nowMs() + 30000;
-        while (nowMs() < end) {
-            pollfd p{in, POLLIN, 0};
-            if (::poll(&p, 1, 0) == 1) {
-                char c = 0;
-                if (::read(in, &c, 1) != 1)
-                    break;
-                if (c == 'r') {
-                    const uint32_t id = server.registerAs("QV410", serial.c_str());
-                    ::write(out, &id, sizeof id);
-                } else if (c == 'u') {
-                    manager.unregisterServer(&server);
-                }
-            }
-            manager.processEvents();
-            manager.wait(5);
+ private:
+  static void runChild(const Settings& settings, const std::string& serial, int in, int out) {
+    NetworkManager manager(settings);
+    manager.setReportFunction([](void*, const char*) {}, nullptr);
+    manager.start(0);
+    TestServer server(manager);
+    const int64_t end = nowMs() + 30000;
+    while (nowMs() < end) {
+      pollfd p{in, POLLIN, 0};
+      if (::poll(&p, 1, 0) == 1) {
+        char c = 0;
+        if (::read(in, &c, 1) != 1) break;
+        if (c == 'r') {
+          const uint32_t id = server.registerAs("QV410", serial.c_str());
+          ::write(out, &id, sizeof id);
+        } else if (c == 'u') {
+          manager.unregisterServer(&server);
         }
-        manager.release();
+      }
+      manager.processEvents();
+      manager.wait(5);
     }
-    int command = -1;
-    int answer = -1;
+    manager.release();
+  }
+  int command = -1;
+  int answer = -1;
 };
 
 }  // namespace
 
 TEST(ZelDiscovery, ServerOfAnotherProcessComesAndGoes) {
-    TestEnvironment env;
-    env.settings.probeIntervalMs = 600;  // long enough that one round and two differ clearly
-    const std::string serial = "disc-" + std::to_string(::getpid());
-    ServerProcess child(env.settings, serial);
-    ASSERT_GT(child.pid, 0);
+  TestEnvironment env;
+  env.settings.probeIntervalMs = 600;  // long enough that one round and two differ clearly
+  const std::string serial = "disc-" + std::to_string(::getpid());
+  ServerProcess child(env.settings, serial);
+  ASSERT_GT(child.pid, 0);
 
-    NetworkManager client(env.settings);
-    ServerListenerLog log;
-    client.addServerListener(&log);
-    ASSERT_EQ(client.start(0), 0);
-    pumpFor({&client}, env.settings.probeIntervalMs);  // probing is under way
+  NetworkManager client(env.settings);
+  ServerListenerLog log;
+  client.addServerListener(&log);
+  ASSERT_EQ(client.start(0), 0);
+  pumpFor({&client}, env.settings.probeIntervalMs);  // probing is under way
 
-    const int64_t registered = nowMs();
-    const uint32_t serverId = child.registerServer();
-    ASSERT_NE(serverId, 0u);
-    ASSERT_TRUE(pumpUntil({&client}, [&] { return log.has('a', serverId); }));
-    EXPECT_LE(nowMs() - registered, env.settings.probeIntervalMs + 300) << "more than one probe round";
-    const ServerEvent* e = log.find('a', serial);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->id, serverId);
-    EXPECT_EQ(e->name, "QV410");
-    EXPECT_EQ(e->deviceType, "SPK");
-    ServerRecord record{};
-    record.size = sizeof record;
-    ASSERT_EQ(client.getServerRecord(serverId, record), 0);
-    EXPECT_EQ(std::string(record.address), "127.0.0.1");
-    EXPECT_NE(record.port, 0);
-    EXPECT_EQ(record.locality, 1);
+  const int64_t registered = nowMs();
+  const uint32_t serverId = child.registerServer();
+  ASSERT_NE(serverId, 0u);
+  ASSERT_TRUE(pumpUntil({&client}, [&] { return log.has('a', serverId); }));
+  EXPECT_LE(nowMs() - registered, env.settings.probeIntervalMs + 300) << "more than one probe round";
+  const ServerEvent* e = log.find('a', serial);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->id, serverId);
+  EXPECT_EQ(e->name, "QV410");
+  EXPECT_EQ(e->deviceType, "SPK");
+  ServerRecord record{};
+  record.size = sizeof record;
+  ASSERT_EQ(client.getServerRecord(serverId, record), 0);
+  EXPECT_EQ(std::string(record.address), "127.0.0.1");
+  EXPECT_NE(record.port, 0);
+  EXPECT_EQ(record.locality, 1);
 
-    // Still there after a few rounds, reported once.
-    pumpFor({&client}, env.settings.probeIntervalMs * 3);
-    EXPECT_EQ(std::count_if(log.events.begin(), log.events.end(), [&](const ServerEvent& e) { return e.id == serverId; }),
-              1);
+  // Still there after a few rounds, reported once.
+  pumpFor({&client}, env.settings.probeIntervalMs * 3);
+  EXPECT_EQ(std::count_if(log.events.begin(), log.events.end(), [&](const ServerEvent& e) { return e.id == serverId; }),
+            1);
 
-    const int64_t leaving = nowMs();
-    child.unregisterServer();
-    ASSERT_TRUE(pumpUntil({&client}, [&] { return log.has('u', serverId); }));
-    EXPECT_LE(nowMs() - leaving, 3 * env.settings.probeIntervalMs + 250);
-    record.size = sizeof record;
-    EXPECT_EQ(client.getServerRecord(serverId, record), -1);
+  const int64_t leaving = nowMs();
+  child.unregisterServer();
+  ASSERT_TRUE(pumpUntil({&client}, [&] { return log.has('u', serverId); }));
+  EXPECT_LE(nowMs() - leaving, 3 * env.settings.probeIntervalMs + 250);
+  record.size = sizeof record;
+  EXPECT_EQ(client.getServerRecord(serverId, record), -1);
 }
 
 TEST(ZelDiscovery, KilledServerBecomesUnavailableWithinThreeRounds) {
-    TestEnvironment env;
-    env.settings.probeIntervalMs = 600;
-    const std::string serial = "kill-" + std::to_string(::getpid());
-    ServerProcess child(env.settings, serial);
-    ASSERT_GT(child.pid, 0);
-    const uint32_t serverId = child.registerServer();
-    ASSERT_NE(serverId, 0u);
+  TestEnvironment env;
+  env.settings.probeIntervalMs = 600;
+  const std::string serial = "kill-" + std::to_string(::getpid());
+  ServerProcess child(env.settings, serial);
+  ASSERT_GT(child.pid, 0);
+  const uint32_t serverId = child.registerServer();
+  ASSERT_NE(serverId, 0u);
 
-    NetworkManager client(env.settings);
-    ServerListenerLog log;
-    client.addServerListener(&log);
-    client.addErrorListener(&log);
-    RecordingHandler handler;
-    uint32_t linkId = 0;
-    client.addLinkHandler(linkId, &handler);
-    ASSERT_EQ(client.start(0), 0);
-    ASSERT_TRUE(pumpUntil({&client}, [&] { return log.has('a', serverId); }));
-    ASSERT_EQ(client.openLink(linkId, serverId, 1, 0), 0);
-    ServerRecord record{};
-    record.size = sizeof record;
-    ASSERT_EQ(client.getServerRecord(serverId, record), 0);
-    pumpFor({&client}, 50);
+  NetworkManager client(env.settings);
+  ServerListenerLog log;
+  client.addServerListener(&log);
+  client.addErrorListener(&log);
+  RecordingHandler handler;
+  uint32_t linkId = 0;
+  client.addLinkHandler(linkId, &handler);
+  ASSERT_EQ(client.start(0), 0);
+  ASSERT_TRUE(pumpUntil({&client}, [&] { return log.has('a', serverId); }));
+  ASSERT_EQ(client.openLink(linkId, serverId, 1, 0), 0);
+  ServerRecord record{};
+  record.size = sizeof record;
+  ASSERT_EQ(client.getServerRecord(serverId, record), 0);
+  pumpFor({&client}, 50);
 
-    const int64_t killed = nowMs();
-    child.killNow();
-    ASSERT_TRUE(pumpUntil({&client}, [&] { return log.has('u', serverId); }));
-    // Three missed rounds, judged half a round after the third probe.
-    EXPECT_LE(nowMs() - killed, 3 * env.settings.probeIntervalMs + env.settings.probeIntervalMs / 2 + 250);
-    // The open link's connection dropped: error 1003 for the server's address and port.
-    ASSERT_FALSE(log.errors.empty());
-    EXPECT_EQ(log.errors.front().code, kErrorConnectionDropped);
-    EXPECT_EQ(log.errors.front().address, "127.0.0.1");
-    EXPECT_EQ(log.errors.front().port, record.port);
-    // Nothing can be sent to it any more.
-    ParamValuePacket v = makeValue(linkId, serverId, "x", 0);
-    EXPECT_EQ(client.send(&v.header, 0), -1);
+  const int64_t killed = nowMs();
+  child.killNow();
+  ASSERT_TRUE(pumpUntil({&client}, [&] { return log.has('u', serverId); }));
+  // Three missed rounds, judged half a round after the third probe.
+  EXPECT_LE(nowMs() - killed, 3 * env.settings.probeIntervalMs + env.settings.probeIntervalMs / 2 + 250);
+  // The open link's connection dropped: error 1003 for the server's address and port.
+  ASSERT_FALSE(log.errors.empty());
+  EXPECT_EQ(log.errors.front().code, kErrorConnectionDropped);
+  EXPECT_EQ(log.errors.front().address, "127.0.0.1");
+  EXPECT_EQ(log.errors.front().port, record.port);
+  // Nothing can be sent to it any more.
+  ParamValuePacket v = makeValue(linkId, serverId, "x", 0);
+  EXPECT_EQ(client.send(&v.header, 0), -1);
 }
 
 TEST(ZelDiscovery, RescanProbesAtOnceAndSimulatedErrorsAreFlagged) {
-    TestEnvironment env;
-    env.settings.probeIntervalMs = 5000;  // only the first round and rescans
-    NetworkManager serverSide(env.settings);
-    serverSide.start(0);
-    NetworkManager client(env.settings);
-    ServerListenerLog log;
-    client.addServerListener(&log);
-    client.addErrorListener(&log);
-    client.start(0);
-    pumpFor({&client, &serverSide}, 50);
+  TestEnvironment env;
+  env.settings.probeIntervalMs = 5000;  // only the first round and rescans
+  NetworkManager serverSide(env.settings);
+  serverSide.start(0);
+  NetworkManager client(env.settings);
+  ServerListenerLog log;
+  client.addServerListener(&log);
+  client.addErrorListener(&log);
+  client.start(0);
+  pumpFor({&client, &serverSide}, 50);
 
-    TestServer server(serverSide);
-    const uint32_t serverId = server.registerAs("KR7", "rescan-1");
-    pumpFor({&client, &serverSide}, 100);
-    EXPECT_FALSE(log.has('a', serverId));  // the next round is seconds away
-    ASSERT_EQ(client.rescan(1), 0);
-    ASSERT_TRUE(pumpUntil({&client, &serverSide}, [&] { return log.has('a', serverId); }, 1000));
+  TestServer server(serverSide);
+  const uint32_t serverId = server.registerAs("KR7", "rescan-1");
+  pumpFor({&client, &serverSide}, 100);
+  EXPECT_FALSE(log.has('a', serverId));  // the next round is seconds away
+  ASSERT_EQ(client.rescan(1), 0);
+  ASSERT_TRUE(pumpUntil(
+      {&client, &serverSide}, [&] { return log.has('a', serverId); }, 1000));
 
-    client.simulateErrors();
-    EXPECT_TRUE(log.errors.empty());  // delivered in the pump only
-    client.pump();
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_EQ(log.errors[0].code, kErrorConnectionDropped);
-    EXPECT_EQ(log.errors[0].flag, 1);
+  client.simulateErrors();
+  EXPECT_TRUE(log.errors.empty());  // delivered in the pump only
+  client.pump();
+  ASSERT_EQ(log.errors.size(), 1u);
+  EXPECT_EQ(log.errors[0].code, kErrorConnectionDropped);
+  EXPECT_EQ(log.errors[0].flag, 1);
 }

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 
 #include <cstring>
@@ -12,160 +12,175 @@ namespace {
 
 // A raw TCP peer that speaks the frames by hand.
 struct RawPeer {
-    explicit RawPeer(uint16_t port) {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    }
-    ~RawPeer() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    void bytes(const std::vector<uint8_t>& b) { ASSERT_EQ(::send(fd, b.data(), b.size(), MSG_NOSIGNAL), ssize_t(b.size())); }
-    void frame(uint8_t kind, const void* payload, size_t length, uint32_t lengthField = 0) {
-        std::vector<uint8_t> b(5 + length);
-        const uint32_t len = lengthField ? lengthField : uint32_t(1 + length);
-        std::memcpy(b.data(), &len, 4);
-        b[4] = kind;
-        if (length)
-            std::memcpy(b.data() + 5, payload, length);
-        bytes(b);
-    }
-    void hello(uint32_t serverId) {
-        uint8_t h[12];
-        std::memcpy(h, "ZELd", 4);
-        const uint16_t version = 1, zero = 0;
-        std::memcpy(h + 4, &version, 2);
-        std::memcpy(h + 6, &zero, 2);
-        std::memcpy(h + 8, &serverId, 4);
-        frame(1, h, sizeof h);
-    }
-    // True once the other end closed the connection.
-    bool closedByPeer() {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 0) <= 0)
-            return false;
-        char buf[256];
-        const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
-        return n == 0 || (n < 0 && errno == ECONNRESET);
-    }
-    void vanish() {
-        ::close(fd);
-        fd = -1;
-    }
-    int fd = -1;
-    bool connected = false;
+  explicit RawPeer(uint16_t port) {
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+    connected = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  ~RawPeer() {
+    if (fd >= 0) ::close(fd);
+  }
+  void bytes(const std::vector<uint8_t>& b) {
+    ASSERT_EQ(::send(fd, b.data(), b.size(), MSG_NOSIGNAL), ssize_t(b.size()));
+  }
+  void frame(uint8_t kind, const void* payload, size_t length, uint32_t lengthField = 0) {
+    std::vector<uint8_t> b(5 + length);
+    const uint32_t len = lengthField ? lengthField : uint32_t(1 + length);
+    std::memcpy(b.data(), &len, 4);
+    b[4] = kind;
+    if (length) std::memcpy(b.data() + 5, payload, length);
+    bytes(b);
+  }
+  void hello(uint32_t serverId) {
+    uint8_t h[12];
+    std::memcpy(h, "ZELd", 4);
+    const uint16_t version = 1, zero = 0;
+    std::memcpy(h + 4, &version, 2);
+    std::memcpy(h + 6, &zero, 2);
+    std::memcpy(h + 8, &serverId, 4);
+    frame(1, h, sizeof h);
+  }
+  // True once the other end closed the connection.
+  bool closedByPeer() {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0) return false;
+    char buf[256];
+    const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno == ECONNRESET);
+  }
+  void vanish() {
+    ::close(fd);
+    fd = -1;
+  }
+  int fd = -1;
+  bool connected = false;
 };
 
 struct Case {
-    const char* name;
-    std::function<void(RawPeer&, uint32_t serverId)> act;
-    bool closesByVanishing = false;
+  const char* name;
+  std::function<void(RawPeer&, uint32_t serverId)> act;
+  bool closesByVanishing = false;
 };
 
 }  // namespace
 
 TEST(ZelMalformed, BadInputClosesOnlyThatConnection) {
-    TestEnvironment env;
-    NetworkManager serverSide(env.settings);
-    ReportLog reports;
-    reports.attach(serverSide);
-    serverSide.start(0);
-    TestServer server(serverSide);
-    const uint32_t serverId = server.registerAs("QV410", "bad-1");
-    Client good(env.settings, serverSide, "bad-1");
-    ASSERT_TRUE(good.open());
-    ServerRecord record{};
-    record.size = sizeof record;
-    ASSERT_EQ(good.manager.getServerRecord(serverId, record), 0);
-    EXPECT_EQ(std::string(record.address), "127.0.0.1");
-    EXPECT_EQ(record.locality, 1);
+  TestEnvironment env;
+  NetworkManager serverSide(env.settings);
+  ReportLog reports;
+  reports.attach(serverSide);
+  serverSide.start(0);
+  TestServer server(serverSide);
+  const uint32_t serverId = server.registerAs("QV410", "bad-1");
+  Client good(env.settings, serverSide, "bad-1");
+  ASSERT_TRUE(good.open());
+  ServerRecord record{};
+  record.size = sizeof record;
+  ASSERT_EQ(good.manager.getServerRecord(serverId, record), 0);
+  EXPECT_EQ(std::string(record.address), "127.0.0.1");
+  EXPECT_EQ(record.locality, 1);
 
-    const std::vector<Case> cases = {
-        {"frame length beyond the cap", [](RawPeer& p, uint32_t id) { p.hello(id); p.frame(3, nullptr, 0, 0xFFFFFFFFu); }},
-        {"empty frame", [](RawPeer& p, uint32_t id) {
-             p.hello(id);
-             p.bytes({0, 0, 0, 0});
-         }},
-        {"unknown frame kind", [](RawPeer& p, uint32_t id) { p.hello(id); p.frame(9, "abc", 3); }},
-        {"record before greeting", [](RawPeer& p, uint32_t id) {
-             ParamValuePacket v = makeValue(1, id, "a", 0);
-             p.frame(3, &v, sizeof v);
-         }},
-        {"record without a link id", [](RawPeer& p, uint32_t id) {
-             p.hello(id);
-             ParamValuePacket v = makeValue(0, id, "a", 0);
-             p.frame(3, &v, sizeof v);
-         }},
-        {"greeting for another server", [](RawPeer& p, uint32_t id) { p.hello(id + 1); }},
-        {"short record", [](RawPeer& p, uint32_t id) {
-             p.hello(id);
-             ParamValuePacket v = makeValue(1, id, "a", 0);
-             v.header.size = 100;
-             p.frame(3, &v, 100);
-         }},
-        {"unterminated text field", [](RawPeer& p, uint32_t id) {
-             p.hello(id);
-             ParamStringPacket s{};
-             s.header = {kPacketSP, sizeof s, 1, id};
-             writeText(s.path, "name");
-             std::memset(s.text, 'x', sizeof s.text);
-             p.frame(3, &s, sizeof s);
-         }},
-        {"oversized message body", [](RawPeer& p, uint32_t id) {
-             p.hello(id);
-             MessagePacketWire w{{kPacketMJ, 24, 1, id}, 0, kMaxMessageBody + 1};
-             p.frame(3, &w, sizeof w, uint32_t(1 + sizeof w + kMaxMessageBody + 1));
-         }},
-        {"body length not matching the frame", [](RawPeer& p, uint32_t id) {
-             p.hello(id);
-             uint8_t b[24 + 10] = {};
-             MessagePacketWire w{{kPacketMJ, 24, 1, id}, 0, 20};
-             std::memcpy(b, &w, sizeof w);
-             p.frame(3, b, sizeof b);
-         }},
-        {"peer vanishing mid-frame", [](RawPeer& p, uint32_t id) {
-             p.hello(id);
-             ParamValuePacket v = makeValue(1, id, "a", 0);
-             std::vector<uint8_t> half(5 + 60);
-             const uint32_t len = 1 + sizeof v;
-             std::memcpy(half.data(), &len, 4);
-             half[4] = 3;
-             std::memcpy(half.data() + 5, &v, 60);
-             p.bytes(half);
-             p.vanish();
-         }, true},
-    };
-    int round = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const size_t reportsBefore = reports.lines.size();
-        RawPeer peer(record.port);
-        ASSERT_TRUE(peer.connected);
-        c.act(peer, serverId);
-        if (c.closesByVanishing)
-            EXPECT_TRUE(pumpUntil({&serverSide, &good.manager}, [&] { return reports.lines.size() > reportsBefore; }));
-        else
-            EXPECT_TRUE(pumpUntil({&serverSide, &good.manager}, [&] { return peer.closedByPeer(); }));
-        EXPECT_GT(reports.lines.size(), reportsBefore);
+  const std::vector<Case> cases = {
+      {"frame length beyond the cap",
+       [](RawPeer& p, uint32_t id) {
+         p.hello(id);
+         p.frame(3, nullptr, 0, 0xFFFFFFFFu);
+       }},
+      {"empty frame",
+       [](RawPeer& p, uint32_t id) {
+         p.hello(id);
+         p.bytes({0, 0, 0, 0});
+       }},
+      {"unknown frame kind",
+       [](RawPeer& p, uint32_t id) {
+         p.hello(id);
+         p.frame(9, "abc", 3);
+       }},
+      {"record before greeting",
+       [](RawPeer& p, uint32_t id) {
+         ParamValuePacket v = makeValue(1, id, "a", 0);
+         p.frame(3, &v, sizeof v);
+       }},
+      {"record without a link id",
+       [](RawPeer& p, uint32_t id) {
+         p.hello(id);
+         ParamValuePacket v = makeValue(0, id, "a", 0);
+         p.frame(3, &v, sizeof v);
+       }},
+      {"greeting for another server", [](RawPeer& p, uint32_t id) { p.hello(id + 1); }},
+      {"short record",
+       [](RawPeer& p, uint32_t id) {
+         p.hello(id);
+         ParamValuePacket v = makeValue(1, id, "a", 0);
+         v.header.size = 100;
+         p.frame(3, &v, 100);
+       }},
+      {"unterminated text field",
+       [](RawPeer& p, uint32_t id) {
+         p.hello(id);
+         ParamStringPacket s{};
+         s.header = {kPacketSP, sizeof s, 1, id};
+         writeText(s.path, "name");
+         std::memset(s.text, 'x', sizeof s.text);
+         p.frame(3, &s, sizeof s);
+       }},
+      {"oversized message body",
+       [](RawPeer& p, uint32_t id) {
+         p.hello(id);
+         MessagePacketWire w{{kPacketMJ, 24, 1, id}, 0, kMaxMessageBody + 1};
+         p.frame(3, &w, sizeof w, uint32_t(1 + sizeof w + kMaxMessageBody + 1));
+       }},
+      {"body length not matching the frame",
+       [](RawPeer& p, uint32_t id) {
+         p.hello(id);
+         uint8_t b[24 + 10] = {};
+         MessagePacketWire w{{kPacketMJ, 24, 1, id}, 0, 20};
+         std::memcpy(b, &w, sizeof w);
+         p.frame(3, b, sizeof b);
+       }},
+      {"peer vanishing mid-frame",
+       [](RawPeer& p, uint32_t id) {
+         p.hello(id);
+         ParamValuePacket v = makeValue(1, id, "a", 0);
+         std::vector<uint8_t> half(5 + 60);
+         const uint32_t len = 1 + sizeof v;
+         std::memcpy(half.data(), &len, 4);
+         half[4] = 3;
+         std::memcpy(half.data() + 5, &v, 60);
+         p.bytes(half);
+         p.vanish();
+       },
+       true},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t reportsBefore = reports.lines.size();
+    RawPeer peer(record.port);
+    ASSERT_TRUE(peer.connected);
+    c.act(peer, serverId);
+    if (c.closesByVanishing)
+      EXPECT_TRUE(pumpUntil({&serverSide, &good.manager}, [&] { return reports.lines.size() > reportsBefore; }));
+    else
+      EXPECT_TRUE(pumpUntil({&serverSide, &good.manager}, [&] { return peer.closedByPeer(); }));
+    EXPECT_GT(reports.lines.size(), reportsBefore);
 
-        // Everyone else is still served, both ways.
-        ParamValuePacket v = makeValue(good.linkId, serverId, "still/here", float(++round));
-        const size_t before = server.count(kPacketVP);
-        ASSERT_EQ(good.manager.send(&v.header, 0), 0);
-        ASSERT_TRUE(pumpUntil({&serverSide, &good.manager}, [&] { return server.count(kPacketVP) == before + 1; }));
-        ParamValuePacket back = makeValue(serverId, server.records.back().sender, "back", 0);
-        const size_t got = good.handler.records.size();
-        ASSERT_EQ(serverSide.sendPacket(&back.header, 0), 0);
-        ASSERT_TRUE(pumpUntil({&serverSide, &good.manager}, [&] { return good.handler.records.size() == got + 1; }));
-    }
-    EXPECT_TRUE(good.log.errors.empty());
-    // Nothing a bad peer sent reached the server's handler.
-    for (const Received& r : server.records)
-        EXPECT_EQ(r.sender, server.records.front().sender);
+    // Everyone else is still served, both ways.
+    ParamValuePacket v = makeValue(good.linkId, serverId, "still/here", float(++round));
+    const size_t before = server.count(kPacketVP);
+    ASSERT_EQ(good.manager.send(&v.header, 0), 0);
+    ASSERT_TRUE(pumpUntil({&serverSide, &good.manager}, [&] { return server.count(kPacketVP) == before + 1; }));
+    ParamValuePacket back = makeValue(serverId, server.records.back().sender, "back", 0);
+    const size_t got = good.handler.records.size();
+    ASSERT_EQ(serverSide.sendPacket(&back.header, 0), 0);
+    ASSERT_TRUE(pumpUntil({&serverSide, &good.manager}, [&] { return good.handler.records.size() == got + 1; }));
+  }
+  EXPECT_TRUE(good.log.errors.empty());
+  // Nothing a bad peer sent reached the server's handler.
+  for (const Received& r : server.records) EXPECT_EQ(r.sender, server.records.front().sender);
 }
 
 namespace {
@@ -173,161 +188,160 @@ namespace {
 // A socket on the first discovery port of the range, where a server would
 // listen for probes (its address in `a`); -1 when it cannot be bound.
 int bindFirstDiscoveryPort(const TestEnvironment& env, sockaddr_in& a) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-    a = sockaddr_in{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(env.settings.portBase);
-    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+  a = sockaddr_in{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(env.settings.portBase);
+  inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
 
 TEST(ZelMalformed, GarbageDatagramsAreDroppedWithAReport) {
-    TestEnvironment env;
-    // A fake "server" on the first discovery port answers probes with garbage.
-    sockaddr_in a{};
-    const int fake = bindFirstDiscoveryPort(env, a);
-    ASSERT_GE(fake, 0);
+  TestEnvironment env;
+  // A fake "server" on the first discovery port answers probes with garbage.
+  sockaddr_in a{};
+  const int fake = bindFirstDiscoveryPort(env, a);
+  ASSERT_GE(fake, 0);
 
-    NetworkManager serverSide(env.settings);
-    ReportLog serverReports;
-    serverReports.attach(serverSide);
-    serverSide.start(0);
-    TestServer server(serverSide);
-    const uint32_t serverId = server.registerAs("QV470", "bad-2");
-    ASSERT_NE(serverId, 0u);
+  NetworkManager serverSide(env.settings);
+  ReportLog serverReports;
+  serverReports.attach(serverSide);
+  serverSide.start(0);
+  TestServer server(serverSide);
+  const uint32_t serverId = server.registerAs("QV470", "bad-2");
+  ASSERT_NE(serverId, 0u);
 
-    NetworkManager client(env.settings);
-    ReportLog clientReports;
-    clientReports.attach(client);
-    ServerListenerLog log;
-    client.addServerListener(&log);
-    client.start(0);
-    ASSERT_TRUE(pumpUntil({&client, &serverSide}, [&] { return log.has('a', serverId); }));
+  NetworkManager client(env.settings);
+  ReportLog clientReports;
+  clientReports.attach(client);
+  ServerListenerLog log;
+  client.addServerListener(&log);
+  client.start(0);
+  ASSERT_TRUE(pumpUntil({&client, &serverSide}, [&] { return log.has('a', serverId); }));
 
-    // Answer the client's next probe with garbage, and send the real server garbage too.
-    sockaddr_in from{};
-    socklen_t fromLen = sizeof from;
-    char buf[64];
-    ASSERT_TRUE(pumpUntil({&client, &serverSide}, [&] {
-        return ::recvfrom(fake, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fromLen) > 0;
-    }));
-    const char garbage[] = "definitely not an announcement";
-    ::sendto(fake, garbage, sizeof garbage, 0, reinterpret_cast<sockaddr*>(&from), fromLen);
-    sockaddr_in serverPort = a;
-    serverPort.sin_port = htons(uint16_t(env.settings.portBase + 1));
-    ::sendto(fake, garbage, sizeof garbage, 0, reinterpret_cast<sockaddr*>(&serverPort), sizeof serverPort);
-    ASSERT_TRUE(pumpUntil({&client, &serverSide}, [&] {
-        return clientReports.contains("malformed discovery datagram") &&
-               serverReports.contains("malformed discovery datagram");
-    }));
-    // Discovery goes on: the server stays available over several rounds.
-    pumpFor({&client, &serverSide}, env.settings.probeIntervalMs * 4);
-    EXPECT_FALSE(log.has('u', serverId));
-    ::close(fake);
+  // Answer the client's next probe with garbage, and send the real server garbage too.
+  sockaddr_in from{};
+  socklen_t fromLen = sizeof from;
+  char buf[64];
+  ASSERT_TRUE(pumpUntil({&client, &serverSide}, [&] {
+    return ::recvfrom(fake, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fromLen) > 0;
+  }));
+  const char garbage[] = "definitely not an announcement";
+  ::sendto(fake, garbage, sizeof garbage, 0, reinterpret_cast<sockaddr*>(&from), fromLen);
+  sockaddr_in serverPort = a;
+  serverPort.sin_port = htons(uint16_t(env.settings.portBase + 1));
+  ::sendto(fake, garbage, sizeof garbage, 0, reinterpret_cast<sockaddr*>(&serverPort), sizeof serverPort);
+  ASSERT_TRUE(pumpUntil({&client, &serverSide}, [&] {
+    return clientReports.contains("malformed discovery datagram") &&
+           serverReports.contains("malformed discovery datagram");
+  }));
+  // Discovery goes on: the server stays available over several rounds.
+  pumpFor({&client, &serverSide}, env.settings.probeIntervalMs * 4);
+  EXPECT_FALSE(log.has('u', serverId));
+  ::close(fake);
 }
 
 TEST(ZelMalformed, WholeRecordsBeforeThePeerLeavesAreDelivered) {
-    TestEnvironment env;
-    NetworkManager serverSide(env.settings);
-    ReportLog reports;
-    reports.attach(serverSide);
-    serverSide.start(0);
-    TestServer server(serverSide);
-    const uint32_t serverId = server.registerAs("QV410", "bad-3");
-    Client scout(env.settings, serverSide, "bad-3");
-    ServerRecord record{};
-    record.size = sizeof record;
-    ASSERT_EQ(scout.manager.getServerRecord(serverId, record), 0);
+  TestEnvironment env;
+  NetworkManager serverSide(env.settings);
+  ReportLog reports;
+  reports.attach(serverSide);
+  serverSide.start(0);
+  TestServer server(serverSide);
+  const uint32_t serverId = server.registerAs("QV410", "bad-3");
+  Client scout(env.settings, serverSide, "bad-3");
+  ServerRecord record{};
+  record.size = sizeof record;
+  ASSERT_EQ(scout.manager.getServerRecord(serverId, record), 0);
 
-    RawPeer peer(record.port);
-    peer.hello(serverId);
-    ParamValuePacket v = makeValue(5, serverId, "last/words", 1);
-    peer.frame(3, &v, sizeof v);
-    peer.vanish();
-    ASSERT_TRUE(pumpUntil({&serverSide}, [&] { return server.count(kPacketVP) == 1; }));
-    EXPECT_EQ(server.records.back().sender, 5u);
-    pumpFor({&serverSide}, 50);
-    EXPECT_FALSE(reports.contains("middle of a frame"));
+  RawPeer peer(record.port);
+  peer.hello(serverId);
+  ParamValuePacket v = makeValue(5, serverId, "last/words", 1);
+  peer.frame(3, &v, sizeof v);
+  peer.vanish();
+  ASSERT_TRUE(pumpUntil({&serverSide}, [&] { return server.count(kPacketVP) == 1; }));
+  EXPECT_EQ(server.records.back().sender, 5u);
+  pumpFor({&serverSide}, 50);
+  EXPECT_FALSE(reports.contains("middle of a frame"));
 }
 
 // Announcements from anybody on the discovery address: a flood of made-up
 // servers fills the client's list only up to its bound, and servers that
 // went away are forgotten, so the bound never fills for good.
 TEST(ZelMalformed, AnnouncementFloodIsBounded) {
-    TestEnvironment env;
-    sockaddr_in a{};
-    const int fake = bindFirstDiscoveryPort(env, a);
-    ASSERT_GE(fake, 0);
-    int bufferSize = 4 << 20;
-    ::setsockopt(fake, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof bufferSize);
+  TestEnvironment env;
+  sockaddr_in a{};
+  const int fake = bindFirstDiscoveryPort(env, a);
+  ASSERT_GE(fake, 0);
+  int bufferSize = 4 << 20;
+  ::setsockopt(fake, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof bufferSize);
 
-    NetworkManager serverSide(env.settings);
-    serverSide.start(0);
-    TestServer server(serverSide);
-    ASSERT_NE(server.registerAs("QV410", "flood-1"), 0u);
+  NetworkManager serverSide(env.settings);
+  serverSide.start(0);
+  TestServer server(serverSide);
+  ASSERT_NE(server.registerAs("QV410", "flood-1"), 0u);
 
-    NetworkManager client(env.settings);
-    ReportLog reports;
-    reports.attach(client);
-    ServerListenerLog log;
-    client.addServerListener(&log);
-    client.start(0);
+  NetworkManager client(env.settings);
+  ReportLog reports;
+  reports.attach(client);
+  ServerListenerLog log;
+  client.addServerListener(&log);
+  client.start(0);
 
-    // The client's probe tells where it listens; the real server's answer to
-    // that same probe is a sound announcement to copy.
-    sockaddr_in probeFrom{};
-    socklen_t probeFromLen = sizeof probeFrom;
-    uint8_t probe[64];
-    ssize_t probeLength = -1;
-    ASSERT_TRUE(pumpUntil({&client, &serverSide}, [&] {
-        probeLength = ::recvfrom(fake, probe, sizeof probe, 0, reinterpret_cast<sockaddr*>(&probeFrom), &probeFromLen);
-        return probeLength > 0;
-    }));
-    sockaddr_in realServer = a;
-    realServer.sin_port = htons(uint16_t(env.settings.portBase + 1));
-    ::sendto(fake, probe, size_t(probeLength), 0, reinterpret_cast<sockaddr*>(&realServer), sizeof realServer);
-    uint8_t announcement[512];
-    ssize_t announcementLength = -1;
-    ASSERT_TRUE(pumpUntil({&serverSide}, [&] {
-        announcementLength = ::recv(fake, announcement, sizeof announcement, 0);
-        return announcementLength > 0;
-    }));
+  // The client's probe tells where it listens; the real server's answer to
+  // that same probe is a sound announcement to copy.
+  sockaddr_in probeFrom{};
+  socklen_t probeFromLen = sizeof probeFrom;
+  uint8_t probe[64];
+  ssize_t probeLength = -1;
+  ASSERT_TRUE(pumpUntil({&client, &serverSide}, [&] {
+    probeLength = ::recvfrom(fake, probe, sizeof probe, 0, reinterpret_cast<sockaddr*>(&probeFrom), &probeFromLen);
+    return probeLength > 0;
+  }));
+  sockaddr_in realServer = a;
+  realServer.sin_port = htons(uint16_t(env.settings.portBase + 1));
+  ::sendto(fake, probe, size_t(probeLength), 0, reinterpret_cast<sockaddr*>(&realServer), sizeof realServer);
+  uint8_t announcement[512];
+  ssize_t announcementLength = -1;
+  ASSERT_TRUE(pumpUntil({&serverSide}, [&] {
+    announcementLength = ::recv(fake, announcement, sizeof announcement, 0);
+    return announcementLength > 0;
+  }));
 
-    constexpr uint32_t kFirstFake = 0x7E000000;
-    auto flood = [&](uint32_t from, uint32_t count) {
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint32_t id = from + i;
-            std::memcpy(announcement + 8, &id, sizeof id);  // the server id
-            ::sendto(fake, announcement, size_t(announcementLength), 0, reinterpret_cast<sockaddr*>(&probeFrom),
-                     probeFromLen);
-            if (i % 64 == 63)
-                client.pump();
-        }
-        pumpFor({&client}, 50);
-    };
-    auto fakesAvailable = [&] {
-        size_t n = 0;
-        for (auto& e : log.events)
-            n += e.kind == 'a' && e.id >= kFirstFake && e.id < kFirstFake + 10000;
-        return n;
-    };
-    flood(kFirstFake, 1100);
-    EXPECT_LE(fakesAvailable(), 1024u);
-    EXPECT_GE(fakesAvailable(), 1000u);
-    EXPECT_TRUE(reports.contains("too many servers"));
+  constexpr uint32_t kFirstFake = 0x7E000000;
+  auto flood = [&](uint32_t from, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t id = from + i;
+      std::memcpy(announcement + 8, &id, sizeof id);  // the server id
+      ::sendto(fake, announcement, size_t(announcementLength), 0, reinterpret_cast<sockaddr*>(&probeFrom),
+               probeFromLen);
+      if (i % 64 == 63) client.pump();
+    }
+    pumpFor({&client}, 50);
+  };
+  auto fakesAvailable = [&] {
+    size_t n = 0;
+    for (auto& e : log.events) n += e.kind == 'a' && e.id >= kFirstFake && e.id < kFirstFake + 10000;
+    return n;
+  };
+  flood(kFirstFake, 1100);
+  EXPECT_LE(fakesAvailable(), 1024u);
+  EXPECT_GE(fakesAvailable(), 1000u);
+  EXPECT_TRUE(reports.contains("too many servers"));
 
-    // The made-up servers never answer a probe: once they are gone, room is
-    // made for others.
-    ASSERT_TRUE(pumpUntil({&client, &serverSide}, [&] { return log.has('u', kFirstFake); }, 5000));
-    pumpFor({&client, &serverSide}, 50);
-    const size_t before = fakesAvailable();
-    flood(kFirstFake + 5000, 100);
-    EXPECT_EQ(fakesAvailable(), before + 100);
-    ::close(fake);
+  // The made-up servers never answer a probe: once they are gone, room is
+  // made for others.
+  ASSERT_TRUE(pumpUntil(
+      {&client, &serverSide}, [&] { return log.has('u', kFirstFake); }, 5000));
+  pumpFor({&client, &serverSide}, 50);
+  const size_t before = fakesAvailable();
+  flood(kFirstFake + 5000, 100);
+  EXPECT_EQ(fakesAvailable(), before + 100);
+  ::close(fake);
 }
