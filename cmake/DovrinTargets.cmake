@@ -65,3 +65,23 @@ function(dovrin_benchmarks dir)
     set_target_properties(${stem} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   endforeach()
 endfunction()
+
+# dovrin_resources(<name> <folder> [deps...]): a static library made of one
+# generated source holding every file below the folder (see
+# cmake/EmbedResources.cmake) and its registration header, included as
+# "<folder>/resourceslibrary.h". Adding a file needs no edit here.
+function(dovrin_resources name dir)
+  set(out ${CMAKE_BINARY_DIR}/generated/${dir})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/ResourcesLibrary.h.in ${out}/resourceslibrary.h COPYONLY)
+  add_custom_command(
+    OUTPUT ${out}/resourceslibrary.cpp
+    COMMAND ${CMAKE_COMMAND} -DRESOURCE_DIR=${CMAKE_SOURCE_DIR}/${dir} -DOUTPUT=${out}/resourceslibrary.cpp
+            -P ${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake
+    DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake
+    COMMENT "Embedding resources"
+    VERBATIM)
+  add_library(${name} STATIC ${out}/resourceslibrary.cpp)
+  target_include_directories(${name} PUBLIC ${CMAKE_BINARY_DIR}/generated ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()

@@ -7,7 +7,7 @@
 #include "core/formatters/systemformatters.h"
 #include "core/object/classregistry.h"
 #include "core/signals/message.h"
-#include "platform/system/kernel/signalhandler.h"
+#include "platform/system/systemlibrary.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void CoreLibrary::registerLibrary() {
   static bool done = false;
   if (done) return;
   done = true;
-  SignalHandler::instance().setMessageFactory(&makeMessage);
+  GetSignalHandler()->setMessageFactory(&makeMessage);
   ClassRegistry& registry = ClassRegistry::instance();
   registry.registerClass(Object::kClassInfo);
   ContainerClasses::registerClasses(registry);

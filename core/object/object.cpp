@@ -4,7 +4,6 @@
 #include "core/text/cstring.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
-#include "platform/system/kernel/signalhandler.h"
 #include "platform/system/systemlibrary.h"
 
 constinit ClassInfo Object::kClassInfo{ClassInfo::Record{nullptr, "Object", ClassInfo::factoryOf<Object>(), nullptr}};
@@ -14,7 +13,7 @@ const void* Object::moduleKey() {
   return &key;
 }
 
-Object::~Object() { SignalHandler::instance().forgetObject(asSubject(), asObserver()); }
+Object::~Object() { GetSignalHandler()->forgetObject(asSubject(), asObserver()); }
 
 tresult Object::queryInterface(const UID& iid, void** out) {
   if (iid == INativeObject::iid) {

@@ -3,7 +3,7 @@
 #include "core/object/classregistry.h"
 #include "core/signals/message.h"
 #include "params/components/commandmsg.h"
-#include "platform/gui/alert.h"
+#include "platform/gui/ialert.h"
 #include "platform/system/files/pluginmanager.h"
 #include "platform/system/systemlibrary.h"
 
@@ -32,7 +32,6 @@ void RuntimeEnvironment::registerRuntime() {
   done = true;
   ClassRegistry::instance().addInitializer(&initializeRuntime, kRuntimeOrder, "Runtime");
   ClassRegistry::instance().addTerminator(&terminateRuntime, kRuntimeOrder);
-  Alert::registerClass();
 }
 
 bool RuntimeEnvironment::initializeRuntime() {
@@ -111,7 +110,7 @@ bool getHostAppInfo(HostAppInfo& info) {
 
 IAlert* createAlert() {
   IAlert* alert = nullptr;
-  if (GetPlugInManager()->createInstance(Alert::kClassId, IAlert::iid, reinterpret_cast<void**>(&alert)) != kResultOk)
+  if (GetPlugInManager()->createInstance(kAlertClassId, IAlert::iid, reinterpret_cast<void**>(&alert)) != kResultOk)
     return nullptr;
   return alert;
 }

@@ -26,10 +26,9 @@ class RuntimeEnvironment : public Component, public IHostAppInfoProvider, public
   /// The root (lent; made on first use, lives for the process).
   static RuntimeEnvironment& instance();
 
-  /// Adds the kernel initializer and terminator "Runtime" (order 900) and
-  /// enters the GUI library's alert class with the plug-in manager. Called
-  /// by PersistenceLibrary::registerLibrary (the root's theme is loaded
-  /// through that library); later calls do nothing.
+  /// Adds the kernel initializer and terminator "Runtime" (order 900).
+  /// Called by PersistenceLibrary::registerLibrary (the root's theme is
+  /// loaded through that library); later calls do nothing.
   static void registerRuntime();
   /// The initializer: the root's initialize with its own IComponent as the
   /// context; true when that answers 0 (a failing child stops the start-up).
@@ -88,5 +87,6 @@ class RuntimeEnvironment : public Component, public IHostAppInfoProvider, public
 };
 
 /// The GUI library's alert made through the plug-in manager (count 1, the
-/// caller releases it), or null when it cannot be made.
+/// caller releases it), or null when it cannot be made (also before
+/// GuiLibrary::registerLibrary has entered the class).
 IAlert* createAlert();

@@ -12,7 +12,7 @@
 class Alert final : public UnknownImplementation<IAlert> {
  public:
   /// Class UID of alerts for the plug-in manager.
-  static constexpr UID kClassId{0x9BF3ECB5, 0x5BB2, 0x4EB4, 0xAA, 0xAC, 0x29, 0xAF, 0xF4, 0x66, 0x45, 0xA5};
+  static constexpr UID kClassId = kAlertClassId;
   /// Enters the alert class with the plug-in manager (once; later calls do
   /// nothing).
   static void registerClass();

@@ -1,10 +1,13 @@
 #pragma once
 // The GUI library's message box. Made through the plug-in manager (class
-// Alert::kClassId, interface IAlert::iid).
+// kAlertClassId, interface IAlert::iid) once the GUI library is registered.
 
 #include <cstdint>
 
 #include "platform/text/iunknown.h"
+
+/// Class UID of the GUI library's alerts for the plug-in manager.
+inline constexpr UID kAlertClassId{0x9BF3ECB5, 0x5BB2, 0x4EB4, 0xAA, 0xAC, 0x29, 0xAF, 0xF4, 0x66, 0x45, 0xA5};
 
 class IAlert : public IUnknown {
  public:

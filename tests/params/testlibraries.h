@@ -4,8 +4,10 @@
 
 #include "core/corelibrary.h"
 #include "params/paramslibrary.h"
+#include "platform/gui/guilibrary.h"
 
 inline void registerTestLibraries() {
+  GuiLibrary::registerLibrary();
   CoreLibrary::registerLibrary();
   ParamsLibrary::registerLibrary();
 }

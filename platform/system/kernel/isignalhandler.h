@@ -35,6 +35,19 @@ class ISignalHandler : public IUnknown {
   /// Drops every pending post to observer.
   virtual tresult cancelObserver(IObserver* observer) = 0;
 
+  /// Factory of new messages (count 1) with an id, installed by the
+  /// application core so that deferChanged can make "changed". Null removes
+  /// it.
+  using MessageFactory = IMessage* (*)(const char* id);
+  virtual void setMessageFactory(MessageFactory factory) = 0;
+
+  /// Called by a dying object with its identities (either may be null, both
+  /// borrowed for the call): drops its observer list, removes it as observer
+  /// from every subject it is still registered with, and drops the pending
+  /// messages of it as subject and as observer. Keeps a later object at the
+  /// same address from inheriting any of that state.
+  virtual void forgetObject(ISubject* subject, IObserver* observer) = 0;
+
  protected:
   ~ISignalHandler() = default;
 };

@@ -60,17 +60,9 @@ class SignalHandler final : public ISignalHandler {
   void setClock(std::function<uint64_t()> clock);
   uint64_t now() const;
 
-  /// Factory of new messages (count 1) with an id, installed by the
-  /// application core so that deferChanged can make "changed".
-  using MessageFactory = IMessage* (*)(const char* id);
-  void setMessageFactory(MessageFactory factory) { factory_ = factory; }
-
-  /// Called by a dying object with its identities (either may be null): drops
-  /// its observer list, removes it as observer from every subject it is still
-  /// registered with, and drops the pending messages of it as subject and as
-  /// observer. Keeps a later object at the same address from inheriting any of
-  /// that state.
-  void forgetObject(ISubject* subject, IObserver* observer);
+  // ISignalHandler: the hooks of the application core
+  void setMessageFactory(MessageFactory factory) override { factory_ = factory; }
+  void forgetObject(ISubject* subject, IObserver* observer) override;
 
   /// True when observer is registered with subject.
   bool isAdvised(ISubject* subject, IObserver* observer) const;

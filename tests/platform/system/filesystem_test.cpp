@@ -165,49 +165,27 @@ TEST(FileSystem, CreateAndListFolders) {
   EXPECT_FALSE(files->createFolder(at(dir + "/a.txt/sub", true)));
 }
 
-TEST(FileSystem, ResourcesAreCompiledInAndReadOnly) {
-  ASSERT_GT(ResourceTable::count(), 0);
-  const EmbeddedResource* theme = ResourceTable::find("default.theme");
-  ASSERT_NE(theme, nullptr);
-  EXPECT_EQ(theme->data[theme->size], 0);  // NUL after the bytes
-
-  FileLocation r;
-  r.protocol = "resource";
-  r.path = "default.theme";
+TEST(FileSystem, ResourcesAreOnlyThoseInstalled) {
+  // This program links no resources library: none until a table is installed.
+  FileLocation r{"resource", "", "a/b.txt", false};
+  FileLocation folder{"resource", "", "a", true};
   IFileSystem* files = GetFileSystem();
+  EXPECT_EQ(ResourceTable::count(), 0);
+  EXPECT_FALSE(files->fileExists(r));
+
+  static const unsigned char kB[] = {'h', 'i', 0};
+  static const EmbeddedResource kTable[] = {{"a/b.txt", kB, 2u}};
+  ResourceTable::install(kTable, 1);
   EXPECT_TRUE(files->fileExists(r));
+  EXPECT_TRUE(files->fileExists(folder));
   IStream* s = files->openStream(r, kOpenRead);
   ASSERT_NE(s, nullptr);
-  std::string content = readAll(s);
-  EXPECT_EQ(content.size(), theme->size);
-  EXPECT_NE(content.find("\"styles\""), std::string::npos);
-  EXPECT_EQ(s->write("x", 1), -1);
+  EXPECT_EQ(readAll(s), "hi");
   s->release();
-  EXPECT_EQ(files->openStream(r, kOpenWrite), nullptr);
-  EXPECT_FALSE(files->removeFile(r, 0));
 
-  FileLocation images = r;
-  images.path = "images";
-  images.folder = true;
-  EXPECT_TRUE(files->fileExists(images));
-  EXPECT_EQ(list(images, kIterateAll), (std::vector<std::string>{"appicon.png"}));
-  FileLocation top = images;
-  top.path = "";
-  std::vector<std::string> names = list(top, kIterateAll);
-  EXPECT_NE(std::find(names.begin(), names.end(), "images/"), names.end());
-  EXPECT_NE(std::find(names.begin(), names.end(), "default.theme"), names.end());
-
-  FileLocation missing = r;
-  missing.path = "Default.theme";  // names are case-sensitive
-  EXPECT_FALSE(files->fileExists(missing));
-  FileLocation otherModule = r;
-  otherModule.host = "plugin";
-  EXPECT_FALSE(files->fileExists(otherModule));
-
-  // A resource can be copied out to a file.
-  std::string dir = freshFolder("resources");
-  EXPECT_TRUE(files->copyFile(at(dir + "/t.theme"), r, 0, nullptr));
-  EXPECT_EQ(fs::file_size(dir + "/t.theme"), theme->size);
+  ResourceTable::install(kTable, 0);
+  EXPECT_FALSE(files->fileExists(r));
+  EXPECT_EQ(ResourceTable::at(0), nullptr);
 }
 
 TEST(FileSystem, FolderCodesFollowTheEnvironment) {

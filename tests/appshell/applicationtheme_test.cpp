@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "appshell/applicationthemeloader.h"
 #include "params/components/component.h"
 #include "params/components/runtimeenvironment.h"
-#include "persistence/settings/applicationthemeloader.h"
 #include "platform/gui/alert.h"
 #include "platform/gui/ithememanager.h"
 #include "platform/system/files/executableloader.h"

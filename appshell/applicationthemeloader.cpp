@@ -1,4 +1,4 @@
-#include "persistence/settings/applicationthemeloader.h"
+#include "appshell/applicationthemeloader.h"
 
 #include "core/object/classinfo.h"
 #include "core/object/translatedstring.h"

@@ -1,0 +1,13 @@
+#pragma once
+// Registration of the GUI library.
+//
+// Whoever starts the GUI (the program entry, a test program that makes
+// alerts) calls this once the system library is up; nothing of this library
+// enters the plug-in manager from a static initialiser.
+
+class GuiLibrary {
+ public:
+  /// Enters the GUI classes made through the plug-in manager (the alert,
+  /// kAlertClassId). Runs once; later calls do nothing.
+  static void registerLibrary();
+};
