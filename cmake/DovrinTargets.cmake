@@ -43,7 +43,15 @@ function(dovrin_tests lib dir)
   set(exe test_${lib})
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  target_compile_definitions(${exe} PRIVATE DOVRIN_BINARY_DIR="${CMAKE_BINARY_DIR}" DOVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # Only the files that name the build or source folder get them, so the
+  # other files compile alike in every clone (and ccache can share them).
+  foreach(src IN LISTS sources)
+    file(STRINGS ${src} named REGEX "DOVRIN_(BINARY|SOURCE)_DIR" LIMIT_COUNT 1)
+    if(named)
+      set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS DOVRIN_BINARY_DIR="${CMAKE_BINARY_DIR}"
+                                                                  DOVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    endif()
+  endforeach()
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/tests.cmake)
     include(${CMAKE_SOURCE_DIR}/${dir}/tests.cmake)

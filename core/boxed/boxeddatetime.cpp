@@ -54,9 +54,10 @@ int32_t DateTime::compare(const Object& other) const {
 }
 
 int32_t* DateTime::field(const CString& name) {
+  using Value = ::DateTime;  // the plain record, not this boxed class
   static const struct {
     const char* name;
-    int32_t ::DateTime::*field;
+    int32_t Value::*field;
   } kFields[] = {
       {"year", &::DateTime::year}, {"month", &::DateTime::month},   {"day", &::DateTime::day},
       {"hour", &::DateTime::hour}, {"minute", &::DateTime::minute}, {"second", &::DateTime::second},

@@ -52,7 +52,7 @@ AliasParam::~AliasParam() {
   flags_ &= ~ParamFlags::kNotifyController;
   setOriginal(nullptr);
   ISignalHandler* handler = GetSignalHandler();
-  Message destroyed(CString(Signals::kDestroyed));
+  Message destroyed(CString{Signals::kDestroyed});
   handler->signal(asSubject(), destroyed);
   handler->cancelSubject(asSubject());
   handler->cancelObserver(asObserver());
@@ -104,7 +104,7 @@ void AliasParam::setOriginal(IParameter* original) {
   if (original == static_cast<IParameter*>(this) || original == original_) return;
   if (leadsHere(original)) return;  // a cycle would forward forever
   observe(original);
-  Message changed(CString(Signals::kChanged), Variant(kOriginalChanged));
+  Message changed(CString{Signals::kChanged}, Variant(kOriginalChanged));
   announce(changed);
 }
 

@@ -84,7 +84,7 @@ Parameter::Parameter(const Parameter& other)
 Parameter::~Parameter() {
   lendController(controller_, nullptr);
   ISignalHandler* handler = GetSignalHandler();
-  Message destroyed(CString(Signals::kDestroyed));
+  Message destroyed(CString{Signals::kDestroyed});
   handler->signal(asSubject(), destroyed);
   handler->cancelSubject(asSubject());
   handler->cancelObserver(asObserver());

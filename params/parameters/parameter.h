@@ -88,7 +88,12 @@ class Parameter : public Object, public IParameter {
   IFormatter* getFormatter() const override { return formatter_; }
   void setFormatter(IFormatter* formatter) override;
   void valueToString(String& out, const Variant& value) const override;
+  // Hides Object::toString(String&, int32_t) on purpose: through the
+  // parameter, one argument means the parameter's value text.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
   void toString(String& out) const override;
+#pragma GCC diagnostic pop
   void fromString(const String& text, bool update) override;
 
   // --- announcements ---

@@ -231,12 +231,13 @@ TEST(Object, DyingObjectLeavesNoStaleState) {
   // forgotten by the handler.
   auto* subject = new Object;
   auto* observer = new Object;
-  subject->addObserver(observer->asObserver());
+  IObserver* seen = observer->asObserver();
+  subject->addObserver(seen);
   auto* m = new Message("ping");
-  GetSignalHandler()->post(observer->asObserver(), m, 0);
+  GetSignalHandler()->post(seen, m, 0);
   m->release();
   observer->release();
-  EXPECT_FALSE(SignalHandler::instance().isAdvised(subject->asSubject(), reinterpret_cast<IObserver*>(observer)));
+  EXPECT_FALSE(SignalHandler::instance().isAdvised(subject->asSubject(), seen));
   EXPECT_EQ(SignalHandler::instance().pendingCount(), 0);
   Message hello("hello");
   subject->signal(hello);  // nobody left to call
@@ -273,7 +274,8 @@ TEST(ObjectReference, HoldsOneReference) {
     ObjectReference<Object> c;
     c = b;
     EXPECT_EQ(o->getRetainCount(), 4);
-    c = c;  // self-assignment keeps the reference
+    ObjectReference<Object>& same = c;
+    c = same;  // self-assignment keeps the reference
     EXPECT_EQ(o->getRetainCount(), 4);
     b.release();
     EXPECT_FALSE(b);

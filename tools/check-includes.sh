@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Keeps the layers: fails when a file includes a folder its library may not
+# use. What a library may use is read from CMakeLists.txt, so a new library
+# needs no edit here:
+#   - dovrin_library/dovrin_resources(<name> <folder> <deps>...): the library
+#     may include its own folder and those of its dependencies, followed
+#     through theirs; a dependency must be listed before the library;
+#   - dovrin_tests(<library> <folder>): the tests may include what their
+#     library may, the test folders of those libraries and tests/support/;
+#   - bench/*.cpp: what the libraries of its "// links:" line may.
+# Usage: tools/check-includes.sh [source root]
+set -euo pipefail
+root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
+cd "$root"
+
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  files=$(git ls-files --cached --others --exclude-standard -- '*.h' '*.hpp' '*.c' '*.cc' '*.cpp' '*.inc' |
+    while read -r f; do [ -f "$f" ] && echo "$f"; done)
+else
+  files=$(find . -path ./build -prune -o -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cc' \
+    -o -name '*.cpp' -o -name '*.inc' \) -print | sed 's#^\./##')
+fi
+
+printf '%s\n' "$files" | awk -v cmake=CMakeLists.txt '
+function trim(s) { sub(/^[ \t]+/, "", s); sub(/[ \t]+$/, "", s); return s }
+# The library whose folder is the longest prefix of path ("" when none).
+function libOf(path,   best, len, n) {
+  best = ""; len = 0
+  for (n in dirOf) if (index(path, dirOf[n] "/") == 1 && length(dirOf[n]) > len) { best = n; len = length(dirOf[n]) }
+  return best
+}
+# The library whose test folder is the longest prefix of path.
+function testLibOf(path,   best, len, n) {
+  best = ""; len = 0
+  for (n in testDirOf) if (index(path, testDirOf[n] "/") == 1 && length(testDirOf[n]) > len) { best = n; len = length(testDirOf[n]) }
+  return best
+}
+# Marks in set[] every library name may use: itself and its dependencies.
+function closure(name, set,   i, k, d) {
+  if (name in set) return
+  set[name] = 1
+  k = split(depsOf[name], d, " ")
+  for (i = 1; i <= k; ++i) closure(d[i], set)
+}
+function normalise(p,   parts, k, i, out, n) {
+  k = split(p, parts, "/"); n = 0
+  for (i = 1; i <= k; ++i) {
+    if (parts[i] == "." || parts[i] == "") continue
+    if (parts[i] == ".." && n > 0) { --n; continue }
+    out[++n] = parts[i]
+  }
+  p = ""
+  for (i = 1; i <= n; ++i) p = p (i > 1 ? "/" : "") out[i]
+  return p
+}
+function allowedList(set,   n, s) {
+  s = ""
+  for (n in set) s = s " " n
+  return s
+}
+BEGIN {
+  order = 0
+  while ((getline line < cmake) > 0) {
+    line = trim(line)
+    if (line ~ /^dovrin_(library|resources)\(/) {
+      sub(/^dovrin_[a-z]+\(/, "", line); sub(/\).*/, "", line)
+      k = split(line, a, /[ \t]+/)
+      name = a[1]; dirOf[name] = a[2]; rank[name] = ++order; deps = ""
+      for (i = 3; i <= k; ++i) {
+        if (a[i] == "EXCLUDE" || a[i] == "NESTED") break
+        if (a[i] ~ /::/) continue  # a package of the system, not a folder here
+        if (!(a[i] in rank)) { printf "CMakeLists.txt: %s links %s, which is not a library listed before it\n", name, a[i]; bad = 1 }
+        deps = deps " " a[i]
+      }
+      depsOf[name] = deps
+    } else if (line ~ /^dovrin_tests\(/) {
+      sub(/^dovrin_tests\(/, "", line); sub(/\).*/, "", line)
+      split(line, a, /[ \t]+/)
+      testDirOf[a[1]] = a[2]
+    }
+  }
+  close(cmake)
+  if (order == 0) { print "check-includes: no libraries found in " cmake; exit 2 }
+}
+{ known[$0] = 1; list[++count] = $0 }
+END {
+  if (bad) exit 1
+  for (f = 1; f <= count; ++f) {
+    file = list[f]
+    delete allowed; delete allowedTests; unit = ""
+    if (index(file, "tests/support/") == 1) {
+      unit = "tests/support"
+    } else if (index(file, "tests/") == 1) {
+      lib = testLibOf(file)
+      if (lib == "") continue
+      unit = "the tests of " lib
+      closure(lib, allowed)
+      for (n in allowed) allowedTests[n] = 1
+    } else if (index(file, "bench/") == 1) {
+      unit = file
+      while ((getline line < file) > 0) {
+        if (line ~ /^\/\/ links:/) {
+          sub(/^\/\/ links:[ \t]*/, "", line)
+          k = split(line, a, /[ \t]+/)
+          for (i = 1; i <= k; ++i) if (a[i] in dirOf) closure(a[i], allowed)
+          break
+        }
+      }
+      close(file)
+    } else {
+      lib = libOf(file)
+      if (lib == "") continue
+      unit = "library " lib
+      closure(lib, allowed)
+    }
+    dir = file; sub(/\/[^\/]*$/, "", dir)
+    lineNo = 0
+    while ((getline line < file) > 0) {
+      ++lineNo
+      if (line !~ /^[ \t]*#[ \t]*include[ \t]*["<]/) continue
+      inc = line
+      sub(/^[ \t]*#[ \t]*include[ \t]*["<]/, "", inc); sub(/[">].*/, "", inc)
+      target = inc
+      relative = normalise(dir "/" inc)
+      if (line ~ /include[ \t]*"/ && (relative in known)) target = relative
+      if (index(target, "tests/") == 1) {
+        if (index(target, "tests/support/") == 1) ok = (unit != "" && index(file, "tests/") == 1)
+        else { m = testLibOf(target); ok = (m != "" && (m in allowedTests)) }
+        what = "test folder"
+      } else {
+        m = libOf(target)
+        if (m == "") continue  # not a folder of this tree
+        ok = (m in allowed)
+        what = "library " m
+      }
+      if (!ok) {
+        printf "%s:%d: includes \"%s\" (%s), which %s may not use (allowed:%s)\n", file, lineNo, inc, what, unit, allowedList(allowed)
+        failed = 1
+      }
+    }
+    close(file)
+  }
+  exit failed ? 1 : 0
+}'
