@@ -58,8 +58,13 @@ class EndlessStream final : public IStream {
   int32_t release() override { return 1; }
   int32_t read(void* dst, int32_t count) override {
     auto* d = static_cast<char*>(dst);
-    for (int32_t i = 0; i < count; ++i, ++pos_) {
-      d[i] = pos_ < prefix_.size() ? prefix_[pos_] : piece_[(pos_ - prefix_.size()) % piece_.size()];
+    for (int32_t i = 0; i < count;) {  // copies whole runs: the parse reads tens of megabytes
+      const std::string& from = pos_ < prefix_.size() ? prefix_ : piece_;
+      size_t at = pos_ < prefix_.size() ? pos_ : (pos_ - prefix_.size()) % piece_.size();
+      size_t n = std::min(from.size() - at, static_cast<size_t>(count - i));
+      std::memcpy(d + i, from.data() + at, n);
+      i += static_cast<int32_t>(n);
+      pos_ += n;
     }
     return count;
   }
