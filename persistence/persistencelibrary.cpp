@@ -17,8 +17,8 @@ void PersistenceLibrary::registerLibrary() {
   if (done) return;
   done = true;
   registerClasses(ClassRegistry::instance());
-  // The runtime root loads its theme through this library, so its kernel
-  // functions enter here, after the parameter library.
+  // The runtime root loads its theme through this library's urls and files,
+  // so its kernel functions enter here, after the parameter library.
   RuntimeEnvironment::registerRuntime();
 }
 

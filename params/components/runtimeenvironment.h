@@ -28,7 +28,7 @@ class RuntimeEnvironment : public Component, public IHostAppInfoProvider, public
 
   /// Adds the kernel initializer and terminator "Runtime" (order 900).
   /// Called by PersistenceLibrary::registerLibrary (the root's theme is
-  /// loaded through that library); later calls do nothing.
+  /// loaded through that library's urls and files); later calls do nothing.
   static void registerRuntime();
   /// The initializer: the root's initialize with its own IComponent as the
   /// context; true when that answers 0 (a failing child stops the start-up).
