@@ -75,6 +75,7 @@ Component::Component(const Component& other)
       IViewFactory(),
       ICommandHandler(),
       IComponentHook(),
+      flags_(other.flags_),
       title_(other.title_),
       params_(other.params_) {
   // The copied parameters report to this component, never to the source.

@@ -97,6 +97,16 @@ class Component : public ObjectNode,
   tresult hook(IUnknown* argument) override;
 
   // --- plain operations ---
+  /// Bits of the component flag word.
+  enum ComponentFlags : int32_t {
+    kPublicComponent = 0x1,   ///< built from a "public" template
+    kMutableComponent = 0x2,  ///< the device may announce another class for it
+  };
+  int32_t getFlags() const { return flags_; }
+  bool hasFlag(int32_t mask) const { return (flags_ & mask) != 0; }
+  /// Sets or clears the bits of mask.
+  void setFlag(int32_t mask, bool on) { flags_ = on ? (flags_ | mask) : (flags_ & ~mask); }
+
   const String& getTitle() const { return title_; }
   void setTitle(const String& title) { title_ = title; }
   /// The parameter container (lent).
@@ -161,6 +171,7 @@ class Component : public ObjectNode,
   static void releaseAll(std::vector<ObjectNode*>& nodes);
 
   IUnknown* context_ = nullptr;
+  int32_t flags_ = 0;
   String title_;
   ParamContainer params_;
   SignalSlotList slots_;

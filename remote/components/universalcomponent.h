@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/attributes/attributes.h"
+#include "core/text/cstring.h"
+#include "params/components/component.h"
+
+class ComponentModel;
+class ParamElement;
+
+/// The component class that the component model builds: a Component with a
+/// class UID, a group text, a storage tag and the display titles of its
+/// parameters. It loads and saves through an optional filter, runs idle
+/// processing down its subtree, resets to defaults, and addresses
+/// parameters by path as the device protocol does ("line/ch1/volume": the
+/// component names below the root joined with "/", then the parameter
+/// name).
+///
+/// Owns what Component owns, and its titles. GUI thread only.
+class UniversalComponent : public Component {
+  DECLARE_CLASS(UniversalComponent, Component)
+ public:
+  /// Empty name (the class factory).
+  UniversalComponent() : UniversalComponent(String()) {}
+  /// name, empty title and group, null class UID, storage tag 0.
+  explicit UniversalComponent(const String& name);
+  /// A copy of the Component part, the group, class UID, storage tag and
+  /// titles.
+  UniversalComponent(const UniversalComponent& other) = default;
+
+  const String& getGroup() const { return group_; }
+  void setGroup(const String& group) { group_ = group; }
+  /// The class UID given to it when not null, else its class record's.
+  const UID& getClassUID() const override;
+  void setClassUID(const UID& uid) { classUID_ = uid; }
+  int32_t getStorageTag() const { return storageTag_; }
+  void setStorageTag(int32_t tag) { storageTag_ = tag; }
+  /// Parameter name -> display title (lent).
+  const Attributes& getParamTitles() const { return titles_; }
+  /// The title recorded for a parameter name; false (out empty) when none.
+  bool getParamTitle(const CString& name, String& out) const;
+
+  // --- operations added to Component ---
+  /// The model's class data (lent for the call); the base ignores it, the
+  /// DSP components read their layout from it.
+  virtual void setClassData(const Attributes& data);
+  /// onIdle of every child that is a UniversalComponent, in order.
+  virtual void onIdle();
+  /// Creates the parameter of a model element (UniversalComponentBuilder::
+  /// createParameter) and appends it with this component as controller and
+  /// the element's tag: its own, else its list's starttag plus its position
+  /// among the list's children, else -1. A non-empty name attribute becomes
+  /// the parameter's title. False when no parameter could be made or kept.
+  virtual bool addParameter(ParamElement& element, ComponentModel* document);
+
+  /// The component path (ASCII): the names from below the root down to this
+  /// component joined with "/"; the walk ends at the first component with
+  /// an empty name. Empty for the root.
+  void componentPath(CString& out) const;
+  /// componentPath, then "/" when not empty, then the parameter's name.
+  void makeParamPath(CString& out, IParameter* parameter) const;
+  /// The parameter a path names (lent): a name without "/" (or "@group[i]")
+  /// in this component, else the name after the last "/" in the
+  /// UniversalComponent the path before it leads to. Null when a component
+  /// or the parameter is missing.
+  IParameter* findParameterByPath(const CString& path) const;
+  /// Sets every storable parameter to its default (with update), then the
+  /// same in every UniversalComponent child, depth first.
+  void resetToDefaults();
+
+  // --- Object ---
+  /// With a filter from the archive's context ("filter" answering
+  /// IStorageFilter): a rejected component loads nothing (true). Each
+  /// storable parameter the filter takes is restored from its name, or set
+  /// to its default (with update) when the list has none; then the
+  /// children load.
+  bool load(const Storage& storage) override;
+  /// The same filter rules; a mutable component with a class UID of its own
+  /// writes "__classid"; then the storable parameters and the children.
+  bool save(Storage& storage) const override;
+  /// "classUID": the class UID as text; other names as Component.
+  bool getProperty(Variant& value, const CString& name) override;
+
+ private:
+  String group_;
+  UID classUID_{};
+  int32_t storageTag_ = 0;
+  Attributes titles_;
+};
