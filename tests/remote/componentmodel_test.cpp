@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "persistence/urls/url.h"
+#include "remote/builder/universalcomponentbuilder.h"
 #include "remote/model/componentelement.h"
 #include "remote/model/dataelement.h"
 #include "remote/model/paramelement.h"
@@ -220,6 +221,15 @@ TEST(ComponentModel, DataTextAndConditionalContent) {
   EXPECT_TRUE(data->isJson());
   EXPECT_EQ(static_cast<DataElement*>(definitions->getChild(1))->getText(), "[1,2]");
   EXPECT_EQ(definitions->getChild(2)->getId(), "here");
+}
+
+TEST(ComponentModel, AFailedModelLoadIsReportedOnTheConsole) {
+  DebugLog log;
+  auto builder = ObjectReference<UniversalComponentBuilder>::adopt(new UniversalComponentBuilder);
+  Url missing;
+  missing.fromPosixPath("/nonexistent/vemladefs.xml", UrlType::File);
+  EXPECT_FALSE(builder->loadModel(missing));
+  EXPECT_TRUE(log.contains("Error: Failed to load component model 'file:///nonexistent/vemladefs.xml'!"));
 }
 
 TEST(ComponentModel, ShippedModelLoadsBothFiles) {
