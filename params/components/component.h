@@ -99,7 +99,6 @@ class Component : public ObjectNode,
   // --- plain operations ---
   /// Bits of the component flag word.
   enum ComponentFlags : int32_t {
-    kPublicComponent = 0x1,   ///< built from a "public" template
     kMutableComponent = 0x2,  ///< the device may announce another class for it
   };
   int32_t getFlags() const { return flags_; }

@@ -211,6 +211,7 @@ std::string ComponentBuilder::substitute(const std::string& text) const {
 }
 
 void ComponentBuilder::expandForEach(Component* component, ForEachElement& element) {
+  if (!handler_) return;
   handler_->forEachScope(element, true);
   ForEachBinding binding{element.getId(), std::string()};
   if (bindings_.add(&binding)) {

@@ -12,6 +12,7 @@
 #include "core/storage/archive.h"
 #include "core/storage/storage.h"
 #include "core/values/variant.h"
+#include "remote/builder/componentbuilder.h"
 #include "remote/components/istoragefilter.h"
 #include "remote/components/remotecomponent.h"
 #include "tests/remote/remotetestsupport.h"
@@ -236,6 +237,33 @@ TEST(UniversalComponent, ResetAndClassUid) {
   String recordUid;
   UniversalComponent::kClassInfo.getClassUID().toString(recordUid);
   EXPECT_EQ(text(uid.asString()), text(recordUid));
+}
+
+TEST(UniversalComponent, AClonedTreeCarriesWhatTheModelGaveIt) {
+  auto built = makeRoot();
+  ASSERT_TRUE(ComponentBuilder::buildFromTemplate(built.get(), "Speaker", &RemoteComponent::kClassInfo));
+  auto* input = static_cast<UniversalComponent*>(childAt(built.get(), "line/ch1"));
+  input->setGroup(String("inputs"));
+  input->setStorageTag(3);
+  input->setFlag(Component::kMutableComponent, true);
+  input->setClassUID(Tree::kClass);
+
+  auto copy = ObjectReference<Object>::adopt(built->clone());
+  auto* root = unknownCast<RemoteComponent>(copy.get() ? copy->asUnknown() : nullptr);
+  ASSERT_TRUE(root);
+  auto* copied = unknownCast<ProductComponent>(childAt(root, "line/ch1")->asUnknown());
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(copied->className, "InputComponent");
+  EXPECT_EQ(text(copied->getGroup()), "inputs");
+  EXPECT_EQ(copied->getStorageTag(), 3);
+  EXPECT_TRUE(copied->hasFlag(Component::kMutableComponent));
+  EXPECT_EQ(copied->getClassUID(), Tree::kClass);
+  EXPECT_EQ(copied->countParameters(), 21);
+  EXPECT_EQ(copied->findParameter("amplevel1")->getTag(), 100);
+  String title;
+  EXPECT_TRUE(copied->getParamTitle("amplevel1", title));
+  EXPECT_EQ(text(title), "Horn Level");
+  pump();
 }
 
 TEST(RemoteComponent, ChangesGoToTheDeviceRootOrNowhere) {
