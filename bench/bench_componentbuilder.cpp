@@ -24,6 +24,7 @@
 #include "remote/builder/componentbuilder.h"
 #include "remote/components/remotecomponent.h"
 #include "remote/remotelibrary.h"
+#include "resources/resourceslibrary.h"
 
 // --- allocation count ---------------------------------------------------------------
 
@@ -92,6 +93,7 @@ struct Fixture {
     ParamsLibrary::registerLibrary();
     PersistenceLibrary::registerLibrary();
     RemoteLibrary::registerLibrary();
+    ResourcesLibrary::registerLibrary();
     if (!RemoteLibrary::loadComponentModel()) std::fprintf(stderr, "model failed to load\n");
     built = buildSpeaker();
     pumpAll();

@@ -7,8 +7,10 @@
 //   ParamsLibrary::registerLibrary();
 //   PersistenceLibrary::registerLibrary();
 //   RemoteLibrary::registerLibrary();
-// and, once the product's component classes are registered with the
-// component factory registry, RemoteLibrary::loadComponentModel().
+// and, once the compiled-in resources are installed
+// (ResourcesLibrary::registerLibrary()) and the product's component classes
+// are registered with the component factory registry,
+// RemoteLibrary::loadComponentModel().
 
 namespace Core {
 class FormatterRegistryList;

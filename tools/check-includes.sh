@@ -5,6 +5,9 @@
 #   - dovrin_library/dovrin_resources(<name> <folder> <deps>...): the library
 #     may include its own folder and those of its dependencies, followed
 #     through theirs; a dependency must be listed before the library;
+#   - add_library(<name> INTERFACE) with target_link_libraries(<name>
+#     INTERFACE <deps>...): a group of libraries with no folder of its own,
+#     for a test program that links more than one (tests/interop);
 #   - dovrin_tests(<library> <folder>): the tests may include what their
 #     library may, the test folders of those libraries and tests/support/;
 #   - bench/*.cpp: what the libraries of its "// links:" line may.
@@ -73,6 +76,18 @@ BEGIN {
         deps = deps " " a[i]
       }
       depsOf[name] = deps
+    } else if (line ~ /^add_library\([A-Za-z0-9_]+[ \t]+INTERFACE[ \t]*\)/) {
+      sub(/^add_library\(/, "", line); sub(/[ \t].*/, "", line)
+      group[line] = 1; rank[line] = ++order; depsOf[line] = ""
+    } else if (line ~ /^target_link_libraries\([A-Za-z0-9_]+[ \t]+INTERFACE[ \t]/) {
+      sub(/^target_link_libraries\(/, "", line); sub(/\).*/, "", line)
+      k = split(line, a, /[ \t]+/)
+      if (!(a[1] in group)) continue
+      for (i = 3; i <= k; ++i) {
+        if (a[i] ~ /::/) continue
+        if (!(a[i] in rank)) { printf "CMakeLists.txt: %s links %s, which is not a library listed before it\n", a[1], a[i]; bad = 1 }
+        depsOf[a[1]] = depsOf[a[1]] " " a[i]
+      }
     } else if (line ~ /^dovrin_tests\(/) {
       sub(/^dovrin_tests\(/, "", line); sub(/\).*/, "", line)
       split(line, a, /[ \t]+/)

@@ -79,6 +79,9 @@ class ComponentModel : public Object {
   /// inline "zel:ParamList".
   void collectComponentParams(ComponentElement& component, std::vector<ParamElement*>& out);
 
+  /// The document's own load, from a file (an Object's load from a storage
+  /// reads nothing, as for any object).
+  using Object::load;
   /// Reads the file at url into this (empty) document, then merges the files
   /// that the root's "xi:include" children name (hrefs relative to url's
   /// folder; one level of "xi:fallback" each): their Definitions,

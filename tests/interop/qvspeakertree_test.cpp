@@ -34,6 +34,7 @@
 #include "remote/components/remotecomponent.h"
 #include "remote/model/paramelement.h"
 #include "remote/remotelibrary.h"
+#include "resources/resourceslibrary.h"
 #include "simulator/core/params/listparam.h"
 #include "simulator/core/params/parameter.h"
 #include "simulator/simulatorsetup.h"
@@ -175,6 +176,7 @@ class QvSpeakerTree : public ::testing::Test {
     ParamsLibrary::registerLibrary();
     PersistenceLibrary::registerLibrary();
     RemoteLibrary::registerLibrary();
+    ResourcesLibrary::registerLibrary();
     ASSERT_TRUE(RemoteLibrary::loadComponentModel());
     ASSERT_TRUE(Korvalis::ZEL::SimulatorSetup::run());
   }

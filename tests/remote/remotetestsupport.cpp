@@ -13,6 +13,7 @@
 #include "platform/system/kernel/signalhandler.h"
 #include "platform/system/systemlibrary.h"
 #include "remote/remotelibrary.h"
+#include "resources/resourceslibrary.h"
 #include "tests/support/testhome.h"
 
 DEFINE_CLASS(ProductComponent, RemoteComponent, "ProductComponent", nullptr);
@@ -44,6 +45,7 @@ class RemoteEnvironment : public ::testing::Environment {
     ParamsLibrary::registerLibrary();
     PersistenceLibrary::registerLibrary();
     RemoteLibrary::registerLibrary();
+    ResourcesLibrary::registerLibrary();
     for (int i = 0; i < kProductClassCount; ++i)
       ComponentFactoryRegistry::instance().addFactory(CString(kProductClasses[i]), &makeProduct);
     ASSERT_TRUE(RemoteLibrary::loadComponentModel());
