@@ -151,24 +151,18 @@ Component* ComponentBuilder::createChild(Component* parent, ComponentElement& el
   names.title = utf16(substitute(element.getName()));
   names.group = utf16(substitute(element.getGroup()));
 
-  Component* child = handler_->createComponent(parent, element, names, document_.get());
-  if (!child) return nullptr;
-  if (!handler_->addChild(parent, child)) {
-    // Nobody took it: it goes, and so does its subtree.
-    child->release();
-    return nullptr;
-  }
+  auto child = ObjectReference<Component>::adopt(handler_->createComponent(parent, element, names, document_.get()));
+  // Attached, the parent holds it; refused, it goes with its subtree.
+  if (!child || !handler_->addChild(parent, child.get())) return nullptr;
+  Component* attached = child.detach();
   if (document_) {
     std::vector<ParamElement*> params;
     document_->collectComponentParams(element, params);
-    addParameters(child, params);
+    addParameters(attached, params);
   }
-  Attributes* classData = new (std::nothrow) Attributes;
-  if (classData) {
-    if (readClassData(*classData, element)) handler_->initComponent(child, *classData);
-    classData->release();
-  }
-  return child;
+  auto classData = ObjectReference<Attributes>::adopt(new (std::nothrow) Attributes);
+  if (classData && readClassData(*classData.get(), element)) handler_->initComponent(attached, *classData.get());
+  return attached;
 }
 
 bool ComponentBuilder::readClassData(Attributes& out, TemplateElement& element) {
@@ -183,15 +177,11 @@ bool ComponentBuilder::readClassData(Attributes& out, TemplateElement& element) 
   auto* json = static_cast<DataElement*>(data);
   if (!json->isJson()) return false;
   const std::string& text = json->getText();
-  auto* stream = new (std::nothrow) MemoryStreamObject(const_cast<char*>(text.data()),
-                                                       static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX)));
+  auto stream = ObjectReference<MemoryStreamObject>::adopt(new (std::nothrow) MemoryStreamObject(
+      const_cast<char*>(text.data()), static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX))));
   if (!stream) return false;
-  bool parsed = false;
-  {
-    JsonArchive archive(stream);
-    parsed = archive.loadAttributes(CString(), out);
-  }
-  stream->release();
+  JsonArchive archive(stream.get());
+  const bool parsed = archive.loadAttributes(CString(), out);
   if (!parsed) debugWarning("Failed to parse JSON data \"%s\" from ZEL XML!\n", json->getId().c_str());
   return !out.isEmpty();
 }

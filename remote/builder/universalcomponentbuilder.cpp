@@ -102,12 +102,10 @@ IParameter* createNamed(ParamElement& element, ComponentModel* document) {
   ParamDefinition definition;
   definition.fromParam(element, document);
   if (definition.type == kList && definition.stringList) {
-    if (IListParam* entries = queryInterfaceOf<IListParam>(p)) {
-      if (entries->isEmpty()) {
-        appendEntries(*p, *entries, *definition.stringList, document);
-        setDefaultAndValue(*p, definition.range.def);
-      }
-      entries->release();
+    auto entries = ObjectReference<IListParam>::adopt(queryInterfaceOf<IListParam>(p));
+    if (entries && entries->isEmpty()) {
+      appendEntries(*p, *entries.get(), *definition.stringList, document);
+      setDefaultAndValue(*p, definition.range.def);
     }
   } else if (definition.range.def != 0.0) {
     setDefaultAndValue(*p, definition.range.def);
@@ -222,30 +220,25 @@ IParameter* UniversalComponentBuilder::createParameter(ParamElement& element, Co
   const RangeInfo& range = definition.range;
 
   if (definition.type == kList && definition.stringList)
-    if (IListParam* entries = queryInterfaceOf<IListParam>(&p)) {
-      appendEntries(p, *entries, *definition.stringList, document);
-      entries->release();
-    }
+    if (auto entries = ObjectReference<IListParam>::adopt(queryInterfaceOf<IListParam>(&p)))
+      appendEntries(p, *entries.get(), *definition.stringList, document);
   if (definition.type != kString) {
     setDefaultAndValue(p, range.def);
     if (range.steps > 0) p.setStepCount(range.steps);
   }
   if (!range.units.empty() && definition.type != kList) {
-    IFormatter* formatter = FormatterFactory::createFormatter(CString(range.units.c_str()));
-    if (IFormatterRange* ranged = queryInterfaceOf<IFormatterRange>(formatter)) {
+    auto formatter =
+        ObjectReference<IFormatter>::adopt(FormatterFactory::createFormatter(CString(range.units.c_str())));
+    if (auto ranged = ObjectReference<IFormatterRange>::adopt(queryInterfaceOf<IFormatterRange>(formatter.get())))
       ranged->setRange(Variant(static_cast<float>(range.min)), Variant(static_cast<float>(range.max)));
-      ranged->release();
-    }
-    p.setFormatter(formatter);
-    if (formatter) formatter->release();
+    p.setFormatter(formatter.get());
   }
   if (!range.curve.empty()) {
-    IParamCurve* curve = ParamCurveRegistry::instance().createCurve(range.curve.c_str());
-    if (auto* interpolated = unknownCast<InterpolatorCurve>(curve))
+    auto curve = ObjectReference<IParamCurve>::adopt(ParamCurveRegistry::instance().createCurve(range.curve.c_str()));
+    if (auto* interpolated = unknownCast<InterpolatorCurve>(curve.get()))
       interpolated->setRange(static_cast<float>(range.min), static_cast<float>(range.max),
                              static_cast<float>(range.mid));
-    p.setCurve(curve);
-    if (curve) curve->release();
+    p.setCurve(curve.get());
   }
   if (element.getFlags() & kBipolarWord) p.setFlag(ParamFlags::kBipolar, true);
   applyFlags(p, element.getFlags());

@@ -55,9 +55,9 @@ RemoteComponent* ComponentModelRegistry::createForClass(const UID& classId) {
     if (!made) made = ObjectReference<RemoteComponent>::adopt(createRemote(element->getClassFallback()));
     if (!made) made = ObjectReference<RemoteComponent>::adopt(new (std::nothrow) RemoteComponent);
   } else {
-    auto* root = new (std::nothrow) RemoteRootComponent;
+    auto root = ObjectReference<RemoteRootComponent>::adopt(new (std::nothrow) RemoteRootComponent);
     if (root) root->setDocument(document);
-    made = ObjectReference<RemoteComponent>::adopt(root);
+    made = ObjectReference<RemoteComponent>::adopt(root.detach());
   }
   if (!made) return nullptr;
   made->setClassUID(classId);
@@ -67,11 +67,8 @@ RemoteComponent* ComponentModelRegistry::createForClass(const UID& classId) {
   if (builder) {
     builder->setDefaultClass(&RemoteComponent::kClassInfo);
     builder->buildTemplate(made.get(), *element, *builder.get());
-    Attributes* data = new (std::nothrow) Attributes;
-    if (data) {
-      if (builder->readClassData(*data, *element)) made->setClassData(*data);
-      data->release();
-    }
+    auto data = ObjectReference<Attributes>::adopt(new (std::nothrow) Attributes);
+    if (data && builder->readClassData(*data.get(), *element)) made->setClassData(*data.get());
   }
   return made.detach();
 }
