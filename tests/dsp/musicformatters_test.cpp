@@ -24,6 +24,8 @@ TEST(MusicFormatters, Print) {
       {"Media.MusicLength", 0.2525, "0.01.01"},
       {"Media.MusicLength", -1.5, "-1.02.00"},
       {"Media.MusicLength", 3.0, "3.00.00"},
+      {"Media.MusicLength", 2.3, "2.01.20"},  // 919.99999... ticks in binary
+      {"Media.MusicLength", 1.0049, "1.00.01"},
       {"Media.PitchCents", int64_t{25}, "25 ct"},
       {"Media.PitchCents", 25.0, "25.00 ct"},
       {"Media.PitchCents", "text", "0.00 ct"},

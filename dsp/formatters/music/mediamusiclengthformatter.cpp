@@ -7,11 +7,14 @@
 
 bool MediaMusicLengthFormatter::print(String& text, const Variant& value) const {
   const double x = readNumber(value);
-  const double a = std::fabs(x);
-  const double whole = std::trunc(a);
-  const double beats = std::fmod(std::trunc((a - whole) * 4.0), 4.0);
-  const double ticks = std::fmod(std::trunc(a * 400.0), 400.0) - beats * 100.0;
-  printFormatted(text, "%s%.0f.%02d.%02d", x < 0 ? "-" : "", whole, static_cast<int>(beats), static_cast<int>(ticks));
+  const double a = std::fmin(std::fabs(x), 1e300);  // keeps a x 400 finite
+  // Whole ticks, truncated; the small allowance keeps lengths such as 2.3
+  // (919.99999... ticks in binary) from losing a tick to rounding error.
+  const double ticks = std::trunc(a * 400.0 + 1e-7);
+  const double whole = std::trunc(ticks / 400.0);
+  const double rest = ticks - whole * 400.0;
+  const int beats = static_cast<int>(rest / 100.0);
+  printFormatted(text, "%s%.0f.%02d.%02d", x < 0 ? "-" : "", whole, beats, static_cast<int>(rest - beats * 100.0));
   return true;
 }
 

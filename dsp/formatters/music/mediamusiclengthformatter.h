@@ -3,7 +3,8 @@
 #include "dsp/formatters/mediaformatter.h"
 
 /// "Media.MusicLength": a length in units of four beats of 100 ticks as
-/// "units.beats.ticks": 1.5 is "1.02.00", 0.2525 "0.01.01", -1.5 "-1.02.00".
+/// "units.beats.ticks" (whole ticks, truncated): 1.5 is "1.02.00", 0.2525
+/// "0.01.01", -1.5 "-1.02.00".
 class MediaMusicLengthFormatter : public MediaFormatter {
  public:
   explicit MediaMusicLengthFormatter(const char* name) : MediaFormatter(name) {}
