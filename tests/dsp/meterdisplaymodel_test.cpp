@@ -233,7 +233,7 @@ TEST(MeterDisplayModel, PollTellsEachObserverOnceAndOnlyOnChange) {
 
 /// A view that unregisters in its destructor, and may be destroyed by
 /// another observer's reaction.
-struct View : MeterDisplayModel::Observer {
+struct View final : MeterDisplayModel::Observer {
   MeterDisplayModel* model;
   std::vector<int32_t>* log;
   int id;
