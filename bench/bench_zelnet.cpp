@@ -1,4 +1,4 @@
-// links: platform_zelnet
+// links: protocol
 //
 // The device network library over loopback against bare sockets doing the
 // same in the same run:
@@ -27,8 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "base/zelpackets.h"
 #include "platform/zelnet/zelnet.h"
+#include "protocol/protocollibrary.h"
+#include "protocol/protocolrecords.h"
 
 using namespace Korvalis::ZEL;
 
@@ -267,4 +268,12 @@ BENCHMARK(Discovery)->UseManualTime()->MinTime(1.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Records are checked as in both programs.
+  if (!ProtocolLibrary::registerLibrary()) return 1;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "base/io/buffer.h"
-#include "base/zelpackets.h"
+#include "protocol/protocolrecords.h"
 #include "simulator/core/attributes/attributes.h"
 
 namespace Core {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "base/zelpackets.h"
+#include "protocol/protocolrecords.h"
 
 namespace Korvalis {
 namespace ZEL {

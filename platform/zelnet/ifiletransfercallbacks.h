@@ -1,7 +1,7 @@
 // What a running file operation offers the file transfer manager.
 #pragma once
 
-#include "base/zelpackets.h"
+#include "platform/zelnet/transportrecords.h"
 
 namespace Korvalis::ZEL {
 

@@ -20,7 +20,7 @@
 //           "AF" status 1. "Dele" and "Rena" answer one empty chunk, status
 //           0 when done and 2 when not. "List" sends the listing as the file.
 //   Either side aborts with "AF" status 2 (cancel, local failure, time-out).
-// "AF" and "SF" layouts: base/zelpackets.h (FileAckPacket, FileStartPacket).
+// "AF" and "SF" layouts: transportrecords.h (FileAckPacket, FileStartPacket).
 //
 // The device side (IServerFileTransferManager) keeps the files of each
 // server in a folder of its own (Settings::fileRoot / serial). Paths are
@@ -43,8 +43,8 @@
 
 #include <cstdint>
 
-#include "base/zelpackets.h"
 #include "platform/zelnet/ifiletransfercallbacks.h"
+#include "platform/zelnet/transportrecords.h"
 
 namespace Korvalis::ZEL {
 

@@ -10,11 +10,11 @@
 
 #include <cstdint>
 
-#include "base/zelpackets.h"
 #include "platform/zelnet/ierrorlistener.h"
 #include "platform/zelnet/ieventhandler.h"
 #include "platform/zelnet/iserverlistener.h"
 #include "platform/zelnet/serverrecord.h"
+#include "platform/zelnet/transportrecords.h"
 
 namespace Korvalis::ZEL {
 

@@ -17,9 +17,9 @@
 
 #include <cstdint>
 
-#include "base/zelpackets.h"
 #include "platform/zelnet/ieventhandler.h"
 #include "platform/zelnet/serverrecord.h"
+#include "platform/zelnet/transportrecords.h"
 
 namespace Korvalis::ZEL {
 

@@ -22,6 +22,7 @@
 
 #include "platform/zelnet/deliverycontext.h"
 #include "platform/zelnet/filetransfermanager.h"
+#include "platform/zelnet/recordlayouts.h"
 #include "platform/zelnet/zelnet.h"
 
 namespace Korvalis::ZEL {

@@ -83,10 +83,11 @@ class ServerProcess {
   int answer = -1;
 };
 
+class ZelDiscovery : public ZelnetTest {};
+
 }  // namespace
 
-TEST(ZelDiscovery, ServerOfAnotherProcessComesAndGoes) {
-  TestEnvironment env;
+TEST_F(ZelDiscovery, ServerOfAnotherProcessComesAndGoes) {
   env.settings.probeIntervalMs = 600;  // long enough that one round and two differ clearly
   const std::string serial = "disc-" + std::to_string(::getpid());
   ServerProcess child(env.settings, serial);
@@ -96,12 +97,12 @@ TEST(ZelDiscovery, ServerOfAnotherProcessComesAndGoes) {
   ServerListenerLog log;
   client.addServerListener(&log);
   ASSERT_EQ(client.start(0), 0);
-  pumpFor({&client}, env.settings.probeIntervalMs);  // probing is under way
+  ZelTest::pumpFor({&client}, env.settings.probeIntervalMs);  // probing is under way
 
   const int64_t registered = nowMs();
   const uint32_t serverId = child.registerServer();
   ASSERT_NE(serverId, 0u);
-  ASSERT_TRUE(pumpUntil({&client}, [&] { return log.has('a', serverId); }));
+  ASSERT_TRUE(ZelTest::pumpUntil({&client}, [&] { return log.has('a', serverId); }));
   EXPECT_LE(nowMs() - registered, env.settings.probeIntervalMs + 300) << "more than one probe round";
   const ServerEvent* e = log.find('a', serial);
   ASSERT_NE(e, nullptr);
@@ -116,20 +117,19 @@ TEST(ZelDiscovery, ServerOfAnotherProcessComesAndGoes) {
   EXPECT_EQ(record.locality, 1);
 
   // Still there after a few rounds, reported once.
-  pumpFor({&client}, env.settings.probeIntervalMs * 3);
+  ZelTest::pumpFor({&client}, env.settings.probeIntervalMs * 3);
   EXPECT_EQ(std::count_if(log.events.begin(), log.events.end(), [&](const ServerEvent& e) { return e.id == serverId; }),
             1);
 
   const int64_t leaving = nowMs();
   child.unregisterServer();
-  ASSERT_TRUE(pumpUntil({&client}, [&] { return log.has('u', serverId); }));
+  ASSERT_TRUE(ZelTest::pumpUntil({&client}, [&] { return log.has('u', serverId); }));
   EXPECT_LE(nowMs() - leaving, 3 * env.settings.probeIntervalMs + 250);
   record.size = sizeof record;
   EXPECT_EQ(client.getServerRecord(serverId, record), -1);
 }
 
-TEST(ZelDiscovery, KilledServerBecomesUnavailableWithinThreeRounds) {
-  TestEnvironment env;
+TEST_F(ZelDiscovery, KilledServerBecomesUnavailableWithinThreeRounds) {
   env.settings.probeIntervalMs = 600;
   const std::string serial = "kill-" + std::to_string(::getpid());
   ServerProcess child(env.settings, serial);
@@ -145,16 +145,16 @@ TEST(ZelDiscovery, KilledServerBecomesUnavailableWithinThreeRounds) {
   uint32_t linkId = 0;
   client.addLinkHandler(linkId, &handler);
   ASSERT_EQ(client.start(0), 0);
-  ASSERT_TRUE(pumpUntil({&client}, [&] { return log.has('a', serverId); }));
+  ASSERT_TRUE(ZelTest::pumpUntil({&client}, [&] { return log.has('a', serverId); }));
   ASSERT_EQ(client.openLink(linkId, serverId, 1, 0), 0);
   ServerRecord record{};
   record.size = sizeof record;
   ASSERT_EQ(client.getServerRecord(serverId, record), 0);
-  pumpFor({&client}, 50);
+  ZelTest::pumpFor({&client}, 50);
 
   const int64_t killed = nowMs();
   child.killNow();
-  ASSERT_TRUE(pumpUntil({&client}, [&] { return log.has('u', serverId); }));
+  ASSERT_TRUE(ZelTest::pumpUntil({&client}, [&] { return log.has('u', serverId); }));
   // Three missed rounds, judged half a round after the third probe.
   EXPECT_LE(nowMs() - killed, 3 * env.settings.probeIntervalMs + env.settings.probeIntervalMs / 2 + 250);
   // The open link's connection dropped: error 1003 for the server's address and port.
@@ -163,29 +163,26 @@ TEST(ZelDiscovery, KilledServerBecomesUnavailableWithinThreeRounds) {
   EXPECT_EQ(log.errors.front().address, "127.0.0.1");
   EXPECT_EQ(log.errors.front().port, record.port);
   // Nothing can be sent to it any more.
-  ParamValuePacket v = makeValue(linkId, serverId, "x", 0);
+  TestRecord v = makeValue(linkId, serverId, "x", 0);
   EXPECT_EQ(client.send(&v.header, 0), -1);
 }
 
-TEST(ZelDiscovery, RescanProbesAtOnceAndSimulatedErrorsAreFlagged) {
-  TestEnvironment env;
+TEST_F(ZelDiscovery, RescanProbesAtOnceAndSimulatedErrorsAreFlagged) {
   env.settings.probeIntervalMs = 5000;  // only the first round and rescans
-  NetworkManager serverSide(env.settings);
-  serverSide.start(0);
+  // The client's first round goes out before the server is there.
   NetworkManager client(env.settings);
   ServerListenerLog log;
   client.addServerListener(&log);
   client.addErrorListener(&log);
   client.start(0);
-  pumpFor({&client, &serverSide}, 50);
+  ZelTest::pumpFor({&client}, 50);
 
-  TestServer server(serverSide);
-  const uint32_t serverId = server.registerAs("KR7", "rescan-1");
-  pumpFor({&client, &serverSide}, 100);
+  startServer("rescan-1", "KR7");
+  ZelTest::pumpFor({&client, &*serverSide}, 100);
   EXPECT_FALSE(log.has('a', serverId));  // the next round is seconds away
   ASSERT_EQ(client.rescan(1), 0);
-  ASSERT_TRUE(pumpUntil(
-      {&client, &serverSide}, [&] { return log.has('a', serverId); }, 1000));
+  ASSERT_TRUE(ZelTest::pumpUntil(
+      {&client, &*serverSide}, [&] { return log.has('a', serverId); }, 1000));
 
   client.simulateErrors();
   EXPECT_TRUE(log.errors.empty());  // delivered in the pump only
