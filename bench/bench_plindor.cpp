@@ -37,6 +37,7 @@
 #include "simulator/core/attributes/attribute.h"
 #include "simulator/messageattributes.h"
 #include "simulator/simulatorsetup.h"
+#include "tests/support/testhome.h"
 
 extern char** environ;
 
@@ -57,18 +58,6 @@ std::string programFolder() {
   path[n] = 0;
   return std::filesystem::path(path).parent_path().string();
 }
-
-struct Folder {
-  Folder() {
-    char pattern[] = "/tmp/plindor-bench-XXXXXX";
-    if (::mkdtemp(pattern)) path = pattern;
-  }
-  ~Folder() {
-    std::error_code error;
-    std::filesystem::remove_all(path, error);
-  }
-  std::string path;
-};
 
 pid_t spawn(const std::string& program, const std::vector<std::string>& extraEnvironment) {
   std::vector<std::string> env;
@@ -95,9 +84,9 @@ void reap(pid_t pid, int signal) {
   ::waitpid(pid, &status, 0);
 }
 
-std::vector<std::string> plindorEnvironment(const std::string& folder) {
-  return {"APPDATA=" + folder, "HOME=" + folder, "XDG_CONFIG_HOME=" + folder,
-          "ZELNET_PORT_BASE=" + std::to_string(kPortBase), "ZELNET_PORT_COUNT=4"};
+// Beside this process's own variables, which TestHome points into its folder.
+std::vector<std::string> plindorEnvironment() {
+  return {"ZELNET_PORT_BASE=" + std::to_string(kPortBase), "ZELNET_PORT_COUNT=4"};
 }
 
 Settings clientSettings(int probeIntervalMs) {
@@ -169,14 +158,14 @@ void StartToSubscription(benchmark::State& state) {
   double subscriptionTotal = 0, baselineTotal = 0;
   int64_t rounds = 0;
   for (auto _ : state) {
-    Folder folder;
+    TestHome home("plindor-bench");
     const double b0 = nowMs();
     reap(spawn("/bin/true", {}), 0);
     const double b1 = nowMs();
 
     Subscriber client(static_cast<int>(state.range(0)));
     const double t0 = nowMs();
-    const pid_t pid = spawn(plindor, plindorEnvironment(folder.path));
+    const pid_t pid = spawn(plindor, plindorEnvironment());
     const bool ok = pid > 0 && client.run(10000);
     const double t1 = nowMs();
     reap(pid, SIGKILL);
@@ -217,8 +206,8 @@ void IdleCpu(benchmark::State& state) {
   const double windowMs = static_cast<double>(state.range(0));
   double perMinute = 0;
   for (auto _ : state) {
-    Folder folder;
-    const pid_t pid = spawn(plindor, plindorEnvironment(folder.path));
+    TestHome home("plindor-bench");
+    const pid_t pid = spawn(plindor, plindorEnvironment());
     if (pid <= 0) {
       state.SkipWithError("plindor did not start");
       break;

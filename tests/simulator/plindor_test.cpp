@@ -11,8 +11,6 @@
 
 #include <csignal>
 #include <fstream>
-#include <random>
-#include <set>
 #include <sstream>
 
 #include "base/io/memorystream.h"
@@ -22,6 +20,8 @@
 #include "simulator/core/zlib/zlibcodec.h"
 #include "simulator/simulatorsetup.h"
 #include "testclient.h"
+#include "tests/support/freeports.h"
+#include "tests/support/testhome.h"
 
 using namespace Korvalis::ZEL;
 using Core::Portable::Attributes;
@@ -31,30 +31,9 @@ namespace {
 constexpr int kStartTimeout = 8000;  // ms until the client sees the device
 constexpr int kExitTimeout = 10000;  // ms for the 3-second goodbye and the save
 
-bool udpPortFree(uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool free = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-  if (fd >= 0) ::close(fd);
-  return free;
-}
-
 // The first of 10 discovery ports that were free when chosen, a new range on
 // every call.
-uint16_t freePortRange() {
-  static std::mt19937 random(static_cast<uint32_t>(::getpid()) * 2654435761u ^ static_cast<uint32_t>(::time(nullptr)));
-  static std::set<uint16_t> given;
-  for (int attempt = 0; attempt < 1000; attempt++) {
-    const uint16_t base = static_cast<uint16_t>(31000 + (random() % 900) * 10);
-    bool free = given.insert(base).second;
-    for (uint16_t i = 0; i < 10 && free; i++) free = udpPortFree(static_cast<uint16_t>(base + i));
-    if (free) return base;
-  }
-  return 0;
-}
+uint16_t freePortRange() { return ::freePortRange(31000, 900, 10); }
 
 class PlindorTest : public ::testing::Test {
  protected:
@@ -92,7 +71,7 @@ class PlindorTest : public ::testing::Test {
     return text.str();
   }
 
-  TempFolder temp;
+  TestHome temp{"plindor-test"};
 };
 
 const Attributes* object(const Attributes& in, const char* name) {

@@ -14,14 +14,6 @@ Settings testNetworkSettings(uint16_t portBase) {
   return settings;
 }
 
-bool TestClient::Received::decode(MessageAttributes& message) const {
-  if (!isMessageCode(header().code)) return false;
-  MessagePacket packet = as<MessagePacket>();
-  packet.body = body.data();
-  packet.length = static_cast<uint32_t>(body.size());
-  return message.readPacket(packet);
-}
-
 TestClient::TestClient(uint16_t portBase) : manager(testNetworkSettings(portBase)) {
   manager.setReportFunction([](void*, const char*) {}, nullptr);
   manager.addServerListener(this);
@@ -152,16 +144,7 @@ int TestClient::countCode(uint32_t code) const {
 }
 
 int32_t TestClient::handlePacket(void*, const PacketHeader* packet) {
-  Received r;
-  r.time = now();
-  const auto* bytes = reinterpret_cast<const unsigned char*>(packet);
-  if (isMessageCode(packet->code)) {
-    const auto* message = reinterpret_cast<const MessagePacket*>(packet);
-    r.record.assign(bytes, bytes + sizeof(MessagePacket));
-    if (message->body) r.body.assign(message->body, message->body + message->length);
-  } else
-    r.record.assign(bytes, bytes + packet->size);
-  received.push_back(std::move(r));
+  received.push_back(Received{CopiedRecord::of(packet), now()});
   return 0;
 }
 

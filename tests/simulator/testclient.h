@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "copiedrecord.h"
 #include "platform/zelnet/networkmanager.h"
 #include "simulator/messageattributes.h"
 
@@ -19,19 +20,8 @@ class TestClient : public Korvalis::ZEL::IEventHandler, public Korvalis::ZEL::IS
     std::string identifier;
     bool available = false;
   };
-  struct Received {
-    std::vector<unsigned char> record;
-    std::vector<unsigned char> body;
+  struct Received : CopiedRecord {
     int64_t time = 0;  // ms, steady clock
-
-    const Korvalis::ZEL::PacketHeader& header() const {
-      return *reinterpret_cast<const Korvalis::ZEL::PacketHeader*>(record.data());
-    }
-    template <class T>
-    const T& as() const {
-      return *reinterpret_cast<const T*>(record.data());
-    }
-    bool decode(Korvalis::ZEL::MessageAttributes& message) const;
   };
 
   explicit TestClient(uint16_t portBase);

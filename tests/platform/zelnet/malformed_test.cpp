@@ -206,32 +206,28 @@ TEST_F(ZelMalformed, GarbageDatagramsAreDroppedWithAReport) {
 
   startServer("bad-2", "QV470");
 
-  NetworkManager client(env.settings);
-  ReportLog clientReports;
-  clientReports.attach(client);
-  ServerListenerLog log;
-  client.addServerListener(&log);
-  client.start(0);
-  ASSERT_TRUE(ZelTest::pumpUntil({&client, &*serverSide}, [&] { return log.has('a', serverId); }));
+  Watcher& client = addWatcher();
+  ReportLog& clientReports = client.reports;
+  ServerListenerLog& log = client.log;
+  ASSERT_TRUE(pumpUntil([&] { return log.has('a', serverId); }));
 
   // Answer the client's next probe with garbage, and send the real server garbage too.
   sockaddr_in from{};
   socklen_t fromLen = sizeof from;
   char buf[64];
-  ASSERT_TRUE(ZelTest::pumpUntil({&client, &*serverSide}, [&] {
-    return ::recvfrom(fake, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fromLen) > 0;
-  }));
+  ASSERT_TRUE(pumpUntil(
+      [&] { return ::recvfrom(fake, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fromLen) > 0; }));
   const char garbage[] = "definitely not an announcement";
   ::sendto(fake, garbage, sizeof garbage, 0, reinterpret_cast<sockaddr*>(&from), fromLen);
   sockaddr_in serverPort = a;
   serverPort.sin_port = htons(uint16_t(env.settings.portBase + 1));
   ::sendto(fake, garbage, sizeof garbage, 0, reinterpret_cast<sockaddr*>(&serverPort), sizeof serverPort);
-  ASSERT_TRUE(ZelTest::pumpUntil({&client, &*serverSide}, [&] {
+  ASSERT_TRUE(pumpUntil([&] {
     return clientReports.contains("malformed discovery datagram") &&
            serverReports.contains("malformed discovery datagram");
   }));
   // Discovery goes on: the server stays available over several rounds.
-  ZelTest::pumpFor({&client, &*serverSide}, env.settings.probeIntervalMs * 4);
+  pumpFor(env.settings.probeIntervalMs * 4);
   EXPECT_FALSE(log.has('u', serverId));
   ::close(fake);
 }
@@ -267,12 +263,9 @@ TEST_F(ZelMalformed, AnnouncementFloodIsBounded) {
 
   startServer("flood-1");
 
-  NetworkManager client(env.settings);
-  ReportLog reports;
-  reports.attach(client);
-  ServerListenerLog log;
-  client.addServerListener(&log);
-  client.start(0);
+  Watcher& client = addWatcher();
+  ReportLog& reports = client.reports;
+  ServerListenerLog& log = client.log;
 
   // The client's probe tells where it listens; the real server's answer to
   // that same probe is a sound announcement to copy.
@@ -280,7 +273,7 @@ TEST_F(ZelMalformed, AnnouncementFloodIsBounded) {
   socklen_t probeFromLen = sizeof probeFrom;
   uint8_t probe[64];
   ssize_t probeLength = -1;
-  ASSERT_TRUE(ZelTest::pumpUntil({&client, &*serverSide}, [&] {
+  ASSERT_TRUE(pumpUntil([&] {
     probeLength = ::recvfrom(fake, probe, sizeof probe, 0, reinterpret_cast<sockaddr*>(&probeFrom), &probeFromLen);
     return probeLength > 0;
   }));
@@ -301,9 +294,9 @@ TEST_F(ZelMalformed, AnnouncementFloodIsBounded) {
       std::memcpy(announcement + 8, &id, sizeof id);  // the server id
       ::sendto(fake, announcement, size_t(announcementLength), 0, reinterpret_cast<sockaddr*>(&probeFrom),
                probeFromLen);
-      if (i % 64 == 63) client.pump();
+      if (i % 64 == 63) client.manager.pump();
     }
-    ZelTest::pumpFor({&client}, 50);
+    ZelTest::pumpFor({&client.manager}, 50);
   };
   auto fakesAvailable = [&] {
     size_t n = 0;
@@ -317,9 +310,8 @@ TEST_F(ZelMalformed, AnnouncementFloodIsBounded) {
 
   // The made-up servers never answer a probe: once they are gone, room is
   // made for others.
-  ASSERT_TRUE(ZelTest::pumpUntil(
-      {&client, &*serverSide}, [&] { return log.has('u', kFirstFake); }, 5000));
-  ZelTest::pumpFor({&client, &*serverSide}, 50);
+  ASSERT_TRUE(pumpUntil([&] { return log.has('u', kFirstFake); }, 5000));
+  pumpFor(50);
   const size_t before = fakesAvailable();
   flood(kFirstFake + 5000, 100);
   EXPECT_EQ(fakesAvailable(), before + 100);

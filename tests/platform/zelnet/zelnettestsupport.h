@@ -204,28 +204,39 @@ struct ReportLog {
   std::vector<std::string> lines;
 };
 
-// A client manager that has discovered `serial` and opened a link to it.
-struct Client {
-  Client(const Settings& s, NetworkManager& server, const std::string& serial) : manager(s) {
-    manager.start(0);
+// A started client manager with one link handler, which logs what it hears
+// of servers and errors and its report lines. It finds servers by itself.
+struct Watcher {
+  explicit Watcher(const Settings& s) : manager(s) {
+    reports.attach(manager);
     manager.addServerListener(&log);
     manager.addErrorListener(&log);
     manager.addLinkHandler(linkId, &handler);
+    manager.start(0);
+  }
+  virtual ~Watcher() = default;
+  NetworkManager manager;
+  ServerListenerLog log;
+  ReportLog reports;
+  RecordingHandler handler;
+  uint32_t linkId = 0;
+};
+
+// A client manager that has discovered `serial` (open() opens its link to it).
+struct Client : Watcher {
+  Client(const Settings& s, NetworkManager& server, const std::string& serial) : Watcher(s) {
     pumpUntil({&manager, &server}, [&] { return log.find('a', serial) != nullptr; });
     if (const ServerEvent* e = log.find('a', serial)) serverId = e->id;
   }
   bool open() { return manager.openLink(linkId, serverId, 1, 0) == 0; }
-  NetworkManager manager;
-  ServerListenerLog log;
-  RecordingHandler handler;
-  uint32_t linkId = 0;
   uint32_t serverId = 0;
 };
 
 // The set-up most tests share: env, then (startServer) a device-side
 // manager with the test server registered, then (addClient) client managers
 // of their own, as separate application processes would have, that found
-// that server. Change env.settings before starting anything.
+// that server, or (addWatcher) that just listen. Change env.settings before
+// starting anything.
 class ZelnetTest : public ::testing::Test {
  protected:
   // Starts the device side; its report lines go to serverReports.
@@ -240,13 +251,18 @@ class ZelnetTest : public ::testing::Test {
   }
   // A new client that found the server; with `open`, its link is open too.
   Client& addClient(bool open = true) {
-    clients.push_back(std::make_unique<Client>(env.settings, *serverSide, serial));
-    Client& c = *clients.back();
+    auto client = std::make_unique<Client>(env.settings, *serverSide, serial);
+    Client& c = *client;
+    clients.push_back(std::move(client));
     EXPECT_EQ(c.serverId, serverId);
     if (open) {
       EXPECT_TRUE(c.open());
     }
     return c;
+  }
+  Watcher& addWatcher() {
+    clients.push_back(std::make_unique<Watcher>(env.settings));
+    return *clients.back();
   }
   // The device side (while it runs) and every client.
   std::vector<NetworkManager*> managers() {
@@ -266,7 +282,7 @@ class ZelnetTest : public ::testing::Test {
   std::optional<NetworkManager> serverSide;
   std::optional<TestServer> server;
   uint32_t serverId = 0;
-  std::vector<std::unique_ptr<Client>> clients;
+  std::vector<std::unique_ptr<Watcher>> clients;
 };
 
 }  // namespace ZelTest

@@ -88,11 +88,11 @@ TEST(SettingFile, PathsBelowTheSettingsFolder) {
   unsetenv("APPDATA");
   SettingFile xdg;
   EXPECT_TRUE(xdg.setup(SettingFile::kJson, 0));
-  EXPECT_EQ(std::string(xdg.getMainPath()), folder.path + "/config/Korvalis/Vemla/Vemla.settings");
+  EXPECT_EQ(std::string(xdg.getMainPath()), folder.path + "/home/config/Korvalis/Vemla/Vemla.settings");
   unsetenv("XDG_CONFIG_HOME");
   SettingFile home;
   EXPECT_TRUE(home.setup(SettingFile::kJson, 0));
-  EXPECT_EQ(std::string(home.getMainPath()), folder.path + "/.config/Korvalis/Vemla/Vemla.settings");
+  EXPECT_EQ(std::string(home.getMainPath()), folder.path + "/home/.config/Korvalis/Vemla/Vemla.settings");
   ASSERT_TRUE(home.save());
   EXPECT_EQ(stat(home.getMainPath(), &info), 0);
 
