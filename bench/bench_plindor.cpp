@@ -103,17 +103,18 @@ class Subscriber : public IEventHandler, public IServerListener {
  public:
   explicit Subscriber(int probeIntervalMs) : manager(clientSettings(probeIntervalMs)) {
     manager.setReportFunction([](void*, const char*) {}, nullptr);
-    manager.addServerListener(this);
-    manager.addLinkHandler(linkId, this);
+    ready = manager.addServerListener(this) == 0 && manager.addLinkHandler(linkId, this) == 0;
   }
   ~Subscriber() {
-    manager.removeLinkHandler(this);
-    manager.removeServerListener(this);
+    // Both were added (or failed to be): nothing is left to do about a failure.
+    (void)manager.removeLinkHandler(this);
+    (void)manager.removeServerListener(this);
     manager.stop();
   }
 
+  // False when the subscription was not served within the time.
   bool run(double timeoutMs) {
-    manager.start(0);
+    if (!ready || manager.start(0) != 0) return false;
     const double deadline = nowMs() + timeoutMs;
     while (!synchronized && nowMs() < deadline) {
       manager.wait(10);
@@ -132,14 +133,14 @@ class Subscriber : public IEventHandler, public IServerListener {
   void serverAvailable(uint32_t id, const ServerInfo& info) override {
     if (serverId || std::string(info.deviceType ? info.deviceType : "") != "SPK") return;
     serverId = id;
-    manager.openLink(linkId, id, 1, 0);
+    if (manager.openLink(linkId, id, 1, 0) != 0) return;  // run() then times out
     MessageAttributes subscribe;
     subscribe.setId("Subscribe");
     subscribe.getOrAdd("clientEncoding")->setInt64(kPacketMZ);
     OutgoingMessage out;
     if (encodeMessageBody(out, subscribe, kPacketMJ)) {
       out.packet.header = {kPacketMJ, kMessageRecordSize, linkId, id};
-      manager.send(&out.packet.header, 0);
+      (void)manager.send(&out.packet.header, 0);  // a refused subscription makes run() time out
     }
   }
   void serverUnavailable(uint32_t) override {}
@@ -149,11 +150,15 @@ class Subscriber : public IEventHandler, public IServerListener {
   NetworkManager manager;
   uint32_t linkId = 0;
   uint32_t serverId = 0;
+  bool ready = false;  // listener and link handler are registered
   bool synchronized = false;
 };
 
 void StartToSubscription(benchmark::State& state) {
-  SimulatorSetup::run();
+  if (!SimulatorSetup::run()) {
+    state.SkipWithError("the simulator's set-up failed");
+    return;
+  }
   const std::string plindor = programFolder() + "/../bin/plindor";
   double subscriptionTotal = 0, baselineTotal = 0;
   int64_t rounds = 0;

@@ -62,7 +62,7 @@ class Echo : public IEventHandler {
       std::memcpy(&back, packet, sizeof back);
       back.header.receiver = packet->sender;
       back.header.sender = packet->receiver;
-      manager->sendPacket(&back.header, 0);
+      (void)manager->sendPacket(&back.header, 0);  // a lost echo stalls the round: the bench shows it
     }
     return 0;
   }
@@ -90,20 +90,18 @@ struct LibraryPair {
   LibraryPair(bool echo) : server(benchSettings()), client(benchSettings()) {
     server.setReportFunction(quiet, nullptr);
     client.setReportFunction(quiet, nullptr);
-    server.start(0);
     handler.manager = &server;
     handler.echo = echo;
     ServerRegistration r{24, "QV410", "SPK", nullptr, "bench", 0};
-    server.registerServer(serverId, &handler, r, 0);
-    client.addServerListener(&found);
-    client.start(0);
-    client.addLinkHandler(linkId, &sink);
-    for (int i = 0; i < 100000 && found.id != serverId; ++i) {
+    ready = server.start(0) == 0 && server.registerServer(serverId, &handler, r, 0) == 0 &&
+            client.addServerListener(&found) == 0 && client.start(0) == 0 && client.addLinkHandler(linkId, &sink) == 0;
+    for (int i = 0; ready && i < 100000 && found.id != serverId; ++i) {
       server.processEvents();
       client.pump();
     }
-    client.openLink(linkId, serverId, 1, 0);
+    ready = ready && found.id == serverId && client.openLink(linkId, serverId, 1, 0) == 0;
   }
+  bool ready = false;  // the link is open
   NetworkManager server, client;
   Echo handler;
   Counter sink;
@@ -147,6 +145,10 @@ struct BarePair {
 
 void VPRoundTrip(benchmark::State& state) {
   LibraryPair lib(true);
+  if (!lib.ready) {
+    state.SkipWithError("no link to the server");
+    return;
+  }
   BarePair bare;
   ParamValuePacket vp{};
   vp.header = {kPacketVP, sizeof vp, lib.linkId, lib.serverId};
@@ -156,7 +158,10 @@ void VPRoundTrip(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = Clock::now();
     const uint64_t before = lib.sink.received;
-    lib.client.send(&vp.header, 0);
+    if (lib.client.send(&vp.header, 0) != 0) {
+      state.SkipWithError("the record was refused");
+      break;
+    }
     while (lib.sink.received == before) {
       lib.server.processEvents();
       lib.client.pump();
@@ -181,6 +186,10 @@ BENCHMARK(VPRoundTrip)->UseManualTime()->MinTime(2.0);
 void VPThroughput(benchmark::State& state) {
   constexpr int kBatch = 256;
   LibraryPair lib(false);
+  if (!lib.ready) {
+    state.SkipWithError("no link to the server");
+    return;
+  }
   BarePair bare;
   ParamValuePacket vp{};
   vp.header = {kPacketVP, sizeof vp, lib.linkId, lib.serverId};
@@ -190,7 +199,12 @@ void VPThroughput(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = Clock::now();
     const uint64_t target = lib.handler.received + kBatch;
-    for (int i = 0; i < kBatch; ++i) lib.client.send(&vp.header, 0);
+    int refused = 0;
+    for (int i = 0; i < kBatch; ++i) refused += lib.client.send(&vp.header, 0) != 0;
+    if (refused) {
+      state.SkipWithError("records were refused");
+      break;
+    }
     while (lib.handler.received < target) {
       lib.client.pump();
       lib.server.processEvents();
@@ -215,12 +229,14 @@ void Discovery(benchmark::State& state) {
   const Settings settings = benchSettings();
   NetworkManager server(settings);
   server.setReportFunction(quiet, nullptr);
-  server.start(0);
   Echo handler;
   handler.manager = &server;
   ServerRegistration r{24, "QV410", "SPK", nullptr, "bench-discovery", 0};
   uint32_t serverId = 0;
-  server.registerServer(serverId, &handler, r, 0);
+  if (server.start(0) != 0 || server.registerServer(serverId, &handler, r, 0) != 0) {
+    state.SkipWithError("the server could not register");
+    return;
+  }
 
   // Bare UDP: a 12-byte probe out, a 272-byte answer back.
   const int a = ::socket(AF_INET, SOCK_DGRAM, 0), b = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -238,8 +254,10 @@ void Discovery(benchmark::State& state) {
     {
       NetworkManager client(settings);
       Found found;
-      client.addServerListener(&found);
-      client.start(0);
+      if (client.addServerListener(&found) != 0 || client.start(0) != 0) {
+        state.SkipWithError("the client could not start");
+        break;
+      }
       while (found.id != serverId) {
         server.processEvents();
         client.pump();

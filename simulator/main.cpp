@@ -83,7 +83,7 @@ void restoreSpeaker(SpeakerComponent& speaker, Core::Portable::SettingFile& sett
   if (const Core::Portable::Attributes* members = section ? section->getAttributes() : nullptr) {
     Core::Portable::ArchiveContext context;
     context.attributes = members;
-    speaker.restore(context);
+    (void)speaker.restore(context);  // what was not restored keeps its default
   }
 }
 
@@ -97,7 +97,7 @@ void storeSpeaker(SpeakerComponent& speaker, Core::Portable::SettingFile& settin
   builder.beginObject(nullptr, 0);
   Core::Portable::ArchiveContext context;
   context.handler = &builder;
-  speaker.store(context);
+  (void)speaker.store(context);  // the section holds what could be stored
   builder.endObject(nullptr, 0);
 }
 
@@ -133,13 +133,16 @@ void sleepMs(int milliseconds) {
 int main(int argc, char** argv) {
   using namespace Korvalis::ZEL;
   setvbuf(stdout, nullptr, _IOLBF, 0);
-  SimulatorSetup::run();
+  // Runs on without what could not be registered: the records go unchecked
+  // by layout and unknown formats print plain numbers.
+  (void)SimulatorSetup::run();
 
   ZELReportMessage(nullptr, "Plindor launced ()...");
 
+  // Without a settings file the speaker starts from its defaults.
   Core::Portable::SettingFile& settings = Core::Portable::SettingFile::instance();
-  settings.setup(0, 0);
-  settings.load();
+  (void)settings.setup(0, 0);
+  (void)settings.load();
 
   IServerNetworkManager& network = *ZELGetNetworkManager();
   SpeakerComponent* speaker = SpeakerComponent::instance();
@@ -183,7 +186,7 @@ int main(int argc, char** argv) {
   Core::Portable::FileIOManager& files = Core::Portable::FileIOManager::instance();
   if (Core::Portable::FileIOManager::NotifyEntry* entry =
           files.addNotify(Core::Portable::FileIOManager::kLoad, settings.getPath(), new MyCompletionHandler))
-    files.getWorker().enqueue(new Core::Portable::FileIOManager::LoadTask(
+    (void)files.getWorker().enqueue(new Core::Portable::FileIOManager::LoadTask(
         files.getWorker(), Core::Portable::FileStorageContext::kPlain, entry));
 
   int64_t lastAlive = nowMs();
@@ -211,7 +214,7 @@ int main(int argc, char** argv) {
   std::printf("Quit requested\n");
   std::fflush(stdout);
 
-  network.unregisterServer(speaker);
+  (void)network.unregisterServer(speaker);  // registered above: it cannot be unknown
   ZELReportMessage(nullptr, "Will exit in 3 seconds...");
   sleepMs(kExitDelay);
   network.release();
@@ -219,9 +222,9 @@ int main(int argc, char** argv) {
   // The worker may still be writing the same file: let it finish (queued
   // saves are dropped; the final save below supersedes them) before the
   // final synchronous save.
-  files.getWorker().stop();
+  (void)files.getWorker().stop();
   storeSpeaker(*speaker, settings);
-  settings.save();
+  (void)settings.save();  // the exit goes on: there is nobody left to tell
   // The notify entries left are freed with the file I/O manager at exit,
   // without calling their handlers.
   return 0;

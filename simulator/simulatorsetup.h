@@ -12,7 +12,7 @@ struct SimulatorSetup {
   /// Runs the set-up once; later calls do nothing. Call it on the main
   /// thread before anything else. False when the record layouts or the
   /// formats could not all be registered.
-  static bool run();
+  [[nodiscard]] static bool run();
 };
 
 }  // namespace ZEL

@@ -61,10 +61,11 @@ class IFileTransferManager {
   // success; -1 for a request that is malformed or whose callbacks already
   // run a transfer (finish() is not called then). Later failures (unknown
   // server, refused, ...) end in finish().
-  virtual int32_t startRequest(const FileRequestPacket& request, IFileTransferCallbacks* callbacks, bool receiving) = 0;
+  [[nodiscard]] virtual int32_t startRequest(const FileRequestPacket& request, IFileTransferCallbacks* callbacks,
+                                             bool receiving) = 0;
   // Ends the transfer of these callbacks at once: tells the device, calls
   // finish() before returning. -1 when they run no transfer.
-  virtual int32_t cancel(IFileTransferCallbacks* callbacks) = 0;
+  [[nodiscard]] virtual int32_t cancel(IFileTransferCallbacks* callbacks) = 0;
   // Ends every transfer of a link (finish() each, before returning).
   virtual int32_t endOfLink(uint32_t linkId, int32_t flags) = 0;
 

@@ -34,6 +34,6 @@ uint32_t fixedPacketSize(uint32_t code);
 // without a layout: 16 to kLargestFixedRecord bytes), and the fields must
 // pass the layout's check. `record` must be suitably aligned. Answers null
 // when the record is sound, else a short reason (a static text).
-const char* checkFixedRecord(const void* record, size_t length);
+[[nodiscard]] const char* checkFixedRecord(const void* record, size_t length);
 
 }  // namespace Korvalis::ZEL

@@ -70,7 +70,7 @@ class ServerTest : public ::testing::Test {
   void subscribe(uint32_t client) {
     MessageAttributes message;
     message.setId("Subscribe");
-    message.getOrAdd("clientName")->setString("Test Client");
+    EXPECT_TRUE(message.getOrAdd("clientName")->setString("Test Client"));
     message.getOrAdd("clientEncoding")->setInt64(kPacketMZ);
     sendMessage(client, message);
   }
@@ -145,7 +145,7 @@ TEST_F(ServerTest, SubscribeSendsSynchronizeThenReply) {
   net.clear();
   MessageAttributes again;
   again.setId("Subscribe");
-  again.getOrAdd("clientName")->setString(std::string(100, 'x').c_str());
+  EXPECT_TRUE(again.getOrAdd("clientName")->setString(std::string(100, 'x').c_str()));
   sendMessage(7, again);
   EXPECT_EQ(speaker.clientCount(), 1);
   EXPECT_TRUE(reports.empty());
@@ -422,7 +422,7 @@ TEST_F(ServerTest, ClientSynchronizeAppliesValuesAndChildren) {
   Attributes* values = message.getOrAdd("values")->setAttributes();
   values->getOrAdd("clip")->setDouble(0.5);
   values->getOrAdd("wifion")->setInt64(1);  // private: skipped
-  values->getOrAdd("nickname")->setString("Sync");
+  EXPECT_TRUE(values->getOrAdd("nickname")->setString("Sync"));
   values->getOrAdd("nosuch")->setInt64(1);
   Attributes* children = message.getOrAdd("children")->setAttributes();
   Attributes* line = children->getOrAdd("line")->setAttributes();
@@ -469,7 +469,7 @@ TEST_F(ServerTest, MessagesRouteByUrl) {
     net.clear();
     MessageAttributes message;
     message.setId("Subscribe");
-    message.getOrAdd("url")->setString(c.url);
+    EXPECT_TRUE(message.getOrAdd("url")->setString(c.url));
     sendMessage(7, message);
     EXPECT_EQ(!net.sent.empty(), c.handled) << c.url;
   }
@@ -626,8 +626,8 @@ const ParamDescriptor kProbeTable[] = {
 class ProbeRoot : public ServerRootComponent {
  public:
   ProbeRoot() : ServerRootComponent("") {
-    getParameters().createAll(kProbeTable, 5);
-    addChild(new Korvalis::Vemla::DummyComponent("block", kProbeTable, 5));
+    EXPECT_TRUE(getParameters().createAll(kProbeTable, 5));
+    EXPECT_TRUE(addChild(new Korvalis::Vemla::DummyComponent("block", kProbeTable, 5)));
   }
 };
 

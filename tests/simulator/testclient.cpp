@@ -1,5 +1,7 @@
 #include "testclient.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 
 #include "simulator/core/attributes/attribute.h"
@@ -16,14 +18,14 @@ Settings testNetworkSettings(uint16_t portBase) {
 
 TestClient::TestClient(uint16_t portBase) : manager(testNetworkSettings(portBase)) {
   manager.setReportFunction([](void*, const char*) {}, nullptr);
-  manager.addServerListener(this);
-  manager.addLinkHandler(linkId, this);
-  manager.start(0);
+  EXPECT_EQ(manager.addServerListener(this), 0);
+  EXPECT_EQ(manager.addLinkHandler(linkId, this), 0);
+  EXPECT_EQ(manager.start(0), 0);
 }
 
 TestClient::~TestClient() {
-  manager.removeLinkHandler(this);
-  manager.removeServerListener(this);
+  EXPECT_EQ(manager.removeLinkHandler(this), 0);
+  EXPECT_EQ(manager.removeServerListener(this), 0);
   manager.stop();
 }
 
@@ -74,8 +76,8 @@ bool TestClient::subscribe(uint32_t id) {
   if (manager.openLink(linkId, id, 1, 0) != 0) return false;
   MessageAttributes message;
   message.setId("Subscribe");
-  message.getOrAdd("clientName")->setString("plindor tests");
-  message.getOrAdd("clientInternalName")->setString("tests");
+  EXPECT_TRUE(message.getOrAdd("clientName")->setString("plindor tests"));
+  EXPECT_TRUE(message.getOrAdd("clientInternalName")->setString("tests"));
   message.getOrAdd("clientEncoding")->setInt64(kPacketMZ);
   return sendMessage(message, kPacketMJ);
 }
@@ -83,7 +85,7 @@ bool TestClient::subscribe(uint32_t id) {
 bool TestClient::unsubscribe() {
   MessageAttributes message;
   message.setId("Unsubscribe");
-  manager.openLink(linkId, serverId, 0, 1);
+  EXPECT_EQ(manager.openLink(linkId, serverId, 0, 1), 0);
   return sendMessage(message, kPacketMJ);
 }
 

@@ -59,7 +59,7 @@ class ServerProcess {
   static void runChild(const Settings& settings, const std::string& serial, int in, int out) {
     NetworkManager manager(settings);
     manager.setReportFunction([](void*, const char*) {}, nullptr);
-    manager.start(0);
+    (void)manager.start(0);  // the parent sees a failure: the server never shows
     TestServer server(manager);
     const int64_t end = nowMs() + 30000;
     while (nowMs() < end) {
@@ -71,7 +71,7 @@ class ServerProcess {
           const uint32_t id = server.registerAs("QV410", serial.c_str());
           ::write(out, &id, sizeof id);
         } else if (c == 'u') {
-          manager.unregisterServer(&server);
+          (void)manager.unregisterServer(&server);
         }
       }
       manager.processEvents();

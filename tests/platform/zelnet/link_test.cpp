@@ -98,8 +98,8 @@ TEST_F(ZelLinks, MeterRecordReachesEveryOpenLinkOnly) {
   Client& client = addClient(false);
   RecordingHandler second, closed;
   uint32_t secondLink = 0, closedLink = 0;
-  client.manager.addLinkHandler(secondLink, &second);
-  client.manager.addLinkHandler(closedLink, &closed);
+  EXPECT_EQ(client.manager.addLinkHandler(secondLink, &second), 0);
+  EXPECT_EQ(client.manager.addLinkHandler(closedLink, &closed), 0);
   ASSERT_TRUE(client.open());
   ASSERT_EQ(client.manager.openLink(secondLink, serverId, 1, 0), 0);
   ASSERT_EQ(client.manager.openLink(closedLink, serverId, 1, 0), 0);
@@ -138,9 +138,9 @@ TEST_F(ZelLinks, ClientsWithTheSameLinkIdNeverSeeEachOthersRecords) {
   ASSERT_EQ(a.linkId, b.linkId);  // both are the first link of their process
   TestRecord fromA = makeValue(a.linkId, serverId, "from/a", 0.1f);
   TestRecord fromB = makeValue(b.linkId, serverId, "from/b", 0.2f);
-  a.manager.send(&fromA.header, 0);
+  EXPECT_EQ(a.manager.send(&fromA.header, 0), 0);
   pumpUntil([&] { return server->records.size() == 1; });
-  b.manager.send(&fromB.header, 0);
+  EXPECT_EQ(b.manager.send(&fromB.header, 0), 0);
   ASSERT_TRUE(pumpUntil([&] { return server->records.size() == 2; }));
   const uint32_t idA = server->records[0].sender, idB = server->records[1].sender;
   EXPECT_NE(idA, idB);
@@ -149,8 +149,8 @@ TEST_F(ZelLinks, ClientsWithTheSameLinkIdNeverSeeEachOthersRecords) {
   // The device answers each by its client id; each client gets only its own.
   TestRecord toA = makeValue(serverId, idA, "to/a", 1);
   TestRecord toB = makeValue(serverId, idB, "to/b", 1);
-  serverSide->sendPacket(&toA.header, 0);
-  serverSide->sendPacket(&toB.header, 0);
+  EXPECT_EQ(serverSide->sendPacket(&toA.header, 0), 0);
+  EXPECT_EQ(serverSide->sendPacket(&toB.header, 0), 0);
   ASSERT_TRUE(pumpUntil([&] { return a.handler.records.size() == 1 && b.handler.records.size() == 1; }));
   pumpFor(50);
   ASSERT_EQ(a.handler.records.size(), 1u);
@@ -196,16 +196,16 @@ TEST_F(ZelLinks, HandlersMayRemoveThemselvesWhileRecordsArrive) {
   startServer("links-6");
   Client& client = addClient();
   TestRecord p = makeValue(client.linkId, serverId, "a", 0);
-  client.manager.send(&p.header, 0);
+  EXPECT_EQ(client.manager.send(&p.header, 0), 0);
   ASSERT_TRUE(pumpUntil([&] { return server->records.size() == 1; }));
   const uint32_t clientId = server->records[0].sender;
   client.handler.onPacket = [&](void*, const PacketHeader*) {
-    client.manager.removeLinkHandler(&client.handler);
+    EXPECT_EQ(client.manager.removeLinkHandler(&client.handler), 0);
     return 0;
   };
   for (int i = 0; i < 5; ++i) {
     TestRecord v = makeValue(serverId, clientId, "b", float(i));
-    serverSide->sendPacket(&v.header, 0);
+    EXPECT_EQ(serverSide->sendPacket(&v.header, 0), 0);
   }
   pumpFor(100);
   EXPECT_EQ(client.handler.records.size(), 1u);
@@ -220,7 +220,7 @@ TEST_F(ZelLinks, ServerThatStopsAnsweringConnectionsIsReportedRefused) {
   ASSERT_EQ(client.manager.getServerRecord(serverId, record), 0);
   serverSide.reset();  // gone without a goodbye: still listed for a few rounds
 
-  client.manager.openLink(client.linkId, serverId, 1, 0);
+  EXPECT_EQ(client.manager.openLink(client.linkId, serverId, 1, 0), 0);
   ASSERT_TRUE(pumpUntil([&] { return !client.log.errors.empty(); }));
   EXPECT_EQ(client.log.errors[0].code, kErrorConnectionRefused);
   EXPECT_EQ(client.log.errors[0].port, record.port);

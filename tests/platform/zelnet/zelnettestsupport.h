@@ -129,7 +129,7 @@ class RecordingHandler : public IEventHandler {
 // A device-side handler in the manner of the simulator's server: answers
 // "RF" with "DF" status 3 (or `answer`), hands file records to the file
 // transfer manager and records everything.
-class TestServer : public RecordingHandler {
+class TestServer final : public RecordingHandler {
  public:
   explicit TestServer(NetworkManager& m) : manager(m) {
     onPacket = [this](void* context, const PacketHeader* packet) -> int32_t {
@@ -149,7 +149,7 @@ class TestServer : public RecordingHandler {
   uint32_t registerAs(const char* model, const char* serial) {
     ServerRegistration r{24, model, "SPK", nullptr, serial, 0};
     uint32_t id = 0;
-    manager.registerServer(id, this, r, 0);
+    EXPECT_EQ(manager.registerServer(id, this, r, 0), 0);
     return id;
   }
   NetworkManager& manager;
@@ -209,10 +209,10 @@ struct ReportLog {
 struct Watcher {
   explicit Watcher(const Settings& s) : manager(s) {
     reports.attach(manager);
-    manager.addServerListener(&log);
-    manager.addErrorListener(&log);
-    manager.addLinkHandler(linkId, &handler);
-    manager.start(0);
+    EXPECT_EQ(manager.addServerListener(&log), 0);
+    EXPECT_EQ(manager.addErrorListener(&log), 0);
+    EXPECT_EQ(manager.addLinkHandler(linkId, &handler), 0);
+    EXPECT_EQ(manager.start(0), 0);
   }
   virtual ~Watcher() = default;
   NetworkManager manager;
