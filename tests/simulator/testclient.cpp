@@ -50,7 +50,7 @@ void TestClient::pumpFor(int milliseconds, bool keepAlive) {
   int64_t lastAlive = 0;
   pumpUntil(
       [&] {
-        if (keepAlive && now() - lastAlive >= 1000) {
+        if (keepAlive && now() - lastAlive >= kKeepAliveInterval) {
           sendKeepAlive();
           lastAlive = now();
         }

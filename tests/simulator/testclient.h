@@ -29,7 +29,8 @@ class TestClient : public Korvalis::ZEL::IEventHandler, public Korvalis::ZEL::IS
 
   // Pumps the network until the condition holds or the time is up.
   bool pumpUntil(const std::function<bool()>& condition, int timeoutMs);
-  // Pumps for a while, sending keep-alives every 1000 ms when asked.
+  static constexpr int kKeepAliveInterval = 1000;  // ms
+  // Pumps for a while, sending keep-alives every kKeepAliveInterval ms when asked.
   void pumpFor(int milliseconds, bool keepAlive);
   // Waits for a server of that model; its id, or 0.
   uint32_t discover(const std::string& model, int timeoutMs);

@@ -128,7 +128,7 @@ TEST_F(ZelDiscovery, ServerOfAnotherProcessComesAndGoes) {
 }
 
 TEST_F(ZelDiscovery, KilledServerBecomesUnavailableWithinThreeRounds) {
-  env.settings.probeIntervalMs = 600;
+  env.settings.probeIntervalMs = 300;  // the time allowed below is 3.5 rounds and a fixed margin
   const std::string serial = "kill-" + std::to_string(::getpid());
   ServerProcess child(env.settings, serial);
   ASSERT_GT(child.pid, 0);
