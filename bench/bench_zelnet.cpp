@@ -100,13 +100,21 @@ struct LibraryPair {
       client.pump();
     }
     ready = ready && found.id == serverId && client.openLink(linkId, serverId, 1, 0) == 0;
+    vp.header = {kPacketVP, sizeof vp, linkId, serverId};
+    writeText(vp.path, "ch1/eq/gain");
   }
-  bool ready = false;  // the link is open
+  // False, with the benchmark skipped, when the link did not open.
+  bool usable(benchmark::State& state) const {
+    if (!ready) state.SkipWithError("no link to the server");
+    return ready;
+  }
   NetworkManager server, client;
   Echo handler;
   Counter sink;
   Found found;
   uint32_t serverId = 0, linkId = 0;
+  bool ready = false;
+  ParamValuePacket vp{};  // the record the benchmarks send
 };
 
 // Two connected TCP sockets on loopback with TCP_NODELAY.
@@ -145,14 +153,9 @@ struct BarePair {
 
 void VPRoundTrip(benchmark::State& state) {
   LibraryPair lib(true);
-  if (!lib.ready) {
-    state.SkipWithError("no link to the server");
-    return;
-  }
+  if (!lib.usable(state)) return;
   BarePair bare;
-  ParamValuePacket vp{};
-  vp.header = {kPacketVP, sizeof vp, lib.linkId, lib.serverId};
-  writeText(vp.path, "ch1/eq/gain");
+  const ParamValuePacket& vp = lib.vp;
   uint8_t buf[sizeof vp];
   double libTime = 0, bareTime = 0;
   for (auto _ : state) {
@@ -186,14 +189,9 @@ BENCHMARK(VPRoundTrip)->UseManualTime()->MinTime(2.0);
 void VPThroughput(benchmark::State& state) {
   constexpr int kBatch = 256;
   LibraryPair lib(false);
-  if (!lib.ready) {
-    state.SkipWithError("no link to the server");
-    return;
-  }
+  if (!lib.usable(state)) return;
   BarePair bare;
-  ParamValuePacket vp{};
-  vp.header = {kPacketVP, sizeof vp, lib.linkId, lib.serverId};
-  writeText(vp.path, "ch1/eq/gain");
+  const ParamValuePacket& vp = lib.vp;
   std::vector<uint8_t> buf(kBatch * sizeof vp);
   double libTime = 0, bareTime = 0;
   for (auto _ : state) {

@@ -1,11 +1,11 @@
 #pragma once
 // Registration of the protocol library.
 //
-// Both programs call it at start-up, after nothing and before any network
-// manager runs (the simulator through SimulatorSetup::run()), so that the
-// network library checks the protocol's records (protocolrecords.h) on
-// arrival and before sending. Without it the library treats them as opaque
-// records of at most kLargestFixedRecord bytes.
+// Both programs call it first thing at start-up, before any network manager
+// runs (the simulator through SimulatorSetup::run()), so that the network
+// library checks the protocol's records (protocolrecords.h) on arrival and
+// before sending. Without it the library treats them as opaque records of
+// at most kLargestFixedRecord bytes.
 
 class ProtocolLibrary {
  public:
