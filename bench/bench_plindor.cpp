@@ -37,6 +37,7 @@
 #include "simulator/core/attributes/attribute.h"
 #include "simulator/messageattributes.h"
 #include "simulator/simulatorsetup.h"
+#include "tests/support/testhome.h"
 
 extern char** environ;
 
@@ -57,18 +58,6 @@ std::string programFolder() {
   path[n] = 0;
   return std::filesystem::path(path).parent_path().string();
 }
-
-struct Folder {
-  Folder() {
-    char pattern[] = "/tmp/plindor-bench-XXXXXX";
-    if (::mkdtemp(pattern)) path = pattern;
-  }
-  ~Folder() {
-    std::error_code error;
-    std::filesystem::remove_all(path, error);
-  }
-  std::string path;
-};
 
 pid_t spawn(const std::string& program, const std::vector<std::string>& extraEnvironment) {
   std::vector<std::string> env;
@@ -95,9 +84,9 @@ void reap(pid_t pid, int signal) {
   ::waitpid(pid, &status, 0);
 }
 
-std::vector<std::string> plindorEnvironment(const std::string& folder) {
-  return {"APPDATA=" + folder, "HOME=" + folder, "XDG_CONFIG_HOME=" + folder,
-          "ZELNET_PORT_BASE=" + std::to_string(kPortBase), "ZELNET_PORT_COUNT=4"};
+// Beside this process's own variables, which TestHome points into its folder.
+std::vector<std::string> plindorEnvironment() {
+  return {"ZELNET_PORT_BASE=" + std::to_string(kPortBase), "ZELNET_PORT_COUNT=4"};
 }
 
 Settings clientSettings(int probeIntervalMs) {
@@ -114,17 +103,18 @@ class Subscriber : public IEventHandler, public IServerListener {
  public:
   explicit Subscriber(int probeIntervalMs) : manager(clientSettings(probeIntervalMs)) {
     manager.setReportFunction([](void*, const char*) {}, nullptr);
-    manager.addServerListener(this);
-    manager.addLinkHandler(linkId, this);
+    ready = manager.addServerListener(this) == 0 && manager.addLinkHandler(linkId, this) == 0;
   }
   ~Subscriber() {
-    manager.removeLinkHandler(this);
-    manager.removeServerListener(this);
+    // Both were added (or failed to be): nothing is left to do about a failure.
+    (void)manager.removeLinkHandler(this);
+    (void)manager.removeServerListener(this);
     manager.stop();
   }
 
+  // False when the subscription was not served within the time.
   bool run(double timeoutMs) {
-    manager.start(0);
+    if (!ready || manager.start(0) != 0) return false;
     const double deadline = nowMs() + timeoutMs;
     while (!synchronized && nowMs() < deadline) {
       manager.wait(10);
@@ -143,14 +133,14 @@ class Subscriber : public IEventHandler, public IServerListener {
   void serverAvailable(uint32_t id, const ServerInfo& info) override {
     if (serverId || std::string(info.deviceType ? info.deviceType : "") != "SPK") return;
     serverId = id;
-    manager.openLink(linkId, id, 1, 0);
+    if (manager.openLink(linkId, id, 1, 0) != 0) return;  // run() then times out
     MessageAttributes subscribe;
     subscribe.setId("Subscribe");
     subscribe.getOrAdd("clientEncoding")->setInt64(kPacketMZ);
     OutgoingMessage out;
     if (encodeMessageBody(out, subscribe, kPacketMJ)) {
       out.packet.header = {kPacketMJ, kMessageRecordSize, linkId, id};
-      manager.send(&out.packet.header, 0);
+      (void)manager.send(&out.packet.header, 0);  // a refused subscription makes run() time out
     }
   }
   void serverUnavailable(uint32_t) override {}
@@ -160,23 +150,27 @@ class Subscriber : public IEventHandler, public IServerListener {
   NetworkManager manager;
   uint32_t linkId = 0;
   uint32_t serverId = 0;
+  bool ready = false;  // listener and link handler are registered
   bool synchronized = false;
 };
 
 void StartToSubscription(benchmark::State& state) {
-  SimulatorSetup::run();
+  if (!SimulatorSetup::run()) {
+    state.SkipWithError("the simulator's set-up failed");
+    return;
+  }
   const std::string plindor = programFolder() + "/../bin/plindor";
   double subscriptionTotal = 0, baselineTotal = 0;
   int64_t rounds = 0;
   for (auto _ : state) {
-    Folder folder;
+    TestHome home("plindor-bench");
     const double b0 = nowMs();
     reap(spawn("/bin/true", {}), 0);
     const double b1 = nowMs();
 
     Subscriber client(static_cast<int>(state.range(0)));
     const double t0 = nowMs();
-    const pid_t pid = spawn(plindor, plindorEnvironment(folder.path));
+    const pid_t pid = spawn(plindor, plindorEnvironment());
     const bool ok = pid > 0 && client.run(10000);
     const double t1 = nowMs();
     reap(pid, SIGKILL);
@@ -217,8 +211,8 @@ void IdleCpu(benchmark::State& state) {
   const double windowMs = static_cast<double>(state.range(0));
   double perMinute = 0;
   for (auto _ : state) {
-    Folder folder;
-    const pid_t pid = spawn(plindor, plindorEnvironment(folder.path));
+    TestHome home("plindor-bench");
+    const pid_t pid = spawn(plindor, plindorEnvironment());
     if (pid <= 0) {
       state.SkipWithError("plindor did not start");
       break;

@@ -30,8 +30,10 @@ using nlohmann::json;
 namespace {
 
 // A speaker's state as the simulator sends it: 16 components of 120
-// parameters (floats, integers, short texts) plus per-band arrays.
-void buildTree(Attributes& root) {
+// parameters (floats, integers, short texts) plus per-band arrays. False
+// when it could not be built whole.
+bool buildTree(Attributes& root) {
+  bool ok = true;
   char name[32];
   for (int c = 0; c < 16; ++c) {
     snprintf(name, sizeof name, "component%d", c);
@@ -50,7 +52,7 @@ void buildTree(Attributes& root) {
           a->setDouble(p * 0.25);
           break;
         default:
-          a->setString(p % 8 == 3 ? "Linkwitz-Riley 24" : "on");
+          ok = a->setString(p % 8 == 3 ? "Linkwitz-Riley 24" : "on") && ok;
           break;
       }
     }
@@ -58,9 +60,10 @@ void buildTree(Attributes& root) {
     for (int b = 0; b < 6; ++b) {
       AttributeValue* v = PooledAttributes::newValue();
       v->setDouble(20.0 * (b + 1) + 0.5);
-      bands->append(v);
+      ok = bands->append(v) && ok;
     }
   }
+  return ok;
 }
 
 struct Fixture {
@@ -69,13 +72,12 @@ struct Fixture {
   std::string text;             // the library's compact text
   std::vector<uint8_t> ubjson;  // the library's binary form
   int values = 0;
+  bool ok = false;  // the document was built and written whole
 
   Fixture() {
-    buildTree(tree);
     Core::IO::MemoryStream stream;
     Core::Text::Json::Writer writer(stream, true);
-    tree.emit(writer);
-    writer.flush();
+    ok = buildTree(tree) && tree.emit(writer) && writer.flush();
     doc = json::parse(std::string(static_cast<char*>(stream.getData()), size_t(stream.getLength())));
     text = doc.dump();
     ubjson = json::to_ubjson(doc);
@@ -92,6 +94,10 @@ using Clock = std::chrono::steady_clock;
 
 template <class Sim, class Lib>
 void compare(benchmark::State& state, Sim sim, Lib lib) {
+  if (!fixture().ok) {
+    state.SkipWithError("the document could not be built");
+    return;
+  }
   double simNs = 0, libNs = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
@@ -116,7 +122,7 @@ void BM_WriteJsonText(benchmark::State& state) {
       [&] {
         Core::IO::MemoryStream stream(16384);
         Core::Text::Json::Writer writer(stream, true);
-        f.tree.emit(writer);
+        benchmark::DoNotOptimize(f.tree.emit(writer));
         benchmark::DoNotOptimize(writer.flush());
       },
       [&] { benchmark::DoNotOptimize(f.doc.dump()); });
@@ -143,7 +149,7 @@ void BM_WriteBinaryJson(benchmark::State& state) {
       [&] {
         Core::IO::MemoryStream stream(16384);
         Core::Text::Json::BinaryWriter writer(stream);
-        f.tree.emit(writer);
+        benchmark::DoNotOptimize(f.tree.emit(writer));
         benchmark::DoNotOptimize(writer.isOk());
       },
       [&] { benchmark::DoNotOptimize(json::to_ubjson(f.doc)); });

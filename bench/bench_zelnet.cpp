@@ -1,4 +1,4 @@
-// links: platform_zelnet
+// links: protocol
 //
 // The device network library over loopback against bare sockets doing the
 // same in the same run:
@@ -27,8 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "base/zelpackets.h"
 #include "platform/zelnet/zelnet.h"
+#include "protocol/protocollibrary.h"
+#include "protocol/protocolrecords.h"
 
 using namespace Korvalis::ZEL;
 
@@ -61,7 +62,7 @@ class Echo : public IEventHandler {
       std::memcpy(&back, packet, sizeof back);
       back.header.receiver = packet->sender;
       back.header.sender = packet->receiver;
-      manager->sendPacket(&back.header, 0);
+      (void)manager->sendPacket(&back.header, 0);  // a lost echo stalls the round: the bench shows it
     }
     return 0;
   }
@@ -89,25 +90,31 @@ struct LibraryPair {
   LibraryPair(bool echo) : server(benchSettings()), client(benchSettings()) {
     server.setReportFunction(quiet, nullptr);
     client.setReportFunction(quiet, nullptr);
-    server.start(0);
     handler.manager = &server;
     handler.echo = echo;
     ServerRegistration r{24, "QV410", "SPK", nullptr, "bench", 0};
-    server.registerServer(serverId, &handler, r, 0);
-    client.addServerListener(&found);
-    client.start(0);
-    client.addLinkHandler(linkId, &sink);
-    for (int i = 0; i < 100000 && found.id != serverId; ++i) {
+    ready = server.start(0) == 0 && server.registerServer(serverId, &handler, r, 0) == 0 &&
+            client.addServerListener(&found) == 0 && client.start(0) == 0 && client.addLinkHandler(linkId, &sink) == 0;
+    for (int i = 0; ready && i < 100000 && found.id != serverId; ++i) {
       server.processEvents();
       client.pump();
     }
-    client.openLink(linkId, serverId, 1, 0);
+    ready = ready && found.id == serverId && client.openLink(linkId, serverId, 1, 0) == 0;
+    vp.header = {kPacketVP, sizeof vp, linkId, serverId};
+    writeText(vp.path, "ch1/eq/gain");
+  }
+  // False, with the benchmark skipped, when the link did not open.
+  bool usable(benchmark::State& state) const {
+    if (!ready) state.SkipWithError("no link to the server");
+    return ready;
   }
   NetworkManager server, client;
   Echo handler;
   Counter sink;
   Found found;
   uint32_t serverId = 0, linkId = 0;
+  bool ready = false;
+  ParamValuePacket vp{};  // the record the benchmarks send
 };
 
 // Two connected TCP sockets on loopback with TCP_NODELAY.
@@ -146,16 +153,18 @@ struct BarePair {
 
 void VPRoundTrip(benchmark::State& state) {
   LibraryPair lib(true);
+  if (!lib.usable(state)) return;
   BarePair bare;
-  ParamValuePacket vp{};
-  vp.header = {kPacketVP, sizeof vp, lib.linkId, lib.serverId};
-  writeText(vp.path, "ch1/eq/gain");
+  const ParamValuePacket& vp = lib.vp;
   uint8_t buf[sizeof vp];
   double libTime = 0, bareTime = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     const uint64_t before = lib.sink.received;
-    lib.client.send(&vp.header, 0);
+    if (lib.client.send(&vp.header, 0) != 0) {
+      state.SkipWithError("the record was refused");
+      break;
+    }
     while (lib.sink.received == before) {
       lib.server.processEvents();
       lib.client.pump();
@@ -180,16 +189,20 @@ BENCHMARK(VPRoundTrip)->UseManualTime()->MinTime(2.0);
 void VPThroughput(benchmark::State& state) {
   constexpr int kBatch = 256;
   LibraryPair lib(false);
+  if (!lib.usable(state)) return;
   BarePair bare;
-  ParamValuePacket vp{};
-  vp.header = {kPacketVP, sizeof vp, lib.linkId, lib.serverId};
-  writeText(vp.path, "ch1/eq/gain");
+  const ParamValuePacket& vp = lib.vp;
   std::vector<uint8_t> buf(kBatch * sizeof vp);
   double libTime = 0, bareTime = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     const uint64_t target = lib.handler.received + kBatch;
-    for (int i = 0; i < kBatch; ++i) lib.client.send(&vp.header, 0);
+    int refused = 0;
+    for (int i = 0; i < kBatch; ++i) refused += lib.client.send(&vp.header, 0) != 0;
+    if (refused) {
+      state.SkipWithError("records were refused");
+      break;
+    }
     while (lib.handler.received < target) {
       lib.client.pump();
       lib.server.processEvents();
@@ -214,12 +227,14 @@ void Discovery(benchmark::State& state) {
   const Settings settings = benchSettings();
   NetworkManager server(settings);
   server.setReportFunction(quiet, nullptr);
-  server.start(0);
   Echo handler;
   handler.manager = &server;
   ServerRegistration r{24, "QV410", "SPK", nullptr, "bench-discovery", 0};
   uint32_t serverId = 0;
-  server.registerServer(serverId, &handler, r, 0);
+  if (server.start(0) != 0 || server.registerServer(serverId, &handler, r, 0) != 0) {
+    state.SkipWithError("the server could not register");
+    return;
+  }
 
   // Bare UDP: a 12-byte probe out, a 272-byte answer back.
   const int a = ::socket(AF_INET, SOCK_DGRAM, 0), b = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -237,8 +252,10 @@ void Discovery(benchmark::State& state) {
     {
       NetworkManager client(settings);
       Found found;
-      client.addServerListener(&found);
-      client.start(0);
+      if (client.addServerListener(&found) != 0 || client.start(0) != 0) {
+        state.SkipWithError("the client could not start");
+        break;
+      }
       while (found.id != serverId) {
         server.processEvents();
         client.pump();
@@ -267,4 +284,12 @@ BENCHMARK(Discovery)->UseManualTime()->MinTime(1.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Records are checked as in both programs.
+  if (!ProtocolLibrary::registerLibrary()) return 1;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

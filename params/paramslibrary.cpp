@@ -71,15 +71,16 @@ void ParamsLibrary::registerClasses(ClassRegistry& registry) {
 }
 
 void ParamsLibrary::registerInterpolators(Core::InterpolatorClassList& list) {
-  list.add("skew", &makeInterpolator<SkewInterpolator>);
-  list.add("exp", &makeInterpolator<ExpInterpolator>);
-  list.add("ratio", &makeInterpolator<RatioInterpolator>);
-  list.add("bilinear", &makeInterpolator<BilinearInterpolator>);
-  list.add("fader", &makeInterpolator<FaderInterpolator>);
-  list.add("fadergain", &makeInterpolator<SkewInterpolator>);
-  list.add("gaterange", &makeInterpolator<GateRangeInterpolator>);
-  list.add("fadercurve", &makeInterpolator<GainTableInterpolator>);
-  list.add("metercurve", &makeInterpolator<GainTableInterpolator>);
+  // add() fails only without memory, which registration cannot mend.
+  (void)list.add("skew", &makeInterpolator<SkewInterpolator>);
+  (void)list.add("exp", &makeInterpolator<ExpInterpolator>);
+  (void)list.add("ratio", &makeInterpolator<RatioInterpolator>);
+  (void)list.add("bilinear", &makeInterpolator<BilinearInterpolator>);
+  (void)list.add("fader", &makeInterpolator<FaderInterpolator>);
+  (void)list.add("fadergain", &makeInterpolator<SkewInterpolator>);
+  (void)list.add("gaterange", &makeInterpolator<GateRangeInterpolator>);
+  (void)list.add("fadercurve", &makeInterpolator<GainTableInterpolator>);
+  (void)list.add("metercurve", &makeInterpolator<GainTableInterpolator>);
 }
 
 void ParamsLibrary::registerCurves(ParamCurveRegistry& registry) {

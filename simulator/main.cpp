@@ -5,6 +5,12 @@
 // Registers one device of type "SPK", serves the device side of the
 // protocol from the speaker's parameter tree, and keeps the speaker's
 // persistent parameters in its settings file. Stops on SIGINT or SIGTERM.
+//
+// Test runs shorten the program's own waits through the environment, in
+// milliseconds: PLINDOR_SAVE_MS (between background saves, 5000),
+// PLINDOR_EXIT_DELAY_MS (between unregistering and exit, 3000) and
+// PLINDOR_CLIENT_TIMEOUT_MS (silence before a client is dropped, 6000).
+// Unset or out of range, the fixed values hold.
 
 #include <poll.h>
 #include <unistd.h>
@@ -13,6 +19,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -43,6 +50,16 @@ constexpr int64_t kAliveTime = 20000;  // ms between "Still alive..." reports
 constexpr int64_t kSaveTime = 5000;    // ms between background saves
 constexpr int kExitDelay = 3000;       // ms between unregistering and exit
 constexpr int kStartFailure = -1;
+
+// A number of milliseconds from the environment variable `name` when it is
+// a whole number within [lowest, highest], else `fallback`.
+long environmentMs(const char* name, long fallback, long lowest, long highest) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return fallback;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return *end == 0 && value >= lowest && value <= highest ? value : fallback;
+}
 
 struct ModelRow {
   const char* model;
@@ -83,7 +100,7 @@ void restoreSpeaker(SpeakerComponent& speaker, Core::Portable::SettingFile& sett
   if (const Core::Portable::Attributes* members = section ? section->getAttributes() : nullptr) {
     Core::Portable::ArchiveContext context;
     context.attributes = members;
-    speaker.restore(context);
+    (void)speaker.restore(context);  // what was not restored keeps its default
   }
 }
 
@@ -97,7 +114,7 @@ void storeSpeaker(SpeakerComponent& speaker, Core::Portable::SettingFile& settin
   builder.beginObject(nullptr, 0);
   Core::Portable::ArchiveContext context;
   context.handler = &builder;
-  speaker.store(context);
+  (void)speaker.store(context);  // the section holds what could be stored
   builder.endObject(nullptr, 0);
 }
 
@@ -133,13 +150,16 @@ void sleepMs(int milliseconds) {
 int main(int argc, char** argv) {
   using namespace Korvalis::ZEL;
   setvbuf(stdout, nullptr, _IOLBF, 0);
-  SimulatorSetup::run();
+  // A set-up that failed part-way leaves the speaker running with what was
+  // registered.
+  (void)SimulatorSetup::run();
 
   ZELReportMessage(nullptr, "Plindor launced ()...");
 
+  // Without a settings file the speaker starts from its defaults.
   Core::Portable::SettingFile& settings = Core::Portable::SettingFile::instance();
-  settings.setup(0, 0);
-  settings.load();
+  (void)settings.setup(0, 0);
+  (void)settings.load();
 
   IServerNetworkManager& network = *ZELGetNetworkManager();
   SpeakerComponent* speaker = SpeakerComponent::instance();
@@ -151,6 +171,11 @@ int main(int argc, char** argv) {
     ZELReportMessage(nullptr, "ZEL network manager startup failed!");
     return kStartFailure;
   }
+
+  const int64_t saveTime = environmentMs("PLINDOR_SAVE_MS", kSaveTime, 100, 600000);
+  const int exitDelay = static_cast<int>(environmentMs("PLINDOR_EXIT_DELAY_MS", kExitDelay, 0, 60000));
+  speaker->setTimeout(static_cast<int32_t>(
+      environmentMs("PLINDOR_CLIENT_TIMEOUT_MS", ServerImplementation::kDefaultTimeout, 1000, 600000)));
 
   restoreSpeaker(*speaker, settings);
   speaker->takeStateChanged();  // what was just restored is what the file holds
@@ -183,7 +208,7 @@ int main(int argc, char** argv) {
   Core::Portable::FileIOManager& files = Core::Portable::FileIOManager::instance();
   if (Core::Portable::FileIOManager::NotifyEntry* entry =
           files.addNotify(Core::Portable::FileIOManager::kLoad, settings.getPath(), new MyCompletionHandler))
-    files.getWorker().enqueue(new Core::Portable::FileIOManager::LoadTask(
+    (void)files.getWorker().enqueue(new Core::Portable::FileIOManager::LoadTask(
         files.getWorker(), Core::Portable::FileStorageContext::kPlain, entry));
 
   int64_t lastAlive = nowMs();
@@ -195,7 +220,7 @@ int main(int argc, char** argv) {
       ZELReportMessage(nullptr, "Still alive...");
       lastAlive = now;
     }
-    if (now - lastSave > kSaveTime) {
+    if (now - lastSave > saveTime) {
       lastSave = now;
       // Keep the file in step with the speaker, so a killed process
       // loses at most the last few seconds.
@@ -211,17 +236,17 @@ int main(int argc, char** argv) {
   std::printf("Quit requested\n");
   std::fflush(stdout);
 
-  network.unregisterServer(speaker);
+  (void)network.unregisterServer(speaker);  // registered above: it cannot be unknown
   ZELReportMessage(nullptr, "Will exit in 3 seconds...");
-  sleepMs(kExitDelay);
+  sleepMs(exitDelay);
   network.release();
 
   // The worker may still be writing the same file: let it finish (queued
   // saves are dropped; the final save below supersedes them) before the
   // final synchronous save.
-  files.getWorker().stop();
+  (void)files.getWorker().stop();
   storeSpeaker(*speaker, settings);
-  settings.save();
+  (void)settings.save();  // the exit goes on: there is nobody left to tell
   // The notify entries left are freed with the file I/O manager at exit,
   // without calling their handlers.
   return 0;

@@ -112,7 +112,8 @@ PacketHeader* OutgoingMessage::record() { return &packet.header; }
 MessageAttributes::MessageAttributes() {}
 
 void MessageAttributes::setId(const char* name) {
-  if (Core::Portable::Attribute* attribute = getOrAdd("id")) attribute->setString(name ? name : "", false);
+  // Without memory for the text the id stays as it was.
+  if (Core::Portable::Attribute* attribute = getOrAdd("id")) (void)attribute->setString(name ? name : "", false);
 }
 
 const char* MessageAttributes::getId() const {

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "base/io/buffer.h"
-#include "base/zelpackets.h"
+#include "protocol/protocolrecords.h"
 #include "simulator/core/attributes/attributes.h"
 
 namespace Core {
@@ -59,7 +59,7 @@ class MessageAttributes : public Core::Portable::Attributes {
   /// when inflated, nested deeper than kMaxDepth, more than kMaxElements
   /// values, malformed); the attributes then hold what was read before the
   /// error, or nothing for a foreign code.
-  bool readPacket(const MessagePacket& packet);
+  [[nodiscard]] bool readPacket(const MessagePacket& packet);
 
  private:
   uint32_t senderId = 0;
@@ -70,23 +70,24 @@ class MessageAttributes : public Core::Portable::Attributes {
 /// whole document) into the body: text JSON or binary JSON by encoding
 /// ('MJ'/'MZ' or 'BU'/'BZ'), compressed for 'MZ' and 'BZ'. Answers false,
 /// leaving the message without body, when write or the encoding fails.
-bool encodeMessageEvents(OutgoingMessage& out, uint32_t encoding,
-                         const std::function<bool(Core::AttributeHandler&)>& write);
+[[nodiscard]] bool encodeMessageEvents(OutgoingMessage& out, uint32_t encoding,
+                                       const std::function<bool(Core::AttributeHandler&)>& write);
 
 /// Encodes the attributes into the body as text JSON or binary JSON
 /// (by encoding: 'MJ'/'MZ' or 'BU'/'BZ'), compressing for 'MZ' and 'BZ'.
 /// Answers false, leaving the message without body, when encoding fails.
-bool encodeMessageBody(OutgoingMessage& out, const Core::Portable::Attributes& attributes, uint32_t encoding);
+[[nodiscard]] bool encodeMessageBody(OutgoingMessage& out, const Core::Portable::Attributes& attributes,
+                                     uint32_t encoding);
 
 /// Makes an 'MJ' message packet from the attributes: compact JSON text,
 /// uncompressed, sender and receiver ids from the message. Answers false
 /// when the body cannot be encoded.
-bool buildMessagePacket(OutgoingMessage& out, const MessageAttributes& message);
+[[nodiscard]] bool buildMessagePacket(OutgoingMessage& out, const MessageAttributes& message);
 
 /// Makes the stream's bytes the body of the packet: the stream's block
 /// itself, or its bytes compressed with zlib (header, window 15) when asked.
 /// Answers false, leaving the body empty, when compression fails.
-bool setMessageBody(OutgoingMessage& out, Core::IO::MemoryStream& stream, bool compress);
+[[nodiscard]] bool setMessageBody(OutgoingMessage& out, Core::IO::MemoryStream& stream, bool compress);
 
 }  // namespace ZEL
 }  // namespace Korvalis

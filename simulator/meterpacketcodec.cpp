@@ -97,7 +97,7 @@ void MeterPacketCodec::buildSimulatorPacket(unsigned char* record, uint32_t serv
   begin(record, kCodeBytes, serverId, 0);
   // The byte is the level times 255 truncated toward zero, as the
   // application expects; setValues does the same.
-  setValues(record, &level, 1);
+  (void)setValues(record, &level, 1);  // one value always fits
 }
 
 int MeterPacketCodec::readValues(const unsigned char* record, size_t size, float* out, int maxOut) {

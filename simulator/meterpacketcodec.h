@@ -44,10 +44,10 @@ class MeterPacketCodec {
   /// Writes normalised levels (clamped to 0 to 1; not-a-number counts as
   /// 0) and sets the value count. False, writing nothing, when count is
   /// negative or more than the record holds.
-  static bool setValues(unsigned char* record, const float* levels, int count);
+  [[nodiscard]] static bool setValues(unsigned char* record, const float* levels, int count);
   /// Appends a group entry. False, writing nothing, when the groups are
   /// full or the group reaches beyond the value count.
-  static bool addGroup(unsigned char* record, const Group& group);
+  [[nodiscard]] static bool addGroup(unsigned char* record, const Group& group);
 
   /// The simulator's packet: 'BM', the server id as sender, receiver 0,
   /// meter kind 0, one value (the level times 255, truncated), no groups.
@@ -57,10 +57,10 @@ class MeterPacketCodec {
   /// levels into out. Answers the number read, at most maxOut, or -1
   /// when the record is too short, has a foreign code, or claims more
   /// values than it can hold.
-  static int readValues(const unsigned char* record, size_t size, float* out, int maxOut);
+  [[nodiscard]] static int readValues(const unsigned char* record, size_t size, float* out, int maxOut);
   /// Reads the group entries; -1 when the record is invalid as for
   /// readValues or a group lies outside the values.
-  static int readGroups(const unsigned char* record, size_t size, Group* out, int maxOut);
+  [[nodiscard]] static int readGroups(const unsigned char* record, size_t size, Group* out, int maxOut);
 };
 
 }  // namespace ZEL

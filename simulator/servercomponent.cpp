@@ -121,8 +121,7 @@ bool ServerComponent::acceptsClientWrite(Parameter* parameter) {
 void ServerComponent::writeState(Core::AttributeHandler& handler, SyncContext& context) {
   if (getOptions() & kWriteClassId) {
     char text[64];
-    getClassId().toString(text, sizeof(text));
-    handler.stringValue("classId", text, 0);
+    if (getClassId().toString(text, sizeof(text))) handler.stringValue("classId", text, 0);
   }
 
   if (hasPublicParameters()) {
@@ -290,7 +289,7 @@ void ServerComponent::sendParameter(Parameter* parameter, int kind, uint32_t cli
   else {
     packet.header.sender = root->getServerId();
     packet.header.receiver = clientId;
-    root->getNetwork().send(&packet.header);
+    (void)root->getNetwork().send(&packet.header);  // a client that is gone needs no value
   }
 }
 

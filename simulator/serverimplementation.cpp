@@ -98,7 +98,7 @@ void ServerImplementation::handleFileRequest(const PacketHeader* packet) {
   reply.header.receiver = packet->sender;
   reply.tag = request->tag;
   reply.status = findClient(packet->sender) ? kFileStatusSubscribed : kFileStatusNotSubscribed;
-  network->send(&reply.header);
+  (void)network->send(&reply.header);  // a client that is gone needs no answer
 }
 
 int32_t ServerImplementation::sendToSubscribers(PacketHeader* packet, int) {
@@ -121,7 +121,7 @@ void ServerImplementation::sendPlainMessage(const char* id, uint32_t clientId) {
   if (buildMessagePacket(out, message)) {
     out.record()->sender = serverId;
     out.record()->receiver = clientId;
-    network->send(out.record());
+    (void)network->send(out.record());  // a client that is gone needs no message
   }
   afterPacket();
 }
@@ -218,7 +218,7 @@ void ServerImplementation::checkTimeouts() {
   // Collected first: removing clients while walking the list would skip some.
   Core::Vector<ClientSubscription*> timedOut(5);
   for (ClientSubscription* client : clients)
-    if (now - client->lastSeen >= timeout) timedOut.add(client);
+    if (now - client->lastSeen >= timeout) (void)timedOut.add(client);  // else dropped at the next check
   if (timedOut.isEmpty()) return;
 
   for (ClientSubscription* client : timedOut) {

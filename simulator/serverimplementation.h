@@ -74,6 +74,9 @@ class ServerImplementation : public IEventHandler {
   uint32_t getEncoding() const { return encoding; }
   void setEncoding(uint32_t code) { encoding = code; }
   int32_t getTimeout() const { return timeout; }
+  /// Milliseconds of silence before a client is dropped (kDefaultTimeout
+  /// until set).
+  void setTimeout(int32_t milliseconds) { timeout = milliseconds; }
   /// The network the server sends through. Lent.
   ServerNetwork& getNetwork() const { return *network; }
   /// Replaces the network (lent; must outlive the server), for tests.

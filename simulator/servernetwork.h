@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "base/zelpackets.h"
+#include "protocol/protocolrecords.h"
 
 namespace Korvalis {
 namespace ZEL {
@@ -17,9 +17,9 @@ class ServerNetwork {
 
   /// Sends one record to the client named by its receiver id. The record
   /// (and a message record's body) is lent for the call and copied.
-  virtual int32_t send(const PacketHeader* packet) = 0;
+  [[nodiscard]] virtual int32_t send(const PacketHeader* packet) = 0;
   /// Sends a meter record to every client of the server (receiver 0).
-  virtual int32_t sendMeter(const PacketHeader* packet) = 0;
+  [[nodiscard]] virtual int32_t sendMeter(const PacketHeader* packet) = 0;
   /// Whether the client runs on this machine.
   virtual bool isLocal(uint32_t clientId) = 0;
   /// The network library's handling of a record the server does not handle.

@@ -94,7 +94,7 @@ void ServerRootComponent::handleMessagePacket(const PacketHeader* packet) {
   MessageAttributes message;
   // A body that does not decode leaves what was read before the error;
   // without a known "id" nothing acts on it.
-  message.readPacket(*reinterpret_cast<const MessagePacket*>(packet));
+  (void)message.readPacket(*reinterpret_cast<const MessagePacket*>(packet));
   const char* url = message.getString("url");
   if (ServerComponent* target = routeMessage(url ? url : "")) target->handleMessage(message);
 }
@@ -197,7 +197,7 @@ void ServerRootComponent::sendSynchronize(ClientSubscription* client) {
   if (client) {
     out.packet.header.sender = getServerId();
     out.packet.header.receiver = client->clientId;
-    getNetwork().send(out.record());
+    (void)getNetwork().send(out.record());  // a client that is gone needs no message
     afterPacket();
   } else
     sendToSubscribers(out.record(), 0);

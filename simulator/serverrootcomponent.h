@@ -48,7 +48,7 @@ class ServerRootComponent : public ServerComponent, public ServerImplementation 
   /// Encodes "Synchronize" (no part path) or "SynchronizePart" of the
   /// component into the message body, in the server's encoding. Answers
   /// false when encoding fails.
-  bool writeSynchronize(OutgoingMessage& out, ServerComponent& component, const char* partPath);
+  [[nodiscard]] bool writeSynchronize(OutgoingMessage& out, ServerComponent& component, const char* partPath);
 
   /// The served component a message url addresses, or null (see the
   /// routing rules in the implementation). Lent.

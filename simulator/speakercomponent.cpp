@@ -107,7 +107,7 @@ void SpeakerComponent::generateMeter() {
   ZEL::MeterPacket packet;
   ZEL::MeterPacketCodec::buildSimulatorPacket(reinterpret_cast<unsigned char*>(&packet), getServerId(),
                                               meterParam->getNormalized());
-  getNetwork().sendMeter(&packet.header);
+  (void)getNetwork().sendMeter(&packet.header);  // the next level follows soon
 }
 
 }  // namespace Vemla

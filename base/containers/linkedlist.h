@@ -70,16 +70,16 @@ class LinkedList {
   }
 
   /** Appends at the tail; false when no node could be allocated. */
-  bool append(const T& item) { return insertBefore(nullptr, item) != nullptr; }
+  [[nodiscard]] bool append(const T& item) { return insertBefore(nullptr, item) != nullptr; }
 
   /** Adds at the head; false when no node could be allocated. */
-  bool prepend(const T& item) { return insertBefore(head, item) != nullptr; }
+  [[nodiscard]] bool prepend(const T& item) { return insertBefore(head, item) != nullptr; }
 
   /**
    * Inserts a new node before the given node of this list (null appends).
    * Answers the new node (lent), or null when no node could be allocated.
    */
-  Node* insertBefore(Node* before, const T& item) {
+  [[nodiscard]] Node* insertBefore(Node* before, const T& item) {
     Node* node = new (std::nothrow) Node{item, nullptr, nullptr};
     if (!node) return nullptr;
     if (!before) {

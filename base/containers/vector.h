@@ -95,7 +95,7 @@ class Vector {
    * drops the items beyond it. Answers false, changing nothing, when the
    * storage cannot be allocated or its byte size would exceed 32 bits.
    */
-  bool setCapacity(int n) {
+  [[nodiscard]] bool setCapacity(int n) {
     if (n == capacity) return true;
     if (n <= 0) {
       removeAll();
@@ -121,15 +121,15 @@ class Vector {
   }
 
   /** Appends the item; false when it cannot grow (nothing added, the item left as it was). */
-  bool add(const T& item) { return emplaceAt(itemCount, item); }
-  bool add(T&& item) { return emplaceAt(itemCount, std::move(item)); }
+  [[nodiscard]] bool add(const T& item) { return emplaceAt(itemCount, item); }
+  [[nodiscard]] bool add(T&& item) { return emplaceAt(itemCount, std::move(item)); }
 
   /**
    * Inserts at index 0..count(); later items move up by one.
    * False for an index outside that range or when the storage cannot grow.
    */
-  bool insertAt(int index, const T& item) { return emplaceAt(index, item); }
-  bool insertAt(int index, T&& item) { return emplaceAt(index, std::move(item)); }
+  [[nodiscard]] bool insertAt(int index, const T& item) { return emplaceAt(index, item); }
+  [[nodiscard]] bool insertAt(int index, T&& item) { return emplaceAt(index, std::move(item)); }
 
   /** Removes the item at the index, shifting the later ones down; false when out of range. */
   bool removeAt(int index) {

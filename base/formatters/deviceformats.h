@@ -15,7 +15,7 @@ namespace Format {
  *
  * Answers false when the list could not take all six.
  */
-bool registerDeviceFormats(Core::FormatterRegistryList& list = Core::FormatterRegistryList::instance());
+[[nodiscard]] bool registerDeviceFormats(Core::FormatterRegistryList& list = Core::FormatterRegistryList::instance());
 
 }  // namespace Format
 }  // namespace ZEL

@@ -13,7 +13,7 @@ class FloatFormatter : public Formatter {
   void print(FormatterData& data) const override;
 
   /** scanFloat into the value: on failure the value becomes 0 and the answer is false. */
-  bool scan(FormatterData& data) const override;
+  [[nodiscard]] bool scan(FormatterData& data) const override;
 
   const char* getUnit() const noexcept { return unit; }
 

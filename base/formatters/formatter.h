@@ -68,7 +68,7 @@ class Formatter {
   virtual void print(FormatterData& data) const = 0;
 
   /** Reads data.text into data.value; false when the text is not understood. The base reads nothing. */
-  virtual bool scan(FormatterData& data) const;
+  [[nodiscard]] virtual bool scan(FormatterData& data) const;
 
   /** The registration name (lent). */
   const char* getName() const noexcept { return name; }

@@ -45,11 +45,12 @@ FormatterRegistryList& FormatterRegistryList::instance() {
 }
 
 FormatterRegistryList::FormatterRegistryList() : registered(5), owned(5) {
-  add(intFormatter());
-  add(floatFormatter());
-  add(percentFormatter());
-  add(percent1Formatter());
-  add(percent2Formatter());
+  // The lists start with room for the built-ins.
+  (void)add(intFormatter());
+  (void)add(floatFormatter());
+  (void)add(percentFormatter());
+  (void)add(percent1Formatter());
+  (void)add(percent2Formatter());
 }
 
 FormatterRegistryList::~FormatterRegistryList() {

@@ -37,7 +37,7 @@ class FormatterRegistryList {
    * afterwards (adding the same object twice keeps one entry); false for
    * null or when the list cannot grow.
    */
-  bool add(Formatter* formatter);
+  [[nodiscard]] bool add(Formatter* formatter);
 
   /**
    * The formatter for a name or range specifier (lent), or null: for an empty or

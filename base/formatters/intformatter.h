@@ -17,7 +17,7 @@ class IntFormatter : public Formatter {
   void print(FormatterData& data) const override;
 
   /** false, value unchanged, for a null text or one without a leading integer. */
-  bool scan(FormatterData& data) const override;
+  [[nodiscard]] bool scan(FormatterData& data) const override;
 
   const char* getUnit() const noexcept { return unit; }
 

@@ -20,7 +20,7 @@ class OnOff : public Core::Formatter {
   void print(Core::FormatterData& data) const override;
 
   /** false, value unchanged, for a null text or any other text. */
-  bool scan(Core::FormatterData& data) const override;
+  [[nodiscard]] bool scan(Core::FormatterData& data) const override;
 
   const char* getOnText() const noexcept { return onText; }
   const char* getOffText() const noexcept { return offText; }

@@ -16,7 +16,7 @@ class PercentFormatter : public Formatter {
   void print(FormatterData& data) const override;
 
   /** A number read by scanFloat, times 0.01; false, value unchanged, when no number was read. */
-  bool scan(FormatterData& data) const override;
+  [[nodiscard]] bool scan(FormatterData& data) const override;
 
   const char* getFormat() const noexcept { return format; }
 

@@ -30,7 +30,7 @@ class RangeFormatter : public Formatter {
   RangeFormatter(const char* specifier, const Formatter* base, const char* minText, const char* maxText);
 
   void print(FormatterData& data) const override;
-  bool scan(FormatterData& data) const override;
+  [[nodiscard]] bool scan(FormatterData& data) const override;
 
   const Formatter* getBase() const noexcept { return base; }
   const char* getMinText() const noexcept { return minText; }

@@ -13,6 +13,6 @@ namespace Core {
  * does not begin with a number, and for infinities, NaN and numbers beyond
  * the float range, which no formatter can show or store.
  */
-bool scanFloat(float& out, const char* text) noexcept;
+[[nodiscard]] bool scanFloat(float& out, const char* text) noexcept;
 
 }  // namespace Core

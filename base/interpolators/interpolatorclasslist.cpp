@@ -25,10 +25,11 @@ InterpolatorClassList& InterpolatorClassList::instance() {
 }
 
 InterpolatorClassList::InterpolatorClassList() : classes(5) {
-  add("linear", &make<LinearInterpolator>);
-  add("linrev", &make<LinearReverseInterpolator>);
-  add("log", &make<LogInterpolator>);
-  add("zoom", &make<ZoomInterpolator>);
+  // The list starts with room for the built-ins.
+  (void)add("linear", &make<LinearInterpolator>);
+  (void)add("linrev", &make<LinearReverseInterpolator>);
+  (void)add("log", &make<LogInterpolator>);
+  (void)add("zoom", &make<ZoomInterpolator>);
 }
 
 bool InterpolatorClassList::add(const char* name, InterpolatorClass::CreateFunction create) {

@@ -44,7 +44,7 @@ class InterpolatorClassList {
    * nothing, for a null or empty name, a null function or when the list
    * cannot grow.
    */
-  bool add(const char* name, InterpolatorClass::CreateFunction create);
+  [[nodiscard]] bool add(const char* name, InterpolatorClass::CreateFunction create);
 
   /**
    * A new interpolator of the first class with exactly this name, with its

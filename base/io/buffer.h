@@ -40,7 +40,7 @@ class Buffer {
    * Answers false, leaving the block as it was, for a negative n, a size
    * that does not fit 32 bits or a failed allocation.
    */
-  bool resize(int n) noexcept;
+  [[nodiscard]] bool resize(int n) noexcept;
 
   void* getData() const noexcept { return data; }
   int getSize() const noexcept { return size; }

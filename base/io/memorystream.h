@@ -65,14 +65,14 @@ class MemoryStream : public Stream, public BufferProvider {
    * Sets the valid length; false when n is negative or beyond the block.
    * The position is lowered to n when it was beyond.
    */
-  bool setLength(int n) noexcept;
+  [[nodiscard]] bool setLength(int n) noexcept;
 
   /**
    * Resizes an owned block to n bytes and empties the stream (length and
    * position 0). False, changing nothing, when the block is not owned or
    * the resize fails.
    */
-  bool allocate(int n) noexcept;
+  [[nodiscard]] bool allocate(int n) noexcept;
 
   /** The bytes (lent; null when the stream holds no block). */
   void* getData() const noexcept { return buffer.getData(); }

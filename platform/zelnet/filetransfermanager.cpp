@@ -196,10 +196,11 @@ struct FileTransferManager::Impl {
     ack.tag = tag;
     ack.offset = offset;
     ack.status = status;
+    // An acknowledgement that cannot go out ends in the transfer's time-out.
     if (deviceSide)
-      network.sendPacket(&ack.header, 0);
+      (void)network.sendPacket(&ack.header, 0);
     else
-      network.send(&ack.header, 0);
+      (void)network.send(&ack.header, 0);
   }
 
   // Ends a transfer that failed: the callbacks see a status-2 chunk first,
@@ -208,7 +209,7 @@ struct FileTransferManager::Impl {
     if (ClientTransfer* t = findClient(tag)) {
       const FileReplyPacket chunk = failureChunk(*t);
       IFileTransferCallbacks* cb = t->callbacks;
-      cb->take(chunk);
+      (void)cb->take(chunk);  // the transfer ends either way
       endClient(tag);
     }
   }
@@ -248,7 +249,7 @@ struct FileTransferManager::Impl {
         }
         if (!(t->receiving && (chunk->status == kFileStatusMore || chunk->status == kFileStatusLast))) {
           // Refused by the device.
-          if (t->receiving) t->callbacks->take(*chunk);
+          if (t->receiving) (void)t->callbacks->take(*chunk);  // the transfer ends either way
           endClient(tag);
           return 0;
         }
@@ -377,7 +378,7 @@ struct FileTransferManager::Impl {
     r.header = {kPacketDF, sizeof r, serverId, clientId};
     r.tag = tag;
     r.status = status;
-    network.sendPacket(&r.header, 0);
+    (void)network.sendPacket(&r.header, 0);  // a client that is gone needs no answer
   }
 
   std::string serverRoot(uint32_t serverId) {

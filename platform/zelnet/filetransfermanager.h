@@ -24,8 +24,9 @@ class FileTransferManager final : public IFileTransferManager, public IServerFil
 
   // IFileTransferManager (application side).
   int32_t handleRecord(void* context, const PacketHeader* packet) override;
-  int32_t startRequest(const FileRequestPacket& request, IFileTransferCallbacks* callbacks, bool receiving) override;
-  int32_t cancel(IFileTransferCallbacks* callbacks) override;
+  [[nodiscard]] int32_t startRequest(const FileRequestPacket& request, IFileTransferCallbacks* callbacks,
+                                     bool receiving) override;
+  [[nodiscard]] int32_t cancel(IFileTransferCallbacks* callbacks) override;
   int32_t endOfLink(uint32_t linkId, int32_t flags) override;
 
   // IServerFileTransferManager (simulator side).

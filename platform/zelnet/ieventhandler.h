@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "base/zelpackets.h"
+#include "platform/zelnet/transportrecords.h"
 
 namespace Korvalis::ZEL {
 

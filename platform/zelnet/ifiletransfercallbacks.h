@@ -1,7 +1,7 @@
 // What a running file operation offers the file transfer manager.
 #pragma once
 
-#include "base/zelpackets.h"
+#include "platform/zelnet/transportrecords.h"
 
 namespace Korvalis::ZEL {
 
@@ -11,13 +11,13 @@ class IFileTransferCallbacks {
   // offset 0; the callee sets offset, total, data, length (at most 4096)
   // and status (1 more follow, 0 last chunk, 2 local read error). Answer
   // false to fail the transfer.
-  virtual bool fill(FileReplyPacket& chunk) = 0;
+  [[nodiscard]] virtual bool fill(FileReplyPacket& chunk) = 0;
   // Receiving: one chunk from the device, in order (status 1 more follow,
   // 0 last; any other status is a refusal or failure and ends the
   // transfer). Answer false when the chunk could not be taken (the
   // transfer is aborted). Storing: called once with a status-2 chunk when
   // the device reports that it could not store the file.
-  virtual bool take(const FileReplyPacket& chunk) = 0;
+  [[nodiscard]] virtual bool take(const FileReplyPacket& chunk) = 0;
   // Called exactly once, when the transfer ends in any way (done, refused,
   // failed, cancelled, connection lost, link ended, time-out); nothing is
   // called after it, so the callee may release itself here.

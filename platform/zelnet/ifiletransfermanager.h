@@ -20,7 +20,7 @@
 //           "AF" status 1. "Dele" and "Rena" answer one empty chunk, status
 //           0 when done and 2 when not. "List" sends the listing as the file.
 //   Either side aborts with "AF" status 2 (cancel, local failure, time-out).
-// "AF" and "SF" layouts: base/zelpackets.h (FileAckPacket, FileStartPacket).
+// "AF" and "SF" layouts: transportrecords.h (FileAckPacket, FileStartPacket).
 //
 // The device side (IServerFileTransferManager) keeps the files of each
 // server in a folder of its own (Settings::fileRoot / serial). Paths are
@@ -43,8 +43,8 @@
 
 #include <cstdint>
 
-#include "base/zelpackets.h"
 #include "platform/zelnet/ifiletransfercallbacks.h"
+#include "platform/zelnet/transportrecords.h"
 
 namespace Korvalis::ZEL {
 
@@ -61,10 +61,11 @@ class IFileTransferManager {
   // success; -1 for a request that is malformed or whose callbacks already
   // run a transfer (finish() is not called then). Later failures (unknown
   // server, refused, ...) end in finish().
-  virtual int32_t startRequest(const FileRequestPacket& request, IFileTransferCallbacks* callbacks, bool receiving) = 0;
+  [[nodiscard]] virtual int32_t startRequest(const FileRequestPacket& request, IFileTransferCallbacks* callbacks,
+                                             bool receiving) = 0;
   // Ends the transfer of these callbacks at once: tells the device, calls
   // finish() before returning. -1 when they run no transfer.
-  virtual int32_t cancel(IFileTransferCallbacks* callbacks) = 0;
+  [[nodiscard]] virtual int32_t cancel(IFileTransferCallbacks* callbacks) = 0;
   // Ends every transfer of a link (finish() each, before returning).
   virtual int32_t endOfLink(uint32_t linkId, int32_t flags) = 0;
 

@@ -10,11 +10,11 @@
 
 #include <cstdint>
 
-#include "base/zelpackets.h"
 #include "platform/zelnet/ierrorlistener.h"
 #include "platform/zelnet/ieventhandler.h"
 #include "platform/zelnet/iserverlistener.h"
 #include "platform/zelnet/serverrecord.h"
+#include "platform/zelnet/transportrecords.h"
 
 namespace Korvalis::ZEL {
 
@@ -22,7 +22,7 @@ class INetworkManager {
  public:
   // Opens the discovery socket and sends the first probe round. 0 on
   // success (also when already started); -1 when no socket could be made.
-  virtual int32_t start(int32_t flags) = 0;
+  [[nodiscard]] virtual int32_t start(int32_t flags) = 0;
   // Closes every socket and forgets servers, links and transfers (pending
   // file transfers get finish()). Listeners and link handlers stay
   // registered. The manager can be started again.
@@ -32,20 +32,20 @@ class INetworkManager {
 
   // Listeners are lent: they must stay alive until removed. Adding one
   // that is already there, or removing one that is not, answers -1.
-  virtual int32_t addServerListener(IServerListener* listener) = 0;
-  virtual int32_t removeServerListener(IServerListener* listener) = 0;
-  virtual int32_t addErrorListener(IErrorListener* listener) = 0;
-  virtual int32_t removeErrorListener(IErrorListener* listener) = 0;
+  [[nodiscard]] virtual int32_t addServerListener(IServerListener* listener) = 0;
+  [[nodiscard]] virtual int32_t removeServerListener(IServerListener* listener) = 0;
+  [[nodiscard]] virtual int32_t addErrorListener(IErrorListener* listener) = 0;
+  [[nodiscard]] virtual int32_t removeErrorListener(IErrorListener* listener) = 0;
 
   // Fills `record` for an available server. -1 when the server is not
   // known or record.size is smaller than sizeof(ServerRecord).
-  virtual int32_t getServerRecord(uint32_t serverId, ServerRecord& record) = 0;
+  [[nodiscard]] virtual int32_t getServerRecord(uint32_t serverId, ServerRecord& record) = 0;
 
   // Sends and receives what is due and delivers everything that arrived:
   // server reports, error reports and records, in arrival order.
   virtual void pump() = 0;
   // Probes every discovery port now (and restarts the probe rhythm).
-  virtual int32_t rescan(int32_t flags) = 0;
+  [[nodiscard]] virtual int32_t rescan(int32_t flags) = 0;
   // Reports error kErrorConnectionDropped (flag 1) for every available
   // server, delivered in the next pump: lets the user interface show its
   // error state without a real failure.
@@ -53,9 +53,9 @@ class INetworkManager {
 
   // Registers a link handler and writes its new link id (1, 2, ... per
   // manager). The handler is lent until removeLinkHandler.
-  virtual int32_t addLinkHandler(uint32_t& linkId, IEventHandler* handler) = 0;
+  [[nodiscard]] virtual int32_t addLinkHandler(uint32_t& linkId, IEventHandler* handler) = 0;
   // Removes the handler: its links close, its file transfers end. -1 when unknown.
-  virtual int32_t removeLinkHandler(IEventHandler* handler) = 0;
+  [[nodiscard]] virtual int32_t removeLinkHandler(IEventHandler* handler) = 0;
   // open 1: opens the link to an available server (connecting when needed);
   // records from that server for this link, and meter records (receiver 0),
   // are then delivered to the link's handler. open 0: closes it; the
@@ -63,13 +63,13 @@ class INetworkManager {
   // so a record sent right after closing ("Unsubscribe") still goes out.
   // `wasOpen` is the caller's own idea of the previous state and is not
   // relied on. -1 for an unknown link id or server.
-  virtual int32_t openLink(uint32_t linkId, uint32_t serverId, int32_t open, int32_t wasOpen) = 0;
+  [[nodiscard]] virtual int32_t openLink(uint32_t linkId, uint32_t serverId, int32_t open, int32_t wasOpen) = 0;
   // Sends one record to the server named by packet->receiver, from the link
   // named by packet->sender (a link id of this manager). The record (and a
   // message record's body) is copied before the call returns. -1 for a
   // malformed record (size field not the code's fixed size, message body
   // over kMaxMessageBody), an unknown link or an unknown server.
-  virtual int32_t send(const PacketHeader* packet, int32_t flags) = 0;
+  [[nodiscard]] virtual int32_t send(const PacketHeader* packet, int32_t flags) = 0;
   // Takes a record a link handler did not handle: "AF", "DF" and "SF" go to
   // the file transfer manager (its result is answered); others are dropped
   // and answer 0.

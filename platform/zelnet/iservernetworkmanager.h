@@ -17,16 +17,16 @@
 
 #include <cstdint>
 
-#include "base/zelpackets.h"
 #include "platform/zelnet/ieventhandler.h"
 #include "platform/zelnet/serverrecord.h"
+#include "platform/zelnet/transportrecords.h"
 
 namespace Korvalis::ZEL {
 
 class IServerNetworkManager {
  public:
   // 0 on success (also when already started); -1 when no socket could be made.
-  virtual int32_t start(int32_t flags) = 0;
+  [[nodiscard]] virtual int32_t start(int32_t flags) = 0;
   // Registers a server: binds the first free discovery port of the range
   // and a TCP port, and writes the new server id (random, non-zero, unique
   // on this host while the server is registered). The handler is lent
@@ -34,8 +34,8 @@ class IServerNetworkManager {
   // server, with the sender replaced by the client id. The texts of
   // `registration` are copied. -1 (serverId 0) when not started, when
   // every discovery port is taken or the handler is already registered.
-  virtual int32_t registerServer(uint32_t& serverId, IEventHandler* handler, const ServerRegistration& registration,
-                                 int32_t flags) = 0;
+  [[nodiscard]] virtual int32_t registerServer(uint32_t& serverId, IEventHandler* handler,
+                                               const ServerRegistration& registration, int32_t flags) = 0;
   // Accepts, receives and sends what is due; hands every received record
   // to its server's handler, in arrival order per connection.
   virtual void processEvents() = 0;
@@ -43,13 +43,13 @@ class IServerNetworkManager {
   // (packet->receiver, a client id). Copied before returning. -1 for a
   // malformed record, a sender that is no registered server, or a client
   // that is gone.
-  virtual int32_t sendPacket(const PacketHeader* packet, int32_t flags) = 0;
+  [[nodiscard]] virtual int32_t sendPacket(const PacketHeader* packet, int32_t flags) = 0;
   // Sends a meter record ("BM"/"SM", receiver 0) from a registered server to
   // every client connection that has a link open to it; the record arrives
   // with receiver 0 and goes to every link of that client open to the
   // server. Answers the number of connections it went to, -1 for a
   // malformed record or an unknown sender.
-  virtual int32_t sendMeterPacket(const PacketHeader* packet) = 0;
+  [[nodiscard]] virtual int32_t sendMeterPacket(const PacketHeader* packet) = 0;
   // True when the client's connection comes from this machine.
   virtual bool isLocal(uint32_t clientId) = 0;
   // Takes a record the server does not handle: "AF", "DF", "SF" go to the
@@ -58,7 +58,7 @@ class IServerNetworkManager {
   virtual int32_t unhandledPacket(void* context, const PacketHeader* packet) = 0;
   // Says goodbye to the clients that probed recently, closes the server's
   // connections and ends its file transfers. -1 when not registered.
-  virtual int32_t unregisterServer(IEventHandler* handler) = 0;
+  [[nodiscard]] virtual int32_t unregisterServer(IEventHandler* handler) = 0;
   // The last call: stops the manager (as INetworkManager::stop).
   virtual void release() = 0;
 

@@ -54,7 +54,7 @@ class NetworkManager final : public INetworkManager, public IServerNetworkManage
   NetworkManager& operator=(const NetworkManager&) = delete;
 
   // Common to both interfaces.
-  int32_t start(int32_t flags) override;
+  [[nodiscard]] int32_t start(int32_t flags) override;
   int32_t getPollDescriptors(pollfd* fds, int32_t capacity) override;
   int32_t getTimeout() override;
   int32_t wait(int32_t milliseconds) override;
@@ -62,31 +62,31 @@ class NetworkManager final : public INetworkManager, public IServerNetworkManage
   // INetworkManager (application side).
   void stop() override;
   void setLocalName(const char* name) override;
-  int32_t addServerListener(IServerListener* listener) override;
-  int32_t removeServerListener(IServerListener* listener) override;
-  int32_t addErrorListener(IErrorListener* listener) override;
-  int32_t removeErrorListener(IErrorListener* listener) override;
-  int32_t getServerRecord(uint32_t serverId, ServerRecord& record) override;
+  [[nodiscard]] int32_t addServerListener(IServerListener* listener) override;
+  [[nodiscard]] int32_t removeServerListener(IServerListener* listener) override;
+  [[nodiscard]] int32_t addErrorListener(IErrorListener* listener) override;
+  [[nodiscard]] int32_t removeErrorListener(IErrorListener* listener) override;
+  [[nodiscard]] int32_t getServerRecord(uint32_t serverId, ServerRecord& record) override;
   void pump() override;
-  int32_t rescan(int32_t flags) override;
+  [[nodiscard]] int32_t rescan(int32_t flags) override;
   void simulateErrors() override;
-  int32_t addLinkHandler(uint32_t& linkId, IEventHandler* handler) override;
-  int32_t removeLinkHandler(IEventHandler* handler) override;
-  int32_t openLink(uint32_t linkId, uint32_t serverId, int32_t open, int32_t wasOpen) override;
-  int32_t send(const PacketHeader* packet, int32_t flags) override;
+  [[nodiscard]] int32_t addLinkHandler(uint32_t& linkId, IEventHandler* handler) override;
+  [[nodiscard]] int32_t removeLinkHandler(IEventHandler* handler) override;
+  [[nodiscard]] int32_t openLink(uint32_t linkId, uint32_t serverId, int32_t open, int32_t wasOpen) override;
+  [[nodiscard]] int32_t send(const PacketHeader* packet, int32_t flags) override;
   int32_t defaultHandling(void* context, const PacketHeader* packet) override;
   void resume(int32_t flags) override;
   void suspend(int32_t milliseconds) override;
 
   // IServerNetworkManager (simulator side).
-  int32_t registerServer(uint32_t& serverId, IEventHandler* handler, const ServerRegistration& registration,
-                         int32_t flags) override;
+  [[nodiscard]] int32_t registerServer(uint32_t& serverId, IEventHandler* handler,
+                                       const ServerRegistration& registration, int32_t flags) override;
   void processEvents() override;
-  int32_t sendPacket(const PacketHeader* packet, int32_t flags) override;
-  int32_t sendMeterPacket(const PacketHeader* packet) override;
+  [[nodiscard]] int32_t sendPacket(const PacketHeader* packet, int32_t flags) override;
+  [[nodiscard]] int32_t sendMeterPacket(const PacketHeader* packet) override;
   bool isLocal(uint32_t clientId) override;
   int32_t unhandledPacket(void* context, const PacketHeader* packet) override;
-  int32_t unregisterServer(IEventHandler* handler) override;
+  [[nodiscard]] int32_t unregisterServer(IEventHandler* handler) override;
   void release() override;
 
   // This instance's file transfer manager (owned by the manager).

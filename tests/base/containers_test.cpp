@@ -49,7 +49,7 @@ TEST(VectorTest, SetCapacityRoundsFreesAndTruncates) {
   }
 
   Core::Vector<std::string> v(5);
-  for (int i = 0; i < 7; i++) v.add(std::to_string(i));
+  for (int i = 0; i < 7; i++) EXPECT_TRUE(v.add(std::to_string(i)));
   ASSERT_TRUE(v.setCapacity(3));
   EXPECT_EQ(v.getCapacity(), 5);
   EXPECT_EQ(v.count(), 5);
@@ -63,8 +63,8 @@ TEST(VectorTest, SetCapacityRoundsFreesAndTruncates) {
 
 TEST(VectorTest, OversizedCapacityFailsWithoutChangingAnything) {
   Core::Vector<double> v(5);
-  v.add(1.5);
-  v.add(2.5);
+  EXPECT_TRUE(v.add(1.5));
+  EXPECT_TRUE(v.add(2.5));
   // 2^30 doubles are 8 GiB: beyond the 32-bit byte limit of one block.
   EXPECT_FALSE(v.setCapacity(1 << 30));
   EXPECT_EQ(v.getCapacity(), 5);
@@ -102,8 +102,8 @@ TEST(VectorTest, InsertRemoveAndLookups) {
 
 TEST(VectorTest, AddingOwnItemWhileGrowingKeepsItsValue) {
   Core::Vector<std::string> v(2);
-  v.add("first item long enough to live on the heap");
-  v.add("second");
+  EXPECT_TRUE(v.add("first item long enough to live on the heap"));
+  EXPECT_TRUE(v.add("second"));
   ASSERT_EQ(v.getCapacity(), 2);
   ASSERT_TRUE(v.add(v[0]));
   ASSERT_TRUE(v.insertAt(0, v[2]));
@@ -113,14 +113,14 @@ TEST(VectorTest, AddingOwnItemWhileGrowingKeepsItsValue) {
 
 TEST(VectorTest, CopiesKeepStepCapacityAndItems) {
   Core::Vector<std::string> v(4);
-  for (int i = 0; i < 6; i++) v.add(std::string(20, static_cast<char>('a' + i)));
+  for (int i = 0; i < 6; i++) EXPECT_TRUE(v.add(std::string(20, static_cast<char>('a' + i))));
   Core::Vector<std::string> copy(v);
   EXPECT_EQ(copy.getGrowthStep(), 4);
   EXPECT_EQ(copy.getCapacity(), 8);
   EXPECT_EQ(itemsOf(copy), itemsOf(v));
 
   Core::Vector<std::string> assigned(7);
-  assigned.add("old");
+  EXPECT_TRUE(assigned.add("old"));
   assigned = v;
   EXPECT_EQ(assigned.getGrowthStep(), 4);
   EXPECT_EQ(itemsOf(assigned), itemsOf(v));
@@ -135,9 +135,9 @@ TEST(LinkedListTest, AppendPrependAndRemoveEnds) {
   Core::LinkedList<int> list;
   EXPECT_TRUE(list.isEmpty());
   EXPECT_FALSE(list.removeLast());
-  list.append(2);
-  list.append(3);
-  list.prepend(1);
+  EXPECT_TRUE(list.append(2));
+  EXPECT_TRUE(list.append(3));
+  EXPECT_TRUE(list.prepend(1));
   EXPECT_EQ(itemsOf(list), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(list.count(), 3);
   EXPECT_EQ(list.getFirst(), 1);
@@ -155,7 +155,7 @@ TEST(LinkedListTest, AppendPrependAndRemoveEnds) {
 
 TEST(LinkedListTest, NodesStayLinkedAcrossMiddleEdits) {
   Core::LinkedList<std::string> list;
-  for (const char* s : {"a", "b", "c", "d"}) list.append(s);
+  for (const char* s : {"a", "b", "c", "d"}) EXPECT_TRUE(list.append(s));
   auto* c = list.findNode("c");
   ASSERT_NE(c, nullptr);
   ASSERT_NE(list.insertBefore(c, "b2"), nullptr);
@@ -176,8 +176,8 @@ TEST(LinkedListTest, NodesStayLinkedAcrossMiddleEdits) {
 
 TEST(LinkedListTest, CopyIsDeepAndMoveTakesNodes) {
   Core::LinkedList<std::string> list;
-  list.append("x");
-  list.append("y");
+  EXPECT_TRUE(list.append("x"));
+  EXPECT_TRUE(list.append("y"));
   Core::LinkedList<std::string> copy(list);
   copy.getHead()->item = "changed";
   EXPECT_EQ(list.getFirst(), "x");

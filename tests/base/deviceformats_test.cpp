@@ -34,7 +34,7 @@ TEST_F(DeviceFormatsTest, RegisteredAfterTheBuiltInsInTableOrderOnce) {
 
   // Another list gets the very same objects: both programs share one set.
   Core::FormatterRegistryList other;
-  Korvalis::ZEL::Format::registerDeviceFormats(other);
+  EXPECT_TRUE(Korvalis::ZEL::Format::registerDeviceFormats(other));
   EXPECT_EQ(other.findFormatter("onoff"), list.findFormatter("onoff"));
 }
 

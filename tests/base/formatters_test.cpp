@@ -169,7 +169,7 @@ TEST(FormatterRegistryListTest, LookupByExactNameInRegistrationOrder) {
 TEST(FormatterRegistryListTest, RangeSpecsMakeOneLabelledFormatterEach) {
   FormatterRegistryList list;
   Core::FloatFormatter gain("gain", "dB");
-  list.add(&gain);
+  EXPECT_TRUE(list.add(&gain));
 
   struct Case {
     const char* specifier;
@@ -200,7 +200,7 @@ TEST(FormatterRegistryListTest, RangeSpecsMakeOneLabelledFormatterEach) {
 TEST(FormatterRegistryListTest, LongRangeSpecIsComparedWholeAndMadeOnce) {
   FormatterRegistryList list;
   Core::FloatFormatter gain("gain", "dB");
-  list.add(&gain);
+  EXPECT_TRUE(list.add(&gain));
   const char* specifier = "gain/Off/Maximum output level reached";  // 37 characters
   Core::Formatter* made = list.findFormatter(specifier);
   ASSERT_NE(made, nullptr);
@@ -217,7 +217,7 @@ TEST(FormatterRegistryListTest, LongRangeSpecIsComparedWholeAndMadeOnce) {
 TEST(FormatterRegistryListTest, RangeFormatterPrintsLabelsNearTheEnds) {
   FormatterRegistryList list;
   Core::FloatFormatter gain("gain", "dB");
-  list.add(&gain);
+  EXPECT_TRUE(list.add(&gain));
   const float range[2] = {-84.f, 10.f};
   Core::Formatter* off = list.findFormatter("gain/Off");
   Core::Formatter* max = list.findFormatter("gain/~/Max");

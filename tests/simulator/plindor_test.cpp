@@ -11,8 +11,6 @@
 
 #include <csignal>
 #include <fstream>
-#include <random>
-#include <set>
 #include <sstream>
 
 #include "base/io/memorystream.h"
@@ -22,6 +20,8 @@
 #include "simulator/core/zlib/zlibcodec.h"
 #include "simulator/simulatorsetup.h"
 #include "testclient.h"
+#include "tests/support/freeports.h"
+#include "tests/support/testhome.h"
 
 using namespace Korvalis::ZEL;
 using Core::Portable::Attributes;
@@ -29,32 +29,16 @@ using Core::Portable::Attributes;
 namespace {
 
 constexpr int kStartTimeout = 8000;  // ms until the client sees the device
-constexpr int kExitTimeout = 10000;  // ms for the 3-second goodbye and the save
-
-bool udpPortFree(uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool free = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-  if (fd >= 0) ::close(fd);
-  return free;
-}
+constexpr int kExitTimeout = 10000;  // ms for the goodbye and the save
+// The program's own waits, shortened for the tests: what they prove does not
+// depend on their length.
+constexpr int kExitDelay = 100;       // ms between unregistering and exit (3000)
+constexpr int kClientTimeout = 2000;  // ms of silence before a client is dropped (6000)
+constexpr int kSaveTime = 300;        // ms between background saves (5000)
 
 // The first of 10 discovery ports that were free when chosen, a new range on
 // every call.
-uint16_t freePortRange() {
-  static std::mt19937 random(static_cast<uint32_t>(::getpid()) * 2654435761u ^ static_cast<uint32_t>(::time(nullptr)));
-  static std::set<uint16_t> given;
-  for (int attempt = 0; attempt < 1000; attempt++) {
-    const uint16_t base = static_cast<uint16_t>(31000 + (random() % 900) * 10);
-    bool free = given.insert(base).second;
-    for (uint16_t i = 0; i < 10 && free; i++) free = udpPortFree(static_cast<uint16_t>(base + i));
-    if (free) return base;
-  }
-  return 0;
-}
+uint16_t freePortRange() { return ::freePortRange(31000, 900, 10); }
 
 class PlindorTest : public ::testing::Test {
  protected:
@@ -65,6 +49,7 @@ class PlindorTest : public ::testing::Test {
     auto process = std::make_unique<PlindorProcess>(temp.path() + "/" + name);
     process->setEnvironment("ZELNET_PORT_BASE", std::to_string(portBase));
     process->setEnvironment("ZELNET_PORT_COUNT", "4");
+    process->setEnvironment("PLINDOR_EXIT_DELAY_MS", std::to_string(kExitDelay));
     return process;
   }
 
@@ -92,7 +77,7 @@ class PlindorTest : public ::testing::Test {
     return text.str();
   }
 
-  TempFolder temp;
+  TestHome temp{"plindor-test"};
 };
 
 const Attributes* object(const Attributes& in, const char* name) {
@@ -162,6 +147,7 @@ TEST_F(PlindorTest, CommandLineChoosesTheModel) {
 TEST_F(PlindorTest, ServesAClientOverLoopback) {
   const uint16_t portBase = freePortRange();
   auto process = makeProcess("serve", portBase);
+  process->setEnvironment("PLINDOR_CLIENT_TIMEOUT_MS", std::to_string(kClientTimeout));
   ASSERT_TRUE(process->start({"QV410"}));
   TestClient client(portBase);
   const int sync = subscribe(client, "QV410");
@@ -193,13 +179,14 @@ TEST_F(PlindorTest, ServesAClientOverLoopback) {
     }
 
   // Keep-alives keep the subscription beyond the time-out...
-  client.pumpFor(7500, true);
+  static_assert(TestClient::kKeepAliveInterval < kClientTimeout);
+  client.pumpFor(kClientTimeout + 1500, true);
   EXPECT_EQ(client.findMessage("SubscriptionLost"), -1);
-  // ...silence ends it after more than 6000 ms.
+  // ...silence ends it after more than the time-out.
   const int64_t silentSince = client.lastKeepAlive;
-  ASSERT_TRUE(client.pumpUntil([&] { return client.findMessage("SubscriptionLost") >= 0; }, 12000));
+  ASSERT_TRUE(client.pumpUntil([&] { return client.findMessage("SubscriptionLost") >= 0; }, 2 * kClientTimeout));
   const int64_t lostAt = client.received[static_cast<size_t>(client.findMessage("SubscriptionLost"))].time;
-  EXPECT_GT(lostAt - silentSince, 6000);
+  EXPECT_GT(lostAt - silentSince, kClientTimeout);
   EXPECT_TRUE(process->waitForOutput("TIMED OUT!", 3000)) << process->output();
 
   stop(*process);
@@ -251,6 +238,7 @@ TEST_F(PlindorTest, ChangesSurviveSignalAndRestart) {
 TEST_F(PlindorTest, PeriodicSaveKeepsChangesOfAKilledProcess) {
   const uint16_t portBase = freePortRange();
   auto process = makeProcess("killed", portBase);
+  process->setEnvironment("PLINDOR_SAVE_MS", std::to_string(kSaveTime));
   ASSERT_TRUE(process->start({}));
   TestClient client(portBase);
   ASSERT_GE(subscribe(client, "QV410"), 0) << process->output();

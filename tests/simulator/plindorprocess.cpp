@@ -9,33 +9,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 extern char** environ;
-
-namespace {
-
-void removeTree(const std::string& path) {
-  std::error_code error;
-  std::filesystem::remove_all(path, error);
-}
-
-}  // namespace
-
-TempFolder::TempFolder() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/plindor-test-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back(0);
-  if (::mkdtemp(buffer.data())) folder = buffer.data();
-}
-
-TempFolder::~TempFolder() {
-  if (!folder.empty()) removeTree(folder);
-}
 
 PlindorProcess::PlindorProcess(const std::string& folder) : dataFolder(folder), outputPath(folder + "/stdout.txt") {
   ::mkdir(folder.c_str(), 0700);

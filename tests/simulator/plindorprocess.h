@@ -46,15 +46,3 @@ class PlindorProcess {
   std::vector<std::pair<std::string, std::string>> extraEnvironment;
   pid_t pid = -1;
 };
-
-// A fresh, empty temporary folder, removed with everything in it when the
-// object goes away.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  const std::string& path() const { return folder; }
-
- private:
-  std::string folder;
-};

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "copiedrecord.h"
 #include "simulator/messageattributes.h"
 #include "simulator/servernetwork.h"
 
@@ -12,20 +13,8 @@
 // other operations with fixed results.
 class RecordingNetwork : public Korvalis::ZEL::ServerNetwork {
  public:
-  struct Sent {
-    std::vector<unsigned char> record;
-    std::vector<unsigned char> body;  // message records only
+  struct Sent : CopiedRecord {
     bool meter = false;
-
-    const Korvalis::ZEL::PacketHeader& header() const {
-      return *reinterpret_cast<const Korvalis::ZEL::PacketHeader*>(record.data());
-    }
-    template <class T>
-    const T& as() const {
-      return *reinterpret_cast<const T*>(record.data());
-    }
-    // Decodes a message record into message; false for other records.
-    bool decode(Korvalis::ZEL::MessageAttributes& message) const;
   };
 
   int32_t send(const Korvalis::ZEL::PacketHeader* packet) override;

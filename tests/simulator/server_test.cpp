@@ -53,7 +53,8 @@ class ServerTest : public ::testing::Test {
   }
   void TearDown() override { ZELSetReportFunction(nullptr); }
 
-  int32_t deliver(const PacketHeader& packet) { return speaker.handlePacket(nullptr, &packet); }
+  // Hands a record to the served tree (the speaker unless a test serves another).
+  int32_t deliver(const PacketHeader& packet) { return served->handlePacket(nullptr, &packet); }
 
   void sendMessage(uint32_t client, MessageAttributes& message, uint32_t encoding = kPacketMJ) {
     OutgoingMessage out;
@@ -69,7 +70,7 @@ class ServerTest : public ::testing::Test {
   void subscribe(uint32_t client) {
     MessageAttributes message;
     message.setId("Subscribe");
-    message.getOrAdd("clientName")->setString("Test Client");
+    EXPECT_TRUE(message.getOrAdd("clientName")->setString("Test Client"));
     message.getOrAdd("clientEncoding")->setInt64(kPacketMZ);
     sendMessage(client, message);
   }
@@ -115,6 +116,7 @@ class ServerTest : public ::testing::Test {
 
   RecordingNetwork net;
   TestSpeaker speaker;
+  IEventHandler* served = &speaker;
 };
 
 const Attributes* object(const Attributes& in, const char* name) {
@@ -143,7 +145,7 @@ TEST_F(ServerTest, SubscribeSendsSynchronizeThenReply) {
   net.clear();
   MessageAttributes again;
   again.setId("Subscribe");
-  again.getOrAdd("clientName")->setString(std::string(100, 'x').c_str());
+  EXPECT_TRUE(again.getOrAdd("clientName")->setString(std::string(100, 'x').c_str()));
   sendMessage(7, again);
   EXPECT_EQ(speaker.clientCount(), 1);
   EXPECT_TRUE(reports.empty());
@@ -420,7 +422,7 @@ TEST_F(ServerTest, ClientSynchronizeAppliesValuesAndChildren) {
   Attributes* values = message.getOrAdd("values")->setAttributes();
   values->getOrAdd("clip")->setDouble(0.5);
   values->getOrAdd("wifion")->setInt64(1);  // private: skipped
-  values->getOrAdd("nickname")->setString("Sync");
+  EXPECT_TRUE(values->getOrAdd("nickname")->setString("Sync"));
   values->getOrAdd("nosuch")->setInt64(1);
   Attributes* children = message.getOrAdd("children")->setAttributes();
   Attributes* line = children->getOrAdd("line")->setAttributes();
@@ -467,7 +469,7 @@ TEST_F(ServerTest, MessagesRouteByUrl) {
     net.clear();
     MessageAttributes message;
     message.setId("Subscribe");
-    message.getOrAdd("url")->setString(c.url);
+    EXPECT_TRUE(message.getOrAdd("url")->setString(c.url));
     sendMessage(7, message);
     EXPECT_EQ(!net.sent.empty(), c.handled) << c.url;
   }
@@ -624,8 +626,8 @@ const ParamDescriptor kProbeTable[] = {
 class ProbeRoot : public ServerRootComponent {
  public:
   ProbeRoot() : ServerRootComponent("") {
-    getParameters().createAll(kProbeTable, 5);
-    addChild(new Korvalis::Vemla::DummyComponent("block", kProbeTable, 5));
+    EXPECT_TRUE(getParameters().createAll(kProbeTable, 5));
+    EXPECT_TRUE(addChild(new Korvalis::Vemla::DummyComponent("block", kProbeTable, 5)));
   }
 };
 
@@ -635,22 +637,7 @@ class ProbeTest : public ServerTest {
     ServerTest::SetUp();
     root.setNetwork(net);
     root.setServerId(kServerId);
-  }
-  void deliverToRoot(const PacketHeader& packet) { root.handlePacket(nullptr, &packet); }
-  void subscribeRoot(uint32_t client) {
-    MessageAttributes message;
-    message.setId("Subscribe");
-    OutgoingMessage out;
-    ASSERT_TRUE(encodeMessageBody(out, message, kPacketMJ));
-    out.packet.header = {kPacketMJ, kMessageRecordSize, client, kServerId};
-    deliverToRoot(out.packet.header);
-  }
-  void valueToRoot(uint32_t client, const char* path, float value) {
-    ParamValuePacket packet{};
-    packet.header = {kPacketVP, sizeof(packet), client, kServerId};
-    writeText(packet.path, path);
-    packet.value = value;
-    deliverToRoot(packet.header);
+    served = &root;
   }
 
   ProbeRoot root;
@@ -659,10 +646,10 @@ class ProbeTest : public ServerTest {
 }  // namespace
 
 TEST_F(ProbeTest, ClientWritesToReadOnlyParametersAreRefused) {
-  subscribeRoot(7);
-  subscribeRoot(8);
+  sendId(7, "Subscribe");
+  sendId(8, "Subscribe");
   net.clear();
-  valueToRoot(7, "block/level", 1.f);
+  sendValue(7, "block/level", 1.f);
   EXPECT_EQ(root.lookupParameter("block/level")->getValue(), 0.f);
   // Only the writer hears the true value back.
   ASSERT_EQ(net.sent.size(), 1u);
@@ -677,19 +664,19 @@ TEST_F(ProbeTest, ClientWritesToReadOnlyParametersAreRefused) {
 
   // Read-only but persistent (the graphic EQ gains): a setting the client writes.
   net.clear();
-  valueToRoot(7, "band", 1.f);
+  sendValue(7, "band", 1.f);
   EXPECT_EQ(root.lookupParameter("band")->getValue(), 16.f);
   EXPECT_EQ(net.sent.size(), 2u);
 }
 
 TEST_F(ProbeTest, ColourAndRangeRecords) {
-  subscribeRoot(7);
+  sendId(7, "Subscribe");
   net.clear();
   ParamColorPacket colour{};
   colour.header = {kPacketCP, sizeof(colour), 7, kServerId};
   writeText(colour.path, "tint");
   colour.color = 0xFF102030;
-  deliverToRoot(colour.header);
+  deliver(colour.header);
   ASSERT_EQ(net.sent.size(), 1u);
   EXPECT_EQ(net.sent[0].header().code, kPacketCP);
   EXPECT_EQ(net.sent[0].as<ParamColorPacket>().color, 0xFF102030u);
@@ -718,7 +705,7 @@ TEST_F(ProbeTest, ColourAndRangeRecords) {
 
 TEST_F(ProbeTest, SynchronizeDescribesRangesStatesAndOwnStrings) {
   root.lookupParameter("block/trim")->setEnabled(false);
-  subscribeRoot(7);
+  sendId(7, "Subscribe");
   MessageAttributes sync;
   ASSERT_TRUE(net.to(7)[0]->decode(sync));
   const Attributes* block = object(*object(sync, "children"), "block");

@@ -42,8 +42,8 @@ class SpeakerTest : public ::testing::Test {
   static std::string json(const Attributes& tree) {
     Core::IO::MemoryStream stream;
     Core::Text::Json::Writer writer(stream, true);
-    tree.emit(writer);
-    writer.flush();
+    EXPECT_TRUE(tree.emit(writer));
+    EXPECT_TRUE(writer.flush());
     return std::string(static_cast<const char*>(stream.getData()), static_cast<size_t>(stream.getLength()));
   }
 

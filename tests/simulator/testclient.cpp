@@ -1,5 +1,7 @@
 #include "testclient.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 
 #include "simulator/core/attributes/attribute.h"
@@ -14,24 +16,16 @@ Settings testNetworkSettings(uint16_t portBase) {
   return settings;
 }
 
-bool TestClient::Received::decode(MessageAttributes& message) const {
-  if (!isMessageCode(header().code)) return false;
-  MessagePacket packet = as<MessagePacket>();
-  packet.body = body.data();
-  packet.length = static_cast<uint32_t>(body.size());
-  return message.readPacket(packet);
-}
-
 TestClient::TestClient(uint16_t portBase) : manager(testNetworkSettings(portBase)) {
   manager.setReportFunction([](void*, const char*) {}, nullptr);
-  manager.addServerListener(this);
-  manager.addLinkHandler(linkId, this);
-  manager.start(0);
+  EXPECT_EQ(manager.addServerListener(this), 0);
+  EXPECT_EQ(manager.addLinkHandler(linkId, this), 0);
+  EXPECT_EQ(manager.start(0), 0);
 }
 
 TestClient::~TestClient() {
-  manager.removeLinkHandler(this);
-  manager.removeServerListener(this);
+  EXPECT_EQ(manager.removeLinkHandler(this), 0);
+  EXPECT_EQ(manager.removeServerListener(this), 0);
   manager.stop();
 }
 
@@ -56,7 +50,7 @@ void TestClient::pumpFor(int milliseconds, bool keepAlive) {
   int64_t lastAlive = 0;
   pumpUntil(
       [&] {
-        if (keepAlive && now() - lastAlive >= 1000) {
+        if (keepAlive && now() - lastAlive >= kKeepAliveInterval) {
           sendKeepAlive();
           lastAlive = now();
         }
@@ -82,8 +76,8 @@ bool TestClient::subscribe(uint32_t id) {
   if (manager.openLink(linkId, id, 1, 0) != 0) return false;
   MessageAttributes message;
   message.setId("Subscribe");
-  message.getOrAdd("clientName")->setString("plindor tests");
-  message.getOrAdd("clientInternalName")->setString("tests");
+  EXPECT_TRUE(message.getOrAdd("clientName")->setString("plindor tests"));
+  EXPECT_TRUE(message.getOrAdd("clientInternalName")->setString("tests"));
   message.getOrAdd("clientEncoding")->setInt64(kPacketMZ);
   return sendMessage(message, kPacketMJ);
 }
@@ -91,7 +85,7 @@ bool TestClient::subscribe(uint32_t id) {
 bool TestClient::unsubscribe() {
   MessageAttributes message;
   message.setId("Unsubscribe");
-  manager.openLink(linkId, serverId, 0, 1);
+  EXPECT_EQ(manager.openLink(linkId, serverId, 0, 1), 0);
   return sendMessage(message, kPacketMJ);
 }
 
@@ -152,16 +146,7 @@ int TestClient::countCode(uint32_t code) const {
 }
 
 int32_t TestClient::handlePacket(void*, const PacketHeader* packet) {
-  Received r;
-  r.time = now();
-  const auto* bytes = reinterpret_cast<const unsigned char*>(packet);
-  if (isMessageCode(packet->code)) {
-    const auto* message = reinterpret_cast<const MessagePacket*>(packet);
-    r.record.assign(bytes, bytes + sizeof(MessagePacket));
-    if (message->body) r.body.assign(message->body, message->body + message->length);
-  } else
-    r.record.assign(bytes, bytes + packet->size);
-  received.push_back(std::move(r));
+  received.push_back(Received{CopiedRecord::of(packet), now()});
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "copiedrecord.h"
 #include "platform/zelnet/networkmanager.h"
 #include "simulator/messageattributes.h"
 
@@ -19,19 +20,8 @@ class TestClient : public Korvalis::ZEL::IEventHandler, public Korvalis::ZEL::IS
     std::string identifier;
     bool available = false;
   };
-  struct Received {
-    std::vector<unsigned char> record;
-    std::vector<unsigned char> body;
+  struct Received : CopiedRecord {
     int64_t time = 0;  // ms, steady clock
-
-    const Korvalis::ZEL::PacketHeader& header() const {
-      return *reinterpret_cast<const Korvalis::ZEL::PacketHeader*>(record.data());
-    }
-    template <class T>
-    const T& as() const {
-      return *reinterpret_cast<const T*>(record.data());
-    }
-    bool decode(Korvalis::ZEL::MessageAttributes& message) const;
   };
 
   explicit TestClient(uint16_t portBase);
@@ -39,7 +29,8 @@ class TestClient : public Korvalis::ZEL::IEventHandler, public Korvalis::ZEL::IS
 
   // Pumps the network until the condition holds or the time is up.
   bool pumpUntil(const std::function<bool()>& condition, int timeoutMs);
-  // Pumps for a while, sending keep-alives every 1000 ms when asked.
+  static constexpr int kKeepAliveInterval = 1000;  // ms
+  // Pumps for a while, sending keep-alives every kKeepAliveInterval ms when asked.
   void pumpFor(int milliseconds, bool keepAlive);
   // Waits for a server of that model; its id, or 0.
   uint32_t discover(const std::string& model, int timeoutMs);

@@ -1,5 +1,5 @@
 #pragma once
-// A temporary home for a whole test program: HOME, the XDG folders and
+// A temporary home for tests and benchmarks: HOME, the XDG folders and
 // APPDATA point below it, so nothing a test does lands in the user's home.
 
 #include <stdlib.h>
@@ -24,3 +24,24 @@ inline std::string makeTestHome(const char* prefix) {
   setenv("APPDATA", (root + "/appdata").c_str(), 1);
   return root;
 }
+
+/// A test home for the life of one object (a test, a fixture, a benchmark
+/// round): made by makeTestHome on construction, removed with everything in
+/// it on destruction. The variables keep pointing at it until the next home
+/// is made.
+class TestHome {
+ public:
+  explicit TestHome(const char* prefix) : root(makeTestHome(prefix)) {}
+  ~TestHome() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+  TestHome(const TestHome&) = delete;
+  TestHome& operator=(const TestHome&) = delete;
+
+  /// The folder's path; the per-user folders lie below it.
+  const std::string& path() const { return root; }
+
+ private:
+  std::string root;
+};

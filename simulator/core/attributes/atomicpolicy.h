@@ -27,7 +27,7 @@ class AtomicPolicy {
 
     /// Prepares links for `slots` slots, all of them off the list.
     /// False when memory is short (the list then stays empty).
-    bool init(uint32_t slots) noexcept;
+    [[nodiscard]] bool init(uint32_t slots) noexcept;
 
     /// Frees the links; the list must not be used afterwards.
     void destroy() noexcept;

@@ -12,7 +12,8 @@ bool AttributeQueue::append(AttributeValue* value) noexcept {
   if (!value) return false;
   // Grown by doubling, as Attributes is: a fixed step would make long
   // arrays cost time quadratic in their length.
-  if (items.count() == items.getCapacity() && items.count() > 0) items.setCapacity(items.count() * 2);
+  // A growth that fails leaves add() to grow by its own step, or to fail.
+  if (items.count() == items.getCapacity() && items.count() > 0) (void)items.setCapacity(items.count() * 2);
   return items.add(value);
 }
 

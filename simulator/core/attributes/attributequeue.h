@@ -20,7 +20,7 @@ class AttributeQueue {
   /// Takes over `value` and appends it. False when the storage cannot grow
   /// (or `value` is null): the value is then NOT taken over and the caller
   /// still owns it.
-  bool append(AttributeValue* value) noexcept;
+  [[nodiscard]] bool append(AttributeValue* value) noexcept;
 
   int count() const noexcept;
   /// The item at `index` (lent), null outside 0 .. count - 1.

@@ -55,8 +55,9 @@ bool Attributes::append(Attribute* attribute) noexcept {
   // Grown by doubling beyond the first step: a fixed step copies the whole
   // list again every few items, which makes a long list read from a
   // message cost time quadratic in its length.
+  // A growth that fails leaves add() to grow by its own step, or to fail.
   if (attributes.count() == attributes.getCapacity() && attributes.count() > 0)
-    attributes.setCapacity(attributes.count() * 2);
+    (void)attributes.setCapacity(attributes.count() * 2);
   return attributes.add(attribute);
 }
 

@@ -52,7 +52,7 @@ class Attributes {
   /// Takes over `attribute` (made by this list's allocator) and appends it.
   /// False when the storage cannot grow (or `attribute` is null): it is then
   /// NOT taken over and the caller still owns it.
-  bool append(Attribute* attribute) noexcept;
+  [[nodiscard]] bool append(Attribute* attribute) noexcept;
 
   /// Releases every attribute through the allocator and frees the storage.
   void removeAll() noexcept;
@@ -61,7 +61,7 @@ class Attributes {
   /// under its own name (flags 0), `endObject(name, flags)`. Stops at the
   /// first event the handler refuses and answers false; true when all were
   /// taken.
-  bool emit(Core::AttributeHandler& handler, const char* name = nullptr, int flags = 0) const;
+  [[nodiscard]] bool emit(Core::AttributeHandler& handler, const char* name = nullptr, int flags = 0) const;
 
   /// The allocator of this list (lent).
   AttributeAllocator* getAllocator() const noexcept { return allocator; }

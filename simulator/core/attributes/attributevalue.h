@@ -50,15 +50,15 @@ class AttributeValue {
   /// stores no text at all, up to 31 characters go into a small pooled
   /// buffer when one is free, longer ones to the heap. When memory is short
   /// the value is left null and the answer is false.
-  bool setString(const char* text, bool constant = false) noexcept;
+  [[nodiscard]] bool setString(const char* text, bool constant = false) noexcept;
 
   /// Makes the value an empty nested list that uses `allocator` (null: the
   /// default allocator) and lends it; the value owns it. Null when memory is
   /// short (the value is then null).
-  Attributes* setAttributes(AttributeAllocator* allocator = nullptr) noexcept;
+  [[nodiscard]] Attributes* setAttributes(AttributeAllocator* allocator = nullptr) noexcept;
 
   /// Makes the value an empty queue and lends it; null when memory is short.
-  AttributeQueue* setQueue() noexcept;
+  [[nodiscard]] AttributeQueue* setQueue() noexcept;
 
   /// Integer: the integer; double: truncated toward zero (saturated at the
   /// int64 limits, 0 for NaN); anything else 0.
@@ -75,7 +75,7 @@ class AttributeValue {
   /// Sends the value as events under `name` (flags 0). A kind-4 value
   /// without a queue or kind-5 without a list sends nothing. False when the
   /// handler refused an event.
-  bool emit(Core::AttributeHandler& handler, const char* name) const;
+  [[nodiscard]] bool emit(Core::AttributeHandler& handler, const char* name) const;
 
  protected:
   uint16_t type = kNull;

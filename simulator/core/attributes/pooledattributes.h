@@ -38,13 +38,13 @@ class PooledAttributes {
   static AttributePool& smallStringPool();  ///< "SmallStringPool"
 
   /// An attribute with a null value (`Attribute2` or heap `Attribute`).
-  static Attribute* newAttribute(const char* name, int flags) noexcept;
+  [[nodiscard]] static Attribute* newAttribute(const char* name, int flags) noexcept;
   /// An empty unnamed value (`AttributeValue2` or heap `AttributeValue`).
-  static AttributeValue* newValue() noexcept;
+  [[nodiscard]] static AttributeValue* newValue() noexcept;
   /// An empty list using `allocator` (`Attributes2` or heap `Attributes`).
-  static Attributes* newAttributes(AttributeAllocator* allocator) noexcept;
+  [[nodiscard]] static Attributes* newAttributes(AttributeAllocator* allocator) noexcept;
   /// An empty queue (`AttributeQueue2` or heap `AttributeQueue`).
-  static AttributeQueue* newQueue() noexcept;
+  [[nodiscard]] static AttributeQueue* newQueue() noexcept;
 };
 
 struct AttributePoolAccess {

@@ -25,8 +25,8 @@ class TextArena {
   std::size_t size() const noexcept { return used; }
   /// Appends bytes; false when the total would exceed `limit` or memory is
   /// short (nothing is appended then).
-  bool append(const char* bytes, std::size_t count, std::size_t limit) noexcept;
-  bool append(char c, std::size_t limit) noexcept { return append(&c, 1, limit); }
+  [[nodiscard]] bool append(const char* bytes, std::size_t count, std::size_t limit) noexcept;
+  [[nodiscard]] bool append(char c, std::size_t limit) noexcept { return append(&c, 1, limit); }
   /// Drops everything from `offset` on.
   void truncate(std::size_t offset) noexcept { used = offset < used ? offset : used; }
   /// The text at `offset` (lent, valid until the next append).

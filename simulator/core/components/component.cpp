@@ -235,8 +235,7 @@ bool Component::store(const ArchiveContext& context) {
   const UID& classId = getClassId();
   if ((options & kWriteClassId) != 0 && !classId.isNull()) {
     char text[40];
-    classId.toString(text, sizeof text);
-    if (!handler.stringValue("__classid", text, kConstantName)) return false;
+    if (!classId.toString(text, sizeof text) || !handler.stringValue("__classid", text, kConstantName)) return false;
   }
 
   if (context.lock != nullptr) context.lock->lock();

@@ -67,14 +67,14 @@ class Component : public TypedObject, public IParamObserver {
   // 0 or the empty text, as stored values always have the parameter's
   // kind; a non-finite number is skipped. A child whose member is missing
   // or not an object keeps its values.
-  virtual bool restore(const ArchiveContext& context);
+  [[nodiscard]] virtual bool restore(const ArchiveContext& context);
   // Writes the persistent parameters, then each storable child as an
   // object named after it, into context.handler as the members of the
   // current object (the caller begins and ends that object). False when
   // the abort check stopped it or the handler refused an event. The
   // context's lock, when there is one, is taken again by every level, so
   // it must allow that (a recursive lock).
-  virtual bool store(const ArchiveContext& context);
+  [[nodiscard]] virtual bool store(const ArchiveContext& context);
   // Periodic work of the main loop: the base calls idle of every child.
   virtual void idle();
 
@@ -89,7 +89,7 @@ class Component : public TypedObject, public IParamObserver {
   // (unless its option bit 2 is set). False, with nothing changed and the
   // caller still owning it, for null, this component, a child that already
   // has a parent, or when memory is short.
-  bool addChild(Component* child);
+  [[nodiscard]] bool addChild(Component* child);
   int countChildren() const;
   // The child at `index`, or null. Lent.
   Component* getChild(int index) const;
@@ -111,12 +111,12 @@ class Component : public TypedObject, public IParamObserver {
   void setOptions(uint32_t value) { options = value; }
   // Takes ownership of `array`. False (caller keeps it) for null or when
   // memory is short.
-  bool addComponentArray(ComponentArray* array);
+  [[nodiscard]] bool addComponentArray(ComponentArray* array);
 
   // Restores the persistent parameters from `members`.
   void restoreParameters(const Attributes& members, ArchiveFilter* filter);
   // Writes the persistent parameters to `handler`; false when it refused one.
-  bool storeParameters(Core::AttributeHandler& handler, ArchiveFilter* filter);
+  [[nodiscard]] bool storeParameters(Core::AttributeHandler& handler, ArchiveFilter* filter);
 
   char name[kMaxNameLength + 1] = {};
   ParameterList parameters;

@@ -17,7 +17,7 @@ struct UID {
   // Writes the text form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (38
   // characters, upper-case hexadecimal) into `buffer`. False, with an
   // empty text when size > 0, when `size` is below 39.
-  bool toString(char* buffer, int size) const;
+  [[nodiscard]] bool toString(char* buffer, int size) const;
 };
 
 }  // namespace Core::Portable

@@ -31,12 +31,12 @@ class Archiver {
 
   /** Writes attributes as a document with no top-level name at the stream's
       position. Answers true only when the stream took every byte. */
-  bool save(const Attributes& attributes);
+  [[nodiscard]] bool save(const Attributes& attributes);
 
   /** Empties attributes and reads one document from the stream into it.
       On failure (malformed, truncated, too deep, ...) answers false and
       attributes keep what was read before the error. */
-  bool load(Attributes& attributes);
+  [[nodiscard]] bool load(Attributes& attributes);
 
  private:
   Core::IO::Stream& stream;

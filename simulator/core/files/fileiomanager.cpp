@@ -82,7 +82,8 @@ FileIOManager::FileIOManager() : worker(new Worker) {}
 
 FileIOManager::~FileIOManager() {
   // Tasks point at entries: no task may run once the entries are gone.
-  worker->stop();
+  // A worker that does not stop in time is left to end on its own.
+  (void)worker->stop();
   delete worker;
   while (NotifyEntry* entry = notifyList.removeFirst()) delete entry;
 }

@@ -122,7 +122,7 @@ class FileIOManager {
   /** Main thread: appends a new entry for a request about to be queued and
       returns it (owned by the list). The path is cut to 255 characters;
       handler (may be null) is taken over. */
-  NotifyEntry* addNotify(int kind, const char* path, FileIOCompletionHandler* handler);
+  [[nodiscard]] NotifyEntry* addNotify(int kind, const char* path, FileIOCompletionHandler* handler);
 
   /** Main thread, once per pass: for every finished entry in order, calls
       failed() (and reports the failure on the console) or loadCompleted /

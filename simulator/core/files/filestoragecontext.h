@@ -30,14 +30,14 @@ class FileStorageContext {
   /** Writes the whole content of stream (lent), transformed by mode, to
       path. The file is replaced in one step: on any failure it keeps its
       previous content and the answer is false. */
-  virtual bool save(const char* path, Core::IO::MemoryStream* stream, int mode) = 0;
+  [[nodiscard]] virtual bool save(const char* path, Core::IO::MemoryStream* stream, int mode) = 0;
 
   /** Deflates (zlib stream) the content of stream into output (both lent);
       output is rewound to 0. Answers success. */
-  virtual bool compress(Core::IO::Stream* output, Core::IO::MemoryStream* stream) = 0;
+  [[nodiscard]] virtual bool compress(Core::IO::Stream* output, Core::IO::MemoryStream* stream) = 0;
   /** Inflates the content of stream into output (both lent); output is
       rewound to 0. Answers success (false on corrupt data). */
-  virtual bool decompress(Core::IO::Stream* output, Core::IO::MemoryStream* stream) = 0;
+  [[nodiscard]] virtual bool decompress(Core::IO::Stream* output, Core::IO::MemoryStream* stream) = 0;
 
   class Implementation;
 };
@@ -52,9 +52,9 @@ class FileStorageContext::Implementation : public FileStorageContext {
   static Implementation& getShared();
 
   Core::IO::MemoryStream* load(const char* path, int mode, int sizeHint) override;
-  bool save(const char* path, Core::IO::MemoryStream* stream, int mode) override;
-  bool compress(Core::IO::Stream* output, Core::IO::MemoryStream* stream) override;
-  bool decompress(Core::IO::Stream* output, Core::IO::MemoryStream* stream) override;
+  [[nodiscard]] bool save(const char* path, Core::IO::MemoryStream* stream, int mode) override;
+  [[nodiscard]] bool compress(Core::IO::Stream* output, Core::IO::MemoryStream* stream) override;
+  [[nodiscard]] bool decompress(Core::IO::Stream* output, Core::IO::MemoryStream* stream) override;
 
   /** The codec (owned by the context). */
   ZlibCodec& getCodec() { return codec; }
@@ -69,13 +69,13 @@ static constexpr int64_t kMaxFileSize = 16 * 1024 * 1024;
 /** The whole file at path as a new memory stream at position 0 (the caller
     owns it); an empty file gives an empty stream. Null when the file cannot
     be opened or read, or is larger than kMaxFileSize. */
-Core::IO::MemoryStream* readFile(const char* path);
+[[nodiscard]] Core::IO::MemoryStream* readFile(const char* path);
 
 /** Replaces the file at path with the whole content of stream (lent): a
     temporary file in the same folder is written, synced and renamed over the
     old one. Answers false when anything fails; the old file then stays as it
     was and no temporary file is left. */
-bool writeFile(const char* path, Core::IO::MemoryStream* stream);
+[[nodiscard]] bool writeFile(const char* path, Core::IO::MemoryStream* stream);
 
 }  // namespace Portable
 }  // namespace Core

@@ -21,12 +21,12 @@ class FileStream : public Core::IO::Stream {
  public:
   /** Opens path with an fopen mode ("rb", "w+b", ...). Null when the file
       cannot be opened. The caller owns the result. */
-  static FileStream* open(const char* path, const char* mode);
+  [[nodiscard]] static FileStream* open(const char* path, const char* mode);
 
   /** Creates a temporary file in the folder of path for writing the new
       content of path. Null when it cannot be created (missing folder, no
       permission, path too long). The caller owns the result. */
-  static FileStream* openReplacement(const char* path);
+  [[nodiscard]] static FileStream* openReplacement(const char* path);
 
   /** Takes over an open file handle (closed on destruction). */
   explicit FileStream(FILE* file);
@@ -47,7 +47,7 @@ class FileStream : public Core::IO::Stream {
       temporary file, keeping the old target) when any write failed or any
       of these steps fails. A plain stream just closes, answering whether
       the buffered data could be written. */
-  bool commit();
+  [[nodiscard]] bool commit();
 
   /** True while the file is open. */
   bool isOpen() const { return file != nullptr; }

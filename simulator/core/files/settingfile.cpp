@@ -186,7 +186,9 @@ bool SettingFile::saveAsync(FileIOCompletionHandler* handler) {
   FileIOManager::NotifyEntry* entry = handler ? manager.addNotify(FileIOManager::kSave, getPath(), handler) : nullptr;
   int mode = (options & kCompressed) ? FileStorageContext::kDeflate : FileStorageContext::kPlain;
   FileIOManager::Worker& worker = manager.getWorker();
-  worker.enqueue(new FileIOManager::DataSaveTask(worker, getPath(), mode, entry, stream));
+  // A task the worker could not start a thread for stays queued and runs
+  // with the next one that starts it.
+  (void)worker.enqueue(new FileIOManager::DataSaveTask(worker, getPath(), mode, entry, stream));
   if (options & kAlternating) flipCurrent();
   return true;
 }

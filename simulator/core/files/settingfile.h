@@ -52,18 +52,18 @@ class SettingFile : public SettingFileHandler, public Attributes, public StaticS
       not fit (or that has no folder at all: no APPDATA, XDG_CONFIG_HOME or
       HOME) can then neither be loaded nor saved, rather than a file of a
       cut name being written. Answers whether the paths are usable. */
-  bool setup(int format, int options);
+  [[nodiscard]] bool setup(int format, int options);
 
   /** Reads the current file into the sections. Answers false for a missing,
       unreadable or malformed file (the sections keep what was read before
       the error; empty on a first start). With kAlternating, the next save
       goes to the other twin; when the current twin fails to load, the other
       one is tried and the next save replaces the one that failed. */
-  bool load();
+  [[nodiscard]] bool load();
 
   /** Encodes the sections and replaces the current file now, on the calling
       thread. Answers false on any failure; the previous file then stays. */
-  bool save();
+  [[nodiscard]] bool save();
 
   /** Encodes the sections now and leaves the writing to the background
       worker of FileIOManager::instance(). When answered true the request is
@@ -72,7 +72,7 @@ class SettingFile : public SettingFileHandler, public Attributes, public StaticS
       succeeded (saveCompleted) or failed (failed; the old file stays).
       Answers false when the sections could not be encoded or the paths are
       unusable; nothing is queued and handler stays the caller's. */
-  bool saveAsync(FileIOCompletionHandler* handler);
+  [[nodiscard]] bool saveAsync(FileIOCompletionHandler* handler);
 
   /** The file loaded or saved next: the alternate path when kAlternating
       and kAlternateCurrent are both set, else the main path. */
@@ -92,20 +92,20 @@ class SettingFile : public SettingFileHandler, public Attributes, public StaticS
   bool usable;
 
   void flipCurrent() { options ^= kAlternateCurrent; }
-  Core::IO::MemoryStream* encode();
+  [[nodiscard]] Core::IO::MemoryStream* encode();
 };
 
 /** Adds "/" to path unless it already ends with one (an empty path gets one
     too), then component. path holds at most SettingFile::kMaxPath characters
     plus the terminator; what does not fit is cut off and the answer is
     false. */
-bool appendPathComponent(char (&path)[SettingFile::kMaxPath + 1], const char* component);
+[[nodiscard]] bool appendPathComponent(char (&path)[SettingFile::kMaxPath + 1], const char* component);
 
 /** Reads the file at path into attributes in the given format (see
     Archiver::load). With a storage context (compressed file), the whole file
     is inflated first through its codec; a failed inflation fails the load.
     A file that cannot be opened fails. */
-bool loadSettingsFile(Attributes& attributes, const char* path, int format, FileStorageContext* codec);
+[[nodiscard]] bool loadSettingsFile(Attributes& attributes, const char* path, int format, FileStorageContext* codec);
 
 }  // namespace Portable
 }  // namespace Core

@@ -50,7 +50,7 @@ class BinaryWriter : public Core::AttributeHandler {
   bool isOk() const noexcept { return ok; }
 
   /// Hands the collected bytes to the stream now; answers `isOk`.
-  bool flush() { return finish(); }
+  [[nodiscard]] bool flush() { return finish(); }
 
  private:
   bool putName(const char* name);

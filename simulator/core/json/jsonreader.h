@@ -52,7 +52,7 @@ class Reader {
   Reader& operator=(const Reader&) = delete;
 
   /// Reads one whole document; true when it was well formed.
-  bool parseDocument();
+  [[nodiscard]] bool parseDocument();
 
  private:
   static constexpr std::size_t kNoName = ~std::size_t(0);

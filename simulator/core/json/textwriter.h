@@ -46,7 +46,7 @@ class TextWriter {
 
   /// Hands the buffered bytes to the stream. True when the stream accepted
   /// every byte written so far.
-  bool flush() noexcept;
+  [[nodiscard]] bool flush() noexcept;
 
   bool isCompact() const noexcept { return compact; }
   int getLevel() const noexcept { return level; }

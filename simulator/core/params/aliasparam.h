@@ -25,7 +25,7 @@ class AliasParam : public Parameter, public IParamObserver {
   // Attaches to `target` (lent; null detaches), leaving the previous one.
   // False, with nothing changed, when the target is this alias, resolves
   // to it, or cannot take another observer.
-  bool setTarget(Parameter* target);
+  [[nodiscard]] bool setTarget(Parameter* target);
   Parameter* getTarget() const { return target; }
 
   Parameter* resolve() override;

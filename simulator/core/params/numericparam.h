@@ -56,10 +56,10 @@ class NumericParam : public Parameter {
   // Value to position, through the curve or linearly.
   float normalize(float value) const;
   // Formats with the unit formatter into `buffer`; false without one.
-  bool formatUnit(char* buffer, int size) const;
+  [[nodiscard]] bool formatUnit(char* buffer, int size) const;
   // Reads `text` with the unit formatter; false without one or when the
   // text is not understood.
-  bool scanUnit(const char* text, float& result) const;
+  [[nodiscard]] bool scanUnit(const char* text, float& result) const;
   // Steps in normalised space (floats): `direction` is +1 or -1.
   void stepNormalized(int count, int direction);
 

@@ -145,7 +145,7 @@ class Parameter : public TypedObject {
 
   // Registers an observer (lent; it must remove itself before it dies).
   // False when it is null, already registered, or the list cannot grow.
-  bool addObserver(IParamObserver* observer);
+  [[nodiscard]] bool addObserver(IParamObserver* observer);
   // False when it was not registered.
   bool removeObserver(IParamObserver* observer);
   int countObservers() const;
@@ -170,7 +170,7 @@ class Parameter : public TypedObject {
   void changed(bool edit);
   // Replaces the static row by a private copy it owns. False (nothing
   // changed) when memory is short.
-  bool makeRowPrivate();
+  [[nodiscard]] bool makeRowPrivate();
   // Writable access to the private copy; call makeRowPrivate first.
   ParamDescriptor* privateRow() { return const_cast<ParamDescriptor*>(row); }
 

@@ -58,7 +58,7 @@ Parameter* ParameterList::create(const ParamDescriptor* row) {
 
   parameter->setOwner(owner);
   parameter->setNotifyOwner(notifyOwner);
-  parameters.add(parameter);  // room was made above
+  (void)parameters.add(parameter);  // room was made above
   if ((row->flags & ParamDescriptor::kPersistent) != 0) persistentCount++;
   if ((row->flags & ParamDescriptor::kPrivate) == 0) publicCount++;
   return parameter;

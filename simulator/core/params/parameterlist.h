@@ -31,16 +31,16 @@ class ParameterList {
   bool getNotifyOwner() const { return notifyOwner; }
 
   // Reserves room for `count` parameters; false when memory is short.
-  bool reserve(int count);
+  [[nodiscard]] bool reserve(int count);
 
   // Makes one parameter from `row` (lent, must outlive the parameter) and
   // appends it: type 2 a ListParam, 4 a StringParam, 5 an AliasParam, 6 a
   // ColorParam, anything else a NumericParam. Returns the new parameter,
   // lent, or null (nothing added) for a null row or when memory is short.
-  Parameter* create(const ParamDescriptor* row);
+  [[nodiscard]] Parameter* create(const ParamDescriptor* row);
   // Creates one parameter per row of `table`, in order. False when a row
   // could not be added (the rows before it stay).
-  bool createAll(const ParamDescriptor* table, int count);
+  [[nodiscard]] bool createAll(const ParamDescriptor* table, int count);
 
   // The parameter with `id` (binary search while the ids came in rising
   // order, else a scan), or null. Lent.

@@ -9,7 +9,7 @@ BackgroundWorker::BackgroundWorker(int priorityIndex)
     : priorityIndex(priorityIndex), currentTask(nullptr), thread(nullptr), lateThread(nullptr) {}
 
 BackgroundWorker::~BackgroundWorker() {
-  if (thread) stop();
+  if (thread) (void)stop();  // a thread that does not stop in time is detached
   deleteQueued();
   releaseLateThread(kStopTimeoutMs);
 }
@@ -22,7 +22,7 @@ bool BackgroundWorker::enqueue(BackgroundTask* task) {
 
   WorkerThread* newThread = new WorkerThread(*this);
   newThread->setName("BackgroundWorker");
-  newThread->setPriority(priorityIndex);
+  (void)newThread->setPriority(priorityIndex);  // the priority is a wish, not a condition
   if (!newThread->resume()) {
     delete newThread;
     std::fprintf(stderr, "BackgroundWorker: the thread could not be started\n");

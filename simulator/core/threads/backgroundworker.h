@@ -33,7 +33,7 @@ class BackgroundWorker {
   /** Appends the task (taken over, never null) to the queue and starts the
       thread when there is none. Answers false only when no thread could be
       started; the task then stays queued until stop() deletes it. */
-  bool enqueue(BackgroundTask* task);
+  [[nodiscard]] bool enqueue(BackgroundTask* task);
 
   /** Sets the stop flag, waits at most timeoutMs for the thread to end and
       deletes the tasks still queued (they never run). A task that is
@@ -42,7 +42,7 @@ class BackgroundWorker {
       (it runs nothing more); the destructor waits for it once more.
       Answers true when no thread is left. A later enqueue() starts a new
       thread. */
-  bool stop(int timeoutMs = kStopTimeoutMs);
+  [[nodiscard]] bool stop(int timeoutMs = kStopTimeoutMs);
 
   /** Number of tasks waiting (not counting the one running). */
   int countQueued();

@@ -41,7 +41,7 @@ class CoreThread {
   /** Stores the priority index (0..7; false for others, nothing changed).
       A running thread gets the new priority at once; a refused change is
       not an error. */
-  bool setPriority(int index);
+  [[nodiscard]] bool setPriority(int index);
   int getPriority() const { return priorityIndex; }
 
   /** Stored only: Linux has no ideal-processor hint (-1 for none). */
@@ -50,11 +50,11 @@ class CoreThread {
 
   /** Starts the thread. False when it was started before or the system
       cannot create a thread. */
-  bool resume();
+  [[nodiscard]] bool resume();
 
   /** Waits at most timeoutMs milliseconds (negative: without limit) for the
       thread to end. True when it has ended (or was never started). */
-  bool wait(int timeoutMs);
+  [[nodiscard]] bool wait(int timeoutMs);
 
   /** Lets a thread that did not end run on without this object (it can no
       longer be waited for). Linux cannot stop a thread safely from outside. */

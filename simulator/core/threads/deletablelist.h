@@ -28,7 +28,7 @@ class DeletableList : public StaticSingleton<DeletableList> {
   /** Takes over object (deleted at exit or by deleteAll()). Null, an
       object already in the list, or no memory to grow the list is refused
       (false; the object is then not taken over). */
-  bool add(Deletable* object);
+  [[nodiscard]] bool add(Deletable* object);
 
   /** Forgets object without deleting it (for a singleton that is deleted
       early). False when it is not in the list. */

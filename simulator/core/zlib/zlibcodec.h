@@ -24,12 +24,12 @@ class ZlibCodec {
   /** Deflates length bytes of data into output (lent) and finishes the
       stream, then rewinds output to position 0. Answers false when zlib or
       the output fails; bytes already written stay in output. */
-  bool compress(Core::IO::Stream* output, const void* data, int length);
+  [[nodiscard]] bool compress(Core::IO::Stream* output, const void* data, int length);
   /** Inflates length bytes of data into output (lent) up to the end of the
       compressed stream, then rewinds output to 0. Answers false on corrupt or
       truncated input, input after the end of the stream, more than 16 MiB of
       output, or a refused write; what was written stays in output. */
-  bool decompress(Core::IO::Stream* output, const void* data, int length);
+  [[nodiscard]] bool decompress(Core::IO::Stream* output, const void* data, int length);
 
   float getLevelFraction() const { return levelFraction; }
   int getWindowBits() const { return windowBits; }
@@ -50,13 +50,13 @@ void initializeZlibContexts();
 /** Deflates with a zlib header (window 15, level 1) into output (lent) and
     rewinds it to 0. The main thread uses its shared codec, other threads a
     fresh stream per call. Answers success. */
-bool compressToStream(Core::IO::Stream* output, const void* data, int length);
+[[nodiscard]] bool compressToStream(Core::IO::Stream* output, const void* data, int length);
 
 /** Inflates data with the given window bits (15 zlib stream, -15 raw) into
     output (lent) and rewinds it to 0. Same failures as ZlibCodec::decompress.
     The main thread uses its shared codecs for 15 and -15, other threads and
     other window bits a fresh stream per call. */
-bool decompressToStream(Core::IO::Stream* output, const void* data, int length, int windowBits);
+[[nodiscard]] bool decompressToStream(Core::IO::Stream* output, const void* data, int length, int windowBits);
 
 }  // namespace Portable
 }  // namespace Core

@@ -19,7 +19,7 @@ ZlibCompressorStream::ZlibCompressorStream(float levelFraction, Core::IO::Stream
 
 ZlibCompressorStream::~ZlibCompressorStream() {
   if (valid) {
-    if (output && !ended && !broken) finish();
+    if (output && !ended && !broken) (void)finish();  // nobody is left to hear a failure
     deflateEnd(&zstream);
   }
 }

@@ -10,7 +10,7 @@ ZlibDecompressorStream::ZlibDecompressorStream(Core::IO::Stream* output, int win
 
 ZlibDecompressorStream::~ZlibDecompressorStream() {
   if (valid) {
-    if (output && !ended && !broken) finish();
+    if (output && !ended && !broken) (void)finish();  // nobody is left to hear a failure
     inflateEnd(&zstream);
   }
 }

@@ -48,7 +48,7 @@ class ZlibTransformStream : public Core::IO::Stream {
       the end of the stream. Answers false on a zlib error, a refused write,
       or (for inflate) input that ended before the end of the stream. A stream
       that has already finished answers true without writing anything. */
-  bool finish();
+  [[nodiscard]] bool finish();
 
   /** Attaches the output stream (lent; null detaches it). */
   void setOutput(Core::IO::Stream* output) { this->output = output; }

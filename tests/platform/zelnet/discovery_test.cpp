@@ -59,7 +59,7 @@ class ServerProcess {
   static void runChild(const Settings& settings, const std::string& serial, int in, int out) {
     NetworkManager manager(settings);
     manager.setReportFunction([](void*, const char*) {}, nullptr);
-    manager.start(0);
+    (void)manager.start(0);  // the parent sees a failure: the server never shows
     TestServer server(manager);
     const int64_t end = nowMs() + 30000;
     while (nowMs() < end) {
@@ -71,7 +71,7 @@ class ServerProcess {
           const uint32_t id = server.registerAs("QV410", serial.c_str());
           ::write(out, &id, sizeof id);
         } else if (c == 'u') {
-          manager.unregisterServer(&server);
+          (void)manager.unregisterServer(&server);
         }
       }
       manager.processEvents();
@@ -83,25 +83,24 @@ class ServerProcess {
   int answer = -1;
 };
 
+class ZelDiscovery : public ZelnetTest {};
+
 }  // namespace
 
-TEST(ZelDiscovery, ServerOfAnotherProcessComesAndGoes) {
-  TestEnvironment env;
+TEST_F(ZelDiscovery, ServerOfAnotherProcessComesAndGoes) {
   env.settings.probeIntervalMs = 600;  // long enough that one round and two differ clearly
   const std::string serial = "disc-" + std::to_string(::getpid());
   ServerProcess child(env.settings, serial);
   ASSERT_GT(child.pid, 0);
 
-  NetworkManager client(env.settings);
-  ServerListenerLog log;
-  client.addServerListener(&log);
-  ASSERT_EQ(client.start(0), 0);
-  pumpFor({&client}, env.settings.probeIntervalMs);  // probing is under way
+  Watcher& client = addWatcher();
+  ServerListenerLog& log = client.log;
+  pumpFor(env.settings.probeIntervalMs);  // probing is under way
 
   const int64_t registered = nowMs();
   const uint32_t serverId = child.registerServer();
   ASSERT_NE(serverId, 0u);
-  ASSERT_TRUE(pumpUntil({&client}, [&] { return log.has('a', serverId); }));
+  ASSERT_TRUE(pumpUntil([&] { return log.has('a', serverId); }));
   EXPECT_LE(nowMs() - registered, env.settings.probeIntervalMs + 300) << "more than one probe round";
   const ServerEvent* e = log.find('a', serial);
   ASSERT_NE(e, nullptr);
@@ -110,51 +109,44 @@ TEST(ZelDiscovery, ServerOfAnotherProcessComesAndGoes) {
   EXPECT_EQ(e->deviceType, "SPK");
   ServerRecord record{};
   record.size = sizeof record;
-  ASSERT_EQ(client.getServerRecord(serverId, record), 0);
+  ASSERT_EQ(client.manager.getServerRecord(serverId, record), 0);
   EXPECT_EQ(std::string(record.address), "127.0.0.1");
   EXPECT_NE(record.port, 0);
   EXPECT_EQ(record.locality, 1);
 
   // Still there after a few rounds, reported once.
-  pumpFor({&client}, env.settings.probeIntervalMs * 3);
+  pumpFor(env.settings.probeIntervalMs * 3);
   EXPECT_EQ(std::count_if(log.events.begin(), log.events.end(), [&](const ServerEvent& e) { return e.id == serverId; }),
             1);
 
   const int64_t leaving = nowMs();
   child.unregisterServer();
-  ASSERT_TRUE(pumpUntil({&client}, [&] { return log.has('u', serverId); }));
+  ASSERT_TRUE(pumpUntil([&] { return log.has('u', serverId); }));
   EXPECT_LE(nowMs() - leaving, 3 * env.settings.probeIntervalMs + 250);
   record.size = sizeof record;
-  EXPECT_EQ(client.getServerRecord(serverId, record), -1);
+  EXPECT_EQ(client.manager.getServerRecord(serverId, record), -1);
 }
 
-TEST(ZelDiscovery, KilledServerBecomesUnavailableWithinThreeRounds) {
-  TestEnvironment env;
-  env.settings.probeIntervalMs = 600;
+TEST_F(ZelDiscovery, KilledServerBecomesUnavailableWithinThreeRounds) {
+  env.settings.probeIntervalMs = 300;  // the time allowed below is 3.5 rounds and a fixed margin
   const std::string serial = "kill-" + std::to_string(::getpid());
   ServerProcess child(env.settings, serial);
   ASSERT_GT(child.pid, 0);
   const uint32_t serverId = child.registerServer();
   ASSERT_NE(serverId, 0u);
 
-  NetworkManager client(env.settings);
-  ServerListenerLog log;
-  client.addServerListener(&log);
-  client.addErrorListener(&log);
-  RecordingHandler handler;
-  uint32_t linkId = 0;
-  client.addLinkHandler(linkId, &handler);
-  ASSERT_EQ(client.start(0), 0);
-  ASSERT_TRUE(pumpUntil({&client}, [&] { return log.has('a', serverId); }));
-  ASSERT_EQ(client.openLink(linkId, serverId, 1, 0), 0);
+  Watcher& client = addWatcher();
+  ServerListenerLog& log = client.log;
+  ASSERT_TRUE(pumpUntil([&] { return log.has('a', serverId); }));
+  ASSERT_EQ(client.manager.openLink(client.linkId, serverId, 1, 0), 0);
   ServerRecord record{};
   record.size = sizeof record;
-  ASSERT_EQ(client.getServerRecord(serverId, record), 0);
-  pumpFor({&client}, 50);
+  ASSERT_EQ(client.manager.getServerRecord(serverId, record), 0);
+  pumpFor(50);
 
   const int64_t killed = nowMs();
   child.killNow();
-  ASSERT_TRUE(pumpUntil({&client}, [&] { return log.has('u', serverId); }));
+  ASSERT_TRUE(pumpUntil([&] { return log.has('u', serverId); }));
   // Three missed rounds, judged half a round after the third probe.
   EXPECT_LE(nowMs() - killed, 3 * env.settings.probeIntervalMs + env.settings.probeIntervalMs / 2 + 250);
   // The open link's connection dropped: error 1003 for the server's address and port.
@@ -163,33 +155,26 @@ TEST(ZelDiscovery, KilledServerBecomesUnavailableWithinThreeRounds) {
   EXPECT_EQ(log.errors.front().address, "127.0.0.1");
   EXPECT_EQ(log.errors.front().port, record.port);
   // Nothing can be sent to it any more.
-  ParamValuePacket v = makeValue(linkId, serverId, "x", 0);
-  EXPECT_EQ(client.send(&v.header, 0), -1);
+  TestRecord v = makeValue(client.linkId, serverId, "x", 0);
+  EXPECT_EQ(client.manager.send(&v.header, 0), -1);
 }
 
-TEST(ZelDiscovery, RescanProbesAtOnceAndSimulatedErrorsAreFlagged) {
-  TestEnvironment env;
+TEST_F(ZelDiscovery, RescanProbesAtOnceAndSimulatedErrorsAreFlagged) {
   env.settings.probeIntervalMs = 5000;  // only the first round and rescans
-  NetworkManager serverSide(env.settings);
-  serverSide.start(0);
-  NetworkManager client(env.settings);
-  ServerListenerLog log;
-  client.addServerListener(&log);
-  client.addErrorListener(&log);
-  client.start(0);
-  pumpFor({&client, &serverSide}, 50);
+  // The client's first round goes out before the server is there.
+  Watcher& client = addWatcher();
+  ServerListenerLog& log = client.log;
+  pumpFor(50);
 
-  TestServer server(serverSide);
-  const uint32_t serverId = server.registerAs("KR7", "rescan-1");
-  pumpFor({&client, &serverSide}, 100);
+  startServer("rescan-1", "KR7");
+  pumpFor(100);
   EXPECT_FALSE(log.has('a', serverId));  // the next round is seconds away
-  ASSERT_EQ(client.rescan(1), 0);
-  ASSERT_TRUE(pumpUntil(
-      {&client, &serverSide}, [&] { return log.has('a', serverId); }, 1000));
+  ASSERT_EQ(client.manager.rescan(1), 0);
+  ASSERT_TRUE(pumpUntil([&] { return log.has('a', serverId); }, 1000));
 
-  client.simulateErrors();
+  client.manager.simulateErrors();
   EXPECT_TRUE(log.errors.empty());  // delivered in the pump only
-  client.pump();
+  client.manager.pump();
   ASSERT_EQ(log.errors.size(), 1u);
   EXPECT_EQ(log.errors[0].code, kErrorConnectionDropped);
   EXPECT_EQ(log.errors[0].flag, 1);

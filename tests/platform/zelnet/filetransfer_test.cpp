@@ -66,18 +66,20 @@ std::vector<uint8_t> readFile(const fs::path& p) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-struct FileFixture {
-  explicit FileFixture(const std::string& serial) : serverSide(env.settings), server(serverSide) {
-    serverSide.start(0);
-    serverId = server.registerAs("QV410", serial.c_str());
-    client = std::make_unique<Client>(env.settings, serverSide, serial);
-    Client& c = *client;
+// The test server and one client whose handler hands file records to its
+// file transfer manager, as the application's would.
+class ZelFiles : public ZelnetTest {
+ protected:
+  void start(const std::string& serverSerial) {
+    startServer(serverSerial);
+    Client& c = addClient(false);
     c.handler.onPacket = [&c](void* context, const PacketHeader* packet) -> int32_t {
       if (packet->code == kPacketAF || packet->code == kPacketDF || packet->code == kPacketSF)
         return c.manager.getFileTransferManager().handleRecord(context, packet);
       return c.manager.defaultHandling(context, packet);
     };
     c.open();
+    client = &c;
     folder = fs::path(env.settings.fileRoot) / serial;
   }
   // Runs one operation to its end.
@@ -89,9 +91,8 @@ struct FileFixture {
     writeText(rq.argument, argument);
     ASSERT_EQ(client->manager.getFileTransferManager().startRequest(rq, &t, receiving), 0);
     EXPECT_EQ(t.finished, 0);  // callbacks come from the pump only
-    ASSERT_TRUE(pumpUntil(
-        {&client->manager, &serverSide}, [&] { return t.finished > 0; }, 20000));
-    pumpFor({&client->manager, &serverSide}, 10);
+    ASSERT_TRUE(pumpUntil([&] { return t.finished > 0; }, 20000));
+    pumpFor(10);
     EXPECT_EQ(t.finished, 1);
   }
   std::string list(const std::string& path) {
@@ -105,63 +106,59 @@ struct FileFixture {
     for (auto& e : fs::recursive_directory_iterator(p)) n += e.is_regular_file();
     return n;
   }
-  TestEnvironment env;
-  NetworkManager serverSide;
-  TestServer server;
-  uint32_t serverId = 0;
-  std::unique_ptr<Client> client;
+  Client* client = nullptr;
   fs::path folder;
 };
 
 }  // namespace
 
-TEST(ZelFiles, FileOfSomeMegabytesRoundTrips) {
-  FileFixture f("files-1");
+TEST_F(ZelFiles, FileOfSomeMegabytesRoundTrips) {
+  start("files-1");
   const std::vector<uint8_t> data = randomBytes(3 * 1024 * 1024 + 123, 7);
 
   Transfer store(data);
-  f.run(kFileStore, "DFU/upgrade.bin", store, false);
+  run(kFileStore, "DFU/upgrade.bin", store, false);
   ASSERT_TRUE(store.succeeded());
-  EXPECT_EQ(readFile(f.folder / "DFU" / "upgrade.bin"), data);
+  EXPECT_EQ(readFile(folder / "DFU" / "upgrade.bin"), data);
 
-  EXPECT_EQ(f.list(""), "d 0 DFU\n");
-  EXPECT_EQ(f.list("DFU"), "f " + std::to_string(data.size()) + " upgrade.bin\n");
+  EXPECT_EQ(list(""), "d 0 DFU\n");
+  EXPECT_EQ(list("DFU"), "f " + std::to_string(data.size()) + " upgrade.bin\n");
 
   Transfer rename;
-  f.run(kFileRename, "DFU/upgrade.bin", rename, true, "firmware.bin");
+  run(kFileRename, "DFU/upgrade.bin", rename, true, "firmware.bin");
   ASSERT_TRUE(rename.succeeded());
-  EXPECT_EQ(f.list("DFU"), "f " + std::to_string(data.size()) + " firmware.bin\n");
+  EXPECT_EQ(list("DFU"), "f " + std::to_string(data.size()) + " firmware.bin\n");
 
   Transfer retrieve;
-  f.run(kFileRetrieve, "DFU/firmware.bin", retrieve, true);
+  run(kFileRetrieve, "DFU/firmware.bin", retrieve, true);
   ASSERT_TRUE(retrieve.succeeded());
   EXPECT_EQ(retrieve.received, data);
   EXPECT_EQ(retrieve.statuses.size(), (data.size() + 4095) / 4096);
 
   Transfer remove;
-  f.run(kFileDelete, "DFU/firmware.bin", remove, true);
+  run(kFileDelete, "DFU/firmware.bin", remove, true);
   ASSERT_TRUE(remove.succeeded());
-  EXPECT_EQ(f.list("DFU"), "");
+  EXPECT_EQ(list("DFU"), "");
   Transfer removeFolder;
-  f.run(kFileDelete, "DFU", removeFolder, true);
+  run(kFileDelete, "DFU", removeFolder, true);
   EXPECT_TRUE(removeFolder.succeeded());
 
   // Missing files fail; an empty file is one empty last chunk.
   Transfer missing;
-  f.run(kFileRetrieve, "DFU/firmware.bin", missing, true);
+  run(kFileRetrieve, "DFU/firmware.bin", missing, true);
   EXPECT_FALSE(missing.succeeded());
   Transfer empty;
-  f.run(kFileStore, "empty", empty, false);
+  run(kFileStore, "empty", empty, false);
   EXPECT_TRUE(empty.succeeded());
   EXPECT_EQ(empty.filled, 1);
   Transfer emptyBack;
-  f.run(kFileRetrieve, "empty", emptyBack, true);
+  run(kFileRetrieve, "empty", emptyBack, true);
   EXPECT_TRUE(emptyBack.succeeded());
   EXPECT_EQ(emptyBack.statuses, std::vector<int16_t>{kFileStatusLast});
 }
 
-TEST(ZelFiles, CompressedTransfersTravelAsOneZlibStream) {
-  FileFixture f("files-2");
+TEST_F(ZelFiles, CompressedTransfersTravelAsOneZlibStream) {
+  start("files-2");
   std::string original;
   for (int i = 0; i < 40000; ++i) original += "line " + std::to_string(i % 97) + " of the firmware notes\n";
   uLongf packedSize = compressBound(uLong(original.size()));
@@ -172,13 +169,13 @@ TEST(ZelFiles, CompressedTransfersTravelAsOneZlibStream) {
   packed.resize(packedSize);
 
   Transfer store(packed);
-  f.run(kFileStoreCompressed, "notes.txt", store, false);
+  run(kFileStoreCompressed, "notes.txt", store, false);
   ASSERT_TRUE(store.succeeded());
-  const std::vector<uint8_t> stored = readFile(f.folder / "notes.txt");
+  const std::vector<uint8_t> stored = readFile(folder / "notes.txt");
   EXPECT_EQ(std::string(stored.begin(), stored.end()), original);
 
   Transfer retrieve;
-  f.run(kFileRetrieveCompressed, "notes.txt", retrieve, true);
+  run(kFileRetrieveCompressed, "notes.txt", retrieve, true);
   ASSERT_TRUE(retrieve.succeeded());
   EXPECT_LT(retrieve.received.size(), original.size() / 4);
   std::vector<uint8_t> inflated(original.size() + 16);
@@ -189,92 +186,91 @@ TEST(ZelFiles, CompressedTransfersTravelAsOneZlibStream) {
 
   // A compressed store whose data is no zlib stream fails and leaves nothing.
   Transfer broken(randomBytes(10000, 3));
-  f.run(kFileStoreCompressed, "broken.txt", broken, false);
+  run(kFileStoreCompressed, "broken.txt", broken, false);
   EXPECT_FALSE(broken.succeeded());
-  EXPECT_FALSE(fs::exists(f.folder / "broken.txt"));
+  EXPECT_FALSE(fs::exists(folder / "broken.txt"));
 }
 
-TEST(ZelFiles, PathsOutsideTheFolderAreRefused) {
-  FileFixture f("files-3");
+TEST_F(ZelFiles, PathsOutsideTheFolderAreRefused) {
+  start("files-3");
   const std::vector<std::string> bad = {"../escape",           "/tmp/escape", "a//b",        "a/./b", "a/../../b",
                                         std::string(129, 'n'), "a\\b",        "line\nbreak", ""};
   for (const std::string& path : bad) {
     Transfer t(std::vector<uint8_t>(100, 'x'));
-    f.run(kFileStore, path, t, false);
+    run(kFileStore, path, t, false);
     EXPECT_FALSE(t.succeeded()) << path;
     Transfer r;
-    f.run(kFileRetrieve, path, r, true);
+    run(kFileRetrieve, path, r, true);
     EXPECT_FALSE(r.succeeded()) << path;
     EXPECT_EQ(r.statuses.back(), kFileStatusError) << path;
   }
-  EXPECT_EQ(f.filesUnder(f.env.folder), 0u);
+  EXPECT_EQ(filesUnder(env.folder), 0u);
 
   Transfer a(std::vector<uint8_t>(10, 'a')), b(std::vector<uint8_t>(10, 'b'));
-  f.run(kFileStore, "a", a, false);
-  f.run(kFileStore, "b", b, false);
+  run(kFileStore, "a", a, false);
+  run(kFileStore, "b", b, false);
   for (const std::string& newName : {std::string("b"), std::string("../a"), std::string("x/y")}) {
     Transfer rename;
-    f.run(kFileRename, "a", rename, true, newName);
+    run(kFileRename, "a", rename, true, newName);
     EXPECT_FALSE(rename.succeeded()) << newName;
   }
-  EXPECT_EQ(readFile(f.folder / "b"), std::vector<uint8_t>(10, 'b'));
-  EXPECT_EQ(f.filesUnder(f.env.folder), 2u);
+  EXPECT_EQ(readFile(folder / "b"), std::vector<uint8_t>(10, 'b'));
+  EXPECT_EQ(filesUnder(env.folder), 2u);
 }
 
-TEST(ZelFiles, DeviceRefusalAndUnapprovedStartsStoreNothing) {
-  FileFixture f("files-4");
-  f.server.answer = kFileStatusNotSubscribed;
+TEST_F(ZelFiles, DeviceRefusalAndUnapprovedStartsStoreNothing) {
+  start("files-4");
+  server->answer = kFileStatusNotSubscribed;
   Transfer refused;
-  f.run(kFileRetrieve, "anything", refused, true);
+  run(kFileRetrieve, "anything", refused, true);
   EXPECT_FALSE(refused.succeeded());
   EXPECT_EQ(refused.statuses, std::vector<int16_t>{kFileStatusNotSubscribed});
   Transfer refusedStore(std::vector<uint8_t>(10, 'x'));
-  f.run(kFileStore, "stored", refusedStore, false);
+  run(kFileStore, "stored", refusedStore, false);
   EXPECT_FALSE(refusedStore.succeeded());
   EXPECT_EQ(refusedStore.filled, 0);
 
   // A client that skips the request and starts a store on its own gets status 2.
   FileStartPacket start{};
-  start.header = {kPacketSF, sizeof start, f.client->linkId, f.serverId};
+  start.header = {kPacketSF, sizeof start, client->linkId, serverId};
   start.tag = 77;
   start.operation = kFileStore;
   writeText(start.path, "sneaky");
-  const size_t answers = f.client->handler.count(kPacketDF);
-  ASSERT_EQ(f.client->manager.send(&start.header, 0), 0);
-  ASSERT_TRUE(pumpUntil({&f.client->manager, &f.serverSide},
-                        [&] { return f.client->handler.count(kPacketDF) == answers + 1; }));
+  const size_t answers = client->handler.count(kPacketDF);
+  ASSERT_EQ(client->manager.send(&start.header, 0), 0);
+  ASSERT_TRUE(pumpUntil([&] { return client->handler.count(kPacketDF) == answers + 1; }));
   FileReplyPacket answer{};
-  std::memcpy(&answer, f.client->handler.records.back().bytes.data(), sizeof answer);
+  std::memcpy(&answer, client->handler.records.back().bytes.data(), sizeof answer);
   EXPECT_EQ(answer.status, kFileStatusError);
   EXPECT_EQ(answer.tag, 77u);
-  EXPECT_EQ(f.filesUnder(f.env.folder), 0u);
+  EXPECT_EQ(filesUnder(env.folder), 0u);
 }
 
-TEST(ZelFiles, CancelAndFailuresEndOnceAndLeaveNoPartialFile) {
-  FileFixture f("files-5");
-  FileTransferManager& files = f.client->manager.getFileTransferManager();
+TEST_F(ZelFiles, CancelAndFailuresEndOnceAndLeaveNoPartialFile) {
+  start("files-5");
+  FileTransferManager& files = client->manager.getFileTransferManager();
   Transfer big(randomBytes(4 * 1024 * 1024, 9));
   FileRequestPacket rq{};
-  rq.header = {kPacketRF, sizeof rq, f.client->linkId, f.serverId};
+  rq.header = {kPacketRF, sizeof rq, client->linkId, serverId};
   rq.operation = kFileStore;
   writeText(rq.path, "big.bin");
   ASSERT_EQ(files.startRequest(rq, &big, false), 0);
   EXPECT_EQ(files.startRequest(rq, &big, false), -1);  // one transfer per callbacks
-  ASSERT_TRUE(pumpUntil({&f.client->manager, &f.serverSide}, [&] { return big.filled > 40; }));
+  ASSERT_TRUE(pumpUntil([&] { return big.filled > 40; }));
   ASSERT_EQ(files.cancel(&big), 0);
   EXPECT_EQ(big.finished, 1);
   EXPECT_EQ(files.cancel(&big), -1);
-  pumpFor({&f.client->manager, &f.serverSide}, 100);
+  pumpFor(100);
   EXPECT_EQ(big.finished, 1);
-  EXPECT_EQ(f.filesUnder(f.env.folder), 0u);  // the partial store was discarded
+  EXPECT_EQ(filesUnder(env.folder), 0u);  // the partial store was discarded
 
   // A receiver that cannot take a chunk aborts the transfer.
   Transfer source(randomBytes(100000, 4));
-  f.run(kFileStore, "src.bin", source, false);
+  run(kFileStore, "src.bin", source, false);
   ASSERT_TRUE(source.succeeded());
   Transfer sink;
   sink.refuseTake = true;
-  f.run(kFileRetrieve, "src.bin", sink, true);
+  run(kFileRetrieve, "src.bin", sink, true);
   EXPECT_EQ(sink.statuses.size(), 1u);
 
   // Ending the link ends its transfers at once.
@@ -282,34 +278,34 @@ TEST(ZelFiles, CancelAndFailuresEndOnceAndLeaveNoPartialFile) {
   writeText(rq.path, "src.bin");
   rq.operation = kFileRetrieve;
   ASSERT_EQ(files.startRequest(rq, &pending, true), 0);
-  files.endOfLink(f.client->linkId, 0);
+  files.endOfLink(client->linkId, 0);
   EXPECT_EQ(pending.finished, 1);
 
   // A request for a server that is not there ends in the next pump.
   Transfer nowhere;
-  rq.header.receiver = f.serverId ^ 0x100;
+  rq.header.receiver = serverId ^ 0x100;
   ASSERT_EQ(files.startRequest(rq, &nowhere, true), 0);
   EXPECT_EQ(nowhere.finished, 0);
-  f.client->manager.pump();
+  client->manager.pump();
   EXPECT_EQ(nowhere.finished, 1);
   EXPECT_FALSE(nowhere.succeeded());
 }
 
 // A connection kept past its grace period for a running transfer must not
 // make the caller's loop spin: the library's timeout stays above 0.
-TEST(ZelFiles, ConnectionKeptForATransferDoesNotSpinTheLoop) {
-  FileFixture f("files-6");
-  f.server.onPacket = [](void*, const PacketHeader*) -> int32_t { return 0; };  // never answers
-  NetworkManager& client = f.client->manager;
+TEST_F(ZelFiles, ConnectionKeptForATransferDoesNotSpinTheLoop) {
+  start("files-6");
+  server->onPacket = [](void*, const PacketHeader*) -> int32_t { return 0; };  // never answers
+  NetworkManager& manager = client->manager;
   Transfer waiting(randomBytes(1000, 3));
   FileRequestPacket rq{};
-  rq.header = {kPacketRF, sizeof rq, f.client->linkId, f.serverId};
+  rq.header = {kPacketRF, sizeof rq, client->linkId, serverId};
   rq.operation = kFileStore;
   writeText(rq.path, "slow.bin");
-  ASSERT_EQ(client.getFileTransferManager().startRequest(rq, &waiting, false), 0);
-  pumpFor({&client, &f.serverSide}, 50);
-  ASSERT_EQ(client.openLink(f.client->linkId, f.serverId, 0, 0), 0);
-  pumpFor({&client, &f.serverSide}, f.env.settings.linkGraceMs + 200);
+  ASSERT_EQ(manager.getFileTransferManager().startRequest(rq, &waiting, false), 0);
+  pumpFor(50);
+  ASSERT_EQ(manager.openLink(client->linkId, serverId, 0, 0), 0);
+  pumpFor(env.settings.linkGraceMs + 200);
   EXPECT_EQ(waiting.finished, 0);  // the transfer still runs on its connection
-  EXPECT_GT(client.getTimeout(), 0);
+  EXPECT_GT(manager.getTimeout(), 0);
 }

@@ -16,49 +16,44 @@ MessagePacket makeMessage(uint32_t code, uint32_t sender, uint32_t receiver, con
   return m;
 }
 
+class ZelLinks : public ZelnetTest {};
+
 }  // namespace
 
-TEST(ZelLinks, RecordsTravelBothWaysWithSenderAndReceiver) {
-  TestEnvironment env;
-  NetworkManager serverSide(env.settings);
-  ASSERT_EQ(serverSide.start(0), 0);
-  TestServer server(serverSide);
-  const uint32_t serverId = server.registerAs("QV410", "links-1");
-  ASSERT_NE(serverId, 0u);
-  Client client(env.settings, serverSide, "links-1");
-  ASSERT_EQ(client.serverId, serverId);
-  ASSERT_TRUE(client.open());
+TEST_F(ZelLinks, RecordsTravelBothWaysWithSenderAndReceiver) {
+  startServer("links-1");
+  Client& client = addClient();
 
-  // Client to device: a value record and a message whose body is carried along.
-  ParamValuePacket vp = makeValue(client.linkId, serverId, "ch1/eq/gain", 0.25f);
+  // Client to device: a fixed record and a message whose body is carried along.
+  TestRecord vp = makeValue(client.linkId, serverId, "ch1/eq/gain", 0.25f);
   ASSERT_EQ(client.manager.send(&vp.header, 0), 0);
   const std::string body = "{\"id\":\"Subscribe\",\"clientName\":\"t\"}";
   MessagePacket subscribe = makeMessage(kPacketMJ, client.linkId, serverId, body);
   ASSERT_EQ(client.manager.send(&subscribe.header, 0), 0);
-  ASSERT_TRUE(pumpUntil({&serverSide, &client.manager}, [&] { return server.records.size() == 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return server->records.size() == 2; }));
 
-  const Received& value = server.records[0];
-  EXPECT_EQ(value.code, kPacketVP);
+  const Received& value = server->records[0];
+  EXPECT_EQ(value.code, kTestRecord);
   EXPECT_EQ(value.sender, client.linkId);  // the client id is the link id when it is free
   EXPECT_EQ(value.receiver, serverId);
-  ParamValuePacket got{};
+  TestRecord got{};
   std::memcpy(&got, value.bytes.data(), sizeof got);
   EXPECT_EQ(readText(got.path), "ch1/eq/gain");
   EXPECT_FLOAT_EQ(got.value, 0.25f);
-  EXPECT_EQ(std::string(server.records[1].bytes.begin(), server.records[1].bytes.end()), body);
-  EXPECT_TRUE(serverSide.isLocal(value.sender));
+  EXPECT_EQ(std::string(server->records[1].bytes.begin(), server->records[1].bytes.end()), body);
+  EXPECT_TRUE(serverSide->isLocal(value.sender));
 
   // Device to client: the receiver is the client id on the device and the
   // link id at the client; an empty and a large message body survive.
-  ParamValuePacket back = makeValue(serverId, value.sender, "ch1/eq/gain", 0.5f);
-  ASSERT_EQ(serverSide.sendPacket(&back.header, 0), 0);
+  TestRecord back = makeValue(serverId, value.sender, "ch1/eq/gain", 0.5f);
+  ASSERT_EQ(serverSide->sendPacket(&back.header, 0), 0);
   MessagePacket empty = makeMessage(kPacketMZ, serverId, value.sender, "");
-  ASSERT_EQ(serverSide.sendPacket(&empty.header, 0), 0);
+  ASSERT_EQ(serverSide->sendPacket(&empty.header, 0), 0);
   std::string large(3 * 1024 * 1024, 'x');
   for (size_t i = 0; i < large.size(); ++i) large[i] = char('a' + i % 26);
   MessagePacket sync = makeMessage(kPacketMZ, serverId, value.sender, large);
-  ASSERT_EQ(serverSide.sendPacket(&sync.header, 0), 0);
-  ASSERT_TRUE(pumpUntil({&serverSide, &client.manager}, [&] { return client.handler.records.size() == 3; }));
+  ASSERT_EQ(serverSide->sendPacket(&sync.header, 0), 0);
+  ASSERT_TRUE(pumpUntil([&] { return client.handler.records.size() == 3; }));
   for (const Received& r : client.handler.records) {
     EXPECT_EQ(r.sender, serverId);
     EXPECT_EQ(r.receiver, client.linkId);
@@ -68,30 +63,25 @@ TEST(ZelLinks, RecordsTravelBothWaysWithSenderAndReceiver) {
 
   // A record to a client that does not exist, or from a server that is not
   // registered here, is refused.
-  ParamValuePacket nobody = makeValue(serverId, 999, "x", 0);
-  EXPECT_EQ(serverSide.sendPacket(&nobody.header, 0), -1);
-  ParamValuePacket notMine = makeValue(serverId + 1, value.sender, "x", 0);
-  EXPECT_EQ(serverSide.sendPacket(&notMine.header, 0), -1);
+  TestRecord nobody = makeValue(serverId, 999, "x", 0);
+  EXPECT_EQ(serverSide->sendPacket(&nobody.header, 0), -1);
+  TestRecord notMine = makeValue(serverId + 1, value.sender, "x", 0);
+  EXPECT_EQ(serverSide->sendPacket(&notMine.header, 0), -1);
 }
 
-TEST(ZelLinks, SendingRefusesMalformedRecords) {
-  TestEnvironment env;
-  NetworkManager serverSide(env.settings);
-  serverSide.start(0);
-  TestServer server(serverSide);
-  const uint32_t serverId = server.registerAs("QV410", "links-2");
-  Client client(env.settings, serverSide, "links-2");
-  ASSERT_TRUE(client.open());
+TEST_F(ZelLinks, SendingRefusesMalformedRecords) {
+  startServer("links-2");
+  Client& client = addClient();
 
-  ParamValuePacket wrongSize = makeValue(client.linkId, serverId, "a", 0);
+  TestRecord wrongSize = makeValue(client.linkId, serverId, "a", 0);
   wrongSize.header.size = 150;
   EXPECT_EQ(client.manager.send(&wrongSize.header, 0), -1);
-  ParamValuePacket unterminated = makeValue(client.linkId, serverId, "a", 0);
+  TestRecord unterminated = makeValue(client.linkId, serverId, "a", 0);
   std::memset(unterminated.path, 'p', sizeof unterminated.path);
   EXPECT_EQ(client.manager.send(&unterminated.header, 0), -1);
-  ParamValuePacket unknownLink = makeValue(client.linkId + 7, serverId, "a", 0);
+  TestRecord unknownLink = makeValue(client.linkId + 7, serverId, "a", 0);
   EXPECT_EQ(client.manager.send(&unknownLink.header, 0), -1);
-  ParamValuePacket unknownServer = makeValue(client.linkId, serverId ^ 0x100, "a", 0);
+  TestRecord unknownServer = makeValue(client.linkId, serverId ^ 0x100, "a", 0);
   EXPECT_EQ(client.manager.send(&unknownServer.header, 0), -1);
   MessagePacket huge{};
   huge.header = {kPacketMJ, 24, client.linkId, serverId};
@@ -99,39 +89,37 @@ TEST(ZelLinks, SendingRefusesMalformedRecords) {
   huge.body = &dummy;
   huge.length = kMaxMessageBody + 1;
   EXPECT_EQ(client.manager.send(&huge.header, 0), -1);
-  pumpFor({&serverSide, &client.manager}, 50);
-  EXPECT_TRUE(server.records.empty());
+  pumpFor(50);
+  EXPECT_TRUE(server->records.empty());
 }
 
-TEST(ZelLinks, MeterRecordReachesEveryOpenLinkOnly) {
-  TestEnvironment env;
-  NetworkManager serverSide(env.settings);
-  serverSide.start(0);
-  TestServer server(serverSide);
-  const uint32_t serverId = server.registerAs("QV410", "links-3");
-  Client client(env.settings, serverSide, "links-3");
+TEST_F(ZelLinks, MeterRecordReachesEveryOpenLinkOnly) {
+  startServer("links-3");
+  Client& client = addClient(false);
   RecordingHandler second, closed;
   uint32_t secondLink = 0, closedLink = 0;
-  client.manager.addLinkHandler(secondLink, &second);
-  client.manager.addLinkHandler(closedLink, &closed);
+  EXPECT_EQ(client.manager.addLinkHandler(secondLink, &second), 0);
+  EXPECT_EQ(client.manager.addLinkHandler(closedLink, &closed), 0);
   ASSERT_TRUE(client.open());
   ASSERT_EQ(client.manager.openLink(secondLink, serverId, 1, 0), 0);
   ASSERT_EQ(client.manager.openLink(closedLink, serverId, 1, 0), 0);
   ASSERT_EQ(client.manager.openLink(closedLink, serverId, 0, 1), 0);
   // A second client process (its own manager) with a link open as well.
-  Client other(env.settings, serverSide, "links-3");
-  ASSERT_TRUE(other.open());
-  pumpFor({&serverSide, &client.manager, &other.manager}, 100);
+  Client& other = addClient();
+  pumpFor(100);
 
-  MeterPacket meter{};
+  // A meter record's size; the library knows nothing of its layout but its code.
+  struct {
+    PacketHeader header;
+    uint8_t rest[1304 - sizeof(PacketHeader)];
+  } meter{};
   meter.header = {kPacketBM, sizeof meter, serverId, 0};
-  meter.valueCount = 1;
-  meter.values[0] = 25;
-  EXPECT_EQ(serverSide.sendMeterPacket(&meter.header), 2);  // two connections
-  ASSERT_TRUE(pumpUntil({&serverSide, &client.manager, &other.manager}, [&] {
+  meter.rest[280 - sizeof(PacketHeader)] = 25;
+  EXPECT_EQ(serverSide->sendMeterPacket(&meter.header), 2);  // two connections
+  ASSERT_TRUE(pumpUntil([&] {
     return client.handler.count(kPacketBM) == 1 && second.count(kPacketBM) == 1 && other.handler.count(kPacketBM) == 1;
   }));
-  pumpFor({&serverSide, &client.manager, &other.manager}, 50);
+  pumpFor(50);
   EXPECT_EQ(closed.count(kPacketBM), 0u);
   EXPECT_EQ(client.handler.count(kPacketBM), 1u);
   const Received& r = client.handler.records.back();
@@ -139,42 +127,35 @@ TEST(ZelLinks, MeterRecordReachesEveryOpenLinkOnly) {
   EXPECT_EQ(r.receiver, 0u);
   EXPECT_EQ(r.bytes[280], 25);
 
-  meter.header.code = kPacketVP;
-  EXPECT_EQ(serverSide.sendMeterPacket(&meter.header), -1);
+  meter.header.code = kTestRecord;
+  EXPECT_EQ(serverSide->sendMeterPacket(&meter.header), -1);
 }
 
-TEST(ZelLinks, ClientsWithTheSameLinkIdNeverSeeEachOthersRecords) {
-  TestEnvironment env;
-  NetworkManager serverSide(env.settings);
-  serverSide.start(0);
-  TestServer server(serverSide);
-  const uint32_t serverId = server.registerAs("QV410", "links-4");
-  Client a(env.settings, serverSide, "links-4");
-  Client b(env.settings, serverSide, "links-4");
+TEST_F(ZelLinks, ClientsWithTheSameLinkIdNeverSeeEachOthersRecords) {
+  startServer("links-4");
+  Client& a = addClient();
+  Client& b = addClient();
   ASSERT_EQ(a.linkId, b.linkId);  // both are the first link of their process
-  ASSERT_TRUE(a.open());
-  ASSERT_TRUE(b.open());
-  ParamValuePacket fromA = makeValue(a.linkId, serverId, "from/a", 0.1f);
-  ParamValuePacket fromB = makeValue(b.linkId, serverId, "from/b", 0.2f);
-  a.manager.send(&fromA.header, 0);
-  pumpUntil({&serverSide, &a.manager, &b.manager}, [&] { return server.records.size() == 1; });
-  b.manager.send(&fromB.header, 0);
-  ASSERT_TRUE(pumpUntil({&serverSide, &a.manager, &b.manager}, [&] { return server.records.size() == 2; }));
-  const uint32_t idA = server.records[0].sender, idB = server.records[1].sender;
+  TestRecord fromA = makeValue(a.linkId, serverId, "from/a", 0.1f);
+  TestRecord fromB = makeValue(b.linkId, serverId, "from/b", 0.2f);
+  EXPECT_EQ(a.manager.send(&fromA.header, 0), 0);
+  pumpUntil([&] { return server->records.size() == 1; });
+  EXPECT_EQ(b.manager.send(&fromB.header, 0), 0);
+  ASSERT_TRUE(pumpUntil([&] { return server->records.size() == 2; }));
+  const uint32_t idA = server->records[0].sender, idB = server->records[1].sender;
   EXPECT_NE(idA, idB);
   EXPECT_EQ(idA, a.linkId);
 
   // The device answers each by its client id; each client gets only its own.
-  ParamValuePacket toA = makeValue(serverId, idA, "to/a", 1);
-  ParamValuePacket toB = makeValue(serverId, idB, "to/b", 1);
-  serverSide.sendPacket(&toA.header, 0);
-  serverSide.sendPacket(&toB.header, 0);
-  ASSERT_TRUE(pumpUntil({&serverSide, &a.manager, &b.manager},
-                        [&] { return a.handler.records.size() == 1 && b.handler.records.size() == 1; }));
-  pumpFor({&serverSide, &a.manager, &b.manager}, 50);
+  TestRecord toA = makeValue(serverId, idA, "to/a", 1);
+  TestRecord toB = makeValue(serverId, idB, "to/b", 1);
+  EXPECT_EQ(serverSide->sendPacket(&toA.header, 0), 0);
+  EXPECT_EQ(serverSide->sendPacket(&toB.header, 0), 0);
+  ASSERT_TRUE(pumpUntil([&] { return a.handler.records.size() == 1 && b.handler.records.size() == 1; }));
+  pumpFor(50);
   ASSERT_EQ(a.handler.records.size(), 1u);
   ASSERT_EQ(b.handler.records.size(), 1u);
-  ParamValuePacket got{};
+  TestRecord got{};
   std::memcpy(&got, a.handler.records[0].bytes.data(), sizeof got);
   EXPECT_EQ(readText(got.path), "to/a");
   EXPECT_EQ(a.handler.records[0].receiver, a.linkId);
@@ -183,78 +164,64 @@ TEST(ZelLinks, ClientsWithTheSameLinkIdNeverSeeEachOthersRecords) {
   EXPECT_EQ(b.handler.records[0].receiver, b.linkId);
 }
 
-TEST(ZelLinks, RecordSentRightAfterClosingTheLinkStillArrives) {
-  TestEnvironment env;
-  NetworkManager serverSide(env.settings);
-  serverSide.start(0);
-  TestServer server(serverSide);
-  const uint32_t serverId = server.registerAs("QV410", "links-5");
-  Client client(env.settings, serverSide, "links-5");
-  ASSERT_TRUE(client.open());
-  pumpFor({&serverSide, &client.manager}, 30);
+TEST_F(ZelLinks, RecordSentRightAfterClosingTheLinkStillArrives) {
+  startServer("links-5");
+  Client& client = addClient();
+  pumpFor(30);
 
   ASSERT_EQ(client.manager.openLink(client.linkId, serverId, 0, 1), 0);
   const std::string body = "{\"id\":\"Unsubscribe\"}";
   MessagePacket unsubscribe = makeMessage(kPacketMJ, client.linkId, serverId, body);
   ASSERT_EQ(client.manager.send(&unsubscribe.header, 0), 0);
-  ASSERT_TRUE(pumpUntil({&client.manager, &serverSide}, [&] { return server.count(kPacketMJ) == 1; }));
-  EXPECT_EQ(std::string(server.records.back().bytes.begin(), server.records.back().bytes.end()), body);
-  const uint32_t clientId = server.records.back().sender;
+  ASSERT_TRUE(pumpUntil([&] { return server->count(kPacketMJ) == 1; }));
+  EXPECT_EQ(std::string(server->records.back().bytes.begin(), server->records.back().bytes.end()), body);
+  const uint32_t clientId = server->records.back().sender;
 
   // After the grace period the idle connection closes, and the device can
   // no longer reach that client.
-  ASSERT_TRUE(pumpUntil({&client.manager, &serverSide}, [&] {
-    ParamValuePacket p = makeValue(serverId, clientId, "x", 0);
-    return serverSide.sendPacket(&p.header, 0) == -1;
+  ASSERT_TRUE(pumpUntil([&] {
+    TestRecord p = makeValue(serverId, clientId, "x", 0);
+    return serverSide->sendPacket(&p.header, 0) == -1;
   }));
   EXPECT_TRUE(client.log.errors.empty());  // closing on purpose is no error
 
   // Opening again connects again.
   ASSERT_TRUE(client.open());
-  ParamValuePacket again = makeValue(client.linkId, serverId, "again", 1);
+  TestRecord again = makeValue(client.linkId, serverId, "again", 1);
   ASSERT_EQ(client.manager.send(&again.header, 0), 0);
-  ASSERT_TRUE(pumpUntil({&client.manager, &serverSide}, [&] { return server.count(kPacketVP) == 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return server->count(kTestRecord) == 1; }));
 }
 
-TEST(ZelLinks, HandlersMayRemoveThemselvesWhileRecordsArrive) {
-  TestEnvironment env;
-  NetworkManager serverSide(env.settings);
-  serverSide.start(0);
-  TestServer server(serverSide);
-  const uint32_t serverId = server.registerAs("QV410", "links-6");
-  Client client(env.settings, serverSide, "links-6");
-  ASSERT_TRUE(client.open());
-  ParamValuePacket p = makeValue(client.linkId, serverId, "a", 0);
-  client.manager.send(&p.header, 0);
-  ASSERT_TRUE(pumpUntil({&serverSide, &client.manager}, [&] { return server.records.size() == 1; }));
-  const uint32_t clientId = server.records[0].sender;
+TEST_F(ZelLinks, HandlersMayRemoveThemselvesWhileRecordsArrive) {
+  startServer("links-6");
+  Client& client = addClient();
+  TestRecord p = makeValue(client.linkId, serverId, "a", 0);
+  EXPECT_EQ(client.manager.send(&p.header, 0), 0);
+  ASSERT_TRUE(pumpUntil([&] { return server->records.size() == 1; }));
+  const uint32_t clientId = server->records[0].sender;
   client.handler.onPacket = [&](void*, const PacketHeader*) {
-    client.manager.removeLinkHandler(&client.handler);
+    EXPECT_EQ(client.manager.removeLinkHandler(&client.handler), 0);
     return 0;
   };
   for (int i = 0; i < 5; ++i) {
-    ParamValuePacket v = makeValue(serverId, clientId, "b", float(i));
-    serverSide.sendPacket(&v.header, 0);
+    TestRecord v = makeValue(serverId, clientId, "b", float(i));
+    EXPECT_EQ(serverSide->sendPacket(&v.header, 0), 0);
   }
-  pumpFor({&serverSide, &client.manager}, 100);
+  pumpFor(100);
   EXPECT_EQ(client.handler.records.size(), 1u);
   EXPECT_EQ(client.manager.removeLinkHandler(&client.handler), -1);
 }
 
-TEST(ZelLinks, ServerThatStopsAnsweringConnectionsIsReportedRefused) {
-  TestEnvironment env;
-  auto serverSide = std::make_unique<NetworkManager>(env.settings);
-  serverSide->start(0);
-  TestServer server(*serverSide);
-  const uint32_t serverId = server.registerAs("QV410", "links-7");
-  Client client(env.settings, *serverSide, "links-7");
+TEST_F(ZelLinks, ServerThatStopsAnsweringConnectionsIsReportedRefused) {
+  startServer("links-7");
+  Client& client = addClient(false);
   ServerRecord record{};
   record.size = sizeof record;
   ASSERT_EQ(client.manager.getServerRecord(serverId, record), 0);
   serverSide.reset();  // gone without a goodbye: still listed for a few rounds
 
-  client.manager.openLink(client.linkId, serverId, 1, 0);
-  ASSERT_TRUE(pumpUntil({&client.manager}, [&] { return !client.log.errors.empty(); }));
+  EXPECT_EQ(client.manager.openLink(client.linkId, serverId, 1, 0), 0);
+  ASSERT_TRUE(pumpUntil([&] { return !client.log.errors.empty(); }));
   EXPECT_EQ(client.log.errors[0].code, kErrorConnectionRefused);
   EXPECT_EQ(client.log.errors[0].port, record.port);
   EXPECT_EQ(client.log.errors[0].address, "127.0.0.1");

@@ -65,18 +65,14 @@ struct Case {
   bool closesByVanishing = false;
 };
 
+class ZelMalformed : public ZelnetTest {};
+
 }  // namespace
 
-TEST(ZelMalformed, BadInputClosesOnlyThatConnection) {
-  TestEnvironment env;
-  NetworkManager serverSide(env.settings);
-  ReportLog reports;
-  reports.attach(serverSide);
-  serverSide.start(0);
-  TestServer server(serverSide);
-  const uint32_t serverId = server.registerAs("QV410", "bad-1");
-  Client good(env.settings, serverSide, "bad-1");
-  ASSERT_TRUE(good.open());
+TEST_F(ZelMalformed, BadInputClosesOnlyThatConnection) {
+  startServer("bad-1");
+  ReportLog& reports = serverReports;
+  Client& good = addClient();
   ServerRecord record{};
   record.size = sizeof record;
   ASSERT_EQ(good.manager.getServerRecord(serverId, record), 0);
@@ -101,31 +97,31 @@ TEST(ZelMalformed, BadInputClosesOnlyThatConnection) {
        }},
       {"record before greeting",
        [](RawPeer& p, uint32_t id) {
-         ParamValuePacket v = makeValue(1, id, "a", 0);
+         TestRecord v = makeValue(1, id, "a", 0);
          p.frame(3, &v, sizeof v);
        }},
       {"record without a link id",
        [](RawPeer& p, uint32_t id) {
          p.hello(id);
-         ParamValuePacket v = makeValue(0, id, "a", 0);
+         TestRecord v = makeValue(0, id, "a", 0);
          p.frame(3, &v, sizeof v);
        }},
       {"greeting for another server", [](RawPeer& p, uint32_t id) { p.hello(id + 1); }},
       {"short record",
        [](RawPeer& p, uint32_t id) {
          p.hello(id);
-         ParamValuePacket v = makeValue(1, id, "a", 0);
+         TestRecord v = makeValue(1, id, "a", 0);
          v.header.size = 100;
          p.frame(3, &v, 100);
        }},
       {"unterminated text field",
        [](RawPeer& p, uint32_t id) {
          p.hello(id);
-         ParamStringPacket s{};
-         s.header = {kPacketSP, sizeof s, 1, id};
-         writeText(s.path, "name");
-         std::memset(s.text, 'x', sizeof s.text);
-         p.frame(3, &s, sizeof s);
+         FileRequestPacket r{};
+         r.header = {kPacketRF, sizeof r, 1, id};
+         writeText(r.path, "name");
+         std::memset(r.argument, 'x', sizeof r.argument);
+         p.frame(3, &r, sizeof r);
        }},
       {"oversized message body",
        [](RawPeer& p, uint32_t id) {
@@ -144,7 +140,7 @@ TEST(ZelMalformed, BadInputClosesOnlyThatConnection) {
       {"peer vanishing mid-frame",
        [](RawPeer& p, uint32_t id) {
          p.hello(id);
-         ParamValuePacket v = makeValue(1, id, "a", 0);
+         TestRecord v = makeValue(1, id, "a", 0);
          std::vector<uint8_t> half(5 + 60);
          const uint32_t len = 1 + sizeof v;
          std::memcpy(half.data(), &len, 4);
@@ -163,24 +159,24 @@ TEST(ZelMalformed, BadInputClosesOnlyThatConnection) {
     ASSERT_TRUE(peer.connected);
     c.act(peer, serverId);
     if (c.closesByVanishing)
-      EXPECT_TRUE(pumpUntil({&serverSide, &good.manager}, [&] { return reports.lines.size() > reportsBefore; }));
+      EXPECT_TRUE(pumpUntil([&] { return reports.lines.size() > reportsBefore; }));
     else
-      EXPECT_TRUE(pumpUntil({&serverSide, &good.manager}, [&] { return peer.closedByPeer(); }));
+      EXPECT_TRUE(pumpUntil([&] { return peer.closedByPeer(); }));
     EXPECT_GT(reports.lines.size(), reportsBefore);
 
     // Everyone else is still served, both ways.
-    ParamValuePacket v = makeValue(good.linkId, serverId, "still/here", float(++round));
-    const size_t before = server.count(kPacketVP);
+    TestRecord v = makeValue(good.linkId, serverId, "still/here", float(++round));
+    const size_t before = server->count(kTestRecord);
     ASSERT_EQ(good.manager.send(&v.header, 0), 0);
-    ASSERT_TRUE(pumpUntil({&serverSide, &good.manager}, [&] { return server.count(kPacketVP) == before + 1; }));
-    ParamValuePacket back = makeValue(serverId, server.records.back().sender, "back", 0);
+    ASSERT_TRUE(pumpUntil([&] { return server->count(kTestRecord) == before + 1; }));
+    TestRecord back = makeValue(serverId, server->records.back().sender, "back", 0);
     const size_t got = good.handler.records.size();
-    ASSERT_EQ(serverSide.sendPacket(&back.header, 0), 0);
-    ASSERT_TRUE(pumpUntil({&serverSide, &good.manager}, [&] { return good.handler.records.size() == got + 1; }));
+    ASSERT_EQ(serverSide->sendPacket(&back.header, 0), 0);
+    ASSERT_TRUE(pumpUntil([&] { return good.handler.records.size() == got + 1; }));
   }
   EXPECT_TRUE(good.log.errors.empty());
   // Nothing a bad peer sent reached the server's handler.
-  for (const Received& r : server.records) EXPECT_EQ(r.sender, server.records.front().sender);
+  for (const Received& r : server->records) EXPECT_EQ(r.sender, server->records.front().sender);
 }
 
 namespace {
@@ -202,97 +198,74 @@ int bindFirstDiscoveryPort(const TestEnvironment& env, sockaddr_in& a) {
 
 }  // namespace
 
-TEST(ZelMalformed, GarbageDatagramsAreDroppedWithAReport) {
-  TestEnvironment env;
+TEST_F(ZelMalformed, GarbageDatagramsAreDroppedWithAReport) {
   // A fake "server" on the first discovery port answers probes with garbage.
   sockaddr_in a{};
   const int fake = bindFirstDiscoveryPort(env, a);
   ASSERT_GE(fake, 0);
 
-  NetworkManager serverSide(env.settings);
-  ReportLog serverReports;
-  serverReports.attach(serverSide);
-  serverSide.start(0);
-  TestServer server(serverSide);
-  const uint32_t serverId = server.registerAs("QV470", "bad-2");
-  ASSERT_NE(serverId, 0u);
+  startServer("bad-2", "QV470");
 
-  NetworkManager client(env.settings);
-  ReportLog clientReports;
-  clientReports.attach(client);
-  ServerListenerLog log;
-  client.addServerListener(&log);
-  client.start(0);
-  ASSERT_TRUE(pumpUntil({&client, &serverSide}, [&] { return log.has('a', serverId); }));
+  Watcher& client = addWatcher();
+  ReportLog& clientReports = client.reports;
+  ServerListenerLog& log = client.log;
+  ASSERT_TRUE(pumpUntil([&] { return log.has('a', serverId); }));
 
   // Answer the client's next probe with garbage, and send the real server garbage too.
   sockaddr_in from{};
   socklen_t fromLen = sizeof from;
   char buf[64];
-  ASSERT_TRUE(pumpUntil({&client, &serverSide}, [&] {
-    return ::recvfrom(fake, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fromLen) > 0;
-  }));
+  ASSERT_TRUE(pumpUntil(
+      [&] { return ::recvfrom(fake, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fromLen) > 0; }));
   const char garbage[] = "definitely not an announcement";
   ::sendto(fake, garbage, sizeof garbage, 0, reinterpret_cast<sockaddr*>(&from), fromLen);
   sockaddr_in serverPort = a;
   serverPort.sin_port = htons(uint16_t(env.settings.portBase + 1));
   ::sendto(fake, garbage, sizeof garbage, 0, reinterpret_cast<sockaddr*>(&serverPort), sizeof serverPort);
-  ASSERT_TRUE(pumpUntil({&client, &serverSide}, [&] {
+  ASSERT_TRUE(pumpUntil([&] {
     return clientReports.contains("malformed discovery datagram") &&
            serverReports.contains("malformed discovery datagram");
   }));
   // Discovery goes on: the server stays available over several rounds.
-  pumpFor({&client, &serverSide}, env.settings.probeIntervalMs * 4);
+  pumpFor(env.settings.probeIntervalMs * 4);
   EXPECT_FALSE(log.has('u', serverId));
   ::close(fake);
 }
 
-TEST(ZelMalformed, WholeRecordsBeforeThePeerLeavesAreDelivered) {
-  TestEnvironment env;
-  NetworkManager serverSide(env.settings);
-  ReportLog reports;
-  reports.attach(serverSide);
-  serverSide.start(0);
-  TestServer server(serverSide);
-  const uint32_t serverId = server.registerAs("QV410", "bad-3");
-  Client scout(env.settings, serverSide, "bad-3");
+TEST_F(ZelMalformed, WholeRecordsBeforeThePeerLeavesAreDelivered) {
+  startServer("bad-3");
+  ReportLog& reports = serverReports;
+  Client& scout = addClient(false);
   ServerRecord record{};
   record.size = sizeof record;
   ASSERT_EQ(scout.manager.getServerRecord(serverId, record), 0);
 
   RawPeer peer(record.port);
   peer.hello(serverId);
-  ParamValuePacket v = makeValue(5, serverId, "last/words", 1);
+  TestRecord v = makeValue(5, serverId, "last/words", 1);
   peer.frame(3, &v, sizeof v);
   peer.vanish();
-  ASSERT_TRUE(pumpUntil({&serverSide}, [&] { return server.count(kPacketVP) == 1; }));
-  EXPECT_EQ(server.records.back().sender, 5u);
-  pumpFor({&serverSide}, 50);
+  ASSERT_TRUE(ZelTest::pumpUntil({&*serverSide}, [&] { return server->count(kTestRecord) == 1; }));
+  EXPECT_EQ(server->records.back().sender, 5u);
+  ZelTest::pumpFor({&*serverSide}, 50);
   EXPECT_FALSE(reports.contains("middle of a frame"));
 }
 
 // Announcements from anybody on the discovery address: a flood of made-up
 // servers fills the client's list only up to its bound, and servers that
 // went away are forgotten, so the bound never fills for good.
-TEST(ZelMalformed, AnnouncementFloodIsBounded) {
-  TestEnvironment env;
+TEST_F(ZelMalformed, AnnouncementFloodIsBounded) {
   sockaddr_in a{};
   const int fake = bindFirstDiscoveryPort(env, a);
   ASSERT_GE(fake, 0);
   int bufferSize = 4 << 20;
   ::setsockopt(fake, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof bufferSize);
 
-  NetworkManager serverSide(env.settings);
-  serverSide.start(0);
-  TestServer server(serverSide);
-  ASSERT_NE(server.registerAs("QV410", "flood-1"), 0u);
+  startServer("flood-1");
 
-  NetworkManager client(env.settings);
-  ReportLog reports;
-  reports.attach(client);
-  ServerListenerLog log;
-  client.addServerListener(&log);
-  client.start(0);
+  Watcher& client = addWatcher();
+  ReportLog& reports = client.reports;
+  ServerListenerLog& log = client.log;
 
   // The client's probe tells where it listens; the real server's answer to
   // that same probe is a sound announcement to copy.
@@ -300,7 +273,7 @@ TEST(ZelMalformed, AnnouncementFloodIsBounded) {
   socklen_t probeFromLen = sizeof probeFrom;
   uint8_t probe[64];
   ssize_t probeLength = -1;
-  ASSERT_TRUE(pumpUntil({&client, &serverSide}, [&] {
+  ASSERT_TRUE(pumpUntil([&] {
     probeLength = ::recvfrom(fake, probe, sizeof probe, 0, reinterpret_cast<sockaddr*>(&probeFrom), &probeFromLen);
     return probeLength > 0;
   }));
@@ -309,7 +282,7 @@ TEST(ZelMalformed, AnnouncementFloodIsBounded) {
   ::sendto(fake, probe, size_t(probeLength), 0, reinterpret_cast<sockaddr*>(&realServer), sizeof realServer);
   uint8_t announcement[512];
   ssize_t announcementLength = -1;
-  ASSERT_TRUE(pumpUntil({&serverSide}, [&] {
+  ASSERT_TRUE(ZelTest::pumpUntil({&*serverSide}, [&] {
     announcementLength = ::recv(fake, announcement, sizeof announcement, 0);
     return announcementLength > 0;
   }));
@@ -321,9 +294,9 @@ TEST(ZelMalformed, AnnouncementFloodIsBounded) {
       std::memcpy(announcement + 8, &id, sizeof id);  // the server id
       ::sendto(fake, announcement, size_t(announcementLength), 0, reinterpret_cast<sockaddr*>(&probeFrom),
                probeFromLen);
-      if (i % 64 == 63) client.pump();
+      if (i % 64 == 63) client.manager.pump();
     }
-    pumpFor({&client}, 50);
+    ZelTest::pumpFor({&client.manager}, 50);
   };
   auto fakesAvailable = [&] {
     size_t n = 0;
@@ -337,9 +310,8 @@ TEST(ZelMalformed, AnnouncementFloodIsBounded) {
 
   // The made-up servers never answer a probe: once they are gone, room is
   // made for others.
-  ASSERT_TRUE(pumpUntil(
-      {&client, &serverSide}, [&] { return log.has('u', kFirstFake); }, 5000));
-  pumpFor({&client, &serverSide}, 50);
+  ASSERT_TRUE(pumpUntil([&] { return log.has('u', kFirstFake); }, 5000));
+  pumpFor(50);
   const size_t before = fakesAvailable();
   flood(kFirstFake + 5000, 100);
   EXPECT_EQ(fakesAvailable(), before + 100);

@@ -1,23 +1,24 @@
-// Helpers of the network library tests: a private port range and folder
-// per test, pumping with a bound, and recording handlers.
+// Helpers of the network library tests: a private home and port range per
+// test, a record of the tests' own, pumping with a bound, recording
+// handlers, and the fixture most tests share (a device side with one test
+// server and clients that found it).
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <random>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "base/zelpackets.h"
+#include "platform/zelnet/recordlayouts.h"
 #include "platform/zelnet/zelnet.h"
+#include "tests/support/freeports.h"
+#include "tests/support/testhome.h"
 
 namespace ZelTest {
 
@@ -28,46 +29,46 @@ inline int64_t nowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-inline bool udpPortFree(uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-  const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(fd);
-  return ok;
+// A fixed record of the tests' own (a path and a value), entered with the
+// library's record layouts the way the protocol enters its records, so the
+// library checks it like one of them.
+struct TestRecord {
+  PacketHeader header;
+  char path[128];
+  uint16_t flags;
+  uint16_t unset;
+  float value;
+};
+static_assert(sizeof(TestRecord) == 152);
+inline constexpr uint32_t kTestRecord = makePacketCode('T', 'V');
+
+inline const char* checkTestRecord(const void* record) {
+  return isTerminated(static_cast<const TestRecord*>(record)->path) ? nullptr : "unterminated path";
 }
 
-// A temporary folder that HOME, XDG_* and APPDATA point at, and settings with
-// a port range of their own (tests run in parallel processes) and quick rounds.
+inline TestRecord makeValue(uint32_t sender, uint32_t receiver, const char* path, float value) {
+  TestRecord p{};
+  p.header = {kTestRecord, sizeof p, sender, receiver};
+  writeText(p.path, path);
+  p.value = value;
+  return p;
+}
+
+// A temporary home that HOME, XDG_* and APPDATA point into, the test record
+// entered, and settings with a port range of their own (tests run in
+// parallel processes) and quick rounds.
 class TestEnvironment {
  public:
-  TestEnvironment() {
-    char pattern[] = "/tmp/zelnet-test-XXXXXX";
-    folder = ::mkdtemp(pattern);
-    for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "APPDATA"})
-      ::setenv(v, folder.c_str(), 1);
-    std::mt19937 rng(uint32_t(::getpid()) * 2654435761u ^ uint32_t(nowMs()));
-    for (int attempt = 0; attempt < 200; ++attempt) {
-      const uint16_t base = uint16_t(20000 + (rng() % 800) * 10);
-      bool free = true;
-      for (uint16_t i = 0; i < 8 && free; ++i) free = udpPortFree(uint16_t(base + i));
-      if (free) {
-        settings.portBase = base;
-        break;
-      }
-    }
+  TestEnvironment() : home("zelnet-test"), folder(home.path()) {
+    EXPECT_TRUE(addRecordLayout(kTestRecord, sizeof(TestRecord), &checkTestRecord));
+    if (const uint16_t base = freePortRange(20000, 800, 8)) settings.portBase = base;
     settings.portCount = 8;
     settings.probeIntervalMs = 250;
     settings.linkGraceMs = 300;
     settings.transferTimeoutMs = 5000;
     settings.fileRoot = folder + "/files";
   }
-  ~TestEnvironment() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
+  TestHome home;
   std::string folder;
   Settings settings;
 };
@@ -128,7 +129,7 @@ class RecordingHandler : public IEventHandler {
 // A device-side handler in the manner of the simulator's server: answers
 // "RF" with "DF" status 3 (or `answer`), hands file records to the file
 // transfer manager and records everything.
-class TestServer : public RecordingHandler {
+class TestServer final : public RecordingHandler {
  public:
   explicit TestServer(NetworkManager& m) : manager(m) {
     onPacket = [this](void* context, const PacketHeader* packet) -> int32_t {
@@ -148,7 +149,7 @@ class TestServer : public RecordingHandler {
   uint32_t registerAs(const char* model, const char* serial) {
     ServerRegistration r{24, model, "SPK", nullptr, serial, 0};
     uint32_t id = 0;
-    manager.registerServer(id, this, r, 0);
+    EXPECT_EQ(manager.registerServer(id, this, r, 0), 0);
     return id;
   }
   NetworkManager& manager;
@@ -203,30 +204,85 @@ struct ReportLog {
   std::vector<std::string> lines;
 };
 
-inline ParamValuePacket makeValue(uint32_t sender, uint32_t receiver, const char* path, float value) {
-  ParamValuePacket p{};
-  p.header = {kPacketVP, sizeof p, sender, receiver};
-  writeText(p.path, path);
-  p.value = value;
-  return p;
-}
+// A started client manager with one link handler, which logs what it hears
+// of servers and errors and its report lines. It finds servers by itself.
+struct Watcher {
+  explicit Watcher(const Settings& s) : manager(s) {
+    reports.attach(manager);
+    EXPECT_EQ(manager.addServerListener(&log), 0);
+    EXPECT_EQ(manager.addErrorListener(&log), 0);
+    EXPECT_EQ(manager.addLinkHandler(linkId, &handler), 0);
+    EXPECT_EQ(manager.start(0), 0);
+  }
+  virtual ~Watcher() = default;
+  NetworkManager manager;
+  ServerListenerLog log;
+  ReportLog reports;
+  RecordingHandler handler;
+  uint32_t linkId = 0;
+};
 
-// A client manager that has discovered `serial` and opened a link to it.
-struct Client {
-  Client(const Settings& s, NetworkManager& server, const std::string& serial) : manager(s) {
-    manager.start(0);
-    manager.addServerListener(&log);
-    manager.addErrorListener(&log);
-    manager.addLinkHandler(linkId, &handler);
+// A client manager that has discovered `serial` (open() opens its link to it).
+struct Client : Watcher {
+  Client(const Settings& s, NetworkManager& server, const std::string& serial) : Watcher(s) {
     pumpUntil({&manager, &server}, [&] { return log.find('a', serial) != nullptr; });
     if (const ServerEvent* e = log.find('a', serial)) serverId = e->id;
   }
   bool open() { return manager.openLink(linkId, serverId, 1, 0) == 0; }
-  NetworkManager manager;
-  ServerListenerLog log;
-  RecordingHandler handler;
-  uint32_t linkId = 0;
   uint32_t serverId = 0;
+};
+
+// The set-up most tests share: env, then (startServer) a device-side
+// manager with the test server registered, then (addClient) client managers
+// of their own, as separate application processes would have, that found
+// that server, or (addWatcher) that just listen. Change env.settings before
+// starting anything.
+class ZelnetTest : public ::testing::Test {
+ protected:
+  // Starts the device side; its report lines go to serverReports.
+  void startServer(const std::string& serverSerial, const char* model = "QV410") {
+    serial = serverSerial;
+    serverSide.emplace(env.settings);
+    serverReports.attach(*serverSide);
+    ASSERT_EQ(serverSide->start(0), 0);
+    server.emplace(*serverSide);
+    serverId = server->registerAs(model, serial.c_str());
+    ASSERT_NE(serverId, 0u);
+  }
+  // A new client that found the server; with `open`, its link is open too.
+  Client& addClient(bool open = true) {
+    auto client = std::make_unique<Client>(env.settings, *serverSide, serial);
+    Client& c = *client;
+    clients.push_back(std::move(client));
+    EXPECT_EQ(c.serverId, serverId);
+    if (open) {
+      EXPECT_TRUE(c.open());
+    }
+    return c;
+  }
+  Watcher& addWatcher() {
+    clients.push_back(std::make_unique<Watcher>(env.settings));
+    return *clients.back();
+  }
+  // The device side (while it runs) and every client.
+  std::vector<NetworkManager*> managers() {
+    std::vector<NetworkManager*> all;
+    if (serverSide) all.push_back(&*serverSide);
+    for (auto& c : clients) all.push_back(&c->manager);
+    return all;
+  }
+  bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    return ZelTest::pumpUntil(managers(), done, timeoutMs);
+  }
+  void pumpFor(int ms) { ZelTest::pumpFor(managers(), ms); }
+
+  TestEnvironment env;
+  std::string serial;
+  ReportLog serverReports;
+  std::optional<NetworkManager> serverSide;
+  std::optional<TestServer> server;
+  uint32_t serverId = 0;
+  std::vector<std::unique_ptr<Watcher>> clients;
 };
 
 }  // namespace ZelTest

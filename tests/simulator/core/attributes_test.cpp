@@ -57,7 +57,7 @@ TEST(PortableAttributeValue, KindsAndConversions) {
   v.setInt64(7);
   EXPECT_DOUBLE_EQ(v.getDouble(), 7.0);
   EXPECT_EQ(v.getString(), nullptr);
-  v.setString("text");
+  EXPECT_TRUE(v.setString("text"));
   EXPECT_EQ(v.getInt64(), 0);
   EXPECT_DOUBLE_EQ(v.getDouble(), 0.0);
   EXPECT_STREQ(v.getString(), "text");
@@ -67,25 +67,25 @@ TEST(PortableAttributeValue, KindsAndConversions) {
 
 TEST(PortableAttributeValue, StringStorage) {
   AttributeValue v;
-  v.setString("");
+  EXPECT_TRUE(v.setString(""));
   EXPECT_EQ(v.getKind(), AttributeValue::kString);
   EXPECT_EQ(v.getString(), nullptr);
-  v.setString(nullptr);
+  EXPECT_TRUE(v.setString(nullptr));
   EXPECT_EQ(v.getKind(), AttributeValue::kString);
   EXPECT_EQ(v.getString(), nullptr);
 
   const std::string s31(31, 'x'), s32(32, 'y');
-  v.setString(s31.c_str());
+  EXPECT_TRUE(v.setString(s31.c_str()));
   EXPECT_TRUE(v.getType() & AttributeValue::kPooledText);
   EXPECT_TRUE(PooledAttributes::smallStringPool().owns(v.getString()));
   EXPECT_EQ(s31, v.getString());
-  v.setString(s32.c_str());
+  EXPECT_TRUE(v.setString(s32.c_str()));
   EXPECT_FALSE(v.getType() & AttributeValue::kPooledText);
   EXPECT_FALSE(PooledAttributes::smallStringPool().owns(v.getString()));
   EXPECT_EQ(s32, v.getString());
 
   static const char constant[] = "constant";
-  v.setString(constant, true);
+  EXPECT_TRUE(v.setString(constant, true));
   EXPECT_EQ(v.getString(), constant);
   EXPECT_EQ(v.getType(), AttributeValue::kString | AttributeValue::kCallerText);
   v.clear();  // frees nothing of the caller's
@@ -121,7 +121,7 @@ TEST(PortableAttributes, LookupAndAccess) {
 
   list.getOrAdd("a")->setInt64(5);
   EXPECT_EQ(list.getOrAdd("a"), list.at(0));  // found, not added again
-  list.getOrAdd("s")->setString("v");
+  EXPECT_TRUE(list.getOrAdd("s")->setString("v"));
   list.getOrAdd(nullptr)->setDouble(2.5);  // the empty name
   EXPECT_EQ(list.count(), 3);
   EXPECT_EQ(list.getInt64("a"), 5);
@@ -141,9 +141,9 @@ TEST(PortableAttributes, EmitWalksTheTreeInOrder) {
   root.getOrAdd("n");  // null
   root.getOrAdd("i")->setInt64(-3);
   root.getOrAdd("d")->setDouble(0.5);
-  root.getOrAdd("e")->setString("");
+  EXPECT_TRUE(root.getOrAdd("e")->setString(""));
   static const char caller[] = "c";
-  root.getOrAdd("c")->setString(caller, true);
+  EXPECT_TRUE(root.getOrAdd("c")->setString(caller, true));
   AttributeQueue* q = root.getOrAdd("q")->setQueue();
   AttributeValue* item = PooledAttributes::newValue();
   item->setInt64(1);
@@ -151,7 +151,7 @@ TEST(PortableAttributes, EmitWalksTheTreeInOrder) {
   item = PooledAttributes::newValue();
   item->setAttributes()->getOrAdd("x")->setInt64(2);
   ASSERT_TRUE(q->append(item));
-  root.getOrAdd("o")->setAttributes()->getOrAdd("y")->setString("z");
+  EXPECT_TRUE(root.getOrAdd("o")->setAttributes()->getOrAdd("y")->setString("z"));
 
   EventLog log;
   EXPECT_TRUE(root.emit(log, nullptr, 0));

@@ -84,7 +84,7 @@ TEST(BackgroundWorker, RunsTasksInQueueOrder) {
 
   // An idle worker picks up a new task within its 100 ms poll (with slack).
   Clock::time_point queued = Clock::now();
-  worker.enqueue(new NoteTask(journal, 99));
+  EXPECT_TRUE(worker.enqueue(new NoteTask(journal, 99)));
   ASSERT_TRUE(eventually([&] { return journal.deleted == 21; }));
   EXPECT_LT(millisecondsSince(queued), 1000);
   EXPECT_TRUE(worker.stop());
@@ -96,9 +96,9 @@ TEST(BackgroundWorker, StopWaitsForTheRunningTaskAndDropsTheRest) {
   Journal journal;
   std::atomic<bool> hold{true}, started{false};
   BackgroundWorker worker;
-  worker.enqueue(new NoteTask(journal, 1, &hold, &started));
-  worker.enqueue(new NoteTask(journal, 2));
-  worker.enqueue(new NoteTask(journal, 3));
+  EXPECT_TRUE(worker.enqueue(new NoteTask(journal, 1, &hold, &started)));
+  EXPECT_TRUE(worker.enqueue(new NoteTask(journal, 2)));
+  EXPECT_TRUE(worker.enqueue(new NoteTask(journal, 3)));
   ASSERT_TRUE(eventually([&] { return started.load(); }));
   EXPECT_TRUE(worker.isBusy());
   EXPECT_EQ(worker.countQueued(), 2);
@@ -114,7 +114,7 @@ TEST(BackgroundWorker, StopWaitsForTheRunningTaskAndDropsTheRest) {
   EXPECT_EQ(worker.countQueued(), 0);
 
   // A later enqueue starts a new thread.
-  worker.enqueue(new NoteTask(journal, 4));
+  EXPECT_TRUE(worker.enqueue(new NoteTask(journal, 4)));
   ASSERT_TRUE(eventually([&] { return journal.deleted == 4; }));
   EXPECT_EQ(journal.get(), (std::vector<int>{1, 4}));
 }
@@ -124,8 +124,8 @@ TEST(BackgroundWorker, StopGivesUpWithinItsTimeLimit) {
   std::atomic<bool> hold{true}, started{false};
   {
     BackgroundWorker worker;
-    worker.enqueue(new NoteTask(journal, 1, &hold, &started));
-    worker.enqueue(new NoteTask(journal, 2));
+    EXPECT_TRUE(worker.enqueue(new NoteTask(journal, 1, &hold, &started)));
+    EXPECT_TRUE(worker.enqueue(new NoteTask(journal, 2)));
     ASSERT_TRUE(eventually([&] { return started.load(); }));
 
     Clock::time_point stopping = Clock::now();
@@ -137,7 +137,7 @@ TEST(BackgroundWorker, StopGivesUpWithinItsTimeLimit) {
     EXPECT_FALSE(worker.hasThread());
 
     // A new thread serves new tasks; the late one never takes them.
-    worker.enqueue(new NoteTask(journal, 3));
+    EXPECT_TRUE(worker.enqueue(new NoteTask(journal, 3)));
     ASSERT_TRUE(eventually([&] { return journal.get() == std::vector<int>{3}; }));
     hold = false;
     // The destructor waits for the late thread to finish its task.
@@ -167,7 +167,7 @@ TEST(BackgroundWorker, FileWorkerThreadIsNamedAndLowPriority) {
   probe->result = &done;
   probe->nameOut = &name;
   probe->niceOut = &nice;
-  manager.getWorker().enqueue(probe);
+  EXPECT_TRUE(manager.getWorker().enqueue(probe));
   ASSERT_TRUE(eventually([&] { return done.load(); }));
   EXPECT_TRUE(manager.getWorker().stop());
   EXPECT_EQ(name, "BackgroundWorke");  // the 15 characters Linux keeps
@@ -213,10 +213,10 @@ TEST(DeletableList, DeletesInRegistrationOrder) {
     EXPECT_TRUE(list.add(first));
     EXPECT_FALSE(list.add(first));
     EXPECT_FALSE(list.add(nullptr));
-    list.add(new Item(2));
+    EXPECT_TRUE(list.add(new Item(2)));
     Item* early = new Item(3);
-    list.add(early);
-    list.add(new Item(4));
+    EXPECT_TRUE(list.add(early));
+    EXPECT_TRUE(list.add(new Item(4)));
     EXPECT_TRUE(list.remove(early));
     delete early;
     EXPECT_EQ(list.count(), 3);

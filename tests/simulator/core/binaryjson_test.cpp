@@ -134,7 +134,8 @@ TEST(SimBinaryWriter, FirstFailedWriteIsReported) {
   // Big enough for several blocks; whichever write fails, even when the
   // later ones succeed, the document is reported as failed.
   Attributes tree;
-  for (int i = 0; i < 400; ++i) tree.getOrAdd(("name" + std::to_string(i)).c_str())->setString("a text of some length");
+  for (int i = 0; i < 400; ++i)
+    EXPECT_TRUE(tree.getOrAdd(("name" + std::to_string(i)).c_str())->setString("a text of some length"));
   const size_t size = writeBinary(tree).size();
   ASSERT_GT(size, 3u * 4096);
   for (int failing = 1; failing <= int(size / 4096) + 1; ++failing) {
@@ -223,7 +224,7 @@ TEST(SimBinaryReader, DepthIsBounded) {
 TEST(SimBinaryReader, TruncatedInputFailsAndKeepsWhatWasRead) {
   Attributes tree;
   tree.getOrAdd("a")->setInt64(70000);
-  tree.getOrAdd("s")->setString("text");
+  EXPECT_TRUE(tree.getOrAdd("s")->setString("text"));
   tree.getOrAdd("d")->setDouble(2.5);
   tree.getOrAdd("o")->setAttributes()->getOrAdd("big")->setInt64(INT64_MAX);
   const std::string doc = writeBinary(tree);
@@ -253,17 +254,17 @@ TEST(SimBinaryJson, RoundTrip) {
   tree.getOrAdd("big")->setInt64(INT64_MIN);
   tree.getOrAdd("half")->setDouble(0.5);
   tree.getOrAdd("huge")->setDouble(1e300);
-  tree.getOrAdd("long")->setString(std::string(5000, 'L').c_str());
-  tree.getOrAdd("high")->setString("\xc3\xa9\x01\t");
+  EXPECT_TRUE(tree.getOrAdd("long")->setString(std::string(5000, 'L').c_str()));
+  EXPECT_TRUE(tree.getOrAdd("high")->setString("\xc3\xa9\x01\t"));
   AttributeQueue* q = tree.getOrAdd("list")->setQueue();
   for (int i = 0; i < 3; ++i) {
     AttributeValue* v = PooledAttributes::newValue();
     v->setAttributes()->getOrAdd("i")->setInt64(i * 100000);
-    q->append(v);
+    EXPECT_TRUE(q->append(v));
   }
   AttributeValue* inner = PooledAttributes::newValue();
-  inner->setQueue();
-  q->append(inner);
+  EXPECT_NE(inner->setQueue(), nullptr);
+  EXPECT_TRUE(q->append(inner));
   const std::string doc = writeBinary(tree);
   for (int chunk : {1, 4096, 1 << 20}) {
     Attributes back;

@@ -68,15 +68,15 @@ inline std::string bytesOf(Core::IO::MemoryStream& stream) {
 inline std::string writeJson(const Core::Portable::Attributes& tree, bool compact) {
   Core::IO::MemoryStream stream;
   Core::Text::Json::Writer writer(stream, compact);
-  tree.emit(writer);
-  writer.flush();
+  EXPECT_TRUE(tree.emit(writer));
+  EXPECT_TRUE(writer.flush());
   return bytesOf(stream);
 }
 
 inline std::string writeBinary(const Core::Portable::Attributes& tree) {
   Core::IO::MemoryStream stream;
   Core::Text::Json::BinaryWriter writer(stream);
-  tree.emit(writer);
+  EXPECT_TRUE(tree.emit(writer));
   return bytesOf(stream);
 }
 

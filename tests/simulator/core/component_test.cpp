@@ -59,7 +59,7 @@ const ParamDescriptor kGeqTable[] = {
 class TestComponent : public Component {
  public:
   TestComponent(const char* name, const ParamDescriptor* table = nullptr, int rows = 0) : Component(name) {
-    parameters.createAll(table, rows);
+    EXPECT_TRUE(parameters.createAll(table, rows));
   }
   ~TestComponent() override {
     if (deleted != nullptr) *deleted = true;
@@ -219,8 +219,8 @@ TEST(PortableComponent, PathsFromTheRoot) {
   TestComponent top("top");
   auto* unnamed = new TestComponent("");
   auto* leaf = new TestComponent("leaf");
-  top.addChild(unnamed);
-  unnamed->addChild(leaf);
+  EXPECT_TRUE(top.addChild(unnamed));
+  EXPECT_TRUE(unnamed->addChild(leaf));
   EXPECT_TRUE(leaf->getPath(path, sizeof path));
   EXPECT_STREQ(path, "leaf");
 }
@@ -433,14 +433,14 @@ TEST(PortableComponent, RestoreConvertsMemberKindsAndSkipsBrokenValues) {
   Attributes top;
   Attributes* line = top.getOrAdd("line")->setAttributes();
   Attributes* ch1 = line->getOrAdd("ch1")->setAttributes();
-  ch1->getOrAdd("volume")->setInt64(-7);            // integer for a float
-  ch1->getOrAdd("mute")->setDouble(1.9);            // double for a toggle: truncated to 1
-  ch1->getOrAdd("delay")->setDouble(std::nan(""));  // not finite: kept
-  ch1->getOrAdd("name")->setInt64(3);               // not text: empty
-  ch1->getOrAdd("led")->setInt64(0x1FFFFFFFFll);    // low 32 bits
-  ch1->getOrAdd("eq")->setInt64(4);                 // not an object: eq unchanged
-  top.getOrAdd("havixLock")->setDouble(1e300);      // far out of range: clamped
-  top.getOrAdd("contour")->setString("2");          // not a number: 0
+  ch1->getOrAdd("volume")->setInt64(-7);                 // integer for a float
+  ch1->getOrAdd("mute")->setDouble(1.9);                 // double for a toggle: truncated to 1
+  ch1->getOrAdd("delay")->setDouble(std::nan(""));       // not finite: kept
+  ch1->getOrAdd("name")->setInt64(3);                    // not text: empty
+  ch1->getOrAdd("led")->setInt64(0x1FFFFFFFFll);         // low 32 bits
+  ch1->getOrAdd("eq")->setInt64(4);                      // not an object: eq unchanged
+  top.getOrAdd("havixLock")->setDouble(1e300);           // far out of range: clamped
+  EXPECT_TRUE(top.getOrAdd("contour")->setString("2"));  // not a number: 0
   top.getOrAdd("grill_led_on")->setDouble(-1e300);
 
   ASSERT_TRUE(restoreTree(*t.root, top));
@@ -527,10 +527,10 @@ TEST(PortableComponent, IdleWalksTheTreeAndDestructionFreesIt) {
   ParamTest::Recorder observer;
   {
     TestComponent parent("parent", kGeqTable, 2);
-    parent.addChild(owned);
-    parent.addChild(kept);
+    EXPECT_TRUE(parent.addChild(owned));
+    EXPECT_TRUE(parent.addChild(kept));
     EXPECT_TRUE(parent.addComponentArray(array));
-    parent.findParameter("on")->addObserver(&observer);
+    EXPECT_TRUE(parent.findParameter("on")->addObserver(&observer));
   }
   EXPECT_TRUE(ownedGone);
   EXPECT_TRUE(arrayGone);

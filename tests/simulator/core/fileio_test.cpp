@@ -160,15 +160,15 @@ TEST(FileIOManager, ReportsCompletionsInOrderOnTheMainThread) {
   std::string first = folder.file("first.settings"), second = folder.file("second.settings");
 
   // Two saves back to back, then a load of the first file.
-  worker.enqueue(new FileIOManager::DataSaveTask(
+  EXPECT_TRUE(worker.enqueue(new FileIOManager::DataSaveTask(
       worker, first.c_str(), FileStorageContext::kPlain,
-      manager.addNotify(FileIOManager::kSave, first.c_str(), new RecordingHandler(calls, "A")), streamWith("one")));
-  worker.enqueue(new FileIOManager::DataSaveTask(
+      manager.addNotify(FileIOManager::kSave, first.c_str(), new RecordingHandler(calls, "A")), streamWith("one"))));
+  EXPECT_TRUE(worker.enqueue(new FileIOManager::DataSaveTask(
       worker, second.c_str(), FileStorageContext::kPlain,
-      manager.addNotify(FileIOManager::kSave, second.c_str(), new RecordingHandler(calls, "B")), streamWith("two")));
-  worker.enqueue(new FileIOManager::LoadTask(
+      manager.addNotify(FileIOManager::kSave, second.c_str(), new RecordingHandler(calls, "B")), streamWith("two"))));
+  EXPECT_TRUE(worker.enqueue(new FileIOManager::LoadTask(
       worker, FileStorageContext::kPlain,
-      manager.addNotify(FileIOManager::kLoad, first.c_str(), new RecordingHandler(calls, "C"))));
+      manager.addNotify(FileIOManager::kLoad, first.c_str(), new RecordingHandler(calls, "C")))));
   EXPECT_TRUE(calls.events.empty());  // nothing is reported before the main loop dispatches
   ASSERT_TRUE(dispatchAll(manager));
   EXPECT_EQ(calls.events,
@@ -186,16 +186,16 @@ TEST(FileIOManager, FailedLoadsAndSavesAreReportedAsFailed) {
   std::string blocked = folder.file("file/inside.settings");
   TempFolder::write(folder.file("file"), "a regular file");
 
-  worker.enqueue(new FileIOManager::LoadTask(
+  EXPECT_TRUE(worker.enqueue(new FileIOManager::LoadTask(
       worker, FileStorageContext::kPlain,
-      manager.addNotify(FileIOManager::kLoad, missing.c_str(), new RecordingHandler(calls, "load"))));
-  worker.enqueue(new FileIOManager::DataSaveTask(
+      manager.addNotify(FileIOManager::kLoad, missing.c_str(), new RecordingHandler(calls, "load")))));
+  EXPECT_TRUE(worker.enqueue(new FileIOManager::DataSaveTask(
       worker, blocked.c_str(), FileStorageContext::kPlain,
-      manager.addNotify(FileIOManager::kSave, blocked.c_str(), new RecordingHandler(calls, "save")), streamWith("x")));
+      manager.addNotify(FileIOManager::kSave, blocked.c_str(), new RecordingHandler(calls, "save")), streamWith("x"))));
   // An entry without a handler is freed all the same.
-  worker.enqueue(new FileIOManager::DataSaveTask(worker, blocked.c_str(), FileStorageContext::kPlain,
-                                                 manager.addNotify(FileIOManager::kSave, blocked.c_str(), nullptr),
-                                                 streamWith("x")));
+  EXPECT_TRUE(worker.enqueue(new FileIOManager::DataSaveTask(
+      worker, blocked.c_str(), FileStorageContext::kPlain,
+      manager.addNotify(FileIOManager::kSave, blocked.c_str(), nullptr), streamWith("x"))));
   testing::internal::CaptureStdout();
   ASSERT_TRUE(dispatchAll(manager));
   std::string console = testing::internal::GetCapturedStdout();
@@ -223,7 +223,7 @@ TEST(FileIOManager, EntriesNotDoneStayInPlace) {
   EXPECT_EQ(manager.countPending(), 0);
 
   // Entries never finished are freed with the manager, their handlers uncalled.
-  manager.addNotify(FileIOManager::kLoad, "never", new RecordingHandler(calls, "never"));
+  EXPECT_NE(manager.addNotify(FileIOManager::kLoad, "never", new RecordingHandler(calls, "never")), nullptr);
   EXPECT_EQ(calls.events.size(), 2u);
 
   // Paths are cut to 255 characters.

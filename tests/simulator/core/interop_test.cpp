@@ -83,7 +83,7 @@ TEST(SimJsonInterop, WritesStandardJson) {
   ASSERT_TRUE(readJson(sampleDocument().dump(), tree));
   // What only this writer produces: escaped names, an empty name, doubles
   // whose "%.1f" or "%.50g" text is long, non-finite numbers.
-  tree.getOrAdd("na\"me\\")->setString("\b\f\r");
+  EXPECT_TRUE(tree.getOrAdd("na\"me\\")->setString("\b\f\r"));
   tree.getOrAdd("big")->setDouble(9.99e59);
   tree.getOrAdd("bigger")->setDouble(-1e60);
   tree.getOrAdd("tiny")->setDouble(1e-5);

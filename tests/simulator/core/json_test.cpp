@@ -34,11 +34,11 @@ TEST(SimJsonWriter, LayoutForPeopleAndCompact) {
   Attributes nested;
   AttributeQueue* q = nested.getOrAdd("a")->setQueue();
   AttributeValue* item = PooledAttributes::newValue();
-  item->setAttributes();
-  q->append(item);
+  EXPECT_NE(item->setAttributes(), nullptr);
+  EXPECT_TRUE(q->append(item));
   item = PooledAttributes::newValue();
   item->setInt64(2);
-  q->append(item);
+  EXPECT_TRUE(q->append(item));
   EXPECT_EQ(writeJson(nested, false), "{\r\n\t\"a\": \r\n\t[\r\n\t\t{\r\n\r\n\t\t},\r\n\t\t2\r\n\t]\r\n}");
   EXPECT_EQ(writeJson(nested, true), "{\"a\": [{},2]}");
 }
@@ -78,7 +78,7 @@ TEST(SimJsonWriter, ValueTexts) {
     else if (row.kind == 2)
       a->setDouble(row.d);
     else
-      a->setString(row.s);
+      EXPECT_TRUE(a->setString(row.s));
     EXPECT_EQ(writeJson(tree, true), std::string("{\"v\": ") + row.expected + "}") << row.expected;
   }
 }
@@ -103,7 +103,7 @@ TEST(SimJsonWriter, NamesAreWrittenSoThatTheyReadBack) {
 TEST(SimJsonWriter, FailedStreamWriteIsReported) {
   Attributes tree;
   for (int i = 0; i < 600; ++i)
-    tree.getOrAdd(("name" + std::to_string(i)).c_str())->setString("some text to fill the buffer");
+    EXPECT_TRUE(tree.getOrAdd(("name" + std::to_string(i)).c_str())->setString("some text to fill the buffer"));
   FullStream stream(5000);  // takes the first block, refuses the second
   Writer writer(stream, false);
   EXPECT_FALSE(tree.emit(writer));  // stops at the first refused event
@@ -249,8 +249,8 @@ TEST(SimJsonReader, TruncatedInputFailsAndKeepsWhatWasRead) {
 TEST(SimJsonReader, BlockBoundariesAndLongTexts) {
   // Texts beyond the reader's inline scratch space, read in tiny chunks.
   Attributes tree;
-  tree.getOrAdd("long")->setString(std::string(10000, 'x').c_str());
-  tree.getOrAdd("escaped")->setString(std::string(5000, '"').c_str());
+  EXPECT_TRUE(tree.getOrAdd("long")->setString(std::string(10000, 'x').c_str()));
+  EXPECT_TRUE(tree.getOrAdd("escaped")->setString(std::string(5000, '"').c_str()));
   AttributeQueue* q = tree.getOrAdd("numbers")->setQueue();
   for (int i = 0; i < 500; ++i) {
     AttributeValue* v = PooledAttributes::newValue();
@@ -258,7 +258,7 @@ TEST(SimJsonReader, BlockBoundariesAndLongTexts) {
       v->setDouble(i / 7.0);
     else
       v->setInt64(int64_t(i) * 1000003);
-    q->append(v);
+    EXPECT_TRUE(q->append(v));
   }
   const std::string text = writeJson(tree, false);
   for (int chunk : {1, 3, 4096, 1 << 20}) {

@@ -117,7 +117,7 @@ TEST(PortableParameter, NonFiniteValuesAreRefusedAndTheOldValueKept) {
     list.setOwner(&owner);
     list.setNotifyOwner(true);
     Parameter* p = list.create(&d);
-    p->addObserver(&observer);
+    EXPECT_TRUE(p->addObserver(&observer));
     float before = p->getValue();
     for (float bad : {kNaN, kInf, -kInf}) {
       p->setValue(bad, true);
@@ -143,7 +143,7 @@ TEST(PortableParameter, ChangeNotificationOrderAndKinds) {
   list.setOwner(&owner);
   list.setNotifyOwner(true);
   Parameter* p = list.create(&d);
-  p->addObserver(&observer);
+  EXPECT_TRUE(p->addObserver(&observer));
 
   p->beginEdit();
   EXPECT_TRUE(p->isEditing());
@@ -183,7 +183,7 @@ TEST(PortableParameter, ChangeNotificationOrderAndKinds) {
 
 TEST(PortableParameter, ObserversMayLeaveWhileBeingCalledAndHearDestruction) {
   // An observer that removes itself on its first call.
-  struct Leaver : Recorder {
+  struct Leaver final : Recorder {
     void paramChanged(Parameter* parameter, int kind) override {
       Recorder::paramChanged(parameter, kind);
       parameter->removeObserver(this);
@@ -212,7 +212,7 @@ TEST(PortableParameter, ObserversMayLeaveWhileBeingCalledAndHearDestruction) {
   ParamDescriptor d = row(D::kInteger, "n", 0, 10, 4, 1);
   {
     ParameterList list;
-    list.create(&d)->addObserver(&observer);
+    EXPECT_TRUE(list.create(&d)->addObserver(&observer));
   }
   EXPECT_EQ(observer.kinds, (std::vector<int>{5}));
   EXPECT_EQ(observer.value, 4.f);
@@ -305,7 +305,7 @@ TEST(PortableParameter, SteppingFloatsInNormalisedSpace) {
   list.setNotifyOwner(true);
   Parameter* pGain = list.create(&gain);
   Parameter* pFreq = list.create(&freq);
-  pGain->addObserver(&observer);
+  EXPECT_TRUE(pGain->addObserver(&observer));
 
   pGain->increment(3);
   EXPECT_NEAR(pGain->getValue(), 3 * 0.002f * 30, 1e-4f);
@@ -473,7 +473,7 @@ TEST(PortableParameter, RangeChangesCopyTheRowFirst) {
   ParameterList list;
   list.setOwner(&owner);
   Parameter* p = list.create(&d);
-  p->addObserver(&observer);
+  EXPECT_TRUE(p->addObserver(&observer));
 
   p->setMin(-28);  // unchanged: still the static row
   EXPECT_TRUE(p->hasStaticRow());
@@ -511,7 +511,7 @@ TEST(PortableParameter, AliasForwardsToItsTargetAndLetsGoWhenItDies) {
   aliases.setNotifyOwner(true);
   auto* a = static_cast<AliasParam*>(aliases.create(&alias));
   ASSERT_NE(a->cast(typeId("APar")), nullptr);
-  a->addObserver(&observer);
+  EXPECT_TRUE(a->addObserver(&observer));
 
   // Without a target: zeros, false, empty text, no effect.
   EXPECT_EQ(a->resolve(), nullptr);
@@ -622,14 +622,14 @@ TEST(PortableParameterList, FindsByIdSortedOrNot) {
       row(D::kFloat, "notchgain2", -48, 0, 0, 0.002f, 2, nullptr, nullptr, nullptr, 0, 8),
   };
   ParameterList list;
-  list.createAll(sorted, 5);
+  EXPECT_TRUE(list.createAll(sorted, 5));
   EXPECT_TRUE(list.isSortedById());
   for (int id : {0, 2, 3, 5, 8}) ASSERT_NE(list.findById(id), nullptr) << id;
   EXPECT_STREQ(list.findById(5)->getName(), "notchbandon1");
   for (int id : {-1, 1, 4, 6, 9, 100}) EXPECT_EQ(list.findById(id), nullptr) << id;
 
   ParamDescriptor late = row(D::kToggle, "statusled", 0, 1, 0, 1, 0, nullptr, nullptr, nullptr, 0, 1);
-  list.create(&late);
+  EXPECT_NE(list.create(&late), nullptr);
   EXPECT_FALSE(list.isSortedById());
   EXPECT_STREQ(list.findById(1)->getName(), "statusled");
   EXPECT_STREQ(list.findById(8)->getName(), "notchgain2");

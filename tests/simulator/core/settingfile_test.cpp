@@ -24,7 +24,7 @@ namespace {
 void fillSpeaker(Attributes& sections, double gain) {
   Attributes* speaker = sections.getOrAdd("Speaker")->setAttributes();
   speaker->getOrAdd("gain")->setDouble(gain);
-  speaker->getOrAdd("name")->setString("Left \"top\"");
+  EXPECT_TRUE(speaker->getOrAdd("name")->setString("Left \"top\""));
   speaker->getOrAdd("colour")->setInt64(0x112233);
   speaker->getOrAdd("output")->setAttributes()->getOrAdd("delay")->setDouble(3);
 }
@@ -88,11 +88,11 @@ TEST(SettingFile, PathsBelowTheSettingsFolder) {
   unsetenv("APPDATA");
   SettingFile xdg;
   EXPECT_TRUE(xdg.setup(SettingFile::kJson, 0));
-  EXPECT_EQ(std::string(xdg.getMainPath()), folder.path + "/config/Korvalis/Vemla/Vemla.settings");
+  EXPECT_EQ(std::string(xdg.getMainPath()), folder.path + "/home/config/Korvalis/Vemla/Vemla.settings");
   unsetenv("XDG_CONFIG_HOME");
   SettingFile home;
   EXPECT_TRUE(home.setup(SettingFile::kJson, 0));
-  EXPECT_EQ(std::string(home.getMainPath()), folder.path + "/.config/Korvalis/Vemla/Vemla.settings");
+  EXPECT_EQ(std::string(home.getMainPath()), folder.path + "/home/.config/Korvalis/Vemla/Vemla.settings");
   ASSERT_TRUE(home.save());
   EXPECT_EQ(stat(home.getMainPath(), &info), 0);
 
@@ -194,7 +194,7 @@ TEST(SettingFile, FailedSaveKeepsTheOldFile) {
   std::string folderPath = std::string(file.getPath()).substr(0, std::string(file.getPath()).rfind('/'));
 
   // The new content is larger than the process may write.
-  file.getOrAdd("Padding")->setString(std::string(64 * 1024, 'p').c_str());
+  EXPECT_TRUE(file.getOrAdd("Padding")->setString(std::string(64 * 1024, 'p').c_str()));
   std::vector<std::string> events;
   {
     FileSizeLimit limit(before.size() + 100);
@@ -238,7 +238,7 @@ TEST(SettingFile, SaveAsyncWritesInTheBackground) {
   std::atomic<bool> reached{false};
   Marker* marker = new Marker;
   marker->reached = &reached;
-  FileIOManager::instance().getWorker().enqueue(marker);  // runs after the save
+  EXPECT_TRUE(FileIOManager::instance().getWorker().enqueue(marker));  // runs after the save
   for (int i = 0; i < 500 && !reached; i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(reached);
   ASSERT_TRUE(check.load());

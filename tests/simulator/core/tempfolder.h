@@ -1,32 +1,22 @@
 #pragma once
 
-// A temporary folder for one test, with HOME, XDG_CONFIG_HOME and APPDATA
-// pointing into it so that nothing is written outside. Removed afterwards.
+// A temporary folder for one test, with the per-user folders (HOME,
+// XDG_CONFIG_HOME = HOME/config, APPDATA = appdata, ...) pointing into it
+// so that nothing is written outside. Removed afterwards.
 
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "tests/support/testhome.h"
+
 class TempFolder {
  public:
-  TempFolder() {
-    char pattern[] = "/tmp/simcore-test-XXXXXX";
-    char* made = mkdtemp(pattern);
-    path = made ? made : "";
-    setenv("HOME", path.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (path + "/config").c_str(), 1);
-    setenv("APPDATA", (path + "/appdata").c_str(), 1);
-    std::filesystem::create_directories(path + "/appdata");
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
+  TempFolder() : home("simcore-test"), path(home.path()) { std::filesystem::create_directories(path + "/appdata"); }
 
   std::string file(const std::string& name) const { return path + "/" + name; }
 
@@ -47,6 +37,7 @@ class TempFolder {
     return n;
   }
 
+  TestHome home;
   std::string path;
 };
 

@@ -201,7 +201,7 @@ TEST(ZlibStreams, RefusedOutputFailsTheCall) {
   // A stream over a fixed 4-byte block cannot take 11 bytes.
   unsigned char block[4];
   MemoryStream small(block, 4);
-  small.setLength(0);
+  EXPECT_TRUE(small.setLength(0));
   ZlibCodec codec(0.1f, 15);
   EXPECT_FALSE(codec.compress(&small, "abc", 3));
   MemoryStream out;

@@ -1,4 +1,4 @@
-#include "base/zelpackets.h"
+#include "protocol/protocolrecords.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/zelnet/recordlayouts.h"
+#include "protocol/protocollibrary.h"
 
 using namespace Korvalis::ZEL;
 
@@ -33,6 +36,7 @@ TEST(ZelPackets, TextIsCutToTheFieldAndReadWithinIt) {
 }
 
 TEST(ZelPackets, RecordCheckTable) {
+  ASSERT_TRUE(ProtocolLibrary::registerLibrary());
   struct Case {
     const char* name;
     uint32_t code;

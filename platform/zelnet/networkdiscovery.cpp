@@ -1,0 +1,368 @@
+// NetworkManager: discovery. Servers registered here bind a port of the
+// discovery range and answer probes; clients probe the range every round and
+// keep the list of available servers.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/zelnet/networkmanagerimpl.h"
+
+namespace Korvalis::ZEL {
+
+using namespace Wire;
+using Impl = NetworkManager::Impl;
+
+bool Impl::openProbeSocket() {
+  if (probeFd >= 0) return true;
+  probeFd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (probeFd < 0) return false;
+  int one = 1;
+  setsockopt(probeFd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr = isLoopback(discoveryAddr) ? discoveryAddr : in_addr{htonl(INADDR_ANY)};
+  if (::bind(probeFd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+    ::close(probeFd);
+    probeFd = -1;
+    return false;
+  }
+  probeNonce = random();
+  return true;
+}
+
+void Impl::probeRound() {
+  const int64_t t = self->now();
+  nextProbeAt = t + settings.probeIntervalMs;
+  if (!started || suspended || !wantsDiscovery() || probeFd < 0) return;
+  for (auto& [id, r] : remotes) r.answered = false;
+  evaluateAt = t + std::max<int64_t>(1, settings.probeIntervalMs / 2);
+  ProbeDatagram p{kMagic, kVersion, kDatagramProbe, probeNonce};
+  for (uint32_t i = 0; i < settings.portCount; ++i) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr = discoveryAddr;
+    to.sin_port = htons(uint16_t(settings.portBase + i));
+    ::sendto(probeFd, &p, sizeof p, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  }
+}
+
+void Impl::evaluateRound() {
+  evaluateAt = 0;
+  std::vector<uint32_t> gone;
+  for (auto& [id, r] : remotes) {
+    if (!r.available) continue;
+    if (r.answered) {
+      r.missed = 0;
+    } else if (++r.missed >= settings.missedRounds) {
+      r.available = false;
+      gone.push_back(id);
+    }
+  }
+  for (uint32_t id : gone) announceUnavailable(id);
+  // Forgotten once gone: answers from anybody must not pile up.
+  for (uint32_t id : gone)
+    if (auto it = remotes.find(id); it != remotes.end() && !it->second.available) remotes.erase(it);
+}
+
+void Impl::announceAvailable(const Remote& r) {
+  const uint32_t id = r.id;
+  const std::string model = r.model, type = r.deviceType, cls = r.classId, serial = r.serial;
+  const uint32_t flags = r.flags;
+  ServerInfo info{sizeof(ServerInfo), model.c_str(), type.c_str(), cls.c_str(), serial.c_str(), flags};
+  for (IServerListener* l : std::vector<IServerListener*>(serverListeners))
+    if (std::find(serverListeners.begin(), serverListeners.end(), l) != serverListeners.end())
+      l->serverAvailable(id, info);
+}
+
+void Impl::announceUnavailable(uint32_t id) {
+  for (IServerListener* l : std::vector<IServerListener*>(serverListeners))
+    if (std::find(serverListeners.begin(), serverListeners.end(), l) != serverListeners.end()) l->serverUnavailable(id);
+}
+
+void Impl::announceChanged(uint32_t id) {
+  for (IServerListener* l : std::vector<IServerListener*>(serverListeners))
+    if (std::find(serverListeners.begin(), serverListeners.end(), l) != serverListeners.end()) l->serverChanged(id);
+}
+
+void Impl::readProbeSocket() {
+  if (probeFd < 0) return;
+  for (int budget = 0; budget < 1024; ++budget) {
+    alignas(8) uint8_t buf[512];
+    sockaddr_in from{};
+    socklen_t fromLen = sizeof from;
+    const ssize_t n = ::recvfrom(probeFd, buf, sizeof buf, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLen);
+    if (n < 0) break;
+    handleDiscoveryAnswer(buf, size_t(n), from);
+    if (probeFd < 0) break;
+  }
+}
+
+void Impl::handleDiscoveryAnswer(const uint8_t* buf, size_t n, const sockaddr_in& from) {
+  const std::string source = addressText(from);
+  if (n == sizeof(GoodbyeDatagram)) {
+    GoodbyeDatagram g;
+    std::memcpy(&g, buf, sizeof g);
+    if (g.magic == kMagic && g.version == kVersion && g.kind == kDatagramGoodbye) {
+      auto it = remotes.find(g.serverId);
+      if (it != remotes.end() && it->second.available && it->second.bootNonce == g.bootNonce) {
+        it->second.available = false;
+        announceUnavailable(g.serverId);
+        if (auto again = remotes.find(g.serverId); again != remotes.end() && !again->second.available)
+          remotes.erase(again);
+      }
+      return;
+    }
+  }
+  AnnounceDatagram a;
+  if (n != sizeof a) {
+    self->report("dropped a malformed discovery datagram from %s", source.c_str());
+    return;
+  }
+  std::memcpy(&a, buf, sizeof a);
+  if (a.magic != kMagic || a.version != kVersion || a.kind != kDatagramAnnounce || a.serverId == 0 || a.tcpPort == 0 ||
+      !isTerminated(a.model) || !isTerminated(a.deviceType) || !isTerminated(a.classId) || !isTerminated(a.serial) ||
+      !isTerminated(a.hostName)) {
+    self->report("dropped a malformed discovery datagram from %s", source.c_str());
+    return;
+  }
+  Remote fresh;
+  fresh.id = a.serverId;
+  fresh.available = true;
+  fresh.answered = true;
+  fresh.address = source;
+  fresh.tcpPort = a.tcpPort;
+  fresh.bootNonce = a.bootNonce;
+  fresh.flags = a.flags;
+  fresh.model = std::string(readText(a.model));
+  fresh.deviceType = std::string(readText(a.deviceType));
+  fresh.classId = std::string(readText(a.classId));
+  fresh.serial = std::string(readText(a.serial));
+  fresh.hostName = std::string(readText(a.hostName));
+  auto it = remotes.find(a.serverId);
+  if (it == remotes.end() && remotes.size() >= kMaxRemotes) {
+    self->report("dropped the announcement of server %u from %s: too many servers", a.serverId, source.c_str());
+    return;
+  }
+  if (it == remotes.end() || !it->second.available) {
+    remotes[a.serverId] = fresh;
+    announceAvailable(fresh);
+    return;
+  }
+  Remote& r = it->second;
+  if (r.bootNonce != fresh.bootNonce) {
+    // The same id from a new incarnation: the old one is gone.
+    r = fresh;
+    announceUnavailable(fresh.id);
+    if (remotes.count(fresh.id)) announceAvailable(fresh);
+    return;
+  }
+  const bool changed = r.address != fresh.address || r.tcpPort != fresh.tcpPort || r.flags != fresh.flags ||
+                       r.model != fresh.model || r.deviceType != fresh.deviceType || r.classId != fresh.classId ||
+                       r.serial != fresh.serial || r.hostName != fresh.hostName;
+  r = fresh;
+  if (changed) announceChanged(fresh.id);
+}
+
+std::string Impl::announcedHostName() const {
+  if (!localName.empty()) return localName;
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return std::string();
+  return name;
+}
+
+void Impl::readServerSocket(LocalServer& s) {
+  for (int budget = 0; budget < 1024 && s.udpFd >= 0; ++budget) {
+    alignas(8) uint8_t buf[512];
+    sockaddr_in from{};
+    socklen_t fromLen = sizeof from;
+    const ssize_t n = ::recvfrom(s.udpFd, buf, sizeof buf, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLen);
+    if (n < 0) break;
+    ProbeDatagram p;
+    if (size_t(n) != sizeof p) {
+      self->report("dropped a malformed discovery datagram from %s", addressText(from).c_str());
+      continue;
+    }
+    std::memcpy(&p, buf, sizeof p);
+    if (p.magic != kMagic || p.version != kVersion || p.kind != kDatagramProbe) {
+      self->report("dropped a malformed discovery datagram from %s", addressText(from).c_str());
+      continue;
+    }
+    const int64_t t = self->now();
+    for (auto it = s.probers.begin(); it != s.probers.end();)
+      it = t - it->second.second > kProberMemoryMs ? s.probers.erase(it) : std::next(it);
+    if (s.probers.size() < kMaxProbers)  // only whom a goodbye is owed to
+      s.probers[addressText(from) + ":" + std::to_string(ntohs(from.sin_port))] = {from, t};
+    AnnounceDatagram a{};
+    a.magic = kMagic;
+    a.version = kVersion;
+    a.kind = kDatagramAnnounce;
+    a.serverId = s.id;
+    a.tcpPort = s.tcpPort;
+    a.bootNonce = s.bootNonce;
+    a.flags = s.flags;
+    copyText(a.model, s.model);
+    copyText(a.deviceType, s.deviceType);
+    copyText(a.classId, s.classId);
+    copyText(a.serial, s.serial);
+    copyText(a.hostName, announcedHostName());
+    ::sendto(s.udpFd, &a, sizeof a, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), sizeof from);
+  }
+}
+// ---------------------------------------------------------------------------
+
+void NetworkManager::setLocalName(const char* name) {
+  std::string n = name ? name : "";
+  if (n.size() > 63) n.resize(63);
+  d->localName = n;
+}
+
+int32_t NetworkManager::addServerListener(IServerListener* listener) {
+  auto& v = d->serverListeners;
+  if (!listener || std::find(v.begin(), v.end(), listener) != v.end()) return -1;
+  const bool first = !d->wantsDiscovery();
+  v.push_back(listener);
+  if (first && d->started) d->probeRound();
+  return 0;
+}
+
+int32_t NetworkManager::removeServerListener(IServerListener* listener) {
+  auto& v = d->serverListeners;
+  auto it = std::find(v.begin(), v.end(), listener);
+  if (it == v.end()) return -1;
+  v.erase(it);
+  return 0;
+}
+
+int32_t NetworkManager::getServerRecord(uint32_t serverId, ServerRecord& record) {
+  if (record.size < int32_t(sizeof(ServerRecord))) return -1;
+  auto it = d->remotes.find(serverId);
+  if (it == d->remotes.end() || !it->second.available) return -1;
+  const auto& r = it->second;
+  in_addr a{};
+  inet_pton(AF_INET, r.address.c_str(), &a);
+  record.locality = isLoopback(a) ? 1 : 0;
+  writeText(record.address, r.address);
+  writeText(record.hostName, r.hostName);
+  record.port = r.tcpPort;
+  record.padding = 0;
+  return 0;
+}
+
+int32_t NetworkManager::rescan(int32_t) {
+  if (!d->started) return -1;
+  d->probeRound();
+  return 0;
+}
+
+void NetworkManager::resume(int32_t) {
+  if (!d->suspended) return;
+  d->suspended = false;
+  for (auto& [id, r] : d->remotes) r.missed = 0;
+  if (d->started) d->probeRound();
+}
+
+void NetworkManager::suspend(int32_t) {
+  d->suspended = true;
+  d->evaluateAt = 0;
+}
+
+int32_t NetworkManager::registerServer(uint32_t& serverId, IEventHandler* handler,
+                                       const ServerRegistration& registration, int32_t) {
+  serverId = 0;
+  if (!d->started || !handler) return -1;
+  for (auto& s : d->servers)
+    if (s->handler == handler) return -1;
+  auto s = std::make_unique<Impl::LocalServer>();
+  s->handler = handler;
+  auto text = [](const char* t, size_t max) {
+    std::string v = t ? t : "";
+    if (v.size() > max) v.resize(max);
+    return v;
+  };
+  s->model = text(registration.model, 63);
+  s->deviceType = text(registration.deviceType, 15);
+  s->classId = text(registration.classId, 39);
+  s->serial = text(registration.serial, 63);
+  s->flags = registration.flags;
+  // The first free port of the range: binding it is what keeps two servers
+  // on this host apart, and its index goes into the id.
+  uint32_t index = 0;
+  for (; index < d->settings.portCount; ++index) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr = d->discoveryAddr;
+    a.sin_port = htons(uint16_t(d->settings.portBase + index));
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+      s->udpFd = fd;
+      s->udpPort = uint16_t(d->settings.portBase + index);
+      break;
+    }
+    ::close(fd);
+  }
+  if (s->udpFd < 0) {
+    report("no free discovery port in %u..%u", unsigned(d->settings.portBase),
+           unsigned(d->settings.portBase + d->settings.portCount - 1));
+    return -1;
+  }
+  s->listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr = d->tcpBindAddr;
+  a.sin_port = 0;
+  socklen_t len = sizeof a;
+  if (s->listenFd < 0 || ::bind(s->listenFd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      ::listen(s->listenFd, 64) != 0 || getsockname(s->listenFd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+    if (s->listenFd >= 0) ::close(s->listenFd);
+    ::close(s->udpFd);
+    return -1;
+  }
+  s->tcpPort = ntohs(a.sin_port);
+  do {
+    const uint32_t high = d->random() & 0xFFFFFFu;
+    s->id = (high << 8) | (index & 0xFF);
+  } while ((s->id >> 8) == 0 || d->serverById(s->id));
+  do s->bootNonce = d->random();
+  while (s->bootNonce == 0);
+  serverId = s->id;
+  d->servers.push_back(std::move(s));
+  return 0;
+}
+
+int32_t NetworkManager::unregisterServer(IEventHandler* handler) {
+  for (auto it = d->servers.begin(); it != d->servers.end(); ++it) {
+    Impl::LocalServer& s = **it;
+    if (s.handler != handler) continue;
+    GoodbyeDatagram g{kMagic, kVersion, kDatagramGoodbye, s.id, s.bootNonce};
+    for (auto& [key, prober] : s.probers)
+      ::sendto(s.udpFd, &g, sizeof g, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&prober.first),
+               sizeof prober.first);
+    for (auto& c : d->connections)
+      if (c->serverSide && c->serverId == s.id) {
+        d->flush(*c);
+        c->dead = c->closedByUs = true;
+      }
+    d->files->onServerRemoved(s.id);
+    ::close(s.udpFd);
+    ::close(s.listenFd);
+    d->servers.erase(it);
+    return 0;
+  }
+  return -1;
+}
+
+const char* NetworkManager::serverSerial(uint32_t serverId) const {
+  for (auto& s : d->servers)
+    if (s->id == serverId) return s->serial.c_str();
+  return nullptr;
+}
+
+bool NetworkManager::isRegisteredServer(uint32_t serverId) const { return serverSerial(serverId) != nullptr; }
+}  // namespace Korvalis::ZEL

@@ -1,0 +1,201 @@
+// NetworkManager: the pump. One pass reads every ready socket, runs the
+// timed work and delivers what is due, all on the caller's thread; the
+// descriptors and the time of the next timed work let a loop wait instead
+// of spinning.
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/zelnet/networkmanagerimpl.h"
+
+namespace Korvalis::ZEL {
+
+using namespace Wire;
+using Impl = NetworkManager::Impl;
+
+void Impl::run() {
+  ++depth;
+  // Which sockets are ready, in one system call.
+  std::vector<pollfd> fds;
+  collect(fds);
+  if (!fds.empty()) ::poll(fds.data(), nfds_t(fds.size()), 0);
+  auto readyFor = [&](int fd) -> short {
+    for (const pollfd& p : fds)
+      if (p.fd == fd) return p.revents;
+    return 0;
+  };
+  for (size_t i = 0; i < servers.size(); ++i) {
+    LocalServer& s = *servers[i];
+    if (s.udpFd >= 0 && readyFor(s.udpFd)) readServerSocket(s);
+    if (s.listenFd >= 0 && readyFor(s.listenFd)) acceptConnections(s);
+  }
+  if (probeFd >= 0 && readyFor(probeFd)) readProbeSocket();
+  for (size_t i = 0; i < connections.size(); ++i) {
+    Connection& c = *connections[i];
+    if (c.dead) continue;
+    const short ev = readyFor(c.fd);
+    if (c.connecting) checkConnecting(c, ev);
+    if (c.dead || c.connecting) continue;
+    if (ev & POLLOUT) flush(c);
+    if (ev & (POLLIN | POLLHUP | POLLERR)) readConnection(c);
+  }
+  timers();
+  deliverErrors();
+  if (files) files->onPump();
+  --depth;
+  if (depth == 0) reap();
+}
+
+void Impl::timers() {
+  const int64_t t = self->now();
+  if (evaluateAt && t >= evaluateAt) evaluateRound();
+  if (started && !suspended && wantsDiscovery() && t >= nextProbeAt) probeRound();
+  for (auto& cp : connections) {
+    Connection& c = *cp;
+    if (c.dead) continue;
+    if (c.serverSide && !c.helloDone && t - c.createdAt > kHelloTimeoutMs) kill(c, "no greeting in time", true);
+    if (!c.serverSide && c.graceUntil && t >= c.graceUntil && mayCloseAfterGrace(c)) {
+      c.dead = true;
+      c.closedByUs = true;
+    }
+  }
+}
+
+void Impl::deliverErrors() {
+  while (!pendingErrors.empty()) {
+    NetworkErrorInfo info = pendingErrors.front();
+    const std::string address = pendingErrorAddresses.front();
+    pendingErrors.erase(pendingErrors.begin());
+    pendingErrorAddresses.erase(pendingErrorAddresses.begin());
+    info.address = address.c_str();
+    for (IErrorListener* l : std::vector<IErrorListener*>(errorListeners))
+      if (std::find(errorListeners.begin(), errorListeners.end(), l) != errorListeners.end()) l->errorReported(info);
+  }
+}
+
+void Impl::reap() {
+  std::vector<std::unique_ptr<Connection>> dead;
+  for (auto it = connections.begin(); it != connections.end();) {
+    if ((*it)->dead && (*it)->busy == 0) {
+      dead.push_back(std::move(*it));
+      it = connections.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& c : dead) {
+    if (c->fd >= 0) ::close(c->fd);
+    c->fd = -1;
+    if (c->serverSide) {
+      for (auto& [linkId, clientId] : c->linkToClient) {
+        clients.erase(clientId);
+        if (files) files->clientGone(clientId, 1);
+      }
+    } else {
+      auto it = remotes.find(c->serverId);
+      if (!c->closedByUs && it != remotes.end() && it->second.available) {
+        queueError(kErrorConnectionDropped, c->address, c->port, 0);
+        self->report("connection to server %u (%s:%u) dropped", c->serverId, c->address.c_str(), unsigned(c->port));
+      }
+      if (files) files->onServerLost(c->serverId);
+    }
+  }
+  if (!dead.empty() && !pendingErrors.empty()) {
+    ++depth;
+    deliverErrors();
+    --depth;
+  }
+  if (stopPending) {
+    stopPending = false;
+    teardown();
+  }
+}
+
+void Impl::collect(std::vector<pollfd>& fds) {
+  for (auto& s : servers) {
+    if (s->udpFd >= 0) fds.push_back({s->udpFd, POLLIN, 0});
+    if (s->listenFd >= 0) fds.push_back({s->listenFd, POLLIN, 0});
+  }
+  if (probeFd >= 0) fds.push_back({probeFd, POLLIN, 0});
+  for (auto& c : connections) {
+    if (c->dead || c->fd < 0) continue;
+    short ev = c->connecting ? POLLOUT : POLLIN;
+    if (!c->connecting && c->outOff < c->out.size()) ev |= POLLOUT;
+    fds.push_back({c->fd, ev, 0});
+  }
+}
+
+int32_t Impl::timeout() {
+  const int64_t t = self->now();
+  int64_t best = -1;
+  auto consider = [&](int64_t at) {
+    const int64_t left = std::max<int64_t>(0, at - t);
+    if (best < 0 || left < best) best = left;
+  };
+  if (!pendingErrors.empty()) consider(t);
+  for (auto& c : connections)
+    if (c->dead) consider(t);
+  if (started && !suspended && wantsDiscovery()) {
+    consider(nextProbeAt);
+    if (evaluateAt) consider(evaluateAt);
+  }
+  for (auto& c : connections) {
+    if (c->dead) continue;
+    // A grace period that is over but cannot end yet is not timed
+    // work: output still pending wakes the poll, a transfer has its own
+    // rhythm. Counting it would make the caller's loop spin.
+    if (c->graceUntil && (c->graceUntil > t || mayCloseAfterGrace(*c))) consider(c->graceUntil);
+    if (c->serverSide && !c->helloDone) consider(c->createdAt + kHelloTimeoutMs + 1);
+  }
+  if (files && files->hasTimedWork()) consider(t + 50);
+  return int32_t(std::min<int64_t>(best, 1 << 30));
+}
+
+void Impl::teardown() {
+  if (files) files->onStop();
+  for (auto& s : servers) {
+    if (files) files->onServerRemoved(s->id);
+    if (s->udpFd >= 0) ::close(s->udpFd);
+    if (s->listenFd >= 0) ::close(s->listenFd);
+  }
+  servers.clear();
+  for (auto& c : connections)
+    if (c->fd >= 0) ::close(c->fd);
+  connections.clear();
+  clients.clear();
+  if (probeFd >= 0) ::close(probeFd);
+  probeFd = -1;
+  remotes.clear();
+  for (auto& [id, link] : links) link.openServers.clear();
+  pendingErrors.clear();
+  pendingErrorAddresses.clear();
+  evaluateAt = 0;
+  started = false;
+}
+// ---------------------------------------------------------------------------
+
+void NetworkManager::pump() { d->run(); }
+
+void NetworkManager::processEvents() { d->run(); }
+
+int32_t NetworkManager::getPollDescriptors(pollfd* fds, int32_t capacity) {
+  std::vector<pollfd> all;
+  d->collect(all);
+  for (int32_t i = 0; i < capacity && size_t(i) < all.size(); ++i) fds[i] = all[size_t(i)];
+  return int32_t(all.size());
+}
+
+int32_t NetworkManager::getTimeout() { return d->timeout(); }
+
+int32_t NetworkManager::wait(int32_t milliseconds) {
+  std::vector<pollfd> fds;
+  d->collect(fds);
+  int32_t t = d->timeout();
+  if (t < 0 || (milliseconds >= 0 && milliseconds < t)) t = milliseconds;
+  const int n = ::poll(fds.data(), nfds_t(fds.size()), t);
+  return n < 0 ? 0 : n;
+}
+}  // namespace Korvalis::ZEL
