@@ -10,7 +10,8 @@
 #     for a test program that links more than one (tests/interop);
 #   - dovrin_tests(<library> <folder>): the tests may include what their
 #     library may, the test folders of those libraries and tests/support/;
-#   - bench/*.cpp: what the libraries of its "// links:" line may.
+#   - bench/*.cpp: what the libraries of its "// links:" line may, and
+#     tests/support/ (temporary homes, free ports).
 # Usage: tools/check-includes.sh [source root]
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
@@ -139,7 +140,7 @@ END {
       relative = normalise(dir "/" inc)
       if (line ~ /include[ \t]*"/ && (relative in known)) target = relative
       if (index(target, "tests/") == 1) {
-        if (index(target, "tests/support/") == 1) ok = (unit != "" && index(file, "tests/") == 1)
+        if (index(target, "tests/support/") == 1) ok = (unit != "" && (index(file, "tests/") == 1 || index(file, "bench/") == 1))
         else { m = testLibOf(target); ok = (m != "" && (m in allowedTests)) }
         what = "test folder"
       } else {

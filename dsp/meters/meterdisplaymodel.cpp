@@ -100,7 +100,7 @@ bool MeterDisplayModel::setRowCount(int32_t rows) {
     if (role.count() < rows && !role.setCapacity(rows)) return false;
   for (auto& role : values_) {
     while (role.count() > rows) role.removeLast();
-    while (role.count() < rows) role.add(ObjectReference<IParameter>());
+    while (role.count() < rows) (void)role.add(ObjectReference<IParameter>());  // capacity reserved above
   }
   return true;
 }

@@ -79,7 +79,7 @@ bool MeterScaleCurve::setCustomMarks(const float* marks, int32_t count) {
   }
   Core::Vector<float> fresh(marks_.getGrowthStep());
   if (!fresh.setCapacity(count)) return false;
-  for (int32_t i = 0; i < count; i++) fresh.add(marks[i]);
+  for (int32_t i = 0; i < count; i++) (void)fresh.add(marks[i]);  // capacity reserved above
   marks_ = std::move(fresh);
   return true;
 }

@@ -41,7 +41,7 @@ bool CubicSpline::solve() {
   // the system for M[1..n-1], and the second derivatives M[0..n].
   DoubleArray work;
   if (!work.setCapacity(4 * n + 1)) return false;
-  for (int32_t i = 0; i < 4 * n + 1; i++) work.add(0.0);
+  for (int32_t i = 0; i < 4 * n + 1; i++) (void)work.add(0.0);  // capacity reserved above
   double* h = work.getItems();
   double* upper = h + n;
   double* right = upper + n;
@@ -60,7 +60,7 @@ bool CubicSpline::solve() {
   for (int32_t i = n - 1; i >= 1; i--) m[i] = right[i] - upper[i] * m[i + 1];
 
   if (!coefficients_.setCapacity(4 * n)) return false;
-  for (int32_t i = 0; i < 4 * n; i++) coefficients_.add(0.0);
+  for (int32_t i = 0; i < 4 * n; i++) (void)coefficients_.add(0.0);  // capacity reserved above
   segments_ = n;
   for (int32_t i = 0; i < n; i++) {
     a()[i] = (m[i + 1] - m[i]) / (6.0 * h[i]);
