@@ -135,14 +135,78 @@ bool Reader::parseArray(std::size_t name, int depth) {
   return handler.endArray(nameAt(name), 0);
 }
 
+namespace {
+
+constexpr unsigned kReplacement = 0xFFFD;  // stands for what a text cannot hold
+
+int hexValue(int c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool isHighSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+bool Reader::appendUtf8(unsigned codePoint) {
+  char bytes[4];
+  int n;
+  if (codePoint < 0x80) {
+    bytes[0] = char(codePoint);
+    n = 1;
+  } else if (codePoint < 0x800) {
+    bytes[0] = char(0xC0 | (codePoint >> 6));
+    bytes[1] = char(0x80 | (codePoint & 0x3F));
+    n = 2;
+  } else if (codePoint < 0x10000) {
+    bytes[0] = char(0xE0 | (codePoint >> 12));
+    bytes[1] = char(0x80 | ((codePoint >> 6) & 0x3F));
+    bytes[2] = char(0x80 | (codePoint & 0x3F));
+    n = 3;
+  } else {
+    bytes[0] = char(0xF0 | (codePoint >> 18));
+    bytes[1] = char(0x80 | ((codePoint >> 12) & 0x3F));
+    bytes[2] = char(0x80 | ((codePoint >> 6) & 0x3F));
+    bytes[3] = char(0x80 | (codePoint & 0x3F));
+    n = 4;
+  }
+  return arena.append(bytes, std::size_t(n), kMaxTextLength);
+}
+
+// The four hex digits after "\u" (current is the "u"); leaves current on
+// the byte after them.
+bool Reader::readHex4(unsigned& unit) {
+  unit = 0;
+  for (int i = 0; i < 4; ++i) {
+    advance();
+    const int digit = ended ? -1 : hexValue(current);
+    if (digit < 0) return false;
+    unit = unit * 16 + unsigned(digit);
+  }
+  advance();
+  return true;
+}
+
 bool Reader::parseString(std::size_t& text) {
   skipWhitespace();
   if (current != '"') return false;
   advance();
   text = arena.size();
+  // A high surrogate read from "\uXXXX", waiting for its low half in the
+  // escape right after it.
+  unsigned pendingHigh = 0;
   for (;;) {
     if (ended) return false;
+    if (pendingHigh && current != '\\') {
+      if (!appendUtf8(kReplacement)) return false;
+      pendingHigh = 0;
+    }
     // Copy the plain run up to the next quote, backslash or NUL at once.
+    // Raw control bytes are taken as they are: files of earlier versions
+    // hold them.
     int p = position;
     while (p < count && buffer[p] != '"' && buffer[p] != '\\' && buffer[p] != 0) ++p;
     if (p > position &&
@@ -161,6 +225,31 @@ bool Reader::parseString(std::size_t& text) {
     }
     if (current == 0) return false;
     advance();  // past the backslash
+    if (current == 'u') {
+      unsigned unit = 0;
+      if (!readHex4(unit)) return false;
+      if (pendingHigh) {
+        if (isLowSurrogate(unit)) {
+          const unsigned codePoint = 0x10000 + ((pendingHigh - 0xD800) << 10) + (unit - 0xDC00);
+          pendingHigh = 0;
+          if (!appendUtf8(codePoint)) return false;
+          continue;
+        }
+        pendingHigh = 0;
+        if (!appendUtf8(kReplacement)) return false;
+      }
+      if (isHighSurrogate(unit)) {
+        pendingHigh = unit;
+        continue;
+      }
+      // A lone low surrogate has no character; NUL would end the text.
+      if (!appendUtf8(isLowSurrogate(unit) || unit == 0 ? kReplacement : unit)) return false;
+      continue;
+    }
+    if (pendingHigh) {
+      if (!appendUtf8(kReplacement)) return false;
+      pendingHigh = 0;
+    }
     char c = 0;
     switch (current) {
       case 0:
@@ -268,14 +357,13 @@ bool Reader::parseNumber(std::size_t name) {
   }
 
   if (!floating) {
-    if (overflow) return false;
-    if (negative) {
-      if (magnitude > uint64_t(INT64_MAX) + 1) return false;
+    if (!overflow && negative && magnitude <= uint64_t(INT64_MAX) + 1) {
       const int64_t value = magnitude == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -int64_t(magnitude);
       return handler.intValue(nameAt(name), value, 0);
     }
-    if (magnitude > uint64_t(INT64_MAX)) return false;
-    return handler.intValue(nameAt(name), int64_t(magnitude), 0);
+    if (!overflow && !negative && magnitude <= uint64_t(INT64_MAX))
+      return handler.intValue(nameAt(name), int64_t(magnitude), 0);
+    // Beyond 64 bits: the nearest double, rather than losing the document.
   }
 
   double value = 0;

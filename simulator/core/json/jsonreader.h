@@ -20,8 +20,12 @@ class ErrorHandler;
 /// The dialect, kept because peers and stored files rely on it:
 /// - the document is an object or an array; what follows it is not examined;
 /// - 8-bit text: every byte but the quote, the backslash and NUL is taken as
-///   it is; the escapes are \" \' \/ \\ \b \f \n \r \t; any other backslash
-///   sequence loses the backslash and the letter (so \u0041 gives "0041");
+///   it is (raw control bytes too, as files of earlier versions hold them);
+///   the escapes are \" \' \/ \\ \b \f \n \r \t and \uXXXX, which gives the
+///   character in UTF-8 (a surrogate pair gives one character of four
+///   bytes); a lone or broken surrogate and \u0000 (a text ends at NUL) give
+///   U+FFFD; "\u" without four hex digits fails; any other backslash
+///   sequence loses the backslash and the letter;
 /// - numbers: an optional "-", digits, an optional "." with digits and an
 ///   exponent; whitespace may stand before the point and around the "e";
 ///   "2e" without digits is the double 2.0; no leading "+";
@@ -29,9 +33,9 @@ class ErrorHandler;
 ///
 /// Bounds: containers nest at most `kMaxDepth` deep, one text holds at most
 /// `kMaxTextLength` bytes and one number `kMaxNumberLength` characters.
-/// Integers outside the signed 64-bit range and doubles beyond the double
-/// range fail instead of wrapping. Numbers are converted exactly (correctly
-/// rounded).
+/// Integers outside the signed 64-bit range are read as the nearest double;
+/// numbers beyond the double range fail instead of wrapping. Numbers are
+/// converted exactly (correctly rounded).
 ///
 /// Failure: `parseDocument` answers false; events sent before the failure
 /// stay with the handler (a builder's target keeps what was read) and the
@@ -61,6 +65,8 @@ class Reader {
   bool parseObject(std::size_t name, int depth);
   bool parseArray(std::size_t name, int depth);
   bool parseString(std::size_t& text);
+  bool readHex4(unsigned& unit);
+  bool appendUtf8(unsigned codePoint);
   bool parseNumber(std::size_t name);
   void skipWhitespace();
   void advance();

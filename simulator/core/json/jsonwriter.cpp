@@ -68,39 +68,46 @@ bool Writer::endArray(const char*, int) { return endContainer(']'); }
 
 bool Writer::writeEscaped(const char* text) {
   if (!text) return isOk();
+  static const char kHex[] = "0123456789abcdef";
   const char* run = text;
   for (const char* p = text;; ++p) {
-    const char c = *p;
-    const char* escape = nullptr;
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c == 0) return writeChars(run, int(p - run));
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    // Control bytes are escaped: strict readers refuse them raw.
+    char escape[6] = {'\\', 0, 0, 0, 0, 0};
+    int length = 2;
     switch (c) {
-      case 0:
-        return writeChars(run, int(p - run));
       case '\b':
-        escape = "\\b";
+        escape[1] = 'b';
         break;
       case '\t':
-        escape = "\\t";
+        escape[1] = 't';
         break;
       case '\n':
-        escape = "\\n";
+        escape[1] = 'n';
         break;
       case '\f':
-        escape = "\\f";
+        escape[1] = 'f';
         break;
       case '\r':
-        escape = "\\r";
+        escape[1] = 'r';
         break;
       case '"':
-        escape = "\\\"";
-        break;
       case '\\':
-        escape = "\\\\";
+        escape[1] = char(c);
         break;
       default:
-        continue;
+        escape[1] = 'u';
+        escape[2] = '0';
+        escape[3] = '0';
+        escape[4] = kHex[c >> 4];
+        escape[5] = kHex[c & 15];
+        length = 6;
+        break;
     }
     writeChars(run, int(p - run));
-    writeChars(escape, 2);
+    writeChars(escape, length);
     run = p + 1;
   }
 }

@@ -13,8 +13,10 @@ namespace Core::Text::Json {
 /// `Core::Portable::Attributes::emit`), then call `flush` and trust the
 /// output only when that answers true.
 ///
-/// The dialect: 8-bit text written as it is (bytes above 127 and control
-/// bytes other than \b \t \n \f \r unchanged; the slash not escaped);
+/// The dialect: 8-bit text written as it is (bytes from 127 up unchanged, so
+/// UTF-8 stays UTF-8; the slash not escaped), except the quote, the backslash
+/// and the control bytes 1 to 31, which are escaped (\b \t \n \f \r, the
+/// others as \u0001 and so on) since strict readers refuse them raw;
 /// integral doubles below 1e60 in magnitude as "%.1f" (440.0), other doubles
 /// as "%.50g"; integers in decimal. Names are escaped like string values.
 ///

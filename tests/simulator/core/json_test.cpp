@@ -68,7 +68,7 @@ TEST(SimJsonWriter, ValueTexts) {
       {3, 0, 0, "", "\"\""},
       {3, 0, 0, "q\"b\\s/", "\"q\\\"b\\\\s/\""},
       {3, 0, 0, "\b\t\n\f\r", "\"\\b\\t\\n\\f\\r\""},
-      {3, 0, 0, "\x01\x7f\xc3\xa9", "\"\x01\x7f\xc3\xa9\""},  // other bytes unchanged
+      {3, 0, 0, "\x01\x1f\x7f\xc3\xa9", "\"\\u0001\\u001f\x7f\xc3\xa9\""},  // other bytes unchanged
   };
   for (const Row& row : rows) {
     Attributes tree;
@@ -138,7 +138,11 @@ TEST(SimJsonReader, AcceptsAndRefuses) {
       {"{\"a\": 9223372036854775807, \"b\": -9223372036854775808}", true,
        "{\"a\": 9223372036854775807,\"b\": -9223372036854775808}"},
       {"{\"a\": 1e-400}", true, "{\"a\": 0.0}"},
-      {"{\"a\": \"\\u0041\"}", true, "{\"a\": \"0041\"}"},
+      // Integers beyond 64 bits become the nearest double; what follows stays.
+      {"{\"a\": 9223372036854775808, \"b\": 1}", true, "{\"a\": 9223372036854775808.0,\"b\": 1}"},
+      {"{\"a\": -9223372036854775809}", true, "{\"a\": -9223372036854775808.0}"},
+      {"{\"a\": 123456789012345678901234567890}", true, "{\"a\": 123456789012345677877719597056.0}"},
+      {"{\"a\": \"\\u0041\"}", true, "{\"a\": \"A\"}"},
       {"{\"a\": \"\\b\\f\\n\\r\\t\\/\\'\\\\\\\"\\x\"}", true, "{\"a\": \"\\b\\f\\n\\r\\t/'\\\\\\\"\"}"},
       {"{\"a\": true, \"b\": false, \"n\": null, \"c\": 3}", true, "{\"a\": 1,\"b\": 0,\"c\": 3}"},
       {"{\"a\": 1, \"a\": 2}", true, "{\"a\": 1,\"a\": 2}"},
@@ -155,9 +159,6 @@ TEST(SimJsonReader, AcceptsAndRefuses) {
       {"{\"a\": +7}", false, nullptr},
       {"{\"a\": -}", false, nullptr},
       {"{\"a\": .5}", false, nullptr},
-      {"{\"a\": 9223372036854775808}", false, nullptr},
-      {"{\"a\": -9223372036854775809}", false, nullptr},
-      {"{\"a\": 123456789012345678901234567890}", false, nullptr},
       {"{\"a\": 1e400}", false, nullptr},
       {"{\"a\":1,}", false, nullptr},
       {"{\"a\":1 \"b\":2}", false, nullptr},
@@ -181,6 +182,67 @@ TEST(SimJsonReader, AcceptsAndRefuses) {
   // A NUL byte inside a text ends it: the document fails.
   Attributes tree;
   EXPECT_FALSE(readJson(std::string("{\"a\": \"x\0y\"}", 12), tree));
+  // An integer beyond the double range, or longer than the number bound, fails.
+  Attributes huge, overlong;
+  EXPECT_FALSE(readJson("{\"a\": " + std::string(400, '9') + "}", huge));
+  EXPECT_FALSE(readJson("{\"a\": " + std::string(Reader::kMaxNumberLength + 1, '1') + "}", overlong));
+}
+
+TEST(SimJsonReader, EscapesBecomeUtf8) {
+  const std::string replacement = "\xef\xbf\xbd";  // U+FFFD
+  struct Row {
+    const char* escaped;
+    std::string text;
+  } rows[] = {
+      {"caf\\u00e9", "caf\xc3\xa9"},
+      {"\\u20AC\\u0041",
+       "\xe2\x82\xac"
+       "A"},
+      {"\\ud83d\\ude0a", "\xf0\x9f\x98\x8a"},
+      {"\\uD83D\\uDE0A!", "\xf0\x9f\x98\x8a!"},
+      {"\\u0001\\u001F", "\x01\x1f"},
+      // Broken surrogates and NUL, which no text here can hold, give U+FFFD.
+      {"\\ud83d", replacement},
+      {"\\ud83dx", replacement + "x"},
+      {"\\ud83d\\n", replacement + "\n"},
+      {"\\ud83d\\u0041", replacement + "A"},
+      {"\\ud83d\\ud83d\\ude0a", replacement + "\xf0\x9f\x98\x8a"},
+      {"\\ude0a\\ud83d", replacement + replacement},
+      {"a\\u0000b", "a" + replacement + "b"},
+      // Raw bytes, control bytes included, are taken as they are.
+      {"x\x01y\tz\xc3\xa9", "x\x01y\tz\xc3\xa9"},
+  };
+  for (const Row& row : rows) {
+    const std::string doc = std::string("{\"s\": \"") + row.escaped + "\"}";
+    for (int chunk : {1, 1 << 20}) {
+      Attributes tree;
+      ASSERT_TRUE(readJson(doc, tree, chunk)) << row.escaped;
+      EXPECT_EQ(std::string(tree.getString("s")), row.text) << row.escaped << " " << chunk;
+    }
+  }
+  for (const char* bad : {"\\u12", "\\u12g4", "\\ud83d\\u12", "\\u"}) {
+    Attributes tree;
+    EXPECT_FALSE(readJson(std::string("{\"s\": \"") + bad + "\", \"t\": 1}", tree)) << bad;
+  }
+}
+
+TEST(SimJsonWriter, EveryByteReadsBackAndNoControlByteIsWrittenRaw) {
+  std::string all;
+  for (int c = 1; c < 256; ++c) all += char(c);
+  const std::string name = "k\x01\n\x1f\"";
+  Attributes tree;
+  ASSERT_TRUE(tree.getOrAdd(name.c_str())->setString(all.c_str()));
+  for (bool compact : {true, false}) {
+    const std::string text = writeJson(tree, compact);
+    if (compact) {
+      for (char c : text) EXPECT_GE(static_cast<unsigned char>(c), 0x20u) << int(c);
+    }
+    Attributes back;
+    ASSERT_TRUE(readJson(text, back)) << text;
+    ASSERT_EQ(back.count(), 1);
+    EXPECT_EQ(std::string(back.at(0)->getName()), name);
+    EXPECT_EQ(std::string(back.getString(name.c_str())), all);
+  }
 }
 
 TEST(SimJsonReader, NumbersAreExact) {
