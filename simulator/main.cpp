@@ -5,6 +5,8 @@
 // Registers one device of type "SPK", serves the device side of the
 // protocol from the speaker's parameter tree, and keeps the speaker's
 // persistent parameters in its settings file. Stops on SIGINT or SIGTERM.
+// Exit code 0 after a normal stop, 1 when the final save of the settings
+// failed, 255 when the network does not start.
 //
 // Test runs shorten the program's own waits through the environment, in
 // milliseconds: PLINDOR_SAVE_MS (between background saves, 5000),
@@ -50,6 +52,8 @@ constexpr int64_t kAliveTime = 20000;  // ms between "Still alive..." reports
 constexpr int64_t kSaveTime = 5000;    // ms between background saves
 constexpr int kExitDelay = 3000;       // ms between unregistering and exit
 constexpr int kStartFailure = -1;
+constexpr int kSaveFailure = 1;             // the final save failed
+constexpr int kStaleTemporarySeconds = 60;  // a save's temporary file older than this was left behind
 
 // A number of milliseconds from the environment variable `name` when it is
 // a whole number within [lowest, highest], else `fallback`.
@@ -104,6 +108,13 @@ void restoreSpeaker(SpeakerComponent& speaker, Core::Portable::SettingFile& sett
   }
 }
 
+// A settings file whose section "Speaker" is there but holds no object is
+// of the wrong kind: restoring would silently drop all of it.
+bool hasUsableSpeakerSection(const Core::Portable::SettingFile& settings) {
+  const Core::Portable::Attribute* section = settings.lookup("Speaker");
+  return !section || section->getAttributes() != nullptr;
+}
+
 // Rebuilds the section "Speaker" of the settings from the speaker's state.
 void storeSpeaker(SpeakerComponent& speaker, Core::Portable::SettingFile& settings) {
   Core::Portable::Attribute* section = settings.getOrAdd("Speaker");
@@ -156,10 +167,19 @@ int main(int argc, char** argv) {
 
   ZELReportMessage(nullptr, "Plindor launced ()...");
 
-  // Without a settings file the speaker starts from its defaults.
+  // Without a settings file the speaker starts from its defaults. A file
+  // that cannot be used is kept beside the new one rather than overwritten
+  // by the next save.
   Core::Portable::SettingFile& settings = Core::Portable::SettingFile::instance();
   (void)settings.setup(0, 0);
-  (void)settings.load();
+  (void)settings.sweepTemporaries(kStaleTemporarySeconds);  // what is not swept now is swept at the next start
+  const Core::Portable::SettingFile::LoadResult loaded = settings.load();
+  char loadedPath[Core::Portable::SettingFile::kMaxPath + 1];
+  std::snprintf(loadedPath, sizeof(loadedPath), "%s", settings.getPath());
+  bool unreadable = loaded == Core::Portable::SettingFile::LoadResult::kUnreadable;
+  if (!unreadable && !hasUsableSpeakerSection(settings)) unreadable = true;
+  char kept[Core::Portable::SettingFile::kMaxPath + 1] = "";
+  if (unreadable) (void)settings.keepUnreadable(kept);  // the speaker starts from its defaults either way
 
   IServerNetworkManager& network = *ZELGetNetworkManager();
   SpeakerComponent* speaker = SpeakerComponent::instance();
@@ -206,10 +226,19 @@ int main(int argc, char** argv) {
   speaker->setServerId(serverId);
 
   Core::Portable::FileIOManager& files = Core::Portable::FileIOManager::instance();
-  if (Core::Portable::FileIOManager::NotifyEntry* entry =
-          files.addNotify(Core::Portable::FileIOManager::kLoad, settings.getPath(), new MyCompletionHandler))
+  if (unreadable) {
+    if (kept[0])
+      std::printf("Load file \"%s\" failed: it could not be read and is kept as \"%s\"\n", loadedPath, kept);
+    else
+      std::printf("Load file \"%s\" failed: it could not be read\n", loadedPath);
+    std::fflush(stdout);
+  } else if (loaded == Core::Portable::SettingFile::LoadResult::kMissing) {
+    MyCompletionHandler().loadCompleted(nullptr, loadedPath);  // a first start: nothing failed
+  } else if (Core::Portable::FileIOManager::NotifyEntry* entry =
+                 files.addNotify(Core::Portable::FileIOManager::kLoad, settings.getPath(), new MyCompletionHandler)) {
     (void)files.getWorker().enqueue(new Core::Portable::FileIOManager::LoadTask(
         files.getWorker(), Core::Portable::FileStorageContext::kPlain, entry));
+  }
 
   int64_t lastAlive = nowMs();
   int64_t lastSave = lastAlive;
@@ -246,7 +275,11 @@ int main(int argc, char** argv) {
   // final synchronous save.
   (void)files.getWorker().stop();
   storeSpeaker(*speaker, settings);
-  (void)settings.save();  // the exit goes on: there is nobody left to tell
+  if (!settings.save()) {
+    std::printf("Save file \"%s\" failed\n", settings.getPath());
+    std::fflush(stdout);
+    return kSaveFailure;
+  }
   // The notify entries left are freed with the file I/O manager at exit,
   // without calling their handlers.
   return 0;

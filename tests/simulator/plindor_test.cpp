@@ -4,12 +4,16 @@
 // other and with the runs of other checkouts on this machine.
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -68,6 +72,11 @@ class PlindorTest : public ::testing::Test {
     EXPECT_TRUE(client.subscribe(id));
     EXPECT_TRUE(client.pumpUntil([&] { return client.findMessage("SubscriptionReply") >= 0; }, 5000));
     return client.findMessage("Synchronize");
+  }
+
+  static void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
   }
 
   static std::string readFile(const std::string& path) {
@@ -233,6 +242,89 @@ TEST_F(PlindorTest, ChangesSurviveSignalAndRestart) {
     EXPECT_TRUE(process->waitForOutput("Load file \"", 3000)) << process->output();
     stop(*process);
   }
+}
+
+TEST_F(PlindorTest, UnreadableSettingsAreKeptAndStaleTemporariesSwept) {
+  const struct {
+    const char* name;
+    std::string content;  // none: no file at all
+    bool present;
+  } cases[] = {
+      {"missing", "", false},
+      {"cut", "{\"Speaker\": {\"nickname\": \"cut short\"", true},
+      {"empty", "", true},
+      {"garbage", std::string("\x00\xff\x13 not settings", 16), true},
+      {"number", "{\"Speaker\": 5}", true},
+      {"array", "[\"Speaker\"]", true},
+  };
+  std::vector<std::unique_ptr<PlindorProcess>> processes;
+  for (const auto& c : cases) {
+    processes.push_back(makeProcess(c.name, freePortRange()));
+    PlindorProcess& process = *processes.back();
+    const std::string path = process.settingsPath();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    if (c.present) writeFile(path, c.content);
+    // Temporary files of saves: one left by a killed process long ago, one
+    // that another simulator may be writing right now.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    writeFile(folder + "/.Vemla.settings.Stale1", "left behind");
+    writeFile(folder + "/.Vemla.settings.Fresh1", "being written");
+    const struct timespec old[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (folder + "/.Vemla.settings.Stale1").c_str(), old, 0), 0);
+    ASSERT_TRUE(process.start({}));
+  }
+  for (size_t i = 0; i < processes.size(); i++) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.name);
+    PlindorProcess& process = *processes[i];
+    const std::string path = process.settingsPath();
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    ASSERT_TRUE(process.waitForOutput("Load file \"", kStartTimeout)) << process.output();
+    const std::string out = process.output();
+    if (c.present) {
+      EXPECT_NE(out.find("Load file \"" + path + "\" failed: it could not be read and is kept as \"" + path +
+                         ".unreadable\"\n"),
+                std::string::npos)
+          << out;
+      EXPECT_EQ(readFile(path + ".unreadable"), c.content);
+    } else {
+      EXPECT_NE(out.find("Load file \"" + path + "\" completed\n"), std::string::npos) << out;
+      EXPECT_EQ(out.find("failed"), std::string::npos) << out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "/.Vemla.settings.Stale1"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/.Vemla.settings.Fresh1"));
+    stop(process);
+    // The new file holds the defaults; the kept one is untouched.
+    EXPECT_NE(readFile(path).find("\"nickname\": \"\""), std::string::npos) << readFile(path);
+    if (c.present) {
+      EXPECT_EQ(readFile(path + ".unreadable"), c.content);
+    }
+  }
+
+  // Unreadable again at the next start: a second kept copy, the first stays.
+  PlindorProcess& again = *processes[1];
+  writeFile(again.settingsPath(), "{\"Speaker\": ");
+  ASSERT_TRUE(again.start({}));
+  ASSERT_TRUE(again.waitForOutput("Load file \"", kStartTimeout)) << again.output();
+  EXPECT_NE(again.output().find("kept as \"" + again.settingsPath() + ".unreadable-2\""), std::string::npos)
+      << again.output();
+  stop(again);
+  EXPECT_EQ(readFile(again.settingsPath() + ".unreadable"), cases[1].content);
+  EXPECT_EQ(readFile(again.settingsPath() + ".unreadable-2"), "{\"Speaker\": ");
+}
+
+TEST_F(PlindorTest, FailedFinalSaveIsReportedInTheExitCode) {
+  auto process = makeProcess("nosave", freePortRange());
+  ASSERT_TRUE(process->start({}));
+  ASSERT_TRUE(process->waitForOutput("Load file \"", kStartTimeout)) << process->output();
+  // Nothing can be renamed over a folder: the final save fails.
+  ASSERT_TRUE(std::filesystem::create_directories(process->settingsPath()));
+  ASSERT_TRUE(process->signal(SIGINT));
+  int code = 0;
+  ASSERT_TRUE(process->wait(kExitTimeout, code)) << process->output();
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(process->output().find("Save file \"" + process->settingsPath() + "\" failed\n"), std::string::npos)
+      << process->output();
 }
 
 TEST_F(PlindorTest, PeriodicSaveKeepsChangesOfAKilledProcess) {

@@ -1,11 +1,14 @@
 #include "simulator/core/files/filestream.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace Core {
@@ -35,15 +38,29 @@ FileStream* FileStream::open(const char* path, const char* mode) {
   return file ? new FileStream(file) : nullptr;
 }
 
-FileStream* FileStream::openReplacement(const char* path) {
-  if (path == nullptr || *path == 0) return nullptr;
+namespace {
+
+constexpr int kReplacementSuffix = 6;  // the random part of a replacement's name
+
+// The folder of path (with its trailing slash; empty for the current
+// folder) and the file name.
+void splitPath(const char* path, std::string& folder, std::string& name) {
   std::string target(path);
   std::string::size_type slash = target.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  name = slash == std::string::npos ? target : target.substr(slash + 1);
+}
+
+}  // namespace
+
+FileStream* FileStream::openReplacement(const char* path) {
+  if (path == nullptr || *path == 0) return nullptr;
+  std::string folder, name;
+  splitPath(path, folder, name);
   if (name.empty()) return nullptr;
-  // A hidden name in the same folder, so that the rename stays on one file system.
-  std::string pattern = folder + "." + name + ".XXXXXX";
+  // A hidden name in the same folder, so that the rename stays on one file
+  // system: "." + name + "." and the random part.
+  std::string pattern = folder + "." + name + "." + std::string(kReplacementSuffix, 'X');
   char* temporary = strdup(pattern.c_str());
   char* final = strdup(path);
   if (temporary == nullptr || final == nullptr) {
@@ -74,6 +91,32 @@ FileStream* FileStream::openReplacement(const char* path) {
   stream->temporaryPath = temporary;
   stream->targetPath = final;
   return stream;
+}
+
+int FileStream::removeStaleReplacements(const char* path, int maxAgeSeconds) {
+  if (path == nullptr || *path == 0) return 0;
+  std::string folder, name;
+  splitPath(path, folder, name);
+  if (name.empty()) return 0;
+  const std::string prefix = "." + name + ".";
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return 0;
+  const time_t limit = std::time(nullptr) - maxAgeSeconds;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* entryName = entry->d_name;
+    if (std::strncmp(entryName, prefix.c_str(), prefix.size()) != 0) continue;
+    const char* random = entryName + prefix.size();
+    if (std::strlen(random) != kReplacementSuffix) continue;
+    bool plain = true;
+    for (const char* c = random; *c; c++) plain = plain && std::isalnum(static_cast<unsigned char>(*c));
+    struct stat info;
+    if (!plain || ::fstatat(::dirfd(dir), entryName, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(info.st_mode) || info.st_mtim.tv_sec >= limit) continue;
+    if (::unlinkat(::dirfd(dir), entryName, 0) == 0) removed++;
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 FileStream::FileStream(FILE* file) : file(file), temporaryPath(nullptr), targetPath(nullptr), writeFailed(false) {}

@@ -28,6 +28,12 @@ class FileStream : public Core::IO::Stream {
       permission, path too long). The caller owns the result. */
   [[nodiscard]] static FileStream* openReplacement(const char* path);
 
+  /** Removes replacements of path that were left behind (by a process that
+      ended between openReplacement() and commit()): the regular files in
+      the folder of path named as openReplacement() names them, last changed
+      more than maxAgeSeconds ago. Answers how many were removed. */
+  static int removeStaleReplacements(const char* path, int maxAgeSeconds);
+
   /** Takes over an open file handle (closed on destruction). */
   explicit FileStream(FILE* file);
   ~FileStream() override;

@@ -1,5 +1,6 @@
 #include "simulator/core/files/settingfile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include "simulator/core/files/archiver.h"
 #include "simulator/core/files/fileiomanager.h"
 #include "simulator/core/files/filestoragecontext.h"
+#include "simulator/core/files/filestream.h"
 
 namespace Core {
 namespace Portable {
@@ -69,6 +71,24 @@ bool appendPathComponent(char (&path)[SettingFile::kMaxPath + 1], const char* co
   return appendText(path, component ? component : "") && ok;
 }
 
+namespace {
+
+// Whether the document in stream starts with an object (what follows the
+// white space, or the no-op markers of binary JSON, is "{").
+bool startsWithObject(Core::IO::MemoryStream& stream, int format) {
+  const char* bytes = static_cast<const char*>(stream.getData());
+  const int length = stream.getLength();
+  for (int i = 0; i < length; i++) {
+    const char c = bytes[i];
+    const bool skipped =
+        format == SettingFile::kBinaryJson ? c == 'N' : c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    if (!skipped) return c == '{';
+  }
+  return false;
+}
+
+}  // namespace
+
 bool loadSettingsFile(Attributes& attributes, const char* path, int format, FileStorageContext* codec) {
   Core::IO::MemoryStream* file = readFile(path);
   if (file == nullptr) return false;
@@ -82,6 +102,11 @@ bool loadSettingsFile(Attributes& attributes, const char* path, int format, File
       return false;
     }
   }
+  if (!startsWithObject(*file, format)) {
+    attributes.removeAll();
+    delete file;
+    return false;
+  }
   Archiver archiver(*file, format);
   bool ok = archiver.load(attributes);
   delete file;
@@ -91,6 +116,7 @@ bool loadSettingsFile(Attributes& attributes, const char* path, int format, File
 SettingFile::SettingFile() : format(kJson), options(0), usable(false) {
   mainPath[0] = 0;
   alternatePath[0] = 0;
+  lastReadPath[0] = 0;
 }
 
 bool SettingFile::setup(int newFormat, int newOptions) {
@@ -137,19 +163,66 @@ const char* SettingFile::getPath() const {
   return alternate ? alternatePath : mainPath;
 }
 
-bool SettingFile::load() {
-  if (!usable) return false;
+SettingFile::LoadResult SettingFile::loadPath(const char* path, FileStorageContext* codec) {
+  struct stat info;
+  if (::stat(path, &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) return LoadResult::kMissing;
+  std::memcpy(lastReadPath, path, sizeof(lastReadPath));
+  return loadSettingsFile(*this, path, format, codec) ? LoadResult::kLoaded : LoadResult::kUnreadable;
+}
+
+SettingFile::LoadResult SettingFile::load() {
+  lastReadPath[0] = 0;
+  if (!usable) return LoadResult::kUnreadable;
   FileStorageContext* codec = (options & kCompressed) ? &FileStorageContext::Implementation::getShared() : nullptr;
-  bool ok = loadSettingsFile(*this, getPath(), format, codec);
+  LoadResult result = loadPath(getPath(), codec);
   if (options & kAlternating) {
     // The next save goes to the other twin, so the file just read stays.
     flipCurrent();
-    if (!ok) {
-      ok = loadSettingsFile(*this, getPath(), format, codec);
+    if (result != LoadResult::kLoaded) {
+      char first[kMaxPath + 1];
+      std::memcpy(first, lastReadPath, sizeof(first));
+      const LoadResult other = loadPath(getPath(), codec);
       flipCurrent();  // the next save replaces the twin that failed
+      if (other == LoadResult::kLoaded || result == LoadResult::kMissing)
+        result = other;
+      else if (other == LoadResult::kUnreadable)
+        std::memcpy(lastReadPath, first, sizeof(lastReadPath));  // the one the next save replaces
     }
   }
-  return ok;
+  return result;
+}
+
+bool SettingFile::keepUnreadable(char (&kept)[kMaxPath + 1]) {
+  kept[0] = 0;
+  removeAll();
+  struct stat info;
+  if (lastReadPath[0] == 0 || ::lstat(lastReadPath, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  // Each kept copy gets a name of its own: the rename fails rather than
+  // replace a copy kept earlier (by this or another simulator).
+  for (int number = 1; number <= 1000; number++) {
+    char candidate[kMaxPath + 1];
+    std::memcpy(candidate, lastReadPath, sizeof(candidate));
+    char suffix[32];
+    if (number == 1)
+      std::snprintf(suffix, sizeof(suffix), ".unreadable");
+    else
+      std::snprintf(suffix, sizeof(suffix), ".unreadable-%d", number);
+    if (!appendText(candidate, suffix)) return false;
+    if (::renameat2(AT_FDCWD, lastReadPath, AT_FDCWD, candidate, RENAME_NOREPLACE) == 0) {
+      std::memcpy(kept, candidate, sizeof(kept));
+      lastReadPath[0] = 0;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+int SettingFile::sweepTemporaries(int maxAgeSeconds) {
+  if (!usable) return 0;
+  int removed = FileStream::removeStaleReplacements(mainPath, maxAgeSeconds);
+  if (options & kAlternating) removed += FileStream::removeStaleReplacements(alternatePath, maxAgeSeconds);
+  return removed;
 }
 
 Core::IO::MemoryStream* SettingFile::encode() {

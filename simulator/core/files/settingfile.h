@@ -43,6 +43,13 @@ class SettingFile : public SettingFileHandler, public Attributes, public StaticS
   };
   static constexpr int kMaxPath = 255;
 
+  /** What load() found. */
+  enum class LoadResult {
+    kLoaded,     ///< a file was read
+    kMissing,    ///< there is no file yet (a first start): nothing was lost
+    kUnreadable  ///< a file is there, but it could not be read, inflated or parsed, or holds no object
+  };
+
   /** An empty settings object with no paths; the process uses instance(). */
   SettingFile();
 
@@ -54,12 +61,32 @@ class SettingFile : public SettingFileHandler, public Attributes, public StaticS
       cut name being written. Answers whether the paths are usable. */
   [[nodiscard]] bool setup(int format, int options);
 
-  /** Reads the current file into the sections. Answers false for a missing,
-      unreadable or malformed file (the sections keep what was read before
-      the error; empty on a first start). With kAlternating, the next save
-      goes to the other twin; when the current twin fails to load, the other
-      one is tried and the next save replaces the one that failed. */
-  [[nodiscard]] bool load();
+  /** Reads the current file into the sections and answers what it found.
+      A file that is there but unusable (kUnreadable: cut short, empty,
+      garbage, a top level that is no object) leaves in the sections what
+      was read before the error; see keepUnreadable(). With kAlternating,
+      the next save goes to the other twin; when the current twin fails to
+      load, the other one is tried and the next save replaces the one that
+      failed (kLoaded when either could be read). */
+  [[nodiscard]] LoadResult load();
+
+  /** Keeps the file that load() last read, or failed to read, out of the
+      way of the next save: call it when load() answered kUnreadable, or
+      when the caller finds the content unusable. The file is renamed
+      beside itself to "<name>.unreadable", or "<name>.unreadable-2", "-3",
+      ... when that name is taken (an earlier kept copy is never replaced),
+      and the sections are emptied, so the program starts from its defaults
+      and the next save writes a new file. Answers true with the kept path
+      in `kept`; false (kept empty) when there is no such regular file or
+      it could not be renamed; the sections are emptied either way. */
+  [[nodiscard]] bool keepUnreadable(char (&kept)[kMaxPath + 1]);
+
+  /** Removes the temporary files that saves of this file left behind in its
+      folder (a process killed while saving leaves one): those last changed
+      more than maxAgeSeconds ago. Younger ones are left, since a simulator
+      sharing the folder may be writing one right now. Answers how many
+      were removed. */
+  int sweepTemporaries(int maxAgeSeconds);
 
   /** Encodes the sections and replaces the current file now, on the calling
       thread. Answers false on any failure; the previous file then stays. */
@@ -89,7 +116,10 @@ class SettingFile : public SettingFileHandler, public Attributes, public StaticS
   int options;
   char mainPath[kMaxPath + 1];
   char alternatePath[kMaxPath + 1];
+  char lastReadPath[kMaxPath + 1];  ///< the file load() read or failed to read; empty when none
   bool usable;
+
+  LoadResult loadPath(const char* path, FileStorageContext* codec);
 
   void flipCurrent() { options ^= kAlternateCurrent; }
   [[nodiscard]] Core::IO::MemoryStream* encode();
@@ -104,7 +134,8 @@ class SettingFile : public SettingFileHandler, public Attributes, public StaticS
 /** Reads the file at path into attributes in the given format (see
     Archiver::load). With a storage context (compressed file), the whole file
     is inflated first through its codec; a failed inflation fails the load.
-    A file that cannot be opened fails. */
+    A file that cannot be opened fails, and so does a document whose top
+    level is not an object (the sections are an object's members). */
 [[nodiscard]] bool loadSettingsFile(Attributes& attributes, const char* path, int format, FileStorageContext* codec);
 
 }  // namespace Portable

@@ -17,6 +17,7 @@
 #include "tempfolder.h"
 
 using namespace Core::Portable;
+using LoadResult = SettingFile::LoadResult;
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST(SettingFile, PathsBelowTheSettingsFolder) {
   unsetenv("HOME");
   SettingFile none;
   EXPECT_FALSE(none.setup(SettingFile::kJson, 0));
-  EXPECT_FALSE(none.load());
+  EXPECT_EQ(none.load(), LoadResult::kUnreadable);
   EXPECT_FALSE(none.save());
   EXPECT_FALSE(none.saveAsync(nullptr));
 }
@@ -157,7 +158,7 @@ TEST(SettingFile, SavesAndLoadsTheSections) {
 
       SettingFile again;
       ASSERT_TRUE(again.setup(format, options));
-      ASSERT_TRUE(again.load());
+      ASSERT_EQ(again.load(), LoadResult::kLoaded);
       EXPECT_EQ(speakerGain(again), 0.25);
       Attributes* speaker = again.lookup("Speaker")->getAttributes();
       EXPECT_STREQ(speaker->getString("name"), "Left \"top\"");
@@ -166,22 +167,84 @@ TEST(SettingFile, SavesAndLoadsTheSections) {
     }
 }
 
-TEST(SettingFile, BadOrMissingFileFailsTheLoad) {
+TEST(SettingFile, UnreadableFilesAreKeptUnderNamesOfTheirOwn) {
   TempFolder folder;
   SettingFile file;
   ASSERT_TRUE(file.setup(SettingFile::kJson, 0));
-  EXPECT_FALSE(file.load());  // first start: no file
+  EXPECT_EQ(file.load(), LoadResult::kMissing);  // first start: no file, nothing lost
   EXPECT_EQ(file.count(), 0);
+  char kept[SettingFile::kMaxPath + 1];
+  EXPECT_FALSE(file.keepUnreadable(kept));  // nothing to keep
 
-  // A file that breaks off keeps what was read before the error.
-  TempFolder::write(file.getPath(), "{\"first\": 1, \"second\": [1, 2");
-  EXPECT_FALSE(file.load());
-  EXPECT_EQ(file.getInt64("first"), 1);
+  const std::string path = file.getPath();
+  const struct {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"cut short", "{\"first\": 1, \"second\": [1, 2"},
+      {"empty", ""},
+      {"garbage", std::string("\x00\xff\x13garbage", 10)},
+      {"an array at the top", "[1, 2]"},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder::write(path, c.content);
+    EXPECT_EQ(file.load(), LoadResult::kUnreadable);
+    ASSERT_TRUE(file.keepUnreadable(kept));
+    EXPECT_EQ(file.count(), 0);  // the program starts from its defaults
+    // Each kept copy has a name of its own, beside the file.
+    const std::string expected = path + ".unreadable" + (number++ ? "-" + std::to_string(number) : "");
+    EXPECT_EQ(std::string(kept), expected);
+    EXPECT_EQ(TempFolder::read(expected), c.content);
+    struct stat info;
+    EXPECT_NE(stat(path.c_str(), &info), 0);
+    EXPECT_FALSE(file.keepUnreadable(kept));  // gone already
+  }
+  EXPECT_EQ(TempFolder::read(path + ".unreadable"), cases[0].content);
+
+  // A readable file the caller finds unusable can be kept the same way.
+  TempFolder::write(path, "{\"Speaker\": 5}");
+  ASSERT_EQ(file.load(), LoadResult::kLoaded);
+  ASSERT_TRUE(file.keepUnreadable(kept));
+  EXPECT_EQ(std::string(kept), path + ".unreadable-5");
 
   SettingFile packed;
   ASSERT_TRUE(packed.setup(SettingFile::kJson, SettingFile::kCompressed));
   TempFolder::write(packed.getPath(), "{\"not\": \"compressed\"}");
-  EXPECT_FALSE(packed.load());
+  EXPECT_EQ(packed.load(), LoadResult::kUnreadable);
+}
+
+TEST(SettingFile, StaleTemporariesAreSwept) {
+  TempFolder folder;
+  SettingFile file;
+  ASSERT_TRUE(file.setup(SettingFile::kJson, 0));
+  const std::string dir = std::string(file.getPath()).substr(0, std::string(file.getPath()).rfind('/') + 1);
+  const time_t now = time(nullptr);
+  const struct {
+    const char* name;
+    time_t age;
+    bool swept;
+  } files[] = {
+      {".Vemla.settings.a1B2c3", 120, true},    {".Vemla.settings.Zz9Yy8", 61, true},
+      {".Vemla.settings.q7W8e9", 5, false},  // may be another simulator's save running now
+      {".Vemla.settings.toolong1", 120, false}, {".Vemla.settings.ab-cd!", 120, false},
+      {".Other.settings.a1B2c3", 120, false},   {"Vemla.settings.unreadable", 120, false},
+      {"Vemla.settings", 120, false},
+  };
+  for (const auto& f : files) {
+    TempFolder::write(dir + f.name, "x");
+    setModificationTime(dir + f.name, now - f.age);
+  }
+  ::mkdir((dir + ".Vemla.settings.fOlder").c_str(), 0700);
+  setModificationTime(dir + ".Vemla.settings.fOlder", now - 120);
+  EXPECT_EQ(file.sweepTemporaries(60), 2);
+  for (const auto& f : files) {
+    struct stat info;
+    EXPECT_EQ(stat((dir + f.name).c_str(), &info) != 0, f.swept) << f.name;
+  }
+  struct stat info;
+  EXPECT_EQ(stat((dir + ".Vemla.settings.fOlder").c_str(), &info), 0);  // only files go
 }
 
 TEST(SettingFile, FailedSaveKeepsTheOldFile) {
@@ -226,7 +289,7 @@ TEST(SettingFile, SaveAsyncWritesInTheBackground) {
   EXPECT_EQ(events, std::vector<std::string>{"saved " + std::string(file.getPath())});
   SettingFile check;
   ASSERT_TRUE(check.setup(SettingFile::kJson, 0));
-  ASSERT_TRUE(check.load());
+  ASSERT_EQ(check.load(), LoadResult::kLoaded);
   EXPECT_EQ(speakerGain(check), 0.75);  // what the sections held when it was queued
 
   // Without a handler the request is still queued, and says so.
@@ -241,7 +304,7 @@ TEST(SettingFile, SaveAsyncWritesInTheBackground) {
   EXPECT_TRUE(FileIOManager::instance().getWorker().enqueue(marker));  // runs after the save
   for (int i = 0; i < 500 && !reached; i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(reached);
-  ASSERT_TRUE(check.load());
+  ASSERT_EQ(check.load(), LoadResult::kLoaded);
   EXPECT_EQ(speakerGain(check), 0.125);
   EXPECT_TRUE(FileIOManager::instance().getWorker().stop());
 }
@@ -258,18 +321,18 @@ TEST(SettingFile, TwinsAreWrittenInTurn) {
   SettingFile file;
   ASSERT_TRUE(file.setup(SettingFile::kJson, options));
   EXPECT_STREQ(file.getPath(), file.getMainPath());
-  ASSERT_TRUE(file.load());  // only the main twin exists
+  ASSERT_EQ(file.load(), LoadResult::kLoaded);  // only the main twin exists
   EXPECT_EQ(speakerGain(file), 1);
   EXPECT_STREQ(file.getPath(), file.getAlternatePath());
   fillSpeaker(file, 2);
   ASSERT_TRUE(file.save());  // goes to the alternate twin
   SettingFile reader;
   ASSERT_TRUE(reader.setup(SettingFile::kJson, 0));
-  ASSERT_TRUE(reader.load());
+  ASSERT_EQ(reader.load(), LoadResult::kLoaded);
   EXPECT_EQ(speakerGain(reader), 1);  // the main twin is untouched
   fillSpeaker(file, 3);
   ASSERT_TRUE(file.save());  // and back to the main twin
-  ASSERT_TRUE(reader.load());
+  ASSERT_EQ(reader.load(), LoadResult::kLoaded);
   EXPECT_EQ(speakerGain(reader), 3);
 
   // The newer twin is broken: the older one is read, and the broken one is
@@ -280,13 +343,13 @@ TEST(SettingFile, TwinsAreWrittenInTurn) {
   SettingFile recovering;
   ASSERT_TRUE(recovering.setup(SettingFile::kJson, options));
   EXPECT_STREQ(recovering.getPath(), recovering.getAlternatePath());
-  ASSERT_TRUE(recovering.load());
+  ASSERT_EQ(recovering.load(), LoadResult::kLoaded);
   EXPECT_EQ(speakerGain(recovering), 3);
   EXPECT_STREQ(recovering.getPath(), recovering.getAlternatePath());
   ASSERT_TRUE(recovering.save());
   SettingFile alternate;
   ASSERT_TRUE(alternate.setup(SettingFile::kJson, options));
   EXPECT_STREQ(alternate.getPath(), alternate.getAlternatePath());  // now the newer, and valid
-  ASSERT_TRUE(alternate.load());
+  ASSERT_EQ(alternate.load(), LoadResult::kLoaded);
   EXPECT_EQ(speakerGain(alternate), 3);
 }
