@@ -111,11 +111,13 @@ void ServerComponent::handleMessage(MessageAttributes&) {}
 
 bool ServerComponent::hasPublicParameters() const { return getParameters().countPublic() > 0; }
 
-bool ServerComponent::acceptsClientWrite(Parameter* parameter) {
+bool ServerComponent::admitsClientWrite(Parameter* parameter, uint32_t clientId) {
   if (!parameter || parameter->isPrivate() || !parameter->isEnabled()) return false;
-  const uint32_t flags = parameter->getFlags();
-  if ((flags & ParamDescriptor::kReadOnly) && !(flags & ParamDescriptor::kPersistent)) return false;
-  return true;
+  if (parameter->acceptsWrite(Parameter::kClientWrite)) return true;
+  if (IParamObserver* owner = parameter->getOwner())
+    if (void* served = owner->cast(kTypeId))
+      static_cast<ServerComponent*>(served)->sendParameter(parameter, IParamObserver::kChanged, clientId);
+  return false;
 }
 
 void ServerComponent::writeState(Core::AttributeHandler& handler, SyncContext& context) {
@@ -237,7 +239,7 @@ void ServerComponent::writeParamInfo(Core::AttributeHandler& handler, SyncContex
   }
 }
 
-void ServerComponent::applySynchronize(const Core::Portable::Attributes& message) {
+void ServerComponent::applySynchronize(const Core::Portable::Attributes& message, uint32_t clientId) {
   using Core::Portable::Attribute;
   using Core::Portable::Attributes;
 
@@ -246,7 +248,7 @@ void ServerComponent::applySynchronize(const Core::Portable::Attributes& message
     for (int i = 0; i < count; i++) {
       const Attribute* entry = values->at(i);
       Parameter* p = findParameter(entry->getName());
-      if (!acceptsClientWrite(p)) continue;
+      if (!admitsClientWrite(p, clientId)) continue;
       if (const char* text = ParamAccess::stringOf(entry))
         p->setString(text, true);
       else
@@ -262,7 +264,7 @@ void ServerComponent::applySynchronize(const Core::Portable::Attributes& message
     Core::Portable::Component* c = findChild(entry->getName());
     void* served = c ? c->cast(kTypeId) : nullptr;
     const Attributes* content = ParamAccess::objectOf(entry);
-    if (served && content) static_cast<ServerComponent*>(served)->applySynchronize(*content);
+    if (served && content) static_cast<ServerComponent*>(served)->applySynchronize(*content, clientId);
   }
 }
 

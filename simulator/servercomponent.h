@@ -66,20 +66,25 @@ class ServerComponent : public Core::Portable::Component {
   void writeState(Core::AttributeHandler& handler, SyncContext& context);
   /// Writes and empties the pending lists of the context.
   void writeParamInfo(Core::AttributeHandler& handler, SyncContext& context);
-  /// Applies the "values" and "children" of a client's "Synchronize".
-  /// Entries for unknown, private, disabled or client-read-only
-  /// parameters are skipped; the rest still apply.
-  void applySynchronize(const Core::Portable::Attributes& message);
+  /// Applies the "values" and "children" of the "Synchronize" that client
+  /// clientId sent. Each entry goes through admitsClientWrite; entries it
+  /// refuses are skipped and the rest still apply.
+  void applySynchronize(const Core::Portable::Attributes& message, uint32_t clientId);
 
   /// Sends the parameter's current value (as a change of that kind would)
   /// to one client, or to every subscriber when clientId is 0. Does
   /// nothing for private parameters or without a root.
   void sendParameter(Core::Portable::Parameter* parameter, int kind, uint32_t clientId);
 
-  /// True when a client may set the parameter: public, enabled, and not
-  /// read-only unless it is persistent. The persistent read-only rows (the
-  /// graphic EQ gains) are settings the application's graphic EQ writes.
-  static bool acceptsClientWrite(Core::Portable::Parameter* parameter);
+  /// The one rule for a write from client clientId, for value records and
+  /// a client's "Synchronize" alike: answers whether it may be applied,
+  /// which is Parameter::acceptsWrite for a client write (so read-only
+  /// parameters refuse it, but for the persistent ones, the graphic EQ's
+  /// gains). Unknown, private and disabled parameters are ignored. Any
+  /// other refused write sends the parameter's true value back to the
+  /// writer alone, so that its mirror does not keep a value the device
+  /// never took. parameter is lent and may be null.
+  static bool admitsClientWrite(Core::Portable::Parameter* parameter, uint32_t clientId);
 
   /// Whether the component has at least one public parameter.
   bool hasPublicParameters() const;

@@ -51,7 +51,7 @@ void ServerRootComponent::handleMessage(MessageAttributes& message) {
   const char* id = message.getId();
   if (std::strcmp(id, "Synchronize") == 0) {
     if (ClientSubscription* client = findClient(message.getSenderId())) {
-      applySynchronize(message);
+      applySynchronize(message, message.getSenderId());
       // Applying values drops no client, but the record is looked up
       // again rather than kept across parameter changes.
       if ((client = findClient(message.getSenderId()))) client->lastSeen = getTime();
@@ -116,15 +116,7 @@ void ServerRootComponent::handleParamPacket(const PacketHeader* packet) {
 
   const uint32_t code = packet->code;
   if (code == kPacketEP || code == kPacketMP) return;
-  if (!acceptsClientWrite(parameter)) {
-    // Refused: tell the writer what the value really is, so its mirror
-    // does not keep a value the device never took.
-    if (Core::Portable::IParamObserver* owner = parameter->getOwner())
-      if (void* served = owner->cast(ServerComponent::kTypeId))
-        static_cast<ServerComponent*>(served)->sendParameter(parameter, Core::Portable::IParamObserver::kChanged,
-                                                             clientId);
-    return;
-  }
+  if (!admitsClientWrite(parameter, clientId)) return;
 
   switch (code) {
     case kPacketVP:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -648,24 +649,38 @@ class ProbeTest : public ServerTest {
 TEST_F(ProbeTest, ClientWritesToReadOnlyParametersAreRefused) {
   sendId(7, "Subscribe");
   sendId(8, "Subscribe");
-  net.clear();
-  sendValue(7, "block/level", 1.f);
-  EXPECT_EQ(root.lookupParameter("block/level")->getValue(), 0.f);
-  // Only the writer hears the true value back.
-  ASSERT_EQ(net.sent.size(), 1u);
-  EXPECT_EQ(net.sent[0].header().receiver, 7u);
-  EXPECT_EQ(readText(net.sent[0].as<ParamValuePacket>().path), "block/level");
-  EXPECT_FLOAT_EQ(net.sent[0].as<ParamValuePacket>().value, 0.5f);
+  // One rule for value records and for a client's "Synchronize".
+  const std::function<void(const char*, float)> writers[] = {
+      [&](const char* name, float value) { sendValue(7, name, value); },
+      [&](const char* name, float value) {
+        MessageAttributes message;
+        message.setId("Synchronize");
+        message.getOrAdd("values")->setAttributes()->getOrAdd(name)->setDouble(value);
+        sendMessage(7, message);
+      },
+  };
+  for (const auto& write : writers) {
+    root.lookupParameter("level")->setValue(0.f, false);
+    root.lookupParameter("band")->setValue(0.f, false);
+    net.clear();
+    write("level", 1.f);
+    EXPECT_EQ(root.lookupParameter("level")->getValue(), 0.f);
+    // Only the writer hears the true value back.
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(net.sent[0].header().receiver, 7u);
+    EXPECT_EQ(readText(net.sent[0].as<ParamValuePacket>().path), "level");
+    EXPECT_FLOAT_EQ(net.sent[0].as<ParamValuePacket>().value, 0.5f);
+
+    // Read-only but persistent (the graphic EQ gains): a setting the client writes.
+    net.clear();
+    write("band", 1.f);
+    EXPECT_EQ(root.lookupParameter("band")->getValue(), 16.f);
+    EXPECT_EQ(net.sent.size(), 2u);
+  }
 
   // The device itself still sets it, and every subscriber hears it.
   net.clear();
   root.lookupParameter("block/level")->setValue(5.f, false);
-  EXPECT_EQ(net.sent.size(), 2u);
-
-  // Read-only but persistent (the graphic EQ gains): a setting the client writes.
-  net.clear();
-  sendValue(7, "band", 1.f);
-  EXPECT_EQ(root.lookupParameter("band")->getValue(), 16.f);
   EXPECT_EQ(net.sent.size(), 2u);
 }
 

@@ -77,7 +77,12 @@ bool Parameter::acceptsWrite(WriteOrigin origin) {
   Parameter* target = resolve();
   if (origin == kDeviceWrite) return target != nullptr;
   if (target == nullptr || isPrivate() || target->isPrivate()) return false;
-  return !target->isReadOnly() && target->isEnabled() && isEnabled();
+  if (!target->isEnabled() || !isEnabled()) return false;
+  // Read-only rows are the device's own. The exemption: a row that is
+  // read-only and persistent is a stored setting only the application
+  // writes, the graphic EQ's band gains ("gain1" to "gain31"), which the
+  // application's graphic EQ sets and the device keeps.
+  return !target->isReadOnly() || target->isPersistent();
 }
 
 void Parameter::setNotifyOwner(bool state) {

@@ -30,7 +30,7 @@ namespace Core::Portable {
 //
 // Setters do not look at the read-only flag: the device side writes every
 // parameter. Whoever applies a write that comes from a client asks
-// `acceptsWrite(kClientWrite)` first.
+// `acceptsWrite(kClientWrite)` first: the one rule for client writes.
 class Parameter : public TypedObject {
  public:
   // Parameter state flags.
@@ -115,8 +115,10 @@ class Parameter : public TypedObject {
   // --- non-virtual ---
 
   // Whether a write from `origin` may be applied: the device may always
-  // write; a client may not write read-only, private or disabled
-  // parameters. An alias answers for its target (false without one).
+  // write; a client may not write private or disabled parameters, nor
+  // read-only ones unless they are persistent too (the graphic EQ's band
+  // gains: settings the application writes). An alias answers for its
+  // target (false without one).
   bool acceptsWrite(WriteOrigin origin);
 
   // The row: the static one or the private copy. Lent.

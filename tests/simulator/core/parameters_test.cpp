@@ -560,7 +560,7 @@ TEST(PortableParameter, ClientWritesAreRefusedForReadOnlyPrivateAndDisabled) {
       {0, false, true},
       {D::kPersistent, false, true},
       {D::kReadOnly, false, false},
-      {D::kReadOnly | D::kPersistent, false, false},
+      {D::kReadOnly | D::kPersistent, false, true},  // the graphic EQ's gains: settings the application writes
       {D::kPrivate, false, false},
       {0, true, false},
   };
