@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@ constexpr size_t kMaxNameLength = 128;
 constexpr int64_t kApprovalLifetimeMs = 30000;
 constexpr size_t kMaxTransfersPerClient = 16;
 constexpr const char* kTempPrefix = ".zelnet-";
+constexpr int kMaxFolderDepth = 64;  // folders below a server's folder that count towards its quota
 
 bool validComponent(std::string_view name) {
   if (name.empty() || name.size() > kMaxNameLength || name == "." || name == "..") return false;
@@ -96,6 +98,27 @@ std::string safeFolderName(const char* serial) {
   return name;
 }
 
+// Bytes of the regular files below folder, the manager's temporary files
+// left out (running stores are counted by what they wrote). Folders nest
+// at most `depth` deep; deeper ones are not counted.
+uint64_t folderBytes(const std::string& folder, int depth) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  uint64_t total = 0;
+  while (dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == ".." || name.rfind(kTempPrefix, 0) == 0) continue;
+    struct stat st {};
+    if (::lstat((folder + "/" + name).c_str(), &st) != 0) continue;
+    if (S_ISREG(st.st_mode))
+      total += uint64_t(st.st_size);
+    else if (S_ISDIR(st.st_mode) && depth > 0)
+      total += folderBytes(folder + "/" + name, depth - 1);
+  }
+  ::closedir(dir);
+  return total;
+}
+
 std::string defaultFileRoot() {
   std::string base;
   if (const char* a = std::getenv("APPDATA"); a && *a)
@@ -152,6 +175,7 @@ struct FileTransferManager::Impl {
     uint32_t position = 0;  // bytes of the stream sent or received
     uint32_t total = 0;
     uint64_t written = 0;
+    bool overQuota = false;
     uint32_t inFlight = 0;
     bool lastSent = false;
     int64_t lastActivity = 0;
@@ -163,6 +187,10 @@ struct FileTransferManager::Impl {
     int64_t at;
   };
   std::vector<Approval> approvals;
+
+  // Bytes of the stored files of each server: measured when a store starts,
+  // then kept up to date as stores complete and files are deleted.
+  std::map<uint32_t, uint64_t> storedBytes;
 
   explicit Impl(NetworkManager& n) : network(n) {}
 
@@ -381,6 +409,16 @@ struct FileTransferManager::Impl {
     (void)network.sendPacket(&r.header, 0);  // a client that is gone needs no answer
   }
 
+  // What the server's files take now: the stored files and what running
+  // stores wrote so far.
+  uint64_t bytesInUse(uint32_t serverId) const {
+    auto it = storedBytes.find(serverId);
+    uint64_t total = it == storedBytes.end() ? 0 : it->second;
+    for (const DeviceTransfer* t : deviceTransfers)
+      if (t->serverId == serverId && t->storing) total += t->written;
+    return total;
+  }
+
   std::string serverRoot(uint32_t serverId) {
     std::string root = network.getSettings().fileRoot;
     if (root.empty()) root = defaultFileRoot();
@@ -418,7 +456,15 @@ struct FileTransferManager::Impl {
 
     if (op == kFileStore || op == kFileStoreCompressed) {
       const std::string folder = joinPath(root, parts, parts.size() - 1);
-      if (parts.back().rfind(kTempPrefix, 0) == 0 || !makeFolders(folder)) return kFileStatusError;
+      if (parts.back().rfind(kTempPrefix, 0) == 0) return kFileStatusError;
+      storedBytes[serverId] = folderBytes(root, kMaxFolderDepth);
+      const uint64_t quota = network.getSettings().fileQuotaBytes;
+      if (bytesInUse(serverId) >= quota) {
+        network.report("refused a store of client %u: the files of server %u fill their quota of %llu bytes", clientId,
+                       serverId, static_cast<unsigned long long>(quota));
+        return kFileStatusError;
+      }
+      if (!makeFolders(folder)) return kFileStatusError;
       struct stat st {};
       if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kFileStatusError;
       t->storing = true;
@@ -487,6 +533,7 @@ struct FileTransferManager::Impl {
       struct stat st {};
       if (::lstat(path.c_str(), &st) != 0) return kFileStatusError;
       const int rc = S_ISDIR(st.st_mode) ? ::rmdir(path.c_str()) : ::unlink(path.c_str());
+      if (rc == 0 && S_ISREG(st.st_mode)) release(serverId, uint64_t(st.st_size));
       return rc == 0 ? kFileStatusLast : kFileStatusError;
     }
     if (op == kFileRename) {
@@ -500,10 +547,25 @@ struct FileTransferManager::Impl {
     return kFileStatusError;
   }
 
-  // Writes received bytes of a store; false on failure or over the cap.
+  // Counts the bytes of a stored file that is gone (deleted or replaced).
+  void release(uint32_t serverId, uint64_t bytes) {
+    auto it = storedBytes.find(serverId);
+    if (it != storedBytes.end()) it->second = it->second > bytes ? it->second - bytes : 0;
+  }
+
+  // Writes received bytes of a store; false on failure, over the cap of a
+  // file or over the quota of the server's files.
   bool writeStored(DeviceTransfer& t, const uint8_t* data, size_t length) {
+    const uint64_t quota = network.getSettings().fileQuotaBytes;
     auto writeAll = [&](const uint8_t* p, size_t n) {
       if (t.written + n > kMaxStoredFile) return false;
+      if (bytesInUse(t.serverId) + n > quota) {
+        if (!t.overQuota)
+          network.report("store of client %u refused: the files of server %u would pass their quota of %llu bytes",
+                         t.clientId, t.serverId, static_cast<unsigned long long>(quota));
+        t.overQuota = true;
+        return false;
+      }
       while (n > 0) {
         const ssize_t w = ::write(t.fd, p, n);
         if (w < 0 && errno == EINTR) continue;
@@ -539,8 +601,14 @@ struct FileTransferManager::Impl {
     const int fd = t.fd;
     t.fd = -1;
     if (::close(fd) != 0) return false;
+    struct stat old {};
+    const bool replaces = ::lstat(t.finalPath.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     if (::rename(t.tempPath.c_str(), t.finalPath.c_str()) != 0) return false;
     t.tempPath.clear();
+    // The new file now counts among the stored ones, the one it replaced no longer.
+    storedBytes[t.serverId] += t.written;
+    if (replaces) release(t.serverId, uint64_t(old.st_size));
+    t.written = 0;
     return true;
   }
 
@@ -789,6 +857,7 @@ void FileTransferManager::onServerRemoved(uint32_t serverId) {
   d->approvals.erase(std::remove_if(d->approvals.begin(), d->approvals.end(),
                                     [&](const Impl::Approval& a) { return a.serverId == serverId; }),
                      d->approvals.end());
+  d->storedBytes.erase(serverId);
 }
 
 void FileTransferManager::onStop() {

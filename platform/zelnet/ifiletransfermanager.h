@@ -30,7 +30,9 @@
 // lands under a temporary name and replaces the file only when complete
 // (it may create the folders of its path); "ZStr" data is inflated on
 // arrival, "ZRtr" data is deflated on the way (one zlib stream, zlib
-// header); a stored file is at most 256 MiB. "Rena" renames within the
+// header); a stored file is at most 256 MiB, and the files of one server
+// take at most Settings::fileQuotaBytes together (1 GiB by default): a store
+// that would pass it fails with status 2. "Rena" renames within the
 // file's folder to the name given as argument and does not replace an
 // existing file. "Dele" deletes a file or an empty folder.
 //

@@ -31,6 +31,9 @@ struct Settings {
   // settings folder ($APPDATA, else $XDG_CONFIG_HOME, else $HOME/.config)
   // followed by "Korvalis/Vemla/Files".
   std::string fileRoot;
+  // Most bytes the stored files of one server may take together in its
+  // folder; a store that would pass it is refused with status 2.
+  uint64_t fileQuotaBytes = 1024ull * 1024 * 1024;
 
   // The defaults, with discoveryAddress, portBase and portCount taken from
   // the environment variables ZELNET_ADDRESS, ZELNET_PORT_BASE and

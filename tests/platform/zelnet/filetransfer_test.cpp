@@ -291,6 +291,44 @@ TEST_F(ZelFiles, CancelAndFailuresEndOnceAndLeaveNoPartialFile) {
   EXPECT_FALSE(nowhere.succeeded());
 }
 
+TEST_F(ZelFiles, StoresStopAtTheQuotaOfTheServersFiles) {
+  env.settings.fileQuotaBytes = 64 * 1024;
+  start("files-7");
+  Transfer first(randomBytes(40000, 1));
+  run(kFileStore, "a/first.bin", first, false);
+  ASSERT_TRUE(first.succeeded());
+
+  // Files in sub-folders count too: this one would pass the quota part-way.
+  Transfer second(randomBytes(40000, 2));
+  run(kFileStore, "second.bin", second, false);
+  EXPECT_FALSE(second.succeeded());
+  EXPECT_EQ(second.lastStatus, kFileStatusError);
+  EXPECT_FALSE(fs::exists(folder / "second.bin"));
+  EXPECT_TRUE(serverReports.contains("quota"));
+
+  // A replaced file no longer counts once its replacement is complete.
+  Transfer replace(randomBytes(20000, 3));
+  run(kFileStore, "a/first.bin", replace, false);
+  ASSERT_TRUE(replace.succeeded());
+  Transfer third(randomBytes(64 * 1024 - 20000, 4));
+  run(kFileStore, "third.bin", third, false);
+  ASSERT_TRUE(third.succeeded());
+
+  // Full to the byte: the next store is refused at its start...
+  Transfer more(std::vector<uint8_t>(10, 'x'));
+  run(kFileStore, "more.bin", more, false);
+  EXPECT_FALSE(more.succeeded());
+  EXPECT_EQ(more.lastStatus, kFileStatusError);
+  EXPECT_EQ(filesUnder(folder), 2u);
+  // ...until a file is deleted.
+  Transfer remove;
+  run(kFileDelete, "third.bin", remove, true);
+  ASSERT_TRUE(remove.succeeded());
+  Transfer again(std::vector<uint8_t>(10, 'x'));
+  run(kFileStore, "more.bin", again, false);
+  EXPECT_TRUE(again.succeeded());
+}
+
 // A connection kept past its grace period for a running transfer must not
 // make the caller's loop spin: the library's timeout stays above 0.
 TEST_F(ZelFiles, ConnectionKeptForATransferDoesNotSpinTheLoop) {
