@@ -207,6 +207,17 @@ void Impl::readConnection(Connection& c) {
   // Whole frames that came before the end are still delivered.
   parseFrames(c);
   if (peerClosed && !c.dead) kill(c, c.in.size() > c.inOff ? "peer closed in the middle of a frame" : nullptr, false);
+  // Every connection may hold a partial frame of up to kMaxFrame bytes: the
+  // one whose input passes the bound for all of them together goes.
+  if (!c.dead && c.in.size() > c.inOff && bufferedInput() > settings.maxBufferedInput)
+    kill(c, "too much input held for all connections together", false);
+}
+
+uint64_t Impl::bufferedInput() const {
+  uint64_t total = 0;
+  for (const auto& c : connections)
+    if (!c->dead) total += c->in.size() - c->inOff;
+  return total;
 }
 
 void Impl::parseFrames(Connection& c) {
@@ -240,6 +251,9 @@ void Impl::parseFrames(Connection& c) {
     c.in.erase(c.in.begin(), c.in.begin() + std::ptrdiff_t(c.inOff));
     c.inOff = 0;
   }
+  // A buffer that once held a large frame gives its memory back, so that
+  // what connections hold stays near what they buffer.
+  if (c.busy == 0 && c.in.capacity() > kKeptInputCapacity && c.in.capacity() > 2 * c.in.size()) c.in.shrink_to_fit();
 }
 
 void Impl::handleFrame(Connection& c, uint8_t kind, size_t at, size_t len) {

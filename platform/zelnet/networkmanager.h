@@ -26,7 +26,9 @@
 //
 // Limits: message bodies up to kMaxMessageBody (16 MiB) each way; at most
 // 64 MiB of output waiting for a peer that does not read (then the
-// connection is dropped); at most 256 accepted connections per manager and
+// connection is dropped); at most Settings::maxBufferedInput (64 MiB) of
+// partial input frames for all connections together (the connection whose
+// input passes it is closed); at most 256 accepted connections per manager and
 // 1024 links per connection; at most 1024 servers known at once (further
 // announcements are dropped with a report line; a server is forgotten once
 // unavailable); a connection must greet within 10 s. Defaults

@@ -40,6 +40,7 @@ inline constexpr uint32_t kMaxFrame = 1 + kMessageRecordSize + kMaxMessageBody;
 inline constexpr size_t kMaxOutgoing = 64u * 1024u * 1024u;  // a peer that reads nothing is dropped
 inline constexpr size_t kReadChunk = 64 * 1024;
 inline constexpr size_t kMaxReadPerPump = 4u * 1024u * 1024u;  // fairness between connections
+inline constexpr size_t kKeptInputCapacity = 256u * 1024u;     // input buffer kept without a partial frame
 inline constexpr int64_t kHelloTimeoutMs = 10000;
 inline constexpr int64_t kProberMemoryMs = 30000;
 inline constexpr size_t kMaxConnections = 256;  // accepted connections per manager
@@ -274,6 +275,8 @@ struct NetworkManager::Impl {
   void readConnection(Connection& c);
   // Handles the whole frames received so far.
   void parseFrames(Connection& c);
+  // Bytes of partial frames held for all live connections together.
+  uint64_t bufferedInput() const;
   // One frame: greeting, link or record; bad input closes the connection.
   void handleFrame(Connection& c, uint8_t kind, size_t at, size_t len);
   // The client id of a link of this connection, given on first sight; 0

@@ -179,6 +179,55 @@ TEST_F(ZelMalformed, BadInputClosesOnlyThatConnection) {
   for (const Received& r : server->records) EXPECT_EQ(r.sender, server->records.front().sender);
 }
 
+TEST_F(ZelMalformed, PartialFramesOfAllConnectionsTogetherAreBounded) {
+  env.settings.maxBufferedInput = 1024 * 1024;
+  startServer("bad-5");
+  Client& good = addClient();
+  ServerRecord record{};
+  record.size = sizeof record;
+  ASSERT_EQ(good.manager.getServerRecord(serverId, record), 0);
+
+  // A peer greets, then sends 400 KiB of a frame that claims 2 MiB, well
+  // below the bound of one frame.
+  const std::vector<uint8_t> part(400 * 1024, 0x55);
+  auto sendPartialFrame = [&](RawPeer& peer) {
+    ASSERT_TRUE(peer.connected);
+    peer.hello(serverId);
+    const uint32_t length = 2 * 1024 * 1024;
+    std::vector<uint8_t> head(5, 3);
+    std::memcpy(head.data(), &length, 4);
+    peer.bytes(head);
+    size_t sent = 0;
+    pumpUntil([&] {
+      const ssize_t n = ::send(peer.fd, part.data() + sent, part.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (n > 0) sent += size_t(n);
+      return sent == part.size() || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    });
+    pumpFor(50);
+  };
+  RawPeer first(record.port), second(record.port), third(record.port);
+  sendPartialFrame(first);
+  sendPartialFrame(second);
+  EXPECT_FALSE(serverReports.contains("too much input"));
+  sendPartialFrame(third);
+  ASSERT_TRUE(pumpUntil([&] { return third.closedByPeer(); }));
+  EXPECT_TRUE(serverReports.contains("too much input"));
+  EXPECT_FALSE(first.closedByPeer());
+  EXPECT_FALSE(second.closedByPeer());
+
+  // What a peer that left held no longer counts.
+  first.vanish();
+  pumpFor(100);
+  RawPeer fourth(record.port);
+  sendPartialFrame(fourth);
+  EXPECT_FALSE(fourth.closedByPeer());
+
+  // Everyone else is still served.
+  TestRecord v = makeValue(good.linkId, serverId, "still/here", 1.f);
+  ASSERT_EQ(good.manager.send(&v.header, 0), 0);
+  EXPECT_TRUE(pumpUntil([&] { return server->count(kTestRecord) == 1; }));
+}
+
 namespace {
 
 // A socket on the first discovery port of the range, where a server would
