@@ -14,10 +14,14 @@ namespace Core {
 /**
  * Growable array whose capacity is always a multiple of its growth step.
  *
- * Growth is deliberately linear (a fixed step, not doubling): the lists that
- * use it are small and long-lived, and the step keeps their memory exact.
- * Every change of capacity goes through setCapacity(), which either succeeds
- * completely or changes nothing, so a failed allocation never loses items.
+ * Adding to a full vector grows it by half its capacity, and at least by the
+ * growth step (so a small list grows a step at a time, and the step stays
+ * the capacity's unit). Growth by a fixed step would copy a long list once
+ * per step, which makes building it quadratic; growing by a share of the
+ * capacity copies it a logarithmic number of times. When the larger block
+ * cannot be had, growth by one step is tried. Every change of capacity goes
+ * through setCapacity(), which either succeeds completely or changes
+ * nothing, so a failed allocation never loses items.
  *
  * Ownership: the vector owns its item storage and the item objects in it
  * (it destroys them on removal and at destruction). When the items are
@@ -86,7 +90,8 @@ class Vector {
   int getCapacity() const noexcept { return capacity; }
   int getGrowthStep() const noexcept { return growthStep; }
 
-  /** Changes the step for later growth; a step below 1 counts as 1. */
+  /** Changes the step (the least growth, and the unit of the capacity) for
+      later growth; a step below 1 counts as 1. */
   void setGrowthStep(int step) noexcept { growthStep = step > 0 ? step : 1; }
 
   /**
@@ -210,6 +215,14 @@ class Vector {
     return data && !before(p, data) && before(p, data + itemCount);
   }
 
+  // Room for at least one more item (see the class comment).
+  bool grow() {
+    const std::int64_t share = capacity / 2 > growthStep ? capacity / 2 : growthStep;
+    const std::int64_t generous = static_cast<std::int64_t>(capacity) + share;
+    if (generous <= std::numeric_limits<int>::max() && setCapacity(static_cast<int>(generous))) return true;
+    return setCapacity(itemCount + 1);
+  }
+
   template <typename U>
   bool emplaceAt(int index, U&& item) {
     if (index < 0 || index > itemCount) return false;
@@ -218,11 +231,11 @@ class Vector {
       if (isOwnItem(std::addressof(item))) {
         // Growing moves our items: keep the value across the move.
         T keep(std::forward<U>(item));
-        if (!setCapacity(itemCount + 1)) return false;
+        if (!grow()) return false;
         return placeAt(index, std::move(keep));
       }
       // On failure the caller's item is left untouched, even when passed as an rvalue.
-      if (!setCapacity(itemCount + 1)) return false;
+      if (!grow()) return false;
     }
     return placeAt(index, std::forward<U>(item));
   }

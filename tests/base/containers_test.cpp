@@ -35,6 +35,26 @@ TEST(VectorTest, GrowsInWholeStepsOfTheGrowthStep) {
   EXPECT_EQ(zeroStep.getGrowthStep(), 1);
 }
 
+TEST(VectorTest, LongListsGrowGeometrically) {
+  // A long list is copied a logarithmic number of times, not once per step;
+  // the step stays the least growth and the unit of the capacity.
+  Core::Vector<int> v(10);
+  std::vector<int> capacities;
+  for (int i = 0; i < 100000; i++) {
+    ASSERT_TRUE(v.add(i));
+    if (capacities.empty() || capacities.back() != v.getCapacity()) capacities.push_back(v.getCapacity());
+  }
+  EXPECT_EQ(std::vector<int>(capacities.begin(), capacities.begin() + 4), (std::vector<int>{10, 20, 30, 50}));
+  EXPECT_LT(capacities.size(), 30u);
+  for (int capacity : capacities) EXPECT_EQ(capacity % 10, 0);
+  EXPECT_LE(v.getCapacity(), 100000 * 3 / 2 + 10);
+  EXPECT_EQ(v[99999], 99999);
+
+  Core::Vector<int> small(1);
+  for (int i = 0; i < 4; i++) ASSERT_TRUE(small.add(i));
+  EXPECT_EQ(small.getCapacity(), 4);  // 1, 2, 3, 4: the step while half is less
+}
+
 TEST(VectorTest, SetCapacityRoundsFreesAndTruncates) {
   struct Case {
     int step;
