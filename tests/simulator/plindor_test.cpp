@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
@@ -325,6 +326,89 @@ TEST_F(PlindorTest, FailedFinalSaveIsReportedInTheExitCode) {
   EXPECT_EQ(code, 1);
   EXPECT_NE(process->output().find("Save file \"" + process->settingsPath() + "\" failed\n"), std::string::npos)
       << process->output();
+}
+
+namespace {
+
+// Subscribes again and answers the nickname of the "Synchronize" that comes
+// back, after checking that its text holds no raw control byte (strict JSON
+// readers refuse them).
+std::string synchronizedNickname(TestClient& client) {
+  const size_t before = client.received.size();
+  EXPECT_TRUE(client.subscribe(client.serverId));
+  EXPECT_TRUE(client.pumpUntil([&] { return client.findMessage("SubscriptionReply", before) >= 0; }, 5000));
+  const int sync = client.findMessage("Synchronize", before);
+  if (sync < 0) return "(no Synchronize)";
+  const TestClient::Received& record = client.received[static_cast<size_t>(sync)];
+  Core::IO::MemoryStream text(16384);
+  if (record.header().code == kPacketMZ) {
+    EXPECT_TRUE(
+        Core::Portable::decompressToStream(&text, record.body.data(), static_cast<int>(record.body.size()), 15));
+  } else {
+    EXPECT_EQ(text.write(record.body.data(), static_cast<int>(record.body.size())),
+              static_cast<int>(record.body.size()));
+  }
+  const auto* bytes = static_cast<const unsigned char*>(text.getData());
+  EXPECT_EQ(std::count_if(bytes, bytes + text.getLength(), [](unsigned char c) { return c < 0x20; }), 0);
+  MessageAttributes tree;
+  EXPECT_TRUE(record.decode(tree));
+  const Attributes* values = object(tree, "values");
+  const char* nickname = values ? values->getString("nickname") : nullptr;
+  return nickname ? nickname : "(no nickname)";
+}
+
+}  // namespace
+
+// A name set from the application: a control character, an accented letter
+// and an emoji, written with escapes as the application's JSON writer may
+// write them, in both text encodings of messages.
+TEST_F(PlindorTest, NicknameWithControlAccentAndEmojiTravelsLosslessly) {
+  const uint16_t portBase = freePortRange();
+  auto process = makeProcess("unicode", portBase);
+  ASSERT_TRUE(process->start({}));
+  const struct {
+    uint32_t code;
+    const char* escaped;
+    std::string text;
+  } names[] = {
+      {kPacketMJ, "Tab\\u0001caf\\u00e9 \\ud83d\\ude0a",
+       "Tab\x01"
+       "caf\xc3\xa9 \xf0\x9f\x98\x8a"},
+      {kPacketMZ, "\\u0002\\u00C9t\\u00e9 \\uD83D\\uDE00\\n", "\x02\xc3\x89t\xc3\xa9 \xf0\x9f\x98\x80\n"},
+  };
+  {
+    TestClient client(portBase);
+    ASSERT_GE(subscribe(client, "QV410"), 0) << process->output();
+    for (const auto& name : names) {
+      const std::string body =
+          std::string("{\"id\":\"Synchronize\",\"values\":{\"nickname\":\"") + name.escaped + "\"}}";
+      std::vector<unsigned char> bytes(body.begin(), body.end());
+      if (name.code == kPacketMZ) {
+        Core::IO::MemoryStream packed(16384);
+        ASSERT_TRUE(Core::Portable::compressToStream(&packed, body.data(), static_cast<int>(body.size())));
+        const auto* data = static_cast<const unsigned char*>(packed.getData());
+        bytes.assign(data, data + packed.getLength());
+      }
+      const size_t before = client.received.size();
+      ASSERT_TRUE(client.sendRawMessage(name.code, bytes));
+      ASSERT_TRUE(client.pumpUntil([&] { return client.findValue("nickname", kPacketSP, before) >= 0; }, 3000))
+          << process->output();
+      const int echo = client.findValue("nickname", kPacketSP, before);
+      EXPECT_EQ(readText(client.received[static_cast<size_t>(echo)].as<ParamStringPacket>().text), name.text);
+      EXPECT_EQ(synchronizedNickname(client), name.text);
+    }
+  }
+  stop(*process);
+  // The settings file holds the escape, not the raw byte.
+  const std::string settings = readFile(process->settingsPath());
+  EXPECT_NE(settings.find("\"nickname\": \"\\u0002\xc3\x89t\xc3\xa9 \xf0\x9f\x98\x80\\n\""), std::string::npos)
+      << settings;
+
+  ASSERT_TRUE(process->start({}));
+  TestClient client(portBase);
+  ASSERT_GE(subscribe(client, "QV410"), 0) << process->output();
+  EXPECT_EQ(synchronizedNickname(client), names[1].text);
+  stop(*process);
 }
 
 TEST_F(PlindorTest, PeriodicSaveKeepsChangesOfAKilledProcess) {
