@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
   // by the next save.
   Core::Portable::SettingFile& settings = Core::Portable::SettingFile::instance();
   (void)settings.setup(0, 0);
-  (void)settings.sweepTemporaries(kStaleTemporarySeconds);  // what is not swept now is swept at the next start
+  settings.sweepTemporaries(kStaleTemporarySeconds);  // a killed process leaves its save's temporary file
   const Core::Portable::SettingFile::LoadResult loaded = settings.load();
   char loadedPath[Core::Portable::SettingFile::kMaxPath + 1];
   std::snprintf(loadedPath, sizeof(loadedPath), "%s", settings.getPath());

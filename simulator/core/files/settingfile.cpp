@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -208,7 +209,14 @@ bool SettingFile::keepUnreadable(char (&kept)[kMaxPath + 1]) {
     else
       std::snprintf(suffix, sizeof(suffix), ".unreadable-%d", number);
     if (!appendText(candidate, suffix)) return false;
-    if (::renameat2(AT_FDCWD, lastReadPath, AT_FDCWD, candidate, RENAME_NOREPLACE) == 0) {
+    bool moved = ::renameat2(AT_FDCWD, lastReadPath, AT_FDCWD, candidate, RENAME_NOREPLACE) == 0;
+    if (!moved && errno == EINVAL && ::link(lastReadPath, candidate) == 0) {
+      // A file system without that rename: a new link fails just the same
+      // when the name is taken.
+      moved = true;
+      ::unlink(lastReadPath);
+    }
+    if (moved) {
       std::memcpy(kept, candidate, sizeof(kept));
       lastReadPath[0] = 0;
       return true;
