@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/curves/frequencygridtable.h"
 #include "dsp/curves/responsemath.h"
 
 using namespace ResponseMath;
@@ -43,11 +44,9 @@ struct Complex {
   double norm() const { return re * re + im * im; }
 };
 
-/// p0 + p1 z^-1 + p2 z^-2 at z = e^(jw), with u = sin^2(w / 2), sin w and
-/// sin 2w given; the real part is taken from u so it keeps its digits at low
-/// frequencies.
-Complex polynomialAt(double p0, double p1, double p2, double u, double sinW, double sin2W) {
-  return {(p0 + p1 + p2) - 2.0 * u * p1 - 8.0 * u * (1.0 - u) * p2, -(p1 * sinW + p2 * sin2W)};
+/// p0 + p1 z^-1 + p2 z^-2, given z^-1 and z^-2.
+Complex polynomialAt(double p0, double p1, double p2, const Complex& z1, const Complex& z2) {
+  return {p0 + p1 * z1.re + p2 * z2.re, p1 * z1.im + p2 * z2.im};
 }
 
 }  // namespace
@@ -231,37 +230,27 @@ void CrossoverFilter::design() {
 }
 
 bool CrossoverFilter::magnitudeResponse(float* values, int32_t count, float fmin, float fmax) const {
-  FrequencyGrid grid;
-  if (!values || form_ == kNoForm || !grid.set(count, fmin, fmax)) return false;
-  double f = grid.first;
-  if (form_ != kParallel) {
-    const bool cascade = form_ == kCascade;
-    for (int32_t i = 0; i < count; ++i, f *= grid.step) {
-      const double w = angleOf(f);
-      const double c = std::cos(w);
-      const double s = std::sin(w);
-      const double r = sectionRatio(first_, c, s);
-      values[i] = ratioToDb(cascade ? r * sectionRatio(second_, c, s) : r);
-    }
-    return true;
-  }
-  // The parallel forms: |H1 + H2| = |N1 D2 + N2 D1| / (|D1| |D2|), exact.
+  if (!values || form_ == kNoForm) return false;
   const BiquadCoefficients& a = first_;
   const BiquadCoefficients& b = second_;
-  for (int32_t i = 0; i < count; ++i, f *= grid.step) {
-    const double phi = f * kPiOverRate;
-    const double s = std::sin(phi);
-    const double c = std::cos(phi);
-    const double u = s * s;
-    const double sinW = 2.0 * s * c;
-    const double sin2W = 2.0 * sinW * (1.0 - 2.0 * u);
-    const Complex n1 = polynomialAt(a.b0, a.b1, a.b2, u, sinW, sin2W);
-    const Complex d1 = polynomialAt(1.0, a.d1, a.d2, u, sinW, sin2W);
-    const Complex n2 = polynomialAt(b.b0, b.b1, b.b2, u, sinW, sin2W);
-    const Complex d2 = polynomialAt(1.0, b.d1, b.d2, u, sinW, sin2W);
+  if (form_ != kParallel) {
+    const bool cascade = form_ == kCascade;
+    return FrequencyGridTable::forEachPoint(count, fmin, fmax, [&](int32_t i, double cosW, double sinW) {
+      const double r = sectionRatio(a, cosW, sinW);
+      values[i] = ratioToDb(cascade ? r * sectionRatio(b, cosW, sinW) : r);
+    });
+  }
+  // The parallel forms: |H1 + H2| = |N1 D2 + N2 D1| / (|D1| |D2|), with an
+  // exact square root.
+  return FrequencyGridTable::forEachPoint(count, fmin, fmax, [&](int32_t i, double cosW, double sinW) {
+    const Complex z1{cosW, -sinW};  // z^-1
+    const Complex z2 = z1 * z1;
+    const Complex n1 = polynomialAt(a.b0, a.b1, a.b2, z1, z2);
+    const Complex d1 = polynomialAt(1.0, a.d1, a.d2, z1, z2);
+    const Complex n2 = polynomialAt(b.b0, b.b1, b.b2, z1, z2);
+    const Complex d2 = polynomialAt(1.0, b.d1, b.d2, z1, z2);
     const double below = d1.norm() * d2.norm();
     const double above = (n1 * d2 + n2 * d1).norm();
-    values[i] = ratioToDb(below > 0.0 ? std::sqrt(above / below) : (above > 0.0 ? kCeilingRatio * 2.0 : 0.0));
-  }
-  return true;
+    values[i] = ratioToDb(below > 0.0 ? std::sqrt(above / below) : (above > 0.0 ? 2.0 * kCeilingRatio : 0.0));
+  });
 }

@@ -37,11 +37,13 @@ inline constexpr double kDbPerLog2 = 6.0205999132796239;
 /// before the double-precision design uses them.
 constexpr double f32(double constant) { return static_cast<double>(static_cast<float>(constant)); }
 
-/// The square root through the fast inverse square root (magic start value,
-/// two Newton steps). Its small error is part of the drawn curves. 0 for 0,
-/// negative, subnormal and NaN input; the largest float for larger input.
-inline float fastSqrt(double value) {
-  if (!(value >= static_cast<double>(std::numeric_limits<float>::min()))) return 0.0f;
+/// 1 / sqrt(value) by the fast inverse square root: a start value from the
+/// float's bits (0x5F3759DF minus half of them), refined by two Newton
+/// steps. Its small error is part of the drawn curves. Infinity for 0,
+/// negative, subnormal and NaN input; large input counts as the largest
+/// float.
+inline float fastInverseSqrt(double value) {
+  if (!(value >= static_cast<double>(std::numeric_limits<float>::min()))) return std::numeric_limits<float>::infinity();
   const float x = value < static_cast<double>(std::numeric_limits<float>::max()) ? static_cast<float>(value)
                                                                                  : std::numeric_limits<float>::max();
   uint32_t bits;
@@ -52,7 +54,14 @@ inline float fastSqrt(double value) {
   const float half = 0.5f * x;
   y = y * (1.5f - half * y * y);
   y = y * (1.5f - half * y * y);
-  return x * y;
+  return y;
+}
+
+/// sqrt(value) as value times its fast inverse square root; 0 where that is
+/// infinite.
+inline float fastSqrt(double value) {
+  const float y = fastInverseSqrt(value);
+  return std::isinf(y) ? 0.0f : static_cast<float>(value) * y;
 }
 
 /// A magnitude ratio in dB: -144 below the floor (NaN included), +144 above
@@ -60,26 +69,25 @@ inline float fastSqrt(double value) {
 inline float ratioToDb(double ratio) {
   if (!(ratio >= kFloorRatio)) return kFloorDb;
   if (ratio > kCeilingRatio) return kCeilingDb;
-  return static_cast<float>(kDbPerLog2 * std::log2(ratio));
+  // The value is a float: the float logarithm keeps every digit it has.
+  return static_cast<float>(kDbPerLog2) * std::log2(static_cast<float>(ratio));
 }
 
-/// |H(e^jw)| of a section from cos w and sin w, each magnitude through
-/// fastSqrt:
+/// |H(e^jw)| of a section from cos w and sin w:
 ///   numerator   re = b0 cos 2w + b1 cos w + b2,  im = sin w (2 b0 cos w + b1)
 ///   denominator re = cos 2w + d1 cos w + d2,     im = sin w (2 cos w + d1)
-/// (cos 2w as cos^2 w - sin^2 w). A notch's numerator is exactly 0 at its
-/// centre. A zero denominator gives infinity (0 when the numerator is 0 too),
-/// which ratioToDb bounds.
+/// (cos 2w as cos^2 w - sin^2 w), the numerator's magnitude through fastSqrt
+/// and the denominator's reciprocal through fastInverseSqrt (no division
+/// per point). A notch's numerator is exactly 0 at its centre. A zero
+/// denominator gives infinity (NaN when the numerator is 0 too), which
+/// ratioToDb bounds.
 inline double sectionRatio(const BiquadCoefficients& k, double cosW, double sinW) {
   const double cos2W = cosW * cosW - sinW * sinW;
   const double nRe = k.b0 * cos2W + k.b1 * cosW + k.b2;
   const double nIm = sinW * (2.0 * k.b0 * cosW + k.b1);
   const double dRe = cos2W + k.d1 * cosW + k.d2;
   const double dIm = sinW * (2.0 * cosW + k.d1);
-  const double mn = fastSqrt(nRe * nRe + nIm * nIm);
-  const double md = fastSqrt(dRe * dRe + dIm * dIm);
-  if (md > 0.0) return mn / md;
-  return mn > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;
+  return static_cast<double>(fastSqrt(nRe * nRe + nIm * nIm)) * fastInverseSqrt(dRe * dRe + dIm * dIm);
 }
 
 /// The logarithmic grid of a curve: count points from fmin, each the one

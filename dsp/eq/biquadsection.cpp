@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/curves/frequencygridtable.h"
 #include "dsp/curves/responsemath.h"
 
 using namespace ResponseMath;
@@ -316,15 +317,12 @@ void BiquadSection::assemble() {
 }
 
 bool BiquadSection::magnitudeResponse(float* values, int32_t count, float fmin, float fmax) const {
-  FrequencyGrid grid;
-  if (!values || !grid.set(count, fmin, fmax)) return false;
+  if (!values) return false;
   const float stages = static_cast<float>(stagesOf(type_));
-  double f = grid.first;
-  for (int32_t i = 0; i < count; ++i, f *= grid.step) {
-    const double w = angleOf(f);
-    values[i] = ratioToDb(sectionRatio(coefficients_, std::cos(w), std::sin(w))) * stages;
-  }
-  return true;
+  const BiquadCoefficients& k = coefficients_;
+  return FrequencyGridTable::forEachPoint(count, fmin, fmax, [&](int32_t i, double cosW, double sinW) {
+    values[i] = ratioToDb(sectionRatio(k, cosW, sinW)) * stages;
+  });
 }
 
 bool computeBandResponse(float* values, int32_t count, const EqBandSettings& settings, float fmin, float fmax) {

@@ -104,8 +104,9 @@ TEST(CrossoverFilter, BesselDesignsFallAwayFromTheCornerWithoutLeak) {
     for (size_t i = 1; i < values.size(); ++i)
       ASSERT_GE(values[i] + 1e-3f, values[i - 1]) << std::hex << code << " " << i;
   }
-  // The 18 dB Butterworth low-pass has exactly 0 dB at 0 Hz.
-  EXPECT_NEAR(valueAt(0x20000, 1000, 0.01f), 0.0, 1e-5);
+  // The 18 dB Butterworth low-pass has exactly 0 dB at 0 Hz (drawn within
+  // the error of the fast square root).
+  EXPECT_NEAR(valueAt(0x20000, 1000, 0.01f), 0.0, 1e-3);
 }
 
 TEST(CrossoverFilter, CodesWithoutDesignWriteNothing) {
