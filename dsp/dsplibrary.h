@@ -6,18 +6,26 @@
 //   CoreLibrary::registerLibrary();
 //   ParamsLibrary::registerLibrary();
 //   PersistenceLibrary::registerLibrary();
+//   RemoteLibrary::registerLibrary();
 //   DspLibrary::registerLibrary();
+// before the component model is loaded and speaker trees are built, so the
+// model's DSP class names make this library's components.
 
 class ClassRegistry;
+class ComponentFactoryRegistry;
 
 class DspLibrary {
  public:
-  /// Registers this library's classes with ClassRegistry::instance() and
-  /// appends the "Media." formatter records to FormatterFactory's list
-  /// (after the framework's "System." ones). Runs once; later calls do
-  /// nothing.
+  /// Registers this library's classes with ClassRegistry::instance(), its
+  /// DSP components with ComponentFactoryRegistry::instance(), and appends
+  /// the "Media." formatter records to FormatterFactory's list (after the
+  /// framework's "System." ones). Runs once; later calls do nothing.
   static void registerLibrary();
 
   /// Enters the classes created by name: "MeterDisplayModel".
   static void registerClasses(ClassRegistry& registry);
+  /// Enters the DSP component classes by the names the component model
+  /// uses, in order: "XOverComponent", "DynamicsComponent", "EQComponent".
+  /// False when the registry could not take one.
+  static bool registerComponents(ComponentFactoryRegistry& registry);
 };

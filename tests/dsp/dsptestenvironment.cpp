@@ -1,11 +1,13 @@
 // Every DSP test program registers the libraries first, in the order of the
-// program entry.
+// program entry, and loads the shipped component model.
 #include <gtest/gtest.h>
 
 #include "core/corelibrary.h"
 #include "dsp/dsplibrary.h"
 #include "params/paramslibrary.h"
 #include "persistence/persistencelibrary.h"
+#include "remote/remotelibrary.h"
+#include "resources/resourceslibrary.h"
 
 namespace {
 class DspEnvironment : public ::testing::Environment {
@@ -14,7 +16,10 @@ class DspEnvironment : public ::testing::Environment {
     CoreLibrary::registerLibrary();
     ParamsLibrary::registerLibrary();
     PersistenceLibrary::registerLibrary();
+    RemoteLibrary::registerLibrary();
     DspLibrary::registerLibrary();
+    ResourcesLibrary::registerLibrary();
+    ASSERT_TRUE(RemoteLibrary::loadComponentModel());
   }
 };
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new DspEnvironment);
