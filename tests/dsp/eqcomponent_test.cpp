@@ -269,6 +269,20 @@ TEST_F(EqComponentTest, BandCurves) {
   EXPECT_FALSE(fresh->getBandResponse(values, 0, 4));
 }
 
+TEST_F(EqComponentTest, NumbersBeyondTheFloatRangeDrawFinite) {
+  // A device can send any double; the band reads it as a finite float and
+  // the curve stays finite.
+  IParameter* huge = eq->getParams().addFloat(-1e308, 1e308, CString("huge"), 900);
+  auto data = classData(R"({"numBands": 1, "displayRange": {"minFreq": 20, "maxFreq": 20000},
+      "bands": [{"freq": "huge", "q": "huge", "gain": "huge"}]})");
+  eq->setClassData(*data.get());
+  for (double value : {1e300, -1e300, 0.0}) {
+    huge->setValue(Variant(value), false);
+    EXPECT_TRUE(std::isfinite(eq->getBandFreq(0)) && std::isfinite(eq->getBandGain(0))) << value;
+    for (float v : bandCurve(*eq, 0, true)) ASSERT_TRUE(std::isfinite(v)) << value;
+  }
+}
+
 TEST_F(EqComponentTest, SettersSendOnlyWhatTheBandHas) {
   root->sent.clear();
   eq->setBandType(0, 3);  // LowCut: position 6
