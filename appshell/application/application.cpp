@@ -135,7 +135,10 @@ Application::Application(const CString& id, const String& company, const String&
 }
 
 Application::Application(const Application& other)
-    : Component(other), IApplication(), IMenuExtension(), singleInstance_(other.singleInstance_),
+    : Component(other),
+      IApplication(),
+      IMenuExtension(),
+      singleInstance_(other.singleInstance_),
       website_(other.website_) {
   // The copy's own children, not the source's.
   specifics_ = dynamic_cast<ApplicationSpecifics*>(findChildComponent(String(u"ApplicationSpecifics")));
@@ -437,9 +440,9 @@ bool Application::scanPlugIns(const Url& folder) {
       // a user or a document can name.
       String text;
       folder.getUrl(text, false);
-      DebugPrintCString(("### Warning: plug-ins are loaded only from the program's plug-in folder, not from " +
-                         toUtf8(text) + "\n")
-                            .c_str());
+      DebugPrintCString(
+          ("### Warning: plug-ins are loaded only from the program's plug-in folder, not from " + toUtf8(text) + "\n")
+              .c_str());
     }
   }
   if (!known || !GetFileSystem()->fileExists(plugIns)) {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "appshell/appshelllibrary.h"
 #include "appshell/application/application.h"
+#include "appshell/appshelllibrary.h"
 #include "appshell/startup/commandlinearguments.h"
 #include "appshell/startup/mainmodule.h"
 #include "appshell/startup/processsignalwatcher.h"

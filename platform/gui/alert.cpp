@@ -1,7 +1,7 @@
 #include "platform/gui/alert.h"
 
-#include <deque>
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -15,7 +15,7 @@ struct Script {
   std::u16string lastText;
   int32_t lastKind = 0;
   std::u16string defaultTitle;
-  IUnknown* hook = nullptr;           // retained
+  IUnknown* hook = nullptr;          // retained
   std::vector<IUnknown*> listeners;  // retained
 };
 

@@ -3,10 +3,10 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <atomic>
 #include <thread>
 
 #include "platform/system/kernel/signalhandler.h"

@@ -22,9 +22,9 @@ struct MenuItem {
   enum Kind : int32_t { kCommand = 0, kSeparator = 1, kSubMenu = 2 };
   Kind kind = kCommand;
   std::u16string title;
-  std::string category;       ///< kCommand
-  std::string name;           ///< kCommand
-  IMenu* subMenu = nullptr;   ///< kSubMenu, lent
+  std::string category;      ///< kCommand
+  std::string name;          ///< kCommand
+  IMenu* subMenu = nullptr;  ///< kSubMenu, lent
 };
 
 class IMenu : public IUnknown {

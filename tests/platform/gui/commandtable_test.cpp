@@ -124,7 +124,8 @@ TEST(CommandTable, LoadsCommandsAndKeysAndDispatchesExactly) {
   EXPECT_EQ(table.countCommands(), 3);
   EXPECT_EQ(table.getCommandAt(1)->displayName, u"Speichern");
   EXPECT_FALSE(table.defineCommand(CommandDefinition{"", "X", "", u"", u"", {}, 0}));
-  const char* more = R"(<CommandTable><Category name="File"><Command name="Save" key="Ctrl+S"/></Category></CommandTable>)";
+  const char* more =
+      R"(<CommandTable><Category name="File"><Command name="Save" key="Ctrl+S"/></Category></CommandTable>)";
   ASSERT_TRUE(table.loadCommands(writeFile("more.xml", more), 0));
   EXPECT_EQ(table.countKeys(), 3);
   ASSERT_TRUE(table.loadCommands(writeFile("more.xml", more), ICommandTable::kReplaceKeys));
@@ -168,12 +169,18 @@ TEST(CommandTable, KeysReadInOneForm) {
     const char* key;
     const char* normal;  // null: refused
   } cases[] = {
-      {"Ctrl+Q", "Ctrl+Q"},         {"q", "Q"},
-      {"shift+ctrl+q", "Ctrl+Shift+Q"}, {"Meta+Alt+F12", "Alt+Meta+F12"},
-      {"Ctrl++", "Ctrl++"},         {"Ctrl+,", "Ctrl+,"},
-      {"Ctrl+Ctrl+Q", nullptr},     {"Ctrl+", nullptr},
-      {"", nullptr},                {"Hyper+Q", nullptr},
-      {"Ctrl+Q W", nullptr},        {"Ctrl+ABCDEFGHIJKLMNOPQ", nullptr},
+      {"Ctrl+Q", "Ctrl+Q"},
+      {"q", "Q"},
+      {"shift+ctrl+q", "Ctrl+Shift+Q"},
+      {"Meta+Alt+F12", "Alt+Meta+F12"},
+      {"Ctrl++", "Ctrl++"},
+      {"Ctrl+,", "Ctrl+,"},
+      {"Ctrl+Ctrl+Q", nullptr},
+      {"Ctrl+", nullptr},
+      {"", nullptr},
+      {"Hyper+Q", nullptr},
+      {"Ctrl+Q W", nullptr},
+      {"Ctrl+ABCDEFGHIJKLMNOPQ", nullptr},
       {"Ctrl+\xC3\xA4", nullptr},
   };
   for (const Case& c : cases) {

@@ -1,11 +1,10 @@
-#include "tests/support/filetestfolder.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/gui/guilibrary.h"
 #include "platform/system/kernel/console.h"
+#include "tests/support/filetestfolder.h"
 #include "tests/support/testhome.h"
 
 namespace {

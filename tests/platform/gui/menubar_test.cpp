@@ -44,8 +44,7 @@ T* make(const UID& cls) {
 std::vector<std::u16string> titles(IMenu* menu) {
   std::vector<std::u16string> out;
   MenuItem item;
-  for (int32_t i = 0; menu->getItem(i, item); ++i)
-    out.push_back(item.kind == MenuItem::kSeparator ? u"-" : item.title);
+  for (int32_t i = 0; menu->getItem(i, item); ++i) out.push_back(item.kind == MenuItem::kSeparator ? u"-" : item.title);
   return out;
 }
 

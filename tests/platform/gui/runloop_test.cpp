@@ -71,7 +71,9 @@ class Receiver final : public IObserver {
 
 class RunLoopTest : public ::testing::Test {
  protected:
-  void SetUp() override { loop.setClock([this] { return clock; }); }
+  void SetUp() override {
+    loop.setClock([this] { return clock; });
+  }
   void TearDown() override {
     SignalHandler::instance().cancelObserver(&receiver);
     loop.setClock({});
