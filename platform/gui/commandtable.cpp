@@ -136,7 +136,7 @@ bool CommandTable::normalizeKey(const char* key, std::string& out) {
   while (true) {
     // A lone '+' at the end is the key itself ("Ctrl++").
     if (text.compare(start, std::string::npos, "+") == 0) {
-      last = "+";
+      last.assign(1, '+');
       break;
     }
     size_t plus = text.find('+', start);
