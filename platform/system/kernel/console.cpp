@@ -27,7 +27,18 @@ Console& Console::instance() {
 
 void Console::reportEvent(const LogEvent& event) { writeLine(toUtf8(event.message)); }
 
+std::vector<std::string> Console::recentLines() const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return recent_;
+}
+
+void Console::clearRecent() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  recent_.clear();
+}
+
 void Console::writeLine(const std::string& text) {
+  std::lock_guard<std::mutex> hold(mutex_);
   if (recent_.size() >= kKeptLines) recent_.erase(recent_.begin());
   recent_.push_back(text);
   if (!echo_) return;

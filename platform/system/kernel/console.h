@@ -2,9 +2,10 @@
 // The console: where a program without a window shows what it reports. Each
 // event becomes one UTF-8 line on standard output (flushed at once, so a
 // reader of a pipe sees it while the program runs). The latest lines are
-// kept for tests.
+// kept for tests. Lines may come from any thread; each is written whole.
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,10 @@ class Console {
   /// Writes an 8-bit (UTF-8) text as one line.
   void writeLine(const std::string& text);
 
-  /// The last lines written (at most kKeptLines, oldest first), for tests.
-  const std::vector<std::string>& recentLines() const { return recent_; }
-  void clearRecent() { recent_.clear(); }
+  /// A copy of the last lines written (at most kKeptLines, oldest first),
+  /// for tests.
+  std::vector<std::string> recentLines() const;
+  void clearRecent();
   static constexpr size_t kKeptLines = 64;
 
   /// True: lines also go to standard output (the default). Tests that only
@@ -31,6 +33,7 @@ class Console {
 
  private:
   Console() = default;
+  mutable std::mutex mutex_;
   std::vector<std::string> recent_;
   bool echo_ = true;
 };
