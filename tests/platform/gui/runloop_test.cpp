@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -49,9 +50,10 @@ class Note final : public IMessage {
     if (n == 0) delete this;
     return n;
   }
-  const CString& getID() const override { return *static_cast<const CString*>(nullptr); }
+  // The loop never reads a message's contents.
+  const CString& getID() const override { std::abort(); }
   int32_t getArgCount() const override { return 0; }
-  const Variant& getArg(int32_t) const override { return *static_cast<const Variant*>(nullptr); }
+  const Variant& getArg(int32_t) const override { std::abort(); }
   std::vector<std::string>* log;
   int32_t count = 1;
 };
