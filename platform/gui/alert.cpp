@@ -1,12 +1,12 @@
 #include "platform/gui/alert.h"
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/system/files/pluginmanager.h"
-#include "platform/system/systemlibrary.h"
-#include "platform/text/textcodec.h"
+#include "platform/system/kernel/console.h"
 
 namespace {
 
@@ -14,6 +14,9 @@ struct Script {
   std::deque<int32_t> answers;
   std::u16string lastText;
   int32_t lastKind = 0;
+  std::u16string defaultTitle;
+  IUnknown* hook = nullptr;          // retained
+  std::vector<IUnknown*> listeners;  // retained
 };
 
 Script& script() {
@@ -26,6 +29,32 @@ IUnknown* makeAlert() { return static_cast<IAlert*>(new Alert); }
 }  // namespace
 
 void Alert::registerClass() { PlugInManager::instance().registerClass(kClassId, &makeAlert); }
+
+void Alert::setDefaultTitle(const std::u16string& title) { script().defaultTitle = title; }
+const std::u16string& Alert::getDefaultTitle() { return script().defaultTitle; }
+
+void Alert::setHook(IUnknown* hook) {
+  IUnknown* old = script().hook;
+  script().hook = retainOf(hook);
+  if (old) old->release();
+}
+
+IUnknown* Alert::getHook() { return script().hook; }
+
+void Alert::addListener(IUnknown* listener) {
+  if (listener) script().listeners.push_back(retainOf(listener));
+}
+
+bool Alert::removeListener(IUnknown* listener) {
+  auto& list = script().listeners;
+  auto it = std::find(list.begin(), list.end(), listener);
+  if (it == list.end()) return false;
+  list.erase(it);
+  listener->release();
+  return true;
+}
+
+int32_t Alert::countListeners() { return static_cast<int32_t>(script().listeners.size()); }
 
 void Alert::pushAnswer(int32_t answer) { script().answers.push_back(answer); }
 void Alert::clearAnswers() { script().answers.clear(); }
@@ -48,9 +77,8 @@ int32_t Alert::run() {
   Script& s = script();
   s.lastText = text_;
   s.lastKind = kind_;
-  std::vector<char> line(text_.size() * 3 + 1);
-  TextCodec::encode(TextEncoding::UTF8, text_, line.data(), static_cast<int32_t>(line.size()));
-  DebugPrintCString((std::string("Alert: ") + line.data() + "\n").c_str());
+  // Without a window the console is where the user reads it.
+  Console::instance().reportEvent({kind_, text_});
   if (!s.answers.empty()) {
     int32_t answer = s.answers.front();
     s.answers.pop_front();

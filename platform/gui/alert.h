@@ -1,5 +1,5 @@
 #pragma once
-// The headless alert: run() writes the text to the debug channel and answers
+// The headless alert: run() writes the text to the console and answers
 // the next scripted answer, or by default 0 for a message and 1 (the
 // negative answer) for a question, so an unattended run never agrees to
 // anything.
@@ -16,6 +16,19 @@ class Alert final : public UnknownImplementation<IAlert> {
   /// Enters the alert class with the plug-in manager (once; later calls do
   /// nothing).
   static void registerClass();
+
+  /// The title of alerts whose own title is not set (the application's
+  /// title; empty at first).
+  static void setDefaultTitle(const std::u16string& title);
+  static const std::u16string& getDefaultTitle();
+  /// The platform hooks of the alert service: one hook object and a list
+  /// of listeners, kept (retained) until withdrawn. Null withdraws the hook.
+  static void setHook(IUnknown* hook);
+  static IUnknown* getHook();
+  static void addListener(IUnknown* listener);
+  /// Releases listener when it was added; false when it was not.
+  static bool removeListener(IUnknown* listener);
+  static int32_t countListeners();
 
   /// Queues an answer for the next run() (tests script dialogs with it).
   static void pushAnswer(int32_t answer);

@@ -7,7 +7,8 @@
 
 class GuiLibrary {
  public:
-  /// Enters the GUI classes made through the plug-in manager (the alert,
-  /// kAlertClassId). Runs once; later calls do nothing.
+  /// Enters the GUI classes made through the plug-in manager, in this
+  /// order: the alert (kAlertClassId), the popup menu (kPopupMenuClassId)
+  /// and the menu bar (kMenuBarClassId). Runs once; later calls do nothing.
   static void registerLibrary();
 };

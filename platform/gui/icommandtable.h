@@ -1,10 +1,14 @@
 #pragma once
-// The GUI library's command table: the place where commands that no
-// component handles are run. Command handlers register with it; running a
-// command offers it to them in registration order.
+// The GUI library's command table: the commands the program knows (for
+// menus, key assignments and the key editor), the keys assigned to them, and
+// the place where commands are run. Command handlers register with it;
+// running a command offers it to them in registration order. Categories and
+// names compare exactly: byte for byte, case-sensitive.
 
 #include <cstdint>
+#include <string>
 
+#include "platform/system/files/filelocation.h"
 #include "platform/text/iunknown.h"
 
 /// One command as the table sees it. The texts and the invoker are lent for
@@ -14,6 +18,17 @@ struct CommandDescription {
   const char* name = "";      ///< never null
   IUnknown* invoker = nullptr;
   bool checkOnly = false;
+};
+
+/// A command the table knows. Texts in UTF-8 (display texts in UTF-16).
+struct CommandDefinition {
+  std::string category;
+  std::string name;
+  std::string argument;
+  std::u16string displayCategory;  ///< the category as the user reads it
+  std::u16string displayName;      ///< the name as the user reads it
+  UID classUID{};
+  int32_t flags = 0;
 };
 
 /// A receiver of commands from the table.
@@ -46,6 +61,47 @@ class ICommandTable : public IUnknown {
   virtual bool addHandler(ICommandTableHandler* handler) = 0;
   /// Removes and releases handler; false when it is not listed.
   virtual bool removeHandler(ICommandTableHandler* handler) = 0;
+
+  /// Flags of loadCommands.
+  enum LoadFlags : int32_t {
+    kReplaceKeys = 1,  ///< the file's keys replace every key assigned before
+  };
+
+  /// Defines a command: a definition of the same category and name replaces
+  /// the old one in its place, any other is appended. False (nothing
+  /// changes) for an empty category or name.
+  virtual bool defineCommand(const CommandDefinition& definition) = 0;
+  /// The definition of exactly (category, name), lent until the table
+  /// changes; null when there is none.
+  virtual const CommandDefinition* findCommand(const char* category, const char* name) const = 0;
+  virtual int32_t countCommands() const = 0;
+  /// The definition at index in definition order (lent), null outside.
+  virtual const CommandDefinition* getCommandAt(int32_t index) const = 0;
+
+  /// Reads a command file (a file or a resource, such as
+  /// "resource:///commands.xml"): defines its commands and assigns its keys
+  /// (after dropping all keys with kReplaceKeys). A file that does not read,
+  /// breaks a bound or holds a key that does not read changes nothing and
+  /// answers false.
+  virtual bool loadCommands(const FileLocation& location, int32_t flags) = 0;
+  /// Writes every key assignment as a command file to location (a "file"
+  /// location), replacing it in one step. False (the old file unchanged)
+  /// when it cannot be written.
+  virtual bool saveKeys(const FileLocation& location) const = 0;
+  /// The name of the key scheme read last ("" before any).
+  virtual const std::string& getSchemeName() const = 0;
+
+  /// Assigns key ("Ctrl+Shift+Q": modifiers Ctrl, Alt, Shift, Meta in any
+  /// order and case, then one key) to (category, name); a command that held
+  /// the key loses it. False when the key does not read or the category or
+  /// name is empty.
+  virtual bool assignKey(const char* key, const char* category, const char* name) = 0;
+  /// Drops the key's assignment; false when it had none.
+  virtual bool removeKey(const char* key) = 0;
+  /// The command assigned to key: true with its category and name.
+  virtual bool findKey(const char* key, std::string& category, std::string& name) const = 0;
+  /// Runs the command assigned to key (kExecute); false when none has it.
+  virtual bool runKey(const char* key) = 0;
 
  protected:
   ~ICommandTable() = default;

@@ -1,10 +1,13 @@
 #include "platform/system/systemlibrary.h"
 
 #include <sys/random.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "platform/system/kernel/signalhandler.h"
 
@@ -60,6 +63,23 @@ void DebugPrintCString(const char* text) {
 
 void DebugReportWarning(const void* module, const char* text) {
   if (gHandler) gHandler(1, module, text ? text : "", gContext);
+}
+
+void DebugExitProcess(int exitCode) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::_exit(exitCode);
+}
+
+namespace {
+std::atomic<std::thread::id> gMainThread{};
+}  // namespace
+
+void MarkMainThread() { gMainThread.store(std::this_thread::get_id()); }
+
+bool IsMainThread() {
+  std::thread::id main = gMainThread.load();
+  return main == std::thread::id() || main == std::this_thread::get_id();
 }
 
 uint32_t Hash(const void* data, size_t size, uint32_t seed) {

@@ -35,6 +35,17 @@ void DebugReportWarning(const void* module, const char* text);
 using DebugOutputHandler = void (*)(int kind, const void* module, const char* text, void* context);
 void SetDebugOutputHandler(DebugOutputHandler handler, void* context);
 
+/// Ends the process at once with exitCode: standard output and error are
+/// flushed, nothing else runs (no exit handlers, no destructors).
+[[noreturn]] void DebugExitProcess(int exitCode);
+
+/// Marks the calling thread as the program's main (GUI) thread; the program
+/// entry calls it first. Later calls move the mark.
+void MarkMainThread();
+/// True on the thread marked by MarkMainThread, and on any thread while
+/// none is marked.
+bool IsMainThread();
+
 /// 32-bit hash of size bytes at data with a seed (MurmurHash3, x86 32-bit
 /// variant). Equal bytes and seed always give the same value.
 uint32_t Hash(const void* data, size_t size, uint32_t seed);

@@ -4,22 +4,22 @@
 
 #include <filesystem>
 
-#include "core/corelibrary.h"
-#include "persistence/persistencelibrary.h"
-#include "resources/resourceslibrary.h"
+#include "appshell/startup/programentry.h"
+#include "platform/system/kernel/console.h"
+#include "platform/system/systemlibrary.h"
 #include "tests/support/testhome.h"
 
 namespace {
 
 // The shell's tests register the libraries the way the program entry does
-// and read the built-in theme from the compiled-in resources.
+// and read the built-in resources.
 class FileEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     FileTestFolder::path();
-    ResourcesLibrary::registerLibrary();
-    CoreLibrary::registerLibrary();
-    PersistenceLibrary::registerLibrary();
+    MarkMainThread();
+    ProgramEntry::registerLibraries();
+    Console::instance().setEcho(false);
   }
   void TearDown() override {
     std::error_code ec;

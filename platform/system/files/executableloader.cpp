@@ -1,7 +1,12 @@
 #include "platform/system/files/executableloader.h"
 
+#include <signal.h>
+#include <spawn.h>
+
 #include <filesystem>
 #include <system_error>
+
+extern char** environ;
 
 ExecutableLoader& ExecutableLoader::instance() {
   static ExecutableLoader* loader = new ExecutableLoader;
@@ -26,4 +31,33 @@ bool ExecutableLoader::getExecutableLocation(const void*, FileLocation& out) {
   }
   out = FileLocation::fromPosixPath(path, false);
   return true;
+}
+
+bool ExecutableLoader::restartProgram(const std::vector<std::string>& arguments) {
+  FileLocation self;
+  std::string path;
+  if (!getExecutableLocation(nullptr, self) || !self.toPosixPath(path)) return false;
+  std::vector<std::string> texts;
+  texts.push_back(path);
+  texts.insert(texts.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& t : texts) argv.push_back(t.data());
+  argv.push_back(nullptr);
+
+  // The caller may block signals it waits for (the run loop does); the new
+  // program must not inherit that.
+  posix_spawnattr_t attributes;
+  if (posix_spawnattr_init(&attributes) != 0) return false;
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int n : {SIGINT, SIGTERM, SIGUSR1, SIGHUP, SIGPIPE}) sigaddset(&defaults, n);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = 0;
+  int r = posix_spawn(&pid, path.c_str(), nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  return r == 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The executable loader on Linux: the running program is /proc/self/exe.
+// The executable loader on Linux: the running program is /proc/self/exe;
+// a restart spawns it again (posix_spawn).
 
 #include <string>
 
@@ -15,6 +16,7 @@ class ExecutableLoader final : public IExecutableLoader {
   int32_t release() override { return 1; }
 
   bool getExecutableLocation(const void* module, FileLocation& out) override;
+  bool restartProgram(const std::vector<std::string>& arguments) override;
 
   /// Makes the loader report posixPath as the executable (tests place a
   /// stand-in program in a temporary folder); "" restores the real one.

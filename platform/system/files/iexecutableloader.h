@@ -1,5 +1,9 @@
 #pragma once
-// The executable loader of the system library: where the running program is.
+// The executable loader of the system library: where the running program
+// is, and starting it again.
+
+#include <string>
+#include <vector>
 
 #include "platform/system/files/filelocation.h"
 #include "platform/text/iunknown.h"
@@ -12,6 +16,12 @@ class IExecutableLoader : public IUnknown {
   /// the program's own handle: the running program). False (out untouched)
   /// when it cannot be found.
   virtual bool getExecutableLocation(const void* module, FileLocation& out) = 0;
+  /// Starts the running program again as a new process with arguments
+  /// (UTF-8, after the program's path) and this process's environment. The
+  /// new process starts with no signal blocked and the default handling of
+  /// the signals a program commonly catches; it is not waited for. True
+  /// when it was started.
+  virtual bool restartProgram(const std::vector<std::string>& arguments) = 0;
 
  protected:
   ~IExecutableLoader() = default;

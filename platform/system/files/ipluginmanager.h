@@ -1,9 +1,34 @@
 #pragma once
 // The plug-in manager of the system library: objects made by class UID for
-// an interface UID. Libraries enter the classes they provide with their
-// factories.
+// an interface UID, and the native plug-ins of a folder. Libraries enter the
+// classes they provide with their factories.
+//
+// A native plug-in is a shared object ("*.so") exporting
+//   extern "C" int32_t PlugInMain(int32_t reason);
+// called with kPlugInLoad after loading (nonzero: keep it) and with
+// kPlugInTerminate before it is unloaded.
 
+#include <cstdint>
+
+#include "platform/system/files/filelocation.h"
 #include "platform/text/iunknown.h"
+
+inline constexpr int32_t kPlugInLoad = 1;
+inline constexpr int32_t kPlugInTerminate = 2;
+/// The exported entry of a native plug-in.
+inline constexpr const char* kPlugInEntryName = "PlugInMain";
+/// The category of native plug-ins.
+inline constexpr const char* kNativePlugIns = "Native";
+
+/// Decides which files of a plug-in folder are loaded.
+class IPlugInFilter {
+ public:
+  /// True to load the file of that name (UTF-8, without folder).
+  virtual bool acceptsPlugIn(const char* fileName) const = 0;
+
+ protected:
+  ~IPlugInFilter() = default;
+};
 
 class IPlugInManager : public IUnknown {
  public:
@@ -13,6 +38,17 @@ class IPlugInManager : public IUnknown {
   /// interfaceId through *out. A class that nobody entered, a failed factory
   /// or an object without the interface: kNoInterface and *out null.
   virtual tresult createInstance(const UID& classId, const UID& interfaceId, void** out) = 0;
+  /// Loads the plug-ins of category found directly in folder (a "file"
+  /// folder location), in name order: only plain files (no links) ending in
+  /// ".so" that filter (lent; null: every file) accepts. A file that does not
+  /// load, lacks the entry or answers 0 to kPlugInLoad is left out (a warning
+  /// on the debug channel). Answers the number loaded by this call; 0 for
+  /// another category or a folder that cannot be read.
+  virtual int32_t loadPlugIns(const FileLocation& folder, const char* category, const IPlugInFilter* filter) = 0;
+  /// Calls every loaded plug-in with kPlugInTerminate and unloads it, the
+  /// last loaded first.
+  virtual void terminatePlugIns() = 0;
+  virtual int32_t countPlugIns() const = 0;
 
  protected:
   ~IPlugInManager() = default;

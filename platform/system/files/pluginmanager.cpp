@@ -1,5 +1,15 @@
 #include "platform/system/files/pluginmanager.h"
 
+#include <dirent.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/system/systemlibrary.h"
+
 PlugInManager& PlugInManager::instance() {
   static PlugInManager* manager = new PlugInManager;
   return *manager;
@@ -37,4 +47,48 @@ tresult PlugInManager::registerClass(const UID& classId, Factory factory) {
     if (e.classId == classId) return kResultFalse;
   classes_.push_back({classId, factory});
   return kResultOk;
+}
+
+int32_t PlugInManager::loadPlugIns(const FileLocation& folder, const char* category, const IPlugInFilter* filter) {
+  std::string path;
+  if (!category || std::strcmp(category, kNativePlugIns) != 0 || !folder.toPosixPath(path)) return 0;
+  DIR* dir = ::opendir(path.c_str());
+  if (!dir) return 0;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0) names.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  int32_t loaded = 0;
+  for (const std::string& name : names) {
+    std::string file = path + "/" + name;
+    struct stat info;
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (filter && !filter->acceptsPlugIn(name.c_str())) continue;
+    void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      DebugPrintCString(("### Warning: plug-in not loaded: " + name + "\n").c_str());
+      continue;
+    }
+    auto entry = reinterpret_cast<int32_t (*)(int32_t)>(::dlsym(handle, kPlugInEntryName));
+    if (!entry || entry(kPlugInLoad) == 0) {
+      DebugPrintCString(("### Warning: plug-in refused: " + name + "\n").c_str());
+      ::dlclose(handle);
+      continue;
+    }
+    plugIns_.push_back({handle, entry});
+    ++loaded;
+  }
+  return loaded;
+}
+
+void PlugInManager::terminatePlugIns() {
+  while (!plugIns_.empty()) {
+    PlugIn p = plugIns_.back();
+    plugIns_.pop_back();
+    p.entry(kPlugInTerminate);
+    ::dlclose(p.handle);
+  }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The process's plug-in manager: a table of class factories by class UID.
+// The process's plug-in manager: a table of class factories by class UID
+// and the native plug-ins it loaded.
 
 #include <vector>
 
@@ -18,6 +19,9 @@ class PlugInManager final : public IPlugInManager {
   int32_t release() override { return 1; }
 
   tresult createInstance(const UID& classId, const UID& interfaceId, void** out) override;
+  int32_t loadPlugIns(const FileLocation& folder, const char* category, const IPlugInFilter* filter) override;
+  void terminatePlugIns() override;
+  int32_t countPlugIns() const override { return static_cast<int32_t>(plugIns_.size()); }
 
   /// Enters a class; a class entered before keeps its first factory
   /// (kResultFalse). kInvalidArgument for a null factory.
@@ -29,7 +33,12 @@ class PlugInManager final : public IPlugInManager {
     UID classId;
     Factory factory;
   };
+  struct PlugIn {
+    void* handle;
+    int32_t (*entry)(int32_t);
+  };
   std::vector<Entry> classes_;
+  std::vector<PlugIn> plugIns_;
 };
 
 IPlugInManager* GetPlugInManager();

@@ -1,6 +1,6 @@
 #include "platform/system/kernel/signalhandler.h"
 
-#include <chrono>
+#include "platform/system/kernel/systemclock.h"
 
 SignalHandler& SignalHandler::instance() {
   static SignalHandler* handler = new SignalHandler;
@@ -200,8 +200,7 @@ void SignalHandler::setClock(std::function<uint64_t()> clock) { clock_ = std::mo
 
 uint64_t SignalHandler::now() const {
   if (clock_) return clock_();
-  using namespace std::chrono;
-  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<uint64_t>(SystemClock::now());
 }
 
 void SignalHandler::forgetObject(ISubject* subject, IObserver* observer) {

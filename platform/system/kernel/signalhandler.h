@@ -55,7 +55,8 @@ class SignalHandler final : public ISignalHandler {
   /// now), or -1 when the queue is empty. Lets a run loop sleep.
   int64_t nextDueIn() const;
 
-  /// Millisecond clock used for delays; the default is a monotonic clock.
+  /// Millisecond clock used for delays; the default is the system's ticks
+  /// (SystemClock), so a run loop and its timers share one time.
   /// An empty function restores the default.
   void setClock(std::function<uint64_t()> clock);
   uint64_t now() const;

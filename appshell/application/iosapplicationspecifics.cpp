@@ -1,0 +1,3 @@
+#include "appshell/application/iosapplicationspecifics.h"
+
+DEFINE_CLASS(IosApplicationSpecifics, ApplicationSpecifics, "IosApplicationSpecifics", nullptr);

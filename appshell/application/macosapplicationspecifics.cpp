@@ -1,0 +1,3 @@
+#include "appshell/application/macosapplicationspecifics.h"
+
+DEFINE_CLASS(MacOSApplicationSpecifics, ApplicationSpecifics, "MacOSApplicationSpecifics", nullptr);

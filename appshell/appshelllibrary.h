@@ -1,0 +1,22 @@
+#pragma once
+// Registration of the application shell library.
+//
+// The program entry (and every test program of this library) calls, in
+// order: ResourcesLibrary, CoreLibrary, ParamsLibrary, PersistenceLibrary,
+// GuiLibrary, then AppShellLibrary::registerLibrary().
+
+class ClassRegistry;
+
+class AppShellLibrary {
+ public:
+  /// Registers the shell's classes with ClassRegistry::instance() and
+  /// announces the application's commands to the static command list. Runs
+  /// once; later calls do nothing.
+  static void registerLibrary();
+
+  /// Enters the classes created by name, in order: "Application",
+  /// "ApplicationSpecifics", "Win32ApplicationSpecifics",
+  /// "MacOSApplicationSpecifics", "IosApplicationSpecifics",
+  /// "DebugMenuComponent", "ScriptErrorReporter".
+  static void registerClasses(ClassRegistry& registry);
+};

@@ -1,0 +1,10 @@
+// dovrin-control: the desktop application (headless so far).
+//
+// Starts, takes the single-instance lock, runs the framework's start-up and
+// its run loop, and quits on File|Quit, SIGINT or SIGTERM (saving its
+// settings); SIGUSR1 restarts it. A second start while it runs exits at
+// once with 0.
+
+#include "appshell/startup/programentry.h"
+
+int main(int argc, char** argv) { return ProgramEntry::run(argc, argv); }

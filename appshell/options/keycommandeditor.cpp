@@ -1,0 +1,3 @@
+#include "appshell/options/keycommandeditor.h"
+
+IUnknown* createKeyCommandEditor() { return nullptr; }

@@ -1,0 +1,113 @@
+#include "appshell/startup/programentry.h"
+
+#include <memory>
+
+#include "appshell/application/application.h"
+#include "appshell/appshelllibrary.h"
+#include "appshell/startup/commandlinearguments.h"
+#include "appshell/startup/mainmodule.h"
+#include "appshell/startup/processsignalwatcher.h"
+#include "appshell/startup/speakerappfactory.h"
+#include "core/corelibrary.h"
+#include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
+#include "core/object/translatedstring.h"
+#include "params/components/runtimeenvironment.h"
+#include "params/paramslibrary.h"
+#include "persistence/persistencelibrary.h"
+#include "platform/gui/guilibrary.h"
+#include "platform/gui/ialert.h"
+#include "platform/gui/loop/igui.h"
+#include "platform/gui/services/windowmanager.h"
+#include "platform/system/files/filelibrary.h"
+#include "platform/system/files/instancelock.h"
+#include "platform/system/files/pluginmanager.h"
+#include "platform/system/kernel/processsignals.h"
+#include "platform/system/systemlibrary.h"
+#include "resources/resourceslibrary.h"
+
+namespace {
+
+const TranslatedString kAlreadyRunning("Application", "An instance of $APPNAME is already running.");
+
+bool gShutdownDone = true;
+
+}  // namespace
+
+void ProgramEntry::registerLibraries() {
+  ResourcesLibrary::registerLibrary();
+  CoreLibrary::registerLibrary();
+  ParamsLibrary::registerLibrary();
+  PersistenceLibrary::registerLibrary();
+  GuiLibrary::registerLibrary();
+  AppShellLibrary::registerLibrary();
+}
+
+bool ProgramEntry::appStartup() {
+  gShutdownDone = false;
+  MainModule& module = MainModule::instance();
+  if (!GetGUI()->initialize(static_cast<IModule*>(&module))) return false;
+  createSpeakerApp();  // the runtime root keeps it
+  Application* app = Application::getCurrent();
+  if (!app) return true;
+  if (!app->isSingleInstance()) {
+    app->initialize();
+    return true;
+  }
+  auto lock = std::make_unique<InstanceLock>();
+  InstanceLock::Result held = lock->acquire(app->getApplicationID());
+  module.holdLock(std::move(lock));
+  if (held != InstanceLock::kHeldElsewhere) {
+    // Without a lock file the program still runs; it only cannot tell a
+    // second instance.
+    if (held == InstanceLock::kFailed) DebugPrintCString("### Warning: the single-instance lock is not available\n");
+    app->initialize();
+    return true;
+  }
+  app->initialize();
+  if (!WindowManager::instance().activateOtherInstance(1)) {
+    auto alert = ObjectReference<IAlert>::adopt(createAlert());
+    if (alert) {
+      alert->setMessage(kAlreadyRunning.getText().data(), 1);
+      alert->run();
+    }
+  }
+  ClassRegistry::destroyInstance();
+  GetGUI()->shutdown();
+  module.releaseLock();
+  gShutdownDone = true;  // nothing of the framework ran
+  return false;
+}
+
+void ProgramEntry::appShutdown() {
+  if (gShutdownDone) return;
+  gShutdownDone = true;
+  ClassRegistry::instance().terminate();
+  GetPlugInManager()->terminatePlugIns();
+}
+
+int ProgramEntry::run(int argc, char** argv) {
+  MarkMainThread();
+  registerLibraries();
+  ProcessSignals::install();
+  CommandLineArguments arguments = CommandLineArguments::fromMain(argc, argv);
+  MainModule& module = MainModule::instance();
+  module.setCommandLine(&arguments);
+  int exitCode = 0;
+  if (appStartup()) {
+    ProcessSignalWatcher watcher;
+    watcher.start(0);
+    exitCode = GetGUI()->runLoop();
+    watcher.stop();
+    appShutdown();
+    if (RuntimeEnvironment::instance().isRestartRequested()) {
+      // The new process must find the lock free.
+      module.releaseLock();
+      GetExecutableLoader()->restartProgram({"/restart"});
+    }
+    GetGUI()->shutdown();
+    module.releaseLock();
+  }
+  module.setCommandLine(nullptr);
+  return exitCode;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The process entry of Dovrin Control and what runs before the GUI
+// library's run loop starts and after it ends.
+//
+// A normal run: libraries registered in their fixed order -> process
+// signals installed -> command line collected -> GUI initialised with the
+// module -> application made -> single-instance lock -> application
+// initialised -> run loop (inside it the module starts the framework and
+// the application's start-up) -> appShutdown (terminators, the
+// application's shutdown, plug-ins) -> when a restart was asked for: the
+// lock released and the program started again with "/restart" -> GUI
+// shutdown -> lock released.
+
+class ProgramEntry {
+ public:
+  /// The program: answers the exit code (the run loop's, or 0 when the loop
+  /// never ran: another instance runs, or the GUI did not start).
+  static int run(int argc, char** argv);
+
+  /// Registers the libraries of the program in their order: resources,
+  /// core, parameters, persistence, GUI, shell. Later calls do nothing.
+  static void registerLibraries();
+
+  /// Before the loop: true when the run loop is to run. When another
+  /// instance holds the lock: the application is initialised (for its
+  /// texts), the window manager is asked to bring the other instance
+  /// forward and, when it cannot, "An instance of $APPNAME is already
+  /// running." is shown; then the class registry is destroyed, the GUI shut
+  /// down, the lock released, and the answer is false.
+  static bool appStartup();
+  /// After the loop: the class registry terminates (the runtime root, and
+  /// with it the application's shutdown), then the plug-ins. Runs once per
+  /// appStartup; the module's stop asks again and is not served twice.
+  static void appShutdown();
+};

@@ -1,0 +1,93 @@
+// dovrin-control as a real process: start, quit on signals, one instance,
+// restart.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "programprocess.h"
+#include "tests/support/filetestfolder.h"
+
+namespace {
+
+constexpr int kStartMs = 20000;  // generous: the sanitizers slow the start
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+pid_t lockHolder(const ProgramProcess& p) {
+  std::string text = readFile(p.runtimeFolder() + "/speakerapp.lock");
+  return text.empty() ? 0 : static_cast<pid_t>(std::stol(text));
+}
+
+}  // namespace
+
+TEST(DovrinControl, StartsAndQuitsOnSigintAndSigtermWithItsSettingsSaved) {
+  for (int number : {SIGINT, SIGTERM}) {
+    ProgramProcess program(FileTestFolder::path() + "/run-" + std::to_string(number));
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(program.waitForOutput("Welcome to Dovrin Control!", kStartMs)) << program.output();
+    EXPECT_EQ(lockHolder(program), program.getPid());
+    EXPECT_FALSE(std::filesystem::exists(program.settingsPath()));
+    ASSERT_TRUE(program.signal(number));
+    int exitCode = -1;
+    ASSERT_TRUE(program.wait(kStartMs, exitCode));
+    EXPECT_EQ(exitCode, 0) << program.output();
+    std::string settings = readFile(program.settingsPath());
+    EXPECT_NE(settings.find("<Settings"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("name=\"Dovrin Control\""), std::string::npos) << settings;
+    EXPECT_EQ(lockHolder(program), 0);  // released
+  }
+}
+
+TEST(DovrinControl, ASecondInstanceLeavesAtOnceWithZero) {
+  ProgramProcess first(FileTestFolder::path() + "/single");
+  ASSERT_TRUE(first.start());
+  ASSERT_TRUE(first.waitForOutput("Welcome to Dovrin Control!", kStartMs)) << first.output();
+  ProgramProcess second(first.getHome());  // the same user
+  ASSERT_TRUE(second.start());
+  int exitCode = -1;
+  ASSERT_TRUE(second.wait(kStartMs, exitCode));
+  EXPECT_EQ(exitCode, 0);
+  // Headless, the window manager cannot bring the first forward: the alert
+  // text goes to the console. The second never ran its start-up.
+  EXPECT_EQ(first.countInOutput("An instance of Dovrin Control is already running."), 1);
+  EXPECT_EQ(first.countInOutput("Welcome to Dovrin Control!"), 1);
+  EXPECT_EQ(lockHolder(first), first.getPid());
+  ASSERT_TRUE(first.signal(SIGTERM));
+  ASSERT_TRUE(first.wait(kStartMs, exitCode));
+  EXPECT_EQ(exitCode, 0);
+}
+
+TEST(DovrinControl, ARestartHandsOverToANewProcessThatHoldsTheLock) {
+  ProgramProcess program(FileTestFolder::path() + "/restart");
+  ASSERT_TRUE(program.start());
+  ASSERT_TRUE(program.waitForOutput("Welcome to Dovrin Control!", kStartMs)) << program.output();
+  const pid_t old = program.getPid();
+  ASSERT_TRUE(program.signal(SIGUSR1));
+  int exitCode = -1;
+  ASSERT_TRUE(program.wait(kStartMs, exitCode));
+  EXPECT_EQ(exitCode, 0);
+  // The new process writes to the same output and takes the lock.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMs);
+  while (program.countInOutput("Welcome to Dovrin Control!") < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(program.countInOutput("Welcome to Dovrin Control!"), 2) << program.output();
+  EXPECT_EQ(program.countInOutput("already running"), 0);
+  const pid_t next = lockHolder(program);
+  ASSERT_GT(next, 0);
+  EXPECT_NE(next, old);
+  std::string commandLine = readFile("/proc/" + std::to_string(next) + "/cmdline");
+  EXPECT_NE(commandLine.find(std::string("dovrin-control\0/restart", 23)), std::string::npos);
+  ASSERT_EQ(::kill(next, SIGTERM), 0);
+  EXPECT_TRUE(waitForEnd(next, kStartMs));
+  EXPECT_EQ(lockHolder(program), 0);
+}

@@ -1,0 +1,8 @@
+# The end-to-end tests start the real program; the plug-in tests load the
+# test plug-ins.
+if(TARGET dovrin-control)
+  add_dependencies(${exe} dovrin-control)
+endif()
+if(TARGET acceptingplugin)
+  add_dependencies(${exe} acceptingplugin)
+endif()

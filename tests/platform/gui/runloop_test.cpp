@@ -1,0 +1,225 @@
+#include "platform/gui/loop/runloop.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/system/kernel/signalhandler.h"
+
+namespace {
+
+// An idle task that logs its ticks and may act inside them.
+class Task final : public IIdleTask {
+ public:
+  Task(std::string name, std::vector<std::string>* log) : name(std::move(name)), log(log) {}
+  tresult queryInterface(const UID&, void** out) override {
+    *out = nullptr;
+    return kNoInterface;
+  }
+  int32_t retain() override { return 1; }
+  int32_t release() override { return 1; }
+  void tick(int32_t) override {
+    log->push_back(name);
+    if (onTick) onTick();
+  }
+  int64_t getNextTick() const override { return next; }
+
+  std::string name;
+  std::vector<std::string>* log;
+  std::function<void()> onTick;
+  int64_t next = kOnEveryPass;
+};
+
+// A posted message that logs its delivery.
+class Note final : public IMessage {
+ public:
+  explicit Note(std::vector<std::string>* log) : log(log) {}
+  tresult queryInterface(const UID&, void** out) override {
+    *out = nullptr;
+    return kNoInterface;
+  }
+  int32_t retain() override { return ++count; }
+  int32_t release() override {
+    int32_t n = --count;
+    if (n == 0) delete this;
+    return n;
+  }
+  // The loop never reads a message's contents.
+  const CString& getID() const override { std::abort(); }
+  int32_t getArgCount() const override { return 0; }
+  const Variant& getArg(int32_t) const override { std::abort(); }
+  std::vector<std::string>* log;
+  int32_t count = 1;
+};
+
+class Receiver final : public IObserver {
+ public:
+  explicit Receiver(std::vector<std::string>* log) : log(log) {}
+  tresult queryInterface(const UID&, void** out) override {
+    *out = nullptr;
+    return kNoInterface;
+  }
+  int32_t retain() override { return 1; }
+  int32_t release() override { return 1; }
+  void notify(ISubject*, IMessage&) override { log->push_back("message"); }
+  std::vector<std::string>* log;
+};
+
+class RunLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    loop.setClock([this] { return clock; });
+  }
+  void TearDown() override {
+    SignalHandler::instance().cancelObserver(&receiver);
+    loop.setClock({});
+  }
+  void post(int32_t delayMs) {
+    Note* n = new Note(&log);
+    SignalHandler::instance().post(&receiver, n, delayMs);
+    n->release();
+  }
+  RunLoop loop;
+  int64_t clock = 10000;
+  std::vector<std::string> log;
+  Receiver receiver{&log};
+};
+
+}  // namespace
+
+TEST_F(RunLoopTest, EachPassDeliversMessagesThenTicksThenDispatchesInput) {
+  Task a("a", &log), b("b", &log);
+  ASSERT_TRUE(loop.addIdleTask(&a));
+  ASSERT_TRUE(loop.addIdleTask(&b));
+  EXPECT_FALSE(loop.addIdleTask(&a));
+  EXPECT_FALSE(loop.addIdleTask(nullptr));
+  post(0);
+  post(50);
+  loop.postInput([this] {
+    log.push_back("input");
+    loop.postInput([this] { log.push_back("later input"); });  // waits for the next pass
+  });
+  EXPECT_EQ(loop.runPasses(1), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"message", "a", "b", "input"}));
+  log.clear();
+  clock += 50;
+  loop.runPasses(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"message", "a", "b", "later input"}));
+  loop.removeIdleTask(&a);
+  loop.removeIdleTask(&b);
+}
+
+TEST_F(RunLoopTest, TasksRemovedOrAddedDuringAPassAreNotTickedInIt) {
+  Task a("a", &log), b("b", &log), c("c", &log);
+  loop.addIdleTask(&a);
+  loop.addIdleTask(&b);
+  a.onTick = [&] {
+    loop.removeIdleTask(&b);
+    loop.removeIdleTask(&a);
+    loop.addIdleTask(&c);
+  };
+  loop.runPasses(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+  EXPECT_EQ(loop.countIdleTasks(), 1);
+  EXPECT_TRUE(loop.hasIdleTask(&c));
+  EXPECT_FALSE(loop.removeIdleTask(&a));
+  log.clear();
+  loop.runPasses(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"c", "c"}));
+  loop.removeIdleTask(&c);
+}
+
+TEST_F(RunLoopTest, ProcessPendingEventsRunsTheOtherTasksButNotTheOneWaiting) {
+  Task waiting("waiting", &log), other("other", &log);
+  loop.addIdleTask(&waiting);
+  loop.addIdleTask(&other);
+  int depth = 0;
+  waiting.onTick = [&] {
+    if (depth++ > 0) return;
+    post(0);
+    loop.processPendingEvents();  // a wait that keeps the loop turning
+  };
+  loop.runPasses(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"waiting", "message", "other", "other"}));
+  loop.removeIdleTask(&waiting);
+  loop.removeIdleTask(&other);
+}
+
+TEST_F(RunLoopTest, QuitEndsTheLoopWithItsExitCode) {
+  Task a("a", &log);
+  int ticks = 0;
+  a.onTick = [&] {
+    if (++ticks == 3) loop.quit(7);
+  };
+  loop.addIdleTask(&a);
+  EXPECT_EQ(loop.run(), 7);
+  EXPECT_EQ(ticks, 3);
+  EXPECT_TRUE(loop.isQuitting());
+  EXPECT_EQ(loop.runPasses(5), 0);
+  loop.reset();
+  EXPECT_FALSE(loop.isQuitting());
+  EXPECT_EQ(loop.runPasses(2), 2);
+  loop.removeIdleTask(&a);
+}
+
+TEST_F(RunLoopTest, SleepsUntilTheEarliestTaskOrMessage) {
+  EXPECT_EQ(loop.computeWait(), loop.getMaxWait());
+  Task everyPass("p", &log), timed("t", &log);
+  loop.addIdleTask(&everyPass);  // wants no particular time
+  EXPECT_EQ(loop.computeWait(), 1000);
+  timed.next = clock + 300;
+  loop.addIdleTask(&timed);
+  EXPECT_EQ(loop.computeWait(), 300);
+  post(120);
+  EXPECT_EQ(loop.computeWait(), 120);
+  timed.next = clock - 5;  // overdue
+  EXPECT_EQ(loop.computeWait(), 0);
+  timed.next = clock + 300;
+  loop.postInput([] {});
+  EXPECT_EQ(loop.computeWait(), 0);
+  loop.runPasses(1);
+  loop.setMaxWait(0);
+  EXPECT_EQ(loop.getMaxWait(), 1);
+  loop.removeIdleTask(&everyPass);
+  loop.removeIdleTask(&timed);
+}
+
+// Real time: a task that runs on every pass must not make the loop spin, and
+// a readable descriptor wakes it at once.
+TEST(RunLoopSleep, AnEveryPassTaskDoesNotSpinAndADescriptorWakesTheLoop) {
+  RunLoop loop;
+  loop.setMaxWait(100);
+  std::vector<std::string> log;
+  Task task("t", &log);
+  loop.addIdleTask(&task);
+  loop.runUntil([] { return false; }, 350);
+  EXPECT_LE(log.size(), 6u);  // about one pass per 100 ms, never thousands
+  EXPECT_GE(log.size(), 2u);
+
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_TRUE(loop.addDescriptor(fds[0]));
+  EXPECT_FALSE(loop.addDescriptor(fds[0]));
+  loop.setMaxWait(5000);
+  log.clear();
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(::write(fds[1], "x", 1), 1);
+  });
+  auto start = std::chrono::steady_clock::now();
+  // The first pass runs at once; the second only when something wakes the loop.
+  EXPECT_TRUE(loop.runUntil([&] { return log.size() >= 2; }, 4000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+  writer.join();
+  EXPECT_TRUE(loop.removeDescriptor(fds[0]));
+  EXPECT_FALSE(loop.removeDescriptor(fds[0]));
+  ::close(fds[0]);
+  ::close(fds[1]);
+  loop.removeIdleTask(&task);
+}
