@@ -211,10 +211,7 @@ void BM_JsonArchiveRead(benchmark::State& state) {
 // the archive adds on top of it is the building of the Attributes tree.
 class NullHandler final : public IAttributeHandler {
  public:
-  tresult queryInterface(const UID&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
   bool beginObject(const IString&) override { return true; }

@@ -1,10 +1,6 @@
 #include "core/async/asynccompletionhandler.h"
 
 tresult AsyncCompletionHandler::queryInterface(const UID& iid, void** out) {
-  if (iid == IAsyncCompletionHandler::iid) {
-    retain();
-    *out = static_cast<IAsyncCompletionHandler*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IAsyncCompletionHandler>(this, iid, out)) return kResultOk;
   return Unknown::queryInterface(iid, out);
 }

@@ -33,11 +33,7 @@ AsyncOperation* AsyncOperation::createCompleted(const Variant& result) {
 }
 
 tresult AsyncOperation::queryInterface(const UID& iid, void** out) {
-  if (iid == IAsyncOperation::iid || iid == IAsyncOperation::iid2) {
-    retain();
-    *out = static_cast<IAsyncOperation*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IAsyncOperation>(this, iid, out, IAsyncOperation::iid2)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

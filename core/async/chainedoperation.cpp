@@ -9,11 +9,7 @@ ChainedOperation::~ChainedOperation() {
 }
 
 tresult ChainedOperation::queryInterface(const UID& iid, void** out) {
-  if (iid == IAsyncCompletionHandler::iid) {
-    retain();
-    *out = static_cast<IAsyncCompletionHandler*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IAsyncCompletionHandler>(this, iid, out)) return kResultOk;
   return AsyncOperation::queryInterface(iid, out);
 }
 

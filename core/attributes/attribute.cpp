@@ -21,11 +21,7 @@ uint32_t Attribute::hashName(const char* text) {
 }
 
 tresult Attribute::queryInterface(const UID& iid, void** out) {
-  if (iid == IAttribute::iid) {
-    retain();
-    *out = static_cast<IAttribute*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IAttribute>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

@@ -4,11 +4,7 @@
 DEFINE_CLASS(AttributeFilter, Object, "AttributeFilter", nullptr);
 
 tresult AttributeFilter::queryInterface(const UID& iid, void** out) {
-  if (iid == IAttributeFilter::iid) {
-    retain();
-    *out = static_cast<IAttributeFilter*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IAttributeFilter>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

@@ -12,11 +12,7 @@ constinit ClassInfo AttributeQueue::kClassInfo{
 AttributeQueue::AttributeQueue() { owns_ |= kOwnsElements; }
 
 tresult AttributeQueue::queryInterface(const UID& iid, void** out) {
-  if (iid == IAttributeQueue::iid) {
-    retain();
-    *out = static_cast<IAttributeQueue*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IAttributeQueue>(this, iid, out)) return kResultOk;
   return ObjectArray::queryInterface(iid, out);
 }
 

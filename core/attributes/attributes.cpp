@@ -50,11 +50,7 @@ Attributes::Attributes(const Attributes& other)
 Attributes::~Attributes() { removeAll(); }
 
 tresult Attributes::queryInterface(const UID& iid, void** out) {
-  if (iid == IAttributeList::iid || iid == IAttributeList::iid2) {
-    retain();
-    *out = static_cast<IAttributeList*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IAttributeList>(this, iid, out, IAttributeList::iid2)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 
@@ -68,10 +64,7 @@ tresult Attributes::createInstance(const UID& classId, const UID& interfaceId, v
     object = new AttributeQueue;
   else if (classId == PersistentAttributes::kClassInfo.getClassUID())
     object = new PersistentAttributes;
-  if (!object) {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  if (!object) return noInterface(out);
   tresult result = object->queryInterface(interfaceId, out);
   object->release();
   return result;

@@ -25,11 +25,7 @@ constinit ClassInfo Boxed::DateTime::kClassInfo{ClassInfo::Record{.parent = &Obj
 namespace Boxed {
 
 tresult DateTime::queryInterface(const ::UID& iid, void** out) {
-  if (iid == IBoxedDateTime::iid) {
-    *out = static_cast<IBoxedDateTime*>(this);
-    retain();
-    return kResultOk;
-  }
+  if (provideInterface<IBoxedDateTime>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

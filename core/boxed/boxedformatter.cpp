@@ -30,11 +30,7 @@ Formatter::Formatter(const Formatter& other) : Object(other), IFormatter(), form
 Formatter::~Formatter() { releaseAndClear(formatter_); }
 
 tresult Formatter::queryInterface(const ::UID& iid, void** out) {
-  if (iid == IFormatter::iid) {
-    *out = static_cast<IFormatter*>(this);
-    retain();
-    return kResultOk;
-  }
+  if (provideInterface<IFormatter>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

@@ -26,11 +26,7 @@ constinit ClassInfo Boxed::UID::kClassInfo{ClassInfo::Record{.parent = &Object::
 namespace Boxed {
 
 tresult UID::queryInterface(const ::UID& iid, void** out) {
-  if (iid == IBoxedUID::iid) {
-    *out = static_cast<IBoxedUID*>(this);
-    retain();
-    return kResultOk;
-  }
+  if (provideInterface<IBoxedUID>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

@@ -23,11 +23,7 @@ bool nativeObjects(const ::Variant& a, const ::Variant& b, Object*& first, Objec
 }  // namespace
 
 tresult Variant::queryInterface(const ::UID& iid, void** out) {
-  if (iid == IBoxedVariant::iid) {
-    *out = static_cast<IBoxedVariant*>(this);
-    retain();
-    return kResultOk;
-  }
+  if (provideInterface<IBoxedVariant>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

@@ -31,11 +31,7 @@ constinit ClassInfo Container::kClassInfo{ClassInfo::Record{.parent = &Object::k
                                                             .properties = kContainerProperties}};
 
 tresult Container::queryInterface(const UID& iid, void** out) {
-  if (iid == IContainer::iid) {
-    retain();
-    *out = static_cast<IContainer*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IContainer>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

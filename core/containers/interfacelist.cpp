@@ -15,11 +15,7 @@ InterfaceList& InterfaceList::operator=(const InterfaceList& other) {
 InterfaceList::~InterfaceList() { removeAll(); }
 
 tresult InterfaceList::queryInterface(const UID& iid, void** out) {
-  if (iid == IInterfaceList::iid || iid == IContainer::iid) {
-    retain();
-    *out = static_cast<IInterfaceList*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IInterfaceList>(this, iid, out, IContainer::iid)) return kResultOk;
   return Unknown::queryInterface(iid, out);
 }
 

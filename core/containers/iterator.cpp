@@ -13,11 +13,7 @@ constinit ClassInfo Iterator::kClassInfo{
     ClassInfo::Record{.parent = &Object::kClassInfo, .name = "Iterator", .methods = kIteratorMethods}};
 
 tresult Iterator::queryInterface(const UID& iid, void** out) {
-  if (iid == IIterator::iid) {
-    retain();
-    *out = static_cast<IIterator*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IIterator>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

@@ -7,11 +7,7 @@
 #include "core/values/variant.h"
 
 tresult ValueFormatter::queryInterface(const UID& iid, void** out) {
-  if (iid == IFormatter::iid) {
-    *out = static_cast<IFormatter*>(this);
-    retain();
-    return kResultOk;
-  }
+  if (provideInterface<IFormatter>(this, iid, out)) return kResultOk;
   return Unknown::queryInterface(iid, out);
 }
 

@@ -18,12 +18,8 @@ ClassInfo::ClassInfo(const ClassInfo* parent, const char* name, Factory factory,
 }
 
 tresult ClassInfo::queryInterface(const UID& iid, void** out) {
-  if (iid == IClassDescription::iid || iid == IClassDescription::iid2 || iid == IUnknown::iid) {
-    *out = static_cast<IClassDescription*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  if (lendInterface<IClassDescription>(this, iid, out, IClassDescription::iid2, IUnknown::iid)) return kResultOk;
+  return noInterface(out);
 }
 
 int32_t ClassInfo::getFlags() const {

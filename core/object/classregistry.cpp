@@ -13,11 +13,7 @@ class ClassIterator final : public Unknown, public IClassIterator {
  public:
   explicit ClassIterator(std::vector<const ClassInfo*> classes) : classes_(std::move(classes)) {}
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == IClassIterator::iid) {
-      retain();
-      *out = static_cast<IClassIterator*>(this);
-      return kResultOk;
-    }
+    if (provideInterface<IClassIterator>(this, iid, out)) return kResultOk;
     return Unknown::queryInterface(iid, out);
   }
   int32_t retain() override { return Unknown::retain(); }
@@ -35,10 +31,7 @@ class KernelObject final : public Object, public ITypeLibrary {
  public:
   explicit KernelObject(const std::vector<const ClassInfo*>& classes) : classes_(classes) {}
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == ITypeLibrary::iid) {
-      *out = static_cast<ITypeLibrary*>(this);
-      return kResultOk;
-    }
+    if (lendInterface<ITypeLibrary>(this, iid, out)) return kResultOk;
     return Object::queryInterface(iid, out);
   }
   int32_t retain() override { return Object::retain(); }

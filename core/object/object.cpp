@@ -17,27 +17,11 @@ const void* Object::moduleKey() {
 Object::~Object() { SignalHandler::instance().forgetObject(asSubject(), asObserver()); }
 
 tresult Object::queryInterface(const UID& iid, void** out) {
-  if (iid == INativeObject::iid) {
-    *out = static_cast<INativeObject*>(this);
+  if (lendInterface<INativeObject>(this, iid, out)) return kResultOk;
+  if (provideInterface<ISubject>(this, iid, out, IUnknown::iid) || provideInterface<IObserver>(this, iid, out) ||
+      provideInterface<IObject>(this, iid, out))
     return kResultOk;
-  }
-  if (iid == ISubject::iid || iid == IUnknown::iid) {
-    retain();
-    *out = static_cast<ISubject*>(this);
-    return kResultOk;
-  }
-  if (iid == IObserver::iid) {
-    retain();
-    *out = static_cast<IObserver*>(this);
-    return kResultOk;
-  }
-  if (iid == IObject::iid) {
-    retain();
-    *out = static_cast<IObject*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return noInterface(out);
 }
 
 void Object::signalChanged() {

@@ -17,7 +17,7 @@
 //    public:
 //     DELEGATE_REFCOUNT(Object)
 //     tresult queryInterface(const UID& iid, void** out) override {
-//       if (iid == IFoo::iid) { retain(); *out = static_cast<IFoo*>(this); return kResultOk; }
+//       if (provideInterface<IFoo>(this, iid, out)) return kResultOk;
 //       return Object::queryInterface(iid, out);
 //     }
 //   };

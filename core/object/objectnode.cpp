@@ -32,11 +32,7 @@ ObjectNode::~ObjectNode() {
 }
 
 tresult ObjectNode::queryInterface(const UID& iid, void** out) {
-  if (iid == IObjectNode::iid) {
-    retain();
-    *out = static_cast<IObjectNode*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IObjectNode>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

@@ -1,13 +1,8 @@
 #include "core/object/unknown.h"
 
 tresult Unknown::queryInterface(const UID& iid, void** out) {
-  if (iid == IUnknown::iid) {
-    retain();
-    *out = static_cast<IUnknown*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  if (provideInterface<IUnknown>(this, iid, out)) return kResultOk;
+  return noInterface(out);
 }
 
 int32_t Unknown::retain() { return count_.fetch_add(1) + 1; }

@@ -55,11 +55,7 @@ Message::~Message() {
 }
 
 tresult Message::queryInterface(const UID& iid, void** out) {
-  if (iid == IMessage::iid) {
-    retain();
-    *out = static_cast<IMessage*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IMessage>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

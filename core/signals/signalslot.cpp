@@ -8,12 +8,8 @@ SignalSlot::~SignalSlot() {
 }
 
 tresult SignalSlot::queryInterface(const UID& iid, void** out) {
-  if (iid == IObserver::iid || iid == IUnknown::iid) {
-    *out = static_cast<IObserver*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  if (lendInterface<IObserver>(this, iid, out, IUnknown::iid)) return kResultOk;
+  return noInterface(out);
 }
 
 void SignalSlot::advise() {

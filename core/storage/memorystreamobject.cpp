@@ -1,10 +1,6 @@
 #include "core/storage/memorystreamobject.h"
 
 tresult MemoryStreamObject::queryInterface(const UID& iid, void** out) {
-  if (iid == IStream::iid || iid == IMemoryStream::iid) {
-    retain();
-    *out = static_cast<IMemoryStream*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IMemoryStream>(this, iid, out, IStream::iid)) return kResultOk;
   return Unknown::queryInterface(iid, out);
 }

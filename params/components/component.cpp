@@ -92,26 +92,11 @@ Component::~Component() {
 }
 
 tresult Component::queryInterface(const UID& iid, void** out) {
-  void* found = nullptr;
-  if (iid == IComponent::iid)
-    found = static_cast<IComponent*>(this);
-  else if (iid == INamedObjectProvider::iid)
-    found = static_cast<INamedObjectProvider*>(this);
-  else if (iid == IController::iid)
-    found = static_cast<IController*>(this);
-  else if (iid == IParameterController::iid)
-    found = static_cast<IParameterController*>(this);
-  else if (iid == IViewFactory::iid)
-    found = static_cast<IViewFactory*>(this);
-  else if (iid == ICommandHandler::iid)
-    found = static_cast<ICommandHandler*>(this);
-  else if (iid == IComponentHook::iid)
-    found = static_cast<IComponentHook*>(this);
-  if (found) {
-    retain();
-    *out = found;
+  if (provideInterface<IComponent>(this, iid, out) || provideInterface<INamedObjectProvider>(this, iid, out) ||
+      provideInterface<IController>(this, iid, out) || provideInterface<IParameterController>(this, iid, out) ||
+      provideInterface<IViewFactory>(this, iid, out) || provideInterface<ICommandHandler>(this, iid, out) ||
+      provideInterface<IComponentHook>(this, iid, out))
     return kResultOk;
-  }
   return ObjectNode::queryInterface(iid, out);
 }
 

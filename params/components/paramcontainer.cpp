@@ -161,11 +161,7 @@ void ParamContainer::detach(IParameter* p) const {
 }
 
 tresult ParamContainer::queryInterface(const UID& iid, void** out) {
-  if (iid == IController::iid) {
-    retain();
-    *out = static_cast<IController*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IController>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

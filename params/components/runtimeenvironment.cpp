@@ -49,16 +49,8 @@ void RuntimeEnvironment::terminateRuntime() {
 }
 
 tresult RuntimeEnvironment::queryInterface(const UID& iid, void** out) {
-  if (iid == IHostAppInfoProvider::iid) {
-    retain();
-    *out = static_cast<IHostAppInfoProvider*>(this);
+  if (provideInterface<IHostAppInfoProvider>(this, iid, out) || provideInterface<ICommandTableHandler>(this, iid, out))
     return kResultOk;
-  }
-  if (iid == ICommandTableHandler::iid) {
-    retain();
-    *out = static_cast<ICommandTableHandler*>(this);
-    return kResultOk;
-  }
   return Component::queryInterface(iid, out);
 }
 

@@ -11,11 +11,7 @@ const ScaleMarkTable kMarks{-84, 94, kCoarseMarks, 11};
 }  // namespace
 
 tresult FaderScaleCurve::queryInterface(const UID& iid, void** out) {
-  if (iid == IScaleMarks::iid) {
-    retain();
-    *out = static_cast<IScaleMarks*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IScaleMarks>(this, iid, out)) return kResultOk;
   return InterpolatorCurve::queryInterface(iid, out);
 }
 

@@ -5,11 +5,7 @@
 DEFINE_CLASS_ABSTRACT(ParamCurve, Object, "ParamCurve");
 
 tresult ParamCurve::queryInterface(const UID& iid, void** out) {
-  if (iid == IParamCurve::iid) {
-    retain();
-    *out = static_cast<IParamCurve*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IParamCurve>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

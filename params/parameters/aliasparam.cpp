@@ -60,16 +60,7 @@ AliasParam::~AliasParam() {
 }
 
 tresult AliasParam::queryInterface(const UID& iid, void** out) {
-  if (iid == IParameter::iid) {
-    retain();
-    *out = static_cast<IParameter*>(this);
-    return kResultOk;
-  }
-  if (iid == IAliasParam::iid) {
-    retain();
-    *out = static_cast<IAliasParam*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IParameter>(this, iid, out) || provideInterface<IAliasParam>(this, iid, out)) return kResultOk;
   tresult result = Object::queryInterface(iid, out);
   if (result == kResultOk || !original_) return result;
   return original_->queryInterface(iid, out);

@@ -22,16 +22,8 @@ ColorParam::ColorParam(const ColorParam& other) : Parameter(other), IColorParam(
 }
 
 tresult ColorParam::queryInterface(const UID& iid, void** out) {
-  if (iid == IColorParam::iid) {
-    retain();
-    *out = static_cast<IColorParam*>(this);
+  if (provideInterface<IColorParam>(this, iid, out) || provideInterface<IObjectHolder>(&palette_, iid, out))
     return kResultOk;
-  }
-  if (iid == IObjectHolder::iid) {
-    retain();
-    *out = static_cast<IObjectHolder*>(&palette_);
-    return kResultOk;
-  }
   return Parameter::queryInterface(iid, out);
 }
 

@@ -19,11 +19,7 @@ CommandParam::CommandParam(const CommandParam& other)
     : Parameter(other), ICommandParam(), category_(other.category_), commandName_(other.commandName_) {}
 
 tresult CommandParam::queryInterface(const UID& iid, void** out) {
-  if (iid == ICommandParam::iid) {
-    retain();
-    *out = static_cast<ICommandParam*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<ICommandParam>(this, iid, out)) return kResultOk;
   return Parameter::queryInterface(iid, out);
 }
 

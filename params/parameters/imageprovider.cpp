@@ -32,16 +32,8 @@ ImageProvider::ImageProvider(const ImageProvider& other)
 ImageProvider::~ImageProvider() { releaseAndClear(image_); }
 
 tresult ImageProvider::queryInterface(const UID& iid, void** out) {
-  if (iid == IImageProvider::iid) {
-    retain();
-    *out = static_cast<IImageProvider*>(this);
+  if (provideInterface<IImageProvider>(this, iid, out) || provideInterface<IObjectHolder>(&holder_, iid, out))
     return kResultOk;
-  }
-  if (iid == IObjectHolder::iid) {
-    retain();
-    *out = static_cast<IObjectHolder*>(&holder_);
-    return kResultOk;
-  }
   return Parameter::queryInterface(iid, out);
 }
 

@@ -62,11 +62,7 @@ ListParam::ListParam(const ListParam& other) : IntParam(other), IListParam() {
 }
 
 tresult ListParam::queryInterface(const UID& iid, void** out) {
-  if (iid == IListParam::iid) {
-    retain();
-    *out = static_cast<IListParam*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IListParam>(this, iid, out)) return kResultOk;
   return IntParam::queryInterface(iid, out);
 }
 

@@ -11,11 +11,7 @@ constinit ClassInfo MenuParam::kClassInfo{ClassInfo::Record{
 }};
 
 tresult MenuParam::queryInterface(const UID& iid, void** out) {
-  if (iid == IMenuExtender::iid) {
-    retain();
-    *out = static_cast<IMenuExtender*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IMenuExtender>(this, iid, out)) return kResultOk;
   return ListParam::queryInterface(iid, out);
 }
 

@@ -45,11 +45,7 @@ void MultiParamProxyHandler::setOuterController(IParameterController* controller
 }
 
 tresult MultiParamProxyHandler::queryInterface(const UID& iid, void** out) {
-  if (iid == IParameterController::iid) {
-    retain();
-    *out = static_cast<IParameterController*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IParameterController>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

@@ -12,10 +12,6 @@ PaletteParam::PaletteParam(const PaletteParam& other) : ListParam(other) {
 }
 
 tresult PaletteParam::queryInterface(const UID& iid, void** out) {
-  if (iid == IObjectHolder::iid) {
-    retain();
-    *out = static_cast<IObjectHolder*>(&holder_);
-    return kResultOk;
-  }
+  if (provideInterface<IObjectHolder>(&holder_, iid, out)) return kResultOk;
   return ListParam::queryInterface(iid, out);
 }

@@ -110,11 +110,7 @@ void Parameter::lendController(IParameterController*& slot, IParameterController
 }
 
 tresult Parameter::queryInterface(const UID& iid, void** out) {
-  if (iid == IParameter::iid) {
-    retain();
-    *out = static_cast<IParameter*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IParameter>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

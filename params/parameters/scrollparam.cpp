@@ -16,11 +16,7 @@ ScrollParam::ScrollParam(const CString& name) : IntParam(0, 100, name) {}
 ScrollParam::ScrollParam(const ScrollParam& other) : IntParam(other), IScrollParam(), pageSize_(other.pageSize_) {}
 
 tresult ScrollParam::queryInterface(const UID& iid, void** out) {
-  if (iid == IScrollParam::iid) {
-    retain();
-    *out = static_cast<IScrollParam*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IScrollParam>(this, iid, out)) return kResultOk;
   return IntParam::queryInterface(iid, out);
 }
 

@@ -10,13 +10,8 @@ ConvertingStream::~ConvertingStream() {
 }
 
 tresult ConvertingStream::queryInterface(const UID& iid, void** out) {
-  if (iid == IChainedStream::iid || iid == IStream::iid || iid == IUnknown::iid) {
-    retain();
-    *out = static_cast<IChainedStream*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  if (provideInterface<IChainedStream>(this, iid, out, IStream::iid, IUnknown::iid)) return kResultOk;
+  return noInterface(out);
 }
 
 void ConvertingStream::setTarget(IStream* target) {

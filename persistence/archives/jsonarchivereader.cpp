@@ -71,11 +71,7 @@ JsonArchive::Reader::~Reader() {
 }
 
 tresult JsonArchive::Reader::queryInterface(const UID& iid, void** out) {
-  if (iid == IAttributeHandler::iid) {
-    retain();
-    *out = static_cast<IAttributeHandler*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IAttributeHandler>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

@@ -22,11 +22,7 @@ constinit ClassInfo StorableObject::kClassInfo{ClassInfo::Record{.parent = &Obje
                                                                  .methods = kStorableMethods}};
 
 tresult StorableObject::queryInterface(const UID& iid, void** out) {
-  if (iid == IStorable::iid) {
-    retain();
-    *out = static_cast<IStorable*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IStorable>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

@@ -7,11 +7,7 @@ XmlParser::~XmlParser() {
 }
 
 tresult XmlParser::queryInterface(const UID& iid, void** out) {
-  if (iid == IXmlHandler::iid) {
-    retain();
-    *out = static_cast<IXmlHandler*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IXmlHandler>(this, iid, out)) return kResultOk;
   return Unknown::queryInterface(iid, out);
 }
 

@@ -19,11 +19,7 @@ CStringDictionary::CStringDictionary(const CStringDictionary& other)
 CStringDictionary::~CStringDictionary() { dictionary_->release(); }
 
 tresult CStringDictionary::queryInterface(const UID& iid, void** out) {
-  if (iid == ICStringDictionary::iid) {
-    retain();
-    *out = static_cast<ICStringDictionary*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<ICStringDictionary>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

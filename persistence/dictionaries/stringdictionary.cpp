@@ -16,11 +16,7 @@ StringDictionary::StringDictionary(const StringDictionary& other)
 StringDictionary::~StringDictionary() { dictionary_->release(); }
 
 tresult StringDictionary::queryInterface(const UID& iid, void** out) {
-  if (iid == IStringDictionary::iid) {
-    retain();
-    *out = static_cast<IStringDictionary*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IStringDictionary>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

@@ -6,11 +6,7 @@
 DEFINE_CLASS(FileDescriptor, Object, "FileDescriptor", nullptr);
 
 tresult FileDescriptor::queryInterface(const UID& iid, void** out) {
-  if (iid == IFileDescriptor::iid) {
-    retain();
-    *out = static_cast<IFileDescriptor*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IFileDescriptor>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

@@ -77,11 +77,7 @@ FileFilter::~FileFilter() {
 }
 
 tresult FileFilter::queryInterface(const UID& iid, void** out) {
-  if (iid == IFileFilter::iid) {
-    retain();
-    *out = static_cast<IFileFilter*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IFileFilter>(this, iid, out)) return kResultOk;
   return StorableObject::queryInterface(iid, out);
 }
 

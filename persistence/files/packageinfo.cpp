@@ -12,11 +12,7 @@ PackageInfo::PackageInfo(const PackageInfo& other)
 }
 
 tresult PackageInfo::queryInterface(const UID& iid, void** out) {
-  if (iid == IPackageInfo::iid) {
-    retain();
-    *out = static_cast<IPackageInfo*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IPackageInfo>(this, iid, out)) return kResultOk;
   return PersistentAttributes::queryInterface(iid, out);
 }
 

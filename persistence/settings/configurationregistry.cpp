@@ -42,11 +42,7 @@ Registry* Registry::instance() {
 Registry* Registry::existingInstance() { return theInstance; }
 
 tresult Registry::queryInterface(const UID& iid, void** out) {
-  if (iid == IConfigurationRegistry::iid) {
-    retain();
-    *out = static_cast<IConfigurationRegistry*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IConfigurationRegistry>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

@@ -77,11 +77,7 @@ const Url& Url::getEmpty() {
 }
 
 tresult Url::queryInterface(const UID& iid, void** out) {
-  if (iid == IUrl::iid) {
-    retain();
-    *out = static_cast<IUrl*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IUrl>(this, iid, out)) return kResultOk;
   return Object::queryInterface(iid, out);
 }
 

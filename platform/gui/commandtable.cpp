@@ -17,12 +17,8 @@ CommandTable::~CommandTable() {
 
 tresult CommandTable::queryInterface(const UID& iid, void** out) {
   if (!out) return kInvalidArgument;
-  if (iid == ICommandTable::iid || iid == IUnknown::iid) {
-    *out = static_cast<ICommandTable*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  if (lendInterface<ICommandTable>(this, iid, out, IUnknown::iid)) return kResultOk;
+  return noInterface(out);
 }
 
 bool CommandTable::runCommand(const CommandDescription& command, int32_t mode) {

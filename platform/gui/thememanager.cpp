@@ -42,12 +42,8 @@ ThemeManager::ThemeManager() {
 }
 
 tresult ThemeManager::queryInterface(const UID& iid, void** out) {
-  if (iid == IThemeManager::iid || iid == IUnknown::iid) {
-    *out = static_cast<IThemeManager*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  if (lendInterface<IThemeManager>(this, iid, out, IUnknown::iid)) return kResultOk;
+  return noInterface(out);
 }
 
 tresult ThemeManager::loadTheme(ITheme** out, const FileLocation& location, const char*, ITranslationTable*,

@@ -15,13 +15,8 @@ AttributeEventWriter::AttributeEventWriter(IStream* stream) : stream_(stream) {
 AttributeEventWriter::~AttributeEventWriter() { stream_->release(); }
 
 tresult AttributeEventWriter::queryInterface(const UID& iid, void** out) {
-  if (iid == IAttributeHandler::iid || iid == IUnknown::iid) {
-    retain();
-    *out = static_cast<IAttributeHandler*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  if (provideInterface<IAttributeHandler>(this, iid, out, IUnknown::iid)) return kResultOk;
+  return noInterface(out);
 }
 
 int32_t AttributeEventWriter::retain() { return ++count_; }

@@ -18,13 +18,8 @@ CStringBuffer::CStringBuffer(const char* text, bool immortal) : immortal_(immort
 CStringBuffer::~CStringBuffer() { core_free(data_); }
 
 tresult CStringBuffer::queryInterface(const UID& iid, void** out) {
-  if (iid == IMutableCString::iid || iid == IUnknown::iid) {
-    retain();
-    *out = static_cast<IMutableCString*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  if (provideInterface<IMutableCString>(this, iid, out, IUnknown::iid)) return kResultOk;
+  return noInterface(out);
 }
 
 int32_t CStringBuffer::retain() { return immortal_ ? 0x40000000 : ++count_; }

@@ -33,11 +33,7 @@ class ForeignList : public Unknown, public IAttributeList {
   Attributes& inner() { return *inner_; }
 
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == IAttributeList::iid) {
-      retain();
-      *out = static_cast<IAttributeList*>(this);
-      return kResultOk;
-    }
+    if (provideInterface<IAttributeList>(this, iid, out)) return kResultOk;
     return Unknown::queryInterface(iid, out);
   }
   int32_t retain() override { return Unknown::retain(); }

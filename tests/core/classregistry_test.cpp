@@ -70,10 +70,7 @@ TEST(ClassRegistry, PersistentNameIsTheKey) {
   // behind.
   struct Descriptions final : IPropertyCollector {
     std::vector<std::string> rows;
-    tresult queryInterface(const UID&, void** out) override {
-      *out = nullptr;
-      return kNoInterface;
-    }
+    tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
     int32_t retain() override { return 1; }
     int32_t release() override { return 1; }
     void addPropertyName(const char*) override {}

@@ -53,10 +53,7 @@ TEST(Message, IdsAndArgumentBounds) {
   struct Foreign final : IMessage {
     CString id{"foreign"};
     Variant arg;
-    tresult queryInterface(const UID&, void** out) override {
-      *out = nullptr;
-      return kNoInterface;
-    }
+    tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
     int32_t retain() override { return 1; }
     int32_t release() override { return 1; }
     const CString& getID() const override { return id; }

@@ -20,11 +20,7 @@ std::string text(const String& s) {
 class Window : public Unknown, public IProgressNotify {
  public:
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == IProgressNotify::iid || iid == ProgressForwarder::kTargetInterface) {
-      *out = static_cast<IProgressNotify*>(this);
-      retain();
-      return kResultOk;
-    }
+    if (provideInterface<IProgressNotify>(this, iid, out, ProgressForwarder::kTargetInterface)) return kResultOk;
     return Unknown::queryInterface(iid, out);
   }
   int32_t retain() override { return Unknown::retain(); }

@@ -53,10 +53,7 @@ int Clingy::destructions = 0;
 
 struct Names final : IPropertyCollector {
   std::vector<std::string> names;
-  tresult queryInterface(const UID&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
   void addPropertyName(const char* name) override { names.push_back(name); }
@@ -162,8 +159,8 @@ TEST(Object, ClassTreeAndCasts) {
   // A non-Object and a foreign module's object give null.
   struct Foreign final : INativeObject {
     tresult queryInterface(const UID& iid, void** out) override {
-      *out = iid == INativeObject::iid ? static_cast<INativeObject*>(this) : nullptr;
-      return *out ? kResultOk : kNoInterface;
+      if (lendInterface<INativeObject>(this, iid, out)) return kResultOk;
+      return noInterface(out);
     }
     int32_t retain() override { return 1; }
     int32_t release() override { return 1; }

@@ -79,10 +79,7 @@ TEST_F(ComponentClassesTest, AliasMethodTableIsBuiltByItsInitializer) {
 TEST_F(ComponentClassesTest, ComponentPropertyNames) {
   struct Names : public IPropertyCollector {
     std::vector<std::string> names;
-    tresult queryInterface(const UID&, void** out) override {
-      *out = nullptr;
-      return kNoInterface;
-    }
+    tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
     int32_t retain() override { return 1; }
     int32_t release() override { return 1; }
     void addPropertyName(const char* name) override { names.push_back(name); }

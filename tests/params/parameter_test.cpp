@@ -418,11 +418,7 @@ TEST_F(ParameterTest, ResolveAsksTheControllersResolver) {
   class ResolvingController : public TestController, public IParamResolver {
    public:
     tresult queryInterface(const UID& iid, void** out) override {
-      if (iid == IParamResolver::iid) {
-        retain();
-        *out = static_cast<IParamResolver*>(this);
-        return kResultOk;
-      }
+      if (provideInterface<IParamResolver>(this, iid, out)) return kResultOk;
       return TestController::queryInterface(iid, out);
     }
     int32_t retain() override { return Object::retain(); }

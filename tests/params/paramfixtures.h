@@ -63,11 +63,7 @@ class TestController : public Object, public IParameterController {
   std::vector<std::string>* shared = nullptr;
 
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == IParameterController::iid) {
-      retain();
-      *out = static_cast<IParameterController*>(this);
-      return kResultOk;
-    }
+    if (provideInterface<IParameterController>(this, iid, out)) return kResultOk;
     return Object::queryInterface(iid, out);
   }
   int32_t retain() override { return Object::retain(); }

@@ -29,11 +29,7 @@ class CommandController : public TestController, public ICommandHandler {
   bool answer = true;
   std::vector<std::string> commands;
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == ICommandHandler::iid) {
-      retain();
-      *out = static_cast<ICommandHandler*>(this);
-      return kResultOk;
-    }
+    if (provideInterface<ICommandHandler>(this, iid, out)) return kResultOk;
     return TestController::queryInterface(iid, out);
   }
   int32_t retain() override { return Object::retain(); }
@@ -50,10 +46,7 @@ class TableHandler : public ICommandTableHandler {
  public:
   bool answer = false;
   std::vector<std::string> commands;
-  tresult queryInterface(const UID&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
   bool interpretCommand(const CommandDescription& c) override {
@@ -170,16 +163,8 @@ TEST_F(SpecialParamsTest, ScrollStepsPagesAndRanges) {
 class TestPalette : public Object, public IPalette, public IColorStepper {
  public:
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == IPalette::iid) {
-      retain();
-      *out = static_cast<IPalette*>(this);
-      return kResultOk;
-    }
-    if (iid == IColorStepper::iid && stepping) {
-      retain();
-      *out = static_cast<IColorStepper*>(this);
-      return kResultOk;
-    }
+    if (provideInterface<IPalette>(this, iid, out)) return kResultOk;
+    if (stepping && provideInterface<IColorStepper>(this, iid, out)) return kResultOk;
     return Object::queryInterface(iid, out);
   }
   int32_t retain() override { return Object::retain(); }
@@ -254,11 +239,7 @@ TEST_F(SpecialParamsTest, ColourValuesTextsAndPalette) {
 class TestImage : public Object, public IImage {
  public:
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == IImage::iid) {
-      retain();
-      *out = static_cast<IImage*>(this);
-      return kResultOk;
-    }
+    if (provideInterface<IImage>(this, iid, out)) return kResultOk;
     return Object::queryInterface(iid, out);
   }
   int32_t retain() override { return Object::retain(); }

@@ -556,11 +556,7 @@ TEST(JsonArchive, ConvertersKeepMembersAndOrder) {
 class FinishProbe final : public Unknown, public IChainedStream {
  public:
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == IChainedStream::iid || iid == IStream::iid) {
-      retain();
-      *out = static_cast<IChainedStream*>(this);
-      return kResultOk;
-    }
+    if (provideInterface<IChainedStream>(this, iid, out, IStream::iid)) return kResultOk;
     return Unknown::queryInterface(iid, out);
   }
   int32_t retain() override { return Unknown::retain(); }

@@ -38,11 +38,7 @@ std::string pathOf(XmlSettings& settings) {
 class CountingObserver : public Unknown, public ISettingsObserver {
  public:
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == ISettingsObserver::iid) {
-      retain();
-      *out = static_cast<ISettingsObserver*>(this);
-      return kResultOk;
-    }
+    if (provideInterface<ISettingsObserver>(this, iid, out)) return kResultOk;
     return Unknown::queryInterface(iid, out);
   }
   int32_t retain() override { return Unknown::retain(); }

@@ -9,12 +9,8 @@ ExecutableLoader& ExecutableLoader::instance() {
 }
 
 tresult ExecutableLoader::queryInterface(const UID& iid, void** out) {
-  if (iid == IExecutableLoader::iid || iid == IUnknown::iid) {
-    *out = static_cast<IExecutableLoader*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  if (lendInterface<IExecutableLoader>(this, iid, out, IUnknown::iid)) return kResultOk;
+  return noInterface(out);
 }
 
 bool ExecutableLoader::getExecutableLocation(const void*, FileLocation& out) {

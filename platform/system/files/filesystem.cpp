@@ -82,12 +82,8 @@ FileSystem& FileSystem::instance() {
 }
 
 tresult FileSystem::queryInterface(const UID& iid, void** out) {
-  if (iid == IFileSystem::iid || iid == IUnknown::iid) {
-    *out = static_cast<IFileSystem*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  if (lendInterface<IFileSystem>(this, iid, out, IUnknown::iid)) return kResultOk;
+  return noInterface(out);
 }
 
 bool FileSystem::isPlainName(std::string_view name) {

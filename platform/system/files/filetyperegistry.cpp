@@ -8,12 +8,8 @@ FileTypeRegistry& FileTypeRegistry::instance() {
 }
 
 tresult FileTypeRegistry::queryInterface(const UID& iid, void** out) {
-  if (iid == IFileTypeRegistry::iid || iid == IUnknown::iid) {
-    *out = static_cast<IFileTypeRegistry*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  if (lendInterface<IFileTypeRegistry>(this, iid, out, IUnknown::iid)) return kResultOk;
+  return noInterface(out);
 }
 
 tresult FileTypeRegistry::registerFileType(const FileTypeInfo& type) {

@@ -8,12 +8,8 @@ FileUtilities& FileUtilities::instance() {
 }
 
 tresult FileUtilities::queryInterface(const UID& iid, void** out) {
-  if (iid == IFileUtilities::iid || iid == IUnknown::iid) {
-    *out = static_cast<IFileUtilities*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  if (lendInterface<IFileUtilities>(this, iid, out, IUnknown::iid)) return kResultOk;
+  return noInterface(out);
 }
 
 bool FileUtilities::makeUniqueName(IFileSystem& fileSystem, FileLocation& location, bool forceSuffix) {

@@ -42,12 +42,8 @@ SystemFolders& SystemFolders::instance() {
 }
 
 tresult SystemFolders::queryInterface(const UID& iid, void** out) {
-  if (iid == ISystem::iid || iid == IUnknown::iid) {
-    *out = static_cast<ISystem*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  if (lendInterface<ISystem>(this, iid, out, IUnknown::iid)) return kResultOk;
+  return noInterface(out);
 }
 
 bool SystemFolders::getLocation(uint32_t code, FileLocation& out) {

@@ -6,12 +6,8 @@ ErrorHandler& ErrorHandler::instance() {
 }
 
 tresult ErrorHandler::queryInterface(const UID& iid, void** out) {
-  if (iid == IErrorHandler::iid || iid == IUnknown::iid) {
-    *out = static_cast<IErrorHandler*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  if (lendInterface<IErrorHandler>(this, iid, out, IUnknown::iid)) return kResultOk;
+  return noInterface(out);
 }
 
 int32_t ErrorHandler::beginContext() {

@@ -6,12 +6,8 @@ ObjectTable& ObjectTable::instance() {
 }
 
 tresult ObjectTable::queryInterface(const UID& iid, void** out) {
-  if (iid == IObjectTable::iid || iid == IUnknown::iid) {
-    *out = static_cast<IObjectTable*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  if (lendInterface<IObjectTable>(this, iid, out, IUnknown::iid)) return kResultOk;
+  return noInterface(out);
 }
 
 tresult ObjectTable::registerObject(const char* name, IUnknown* object) {

@@ -20,10 +20,8 @@ class ByteStream final : public IStream {
  public:
   explicit ByteStream(std::string data = {}) : data_(std::move(data)) {}
   tresult queryInterface(const UID& iid, void** out) override {
-    *out = (iid == IStream::iid || iid == IUnknown::iid) ? this : nullptr;
-    if (!*out) return kNoInterface;
-    retain();
-    return kResultOk;
+    if (provideInterface<IStream>(this, iid, out, IUnknown::iid)) return kResultOk;
+    return noInterface(out);
   }
   int32_t retain() override { return ++count_; }
   int32_t release() override { return --count_; }  // lives on the test's stack
@@ -59,10 +57,7 @@ std::string utf8(const IString& s) {
 // Records every event as a line; answers false from event number failAt on.
 class Recorder final : public IAttributeHandler {
  public:
-  tresult queryInterface(const UID&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
   bool beginObject(const IString& n) override { return log("{" + utf8(n)); }
@@ -347,10 +342,7 @@ TEST(JsonParser, ADocumentBeyondTheSizeBoundFails) {
 // Counts events and keeps nothing.
 class Counter final : public IAttributeHandler {
  public:
-  tresult queryInterface(const UID&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
   bool beginObject(const IString&) override { return ++events > 0; }

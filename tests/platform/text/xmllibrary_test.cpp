@@ -17,10 +17,8 @@ class XmlBytes final : public IStream {
  public:
   explicit XmlBytes(std::string data = {}) : data_(std::move(data)) {}
   tresult queryInterface(const UID& iid, void** out) override {
-    *out = (iid == IStream::iid || iid == IUnknown::iid) ? this : nullptr;
-    if (!*out) return kNoInterface;
-    retain();
-    return kResultOk;
+    if (provideInterface<IStream>(this, iid, out, IUnknown::iid)) return kResultOk;
+    return noInterface(out);
   }
   int32_t retain() override { return ++count_; }
   int32_t release() override { return --count_; }  // lives on the test's stack
@@ -50,10 +48,7 @@ class XmlBytes final : public IStream {
 class EndlessStream final : public IStream {
  public:
   EndlessStream(std::string prefix, std::string piece) : prefix_(std::move(prefix)), piece_(std::move(piece)) {}
-  tresult queryInterface(const UID&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
   int32_t read(void* dst, int32_t count) override {
@@ -86,10 +81,7 @@ std::string utf8(const IString& s) { return utf8(s.data(), s.length()); }
 // Records every event as a line; answers 1 from event number stopAt on.
 class Recorder final : public IXmlHandler {
  public:
-  tresult queryInterface(const UID&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
   tresult startElement(const IString& name, IStringDictionary& attributes) override {
