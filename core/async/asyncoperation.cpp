@@ -4,7 +4,7 @@
 #include "platform/system/kernel/isignalhandler.h"
 #include "platform/system/systemlibrary.h"
 
-DEFINE_CLASS(AsyncOperation, Object, "AsyncOperation", nullptr);
+DEFINE_CLASS(AsyncOperation, Object, "AsyncOperation");
 
 AsyncOperation::AsyncOperation(const AsyncOperation& other)
     : Object(other),

@@ -4,7 +4,7 @@
 #include "core/object/objectvalue.h"
 #include "core/storage/storage.h"
 
-DEFINE_CLASS(Attribute, Object, "Attribute", nullptr);
+DEFINE_CLASS(Attribute, Object, "Attribute");
 
 Attribute::Attribute(const char* name) : name_(CString::constant(name)), nameHash_(hashName(name)) {}
 

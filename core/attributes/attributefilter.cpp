@@ -1,7 +1,7 @@
 #include "core/attributes/attributefilter.h"
 
 // A factory but no registration: filters are made by code, not by name.
-DEFINE_CLASS(AttributeFilter, Object, "AttributeFilter", nullptr);
+DEFINE_CLASS(AttributeFilter, Object, "AttributeFilter");
 
 tresult AttributeFilter::queryInterface(const UID& iid, void** out) {
   if (provideInterface<IAttributeFilter>(this, iid, out)) return kResultOk;

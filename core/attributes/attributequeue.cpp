@@ -2,12 +2,8 @@
 
 #include "core/attributes/iattributelist.h"
 
-constinit ClassInfo AttributeQueue::kClassInfo{
-    ClassInfo::Record{.parent = &ObjectArray::kClassInfo,
-                      .name = "AttributeQueue",
-                      .factory = ClassInfo::factoryOf<AttributeQueue>(),
-                      .nameSpace = "System",
-                      .classUID = UID(0xA0303ADD, 0x0E4F, 0x4557, 0x8C, 0xA4, 0xAE, 0x3E, 0xCC, 0x42, 0xC4, 0x93)}};
+DEFINE_CLASS(AttributeQueue, ObjectArray, "AttributeQueue", .nameSpace = "System",
+             .classUID = UID(0xA0303ADD, 0x0E4F, 0x4557, 0x8C, 0xA4, 0xAE, 0x3E, 0xCC, 0x42, 0xC4, 0x93));
 
 AttributeQueue::AttributeQueue() { owns_ |= kOwnsElements; }
 

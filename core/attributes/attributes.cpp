@@ -34,13 +34,8 @@ Variant objectValue(Object* object) {
 }
 }  // namespace
 
-constinit ClassInfo Attributes::kClassInfo{
-    ClassInfo::Record{.parent = &Object::kClassInfo,
-                      .name = "Attributes",
-                      .factory = ClassInfo::factoryOf<Attributes>(),
-                      .methods = kAttributesMethods,
-                      .nameSpace = "System",
-                      .classUID = UID(0x138ED4E7, 0x1786, 0x4A9D, 0xA0, 0xEF, 0xD7, 0x6F, 0xBA, 0x49, 0xB4, 0xDA)}};
+DEFINE_CLASS(Attributes, Object, "Attributes", .methods = kAttributesMethods, .nameSpace = "System",
+             .classUID = UID(0x138ED4E7, 0x1786, 0x4A9D, 0xA0, 0xEF, 0xD7, 0x6F, 0xBA, 0x49, 0xB4, 0xDA));
 
 Attributes::Attributes(const Attributes& other)
     : Object(other), IAttributeList(), AttributeReader(), AttributeWriter(), items_(kGrowthStep) {

@@ -16,11 +16,7 @@ const MethodRow kMethods[] = {
 
 }  // namespace
 
-constinit ClassInfo Boxed::DateTime::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                                  .name = "Boxed::DateTime",
-                                                                  .factory = ClassInfo::factoryOf<Boxed::DateTime>(),
-                                                                  .persistentName = "DateTime",
-                                                                  .methods = kMethods}};
+DEFINE_CLASS(Boxed::DateTime, Object, "Boxed::DateTime", .persistentName = "DateTime", .methods = kMethods);
 
 namespace Boxed {
 

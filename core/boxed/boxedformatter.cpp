@@ -16,10 +16,7 @@ const MethodRow kMethods[] = {
 }  // namespace
 
 // Static and never registered: the class is not created by name.
-constinit ClassInfo Boxed::Formatter::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                                   .name = "Boxed::Formatter",
-                                                                   .factory = ClassInfo::factoryOf<Boxed::Formatter>(),
-                                                                   .methods = kMethods}};
+DEFINE_CLASS(Boxed::Formatter, Object, "Boxed::Formatter", .methods = kMethods);
 
 namespace Boxed {
 

@@ -6,7 +6,7 @@
 #include "core/text/cstring.h"
 #include "core/values/variant.h"
 
-DEFINE_CLASS(Boxed::MouseEvent, Object, "Boxed::MouseEvent", nullptr);
+DEFINE_CLASS(Boxed::MouseEvent, Object, "Boxed::MouseEvent");
 
 namespace Boxed {
 

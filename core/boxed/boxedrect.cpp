@@ -18,11 +18,7 @@ const MethodRow kMethods[] = {
 
 }  // namespace
 
-constinit ClassInfo Boxed::Rect::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                              .name = "Boxed::Rect",
-                                                              .factory = ClassInfo::factoryOf<Boxed::Rect>(),
-                                                              .persistentName = "Rect",
-                                                              .methods = kMethods}};
+DEFINE_CLASS(Boxed::Rect, Object, "Boxed::Rect", .persistentName = "Rect", .methods = kMethods);
 
 namespace Boxed {
 

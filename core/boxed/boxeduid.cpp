@@ -17,11 +17,7 @@ const MethodRow kMethods[] = {
 
 }  // namespace
 
-constinit ClassInfo Boxed::UID::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                             .name = "Boxed::UID",
-                                                             .factory = ClassInfo::factoryOf<Boxed::UID>(),
-                                                             .persistentName = "UID",
-                                                             .methods = kMethods}};
+DEFINE_CLASS(Boxed::UID, Object, "Boxed::UID", .persistentName = "UID", .methods = kMethods);
 
 namespace Boxed {
 

@@ -5,7 +5,7 @@
 #include "core/text/cstring.h"
 #include "core/text/string.h"
 
-DEFINE_CLASS(Boxed::Variant, Object, "Boxed::Variant", "Variant");
+DEFINE_CLASS(Boxed::Variant, Object, "Boxed::Variant", .persistentName = "Variant");
 
 namespace Boxed {
 

@@ -25,10 +25,7 @@ int32_t indexArgument(const Variant& v) {
 }
 }  // namespace
 
-constinit ClassInfo Container::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                            .name = "Container",
-                                                            .methods = kContainerMethods,
-                                                            .properties = kContainerProperties}};
+DEFINE_CLASS_ABSTRACT(Container, Object, "Container", .methods = kContainerMethods, .properties = kContainerProperties);
 
 tresult Container::queryInterface(const UID& iid, void** out) {
   if (provideInterface<IContainer>(this, iid, out)) return kResultOk;

@@ -2,8 +2,7 @@
 
 #include "core/containers/container.h"
 
-constinit ClassInfo HoldingIterator::kClassInfo{
-    ClassInfo::Record{.parent = &WrappedIterator::kClassInfo, .name = "HoldingIterator"}};
+DEFINE_CLASS_ABSTRACT(HoldingIterator, WrappedIterator, "HoldingIterator");
 
 HoldingIterator::HoldingIterator(Container* container, Iterator* inner)
     : WrappedIterator(inner), container_(retainOf(container)) {}

@@ -9,8 +9,7 @@ const MethodRow kIteratorMethods[] = {{"done", nullptr, "bool"},       {"first",
                                       {"previous", nullptr, "Object"}, {nullptr, nullptr, nullptr}};
 }  // namespace
 
-constinit ClassInfo Iterator::kClassInfo{
-    ClassInfo::Record{.parent = &Object::kClassInfo, .name = "Iterator", .methods = kIteratorMethods}};
+DEFINE_CLASS_ABSTRACT(Iterator, Object, "Iterator", .methods = kIteratorMethods);
 
 tresult Iterator::queryInterface(const UID& iid, void** out) {
   if (provideInterface<IIterator>(this, iid, out)) return kResultOk;

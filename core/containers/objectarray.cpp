@@ -2,7 +2,7 @@
 
 #include "core/containers/objectarrayiterator.h"
 
-DEFINE_CLASS(ObjectArray, Container, "ObjectArray", nullptr);
+DEFINE_CLASS(ObjectArray, Container, "ObjectArray");
 
 ObjectArray::ObjectArray(const ObjectArray& other) : Container(other), items_(kCopyGrowthStep) {
   // A copy that does not own its elements could never release clones: it

@@ -2,7 +2,7 @@
 
 #include <new>
 
-DEFINE_CLASS(ObjectHashTable, Object, "ObjectHashTable", nullptr);
+DEFINE_CLASS(ObjectHashTable, Object, "ObjectHashTable");
 
 namespace {
 int32_t objectHash(const Object& object, int32_t size) { return object.hash(size); }

@@ -2,7 +2,7 @@
 
 #include "core/containers/objectlistiterator.h"
 
-DEFINE_CLASS(ObjectList, Container, "ObjectList", nullptr);
+DEFINE_CLASS(ObjectList, Container, "ObjectList");
 
 ObjectList::ObjectList(const ObjectList& other) : Container(other) {
   // A copy that does not own its elements could never release clones: it

@@ -15,10 +15,9 @@
 //     DECLARE_CLASS(Foo, Object)              // or DECLARE_CLASS_ABSTRACT
 //     ...
 //   };
-//   DEFINE_CLASS(Foo, Object, "Foo", nullptr)  // in foo.cpp
-// or with tables:
-//   constinit ClassInfo Foo::kClassInfo{{.parent = &Object::kClassInfo,
-//       .name = "Foo", .factory = ClassInfo::factoryOf<Foo>(), .methods = kFooMethods}};
+//   DEFINE_CLASS(Foo, Object, "Foo");  // in foo.cpp
+// or with further fields of the record:
+//   DEFINE_CLASS(Foo, Object, "Foo", .methods = kFooMethods, .classUID = UID(...));
 
 #include <cstdint>
 
@@ -183,15 +182,24 @@ class ClassInfo final : public IClassDescription {
                                                                                \
  private:
 
-/// In the class's .cpp: the record of a creatable class (persistentName may
-/// be nullptr).
-#define DEFINE_CLASS(ClassName, ParentName, name, persistentName)                                          \
-  constinit ClassInfo ClassName::kClassInfo {                                                              \
-    ClassInfo::Record { &ParentName::kClassInfo, name, ClassInfo::factoryOf<ClassName>(), persistentName } \
+/// In the class's .cpp: the record of a creatable class, made by its default
+/// constructor. Further fields of ClassInfo::Record may follow as designated
+/// initialisers, in the record's order (.persistentName, .methods,
+/// .properties, .nameSpace, .classUID, .flags):
+///   DEFINE_CLASS(Url, Object, "Url", .methods = kUrlMethods, .properties = kUrlProperties);
+///   DEFINE_CLASS(IntParam, Parameter, "IntParam", .classUID = UID(0x3EE3EB3D, ...));
+#define DEFINE_CLASS(ClassName, ParentName, className, ...)                   \
+  constinit ClassInfo ClassName::kClassInfo {                                 \
+    ClassInfo::Record {                                                       \
+      .parent = &ParentName::kClassInfo, .name = className,                   \
+      .factory = ClassInfo::factoryOf<ClassName>() __VA_OPT__(, ) __VA_ARGS__ \
+    }                                                                         \
   }
 
-/// In the class's .cpp: the record of an abstract class.
-#define DEFINE_CLASS_ABSTRACT(ClassName, ParentName, name)                \
-  constinit ClassInfo ClassName::kClassInfo {                             \
-    ClassInfo::Record { &ParentName::kClassInfo, name, nullptr, nullptr } \
+/// In the class's .cpp: the record of a class that is not created through its
+/// record (no factory, so the record reports it abstract); further fields as
+/// for DEFINE_CLASS.
+#define DEFINE_CLASS_ABSTRACT(ClassName, ParentName, className, ...)                                      \
+  constinit ClassInfo ClassName::kClassInfo {                                                             \
+    ClassInfo::Record { .parent = &ParentName::kClassInfo, .name = className __VA_OPT__(, ) __VA_ARGS__ } \
   }

@@ -10,10 +10,7 @@ namespace {
 const MethodRow kObjectNodeMethods[] = {{"find", nullptr, nullptr}, {nullptr, nullptr, nullptr}};
 }  // namespace
 
-constinit ClassInfo ObjectNode::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                             .name = "ObjectNode",
-                                                             .factory = ClassInfo::factoryOf<ObjectNode>(),
-                                                             .methods = kObjectNodeMethods}};
+DEFINE_CLASS(ObjectNode, Object, "ObjectNode", .methods = kObjectNodeMethods);
 
 ObjectNode::ObjectNode(const ObjectNode& other) : Object(other), IObjectNode(), name_(other.name_) {
   for (int32_t i = 0, n = other.countChildren(); i < n; ++i) {

@@ -11,12 +11,7 @@ const MethodRow kMessageMethods[] = {
 }  // namespace
 
 // Creatable, but not registered by name.
-constinit ClassInfo Message::kClassInfo{ClassInfo::Record{
-    .parent = &Object::kClassInfo,
-    .name = "Message",
-    .factory = ClassInfo::factoryOf<Message>(),
-    .methods = kMessageMethods,
-}};
+DEFINE_CLASS(Message, Object, "Message", .methods = kMessageMethods);
 
 Message::Message(const CString& id) : id_(id) {}
 

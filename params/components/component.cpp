@@ -45,13 +45,7 @@ IComponent* componentOf(ObjectNode* node) { return queryInterfaceOf<IComponent>(
 
 }  // namespace
 
-constinit ClassInfo Component::kClassInfo{ClassInfo::Record{
-    .parent = &ObjectNode::kClassInfo,
-    .name = "Component",
-    .factory = ClassInfo::factoryOf<Component>(),
-    .methods = kComponentMethods,
-    .properties = kComponentProperties,
-}};
+DEFINE_CLASS(Component, ObjectNode, "Component", .methods = kComponentMethods, .properties = kComponentProperties);
 
 IUnknown* Component::getApplicationTheme() { return gApplicationTheme; }
 

@@ -71,12 +71,7 @@ int64_t parseIndex(const char* begin, const char* end) {
 
 }  // namespace
 
-constinit ClassInfo ParamContainer::kClassInfo{ClassInfo::Record{
-    .parent = &Object::kClassInfo,
-    .name = "ParamContainer",
-    .factory = ClassInfo::factoryOf<ParamContainer>(),
-    .methods = kParamContainerMethods,
-}};
+DEFINE_CLASS(ParamContainer, Object, "ParamContainer", .methods = kParamContainerMethods);
 
 IParameter* createParameter(const UID& classUID) {
   const UID wanted = classUID.isNull() ? IParameter::iid : classUID;

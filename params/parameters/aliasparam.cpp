@@ -17,13 +17,8 @@ MethodRow gAliasMethods[kMethodRows];
 
 }  // namespace
 
-constinit ClassInfo AliasParam::kClassInfo{ClassInfo::Record{
-    .parent = &Object::kClassInfo,
-    .name = "AliasParam",
-    .factory = ClassInfo::factoryOf<AliasParam>(),
-    .methods = gAliasMethods,
-    .classUID = UID(0x249D8E02, 0xE1D6, 0x43E0, 0x8B, 0xE5, 0xA6, 0xC7, 0xDB, 0x57, 0xE0, 0xCE),
-}};
+DEFINE_CLASS(AliasParam, Object, "AliasParam", .methods = gAliasMethods,
+             .classUID = UID(0x249D8E02, 0xE1D6, 0x43E0, 0x8B, 0xE5, 0xA6, 0xC7, 0xDB, 0x57, 0xE0, 0xCE));
 
 bool AliasParam::buildMethodTable() {
   if (gAliasMethods[0].name) return true;

@@ -8,12 +8,8 @@
 #include "platform/gui/icolorstepper.h"
 #include "platform/gui/ipalette.h"
 
-constinit ClassInfo ColorParam::kClassInfo{ClassInfo::Record{
-    .parent = &Parameter::kClassInfo,
-    .name = "ColorParam",
-    .factory = ClassInfo::factoryOf<ColorParam>(),
-    .classUID = UID(0x8167AE15, 0x0651, 0x489A, 0x89, 0x84, 0xCB, 0x24, 0x2A, 0x1E, 0xA9, 0x8D),
-}};
+DEFINE_CLASS(ColorParam, Parameter, "ColorParam",
+             .classUID = UID(0x8167AE15, 0x0651, 0x489A, 0x89, 0x84, 0xCB, 0x24, 0x2A, 0x1E, 0xA9, 0x8D));
 
 ColorParam::ColorParam(const CString& name) : Parameter(name) {}
 

@@ -5,12 +5,8 @@
 #include "params/components/icommandhandler.h"
 #include "platform/gui/icommandtable.h"
 
-constinit ClassInfo CommandParam::kClassInfo{ClassInfo::Record{
-    .parent = &Parameter::kClassInfo,
-    .name = "CommandParam",
-    .factory = ClassInfo::factoryOf<CommandParam>(),
-    .classUID = UID(0xE046BDE8, 0xD9CD, 0x4A16, 0x94, 0x6A, 0xF0, 0xE5, 0x2E, 0xCD, 0xC6, 0xB3),
-}};
+DEFINE_CLASS(CommandParam, Parameter, "CommandParam",
+             .classUID = UID(0xE046BDE8, 0xD9CD, 0x4A16, 0x94, 0x6A, 0xF0, 0xE5, 0x2E, 0xCD, 0xC6, 0xB3));
 
 CommandParam::CommandParam(const CString& name, const CString& category, const CString& commandName)
     : Parameter(name), category_(category), commandName_(commandName) {}

@@ -14,13 +14,8 @@ const MethodRow kImageProviderMethods[] = {
 IImage* imageOf(const Variant& value) { return queryInterfaceOf<IImage>(value.asObject()); }
 }  // namespace
 
-constinit ClassInfo ImageProvider::kClassInfo{ClassInfo::Record{
-    .parent = &Parameter::kClassInfo,
-    .name = "ImageProvider",
-    .factory = ClassInfo::factoryOf<ImageProvider>(),
-    .methods = kImageProviderMethods,
-    .classUID = UID(0xA0B92148, 0xA412, 0x4449, 0x9C, 0x80, 0x3E, 0x6E, 0x63, 0xA3, 0x46, 0x94),
-}};
+DEFINE_CLASS(ImageProvider, Parameter, "ImageProvider", .methods = kImageProviderMethods,
+             .classUID = UID(0xA0B92148, 0xA412, 0x4449, 0x9C, 0x80, 0x3E, 0x6E, 0x63, 0xA3, 0x46, 0x94));
 
 ImageProvider::ImageProvider(const CString& name) : Parameter(name) {}
 

@@ -43,13 +43,8 @@ T* entryAs(const Object* entry) {
 
 }  // namespace
 
-constinit ClassInfo ListParam::kClassInfo{ClassInfo::Record{
-    .parent = &IntParam::kClassInfo,
-    .name = "ListParam",
-    .factory = ClassInfo::factoryOf<ListParam>(),
-    .methods = kListParamMethods,
-    .classUID = UID(0x6E4557D2, 0x8482, 0x469E, 0xB5, 0xB0, 0xE6, 0xC9, 0x02, 0xB1, 0xD3, 0x53),
-}};
+DEFINE_CLASS(ListParam, IntParam, "ListParam", .methods = kListParamMethods,
+             .classUID = UID(0x6E4557D2, 0x8482, 0x469E, 0xB5, 0xB0, 0xE6, 0xC9, 0x02, 0xB1, 0xD3, 0x53));
 
 ListParam::ListParam(const CString& name) : IntParam(0, -1, name) { entries_.setOwnsElements(true); }
 

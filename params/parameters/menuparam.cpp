@@ -3,12 +3,8 @@
 #include "core/signals/message.h"
 #include "core/values/variant.h"
 
-constinit ClassInfo MenuParam::kClassInfo{ClassInfo::Record{
-    .parent = &ListParam::kClassInfo,
-    .name = "MenuParam",
-    .factory = ClassInfo::factoryOf<MenuParam>(),
-    .classUID = UID(0x5B640B62, 0x3BD9, 0x48F3, 0x8D, 0xCA, 0xAF, 0xC3, 0xCE, 0x91, 0xEA, 0x04),
-}};
+DEFINE_CLASS(MenuParam, ListParam, "MenuParam",
+             .classUID = UID(0x5B640B62, 0x3BD9, 0x48F3, 0x8D, 0xCA, 0xAF, 0xC3, 0xCE, 0x91, 0xEA, 0x04));
 
 tresult MenuParam::queryInterface(const UID& iid, void** out) {
   if (provideInterface<IMenuExtender>(this, iid, out)) return kResultOk;

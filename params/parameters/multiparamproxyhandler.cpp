@@ -11,11 +11,7 @@ namespace {
 constexpr const char* kSync = "syncProxyParameter";
 }
 
-constinit ClassInfo MultiParamProxyHandler::kClassInfo{ClassInfo::Record{
-    .parent = &Object::kClassInfo,
-    .name = "MultiParamProxyHandler",
-    .factory = ClassInfo::factoryOf<MultiParamProxyHandler>(),
-}};
+DEFINE_CLASS(MultiParamProxyHandler, Object, "MultiParamProxyHandler");
 
 MultiParamProxyHandler::MultiParamProxyHandler(const MultiParamProxyHandler& other)
     : Object(other),

@@ -61,13 +61,8 @@ bool indexAdd(IParameterController* controller, IParameterController** slot) {
 
 IParameterController::~IParameterController() { Parameter::forgetController(this); }
 
-constinit ClassInfo Parameter::kClassInfo{ClassInfo::Record{
-    .parent = &Object::kClassInfo,
-    .name = "Parameter",
-    .factory = ClassInfo::factoryOf<Parameter>(),
-    .methods = kParameterMethods,
-    .classUID = UID(0xB7856683, 0x5F77, 0x4C4C, 0xA1, 0x0D, 0x43, 0x50, 0xE2, 0x51, 0xBE, 0x66),
-}};
+DEFINE_CLASS(Parameter, Object, "Parameter", .methods = kParameterMethods,
+             .classUID = UID(0xB7856683, 0x5F77, 0x4C4C, 0xA1, 0x0D, 0x43, 0x50, 0xE2, 0x51, 0xBE, 0x66));
 
 Parameter::Parameter(const CString& name) : name_(name) {}
 

@@ -4,12 +4,8 @@
 
 #include "core/values/variant.h"
 
-constinit ClassInfo ScrollParam::kClassInfo{ClassInfo::Record{
-    .parent = &IntParam::kClassInfo,
-    .name = "ScrollParam",
-    .factory = ClassInfo::factoryOf<ScrollParam>(),
-    .classUID = UID(0x9BA1808B, 0xF2B8, 0x4CB4, 0x85, 0x02, 0x2F, 0xD3, 0xDA, 0xB4, 0x1B, 0x14),
-}};
+DEFINE_CLASS(ScrollParam, IntParam, "ScrollParam",
+             .classUID = UID(0x9BA1808B, 0xF2B8, 0x4CB4, 0x85, 0x02, 0x2F, 0xD3, 0xDA, 0xB4, 0x1B, 0x14));
 
 ScrollParam::ScrollParam(const CString& name) : IntParam(0, 100, name) {}
 

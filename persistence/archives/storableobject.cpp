@@ -16,10 +16,7 @@ constexpr MethodRow kStorableMethods[] = {
 CString rootNameOf(const Object& object) { return CString(object.getClassInfo()->getPersistentName()); }
 }  // namespace
 
-constinit ClassInfo StorableObject::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                                 .name = "StorableObject",
-                                                                 .factory = ClassInfo::factoryOf<StorableObject>(),
-                                                                 .methods = kStorableMethods}};
+DEFINE_CLASS(StorableObject, Object, "StorableObject", .methods = kStorableMethods);
 
 tresult StorableObject::queryInterface(const UID& iid, void** out) {
   if (provideInterface<IStorable>(this, iid, out)) return kResultOk;

@@ -7,7 +7,7 @@
 #include "core/text/cstring.h"
 #include "persistence/dictionaries/association.h"
 
-DEFINE_CLASS(CStringDictionary, Object, "CStringDictionary", nullptr);
+DEFINE_CLASS(CStringDictionary, Object, "CStringDictionary");
 
 CStringDictionary::CStringDictionary() : dictionary_(CreateCStringDictionary()) {}
 

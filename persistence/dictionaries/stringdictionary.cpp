@@ -4,7 +4,7 @@
 #include "core/storage/storage.h"
 #include "persistence/dictionaries/association.h"
 
-DEFINE_CLASS(StringDictionary, Object, "StringDictionary", nullptr);
+DEFINE_CLASS(StringDictionary, Object, "StringDictionary");
 
 StringDictionary::StringDictionary() : dictionary_(CreateStringDictionary()) {}
 

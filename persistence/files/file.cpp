@@ -34,13 +34,7 @@ IUrl* urlArgument(const Variant& v) {
 
 }  // namespace
 
-constinit ClassInfo File::kClassInfo{ClassInfo::Record{
-    .parent = &Object::kClassInfo,
-    .name = "File",
-    .factory = ClassInfo::factoryOf<File>(),
-    .methods = kFileMethods,
-    .properties = kFileProperties,
-}};
+DEFINE_CLASS(File, Object, "File", .methods = kFileMethods, .properties = kFileProperties);
 
 bool File::exists() const { return GetFileSystem()->fileExists(locationOf(url_)); }
 

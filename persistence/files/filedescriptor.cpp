@@ -3,7 +3,7 @@
 #include "persistence/urls/utf8.h"
 #include "platform/system/files/filelibrary.h"
 
-DEFINE_CLASS(FileDescriptor, Object, "FileDescriptor", nullptr);
+DEFINE_CLASS(FileDescriptor, Object, "FileDescriptor");
 
 tresult FileDescriptor::queryInterface(const UID& iid, void** out) {
   if (provideInterface<IFileDescriptor>(this, iid, out)) return kResultOk;

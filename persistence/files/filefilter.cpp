@@ -10,10 +10,10 @@
 #include "persistence/urls/url.h"
 #include "platform/text/istringdictionary.h"
 
-DEFINE_CLASS(FileFilter, StorableObject, "FileFilter", nullptr);
-DEFINE_CLASS(FileFilter::Item, Object, "FileFilter::Item", nullptr);
-DEFINE_CLASS(FileFilter::FileItem, FileFilter::Item, "FileFilter::FileItem", "FileFilter.File");
-DEFINE_CLASS(FileFilter::FolderItem, FileFilter::Item, "FileFilter::FolderItem", "FileFilter.Folder");
+DEFINE_CLASS(FileFilter, StorableObject, "FileFilter");
+DEFINE_CLASS(FileFilter::Item, Object, "FileFilter::Item");
+DEFINE_CLASS(FileFilter::FileItem, FileFilter::Item, "FileFilter::FileItem", .persistentName = "FileFilter.File");
+DEFINE_CLASS(FileFilter::FolderItem, FileFilter::Item, "FileFilter::FolderItem", .persistentName = "FileFilter.Folder");
 
 namespace {
 

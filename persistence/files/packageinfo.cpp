@@ -2,7 +2,7 @@
 
 #include "persistence/files/packageresource.h"
 
-DEFINE_CLASS(PackageInfo, PersistentAttributes, "PackageInfo", nullptr);
+DEFINE_CLASS(PackageInfo, PersistentAttributes, "PackageInfo");
 
 PackageInfo::PackageInfo() { resources_.setOwnsElements(true); }
 

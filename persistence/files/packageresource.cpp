@@ -1,6 +1,6 @@
 #include "persistence/files/packageresource.h"
 
-DEFINE_CLASS(PackageResource, Object, "PackageResource", nullptr);
+DEFINE_CLASS(PackageResource, Object, "PackageResource");
 
 PackageResource::PackageResource(const PackageResource& other)
     : Object(other), id_(other.id_), text_(other.text_), object_(retainOf(other.object_)) {}

@@ -4,7 +4,7 @@
 #include "core/boxed/boxedstring.h"
 #include "core/storage/storage.h"
 
-DEFINE_CLASS(StringList, Object, "StringList", nullptr);
+DEFINE_CLASS(StringList, Object, "StringList");
 
 StringList::StringList() { items_.setOwnsElements(true); }
 

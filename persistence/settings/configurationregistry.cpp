@@ -14,10 +14,7 @@ String sectionPath(const char* section) { return String(section ? section : "", 
 
 namespace Configuration {
 
-constinit ClassInfo Registry::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                           .name = "Configuration::Registry",
-                                                           .factory = ClassInfo::factoryOf<Registry>(),
-                                                           .methods = kRegistryMethods}};
+DEFINE_CLASS(Registry, Object, "Configuration::Registry", .methods = kRegistryMethods);
 
 Registry::Registry() : store_(new XmlSettings) {}
 

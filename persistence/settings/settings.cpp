@@ -14,12 +14,9 @@ namespace {
 constexpr MethodRow kSettingsMethods[] = {{"getAttributes", "string", "Attributes"}, {nullptr, nullptr, nullptr}};
 }  // namespace
 
-constinit ClassInfo Settings::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                           .name = "Settings",
-                                                           .factory = ClassInfo::factoryOf<Settings>(),
-                                                           .methods = kSettingsMethods}};
+DEFINE_CLASS(Settings, Object, "Settings", .methods = kSettingsMethods);
 
-DEFINE_CLASS(Settings::Section, Object, "Settings::Section", "Section");
+DEFINE_CLASS(Settings::Section, Object, "Settings::Section", .persistentName = "Section");
 
 // --- Section -------------------------------------------------------------------
 

@@ -12,7 +12,7 @@
 #include "platform/system/files/filelocation.h"
 #include "platform/system/files/filereplacer.h"
 
-DEFINE_CLASS(XmlSettings, Settings, "XmlSettings", nullptr);
+DEFINE_CLASS(XmlSettings, Settings, "XmlSettings");
 
 namespace {
 

@@ -48,13 +48,7 @@ View withoutLeadingSlash(View p) { return p.starts_with(u'/') ? p.substr(1) : p;
 
 }  // namespace
 
-constinit ClassInfo Url::kClassInfo{ClassInfo::Record{
-    .parent = &Object::kClassInfo,
-    .name = "Url",
-    .factory = ClassInfo::factoryOf<Url>(),
-    .methods = kUrlMethods,
-    .properties = kUrlProperties,
-}};
+DEFINE_CLASS(Url, Object, "Url", .methods = kUrlMethods, .properties = kUrlProperties);
 
 Url::Url() = default;
 

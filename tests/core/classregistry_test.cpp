@@ -17,7 +17,7 @@ namespace Boxed {
 class Point : public Object {
   DECLARE_CLASS(Point, Object)
 };
-DEFINE_CLASS(Point, Object, "Boxed::Point", "Point");
+DEFINE_CLASS(Point, Object, "Boxed::Point", .persistentName = "Point");
 }  // namespace Boxed
 
 class Abstract : public Object {

@@ -29,15 +29,12 @@ class Circle : public Shape {
   Circle(const Circle& other) : Shape(other), radius(other.radius) {}
   int radius = 1;
 };
-constinit ClassInfo Circle::kClassInfo{ClassInfo::Record{.parent = &Shape::kClassInfo,
-                                                         .name = "Circle",
-                                                         .factory = ClassInfo::factoryOf<Circle>(),
-                                                         .properties = kCircleProperties}};
+DEFINE_CLASS(Circle, Shape, "Circle", .properties = kCircleProperties);
 
 class Square : public Shape {
   DECLARE_CLASS(Square, Shape)
 };
-DEFINE_CLASS(Square, Shape, "Square", nullptr);
+DEFINE_CLASS(Square, Shape, "Square");
 
 // Retains and releases itself while dying: must not be destroyed twice.
 class Clingy : public Object {

@@ -66,7 +66,7 @@ class HalfSaved : public StorableObject {
 
 }  // namespace
 
-DEFINE_CLASS(HalfSaved, StorableObject, "HalfSaved", nullptr);
+DEFINE_CLASS(HalfSaved, StorableObject, "HalfSaved");
 
 TEST(StringList, KeepsItsTextsInOrderThroughAnArchive) {
   StringList list;
