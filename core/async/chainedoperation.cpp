@@ -1,12 +1,7 @@
 #include "core/async/chainedoperation.h"
 
 ChainedOperation::ChainedOperation(IAsyncOperation* source, IAsyncCompletionHandler* handler)
-    : source_(retainOf(source)), userHandler_(retainOf(handler)) {}
-
-ChainedOperation::~ChainedOperation() {
-  releaseAndClear(source_);
-  releaseAndClear(userHandler_);
-}
+    : userHandler_(handler), source_(source) {}
 
 tresult ChainedOperation::queryInterface(const UID& iid, void** out) {
   if (provideInterface<IAsyncCompletionHandler>(this, iid, out)) return kResultOk;
@@ -24,7 +19,7 @@ void ChainedOperation::cancel() {
 
 void ChainedOperation::onCompletion(IAsyncOperation& source) {
   if (isFinal()) return;
-  retain();  // the source may hold the last reference to us
+  ObjectReference<ChainedOperation> self(this);  // the source may hold the last reference to us
   if (state_ != kStarted) state_ = kStarted;
   if (userHandler_) userHandler_->onCompletion(source);
   source.getResult(result_);
@@ -33,6 +28,5 @@ void ChainedOperation::onCompletion(IAsyncOperation& source) {
   // a success further down the chain.
   int32_t ending = source.getState();
   setState(ending >= kCompleted ? ending : kFailed);
-  releaseAndClear(source_);
-  release();
+  source_.release();
 }

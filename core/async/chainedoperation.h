@@ -16,7 +16,6 @@ class ChainedOperation : public AsyncOperation, public IAsyncCompletionHandler {
   ChainedOperation(IAsyncOperation* source, IAsyncCompletionHandler* handler);
   ChainedOperation(const ChainedOperation&) = delete;
   ChainedOperation& operator=(const ChainedOperation&) = delete;
-  ~ChainedOperation() override;
 
   tresult queryInterface(const UID& iid, void** out) override;
   int32_t retain() override { return AsyncOperation::retain(); }
@@ -30,9 +29,10 @@ class ChainedOperation : public AsyncOperation, public IAsyncCompletionHandler {
   void onCompletion(IAsyncOperation& source) override;
 
   /// The source (lent) until it finished, then null.
-  IAsyncOperation* getSource() const { return source_; }
+  IAsyncOperation* getSource() const { return source_.get(); }
 
  private:
-  IAsyncOperation* source_;
-  IAsyncCompletionHandler* userHandler_;
+  // The handler is declared first so that the source goes first.
+  ObjectReference<IAsyncCompletionHandler> userHandler_;
+  ObjectReference<IAsyncOperation> source_;
 };

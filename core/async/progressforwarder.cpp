@@ -1,8 +1,6 @@
 #include "core/async/progressforwarder.h"
 
-ProgressForwarder::ProgressForwarder(IProgressNotify* target) : target_(retainOf(target)) {}
-
-ProgressForwarder::~ProgressForwarder() { releaseAndClear(target_); }
+ProgressForwarder::ProgressForwarder(IProgressNotify* target) : target_(target) {}
 
 tresult ProgressForwarder::queryInterface(const UID& iid, void** out) {
   if (provideInterface<IProgressNotify>(this, iid, out)) return kResultOk;

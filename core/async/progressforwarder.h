@@ -3,6 +3,7 @@
 // keeping the window-wide settings (title, cancel button) to itself.
 
 #include "core/async/iprogressnotify.h"
+#include "core/object/objectreference.h"
 #include "core/object/unknown.h"
 
 class ProgressForwarder : public Unknown, public IProgressNotify {
@@ -13,8 +14,6 @@ class ProgressForwarder : public Unknown, public IProgressNotify {
 
   /// target: retained (may be null: then everything is dropped).
   explicit ProgressForwarder(IProgressNotify* target);
-  /// Releases the target.
-  ~ProgressForwarder() override;
   ProgressForwarder(const ProgressForwarder&) = delete;
   ProgressForwarder& operator=(const ProgressForwarder&) = delete;
 
@@ -37,8 +36,8 @@ class ProgressForwarder : public Unknown, public IProgressNotify {
   /// The target's answer; false without a target.
   bool isCanceled() override;
 
-  IProgressNotify* getTarget() const { return target_; }
+  IProgressNotify* getTarget() const { return target_.get(); }
 
  protected:
-  IProgressNotify* target_;
+  ObjectReference<IProgressNotify> target_;
 };

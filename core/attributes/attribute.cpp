@@ -43,11 +43,10 @@ void Attribute::setValue(const Variant& value, int32_t flags) {
   }
   if (flags & IAttributeList::kClone) {
     if (Object* native = unknownCast<Object>(object)) {
-      Object* copy = native->clone();
+      auto copy = adoptReference(native->clone());
       value_.clear();
-      value_.setObject(objectInterfaceOf(copy));
+      value_.setObject(objectInterfaceOf(copy.get()));
       value_.share();
-      if (copy) copy->release();
       return;
     }
     flags |= IAttributeList::kShare;

@@ -13,12 +13,10 @@ tresult AttributeQueue::queryInterface(const UID& iid, void** out) {
 }
 
 bool AttributeQueue::appendValue(const Variant& value, int32_t flags) {
-  auto* entry = new Attribute();
-  entry->setValue(value, flags & ~IAttributeList::kAdopt);
-  if (!add(entry)) {
-    entry->release();
-    return false;
-  }
+  auto made = makeObject<Attribute>();
+  made->setValue(value, flags & ~IAttributeList::kAdopt);
+  if (!add(made.get())) return false;
+  Attribute* entry = made.detach();  // the queue's reference now
   // Adopting only once the entry is stored keeps the caller's reference
   // with the caller when the queue cannot grow.
   if (flags & IAttributeList::kAdopt) entry->setValue(entry->getValue(), IAttributeList::kAdopt);

@@ -21,6 +21,7 @@
 #include "core/attributes/attributewriter.h"
 #include "core/attributes/iattributelist.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 
 class AttributeQueue;
 class Container;
@@ -82,11 +83,11 @@ class Attributes : public Object, public IAttributeList, public AttributeReader,
   // --- objects in queues ---
   /// queueAttribute of object as a value that does not own it, with flags.
   bool queueObject(const CString& name, Object* object, int32_t flags);
-  /// The next queued object of class cls (or a subclass) with the queue's
-  /// reference (the caller releases it). Objects of other classes are
-  /// dropped from the front of the queue; a value that is no object ends the
-  /// call (consumed too). Null when nothing fits.
-  Object* unqueueObject(const CString& name, const ClassInfo* cls);
+  /// The next queued object of class cls (or a subclass), taken out of the
+  /// queue. Objects of other classes are dropped from the front of the
+  /// queue; a value that is no object ends the call (consumed too). Null when
+  /// nothing fits.
+  [[nodiscard]] ObjectReference<Object> unqueueObject(const CString& name, const ClassInfo* cls);
   /// Appends every element of objects to the queue under name, shared.
   bool queueObjects(const CString& name, const Container* objects);
   /// Saves each element into a new list and queues the lists under name.
@@ -104,12 +105,10 @@ class Attributes : public Object, public IAttributeList, public AttributeReader,
   /// Loads object from what storeObject stored; false for a missing name,
   /// a value of an unrelated class or a failed load.
   bool restoreObject(const CString& name, Object* object) const;
-  /// A new iterator over the queue under name (the caller releases it), null
-  /// when there is none. For cls = Attribute's class it yields the queue's
-  /// entries; for another class it yields each entry's object value when it
-  /// is of that class, null for other entries. Never changes the queue,
-  /// which must outlive the iterator.
-  Iterator* newQueueIterator(const CString& name, const ClassInfo* cls) const;
+  /// A new iterator over the queue under name, null when there is none. For cls = Attribute's class it yields the
+  /// queue's entries; for another class it yields each entry's object value when it is of that class, null for other
+  /// entries. Never changes the queue, which must outlive the iterator.
+  [[nodiscard]] ObjectReference<Iterator> newQueueIterator(const CString& name, const ClassInfo* cls) const;
 
   // --- persistence: the storage's list and this one exchange clones ---
   bool save(Storage& storage) const override;

@@ -19,10 +19,9 @@ bool PersistentAttributes::load(const Storage& storage) {
   Attributes& list = storage.getAttributes();
   ObjectReference<Attributes> keep(&list);  // it may be nested in this list
   removeAll();
-  while (Object* object = list.unqueueObject(CString(), &Attribute::kClassInfo)) {
-    auto* entry = static_cast<Attribute*>(object);
+  while (auto object = list.unqueueObject(CString(), &Attribute::kClassInfo)) {
+    auto* entry = static_cast<Attribute*>(object.get());
     setAttribute(entry->getName(), entry->getValue(), kShare);
-    entry->release();
   }
   return true;
 }

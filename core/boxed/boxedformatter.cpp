@@ -20,11 +20,9 @@ DEFINE_CLASS(Boxed::Formatter, Object, "Boxed::Formatter", .methods = kMethods);
 
 namespace Boxed {
 
-Formatter::Formatter(IFormatter* formatter) : formatter_(retainOf(formatter)) {}
+Formatter::Formatter(IFormatter* formatter) : formatter_(formatter) {}
 
-Formatter::Formatter(const Formatter& other) : Object(other), IFormatter(), formatter_(retainOf(other.formatter_)) {}
-
-Formatter::~Formatter() { releaseAndClear(formatter_); }
+Formatter::Formatter(const Formatter& other) : Object(other), IFormatter(), formatter_(other.formatter_) {}
 
 tresult Formatter::queryInterface(const ::UID& iid, void** out) {
   if (provideInterface<IFormatter>(this, iid, out)) return kResultOk;

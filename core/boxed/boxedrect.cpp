@@ -62,10 +62,9 @@ bool Rect::invokeMethod(::Variant& result, IMessage& message) {
     return true;
   }
   if (id == "clone") {
-    Rect* copy = new Rect(*this);
-    result.setObject(static_cast<IObject*>(copy));
-    result.share();
-    copy->release();  // the result holds the only reference
+    auto copy = makeObject<Rect>(*this);
+    result.setObject(static_cast<IObject*>(copy.get()));
+    result.share();  // the result holds the only reference once copy goes
     return true;
   }
   return false;

@@ -1,6 +1,7 @@
 #include "core/containers/interfacelist.h"
 
 #include "core/containers/interfacelistiterator.h"
+#include "core/object/objectreference.h"
 
 InterfaceList::InterfaceList(const InterfaceList& other) : Unknown(other), IInterfaceList() { *this = other; }
 
@@ -22,18 +23,11 @@ tresult InterfaceList::queryInterface(const UID& iid, void** out) {
 IIterator* InterfaceList::newIterator() { return new InterfaceListIterator(*this); }
 
 bool InterfaceList::contains(IUnknown* x) const {
-  if (!x) return false;
-  IUnknown* wanted = queryInterfaceOf<IUnknown>(x);
+  auto wanted = queryReference<IUnknown>(x);
   if (!wanted) return false;
-  bool found = false;
-  for (IUnknown* e : items_) {
-    IUnknown* identity = queryInterfaceOf<IUnknown>(e);
-    found = identity == wanted;
-    if (identity) identity->release();
-    if (found) break;
-  }
-  wanted->release();
-  return found;
+  for (IUnknown* e : items_)
+    if (queryReference<IUnknown>(e) == wanted) return true;
+  return false;
 }
 
 bool InterfaceList::append(IUnknown* x, bool retain) {

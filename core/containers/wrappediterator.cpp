@@ -3,6 +3,4 @@
 DEFINE_CLASS_ABSTRACT(WrappedIterator, Iterator, "WrappedIterator");
 
 WrappedIterator::WrappedIterator(const WrappedIterator& other)
-    : Iterator(other), inner_(other.inner_ ? static_cast<Iterator*>(other.inner_->clone()) : nullptr) {}
-
-WrappedIterator::~WrappedIterator() { releaseAndClear(inner_); }
+    : Iterator(other), inner_(other.inner_ ? adoptReference(static_cast<Iterator*>(other.inner_->clone())) : nullptr) {}

@@ -36,8 +36,11 @@ const void* ClassInfo::moduleHandle() {
 
 const void* ClassInfo::getModule() const { return moduleHandle(); }
 
+ObjectReference<Object> ClassInfo::createObject() const { return adoptReference(factory_ ? factory_() : nullptr); }
+
 IObject* ClassInfo::createInstance() const {
-  Object* o = createObject();
+  // The interface carries the new instance's reference to the caller.
+  Object* o = createObject().detach();
   return o ? static_cast<IObject*>(o) : nullptr;
 }
 

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 
+#include "core/object/objectreference.h"
 #include "platform/text/iunknown.h"
 
 class Object;
@@ -138,8 +139,8 @@ class ClassInfo final : public IClassDescription {
   /// True when other is this record or one of its ancestors.
   bool isSubclassOf(const ClassInfo* other) const;
 
-  /// A new instance (count 1) or null for an abstract class.
-  Object* createObject() const { return factory_ ? factory_() : nullptr; }
+  /// A new instance, or null for an abstract class or a failed factory.
+  [[nodiscard]] ObjectReference<Object> createObject() const;
 
   /// The description interface of a record.
   IClassDescription* description() const { return const_cast<ClassInfo*>(this); }

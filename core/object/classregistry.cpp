@@ -9,6 +9,13 @@ namespace {
 
 ClassRegistry* gKernel = nullptr;
 
+// Takes the newest entry off list before releasing it: the release may add
+// entries or release others meanwhile.
+void releaseNewest(std::list<ObjectReference<IUnknown>>& list) {
+  ObjectReference<IUnknown> newest = std::move(list.back());
+  list.pop_back();
+}
+
 class ClassIterator final : public Unknown, public IClassIterator {
  public:
   explicit ClassIterator(std::vector<const ClassInfo*> classes) : classes_(std::move(classes)) {}
@@ -65,27 +72,19 @@ void ClassRegistry::destroyInstance() {
   delete kernel;
 }
 
-ClassRegistry::ClassRegistry() : kernel_(new KernelObject(classes_)) {}
+ClassRegistry::ClassRegistry() : kernel_(makeObject<KernelObject>(classes_)) {}
 
 ClassRegistry::~ClassRegistry() {
   releaseKept();
   GetSignalHandler()->cancelSubject(kernel_->asSubject());
   GetSignalHandler()->cancelObserver(kernel_->asObserver());
-  kernel_->release();
+  kernel_.release();
 }
 
 void ClassRegistry::releaseKept() {
   // Newest first; a released object may add or release others meanwhile.
-  while (!terminateList_.empty()) {
-    IUnknown* o = terminateList_.back();
-    terminateList_.pop_back();
-    o->release();
-  }
-  while (!exitList_.empty()) {
-    IUnknown* o = exitList_.back();
-    exitList_.pop_back();
-    o->release();
-  }
+  while (!terminateList_.empty()) releaseNewest(terminateList_);
+  while (!exitList_.empty()) releaseNewest(exitList_);
 }
 
 int32_t ClassRegistry::bucketOf(const char* key) {
@@ -118,18 +117,18 @@ const ClassInfo* ClassRegistry::findClass(const char* key) const {
   return nullptr;
 }
 
-Object* ClassRegistry::createObject(const char* key) const {
+ObjectReference<Object> ClassRegistry::createObject(const char* key) const {
   const ClassInfo* info = findClass(key);
   return info ? info->createObject() : nullptr;
 }
 
-void ClassRegistry::addSingleton(IUnknown* object) {
+void ClassRegistry::addSingleton(ObjectReference<IUnknown> object) {
   if (!object) return;
-  (started_ ? terminateList_ : exitList_).push_back(object);
+  (started_ ? terminateList_ : exitList_).push_back(std::move(object));
 }
 
-void ClassRegistry::keepUntilExit(IUnknown* object) {
-  if (object) exitList_.push_back(object);
+void ClassRegistry::keepUntilExit(ObjectReference<IUnknown> object) {
+  if (object) exitList_.push_back(std::move(object));
 }
 
 void ClassRegistry::addInitializer(InitFunction function, int32_t order, const char* name) {
@@ -161,11 +160,7 @@ void ClassRegistry::terminate() {
     ranList_.splice(ranList_.begin(), termList_, last);
     if (f) f();
   }
-  while (!terminateList_.empty()) {
-    IUnknown* o = terminateList_.back();
-    terminateList_.pop_back();
-    o->release();
-  }
+  while (!terminateList_.empty()) releaseNewest(terminateList_);
   // Both lists again hold every entry in registration order.
   initList_.swap(doneList_);
   initList_.splice(initList_.end(), doneList_);

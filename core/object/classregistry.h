@@ -75,16 +75,16 @@ class ClassRegistry {
   /// The record registered under key (exact bytes; first registered wins), or
   /// null.
   const ClassInfo* findClass(const char* key) const;
-  /// A new instance (count 1) of the class registered under key; null for an
-  /// unknown key or an abstract class.
-  Object* createObject(const char* key) const;
+  /// A new instance of the class registered under key; null for an unknown
+  /// key or an abstract class.
+  [[nodiscard]] ObjectReference<Object> createObject(const char* key) const;
   int32_t countClasses() const { return static_cast<int32_t>(classes_.size()); }
 
-  /// Takes over one reference to object: before runInitializers it is kept
-  /// until process exit, afterwards until terminate(). Null is ignored.
-  void addSingleton(IUnknown* object);
-  /// Takes over one reference and keeps object until process exit.
-  void keepUntilExit(IUnknown* object);
+  /// Keeps object: before runInitializers until process exit, afterwards
+  /// until terminate(). Null is ignored.
+  void addSingleton(ObjectReference<IUnknown> object);
+  /// Keeps object until process exit. Null is ignored.
+  void keepUntilExit(ObjectReference<IUnknown> object);
 
   /// Adds a start-up function; entries run in ascending order, equal orders
   /// in registration order.
@@ -106,7 +106,7 @@ class ClassRegistry {
   /// The type library of this registry (lent).
   ITypeLibrary* getTypeLibrary() const;
   /// The kernel's own object (lent).
-  Object* getKernelObject() const { return kernel_; }
+  Object* getKernelObject() const { return kernel_.get(); }
 
   /// The bucket (0..99) of a key in the name hash.
   static int32_t bucketOf(const char* key);
@@ -132,9 +132,9 @@ class ClassRegistry {
   };
   void releaseKept();
 
-  std::list<IUnknown*> exitList_;
-  std::list<IUnknown*> terminateList_;
-  Object* kernel_;
+  std::list<ObjectReference<IUnknown>> exitList_;
+  std::list<ObjectReference<IUnknown>> terminateList_;
+  ObjectReference<Object> kernel_;
   std::vector<const ClassInfo*> classes_;
   std::vector<BucketEntry> buckets_[kBucketCount];
   std::list<InitEntry> initList_;

@@ -27,9 +27,8 @@ tresult Object::queryInterface(const UID& iid, void** out) {
 void Object::signalChanged() {
   // Built here rather than through the handler's deferChanged, so it works
   // whatever the registration state.
-  auto* changed = new Message(CString(Signals::kChanged));
-  GetSignalHandler()->deferSignal(asSubject(), changed);
-  changed->release();
+  auto changed = makeObject<Message>(CString(Signals::kChanged));
+  GetSignalHandler()->deferSignal(asSubject(), changed.get());
 }
 
 int32_t Object::compare(const Object& other) const {
@@ -72,15 +71,9 @@ bool Object::getPropertyNames(IPropertyCollector& collector) const {
 }
 
 void addObserverOf(IUnknown* subject, IObserver* observer) {
-  if (ISubject* s = queryInterfaceOf<ISubject>(subject)) {
-    s->addObserver(observer);
-    s->release();
-  }
+  if (auto s = queryReference<ISubject>(subject)) s->addObserver(observer);
 }
 
 void removeObserverOf(IUnknown* subject, IObserver* observer) {
-  if (ISubject* s = queryInterfaceOf<ISubject>(subject)) {
-    s->removeObserver(observer);
-    s->release();
-  }
+  if (auto s = queryReference<ISubject>(subject)) s->removeObserver(observer);
 }

@@ -14,10 +14,9 @@ DEFINE_CLASS(ObjectNode, Object, "ObjectNode", .methods = kObjectNodeMethods);
 
 ObjectNode::ObjectNode(const ObjectNode& other) : Object(other), IObjectNode(), name_(other.name_) {
   for (int32_t i = 0, n = other.countChildren(); i < n; ++i) {
-    Object* copy = other.getChild(i)->clone();
-    auto* node = copy && copy->canCast(&ObjectNode::kClassInfo) ? static_cast<ObjectNode*>(copy) : nullptr;
-    if (!node || node->parent_ || !addChild(node))
-      if (copy) copy->release();
+    auto copy = adoptReference(other.getChild(i)->clone());
+    auto* node = copy && copy->canCast(&ObjectNode::kClassInfo) ? static_cast<ObjectNode*>(copy.get()) : nullptr;
+    if (node && !node->parent_ && addChild(node)) copy.detach();  // the children's reference now
   }
 }
 
@@ -25,7 +24,6 @@ ObjectNode::~ObjectNode() {
   if (!children_) return;
   // A child kept alive elsewhere must not point at this dying node.
   for (int32_t i = 0, n = children_->count(); i < n; ++i) static_cast<ObjectNode*>(children_->at(i))->parent_ = nullptr;
-  releaseAndClear(children_);
 }
 
 tresult ObjectNode::queryInterface(const UID& iid, void** out) {
@@ -68,14 +66,14 @@ int32_t ObjectNode::getChildIndex(const ObjectNode* child) const {
   return children_ && child ? children_->indexOf(child) : -1;
 }
 
-Iterator* ObjectNode::newChildIterator() const {
-  if (children_) return children_->newIterator();
-  return new EmptyIterator;
+ObjectReference<Iterator> ObjectNode::newChildIterator() const {
+  if (children_) return adoptReference(children_->newIterator());
+  return makeObject<EmptyIterator>();
 }
 
 bool ObjectNode::makeChildren() {
   if (children_) return true;
-  children_ = new ObjectArray(kChildGrowthStep);
+  children_ = makeObject<ObjectArray>(kChildGrowthStep);
   children_->setOwnsElements(true);
   return true;
 }

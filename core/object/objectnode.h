@@ -10,12 +10,12 @@
 
 #include <cstdint>
 
+#include "core/containers/objectarray.h"
 #include "core/object/iobjectnode.h"
 #include "core/object/object.h"
 #include "core/text/string.h"
 
 class Iterator;
-class ObjectArray;
 
 class ObjectNode : public Object, public IObjectNode {
   DECLARE_CLASS(ObjectNode, Object)
@@ -61,9 +61,9 @@ class ObjectNode : public Object, public IObjectNode {
   void setUID(const UID& uid) { uid_ = uid; }
 
   // --- node operations ---
-  /// A new iterator over the children (the caller releases it); an
-  /// EmptyIterator without children. Null when out of memory.
-  virtual Iterator* newChildIterator() const;
+  /// A new iterator over the children; an EmptyIterator without children.
+  /// Null when out of memory.
+  [[nodiscard]] virtual ObjectReference<Iterator> newChildIterator() const;
   /// Appends child and takes over the caller's reference. False (nothing
   /// changed, the reference stays with the caller) for null, a node that
   /// already has a parent, this node or one of its ancestors, or when the
@@ -94,5 +94,5 @@ class ObjectNode : public Object, public IObjectNode {
   String name_;
   mutable UID uid_{};
   ObjectNode* parent_ = nullptr;
-  ObjectArray* children_ = nullptr;
+  ObjectReference<ObjectArray> children_;
 };

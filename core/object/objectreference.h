@@ -75,7 +75,7 @@ class ObjectReference {
   }
   /// Gives up the reference to the caller without releasing it; the holder is
   /// cleared.
-  [[nodiscard]] T* detach() { return std::exchange(object_, nullptr); }
+  T* detach() { return std::exchange(object_, nullptr); }
 
   /// The object, lent; may be null.
   T* get() const { return object_; }
@@ -87,6 +87,11 @@ class ObjectReference {
   template <class U>
   friend bool operator==(const ObjectReference& r, const ObjectReference<U>& other) {
     return r.object_ == other.get();
+  }
+  /// Whether r holds object (identity).
+  template <class U>
+  friend bool operator==(const ObjectReference& r, const U* object) {
+    return r.object_ == object;
   }
 
  private:
@@ -103,6 +108,13 @@ template <class T>
 template <class T, class... Args>
 [[nodiscard]] ObjectReference<T> makeObject(Args&&... args) {
   return ObjectReference<T>::adopt(new T(std::forward<Args>(args)...));
+}
+
+/// The reference r held, as a T (a static cast: r must hold a T, or null);
+/// r is left empty.
+template <class T, class U>
+[[nodiscard]] ObjectReference<T> staticReferenceCast(ObjectReference<U>&& r) {
+  return ObjectReference<T>::adopt(static_cast<T*>(r.detach()));
 }
 
 /// Asks u for interface I: a holder of the retained interface, or empty (also

@@ -17,7 +17,7 @@ class Singleton {
   static T& instance() {
     if (!instance_) {
       instance_ = new T;
-      ClassRegistry::instance().addSingleton(instance_->asUnknown());
+      ClassRegistry::instance().addSingleton(adoptReference(instance_->asUnknown()));
     }
     return *instance_;
   }

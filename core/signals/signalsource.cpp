@@ -4,15 +4,12 @@
 
 SignalSource::SignalSource(const CString& channel) : channel_(channel) {}
 
-SignalSource::~SignalSource() { releaseAndClear(subject_); }
-
 ISubject* SignalSource::subject() {
   if (!subject_) {
-    IUnknown* atom = GetAtomTable()->createAtom(channel_.str());
-    subject_ = queryInterfaceOf<ISubject>(atom);
-    if (atom) atom->release();
+    auto atom = adoptReference(GetAtomTable()->createAtom(channel_.str()));
+    subject_ = queryReference<ISubject>(atom.get());
   }
-  return subject_;
+  return subject_.get();
 }
 
 void SignalSource::signal(IMessage& message) {

@@ -9,7 +9,6 @@
 class SignalSource {
  public:
   explicit SignalSource(const CString& channel);
-  ~SignalSource();
   SignalSource(const SignalSource&) = delete;
   SignalSource& operator=(const SignalSource&) = delete;
 
@@ -23,5 +22,5 @@ class SignalSource {
  private:
   ISubject* subject();
   CString channel_;
-  ISubject* subject_ = nullptr;  // owned once resolved
+  ObjectReference<ISubject> subject_;  // resolved on first use
 };

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 
 class Attributes;
@@ -35,7 +36,7 @@ class Archive {
 
   /// Over stream (lent, may be null for archives that only convert lists);
   /// flags 0, empty mode, no context.
-  explicit Archive(IStream* stream) : stream_(stream) {}
+  explicit Archive(IStream* stream);
   Archive(const Archive&) = delete;
   Archive& operator=(const Archive&) = delete;
   /// Releases the context; leaves the stream alone.
@@ -59,7 +60,7 @@ class Archive {
   /// The stream (lent), or null.
   IStream* getStream() const { return stream_; }
   /// The context list (lent), or null.
-  Attributes* getContext() const { return context_; }
+  Attributes* getContext() const { return context_.get(); }
   /// Retains context (may be null) and releases the previous one.
   void setContext(Attributes* context);
 
@@ -74,5 +75,5 @@ class Archive {
   int32_t flags_ = 0;
   CString mode_;
   IStream* stream_;
-  Attributes* context_ = nullptr;
+  ObjectReference<Attributes> context_;
 };

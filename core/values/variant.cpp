@@ -89,11 +89,10 @@ Variant& Variant::setString(const String& text) {
 }
 
 Variant& Variant::setObject(IUnknown* object) {
-  if (object) object->retain();  // object may be what this Variant owns
+  ObjectReference<IUnknown> keep(object);  // object may be what this Variant owns
   clear();
   v_.type = kObject;
   v_.object = object;
-  if (object) object->release();
   return *this;
 }
 

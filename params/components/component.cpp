@@ -27,7 +27,11 @@ const PropertyRow kComponentProperties[] = {
     {nullptr, 0, 0},
 };
 
-IUnknown* gApplicationTheme = nullptr;
+// Made on first use and kept to the end of the process, like the theme.
+ObjectReference<IUnknown>& applicationTheme() {
+  static auto* theme = new ObjectReference<IUnknown>;
+  return *theme;
+}
 
 /// The text after prefix up to the first ']' of the whole name; false when
 /// name does not start with prefix or has no ']'.
@@ -41,20 +45,17 @@ bool bracketArgument(const CString& name, const char* prefix, CString& argument)
   return true;
 }
 
-IComponent* componentOf(ObjectNode* node) { return queryInterfaceOf<IComponent>(node ? node->asUnknown() : nullptr); }
+ObjectReference<IComponent> componentOf(ObjectNode* node) {
+  return queryReference<IComponent>(node ? node->asUnknown() : nullptr);
+}
 
 }  // namespace
 
 DEFINE_CLASS(Component, ObjectNode, "Component", .methods = kComponentMethods, .properties = kComponentProperties);
 
-IUnknown* Component::getApplicationTheme() { return gApplicationTheme; }
+IUnknown* Component::getApplicationTheme() { return applicationTheme().get(); }
 
-void Component::setApplicationTheme(IUnknown* theme) {
-  if (theme == gApplicationTheme) return;
-  IUnknown* old = gApplicationTheme;
-  gApplicationTheme = retainOf(theme);
-  if (old) old->release();
-}
+void Component::setApplicationTheme(IUnknown* theme) { applicationTheme().assign(theme); }
 
 Component::Component(const String& name, const String& title) : ObjectNode(name), title_(title) {
   params_.setController(asParameterController());
@@ -76,10 +77,10 @@ Component::Component(const Component& other)
 }
 
 Component::~Component() {
-  releaseAndClear(context_);
+  context_.release();
   std::vector<NamedObject> objects;
   objects.swap(objects_);
-  for (NamedObject& entry : objects) entry.object->release();
+  for (NamedObject& entry : objects) entry.object.release();
   slots_.removeAll();
   // The container (a member) goes next and releases the parameters; the
   // node part then releases the children.
@@ -111,12 +112,12 @@ bool Component::toString(String& out, int32_t) const {
   return true;
 }
 
-IUnknown* Component::getTheme() const { return gApplicationTheme; }
+IUnknown* Component::getTheme() const { return getApplicationTheme(); }
 
 // --- children ---------------------------------------------------------------------------
 
-std::vector<ObjectNode*> Component::childSnapshot() const {
-  std::vector<ObjectNode*> children;
+std::vector<ObjectReference<ObjectNode>> Component::childSnapshot() const {
+  std::vector<ObjectReference<ObjectNode>> children;
   const int32_t n = countChildren();
   try {
     children.reserve(static_cast<size_t>(n));
@@ -124,72 +125,46 @@ std::vector<ObjectNode*> Component::childSnapshot() const {
     return children;
   }
   for (int32_t i = 0; i < n; ++i) {
-    ObjectNode* child = getChild(i);
-    if (!child) continue;
-    child->retain();
-    children.push_back(child);
+    if (ObjectNode* child = getChild(i)) children.emplace_back(child);
   }
   return children;
-}
-
-void Component::releaseAll(std::vector<ObjectNode*>& nodes) {
-  for (ObjectNode* node : nodes) node->release();
-  nodes.clear();
 }
 
 // --- IComponent ---------------------------------------------------------------------------
 
 tresult Component::initialize(IUnknown* context) {
-  IUnknown* old = context_;
-  context_ = retainOf(context);
-  if (old) old->release();
-  std::vector<ObjectNode*> children = childSnapshot();
+  context_.assign(context);
+  std::vector<ObjectReference<ObjectNode>> children = childSnapshot();
   tresult result = kResultOk;
   for (size_t i = 0; i < children.size(); ++i) {
-    IComponent* child = componentOf(children[i]);
+    auto child = componentOf(children[i].get());
     if (!child) continue;
     result = child->initialize(context);
-    child->release();
     if (result == kResultOk) continue;
     // Unwind the children already initialized, last first.
-    for (size_t j = i; j-- > 0;) {
-      if (IComponent* done = componentOf(children[j])) {
-        done->terminate();
-        done->release();
-      }
-    }
-    releaseAndClear(context_);
+    for (size_t j = i; j-- > 0;)
+      if (auto done = componentOf(children[j].get())) done->terminate();
+    context_.release();
     break;
   }
-  releaseAll(children);
   return result;
 }
 
 tresult Component::terminate() {
-  std::vector<ObjectNode*> children = childSnapshot();
-  for (size_t j = children.size(); j-- > 0;) {
-    if (IComponent* child = componentOf(children[j])) {
-      child->terminate();
-      child->release();
-    }
-  }
-  releaseAll(children);
-  releaseAndClear(context_);
+  std::vector<ObjectReference<ObjectNode>> children = childSnapshot();
+  for (size_t j = children.size(); j-- > 0;)
+    if (auto child = componentOf(children[j].get())) child->terminate();
+  children.clear();
+  context_.release();
   return kResultOk;
 }
 
 bool Component::canTerminate() const {
-  std::vector<ObjectNode*> children = childSnapshot();
-  bool can = true;
-  for (ObjectNode* node : children) {
-    IComponent* child = componentOf(node);
-    if (!child) continue;
-    can = child->canTerminate();
-    child->release();
-    if (!can) break;
+  for (const ObjectReference<ObjectNode>& node : childSnapshot()) {
+    auto child = componentOf(node.get());
+    if (child && !child->canTerminate()) return false;
   }
-  releaseAll(children);
-  return can;
+  return true;
 }
 
 // --- named objects and the other interfaces ----------------------------------------------
@@ -199,17 +174,16 @@ IUnknown* Component::getNamedObject(const CString&) { return nullptr; }
 bool Component::addObject(const CString& name, IObject* object) {
   if (!object) return false;
   try {
-    objects_.push_back({name, object});
+    objects_.push_back({name, ObjectReference<IObject>(object)});
   } catch (const std::bad_alloc&) {
     return false;
   }
-  object->retain();
   return true;
 }
 
 IUnknown* Component::getObject(const CString& name, const UID&) {
   for (const NamedObject& entry : objects_)
-    if (entry.name == name) return entry.object;
+    if (entry.name == name) return entry.object.get();
   return nullptr;
 }
 
@@ -223,17 +197,11 @@ tresult Component::hook(IUnknown*) { return kNotImplemented; }
 bool Component::checkCommandCategory(const CString&) const { return countChildren() > 0; }
 
 bool Component::interpretCommand(const CommandMsg& command) {
-  std::vector<ObjectNode*> children = childSnapshot();
-  bool handled = false;
-  for (ObjectNode* node : children) {
-    ICommandHandler* child = queryInterfaceOf<ICommandHandler>(node->asUnknown());
-    if (!child) continue;
-    if (child->checkCommandCategory(command.category)) handled = child->interpretCommand(command);
-    child->release();
-    if (handled) break;
+  for (const ObjectReference<ObjectNode>& node : childSnapshot()) {
+    auto child = queryReference<ICommandHandler>(node->asUnknown());
+    if (child && child->checkCommandCategory(command.category) && child->interpretCommand(command)) return true;
   }
-  releaseAll(children);
-  return handled;
+  return false;
 }
 
 Component* Component::findChildComponent(const String& name) const {
@@ -288,9 +256,8 @@ bool Component::loadIdentity(const Storage& storage) {
 
 bool Component::saveChildren(Storage& storage) const {
   Attributes& list = storage.getAttributes();
-  std::vector<ObjectNode*> children = childSnapshot();
-  for (ObjectNode* child : children) {
-    Attributes* childList = new (std::nothrow) Attributes;
+  for (const ObjectReference<ObjectNode>& child : childSnapshot()) {
+    auto childList = adoptReference(new (std::nothrow) Attributes);
     if (!childList) continue;
     bool saved;
     {
@@ -299,35 +266,28 @@ bool Component::saveChildren(Storage& storage) const {
     }
     if (saved && !childList->isEmpty()) {
       Variant value;
-      value.setObject(static_cast<IObject*>(childList));
+      value.setObject(static_cast<IObject*>(childList.get()));
       list.setAttribute(CString(child->getName(), TextEncoding::ASCII), value, 4);
     }
-    childList->release();
   }
-  releaseAll(children);
   return true;
 }
 
 bool Component::loadChildren(const Storage& storage, bool loadMissing) {
   Attributes& list = storage.getAttributes();
-  std::vector<ObjectNode*> children = childSnapshot();
-  for (ObjectNode* child : children) {
+  for (const ObjectReference<ObjectNode>& child : childSnapshot()) {
     IObject* stored = list.getObject(CString(child->getName(), TextEncoding::ASCII));
     Attributes* childList = unknownCast<Attributes>(stored);
     if (childList) {
       Storage childStorage(*childList, storage.getArchive());
       child->load(childStorage);
     } else if (loadMissing) {
-      Attributes* empty = new (std::nothrow) Attributes;
+      auto empty = adoptReference(new (std::nothrow) Attributes);
       if (!empty) continue;
-      {
-        Storage childStorage(*empty, storage.getArchive());
-        child->load(childStorage);
-      }
-      empty->release();
+      Storage childStorage(*empty, storage.getArchive());
+      child->load(childStorage);
     }
   }
-  releaseAll(children);
   return true;
 }
 

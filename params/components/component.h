@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/object/objectnode.h"
+#include "core/object/objectreference.h"
 #include "core/signals/signalslot.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
@@ -103,7 +104,7 @@ class Component : public ObjectNode,
   ParamContainer& getParams() { return params_; }
   const ParamContainer& getParams() const { return params_; }
   /// The kept context (lent), null outside initialize/terminate.
-  IUnknown* getContext() const { return context_; }
+  IUnknown* getContext() const { return context_.get(); }
   /// The slots of the observers this component connects.
   SignalSlotList& getSlots() { return slots_; }
 
@@ -154,13 +155,12 @@ class Component : public ObjectNode,
  private:
   struct NamedObject {
     CString name;
-    IObject* object;  ///< retained
+    ObjectReference<IObject> object;
   };
   /// The children, each retained (a callee may change the tree).
-  std::vector<ObjectNode*> childSnapshot() const;
-  static void releaseAll(std::vector<ObjectNode*>& nodes);
+  std::vector<ObjectReference<ObjectNode>> childSnapshot() const;
 
-  IUnknown* context_ = nullptr;
+  ObjectReference<IUnknown> context_;
   String title_;
   ParamContainer params_;
   SignalSlotList slots_;

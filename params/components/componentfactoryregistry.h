@@ -28,10 +28,9 @@ class ComponentFactoryRegistry : public Object, public Singleton<ComponentFactor
   bool addFactory(const CString& name, ClassInfo::Factory factory);
   /// The first entry named name (lent), or null.
   ComponentFactoryEntry* findFactory(const CString& name) const;
-  /// A new component (one reference, the caller's) or null: null for an
-  /// empty name; the entry's answer when name has one; otherwise the first
-  /// object a fallback factory makes.
-  Object* createComponent(const CString& name, IUnknown* context) const;
+  /// A new component or null: null for an empty name; the entry's answer
+  /// when name has one; otherwise the first object a fallback factory makes.
+  [[nodiscard]] ObjectReference<Object> createComponent(const CString& name, IUnknown* context) const;
 
   /// Appends a factory asked, in order, for names without an entry (none is
   /// registered by the system). False for null or when memory runs out.
@@ -40,7 +39,7 @@ class ComponentFactoryRegistry : public Object, public Singleton<ComponentFactor
   int32_t countFactories() const { return factories_.count(); }
 
  private:
-  bool append(ComponentFactoryEntry* entry);
+  bool append(ObjectReference<ComponentFactoryEntry> entry);
 
   ObjectList factories_;
   Core::Vector<CreateFunction> fallbacks_;

@@ -2,6 +2,7 @@
 
 #include "base/containers/vector.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "params/components/icontroller.h"
 #include "params/parameters/iparameter.h"
@@ -11,12 +12,11 @@ class IAliasParam;
 class IImageProvider;
 struct ParamGroup;
 
-/// A new parameter (one reference, the caller's) of the parameter class
-/// with classUID, made by the class registered with that class UID (the
-/// stand-in of the plug-in manager), answered as IParameter. A null UID
-/// stands for the IParameter UID itself. Null when no such class is
+/// A new parameter of the parameter class with classUID, made by the class
+/// registered with that class UID (the stand-in of the plug-in manager),
+/// answered as IParameter. A null UID stands for the IParameter UID itself. Null when no such class is
 /// registered, the class makes no parameter, or memory runs out.
-IParameter* createParameter(const UID& classUID);
+[[nodiscard]] ObjectReference<IParameter> createParameter(const UID& classUID);
 
 /// The parameters of one owner: a main list in insertion order and any
 /// number of named groups. Every parameter it creates or adopts gets the
@@ -64,9 +64,8 @@ class ParamContainer : public Object, public IController {
   void adoptAll(IParameterController* controller);
 
   /// A new parameter of the family by class UID (see the class table in
-  /// the implementation), else the free createParameter. One reference, the
-  /// caller's; null on failure.
-  virtual IParameter* createParameter(const UID& classUID);
+  /// the implementation), else the free createParameter; null on failure.
+  [[nodiscard]] virtual ObjectReference<IParameter> createParameter(const UID& classUID);
 
   // --- add operations: create, name, adopt and append; lent answers -----
   IParameter* addParam(const CString& name, int32_t tag);
@@ -133,8 +132,8 @@ class ParamContainer : public Object, public IController {
  private:
   /// Steps 3 to 6 of every add: name, adopt, append; the creation
   /// reference becomes the list's. Null (p released) when p is null or could
-  /// not be appended.
-  IParameter* adopt(IParameter* p, const CString& name, int32_t tag);
+  /// not be appended; else p, lent.
+  IParameter* adopt(ObjectReference<IParameter> p, const CString& name, int32_t tag);
   /// Detaches p from this container's controller.
   void detach(IParameter* p) const;
 

@@ -94,16 +94,15 @@ bool getHostAppInfo(HostAppInfo& info) {
     const CString& id = RuntimeEnvironment::instance().getApplicationID();
     if (!id.isEmpty()) host = table->getObjectByName(id.str());
   }
-  IHostAppInfoProvider* provider = queryInterfaceOf<IHostAppInfoProvider>(host);
+  auto provider = queryReference<IHostAppInfoProvider>(host);
   if (!provider) return false;
   provider->getHostAppInfo(info);
-  provider->release();
   return true;
 }
 
-IAlert* createAlert() {
+ObjectReference<IAlert> createAlert() {
   IAlert* alert = nullptr;
   if (GetPlugInManager()->createInstance(Alert::kClassId, IAlert::iid, reinterpret_cast<void**>(&alert)) != kResultOk)
     return nullptr;
-  return alert;
+  return adoptReference(alert);
 }

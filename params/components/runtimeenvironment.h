@@ -87,6 +87,6 @@ class RuntimeEnvironment : public Component, public IHostAppInfoProvider, public
   bool restartRequested_ = false;
 };
 
-/// The GUI library's alert made through the plug-in manager (count 1, the
-/// caller releases it), or null when it cannot be made.
-IAlert* createAlert();
+/// The GUI library's alert made through the plug-in manager, or null when it
+/// cannot be made.
+[[nodiscard]] ObjectReference<IAlert> createAlert();

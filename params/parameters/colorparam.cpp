@@ -41,27 +41,16 @@ void ColorParam::setColor(const uint32_t& color, bool update) {
   if (update) callController();
 }
 
-bool ColorParam::canIncrement() const {
-  IColorStepper* stepper = queryInterfaceOf<IColorStepper>(palette_.getObject());
-  if (!stepper) return false;
-  stepper->release();
-  return true;
-}
+bool ColorParam::canIncrement() const { return queryReference<IColorStepper>(palette_.getObject()) != nullptr; }
 
 void ColorParam::increment() {
-  IColorStepper* stepper = queryInterfaceOf<IColorStepper>(palette_.getObject());
-  if (!stepper) return;
-  uint32_t next = stepper->getNextColor(color_);
-  stepper->release();
-  setColor(next, true);
+  auto stepper = queryReference<IColorStepper>(palette_.getObject());
+  if (stepper) setColor(stepper->getNextColor(color_), true);
 }
 
 void ColorParam::decrement() {
-  IColorStepper* stepper = queryInterfaceOf<IColorStepper>(palette_.getObject());
-  if (!stepper) return;
-  uint32_t previous = stepper->getPreviousColor(color_);
-  stepper->release();
-  setColor(previous, true);
+  auto stepper = queryReference<IColorStepper>(palette_.getObject());
+  if (stepper) setColor(stepper->getPreviousColor(color_), true);
 }
 
 float ColorParam::toNormalized(const Variant& value) const {
@@ -110,9 +99,7 @@ bool ColorParam::getProperty(Variant& value, const CString& name) {
 
 bool ColorParam::setProperty(const CString& name, const Variant& value) {
   if (name == "palette") {
-    IPalette* palette = queryInterfaceOf<IPalette>(value.asObject());
-    palette_.setObject(palette);
-    if (palette) palette->release();
+    palette_.setObject(queryReference<IPalette>(value.asObject()).get());
     return true;
   }
   return Parameter::setProperty(name, value);

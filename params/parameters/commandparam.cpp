@@ -30,11 +30,7 @@ bool CommandParam::runCommand(bool checkOnly) {
   command.name = commandName_;
   command.invoker = static_cast<IObject*>(this);
   command.checkOnly = checkOnly;
-  if (ICommandHandler* handler = queryInterfaceOf<ICommandHandler>(getController())) {
-    bool result = handler->interpretCommand(command);
-    handler->release();
-    return result;
-  }
+  if (auto handler = queryReference<ICommandHandler>(getController())) return handler->interpretCommand(command);
   CommandDescription description;
   description.category = command.category.str();
   description.name = command.name.str();
@@ -55,8 +51,7 @@ bool CommandParam::updateEnabled() {
 
 void CommandParam::performUpdate() {
   // The command may release the last outside reference to this button.
-  retain();
+  ObjectReference<CommandParam> self(this);
   runCommand(false);
   Parameter::setValue(Variant(int64_t{0}), false);
-  release();
 }

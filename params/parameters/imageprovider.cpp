@@ -11,7 +11,7 @@ const MethodRow kImageProviderMethods[] = {
     {nullptr, nullptr, nullptr},
 };
 
-IImage* imageOf(const Variant& value) { return queryInterfaceOf<IImage>(value.asObject()); }
+ObjectReference<IImage> imageOf(const Variant& value) { return queryReference<IImage>(value.asObject()); }
 }  // namespace
 
 DEFINE_CLASS(ImageProvider, Parameter, "ImageProvider", .methods = kImageProviderMethods,
@@ -19,12 +19,11 @@ DEFINE_CLASS(ImageProvider, Parameter, "ImageProvider", .methods = kImageProvide
 
 ImageProvider::ImageProvider(const CString& name) : Parameter(name) {}
 
-ImageProvider::ImageProvider(const ImageProvider& other)
-    : Parameter(other), IImageProvider(), image_(retainOf(other.image_)) {
+ImageProvider::ImageProvider(const ImageProvider& other) : Parameter(other), IImageProvider(), image_(other.image_) {
   holder_.setObject(other.holder_.getObject());
 }
 
-ImageProvider::~ImageProvider() { releaseAndClear(image_); }
+ImageProvider::~ImageProvider() = default;
 
 tresult ImageProvider::queryInterface(const UID& iid, void** out) {
   if (provideInterface<IImageProvider>(this, iid, out) || provideInterface<IObjectHolder>(&holder_, iid, out))
@@ -33,23 +32,19 @@ tresult ImageProvider::queryInterface(const UID& iid, void** out) {
 }
 
 Variant& ImageProvider::getValue(Variant& out) const {
-  out.setObject(image_);
+  out.setObject(image_.get());
   out.share();
   return out;
 }
 
 void ImageProvider::setValue(const Variant& value, bool update) {
   changeFlags(ParamFlags::kValueCleared, false);
-  IImage* image = imageOf(value);
-  setImage(image, update);
-  if (image) image->release();
+  setImage(imageOf(value).get(), update);
 }
 
 void ImageProvider::setImage(IImage* image, bool update) {
-  if (image == image_) return;
-  IImage* old = image_;
-  image_ = retainOf(image);
-  if (old) old->release();
+  if (image == image_.get()) return;
+  image_.assign(image);
   signalChanged();
   if (update) callController();
 }
@@ -58,10 +53,9 @@ void ImageProvider::valueToString(String& out, const Variant&) const { out = Str
 
 bool ImageProvider::invokeMethod(Variant& result, IMessage& message) {
   if (message.getID() == "setImage") {
-    IImage* image = imageOf(message.getArg(0));
+    auto image = imageOf(message.getArg(0));
     const bool update = message.getArgCount() > 1 && message.getArg(1).asInt64() != 0;
-    setImage(image, update);
-    if (image) image->release();
+    setImage(image.get(), update);
     return true;
   }
   return Parameter::invokeMethod(result, message);

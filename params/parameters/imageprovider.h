@@ -31,7 +31,7 @@ class ImageProvider : public Parameter, public IImageProvider {
   void valueToString(String& out, const Variant& value) const override;
 
   // IImageProvider
-  IImage* getImage() const override { return image_; }
+  IImage* getImage() const override { return image_.get(); }
   void setImage(IImage* image, bool update) override;
 
   /// "setImage" (image [, update]), then the Parameter methods.
@@ -39,5 +39,5 @@ class ImageProvider : public Parameter, public IImageProvider {
 
  private:
   ObjectHolder holder_{static_cast<IParameter*>(this)};
-  IImage* image_ = nullptr;
+  ObjectReference<IImage> image_;
 };

@@ -66,9 +66,9 @@ class ListParam : public IntParam, public IListParam {
   bool invokeMethod(Variant& result, IMessage& message) override;
 
  private:
-  /// Inserts entry (taken over) at index when 0..count, else appends; then
-  /// the maximum follows. The entry is released when the list cannot grow.
-  void insertEntry(Object* entry, int32_t index);
+  /// Inserts entry at index when 0..count, else appends; then the maximum
+  /// follows. The entry is released when the list cannot grow.
+  void insertEntry(ObjectReference<Object> entry, int32_t index);
   void updateMax();
   /// The text of an entry (its toString).
   static String textOf(const Object* entry);

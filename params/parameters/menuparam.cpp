@@ -12,11 +12,10 @@ tresult MenuParam::queryInterface(const UID& iid, void** out) {
 }
 
 void MenuParam::extendMenu(IUnknown* menu) {
-  IObserver* observer = queryInterfaceOf<IObserver>(getController());
+  auto observer = queryReference<IObserver>(getController());
   if (!observer) return;
   Variant argument;
   argument.setObject(menu);
   Message message(CString("extendMenu"), argument);
   observer->notify(asSubject(), message);
-  observer->release();
 }

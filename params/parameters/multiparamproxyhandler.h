@@ -35,7 +35,7 @@ class MultiParamProxyHandler : public Object, public IParameterController {
   /// Retains master, makes this handler its controller (keeping its tag)
   /// and releases the previous one; null clears.
   void setMaster(IParameter* master);
-  IParameter* getMaster() const { return master_; }
+  IParameter* getMaster() const { return master_.get(); }
   /// Retains and observes target, then schedules a sync. False for null or
   /// when memory runs out.
   bool addTarget(IParameter* target);
@@ -65,7 +65,7 @@ class MultiParamProxyHandler : public Object, public IParameterController {
  private:
   void postSync();
 
-  IParameter* master_ = nullptr;
+  ObjectReference<IParameter> master_;
   InterfaceVector<IParameter> targets_{5};
   int32_t mode_ = kMinimum;
   IParameterController* outerController_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "core/object/objectreference.h"
 #include "core/object/unknown.h"
 #include "core/storage/memorystreamobject.h"
 #include "platform/text/ichainedstream.h"
@@ -49,6 +50,6 @@ class ConvertingStream : public Unknown, public IChainedStream {
 
  private:
   MemoryStreamObject memory_;
-  IStream* target_ = nullptr;
+  ObjectReference<IStream> target_;
   bool toBinary_;
 };

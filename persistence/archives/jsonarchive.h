@@ -68,9 +68,9 @@ class JsonArchive : public Archive {
   /// removed.
   bool loadAttributes(const CString& rootName, Attributes& list) override;
 
-  /// A new writer (count 1; the caller releases it, which finishes the
-  /// output) over the stream; null when the stream is null.
-  virtual IAttributeHandler* createWriter();
+  /// A new writer over the stream (releasing it finishes the output); null
+  /// when the stream is null.
+  [[nodiscard]] virtual ObjectReference<IAttributeHandler> createWriter();
 
   /// Writes list through writer (lent) as one object with the empty name,
   /// by this archive's mapping and flags. False as saveAttributes.

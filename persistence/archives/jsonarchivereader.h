@@ -56,10 +56,10 @@ class JsonArchive::Reader : public Object, public IAttributeHandler {
   bool open(bool isObject, const char* name);
   bool close();
   void finishList(Attributes& list, int32_t depth);
-  /// The object that list describes, loaded (count 1), or null when the
+  /// The object that list describes, loaded, or null when the
   /// list names no class, a class that may not or cannot be created, or the
   /// object's load fails.
-  Object* recreate(Attributes& list);
+  ObjectReference<Object> recreate(Attributes& list);
 
   Core::Vector<Entry> stack_;
   Entry* top_ = nullptr;

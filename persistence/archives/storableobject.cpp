@@ -51,11 +51,8 @@ bool StorableObject::loadFromStream(IStream* stream) {
 bool StorableObject::loadFromFile(const IUrl& url) {
   FileLocation location;
   Url::toLocation(url, location);
-  IStream* stream = GetFileSystem()->openStream(location, kOpenRead);
-  if (!stream) return false;
-  bool ok = loadFromStream(stream);
-  stream->release();
-  return ok;
+  auto stream = adoptReference(GetFileSystem()->openStream(location, kOpenRead));
+  return stream && loadFromStream(stream.get());
 }
 
 bool StorableObject::saveToFile(const IUrl& url) {
@@ -64,11 +61,9 @@ bool StorableObject::saveToFile(const IUrl& url) {
   if (!location.isFile() || location.folder) return false;
   // The whole document first, then the file replaced in one step: a save
   // that fails half-way must not cost the file that was there.
-  auto* document = new MemoryStreamObject;
-  bool ok = saveToStream(document) && FileReplacer::replace(location, kTempFileName, document->getData(),
-                                                            static_cast<size_t>(document->getLength()));
-  document->release();
-  return ok;
+  auto document = makeObject<MemoryStreamObject>();
+  return saveToStream(document.get()) && FileReplacer::replace(location, kTempFileName, document->getData(),
+                                                               static_cast<size_t>(document->getLength()));
 }
 
 bool StorableObject::invokeMethod(Variant& result, IMessage& message) {
@@ -76,10 +71,7 @@ bool StorableObject::invokeMethod(Variant& result, IMessage& message) {
   bool save = id == "saveToFile";
   if (!save && !(id == "loadFromFile")) return Object::invokeMethod(result, message);
   bool ok = false;
-  if (IUrl* url = queryInterfaceOf<IUrl>(message.getArg(0).asObject())) {
-    ok = save ? saveToFile(*url) : loadFromFile(*url);
-    url->release();
-  }
+  if (auto url = queryReference<IUrl>(message.getArg(0).asObject())) ok = save ? saveToFile(*url) : loadFromFile(*url);
   result = ok;
   return true;
 }

@@ -2,8 +2,8 @@
 
 #include "platform/text/jsonlibrary.h"
 
-IAttributeHandler* UBJsonArchive::createWriter() {
-  return UBJsonWrite(getStream(), (getFlags() & kBinaryOption) ? 2 : 0);
+ObjectReference<IAttributeHandler> UBJsonArchive::createWriter() {
+  return adoptReference(UBJsonWrite(getStream(), (getFlags() & kBinaryOption) ? 2 : 0));
 }
 
 tresult UBJsonArchive::parse(IAttributeHandler& handler) { return UBJsonParse(getStream(), &handler); }

@@ -15,9 +15,9 @@ class UBJsonArchive : public JsonArchive {
 
   /// 3.
   int32_t getFormat() const override { return kUBJsonFormat; }
-  /// A new UBJSON writer (count 1) with option 2 when kBinaryOption is set;
-  /// null when the stream is null.
-  IAttributeHandler* createWriter() override;
+  /// A new UBJSON writer with option 2 when kBinaryOption is set; null when
+  /// the stream is null.
+  [[nodiscard]] ObjectReference<IAttributeHandler> createWriter() override;
 
  protected:
   tresult parse(IAttributeHandler& handler) override;

@@ -1,10 +1,6 @@
 #include "persistence/archives/xmlparser.h"
 
-XmlParser::XmlParser() : parser_(CreateXmlParser()) {}
-
-XmlParser::~XmlParser() {
-  if (parser_) parser_->release();
-}
+XmlParser::XmlParser() : parser_(adoptReference(CreateXmlParser())) {}
 
 tresult XmlParser::queryInterface(const UID& iid, void** out) {
   if (provideInterface<IXmlHandler>(this, iid, out)) return kResultOk;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/object/objectreference.h"
 #include "core/object/unknown.h"
 #include "platform/text/xmllibrary.h"
 
@@ -17,7 +18,6 @@ class XmlParser : public Unknown, public IXmlHandler {
   XmlParser();
   XmlParser(const XmlParser&) = delete;
   XmlParser& operator=(const XmlParser&) = delete;
-  ~XmlParser() override;
 
   tresult queryInterface(const UID& iid, void** out) override;
   int32_t retain() override { return Unknown::retain(); }
@@ -38,5 +38,5 @@ class XmlParser : public Unknown, public IXmlHandler {
   tresult parse(IStream* stream, bool option);
 
  private:
-  IXmlParser* parser_;
+  ObjectReference<IXmlParser> parser_;
 };

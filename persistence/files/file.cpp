@@ -25,11 +25,8 @@ FileLocation locationOf(const IUrl& url) {
 
 // The url of an object argument, lent; null for anything else.
 IUrl* urlArgument(const Variant& v) {
-  IUnknown* o = v.asObject();
-  if (!o) return nullptr;
-  IUrl* url = queryInterfaceOf<IUrl>(o);
-  if (url) url->release();  // the argument keeps the object alive
-  return url;
+  // The argument keeps the object alive.
+  return queryReference<IUrl>(v.asObject()).get();
 }
 
 }  // namespace
@@ -70,10 +67,9 @@ bool File::copyTo(const IUrl& destination) const {
 
 bool File::getProperty(Variant& value, const CString& name) {
   if (name == "path") {
-    Url* copy = new Url(url_);
-    value.setObject(static_cast<IObject*>(copy));
-    value.share();
-    copy->release();  // the Variant holds the only reference now
+    auto copy = makeObject<Url>(url_);
+    value.setObject(static_cast<IObject*>(copy.get()));
+    value.share();  // the Variant holds the only reference once copy goes
     return true;
   }
   return Object::getProperty(value, name);

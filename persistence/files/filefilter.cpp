@@ -17,22 +17,13 @@ DEFINE_CLASS(FileFilter::FolderItem, FileFilter::Item, "FileFilter::FolderItem",
 
 namespace {
 
-// The condition variables, released when the process ends.
-struct Variables {
-  StringDictionary* dictionary = new StringDictionary;
-  ~Variables() { dictionary->release(); }
-};
-
 void readText(const Attributes& list, const char* name, String& field) {
   CString key(name);
   if (list.contains(key)) field = list.getString(key);
 }
 
 // Replaces list by a new empty list.
-void renew(StringList*& list) {
-  if (list) list->release();
-  list = new StringList;
-}
+void renew(ObjectReference<StringList>& list) { list = makeObject<StringList>(); }
 
 bool hasWildcard(const String& pattern) { return pattern.contains(String("*")); }
 
@@ -64,17 +55,10 @@ FileFilter::FileFilter(const FileFilter& other)
     : StorableObject(other),
       IFileFilter(),
       filterMode_(other.filterMode_),
-      excludedFolders_(retainOf(other.excludedFolders_)),
-      excludedFiles_(retainOf(other.excludedFiles_)),
-      includedFolders_(retainOf(other.includedFolders_)),
-      includedFiles_(retainOf(other.includedFiles_)) {}
-
-FileFilter::~FileFilter() {
-  releaseAndClear(excludedFolders_);
-  releaseAndClear(excludedFiles_);
-  releaseAndClear(includedFolders_);
-  releaseAndClear(includedFiles_);
-}
+      excludedFolders_(other.excludedFolders_),
+      excludedFiles_(other.excludedFiles_),
+      includedFolders_(other.includedFolders_),
+      includedFiles_(other.includedFiles_) {}
 
 tresult FileFilter::queryInterface(const UID& iid, void** out) {
   if (provideInterface<IFileFilter>(this, iid, out)) return kResultOk;
@@ -82,8 +66,9 @@ tresult FileFilter::queryInterface(const UID& iid, void** out) {
 }
 
 IStringDictionary& FileFilter::getVariables() {
-  static Variables variables;
-  return *variables.dictionary;
+  // Released when the process ends.
+  static const ObjectReference<StringDictionary> variables = makeObject<StringDictionary>();
+  return *variables;
 }
 
 bool FileFilter::load(const Storage& storage) {
@@ -100,20 +85,16 @@ bool FileFilter::load(const Storage& storage) {
     renew(excludedFiles_);
   }
   // Items in document order, up to the first entry that is no item.
-  while (IObject* reference = list.unqueueReference(CString())) {
-    Object* object = unknownCast<Object>(reference);
-    if (!object || !object->canCast(&Item::kClassInfo)) {
-      reference->release();
-      break;
-    }
+  while (auto reference = list.unqueueReference(CString())) {
+    Object* object = unknownCast<Object>(reference.get());
+    if (!object || !object->canCast(&Item::kClassInfo)) break;
     auto* item = static_cast<Item*>(object);
     bool folder = item->canCast(&FolderItem::kClassInfo);
     if (item->isWanted() == include) {
-      StringList* target =
-          include ? (folder ? includedFolders_ : includedFiles_) : (folder ? excludedFolders_ : excludedFiles_);
+      StringList* target = include ? (folder ? includedFolders_ : includedFiles_).get()
+                                   : (folder ? excludedFolders_ : excludedFiles_).get();
       target->addString(item->name);
     }
-    item->release();
   }
   return true;
 }
@@ -126,10 +107,8 @@ bool FileFilter::listMatches(const StringList* list, const String& name) {
       if (pattern.compare(name, 0) == 0) return true;
       continue;
     }
-    IFileNameFilter* filter = FileNameFilter::create(Url::getEmpty(), pattern);
-    bool hit = filter && filter->matches(name);
-    if (filter) filter->release();
-    if (hit) return true;
+    auto filter = FileNameFilter::create(Url::getEmpty(), pattern);
+    if (filter && filter->matches(name)) return true;
   }
   return false;
 }
@@ -138,6 +117,6 @@ bool FileFilter::matches(const IUrl& url) {
   String name;
   url.getName(name, true);
   bool folder = url.getType() == 2;
-  if (filterMode_ == kIncludeMode) return listMatches(folder ? includedFolders_ : includedFiles_, name);
-  return !listMatches(folder ? excludedFolders_ : excludedFiles_, name);
+  if (filterMode_ == kIncludeMode) return listMatches((folder ? includedFolders_ : includedFiles_).get(), name);
+  return !listMatches((folder ? excludedFolders_ : excludedFiles_).get(), name);
 }

@@ -23,9 +23,9 @@
 #include "core/text/string.h"
 #include "persistence/archives/storableobject.h"
 #include "persistence/files/ifilefilter.h"
+#include "persistence/files/stringlist.h"
 
 class IStringDictionary;
-class StringList;
 
 class FileFilter : public StorableObject, public IFileFilter {
   DECLARE_CLASS(FileFilter, StorableObject)
@@ -67,7 +67,6 @@ class FileFilter : public StorableObject, public IFileFilter {
   FileFilter() = default;
   /// Shares the four lists and copies the mode.
   FileFilter(const FileFilter& other);
-  ~FileFilter() override;
 
   tresult queryInterface(const UID& iid, void** out) override;
   DELEGATE_REFCOUNT(StorableObject)
@@ -89,8 +88,8 @@ class FileFilter : public StorableObject, public IFileFilter {
   static bool listMatches(const StringList* list, const String& name);
 
   int32_t filterMode_ = kExcludeMode;
-  StringList* excludedFolders_ = nullptr;
-  StringList* excludedFiles_ = nullptr;
-  StringList* includedFolders_ = nullptr;
-  StringList* includedFiles_ = nullptr;
+  ObjectReference<StringList> excludedFolders_;
+  ObjectReference<StringList> excludedFiles_;
+  ObjectReference<StringList> includedFolders_;
+  ObjectReference<StringList> includedFiles_;
 };

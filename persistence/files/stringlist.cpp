@@ -11,8 +11,8 @@ StringList::StringList() { items_.setOwnsElements(true); }
 StringList::StringList(const StringList& other) : Object(other), items_(other.items_) { items_.setOwnsElements(true); }
 
 void StringList::addString(const String& text) {
-  auto* box = new Boxed::String(text);
-  if (!items_.add(box)) box->release();
+  auto box = makeObject<Boxed::String>(text);
+  if (items_.add(box.get())) box.detach();  // the list's reference now
 }
 
 String StringList::getStringAt(int32_t index) const {
@@ -29,8 +29,7 @@ bool StringList::save(Storage& storage) const {
 bool StringList::load(const Storage& storage) {
   items_.setOwnsElements(true);
   Attributes& list = storage.getAttributes();
-  while (Object* o = list.unqueueObject(CString(), &Boxed::String::kClassInfo)) {
-    if (!items_.add(o)) o->release();
-  }
+  while (auto o = list.unqueueObject(CString(), &Boxed::String::kClassInfo))
+    if (items_.add(o.get())) o.detach();  // the list's reference now
   return true;
 }

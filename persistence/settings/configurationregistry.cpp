@@ -16,22 +16,23 @@ namespace Configuration {
 
 DEFINE_CLASS(Registry, Object, "Configuration::Registry", .methods = kRegistryMethods);
 
-Registry::Registry() : store_(new XmlSettings) {}
+Registry::Registry() : store_(makeObject<XmlSettings>()) {}
 
 Registry::Registry(const Registry& other)
-    : Object(other), IConfigurationRegistry(), store_(static_cast<XmlSettings*>(other.store_->clone())) {}
+    : Object(other),
+      IConfigurationRegistry(),
+      store_(adoptReference(static_cast<XmlSettings*>(other.store_->clone()))) {}
 
 Registry::~Registry() {
   Message destroyed{CString(Signals::kDestroyed)};
   signal(destroyed);
   if (theInstance == this) theInstance = nullptr;
-  store_->release();
 }
 
 Registry* Registry::instance() {
   if (!theInstance) {
     theInstance = new Registry;
-    ClassRegistry::instance().addSingleton(theInstance->asUnknown());
+    ClassRegistry::instance().addSingleton(adoptReference(theInstance->asUnknown()));
   }
   return theInstance;
 }

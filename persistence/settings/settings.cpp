@@ -21,15 +21,11 @@ DEFINE_CLASS(Settings::Section, Object, "Settings::Section", .persistentName = "
 // --- Section -------------------------------------------------------------------
 
 Settings::Section::Section(const Section& other) : Object(other), path_(other.path_) {
-  if (other.attributes_) attributes_ = static_cast<Attributes*>(other.attributes_->clone());
-}
-
-Settings::Section::~Section() {
-  if (attributes_) attributes_->release();
+  if (other.attributes_) attributes_ = adoptReference(static_cast<Attributes*>(other.attributes_->clone()));
 }
 
 Attributes& Settings::Section::getAttributes() {
-  if (!attributes_) attributes_ = new Attributes;
+  if (!attributes_) attributes_ = makeObject<Attributes>();
   return *attributes_;
 }
 
@@ -41,16 +37,14 @@ int32_t Settings::Section::compare(const Object& other) const {
 bool Settings::Section::save(Storage& storage) const {
   Attributes& list = storage.getAttributes();
   list.setString("path", path_);
-  if (attributes_) list.queueObject(CString(), attributes_, IAttributeList::kNone);
+  if (attributes_) list.queueObject(CString(), attributes_.get(), IAttributeList::kNone);
   return true;
 }
 
 bool Settings::Section::load(const Storage& storage) {
   Attributes& list = storage.getAttributes();
   path_ = list.getString(CString("path"));
-  Object* loaded = list.unqueueObject(CString(), &Attributes::kClassInfo);
-  if (attributes_) attributes_->release();
-  attributes_ = static_cast<Attributes*>(loaded);
+  attributes_ = staticReferenceCast<Attributes>(list.unqueueObject(CString(), &Attributes::kClassInfo));
   return true;
 }
 
@@ -71,7 +65,6 @@ Settings::Settings(const Settings& other)
 
 Settings::~Settings() {
   enableAutoSave(false);
-  for (ISettingsObserver* o : observers_) o->release();
   observers_.clear();
 }
 
@@ -97,16 +90,16 @@ Attributes& Settings::getSectionAttributes(const String& path) {
   return section->getAttributes();
 }
 
-void Settings::addObserver(ISettingsObserver* observer) {
-  if (observer) observers_.push_back(observer);
+void Settings::addObserver(ObjectReference<ISettingsObserver> observer) {
+  if (observer) observers_.push_back(std::move(observer));
 }
 
 void Settings::notifyRestored() {
-  for (ISettingsObserver* o : observers_) o->restored(*this);
+  for (const ObjectReference<ISettingsObserver>& o : observers_) o->restored(*this);
 }
 
 void Settings::notifyFlushing() {
-  for (ISettingsObserver* o : observers_) o->flushing(*this);
+  for (const ObjectReference<ISettingsObserver>& o : observers_) o->flushing(*this);
 }
 
 void Settings::enableAutoSave(bool on) {
@@ -157,12 +150,10 @@ bool Settings::load(const Storage& storage) {
   if (!(flags_ & kCheckVersion)) version_ = static_cast<int32_t>(version);
   sections_.removeAll();
   // Sections in file order, up to the first entry that is no section.
-  while (IObject* reference = list.unqueueReference(CString())) {
-    Object* object = unknownCast<Object>(reference);
-    if (!object || !object->canCast(&Section::kClassInfo) || !sections_.add(object)) {
-      reference->release();
-      break;
-    }
+  while (auto reference = list.unqueueReference(CString())) {
+    Object* object = unknownCast<Object>(reference.get());
+    if (!object || !object->canCast(&Section::kClassInfo) || !sections_.add(object)) break;
+    reference.detach();  // the sections' reference now
   }
   return true;
 }

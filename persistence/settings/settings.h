@@ -15,11 +15,12 @@
 #include <cstdint>
 #include <list>
 
+#include "core/attributes/attributes.h"
 #include "core/containers/objectlist.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "core/text/string.h"
 
-class Attributes;
 class ISettingsObserver;
 class SignalSink;
 
@@ -45,13 +46,12 @@ class Settings : public Object {
     explicit Section(const String& path) : path_(path) {}
     /// A deep copy of the list.
     Section(const Section& other);
-    ~Section() override;
 
     const String& getPath() const { return path_; }
     /// The list, made when missing (owned by the section; lent).
     Attributes& getAttributes();
     /// The list or null (lent).
-    Attributes* findAttributes() const { return attributes_; }
+    Attributes* findAttributes() const { return attributes_.get(); }
 
     /// Another section: by path (exact text order); anything else: address order.
     int32_t compare(const Object& other) const override;
@@ -62,7 +62,7 @@ class Settings : public Object {
 
    private:
     String path_;
-    Attributes* attributes_ = nullptr;
+    ObjectReference<Attributes> attributes_;
   };
 
   /// Identity strings empty, version 1, flags kCheckName | kCheckVersion.
@@ -91,8 +91,8 @@ class Settings : public Object {
   /// The sections (lent).
   const ObjectList& getSections() const { return sections_; }
 
-  /// Appends observer, taking over the caller's reference (null ignored).
-  void addObserver(ISettingsObserver* observer);
+  /// Appends observer, which the settings hold from now on (null ignored).
+  void addObserver(ObjectReference<ISettingsObserver> observer);
   using Object::addObserver;
 
   /// On: observes the channel "Orvo.Settings" (nothing when already on);
@@ -129,6 +129,6 @@ class Settings : public Object {
   int32_t version_ = 1;
   int32_t flags_ = kCheckName | kCheckVersion;
   ObjectList sections_;
-  std::list<ISettingsObserver*> observers_;
+  std::list<ObjectReference<ISettingsObserver>> observers_;
   SignalSink* autoSave_ = nullptr;
 };

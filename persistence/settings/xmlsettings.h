@@ -51,5 +51,5 @@ class XmlSettings : public Settings {
 
  private:
   bool buildUrl();
-  Url* url_ = nullptr;
+  ObjectReference<Url> url_;
 };

@@ -10,6 +10,7 @@
 // "descend"(name, [folder=false]) and "makeUnique"([forceSuffix=false]).
 
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "persistence/urls/iurl.h"
 
 struct FileLocation;
@@ -105,7 +106,7 @@ class Url : public Object, public IUrl {
   String host_;
   String path_;
   mutable FileType fileType_;
-  mutable IStringDictionary* parameters_ = nullptr;  // owned; made on first use
+  mutable ObjectReference<IStringDictionary> parameters_;  // made on first use
 };
 
 /// A url of a resource compiled into the program: "resource:///name". It

@@ -100,8 +100,8 @@ TEST(Object, InterfaceLookup) {
 }
 
 TEST(Object, BaseOperations) {
-  auto* a = new Object;
-  auto* b = new Object;
+  auto a = makeObject<Object>();
+  auto b = makeObject<Object>();
   EXPECT_EQ(a->compare(*a), 0);
   EXPECT_EQ(a->compare(*b), -b->compare(*a));
   EXPECT_NE(a->compare(*b), 0);
@@ -120,12 +120,10 @@ TEST(Object, BaseOperations) {
   EXPECT_TRUE(copy->isClass(&Object::kClassInfo));
   EXPECT_NE(copy, a);
   copy->release();
-  a->release();
-  b->release();
 }
 
 TEST(Object, ClassTreeAndCasts) {
-  auto* c = new Circle;
+  auto c = makeObject<Circle>();
   c->radius = 5;
   EXPECT_TRUE(c->isClass(&Circle::kClassInfo));
   EXPECT_FALSE(c->isClass(&Shape::kClassInfo));
@@ -151,7 +149,7 @@ TEST(Object, ClassTreeAndCasts) {
   Names names;
   EXPECT_TRUE(c->getPropertyNames(names));
   EXPECT_EQ(names.names, (std::vector<std::string>{"radius", "area"}));
-  c->release();
+  c.release();
 
   // A non-Object and a foreign module's object give null.
   struct Foreign final : INativeObject {
@@ -191,15 +189,14 @@ TEST(Object, SignalChangedIsDeliveredLaterAndKeepsSubjectAlive) {
       if (m.getID() == Signals::kChanged) ++changes;
     }
   };
-  auto* watcher = new Watcher;
-  auto* subject = new Object;
+  auto watcher = makeObject<Watcher>();
+  auto subject = makeObject<Object>();
   subject->addObserver(watcher->asObserver());
   subject->signalChanged();
   EXPECT_EQ(watcher->changes, 0);
-  subject->release();  // pending "changed" keeps it alive
+  subject.release();  // pending "changed" keeps it alive
   EXPECT_EQ(SignalHandler::instance().pump(), 1);
   EXPECT_EQ(watcher->changes, 1);
-  watcher->release();
 }
 
 TEST(Object, DeferChangedUsesTheCoreMessage) {
@@ -210,31 +207,28 @@ TEST(Object, DeferChangedUsesTheCoreMessage) {
       EXPECT_NE(subject, nullptr);
     }
   };
-  auto* watcher = new Watcher;
-  auto* subject = new Object;
+  auto watcher = makeObject<Watcher>();
+  auto subject = makeObject<Object>();
   subject->addObserver(watcher->asObserver());
   EXPECT_EQ(GetSignalHandler()->deferChanged(subject->asSubject()), kResultOk);
   SignalHandler::instance().pump();
   EXPECT_EQ(watcher->seen, "changed");
-  subject->release();
-  watcher->release();
 }
 
 TEST(Object, DyingObjectLeavesNoStaleState) {
   // An observer that dies while still registered, or with posts pending, is
   // forgotten by the handler.
-  auto* subject = new Object;
+  auto subject = makeObject<Object>();
   auto* observer = new Object;
   subject->addObserver(observer->asObserver());
-  auto* m = new Message("ping");
-  GetSignalHandler()->post(observer->asObserver(), m, 0);
-  m->release();
+  auto m = makeObject<Message>("ping");
+  GetSignalHandler()->post(observer->asObserver(), m.get(), 0);
+  m.release();
   observer->release();
   EXPECT_FALSE(SignalHandler::instance().isAdvised(subject->asSubject(), reinterpret_cast<IObserver*>(observer)));
   EXPECT_EQ(SignalHandler::instance().pendingCount(), 0);
   Message hello("hello");
   subject->signal(hello);  // nobody left to call
-  subject->release();
 }
 
 TEST(Object, ObserverHelpers) {
@@ -242,8 +236,8 @@ TEST(Object, ObserverHelpers) {
     int count = 0;
     void notify(ISubject*, IMessage&) override { ++count; }
   };
-  auto* subject = new Object;
-  auto* counter = new Counter;
+  auto subject = makeObject<Object>();
+  auto counter = makeObject<Counter>();
   addObserverOf(subject->asUnknown(), counter->asObserver());
   addObserverOf(nullptr, counter->asObserver());
   Message m("x");
@@ -251,8 +245,6 @@ TEST(Object, ObserverHelpers) {
   removeObserverOf(subject->asUnknown(), counter->asObserver());
   subject->signal(m);
   EXPECT_EQ(counter->count, 1);
-  counter->release();
-  subject->release();
 }
 
 #include "core/object/objectreference.h"

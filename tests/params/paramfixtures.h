@@ -107,32 +107,6 @@ class TestFormatter : public ValueFormatter {
   bool normalized_;
 };
 
-/// Owns one reference to a parameter; releases it and delivers what is
-/// still pending when the test ends.
-template <class T>
-class Owned {
- public:
-  explicit Owned(T* p) : p_(p) {}
-  ~Owned() {
-    if (p_) p_->release();
-    pump();
-  }
-  Owned(const Owned&) = delete;
-  Owned& operator=(const Owned&) = delete;
-  T* operator->() const { return p_; }
-  T& operator*() const { return *p_; }
-  T* get() const { return p_; }
-  /// Gives up the reference (the test releases it itself).
-  T* take() {
-    T* p = p_;
-    p_ = nullptr;
-    return p;
-  }
-
- private:
-  T* p_;
-};
-
 class ParamTest : public ::testing::Test {
  protected:
   void SetUp() override {

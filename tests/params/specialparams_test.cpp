@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "paramfixtures.h"
 #include "params/components/commandmsg.h"
@@ -58,7 +59,7 @@ class TableHandler : public ICommandTableHandler {
 TEST_F(SpecialParamsTest, CommandButtonRunsThroughItsControllerAndResets) {
   CommandController controller;
   Recorder recorder;
-  Owned<CommandParam> p(new CommandParam("save", "File", "Save"));
+  auto p = makeObject<CommandParam>("save", "File", "Save");
   p->setController(controller.asController(), 1);
   recorder.watch(*p);
 
@@ -83,7 +84,7 @@ TEST_F(SpecialParamsTest, CommandButtonRunsThroughItsControllerAndResets) {
   EXPECT_EQ(controller.commands.back(), "File/Save?");
   EXPECT_EQ(p->getType(), ParamType::kCommand);
 
-  Owned<CommandParam> copy(static_cast<CommandParam*>(p->clone()));
+  auto copy = adoptReference<CommandParam>(static_cast<CommandParam*>(p->clone()));
   EXPECT_STREQ(copy->getCategory().str(), "File");
   EXPECT_STREQ(copy->getCommandName().str(), "Save");
   EXPECT_EQ(copy->getController(), nullptr);
@@ -93,7 +94,7 @@ TEST_F(SpecialParamsTest, CommandButtonWithoutHandlerUsesTheCommandTable) {
   TableHandler handler;
   ASSERT_TRUE(CommandTable::instance().addHandler(&handler));
   TestController plain;  // a controller without a command handler
-  Owned<CommandParam> p(new CommandParam("open", "File", "Open"));
+  auto p = makeObject<CommandParam>("open", "File", "Open");
   p->setController(plain.asController(), 0);
 
   EXPECT_FALSE(p->updateEnabled());
@@ -108,7 +109,7 @@ TEST_F(SpecialParamsTest, CommandButtonWithoutHandlerUsesTheCommandTable) {
 
 TEST_F(SpecialParamsTest, ScrollStepsPagesAndRanges) {
   Recorder recorder;
-  Owned<ScrollParam> p(new ScrollParam("scroll"));
+  auto p = makeObject<ScrollParam>("scroll");
   recorder.watch(*p);
   Variant v;
   p->getMax(v);
@@ -155,7 +156,7 @@ TEST_F(SpecialParamsTest, ScrollStepsPagesAndRanges) {
   EXPECT_EQ(recorder.count("changed"), 1);
   EXPECT_FLOAT_EQ(p->getPageSize(), 0.6f);
 
-  Owned<ScrollParam> copy(static_cast<ScrollParam*>(p->clone()));
+  auto copy = adoptReference<ScrollParam>(static_cast<ScrollParam*>(p->clone()));
   EXPECT_FLOAT_EQ(copy->getPageSize(), 0.6f);
 }
 
@@ -179,7 +180,7 @@ class TestPalette : public Object, public IPalette, public IColorStepper {
 TEST_F(SpecialParamsTest, ColourValuesTextsAndPalette) {
   TestController controller;
   Recorder recorder;
-  Owned<ColorParam> p(new ColorParam("colour"));
+  auto p = makeObject<ColorParam>("colour");
   p->setController(controller.asController(), 0);
   recorder.watch(*p);
   EXPECT_EQ(valueOf(*p), -16777216);
@@ -210,8 +211,8 @@ TEST_F(SpecialParamsTest, ColourValuesTextsAndPalette) {
   EXPECT_EQ(p->fromNormalized(v, 1.0f).asInt64(), 0x00FFFFFF);
   EXPECT_EQ(p->fromNormalized(v, -1.0f).asInt64(), 0);
 
-  TestPalette* palette = new TestPalette;
-  EXPECT_TRUE(p->setProperty("palette", Variant().setObject(static_cast<IPalette*>(palette))));
+  auto palette = makeObject<TestPalette>();
+  EXPECT_TRUE(p->setProperty("palette", Variant().setObject(static_cast<IPalette*>(palette.get()))));
   EXPECT_TRUE(p->canIncrement());
   p->increment();
   p->getColor(c);
@@ -223,17 +224,16 @@ TEST_F(SpecialParamsTest, ColourValuesTextsAndPalette) {
   EXPECT_TRUE(p->getProperty(v, "palette"));
   EXPECT_NE(v.asObject(), nullptr);
 
-  Owned<ColorParam> copy(static_cast<ColorParam*>(p->clone()));
+  auto copy = adoptReference<ColorParam>(static_cast<ColorParam*>(p->clone()));
   EXPECT_EQ(copy->getPalette(), p->getPalette());
   EXPECT_TRUE(p->setProperty("palette", Variant(3)));  // not a palette: removed
   EXPECT_EQ(p->getPalette(), nullptr);
   EXPECT_TRUE(copy->canIncrement());
-  palette->release();  // the copy still holds it
+  palette.release();  // the copy still holds it
 
-  IObjectHolder* holder = queryInterfaceOf<IObjectHolder>(copy->asParameter());
+  auto holder = queryReference<IObjectHolder>(copy->asParameter());
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(holder->getObject(), copy->getPalette());
-  holder->release();
 }
 
 class TestImage : public Object, public IImage {
@@ -251,13 +251,13 @@ class TestImage : public Object, public IImage {
 TEST_F(SpecialParamsTest, ImageProviderHoldsItsImage) {
   TestController controller;
   Recorder recorder;
-  Owned<ImageProvider> p(new ImageProvider("image"));
+  auto p = makeObject<ImageProvider>("image");
   p->setController(controller.asController(), 0);
   recorder.watch(*p);
-  TestImage* image = new TestImage;
+  auto image = makeObject<TestImage>();
 
-  p->setValue(Variant().setObject(static_cast<IObject*>(image)), true);
-  EXPECT_EQ(p->getImage(), static_cast<IImage*>(image));
+  p->setValue(Variant().setObject(static_cast<IObject*>(image.get())), true);
+  EXPECT_EQ(p->getImage(), static_cast<IImage*>(image.get()));
   // Ours, the provider's and the controller's recorded value.
   EXPECT_EQ(image->getRetainCount(), 3);
   Variant v;
@@ -269,20 +269,19 @@ TEST_F(SpecialParamsTest, ImageProviderHoldsItsImage) {
   p->toString(s);
   EXPECT_TRUE(s.isEmpty());
 
-  Owned<ImageProvider> copy(static_cast<ImageProvider*>(p->clone()));
+  auto copy = adoptReference<ImageProvider>(static_cast<ImageProvider*>(p->clone()));
   EXPECT_EQ(copy->getImage(), p->getImage());
 
   p->setValue(Variant(1), false);  // not an image: removed
   EXPECT_EQ(p->getImage(), nullptr);
-  Message m(CString("setImage"), Variant().setObject(static_cast<IObject*>(image)), Variant(1));
+  Message m(CString("setImage"), Variant().setObject(static_cast<IObject*>(image.get())), Variant(1));
   EXPECT_TRUE(p->invokeMethod(v, m));
-  EXPECT_EQ(p->getImage(), static_cast<IImage*>(image));
+  EXPECT_EQ(p->getImage(), static_cast<IImage*>(image.get()));
   p->fromString(String("1"), false);  // text makes an integer: clears the image
   EXPECT_EQ(p->getImage(), nullptr);
   pump();
   EXPECT_EQ(recorder.count("changed"), 4);
   EXPECT_EQ(controller.changedValues.size(), 2u);
-  image->release();
 }
 
 }  // namespace

@@ -111,8 +111,7 @@ TEST(XmlSettings, TheFileLiesInTheSettingsFolderNamedAfterTheSettings) {
 TEST(XmlSettings, SettingsSurviveAFlushAndARestoreThroughTheRealFile) {
   XmlSettings settings(String("RoundTrip"));
   FileGuard guard(pathOf(settings));
-  auto* observer = new CountingObserver;
-  observer->retain();
+  auto observer = makeObject<CountingObserver>();
   settings.addObserver(observer);
   EXPECT_TRUE(settings.restore());  // no file yet: fine, nothing changes
   EXPECT_EQ(observer->restoredCount, 0);
@@ -136,8 +135,7 @@ TEST(XmlSettings, SettingsSurviveAFlushAndARestoreThroughTheRealFile) {
   EXPECT_FALSE(std::filesystem::exists(configFolder() + "/tempfile"));
 
   XmlSettings again(String("RoundTrip"));
-  auto* second = new CountingObserver;
-  second->retain();
+  auto second = makeObject<CountingObserver>();
   again.addObserver(second);
   ASSERT_TRUE(again.restore());
   EXPECT_EQ(second->restoredCount, 1);
@@ -149,8 +147,6 @@ TEST(XmlSettings, SettingsSurviveAFlushAndARestoreThroughTheRealFile) {
   ASSERT_NE(recent, nullptr);
   ASSERT_EQ(recent->count(), 2);
   EXPECT_TRUE(recent->getEntry(1)->getValue().isString());
-  observer->release();
-  second->release();
 }
 
 TEST(XmlSettings, RefusedFilesLeaveTheSettingsAlone) {
@@ -189,7 +185,7 @@ TEST(XmlSettings, RefusedFilesLeaveTheSettingsAlone) {
   // A file without "name" is refused by named settings that check it and
   // taken by unnamed ones.
   Settings plain;
-  XmlList list;
+  auto list = makeObject<Attributes>();
   list->setInt64("version", 1);
   Storage storage(*list);
   Settings named(String("N"));
