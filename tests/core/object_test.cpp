@@ -273,3 +273,30 @@ TEST(ObjectReference, HoldsOneReference) {
   auto adopted = ObjectReference<Object>::adopt(o);  // takes over the creator's reference
   EXPECT_EQ(o->getRetainCount(), 1);
 }
+
+TEST(ObjectReference, ConvertsAndHandsOverWithoutCountingTwice) {
+  Clingy::destructions = 0;
+  auto made = makeObject<Clingy>();
+  EXPECT_EQ(made->getRetainCount(), 1);
+  ObjectReference<Object> shared = made;  // from a derived class: shares
+  EXPECT_EQ(made->getRetainCount(), 2);
+  ObjectReference<IObserver> observer = queryReference<IObserver>(made->asUnknown());
+  EXPECT_EQ(made->getRetainCount(), 3);
+  EXPECT_EQ(observer, made->asObserver());
+  EXPECT_EQ(queryReference<IObserver>(nullptr), nullptr);
+  observer = nullptr;
+  EXPECT_EQ(made->getRetainCount(), 2);
+
+  ObjectReference<Object> taken = std::move(made);  // moves: no count
+  EXPECT_EQ(made, nullptr);
+  EXPECT_EQ(taken->getRetainCount(), 2);
+  auto back = staticReferenceCast<Clingy>(std::move(taken));
+  EXPECT_EQ(taken, nullptr);
+  EXPECT_EQ(back, shared);
+  Clingy* raw = back.detach();  // the caller's reference now
+  EXPECT_EQ(raw->getRetainCount(), 2);
+  shared.release();
+  EXPECT_EQ(Clingy::destructions, 0);
+  adoptReference(raw).release();
+  EXPECT_EQ(Clingy::destructions, 1);
+}
