@@ -57,7 +57,7 @@ Attributes* buildTree(int& values) {
       ++values;
     }
     AttributeQueue* bands = new AttributeQueue;
-    for (int b = 0; b < 6; ++b, ++values) bands->appendValue(Variant(20.0 * (b + 1) + 0.5), 0);
+    for (int b = 0; b < 6; ++b, ++values) (void)bands->appendValue(Variant(20.0 * (b + 1) + 0.5), 0);
     Variant q;
     q.setObject(objectInterfaceOf(bands));
     comp->setAttribute("bands", q, IAttributeList::kAdopt);

@@ -20,7 +20,7 @@ class ChainedOperation : public AsyncOperation, public IAsyncCompletionHandler {
   tresult queryInterface(const UID& iid, void** out) override;
   int32_t retain() override { return AsyncOperation::retain(); }
   int32_t release() override { return AsyncOperation::release(); }
-  Object* clone() const override;
+  [[nodiscard]] Object* clone() const override;
 
   /// Forwards to the source while it runs.
   void cancel() override;

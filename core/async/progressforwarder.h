@@ -30,7 +30,7 @@ class ProgressForwarder : public Unknown, public IProgressNotify {
   void beginProgress() override;
   void endProgress() override;
   /// Null: a forwarder has no detail notifier.
-  IProgressNotify* getDetailProgress() override { return nullptr; }
+  [[nodiscard]] IProgressNotify* getDetailProgress() override { return nullptr; }
   void setText(const String& text) override;
   void setProgress(const ProgressState& state) override;
   /// The target's answer; false without a target.

@@ -45,10 +45,10 @@ class Attribute : public Object, public IAttribute {
   void setValue(const Variant& value, int32_t flags);
 
   /// Writes "id" (the name) and "value" (the value, flags 0).
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
   /// Reads the name from "id" (held by the attribute itself) and the value
   /// from "value", shared.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
 
  private:
   CString name_;

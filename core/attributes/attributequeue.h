@@ -22,7 +22,7 @@ class AttributeQueue : public ObjectArray, public IAttributeQueue {
   int32_t release() override { return ObjectArray::release(); }
 
   // IAttributeQueue
-  bool appendValue(const Variant& value, int32_t flags) override;
+  [[nodiscard]] bool appendValue(const Variant& value, int32_t flags) override;
 
   /// The element at index (lent), null outside the range.
   Attribute* getEntry(int32_t index) const { return static_cast<Attribute*>(at(index)); }

@@ -39,7 +39,7 @@ DEFINE_CLASS(Attributes, Object, "Attributes", .methods = kAttributesMethods, .n
 
 Attributes::Attributes(const Attributes& other)
     : Object(other), IAttributeList(), AttributeReader(), AttributeWriter(), items_(kGrowthStep) {
-  appendClones(other);
+  (void)appendClones(other);  // out of memory: the copy keeps what it made
 }
 
 Attributes::~Attributes() { removeAll(); }
@@ -179,7 +179,7 @@ void Attributes::copyFrom(IAttributeList* other) {
   if (native == this) return;
   if (native) {
     removeAll();
-    appendClones(*native);
+    (void)appendClones(*native);  // out of memory: the list keeps what it made
     return;
   }
   removeAll();

@@ -16,7 +16,7 @@ ObjectHashTable::ObjectHashTable(const ObjectHashTable& other)
     : Object(other), hashFunction_(other.hashFunction_), count_(other.count_) {
   for (int32_t i = 0; i < kBucketCount; ++i) {
     buckets_[i] = adoptReference(new (std::nothrow) ObjectList);
-    if (buckets_[i] && other.buckets_[i]) buckets_[i]->addAll(*other.buckets_[i], Container::kAddPointer);
+    if (buckets_[i] && other.buckets_[i]) (void)buckets_[i]->addAll(*other.buckets_[i], Container::kAddPointer);
   }
 }
 

@@ -65,7 +65,7 @@ class IClassDescription : public IUnknown {
   virtual const void* getModule() const = 0;
   /// A new instance's IObject (count 1), or null for an abstract class or a
   /// failed factory.
-  virtual IObject* createInstance() const = 0;
+  [[nodiscard]] virtual IObject* createInstance() const = 0;
 
  protected:
   ~IClassDescription() = default;
@@ -126,7 +126,7 @@ class ClassInfo final : public IClassDescription {
   const MethodRow* getMethods() const override { return methods_; }
   const PropertyRow* getProperties() const override { return properties_; }
   const void* getModule() const override;
-  IObject* createInstance() const override;
+  [[nodiscard]] IObject* createInstance() const override;
 
   const char* getName() const { return name_; }
   /// The registry key: the persistent name when set, else the name.
@@ -164,11 +164,11 @@ class ClassInfo final : public IClassDescription {
 
 /// In the class body of a creatable class: the record, getClassInfo, isClass,
 /// canCast and clone (copy construction). Leaves the access at private.
-#define DECLARE_CLASS(ClassName, ParentName)                      \
-  DECLARE_CLASS_ABSTRACT(ClassName, ParentName)                   \
- public:                                                          \
-  Object* clone() const override { return new ClassName(*this); } \
-                                                                  \
+#define DECLARE_CLASS(ClassName, ParentName)                                    \
+  DECLARE_CLASS_ABSTRACT(ClassName, ParentName)                                 \
+ public:                                                                        \
+  [[nodiscard]] Object* clone() const override { return new ClassName(*this); } \
+                                                                                \
  private:
 
 /// As DECLARE_CLASS for a class without factory or clone of its own.

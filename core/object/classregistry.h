@@ -38,7 +38,7 @@ class ITypeLibrary : public IUnknown {
   /// The name, "Native Classes" when none is set.
   virtual const char* getName() const = 0;
   /// A new iterator (count 1) over the class list in registration order.
-  virtual IClassIterator* newIterator() const = 0;
+  [[nodiscard]] virtual IClassIterator* newIterator() const = 0;
   /// Always null.
   virtual IUnknown* getReserved() const = 0;
   /// One description {row name, "", 1} per row of cls's property table to
@@ -96,7 +96,7 @@ class ClassRegistry {
   /// Marks the module started and runs the initializers in order. Stops at
   /// the first that answers false and answers false (the failed entry and
   /// those after it stay listed); true when all ran.
-  bool runInitializers();
+  [[nodiscard]] bool runInitializers();
   /// Runs the terminators, releases the objects kept until termination
   /// (newest first), makes both lists whole again for a later start, and
   /// cancels the pending messages of the kernel's own object.

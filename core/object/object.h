@@ -105,7 +105,7 @@ class Object : public Unknown, public INativeObject, public ISubject, public IOb
   /// True for the own class or any ancestor.
   virtual bool canCast(const ClassInfo* c) const { return c == &kClassInfo; }
   /// A new object of the same class (count 1).
-  virtual Object* clone() const { return new Object(*this); }
+  [[nodiscard]] virtual Object* clone() const { return new Object(*this); }
   /// Posts "changed" for this subject through the signal handler.
   virtual void signalChanged();
   /// Identity.
@@ -113,9 +113,9 @@ class Object : public Unknown, public INativeObject, public ISubject, public IOb
   /// 0 for the same object, 1 when this address is higher, -1 when lower.
   virtual int32_t compare(const Object& other) const;
   /// Reads nothing; true.
-  virtual bool load(const Storage& storage);
+  [[nodiscard]] virtual bool load(const Storage& storage);
   /// Writes nothing; true.
-  virtual bool save(Storage& storage) const;
+  [[nodiscard]] virtual bool save(Storage& storage) const;
   /// Base: false, out untouched.
   virtual bool toString(String& out, int32_t flags = 0) const;
   /// (address >> 6) & 0x1FFFFFF, modulo size; 0 when size <= 0.

@@ -68,10 +68,10 @@ class ObjectNode : public Object, public IObjectNode {
   /// changed, the reference stays with the caller) for null, a node that
   /// already has a parent, this node or one of its ancestors, or when the
   /// children cannot grow.
-  virtual bool addChild(ObjectNode* child);
+  [[nodiscard]] virtual bool addChild(ObjectNode* child);
   /// Inserts child before index (0..count); as addChild, and false for an
   /// index outside that range (the child stays parentless).
-  virtual bool insertChild(int32_t index, ObjectNode* child);
+  [[nodiscard]] virtual bool insertChild(int32_t index, ObjectNode* child);
   /// Removes child without releasing it: the tree's reference goes to the
   /// caller, and the child has no parent afterwards. False when it is none
   /// of the children.

@@ -47,10 +47,10 @@ class Archive {
   virtual bool isAnonymous() const = 0;
   /// Writes the whole list to the stream. A failure may leave part of it
   /// written.
-  virtual bool saveAttributes(const CString& rootName, const Attributes& list) = 0;
+  [[nodiscard]] virtual bool saveAttributes(const CString& rootName, const Attributes& list) = 0;
   /// Reads the stream and adds what it finds to list. A failure may leave
   /// part of it added.
-  virtual bool loadAttributes(const CString& rootName, Attributes& list) = 0;
+  [[nodiscard]] virtual bool loadAttributes(const CString& rootName, Attributes& list) = 0;
 
   int32_t getFlags() const { return flags_; }
   void setFlags(int32_t flags) { flags_ = flags; }
@@ -66,10 +66,10 @@ class Archive {
 
   /// Saves object into a new list and writes it. False when the object's
   /// save fails (nothing is written then) or writing fails.
-  bool saveObject(const CString& rootName, const Object& object);
+  [[nodiscard]] bool saveObject(const CString& rootName, const Object& object);
   /// Reads a new list and loads object from it. False when reading fails
   /// (the object is not called then) or the object's load fails.
-  bool loadObject(const CString& rootName, Object& object);
+  [[nodiscard]] bool loadObject(const CString& rootName, Object& object);
 
  private:
   int32_t flags_ = 0;

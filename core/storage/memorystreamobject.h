@@ -36,7 +36,7 @@ class MemoryStreamObject : public Unknown, public IMemoryStream {
   void* getData() const override { return stream_.getData(); }
   int32_t getLength() const override { return stream_.getLength(); }
   bool setLength(int32_t n) override { return stream_.setLength(n); }
-  bool allocate(int32_t n) override { return stream_.allocate(n); }
+  [[nodiscard]] bool allocate(int32_t n) override { return stream_.allocate(n); }
 
   /// The embedded stream (lent).
   Core::IO::MemoryStream& getStream() { return stream_; }

@@ -98,12 +98,13 @@ tresult Component::queryInterface(const UID& iid, void** out) {
 // --- Object --------------------------------------------------------------------------
 
 bool Component::load(const Storage& storage) {
-  if (params_.countParameters() > 0) params_.load(storage);
+  // A component answers true whatever its parameters made of the storage.
+  if (params_.countParameters() > 0) (void)params_.load(storage);
   return true;
 }
 
 bool Component::save(Storage& storage) const {
-  if (params_.countParameters() > 0) params_.save(storage);
+  if (params_.countParameters() > 0) (void)params_.save(storage);
   return true;
 }
 
@@ -232,7 +233,7 @@ bool Component::saveIdentity(Storage& storage) const {
   if (!getName().isEmpty()) list.setString(CString("name"), getName());
   if (hasUID()) {
     Boxed::UID box(getUID());
-    list.storeObject(CString("uniqueID"), &box, true);
+    (void)list.storeObject(CString("uniqueID"), &box, true);  // a box always saves
   }
   return true;
 }
@@ -280,12 +281,12 @@ bool Component::loadChildren(const Storage& storage, bool loadMissing) {
     Attributes* childList = unknownCast<Attributes>(stored);
     if (childList) {
       Storage childStorage(*childList, storage.getArchive());
-      child->load(childStorage);
+      (void)child->load(childStorage);  // each child as far as it goes
     } else if (loadMissing) {
       auto empty = adoptReference(new (std::nothrow) Attributes);
       if (!empty) continue;
       Storage childStorage(*empty, storage.getArchive());
-      child->load(childStorage);
+      (void)child->load(childStorage);
     }
   }
   return true;

@@ -57,8 +57,8 @@ class Component : public ObjectNode,
 
   // --- Object ---
   /// The parameters' values, when there are parameters. True.
-  bool load(const Storage& storage) override;
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool load(const Storage& storage) override;
+  [[nodiscard]] bool save(Storage& storage) const override;
   /// The title, or the name when the title is empty. True.
   bool toString(String& out, int32_t flags = 0) const override;
   /// The application theme (lent), null before one is loaded.
@@ -85,7 +85,7 @@ class Component : public ObjectNode,
   void paramEdit(IParameter* parameter, bool begin) override;
 
   // --- IViewFactory: no views in the base ---
-  IUnknown* createView(const CString& name, const Variant& data, const Rect& bounds) override;
+  [[nodiscard]] IUnknown* createView(const CString& name, const Variant& data, const Rect& bounds) override;
 
   // --- ICommandHandler ---
   /// True exactly when the component has children.
@@ -114,7 +114,7 @@ class Component : public ObjectNode,
   /// not a member embedded in the component. A name already registered
   /// keeps its first object in lookups. False for null or when memory runs
   /// out.
-  bool addObject(const CString& name, IObject* object);
+  [[nodiscard]] bool addObject(const CString& name, IObject* object);
   /// The direct child of that name when it is a Component (lent), or null.
   Component* findChildComponent(const String& name) const;
 

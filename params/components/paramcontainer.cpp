@@ -110,7 +110,7 @@ ParamContainer::ParamContainer(const ParamContainer& other)
     ParamGroup* mine = addGroup(group->name);
     if (!mine) continue;
     for (IParameter* p : group->parameters)
-      if (IParameter* copy = copyOf(p)) mine->append(copy);
+      if (IParameter* copy = copyOf(p)) (void)mine->append(copy);  // out of memory: the group stays short
   }
   // Aliases standing for a parameter of other now stand for its copy; none
   // of them tells a controller about it while being re-pointed.

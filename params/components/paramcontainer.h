@@ -83,7 +83,7 @@ class ParamContainer : public Object, public IController {
   IAliasParam* addAlias(const CString& name, int32_t tag);
   /// Adopts p (retained) with tag and appends it to the main list; false
   /// (nothing kept) for null or when the list cannot grow.
-  bool addParameter(IParameter* p, int32_t tag);
+  [[nodiscard]] bool addParameter(IParameter* p, int32_t tag);
 
   // --- lookups (lent answers, null when nothing is found) ---
   /// "@group[index]" picks a group entry; any other text is a name in the
@@ -112,10 +112,10 @@ class ParamContainer : public Object, public IController {
 
   /// Stores the value of every storable (kStorable) parameter of the main
   /// list. True.
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
   /// Restores every storable parameter of the main list that the list
   /// holds, with update. True.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
 
   // IController
   int32_t countParameters() const override { return parameters_.count(); }

@@ -33,7 +33,7 @@ class RuntimeEnvironment : public Component, public IHostAppInfoProvider, public
   static void registerRuntime();
   /// The initializer: the root's initialize with its own IComponent as the
   /// context; true when that answers 0 (a failing child stops the start-up).
-  static bool initializeRuntime();
+  [[nodiscard]] static bool initializeRuntime();
   /// The terminator: terminate, then "destroyed" signalled at once to the
   /// root's observers, then every child removed and released.
   static void terminateRuntime();
@@ -55,7 +55,7 @@ class RuntimeEnvironment : public Component, public IHostAppInfoProvider, public
   /// Publishes the root's scripting interface in the object table under the
   /// application id and under "hostapp", so both names reach it. False
   /// without an application id.
-  bool publish();
+  [[nodiscard]] bool publish();
   /// Withdraws both entries (those that still name the root).
   void unpublish();
 

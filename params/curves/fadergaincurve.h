@@ -19,7 +19,7 @@ class FaderGainCurve : public ParamCurve, public IGainLaw, public IScaleMarks {
   FaderGainCurve() = default;
   FaderGainCurve(const FaderGainCurve& other) : ParamCurve(other), IGainLaw(), IScaleMarks() {}
 
-  Object* clone() const override { return new FaderGainCurve(*this); }
+  [[nodiscard]] Object* clone() const override { return new FaderGainCurve(*this); }
 
   /// IGainLaw, IScaleMarks, IParamCurve (each retained), then Object's.
   tresult queryInterface(const UID& iid, void** out) override;

@@ -14,7 +14,7 @@ class FaderScaleCurve : public InterpolatorCurve, public IScaleMarks {
       : InterpolatorCurve(std::move(interpolator)) {}
   FaderScaleCurve(const FaderScaleCurve& other) : InterpolatorCurve(other), IScaleMarks() {}
 
-  Object* clone() const override { return new FaderScaleCurve(*this); }
+  [[nodiscard]] Object* clone() const override { return new FaderScaleCurve(*this); }
 
   /// IScaleMarks, IParamCurve (each retained), then Object's.
   tresult queryInterface(const UID& iid, void** out) override;

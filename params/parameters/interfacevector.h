@@ -19,7 +19,7 @@ class InterfaceVector {
   }
   InterfaceVector& operator=(const InterfaceVector&) = delete;
   /// Releases every element.
-  ~InterfaceVector() { setCapacity(0); }
+  ~InterfaceVector() { removeAll(); }
 
   int32_t count() const { return count_; }
   int32_t getCapacity() const { return capacity_; }
@@ -29,7 +29,7 @@ class InterfaceVector {
 
   /// Appends item (retained); false for null or when the storage cannot
   /// grow.
-  bool add(I* item) {
+  [[nodiscard]] bool add(I* item) {
     if (!item) return false;
     if (count_ == capacity_ && !setCapacity(count_ + 1)) return false;
     items_[count_++].assign(item);
@@ -47,12 +47,12 @@ class InterfaceVector {
     return false;
   }
   /// Releases every element and frees the storage.
-  void removeAll() { setCapacity(0); }
+  void removeAll() { (void)setCapacity(0); }  // freeing never fails
 
   /// Rounds n up to the growth step; 0 or less frees everything. Elements
   /// beyond a smaller capacity are released, first to last. False when
   /// memory runs out (nothing changes).
-  bool setCapacity(int32_t n) {
+  [[nodiscard]] bool setCapacity(int32_t n) {
     if (n <= 0) {
       ObjectReference<I>* old = std::exchange(items_, nullptr);
       int32_t oldCount = std::exchange(count_, 0);

@@ -38,7 +38,7 @@ class MultiParamProxyHandler : public Object, public IParameterController {
   IParameter* getMaster() const { return master_.get(); }
   /// Retains and observes target, then schedules a sync. False for null or
   /// when memory runs out.
-  bool addTarget(IParameter* target);
+  [[nodiscard]] bool addTarget(IParameter* target);
   int32_t countTargets() const { return targets_.count(); }
   void setMode(int32_t mode) { mode_ = mode; }
   int32_t getMode() const { return mode_; }

@@ -53,7 +53,7 @@ class JsonArchive::Reader : public Object, public IAttributeHandler {
 
   /// Adds a new container under name (8-bit) to the top container, or to
   /// the target when the stack is empty, and opens it.
-  bool open(bool isObject, const char* name);
+  [[nodiscard]] bool open(bool isObject, const char* name);
   bool close();
   void finishList(Attributes& list, int32_t depth);
   /// The object that list describes, loaded, or null when the

@@ -20,5 +20,5 @@ class UBJsonArchive : public JsonArchive {
   [[nodiscard]] ObjectReference<IAttributeHandler> createWriter() override;
 
  protected:
-  tresult parse(IAttributeHandler& handler) override;
+  [[nodiscard]] tresult parse(IAttributeHandler& handler) override;
 };

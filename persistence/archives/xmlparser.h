@@ -35,7 +35,7 @@ class XmlParser : public Unknown, public IXmlHandler {
   /// boolean option; detaches the handler afterwards. Answers the parser's
   /// result (kResultOk for a well-formed document every event accepted),
   /// kOutOfMemory when no parser could be made.
-  tresult parse(IStream* stream, bool option);
+  [[nodiscard]] tresult parse(IStream* stream, bool option);
 
  private:
   ObjectReference<IXmlParser> parser_;

@@ -34,8 +34,8 @@ class CStringDictionary : public Object, public ICStringDictionary {
   /// Another CStringDictionary: same count and byte-equal keys and values in
   /// order; anything else: identity.
   bool equals(const Object& other) const override;
-  bool load(const Storage& storage) override;
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool load(const Storage& storage) override;
+  [[nodiscard]] bool save(Storage& storage) const override;
 
  private:
   ObjectReference<ICStringDictionary> dictionary_;

@@ -52,9 +52,9 @@ class StringDictionary : public Object, public IStringDictionary {
   /// Removes all entries, then appends the key and value of every
   /// Association queued under the empty name (other objects are skipped);
   /// true.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
   /// Queues one Association per entry under the empty name; true.
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
 
  private:
   ObjectReference<IStringDictionary> dictionary_;

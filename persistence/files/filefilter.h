@@ -46,7 +46,7 @@ class FileFilter : public StorableObject, public IFileFilter {
 
     /// "name", "key", "include", "exclude" as texts; a missing one keeps the
     /// field. True.
-    bool load(const Storage& storage) override;
+    [[nodiscard]] bool load(const Storage& storage) override;
     /// Whether the item is wanted for the current variables.
     bool isWanted() const;
   };
@@ -80,7 +80,7 @@ class FileFilter : public StorableObject, public IFileFilter {
 
   /// Reads "filtermode" and the items (see above). The lists of the mode
   /// read are replaced, those of the other mode kept. True.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
 
   int32_t getFilterMode() const { return filterMode_; }
 

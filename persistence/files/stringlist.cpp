@@ -22,7 +22,7 @@ String StringList::getStringAt(int32_t index) const {
 }
 
 bool StringList::save(Storage& storage) const {
-  storage.getAttributes().queueObjects(CString(), &items_);
+  (void)storage.getAttributes().queueObjects(CString(), &items_);  // the list saves what fits
   return true;
 }
 

@@ -85,7 +85,8 @@ Attributes& Settings::getSectionAttributes(const String& path) {
   Section* section = findSection(path);
   if (!section) {
     section = new Section(path);
-    sections_.addSorted(section);
+    // Out of memory the section stays unlisted, and alive: the answer must hold.
+    (void)sections_.addSorted(section);
   }
   return section->getAttributes();
 }
@@ -159,7 +160,7 @@ bool Settings::load(const Storage& storage) {
 }
 
 void Settings::notify(ISubject*, IMessage& message) {
-  if (message.getID() == kAutoSaveMessage) flush();
+  if (message.getID() == kAutoSaveMessage) (void)flush();  // nobody to tell: the next save tries again
 }
 
 bool Settings::invokeMethod(Variant& result, IMessage& message) {

@@ -56,9 +56,9 @@ class Settings : public Object {
     /// Another section: by path (exact text order); anything else: address order.
     int32_t compare(const Object& other) const override;
     /// "path", then the list (when there is one) queued under the empty name.
-    bool save(Storage& storage) const override;
+    [[nodiscard]] bool save(Storage& storage) const override;
     /// "path", and the first list queued under the empty name (or none).
-    bool load(const Storage& storage) override;
+    [[nodiscard]] bool load(const Storage& storage) override;
 
    private:
     String path_;
@@ -104,14 +104,14 @@ class Settings : public Object {
   static void requestAutoSave();
 
   /// Reads the settings from their file. Base: false.
-  virtual bool restore();
+  [[nodiscard]] virtual bool restore();
   /// Writes the settings to their file. Base: false.
-  virtual bool flush();
+  [[nodiscard]] virtual bool flush();
 
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
   /// False, with the sections untouched, when the name, version or language
   /// in the list is refused by the flags.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
 
   /// "AutoSaveSettings" calls flush; other messages are ignored.
   void notify(ISubject* subject, IMessage& message) override;

@@ -45,11 +45,11 @@ class XmlSettings : public Settings {
   /// "Settings") and tells the observers; false, with the settings and
   /// observers untouched, when it cannot be read, does not parse or is
   /// refused (name, version, language).
-  bool restore() override;
+  [[nodiscard]] bool restore() override;
   /// Tells the observers, then writes the file as described above.
-  bool flush() override;
+  [[nodiscard]] bool flush() override;
 
  private:
-  bool buildUrl();
+  [[nodiscard]] bool buildUrl();
   ObjectReference<Url> url_;
 };

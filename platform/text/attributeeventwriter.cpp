@@ -24,7 +24,7 @@ int32_t AttributeEventWriter::retain() { return ++count_; }
 int32_t AttributeEventWriter::release() {
   int32_t n = --count_;
   if (n == 0) {
-    if (!failed_) flush();
+    if (!failed_) (void)flush();  // a destructor has nobody to tell
     delete this;
   }
   return n;

@@ -73,7 +73,7 @@ inline tresult noInterface(void** out) {
 
 /// Asks u for interface I. Answers a retained pointer or null (also for null u).
 template <class I>
-I* queryInterfaceOf(IUnknown* u) {
+[[nodiscard]] I* queryInterfaceOf(IUnknown* u) {
   if (!u) return nullptr;
   void* out = nullptr;
   if (u->queryInterface(I::iid, &out) != kResultOk) return nullptr;

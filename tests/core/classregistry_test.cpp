@@ -203,7 +203,7 @@ TEST(ClassRegistry, SingletonsLiveByWhenTheyWereMade) {
   auto* registry = new ClassRegistry;
   registry->addSingleton(adoptReference((new Tracked("early", &log))->asUnknown()));
   registry->keepUntilExit(adoptReference((new Tracked("settings", &log))->asUnknown()));
-  registry->runInitializers();
+  (void)registry->runInitializers();
   registry->addSingleton(adoptReference((new Tracked("late1", &log))->asUnknown()));
   registry->addSingleton(adoptReference((new Tracked("late2", &log))->asUnknown()));
   registry->keepUntilExit(adoptReference((new Tracked("settings2", &log))->asUnknown()));
@@ -237,7 +237,7 @@ int Service::made = 0;
 }  // namespace
 
 TEST(ClassRegistry, SingletonPartClearsTheInstance) {
-  ClassRegistry::instance().runInitializers();
+  (void)ClassRegistry::instance().runInitializers();
   Service& first = Service::instance();
   EXPECT_EQ(&Service::instance(), &first);
   EXPECT_EQ(Service::made, 1);

@@ -54,8 +54,8 @@ TYPED_TEST(ContainerTest, RemoveAllReleasesOnlyOwnedElements) {
   auto b = makeObject<Probe>(2);
   {
     TypeParam borrowed;
-    borrowed.add(a);
-    borrowed.add(b.get());
+    (void)borrowed.add(a);
+    (void)borrowed.add(b.get());
     borrowed.removeAll();
     EXPECT_TRUE(borrowed.isEmpty());
   }
@@ -63,8 +63,8 @@ TYPED_TEST(ContainerTest, RemoveAllReleasesOnlyOwnedElements) {
   {
     TypeParam owning;
     owning.setOwnsElements(true);
-    owning.add(a);
-    owning.add(b.get());
+    (void)owning.add(a);
+    (void)owning.add(b.get());
     EXPECT_TRUE(owning.remove(b.get()));  // handed back, not released
     EXPECT_FALSE(owning.remove(b.get()));
     EXPECT_EQ(Probe::destroyed, 0);
@@ -80,7 +80,7 @@ TYPED_TEST(ContainerTest, SavedAndLoadedThroughStorageKeepsOrderAndOwnership) {
   Probe::destroyed = 0;
   auto source = makeObject<TypeParam>();
   source->setOwnsElements(true);
-  for (int k : {3, 1, 2}) source->add(new Probe(k));
+  for (int k : {3, 1, 2}) (void)source->add(new Probe(k));
   auto list = makeObject<Attributes>();
   {
     Storage storage(*list);
@@ -107,9 +107,9 @@ TYPED_TEST(ContainerTest, SavedAndLoadedThroughStorageKeepsOrderAndOwnership) {
 TYPED_TEST(ContainerTest, ScriptFindsByTextAndIteratesWhileHoldingTheContainer) {
   auto c = makeObject<TypeParam>();
   c->setOwnsElements(true);
-  c->add(new Probe(1, "left"));
+  (void)c->add(new Probe(1, "left"));
   auto* right = new Probe(2, "right");
-  c->add(right);
+  (void)c->add(right);
 
   Variant result;
   Message byText("findEqual", Variant("right"));
@@ -135,9 +135,9 @@ TYPED_TEST(ContainerTest, ScriptFindsByTextAndIteratesWhileHoldingTheContainer) 
 TEST(ObjectArray, GrowsByItsStepAndReportsWhenItCannot) {
   ObjectArray a;
   a.setOwnsElements(true);
-  for (int i = 0; i < 10; ++i) a.add(new Probe(i));
+  for (int i = 0; i < 10; ++i) (void)a.add(new Probe(i));
   EXPECT_EQ(a.getCapacity(), 10);
-  a.add(new Probe(10));
+  (void)a.add(new Probe(10));
   EXPECT_EQ(a.getCapacity(), 20);
 
   // A step whose storage cannot be allocated: the add is refused and the
@@ -160,8 +160,8 @@ TEST(ObjectArray, InsertAtChecksTheRangeAndCopiesCloneTheElements) {
   a.setOwnsElements(true);
   auto* first = new Probe(1);
   auto* last = new Probe(3);
-  a.add(first);
-  a.add(last);
+  (void)a.add(first);
+  (void)a.add(last);
   auto outside = makeObject<Probe>(9);
   EXPECT_FALSE(a.insertAt(3, outside.get()));
   EXPECT_FALSE(a.insertAt(-1, outside.get()));
@@ -200,8 +200,8 @@ TEST(ObjectArray, CopiesOfNonOwningContainersShareTheElements) {
 TEST(ObjectArrayIterator, StepsBothWaysAndComesBackIntoRange) {
   ObjectArray a;
   Probe p1(1), p2(2);
-  a.add(&p1);
-  a.add(&p2);
+  (void)a.add(&p1);
+  (void)a.add(&p2);
   ObjectArrayIterator it(a);
   EXPECT_EQ(it.next(), &p1);
   EXPECT_EQ(it.next(), &p2);
@@ -220,9 +220,9 @@ TEST(ObjectArrayIterator, StepsBothWaysAndComesBackIntoRange) {
 TEST(ObjectList, RemovingTheNextElementMovesTheActiveIteratorOn) {
   ObjectList list;
   Probe a(1), b(2), c(3);
-  list.add(&a);
-  list.add(&b);
-  list.add(&c);
+  (void)list.add(&a);
+  (void)list.add(&b);
+  (void)list.add(&c);
   Iterator* active = list.newIterator();
   Iterator* second = list.newIterator();
   EXPECT_EQ(active->next(), &a);
@@ -235,7 +235,7 @@ TEST(ObjectList, RemovingTheNextElementMovesTheActiveIteratorOn) {
   second->release();
   active->release();
   // The next iterator made becomes the active one.
-  list.add(&a);
+  (void)list.add(&a);
   Iterator* next = list.newIterator();
   EXPECT_EQ(list.getActiveIterator(), static_cast<ObjectListIterator*>(next));
   next->release();
@@ -288,7 +288,7 @@ TEST(ObjectHashTable, CloneHasBucketsOfItsOwn) {
   Probe p(1);
   ObjectList* bucket = table->getBucket(table->bucketOf(p));
   ASSERT_NE(bucket, nullptr);
-  bucket->add(&p);
+  (void)bucket->add(&p);
   auto* copy = static_cast<ObjectHashTable*>(table->clone());
   ObjectList* copied = copy->getBucket(copy->bucketOf(p));
   EXPECT_NE(copied, bucket);

@@ -27,7 +27,7 @@ std::vector<int> keysOf(const Container& c) {
 ObjectArray* probes(std::initializer_list<int> keys) {
   auto* array = new ObjectArray;
   array->setOwnsElements(true);
-  for (int k : keys) array->add(new Probe(k, ("probe " + std::to_string(k)).c_str()));
+  for (int k : keys) (void)array->add(new Probe(k, ("probe " + std::to_string(k)).c_str()));
   return array;
 }
 
@@ -87,7 +87,7 @@ TEST(ObjectLists, ADamagedEntryMakesLoadingFailButKeepsWhatLoaded) {
     ASSERT_TRUE(list.saveObjects("rooms", rooms));
     c.damage(list);
     ObjectArray* more = probes({5});
-    list.saveObjects("rooms", more);  // a good entry behind the damage
+    (void)list.saveObjects("rooms", more);  // a good entry behind the damage
     ObjectArray loaded;
     EXPECT_FALSE(list.loadObjects("rooms", &loaded, &Probe::kClassInfo)) << c.what;
     std::vector<int> keys = keysOf(loaded);

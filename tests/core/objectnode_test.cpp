@@ -22,10 +22,10 @@ struct Tree {
     output = new ObjectNode(text("output"));
     gain = new ObjectNode(text("gain"));
     x = new ObjectNode(text("x"));
-    root->addChild(input);
-    root->addChild(output);
-    input->addChild(gain);
-    input->addChild(x);
+    (void)root->addChild(input);
+    (void)root->addChild(output);
+    (void)input->addChild(gain);
+    (void)input->addChild(x);
   }
   ObjectReference<ObjectNode> root;
   ObjectNode *input, *output, *gain, *x;  ///< lent: the tree holds them
@@ -47,7 +47,7 @@ TEST(ObjectNode, PathsUpAndDown) {
 
   auto anonymous = makeObject<ObjectNode>();
   auto* leaf = new ObjectNode(text("leaf"));
-  anonymous->addChild(leaf);
+  (void)anonymous->addChild(leaf);
   EXPECT_FALSE(leaf->getPath(path));
   EXPECT_TRUE(path.equals(text("/leaf")));  // the part built so far
 }
@@ -82,7 +82,7 @@ TEST(ObjectNode, AddingAndRemovingChildrenMovesTheReference) {
 TEST(ObjectNode, SurvivingChildrenForgetTheirDeadParent) {
   auto* parent = new ObjectNode(text("parent"));
   auto* child = new ObjectNode(text("child"));
-  parent->addChild(child);
+  (void)parent->addChild(child);
   child->retain();  // kept elsewhere
   parent->release();
   EXPECT_EQ(child->getParent(), nullptr);
@@ -92,7 +92,7 @@ TEST(ObjectNode, SurvivingChildrenForgetTheirDeadParent) {
 
   auto* again = new ObjectNode(text("again"));
   auto* kept = new ObjectNode(text("kept"));
-  again->addChild(kept);
+  (void)again->addChild(kept);
   kept->retain();
   again->removeAllChildren();
   EXPECT_EQ(again->countChildren(), 0);

@@ -131,7 +131,7 @@ TEST_F(ComponentTest, ScriptingMethods) {
   auto root = adoptReference<Component>(makeComponent("root"));
   LoggingComponent* child = new LoggingComponent("c", &log);
   child->handles = true;
-  root->addChild(child);
+  (void)root->addChild(child);
   IParameter* p = root->getParams().addInteger(0, 1, "p", 0);
 
   Variant result;
@@ -162,9 +162,9 @@ TEST_F(ComponentTest, CommandsRunDownToChildrenWithCategories) {
   LoggingComponent* first = new LoggingComponent("first", &log);
   LoggingComponent* second = new LoggingComponent("second", &log);
   second->handles = true;
-  root->addChild(leaf);
-  root->addChild(first);
-  root->addChild(second);
+  (void)root->addChild(leaf);
+  (void)root->addChild(first);
+  (void)root->addChild(second);
   EXPECT_FALSE(leaf->checkCommandCategory("any"));
   EXPECT_TRUE(root->checkCommandCategory("any"));
   CommandMsg command;
@@ -179,10 +179,10 @@ TEST_F(ComponentTest, CommandsRunDownToChildrenWithCategories) {
 TEST_F(ComponentTest, FailingInitializeUnwinds) {
   std::vector<std::string> log;
   auto root = adoptReference<Component>(makeComponent("root"));
-  root->addChild(new LoggingComponent("one", &log));
-  root->addChild(new LoggingComponent("two", &log));
-  root->addChild(new LoggingComponent("three", &log, kNotImplemented));
-  root->addChild(new LoggingComponent("four", &log));
+  (void)root->addChild(new LoggingComponent("one", &log));
+  (void)root->addChild(new LoggingComponent("two", &log));
+  (void)root->addChild(new LoggingComponent("three", &log, kNotImplemented));
+  (void)root->addChild(new LoggingComponent("four", &log));
   auto context = makeObject<Object>();
   EXPECT_EQ(root->initialize(context->asUnknown()), kNotImplemented);
   EXPECT_EQ(log, (std::vector<std::string>{"init one", "init two", "init three", "term two", "term one"}));
@@ -191,8 +191,8 @@ TEST_F(ComponentTest, FailingInitializeUnwinds) {
 
   auto good = adoptReference<Component>(makeComponent("good"));
   log.clear();
-  good->addChild(new LoggingComponent("x", &log));
-  good->addChild(new LoggingComponent("y", &log));
+  (void)good->addChild(new LoggingComponent("x", &log));
+  (void)good->addChild(new LoggingComponent("y", &log));
   EXPECT_EQ(good->initialize(context->asUnknown()), kResultOk);
   EXPECT_EQ(good->getContext(), context->asUnknown());
   EXPECT_TRUE(good->canTerminate());
@@ -248,8 +248,8 @@ TEST_F(ComponentTest, ChildrenInArchives) {
   auto root = adoptReference<Component>(makeComponent("root"));
   Component* a = makeComponent("a");
   Component* empty = makeComponent("empty");
-  root->addChild(a);
-  root->addChild(empty);
+  (void)root->addChild(a);
+  (void)root->addChild(empty);
   IParameter* pa = a->getParams().addInteger(0, 10, "level", 0);
   pa->setFlag(ParamFlags::kStorable, true);
   pa->setValue(Variant(7), false);
@@ -337,7 +337,7 @@ TEST_F(ComponentTest, NamedObjectsStayWhileRegistered) {
 TEST_F(ComponentTest, PropertyChangeSignals) {
   auto c = adoptReference<Component>(makeComponent("c"));
   Component* child = makeComponent("speaker 1");
-  c->addChild(child);
+  (void)c->addChild(child);
   struct Listener : public Object {
     std::vector<std::string> heard;
     void notify(ISubject*, IMessage& m) override {
@@ -354,13 +354,13 @@ TEST_F(ComponentTest, PropertyChangeSignals) {
 TEST_F(ComponentTest, ClonesOwnTheirParametersAndDieInAnyOrder) {
   for (int order = 0; order < 2; ++order) {
     Component* source = makeComponent("src", "Source");
-    source->addChild(makeComponent("child"));
+    (void)source->addChild(makeComponent("child"));
     IParameter* level = source->getParams().addInteger(0, 10, "level", 1);
     level->setValue(Variant(2), false);
     IAliasParam* alias = source->getParams().addAlias("levelAlias", 2);
     alias->setOriginal(level);
     auto named = makeObject<Object>();
-    source->addObject("named", static_cast<IObject*>(named.get()));
+    (void)source->addObject("named", static_cast<IObject*>(named.get()));
     named.release();
 
     auto* copy = static_cast<Component*>(source->clone());

@@ -48,7 +48,7 @@ TEST_F(ComponentFactoryRegistryTest, CreatesByExactNameFirstRegistrationWins) {
 
 TEST_F(ComponentFactoryRegistryTest, FallbacksServeUnknownNamesInOrder) {
   ComponentFactoryRegistry registry;
-  registry.addFactory("Known", &makeNothing);
+  (void)registry.addFactory("Known", &makeNothing);
   EXPECT_EQ(registry.createComponent("Fallback", nullptr), nullptr);  // the list starts empty
   ASSERT_TRUE(registry.addFallbackFactory(&makeNothing));
   ASSERT_TRUE(registry.addFallbackFactory(&makeFallback));

@@ -20,9 +20,9 @@ TEST_F(MultiParamProxyHandlerTest, CombinesTargetsAfterThePostAndDistributes) {
   t1->setValue(Variant(2), false);
   t2->setValue(Variant(7), false);
   t3->setValue(Variant(5), false);
-  handler->addTarget(t1->asParameter());
-  handler->addTarget(t2->asParameter());
-  handler->addTarget(t3->asParameter());
+  (void)handler->addTarget(t1->asParameter());
+  (void)handler->addTarget(t2->asParameter());
+  (void)handler->addTarget(t3->asParameter());
   pump();
   Variant v;
   EXPECT_EQ(master->getValue(v).asInt64(), 7);

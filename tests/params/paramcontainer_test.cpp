@@ -42,7 +42,7 @@ struct Fixture {
     for (int i = 0; i < 2; ++i) {
       IntParam* p = new IntParam(0, 10, i == 0 ? "g0" : "g1");
       p->setController(controller.asController(), 10 + i);
-      g->append(p->asParameter());
+      (void)g->append(p->asParameter());
       inGroup[i] = p->asParameter();
       p->release();
     }
@@ -223,7 +223,7 @@ TEST_F(ParamContainerTest, SavesAndRestoresStorableValues) {
   ParamGroup* g = c.addGroup("g");
   auto grouped = makeObject<IntParam>(0, 10, "grouped");
   grouped->setFlag(ParamFlags::kStorable, true);
-  g->append(grouped->asParameter());
+  (void)g->append(grouped->asParameter());
   grouped.release();
 
   auto list = makeObject<Attributes>();
@@ -287,7 +287,7 @@ TEST_F(ParamContainerTest, CopiesShareNothingAndDieInAnyOrder) {
     IAliasParam* alias = source->addAlias("alias", 2);
     alias->setOriginal(a);
     ParamGroup* g = source->addGroup("g");
-    g->append(a);  // in the main list and in the group
+    (void)g->append(a);  // in the main list and in the group
     auto outside = makeObject<IntParam>(0, 5, "outside");
     IAliasParam* outer = source->addAlias("outer", 3);
     outer->setOriginal(outside->asParameter());

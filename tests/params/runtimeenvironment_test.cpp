@@ -165,8 +165,8 @@ TEST_F(RuntimeRoot, KernelFunctionsRunTheTree) {
 
   // A child that fails stops the start-up.
   std::vector<std::string> failing;
-  root.addChild(new Recorder(u"Good", failing));
-  root.addChild(new Recorder(u"Bad", failing, kResultFalse));
+  (void)root.addChild(new Recorder(u"Good", failing));
+  (void)root.addChild(new Recorder(u"Bad", failing, kResultFalse));
   EXPECT_FALSE(RuntimeEnvironment::initializeRuntime());
   EXPECT_EQ(failing, (std::vector<std::string>{"init with context", "init with context", "term"}));
 }
@@ -174,7 +174,7 @@ TEST_F(RuntimeRoot, KernelFunctionsRunTheTree) {
 TEST_F(RuntimeRoot, CommandsFromTheTableGoDownTheTree) {
   RuntimeEnvironment& root = RuntimeEnvironment::instance();
   std::vector<std::string> log;
-  root.addChild(new Recorder(u"Application", log));
+  (void)root.addChild(new Recorder(u"Application", log));
   CommandTable table;
   ASSERT_TRUE(table.addHandler(static_cast<ICommandTableHandler*>(&root)));
   CommandDescription about;

@@ -90,7 +90,9 @@ Variant objectValue(Object* o) {
 void adopt(Attributes& list, const char* name, Object* object) {
   list.setAttribute(name, objectValue(object), IAttributeList::kAdopt);
 }
-void append(AttributeQueue& queue, Object* object) { queue.appendValue(objectValue(object), IAttributeList::kAdopt); }
+void append(AttributeQueue& queue, Object* object) {
+  (void)queue.appendValue(objectValue(object), IAttributeList::kAdopt);
+}
 
 std::unique_ptr<JsonArchive> makeArchive(bool binary, IStream* stream, int32_t flags,
                                          const ClassInfo* objectClass = nullptr) {
@@ -144,15 +146,15 @@ void fillSample(Attributes& list) {
   adopt(list, "sub", sub);
   adopt(list, "none", new AttributeQueue);
   AttributeQueue* queue = new AttributeQueue;
-  queue->appendValue(Variant(int64_t(1)), 0);
-  queue->appendValue(Variant(2.5), 0);
-  queue->appendValue(Variant("three"), 0);
-  queue->appendValue(Variant(), 0);
+  (void)queue->appendValue(Variant(int64_t(1)), 0);
+  (void)queue->appendValue(Variant(2.5), 0);
+  (void)queue->appendValue(Variant("three"), 0);
+  (void)queue->appendValue(Variant(), 0);
   Attributes* element = new Attributes;
   element->setInt64("c", 3);
   append(*queue, element);
   AttributeQueue* inner = new AttributeQueue;
-  inner->appendValue(Variant(int64_t(7)), 0);
+  (void)inner->appendValue(Variant(int64_t(7)), 0);
   append(*queue, inner);
   append(*queue, new AttributeQueue);
   adopt(list, "queue", queue);

@@ -17,7 +17,7 @@ class PlugInManager final : public IPlugInManager {
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
 
-  tresult createInstance(const UID& classId, const UID& interfaceId, void** out) override;
+  [[nodiscard]] tresult createInstance(const UID& classId, const UID& interfaceId, void** out) override;
 
   /// Enters a class; a class entered before keeps its first factory
   /// (kResultFalse). kInvalidArgument for a null factory.

@@ -375,7 +375,7 @@ TEST(XmlWriter, StructureErrorsAndFailedWritesAreReported) {
     XmlBytes out;
     out.limit_ = 10;  // the stream takes less than the declaration
     IXmlWriter* w = CreateXmlWriter();
-    w->beginDocument(&out, TextEncoding::UTF8);
+    (void)w->beginDocument(&out, TextEncoding::UTF8);
     w->startElement(*a, nullptr, true);
     EXPECT_EQ(w->endDocument(), kResultFalse);
     w->release();
