@@ -33,8 +33,8 @@ ObjectReference<AsyncOperation> AsyncOperation::createCompleted(const Variant& r
 }
 
 tresult AsyncOperation::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IAsyncOperation>(this, iid, out, IAsyncOperation::iid2)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IAsyncOperation>(this, iid, out, IAsyncOperation::iid2) ? kResultOk
+                                                                                  : Object::queryInterface(iid, out);
 }
 
 void AsyncOperation::callCompletionHandler() {

@@ -35,8 +35,7 @@ class AsyncOperation : public Object, public IAsyncOperation {
   [[nodiscard]] static ObjectReference<AsyncOperation> createCompleted(const Variant& result);
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IAsyncOperation
   int32_t getState() const override { return state_; }

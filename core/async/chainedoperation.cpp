@@ -4,8 +4,8 @@ ChainedOperation::ChainedOperation(IAsyncOperation* source, IAsyncCompletionHand
     : userHandler_(handler), source_(source) {}
 
 tresult ChainedOperation::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IAsyncCompletionHandler>(this, iid, out)) return kResultOk;
-  return AsyncOperation::queryInterface(iid, out);
+  return provideInterface<IAsyncCompletionHandler>(this, iid, out) ? kResultOk
+                                                                   : AsyncOperation::queryInterface(iid, out);
 }
 
 Object* ChainedOperation::clone() const { return new AsyncOperation(*this); }

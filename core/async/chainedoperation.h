@@ -18,8 +18,7 @@ class ChainedOperation : public AsyncOperation, public IAsyncCompletionHandler {
   ChainedOperation& operator=(const ChainedOperation&) = delete;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return AsyncOperation::retain(); }
-  int32_t release() override { return AsyncOperation::release(); }
+  DELEGATE_REFCOUNT(AsyncOperation)
   [[nodiscard]] Object* clone() const override;
 
   /// Forwards to the source while it runs.

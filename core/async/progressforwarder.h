@@ -20,8 +20,7 @@ class ProgressForwarder : public Unknown, public IProgressNotify {
   /// IProgressNotify (retained) and IUnknown; kTargetInterface is asked of
   /// the target; else kNoInterface and null.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
 
   /// Dropped.
   void setTitle(const String& title) override;

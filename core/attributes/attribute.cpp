@@ -21,8 +21,7 @@ uint32_t Attribute::hashName(const char* text) {
 }
 
 tresult Attribute::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IAttribute>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IAttribute>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 void Attribute::setValue(const Variant& value, int32_t flags) {

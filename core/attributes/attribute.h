@@ -28,8 +28,7 @@ class Attribute : public Object, public IAttribute {
   ~Attribute() override = default;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IAttribute
   const CString& getName() const override { return name_; }

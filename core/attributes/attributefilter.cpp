@@ -4,8 +4,7 @@
 DEFINE_CLASS(AttributeFilter, Object, "AttributeFilter");
 
 tresult AttributeFilter::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IAttributeFilter>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IAttributeFilter>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 void AttributeFilter::setNames(const Entry* names, int32_t count, bool exclude) {

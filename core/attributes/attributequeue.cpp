@@ -8,8 +8,7 @@ DEFINE_CLASS(AttributeQueue, ObjectArray, "AttributeQueue", .nameSpace = "System
 AttributeQueue::AttributeQueue() { owns_ |= kOwnsElements; }
 
 tresult AttributeQueue::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IAttributeQueue>(this, iid, out)) return kResultOk;
-  return ObjectArray::queryInterface(iid, out);
+  return provideInterface<IAttributeQueue>(this, iid, out) ? kResultOk : ObjectArray::queryInterface(iid, out);
 }
 
 bool AttributeQueue::appendValue(const Variant& value, int32_t flags) {

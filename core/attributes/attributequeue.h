@@ -18,8 +18,7 @@ class AttributeQueue : public ObjectArray, public IAttributeQueue {
   AttributeQueue(const AttributeQueue& other) = default;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return ObjectArray::retain(); }
-  int32_t release() override { return ObjectArray::release(); }
+  DELEGATE_REFCOUNT(ObjectArray)
 
   // IAttributeQueue
   [[nodiscard]] bool appendValue(const Variant& value, int32_t flags) override;

@@ -45,8 +45,8 @@ Attributes::Attributes(const Attributes& other)
 Attributes::~Attributes() { removeAll(); }
 
 tresult Attributes::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IAttributeList>(this, iid, out, IAttributeList::iid2)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IAttributeList>(this, iid, out, IAttributeList::iid2) ? kResultOk
+                                                                                : Object::queryInterface(iid, out);
 }
 
 // --- IAttributeList ----------------------------------------------------------

@@ -39,8 +39,7 @@ class Attributes : public Object, public IAttributeList, public AttributeReader,
   ~Attributes() override;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // AttributeReader / AttributeWriter
   IAttributeList* getAttributeList() const override { return const_cast<Attributes*>(this); }

@@ -21,8 +21,7 @@ DEFINE_CLASS(Boxed::DateTime, Object, "Boxed::DateTime", .persistentName = "Date
 namespace Boxed {
 
 tresult DateTime::queryInterface(const ::UID& iid, void** out) {
-  if (provideInterface<IBoxedDateTime>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IBoxedDateTime>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 int64_t DateTime::secondCount(const ::DateTime& v) {

@@ -18,8 +18,7 @@ class DateTime : public Object, public IBoxedDateTime {
 
   /// IBoxedDateTime (retained) first, then as Object.
   tresult queryInterface(const ::UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IBoxedDateTime
   void setValue(const ::DateTime& value) override { value_ = value; }

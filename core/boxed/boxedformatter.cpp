@@ -25,8 +25,7 @@ Formatter::Formatter(IFormatter* formatter) : formatter_(formatter) {}
 Formatter::Formatter(const Formatter& other) : Object(other), IFormatter(), formatter_(other.formatter_) {}
 
 tresult Formatter::queryInterface(const ::UID& iid, void** out) {
-  if (provideInterface<IFormatter>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IFormatter>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 int32_t Formatter::getFlags() const { return formatter_ ? formatter_->getFlags() : 0; }

@@ -21,8 +21,7 @@ class Formatter : public Object, public IFormatter {
 
   /// IFormatter (retained) first, then as Object.
   tresult queryInterface(const ::UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   /// The held formatter (lent), or null.
   IFormatter* getFormatter() const { return formatter_.get(); }

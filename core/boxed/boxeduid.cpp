@@ -22,8 +22,7 @@ DEFINE_CLASS(Boxed::UID, Object, "Boxed::UID", .persistentName = "UID", .methods
 namespace Boxed {
 
 tresult UID::queryInterface(const ::UID& iid, void** out) {
-  if (provideInterface<IBoxedUID>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IBoxedUID>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 bool UID::equals(const Object& other) const {

@@ -18,8 +18,7 @@ class UID : public Object, public IBoxedUID {
 
   /// IBoxedUID (retained) first, then as Object.
   tresult queryInterface(const ::UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IBoxedUID
   void setValue(const ::UID& value) override { value_ = value; }

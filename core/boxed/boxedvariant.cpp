@@ -23,8 +23,7 @@ bool nativeObjects(const ::Variant& a, const ::Variant& b, Object*& first, Objec
 }  // namespace
 
 tresult Variant::queryInterface(const ::UID& iid, void** out) {
-  if (provideInterface<IBoxedVariant>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IBoxedVariant>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 bool Variant::equals(const Object& other) const {

@@ -22,8 +22,7 @@ class Variant : public Object, public IBoxedVariant {
 
   /// IBoxedVariant (retained) first, then as Object.
   tresult queryInterface(const ::UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IBoxedVariant
   void setValue(const ::Variant& value) override { value_ = value; }

@@ -28,8 +28,7 @@ int32_t indexArgument(const Variant& v) {
 DEFINE_CLASS_ABSTRACT(Container, Object, "Container", .methods = kContainerMethods, .properties = kContainerProperties);
 
 tresult Container::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IContainer>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IContainer>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 int32_t Container::indexOfEqual(const Object* object) const {

@@ -29,8 +29,7 @@ class Container : public Object, public IContainer {
   Container(const Container& other) : Object(other), IContainer() {}
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   int32_t getOwnsFlags() const { return owns_; }
   void setOwnsFlags(int32_t flags) { owns_ = flags; }

@@ -16,8 +16,8 @@ InterfaceList& InterfaceList::operator=(const InterfaceList& other) {
 InterfaceList::~InterfaceList() { removeAll(); }
 
 tresult InterfaceList::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IInterfaceList>(this, iid, out, IContainer::iid)) return kResultOk;
-  return Unknown::queryInterface(iid, out);
+  return provideInterface<IInterfaceList>(this, iid, out, IContainer::iid) ? kResultOk
+                                                                           : Unknown::queryInterface(iid, out);
 }
 
 IIterator* InterfaceList::newIterator() { return new InterfaceListIterator(*this); }

@@ -19,8 +19,7 @@ class InterfaceList : public Unknown, public IInterfaceList {
   ~InterfaceList() override;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
 
   [[nodiscard]] IIterator* newIterator() override;
   bool isEmpty() const override { return items_.isEmpty(); }

@@ -1,8 +1,7 @@
 #include "core/containers/interfacelistiterator.h"
 
 tresult InterfaceListIterator::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IIterator>(this, iid, out)) return kResultOk;
-  return Unknown::queryInterface(iid, out);
+  return provideInterface<IIterator>(this, iid, out) ? kResultOk : Unknown::queryInterface(iid, out);
 }
 
 IUnknown* InterfaceListIterator::nextObject() {

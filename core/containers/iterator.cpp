@@ -12,8 +12,7 @@ const MethodRow kIteratorMethods[] = {{"done", nullptr, "bool"},       {"first",
 DEFINE_CLASS_ABSTRACT(Iterator, Object, "Iterator", .methods = kIteratorMethods);
 
 tresult Iterator::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IIterator>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IIterator>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 IUnknown* Iterator::nextObject() { return objectInterfaceOf(next()); }

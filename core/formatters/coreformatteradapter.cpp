@@ -16,8 +16,7 @@ CoreFormatterAdapter::CoreFormatterAdapter(Core::Formatter* core)
     : ValueFormatter(core ? core->getName() : ""), core_(core) {}
 
 tresult CoreFormatterAdapter::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IFormatterRange>(this, iid, out)) return kResultOk;
-  return ValueFormatter::queryInterface(iid, out);
+  return provideInterface<IFormatterRange>(this, iid, out) ? kResultOk : ValueFormatter::queryInterface(iid, out);
 }
 
 bool CoreFormatterAdapter::print(String& text, const Variant& value) const {

@@ -7,8 +7,7 @@
 #include "core/values/variant.h"
 
 tresult ValueFormatter::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IFormatter>(this, iid, out)) return kResultOk;
-  return Unknown::queryInterface(iid, out);
+  return provideInterface<IFormatter>(this, iid, out) ? kResultOk : Unknown::queryInterface(iid, out);
 }
 
 bool ValueFormatter::print(String&, const Variant&) const { return false; }

@@ -18,8 +18,8 @@ ClassInfo::ClassInfo(const ClassInfo* parent, const char* name, Factory factory,
 }
 
 tresult ClassInfo::queryInterface(const UID& iid, void** out) {
-  if (lendInterface<IClassDescription>(this, iid, out, IClassDescription::iid2, IUnknown::iid)) return kResultOk;
-  return noInterface(out);
+  return lendInterface<IClassDescription>(this, iid, out, IClassDescription::iid2, IUnknown::iid) ? kResultOk
+                                                                                                  : noInterface(out);
 }
 
 int32_t ClassInfo::getFlags() const {

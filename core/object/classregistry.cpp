@@ -20,11 +20,9 @@ class ClassIterator final : public Unknown, public IClassIterator {
  public:
   explicit ClassIterator(std::vector<const ClassInfo*> classes) : classes_(std::move(classes)) {}
   tresult queryInterface(const UID& iid, void** out) override {
-    if (provideInterface<IClassIterator>(this, iid, out)) return kResultOk;
-    return Unknown::queryInterface(iid, out);
+    return provideInterface<IClassIterator>(this, iid, out) ? kResultOk : Unknown::queryInterface(iid, out);
   }
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
   bool done() const override { return pos_ >= classes_.size(); }
   const ClassInfo* next() override { return done() ? nullptr : classes_[pos_++]; }
 
@@ -38,11 +36,9 @@ class KernelObject final : public Object, public ITypeLibrary {
  public:
   explicit KernelObject(const std::vector<const ClassInfo*>& classes) : classes_(classes) {}
   tresult queryInterface(const UID& iid, void** out) override {
-    if (lendInterface<ITypeLibrary>(this, iid, out)) return kResultOk;
-    return Object::queryInterface(iid, out);
+    return lendInterface<ITypeLibrary>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
   }
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
   const char* getName() const override { return "Native Classes"; }
   IClassIterator* newIterator() const override { return new ClassIterator(classes_); }
   IUnknown* getReserved() const override { return nullptr; }

@@ -17,8 +17,7 @@
 //    public:
 //     DELEGATE_REFCOUNT(Object)
 //     tresult queryInterface(const UID& iid, void** out) override {
-//       if (provideInterface<IFoo>(this, iid, out)) return kResultOk;
-//       return Object::queryInterface(iid, out);
+//       return provideInterface<IFoo>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 //     }
 //   };
 //
@@ -147,12 +146,6 @@ class Object : public Unknown, public INativeObject, public ISubject, public IOb
   /// This module's private key for INativeObject.
   static const void* moduleKey();
 };
-
-/// In a subclass that adds interfaces of its own: the counting operations of
-/// those interfaces forward to the object's.
-#define DELEGATE_REFCOUNT(BaseClass)                        \
-  int32_t retain() override { return BaseClass::retain(); } \
-  int32_t release() override { return BaseClass::release(); }
 
 /// The native object behind u when it is a T (or derived), else null.
 /// Borrowed: no reference is added.

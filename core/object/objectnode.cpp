@@ -27,8 +27,7 @@ ObjectNode::~ObjectNode() {
 }
 
 tresult ObjectNode::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IObjectNode>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IObjectNode>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 const UID& ObjectNode::getUID() const {

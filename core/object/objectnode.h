@@ -33,8 +33,7 @@ class ObjectNode : public Object, public IObjectNode {
   ~ObjectNode() override;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IObjectNode
   const String& getName() const override { return name_; }

@@ -1,8 +1,7 @@
 #include "core/object/unknown.h"
 
 tresult Unknown::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IUnknown>(this, iid, out)) return kResultOk;
-  return noInterface(out);
+  return provideInterface<IUnknown>(this, iid, out) ? kResultOk : noInterface(out);
 }
 
 int32_t Unknown::retain() { return count_.fetch_add(1) + 1; }

@@ -50,8 +50,7 @@ Message::~Message() {
 }
 
 tresult Message::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IMessage>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IMessage>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 const Variant& Message::emptyArg() {

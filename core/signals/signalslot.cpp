@@ -8,8 +8,7 @@ SignalSlot::~SignalSlot() {
 }
 
 tresult SignalSlot::queryInterface(const UID& iid, void** out) {
-  if (lendInterface<IObserver>(this, iid, out, IUnknown::iid)) return kResultOk;
-  return noInterface(out);
+  return lendInterface<IObserver>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 void SignalSlot::advise() {

@@ -1,6 +1,5 @@
 #include "core/storage/memorystreamobject.h"
 
 tresult MemoryStreamObject::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IMemoryStream>(this, iid, out, IStream::iid)) return kResultOk;
-  return Unknown::queryInterface(iid, out);
+  return provideInterface<IMemoryStream>(this, iid, out, IStream::iid) ? kResultOk : Unknown::queryInterface(iid, out);
 }

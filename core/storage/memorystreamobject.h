@@ -22,8 +22,7 @@ class MemoryStreamObject : public Unknown, public IMemoryStream {
   MemoryStreamObject& operator=(const MemoryStreamObject&) = delete;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
 
   // IStream
   int32_t read(void* dst, int32_t count) override { return stream_.read(dst, count); }

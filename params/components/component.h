@@ -52,8 +52,7 @@ class Component : public ObjectNode,
   /// IViewFactory, ICommandHandler, IComponentHook (each retained), then as
   /// ObjectNode.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return ObjectNode::retain(); }
-  int32_t release() override { return ObjectNode::release(); }
+  DELEGATE_REFCOUNT(ObjectNode)
 
   // --- Object ---
   /// The parameters' values, when there are parameters. True.

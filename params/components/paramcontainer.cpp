@@ -145,8 +145,7 @@ void ParamContainer::detach(IParameter* p) const {
 }
 
 tresult ParamContainer::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IController>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IController>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 void ParamContainer::adoptAll(IParameterController* controller) {

@@ -52,8 +52,7 @@ class ParamContainer : public Object, public IController {
 
   /// IController (retained), then the Object interfaces.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   /// The controller given to parameters added from now on (lent). Existing
   /// parameters keep theirs.

@@ -41,8 +41,7 @@ class RuntimeEnvironment : public Component, public IHostAppInfoProvider, public
   /// IHostAppInfoProvider (retained) first, then ICommandTableHandler, then
   /// as Component.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Component::retain(); }
-  int32_t release() override { return Component::release(); }
+  DELEGATE_REFCOUNT(Component)
 
   // --- identity ---
   const CString& getApplicationID() const { return applicationID_; }

@@ -23,8 +23,7 @@ class FaderGainCurve : public ParamCurve, public IGainLaw, public IScaleMarks {
 
   /// IGainLaw, IScaleMarks, IParamCurve (each retained), then Object's.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IParamCurve
   double positionToNormalized(double position) const override;

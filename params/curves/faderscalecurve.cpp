@@ -11,8 +11,7 @@ const ScaleMarkTable kMarks{-84, 94, kCoarseMarks, 11};
 }  // namespace
 
 tresult FaderScaleCurve::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IScaleMarks>(this, iid, out)) return kResultOk;
-  return InterpolatorCurve::queryInterface(iid, out);
+  return provideInterface<IScaleMarks>(this, iid, out) ? kResultOk : InterpolatorCurve::queryInterface(iid, out);
 }
 
 int32_t FaderScaleCurve::countMarks(int32_t kind) const { return kMarks.count(kind); }

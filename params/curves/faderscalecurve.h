@@ -18,8 +18,7 @@ class FaderScaleCurve : public InterpolatorCurve, public IScaleMarks {
 
   /// IScaleMarks, IParamCurve (each retained), then Object's.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IScaleMarks
   int32_t countMarks(int32_t kind) const override;

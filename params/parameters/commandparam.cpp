@@ -15,8 +15,7 @@ CommandParam::CommandParam(const CommandParam& other)
     : Parameter(other), ICommandParam(), category_(other.category_), commandName_(other.commandName_) {}
 
 tresult CommandParam::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<ICommandParam>(this, iid, out)) return kResultOk;
-  return Parameter::queryInterface(iid, out);
+  return provideInterface<ICommandParam>(this, iid, out) ? kResultOk : Parameter::queryInterface(iid, out);
 }
 
 void CommandParam::setCommand(const CString& category, const CString& commandName) {

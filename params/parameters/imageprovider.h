@@ -18,8 +18,7 @@ class ImageProvider : public Parameter, public IImageProvider {
 
   /// IImageProvider, IObjectHolder, then as Parameter.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Parameter::retain(); }
-  int32_t release() override { return Parameter::release(); }
+  DELEGATE_REFCOUNT(Parameter)
 
   int32_t getType() const override { return ParamType::kImage; }
   /// An object Variant owning a reference to the image (null when none).

@@ -57,8 +57,7 @@ ListParam::ListParam(const ListParam& other) : IntParam(other), IListParam() {
 }
 
 tresult ListParam::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IListParam>(this, iid, out)) return kResultOk;
-  return IntParam::queryInterface(iid, out);
+  return provideInterface<IListParam>(this, iid, out) ? kResultOk : IntParam::queryInterface(iid, out);
 }
 
 // --- entries -----------------------------------------------------------------

@@ -25,8 +25,7 @@ class ListParam : public IntParam, public IListParam {
 
   /// IListParam (retained), then as IntParam.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return IntParam::retain(); }
-  int32_t release() override { return IntParam::release(); }
+  DELEGATE_REFCOUNT(IntParam)
 
   int32_t getType() const override { return ParamType::kList; }
   /// The list rule: a changed maximum clamps the selection; growing or

@@ -7,8 +7,7 @@ DEFINE_CLASS(MenuParam, ListParam, "MenuParam",
              .classUID = UID(0x5B640B62, 0x3BD9, 0x48F3, 0x8D, 0xCA, 0xAF, 0xC3, 0xCE, 0x91, 0xEA, 0x04));
 
 tresult MenuParam::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IMenuExtender>(this, iid, out)) return kResultOk;
-  return ListParam::queryInterface(iid, out);
+  return provideInterface<IMenuExtender>(this, iid, out) ? kResultOk : ListParam::queryInterface(iid, out);
 }
 
 void MenuParam::extendMenu(IUnknown* menu) {

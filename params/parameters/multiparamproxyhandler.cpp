@@ -37,8 +37,7 @@ void MultiParamProxyHandler::setOuterController(IParameterController* controller
 }
 
 tresult MultiParamProxyHandler::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IParameterController>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IParameterController>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 void MultiParamProxyHandler::setMaster(IParameter* master) {

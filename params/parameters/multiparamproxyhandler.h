@@ -29,8 +29,7 @@ class MultiParamProxyHandler : public Object, public IParameterController {
 
   /// IParameterController (retained), then the Object interfaces.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   /// Retains master, makes this handler its controller (keeping its tag)
   /// and releases the previous one; null clears.

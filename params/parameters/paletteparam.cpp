@@ -8,6 +8,5 @@ PaletteParam::PaletteParam(const PaletteParam& other) : ListParam(other) {
 }
 
 tresult PaletteParam::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IObjectHolder>(&holder_, iid, out)) return kResultOk;
-  return ListParam::queryInterface(iid, out);
+  return provideInterface<IObjectHolder>(&holder_, iid, out) ? kResultOk : ListParam::queryInterface(iid, out);
 }

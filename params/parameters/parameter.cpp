@@ -103,8 +103,7 @@ void Parameter::lendController(IParameterController*& slot, IParameterController
 }
 
 tresult Parameter::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IParameter>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IParameter>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 // --- plain members -----------------------------------------------------------

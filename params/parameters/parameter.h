@@ -41,8 +41,7 @@ class Parameter : public Object, public IParameter {
 
   /// IParameter (retained), then the Object interfaces.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // --- IParameter ---
   int32_t getType() const override { return ParamType::kToggle; }

@@ -12,8 +12,7 @@ ScrollParam::ScrollParam(const CString& name) : IntParam(0, 100, name) {}
 ScrollParam::ScrollParam(const ScrollParam& other) : IntParam(other), IScrollParam(), pageSize_(other.pageSize_) {}
 
 tresult ScrollParam::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IScrollParam>(this, iid, out)) return kResultOk;
-  return IntParam::queryInterface(iid, out);
+  return provideInterface<IScrollParam>(this, iid, out) ? kResultOk : IntParam::queryInterface(iid, out);
 }
 
 int32_t ScrollParam::scrollStep() const {

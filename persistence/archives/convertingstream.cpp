@@ -10,8 +10,7 @@ ConvertingStream::~ConvertingStream() {
 }
 
 tresult ConvertingStream::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IChainedStream>(this, iid, out, IStream::iid, IUnknown::iid)) return kResultOk;
-  return noInterface(out);
+  return provideInterface<IChainedStream>(this, iid, out, IStream::iid, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 void ConvertingStream::setTarget(IStream* target) { target_.assign(target); }

@@ -71,8 +71,7 @@ JsonArchive::Reader::~Reader() {
 }
 
 tresult JsonArchive::Reader::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IAttributeHandler>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IAttributeHandler>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 bool JsonArchive::Reader::open(bool isObject, const char* name) {

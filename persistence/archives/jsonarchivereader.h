@@ -30,8 +30,7 @@ class JsonArchive::Reader : public Object, public IAttributeHandler {
   Reader& operator=(const Reader&) = delete;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IAttributeHandler: each answers false only when memory runs out.
   bool beginObject(const IString& name) override;

@@ -19,8 +19,7 @@ CString rootNameOf(const Object& object) { return CString(object.getClassInfo()-
 DEFINE_CLASS(StorableObject, Object, "StorableObject", .methods = kStorableMethods);
 
 tresult StorableObject::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IStorable>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IStorable>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 bool StorableObject::getFileType(FileType& out) {

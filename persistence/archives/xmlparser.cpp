@@ -3,8 +3,7 @@
 XmlParser::XmlParser() : parser_(adoptReference(CreateXmlParser())) {}
 
 tresult XmlParser::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IXmlHandler>(this, iid, out)) return kResultOk;
-  return Unknown::queryInterface(iid, out);
+  return provideInterface<IXmlHandler>(this, iid, out) ? kResultOk : Unknown::queryInterface(iid, out);
 }
 
 tresult XmlParser::startElement(const IString&, IStringDictionary&) { return kResultOk; }

@@ -20,8 +20,7 @@ class XmlParser : public Unknown, public IXmlHandler {
   XmlParser& operator=(const XmlParser&) = delete;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
 
   // IXmlHandler: every event goes on (0).
   tresult startElement(const IString& name, IStringDictionary& attributes) override;

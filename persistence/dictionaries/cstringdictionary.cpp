@@ -17,8 +17,7 @@ CStringDictionary::CStringDictionary(const CStringDictionary& other)
 }
 
 tresult CStringDictionary::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<ICStringDictionary>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<ICStringDictionary>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 tresult CStringDictionary::copyFrom(const ICStringDictionary& other) {

@@ -14,8 +14,7 @@ StringDictionary::StringDictionary(const StringDictionary& other)
 }
 
 tresult StringDictionary::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IStringDictionary>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IStringDictionary>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 tresult StringDictionary::copyFrom(const IStringDictionary& other) {

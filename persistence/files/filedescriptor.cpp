@@ -6,8 +6,7 @@
 DEFINE_CLASS(FileDescriptor, Object, "FileDescriptor");
 
 tresult FileDescriptor::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IFileDescriptor>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IFileDescriptor>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 bool FileDescriptor::getTitle(String& out) const {

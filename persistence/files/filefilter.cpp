@@ -61,8 +61,7 @@ FileFilter::FileFilter(const FileFilter& other)
       includedFiles_(other.includedFiles_) {}
 
 tresult FileFilter::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IFileFilter>(this, iid, out)) return kResultOk;
-  return StorableObject::queryInterface(iid, out);
+  return provideInterface<IFileFilter>(this, iid, out) ? kResultOk : StorableObject::queryInterface(iid, out);
 }
 
 IStringDictionary& FileFilter::getVariables() {

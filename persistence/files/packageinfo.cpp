@@ -12,8 +12,7 @@ PackageInfo::PackageInfo(const PackageInfo& other)
 }
 
 tresult PackageInfo::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IPackageInfo>(this, iid, out)) return kResultOk;
-  return PersistentAttributes::queryInterface(iid, out);
+  return provideInterface<IPackageInfo>(this, iid, out) ? kResultOk : PersistentAttributes::queryInterface(iid, out);
 }
 
 IUnknown* PackageInfo::findResource(const char* id) {

@@ -40,8 +40,7 @@ Registry* Registry::instance() {
 Registry* Registry::existingInstance() { return theInstance; }
 
 tresult Registry::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IConfigurationRegistry>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IConfigurationRegistry>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 void Registry::setValue(const char* section, const char* key, const Variant& value) {

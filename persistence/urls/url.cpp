@@ -71,8 +71,7 @@ const Url& Url::getEmpty() {
 }
 
 tresult Url::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IUrl>(this, iid, out)) return kResultOk;
-  return Object::queryInterface(iid, out);
+  return provideInterface<IUrl>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 // --- IUrl --------------------------------------------------------------------

@@ -17,8 +17,7 @@ CommandTable::~CommandTable() {
 
 tresult CommandTable::queryInterface(const UID& iid, void** out) {
   if (!out) return kInvalidArgument;
-  if (lendInterface<ICommandTable>(this, iid, out, IUnknown::iid)) return kResultOk;
-  return noInterface(out);
+  return lendInterface<ICommandTable>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 bool CommandTable::runCommand(const CommandDescription& command, int32_t mode) {

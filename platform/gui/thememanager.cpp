@@ -42,8 +42,7 @@ ThemeManager::ThemeManager() {
 }
 
 tresult ThemeManager::queryInterface(const UID& iid, void** out) {
-  if (lendInterface<IThemeManager>(this, iid, out, IUnknown::iid)) return kResultOk;
-  return noInterface(out);
+  return lendInterface<IThemeManager>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 tresult ThemeManager::loadTheme(ITheme** out, const FileLocation& location, const char*, ITranslationTable*,

@@ -15,8 +15,7 @@ AttributeEventWriter::AttributeEventWriter(IStream* stream) : stream_(stream) {
 AttributeEventWriter::~AttributeEventWriter() { stream_->release(); }
 
 tresult AttributeEventWriter::queryInterface(const UID& iid, void** out) {
-  if (provideInterface<IAttributeHandler>(this, iid, out, IUnknown::iid)) return kResultOk;
-  return noInterface(out);
+  return provideInterface<IAttributeHandler>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 int32_t AttributeEventWriter::retain() { return ++count_; }

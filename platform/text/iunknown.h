@@ -40,8 +40,7 @@ class IUnknown {
 //
 // An implementation answers its own interfaces in order, then asks its base:
 //   tresult Foo::queryInterface(const UID& iid, void** out) {
-//     if (provideInterface<IFoo>(this, iid, out)) return kResultOk;
-//     return Object::queryInterface(iid, out);
+//     return provideInterface<IFoo>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 //   }
 
 /// One interface of a queryInterface: when iid is I::iid or one of aliases

@@ -34,11 +34,9 @@ class ForeignList : public Unknown, public IAttributeList {
   Attributes& inner() { return *inner_; }
 
   tresult queryInterface(const UID& iid, void** out) override {
-    if (provideInterface<IAttributeList>(this, iid, out)) return kResultOk;
-    return Unknown::queryInterface(iid, out);
+    return provideInterface<IAttributeList>(this, iid, out) ? kResultOk : Unknown::queryInterface(iid, out);
   }
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
   tresult createInstance(const UID& c, const UID& i, void** out) override { return inner_->createInstance(c, i, out); }
   bool isEmpty() const override { return inner_->isEmpty(); }
   int32_t countAttributes() const override { return inner_->countAttributes(); }

@@ -21,11 +21,11 @@ std::string text(const String& s) {
 class Window : public Unknown, public IProgressNotify {
  public:
   tresult queryInterface(const UID& iid, void** out) override {
-    if (provideInterface<IProgressNotify>(this, iid, out, ProgressForwarder::kTargetInterface)) return kResultOk;
-    return Unknown::queryInterface(iid, out);
+    return provideInterface<IProgressNotify>(this, iid, out, ProgressForwarder::kTargetInterface)
+               ? kResultOk
+               : Unknown::queryInterface(iid, out);
   }
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
 
   void setTitle(const String& t) override { log.push_back("title " + text(t)); }
   void setCancelEnabled(bool) override { log.push_back("cancel"); }

@@ -154,8 +154,7 @@ TEST(Object, ClassTreeAndCasts) {
   // A non-Object and a foreign module's object give null.
   struct Foreign final : INativeObject {
     tresult queryInterface(const UID& iid, void** out) override {
-      if (lendInterface<INativeObject>(this, iid, out)) return kResultOk;
-      return noInterface(out);
+      return lendInterface<INativeObject>(this, iid, out) ? kResultOk : noInterface(out);
     }
     int32_t retain() override { return 1; }
     int32_t release() override { return 1; }

@@ -419,11 +419,9 @@ TEST_F(ParameterTest, ResolveAsksTheControllersResolver) {
   class ResolvingController : public TestController, public IParamResolver {
    public:
     tresult queryInterface(const UID& iid, void** out) override {
-      if (provideInterface<IParamResolver>(this, iid, out)) return kResultOk;
-      return TestController::queryInterface(iid, out);
+      return provideInterface<IParamResolver>(this, iid, out) ? kResultOk : TestController::queryInterface(iid, out);
     }
-    int32_t retain() override { return Object::retain(); }
-    int32_t release() override { return Object::release(); }
+    DELEGATE_REFCOUNT(Object)
     int32_t resolveParameter(IParameter* p) override { return p->getTag() * 2; }
   };
   ResolvingController controller;

@@ -63,11 +63,9 @@ class TestController : public Object, public IParameterController {
   std::vector<std::string>* shared = nullptr;
 
   tresult queryInterface(const UID& iid, void** out) override {
-    if (provideInterface<IParameterController>(this, iid, out)) return kResultOk;
-    return Object::queryInterface(iid, out);
+    return provideInterface<IParameterController>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
   }
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   bool paramChanged(IParameter* parameter) override {
     Variant v;

@@ -30,11 +30,9 @@ class CommandController : public TestController, public ICommandHandler {
   bool answer = true;
   std::vector<std::string> commands;
   tresult queryInterface(const UID& iid, void** out) override {
-    if (provideInterface<ICommandHandler>(this, iid, out)) return kResultOk;
-    return TestController::queryInterface(iid, out);
+    return provideInterface<ICommandHandler>(this, iid, out) ? kResultOk : TestController::queryInterface(iid, out);
   }
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
   bool checkCommandCategory(const CString&) const override { return true; }
   bool interpretCommand(const CommandMsg& c) override {
     commands.push_back(std::string(c.category.str()) + "/" + c.name.str() + (c.checkOnly ? "?" : "!"));
@@ -168,8 +166,7 @@ class TestPalette : public Object, public IPalette, public IColorStepper {
     if (stepping && provideInterface<IColorStepper>(this, iid, out)) return kResultOk;
     return Object::queryInterface(iid, out);
   }
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
   int32_t countColors() const override { return 0; }
   bool getColorAt(uint32_t&, int32_t) const override { return false; }
   uint32_t getNextColor(uint32_t c) const override { return c + 1; }
@@ -239,11 +236,9 @@ TEST_F(SpecialParamsTest, ColourValuesTextsAndPalette) {
 class TestImage : public Object, public IImage {
  public:
   tresult queryInterface(const UID& iid, void** out) override {
-    if (provideInterface<IImage>(this, iid, out)) return kResultOk;
-    return Object::queryInterface(iid, out);
+    return provideInterface<IImage>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
   }
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
   int32_t getWidth() const override { return 4; }
   int32_t getHeight() const override { return 3; }
 };

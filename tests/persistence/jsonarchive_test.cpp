@@ -536,11 +536,10 @@ TEST(JsonArchive, ConvertersKeepMembersAndOrder) {
 class FinishProbe final : public Unknown, public IChainedStream {
  public:
   tresult queryInterface(const UID& iid, void** out) override {
-    if (provideInterface<IChainedStream>(this, iid, out, IStream::iid)) return kResultOk;
-    return Unknown::queryInterface(iid, out);
+    return provideInterface<IChainedStream>(this, iid, out, IStream::iid) ? kResultOk
+                                                                          : Unknown::queryInterface(iid, out);
   }
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
   int32_t read(void* dst, int32_t count) override { return memory.read(dst, count); }
   int32_t write(const void* src, int32_t count) override { return memory.write(src, count); }
   int64_t tell() override { return memory.tell(); }

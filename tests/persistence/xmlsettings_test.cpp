@@ -38,11 +38,9 @@ std::string pathOf(XmlSettings& settings) {
 class CountingObserver : public Unknown, public ISettingsObserver {
  public:
   tresult queryInterface(const UID& iid, void** out) override {
-    if (provideInterface<ISettingsObserver>(this, iid, out)) return kResultOk;
-    return Unknown::queryInterface(iid, out);
+    return provideInterface<ISettingsObserver>(this, iid, out) ? kResultOk : Unknown::queryInterface(iid, out);
   }
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
   void restored(Settings&) override { ++restoredCount; }
   void flushing(Settings& settings) override {
     ++flushingCount;

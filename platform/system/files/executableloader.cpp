@@ -9,8 +9,7 @@ ExecutableLoader& ExecutableLoader::instance() {
 }
 
 tresult ExecutableLoader::queryInterface(const UID& iid, void** out) {
-  if (lendInterface<IExecutableLoader>(this, iid, out, IUnknown::iid)) return kResultOk;
-  return noInterface(out);
+  return lendInterface<IExecutableLoader>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 bool ExecutableLoader::getExecutableLocation(const void*, FileLocation& out) {

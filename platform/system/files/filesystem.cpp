@@ -82,8 +82,7 @@ FileSystem& FileSystem::instance() {
 }
 
 tresult FileSystem::queryInterface(const UID& iid, void** out) {
-  if (lendInterface<IFileSystem>(this, iid, out, IUnknown::iid)) return kResultOk;
-  return noInterface(out);
+  return lendInterface<IFileSystem>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 bool FileSystem::isPlainName(std::string_view name) {

@@ -8,8 +8,7 @@ FileTypeRegistry& FileTypeRegistry::instance() {
 }
 
 tresult FileTypeRegistry::queryInterface(const UID& iid, void** out) {
-  if (lendInterface<IFileTypeRegistry>(this, iid, out, IUnknown::iid)) return kResultOk;
-  return noInterface(out);
+  return lendInterface<IFileTypeRegistry>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 tresult FileTypeRegistry::registerFileType(const FileTypeInfo& type) {

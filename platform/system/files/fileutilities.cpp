@@ -8,8 +8,7 @@ FileUtilities& FileUtilities::instance() {
 }
 
 tresult FileUtilities::queryInterface(const UID& iid, void** out) {
-  if (lendInterface<IFileUtilities>(this, iid, out, IUnknown::iid)) return kResultOk;
-  return noInterface(out);
+  return lendInterface<IFileUtilities>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 bool FileUtilities::makeUniqueName(IFileSystem& fileSystem, FileLocation& location, bool forceSuffix) {

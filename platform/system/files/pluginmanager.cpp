@@ -8,8 +8,7 @@ PlugInManager& PlugInManager::instance() {
 IPlugInManager* GetPlugInManager() { return &PlugInManager::instance(); }
 
 tresult PlugInManager::queryInterface(const UID& iid, void** out) {
-  if (lendInterface<IPlugInManager>(this, iid, out, IUnknown::iid)) return kResultOk;
-  return noInterface(out);
+  return lendInterface<IPlugInManager>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 tresult PlugInManager::createInstance(const UID& classId, const UID& interfaceId, void** out) {

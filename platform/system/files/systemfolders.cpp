@@ -42,8 +42,7 @@ SystemFolders& SystemFolders::instance() {
 }
 
 tresult SystemFolders::queryInterface(const UID& iid, void** out) {
-  if (lendInterface<ISystem>(this, iid, out, IUnknown::iid)) return kResultOk;
-  return noInterface(out);
+  return lendInterface<ISystem>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 bool SystemFolders::getLocation(uint32_t code, FileLocation& out) {

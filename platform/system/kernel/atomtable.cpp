@@ -11,8 +11,7 @@ class Atom final : public ISubject {
  public:
   explicit Atom(std::string name) : name_(std::move(name)) {}
   tresult queryInterface(const UID& iid, void** out) override {
-    if (provideInterface<ISubject>(this, iid, out, IUnknown::iid)) return kResultOk;
-    return noInterface(out);
+    return provideInterface<ISubject>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
   }
   int32_t retain() override { return ++count_; }
   int32_t release() override {
@@ -42,8 +41,7 @@ AtomTable& AtomTable::instance() {
 }
 
 tresult AtomTable::queryInterface(const UID& iid, void** out) {
-  if (lendInterface<IAtomTable>(this, iid, out, IUnknown::iid)) return kResultOk;
-  return noInterface(out);
+  return lendInterface<IAtomTable>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 IUnknown* AtomTable::createAtom(const char* name) {

@@ -6,8 +6,7 @@ ErrorHandler& ErrorHandler::instance() {
 }
 
 tresult ErrorHandler::queryInterface(const UID& iid, void** out) {
-  if (lendInterface<IErrorHandler>(this, iid, out, IUnknown::iid)) return kResultOk;
-  return noInterface(out);
+  return lendInterface<IErrorHandler>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 int32_t ErrorHandler::beginContext() {

@@ -6,8 +6,7 @@ ObjectTable& ObjectTable::instance() {
 }
 
 tresult ObjectTable::queryInterface(const UID& iid, void** out) {
-  if (lendInterface<IObjectTable>(this, iid, out, IUnknown::iid)) return kResultOk;
-  return noInterface(out);
+  return lendInterface<IObjectTable>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 tresult ObjectTable::registerObject(const char* name, IUnknown* object) {

@@ -14,8 +14,7 @@ SignalHandler::~SignalHandler() {
 }
 
 tresult SignalHandler::queryInterface(const UID& iid, void** out) {
-  if (lendInterface<ISignalHandler>(this, iid, out, IUnknown::iid)) return kResultOk;
-  return noInterface(out);
+  return lendInterface<ISignalHandler>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 tresult SignalHandler::advise(ISubject* subject, IObserver* observer) {

@@ -9,44 +9,13 @@
 #include <vector>
 
 #include "platform/text/textlibrary.h"
+#include "tests/platform/text/bytestream.h"
 #include "tests/support/held.h"
 
 // A byte string literal with its NUL bytes.
 #define BYTES(literal) std::string(literal, sizeof(literal) - 1)
 
 namespace {
-
-// A byte stream over a std::string; can refuse writes beyond a limit.
-class ByteStream final : public IStream {
- public:
-  explicit ByteStream(std::string data = {}) : data_(std::move(data)) {}
-  tresult queryInterface(const UID& iid, void** out) override {
-    if (provideInterface<IStream>(this, iid, out, IUnknown::iid)) return kResultOk;
-    return noInterface(out);
-  }
-  int32_t retain() override { return ++count_; }
-  int32_t release() override { return --count_; }  // lives on the test's stack
-  int32_t read(void* dst, int32_t count) override {
-    if (count < 0) return -1;
-    int32_t n = std::min<int32_t>(count, static_cast<int32_t>(data_.size() - pos_));
-    std::memcpy(dst, data_.data() + pos_, n);
-    pos_ += n;
-    return n;
-  }
-  int32_t write(const void* src, int32_t count) override {
-    if (count < 0 || data_.size() + count > limit_) return -1;
-    data_.append(static_cast<const char*>(src), count);
-    return count;
-  }
-  int64_t tell() override { return static_cast<int64_t>(pos_); }
-  bool isSeekable() const override { return true; }
-  int64_t seek(int64_t offset, int32_t) override { return pos_ = static_cast<size_t>(offset); }
-
-  std::string data_;
-  size_t pos_ = 0;
-  size_t limit_ = SIZE_MAX;
-  int32_t count_ = 1;
-};
 
 std::string utf8(const IString& s) {
   std::string out(static_cast<size_t>(s.length()) * 4 + 1, '\0');
