@@ -1,5 +1,7 @@
 #include "core/async/chainedoperation.h"
 
+#include "core/object/objectreference.h"
+
 ChainedOperation::ChainedOperation(IAsyncOperation* source, IAsyncCompletionHandler* handler)
     : userHandler_(handler), source_(source) {}
 

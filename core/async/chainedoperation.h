@@ -8,6 +8,7 @@
 // finished; the source holds it as its completion handler meanwhile.
 
 #include "core/async/asyncoperation.h"
+#include "core/object/objectreference.h"
 
 class ChainedOperation : public AsyncOperation, public IAsyncCompletionHandler {
  public:

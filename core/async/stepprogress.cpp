@@ -1,6 +1,7 @@
 #include "core/async/stepprogress.h"
 
 #include "core/async/multiprogress.h"
+#include "core/object/objectreference.h"
 
 StepProgress::StepProgress(IProgressNotify* target, MultiProgress* owner) : ProgressForwarder(target), owner_(owner) {}
 

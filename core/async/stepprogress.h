@@ -4,6 +4,7 @@
 
 #include "core/async/multiprogress.h"
 #include "core/async/progressforwarder.h"
+#include "core/object/objectreference.h"
 
 class StepProgress : public ProgressForwarder {
  public:

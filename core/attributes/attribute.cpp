@@ -1,6 +1,7 @@
 #include "core/attributes/attribute.h"
 
 #include "core/attributes/attributes.h"
+#include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
 #include "core/storage/storage.h"
 

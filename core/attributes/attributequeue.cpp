@@ -1,6 +1,7 @@
 #include "core/attributes/attributequeue.h"
 
 #include "core/attributes/iattributelist.h"
+#include "core/object/objectreference.h"
 
 DEFINE_CLASS(AttributeQueue, ObjectArray, "AttributeQueue", .nameSpace = "System",
              .classUID = UID(0xA0303ADD, 0x0E4F, 0x4557, 0x8C, 0xA4, 0xAE, 0x3E, 0xCC, 0x42, 0xC4, 0x93));

@@ -2,6 +2,7 @@
 
 #include "core/attributes/iattributelist.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "core/values/variant.h"
 
 int64_t AttributeReader::getInt64(const CString& name) const {

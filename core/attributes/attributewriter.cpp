@@ -3,6 +3,7 @@
 #include "core/attributes/iattributelist.h"
 #include "core/attributes/unqueuedvalue.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "core/values/variant.h"
 
 bool AttributeWriter::setInt64(const CString& name, int64_t value) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
 

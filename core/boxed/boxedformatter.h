@@ -4,6 +4,7 @@
 
 #include "core/formatters/iformatter.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 
 namespace Boxed {
 

@@ -2,6 +2,7 @@
 
 #include "core/attributes/attributes.h"
 #include "core/boxed/boxedpoint.h"
+#include "core/object/objectreference.h"
 #include "core/storage/storage.h"
 #include "core/text/cstring.h"
 #include "core/values/variant.h"

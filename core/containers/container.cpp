@@ -3,6 +3,7 @@
 #include "core/attributes/attributes.h"
 #include "core/containers/holdingiterator.h"
 #include "core/containers/iterator.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/storage/storage.h"
 #include "core/text/string.h"

@@ -5,6 +5,7 @@
 // the queue, which must outlive them.
 
 #include "core/containers/wrappediterator.h"
+#include "core/object/objectreference.h"
 
 class FilterIterator : public WrappedIterator {
   DECLARE_CLASS(FilterIterator, WrappedIterator)

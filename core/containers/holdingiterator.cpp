@@ -1,6 +1,7 @@
 #include "core/containers/holdingiterator.h"
 
 #include "core/containers/container.h"
+#include "core/object/objectreference.h"
 
 DEFINE_CLASS_ABSTRACT(HoldingIterator, WrappedIterator, "HoldingIterator");
 

@@ -3,6 +3,7 @@
 // (the iterator handed to scripts).
 
 #include "core/containers/wrappediterator.h"
+#include "core/object/objectreference.h"
 
 class Container;
 

@@ -1,6 +1,7 @@
 #include "core/formatters/datetimeformatter.h"
 
 #include "core/boxed/iboxeddatetime.h"
+#include "core/object/objectreference.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
 #include "platform/system/locale/localemanager.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "platform/system/systemlibrary.h"
 

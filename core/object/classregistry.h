@@ -14,6 +14,7 @@
 
 #include "core/object/classinfo.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 
 class IClassIterator;
 

@@ -1,5 +1,6 @@
 #include "core/object/object.h"
 
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"

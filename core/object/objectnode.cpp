@@ -2,6 +2,7 @@
 
 #include "core/containers/emptyiterator.h"
 #include "core/containers/objectarray.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/values/variant.h"
 #include "platform/system/systemlibrary.h"

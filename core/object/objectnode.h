@@ -13,6 +13,7 @@
 #include "core/containers/objectarray.h"
 #include "core/object/iobjectnode.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "core/text/string.h"
 
 class Iterator;

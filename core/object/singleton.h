@@ -9,6 +9,7 @@
 // instance() call makes a new object.
 
 #include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
 
 template <class T>
 class Singleton {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
 #include "platform/system/kernel/isubject.h"

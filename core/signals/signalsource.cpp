@@ -1,5 +1,6 @@
 #include "core/signals/signalsource.h"
 
+#include "core/object/objectreference.h"
 #include "platform/system/systemlibrary.h"
 
 SignalSource::SignalSource(const CString& channel) : channel_(channel) {}

@@ -3,6 +3,7 @@
 // The channel is the system library's atom of that name, resolved on first
 // use and held until the source dies.
 
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "platform/system/kernel/isubject.h"
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "platform/text/textlibrary.h"
 

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "core/object/objectreference.h"
+
 ComponentFactoryRegistry::ComponentFactoryRegistry() { factories_.setOwnsElements(true); }
 
 bool ComponentFactoryRegistry::append(ObjectReference<ComponentFactoryEntry> entry) {

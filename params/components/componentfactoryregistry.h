@@ -4,6 +4,7 @@
 #include "core/containers/objectlist.h"
 #include "core/object/classinfo.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "core/object/singleton.h"
 #include "core/text/cstring.h"
 #include "params/components/componentfactoryentry.h"

@@ -1,6 +1,7 @@
 #include "params/components/runtimeenvironment.h"
 
 #include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "params/components/commandmsg.h"
 #include "platform/gui/alert.h"

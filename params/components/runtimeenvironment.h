@@ -13,6 +13,7 @@
 //   kernel start: initialize(root) runs down the tree
 //   kernel shutdown: terminate(), "destroyed" to the observers, children released
 
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "params/components/component.h"
 #include "params/components/hostappinfo.h"

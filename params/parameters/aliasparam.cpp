@@ -1,5 +1,6 @@
 #include "params/parameters/aliasparam.h"
 
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"

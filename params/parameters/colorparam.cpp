@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/object/objectreference.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
 #include "platform/gui/colortext.h"

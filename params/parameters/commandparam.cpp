@@ -1,5 +1,6 @@
 #include "params/parameters/commandparam.h"
 
+#include "core/object/objectreference.h"
 #include "core/values/variant.h"
 #include "params/components/commandmsg.h"
 #include "params/components/icommandhandler.h"

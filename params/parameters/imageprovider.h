@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/object/objectreference.h"
 #include "params/parameters/iimageprovider.h"
 #include "params/parameters/objectholder.h"
 #include "params/parameters/parameter.h"

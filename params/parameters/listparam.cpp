@@ -5,6 +5,7 @@
 #include "core/boxed/boxedstring.h"
 #include "core/boxed/boxedvariant.h"
 #include "core/formatters/iformatter.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/containers/objectarray.h"
+#include "core/object/objectreference.h"
 #include "params/parameters/ilistparam.h"
 #include "params/parameters/intparam.h"
 

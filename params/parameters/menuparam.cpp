@@ -1,5 +1,6 @@
 #include "params/parameters/menuparam.h"
 
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/values/variant.h"
 

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/values/variant.h"
 #include "params/parameters/parameter.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "params/parameters/interfacevector.h"
 #include "params/parameters/iparameter.h"
 

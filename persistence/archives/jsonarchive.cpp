@@ -2,6 +2,7 @@
 
 #include "core/attributes/attributequeue.h"
 #include "core/attributes/attributes.h"
+#include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
 #include "core/storage/storage.h"
 #include "persistence/archives/jsonarchivereader.h"

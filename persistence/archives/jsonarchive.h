@@ -25,6 +25,7 @@
 
 #include <cstdint>
 
+#include "core/object/objectreference.h"
 #include "core/storage/archive.h"
 #include "platform/text/iattributehandler.h"
 

@@ -6,6 +6,7 @@
 #include "core/attributes/attributes.h"
 #include "core/object/classregistry.h"
 #include "core/object/debug.h"
+#include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
 #include "core/storage/storage.h"
 #include "platform/text/jsonlibrary.h"

@@ -17,6 +17,7 @@
 
 #include "base/containers/vector.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "persistence/archives/jsonarchive.h"
 #include "platform/text/iattributehandler.h"
 

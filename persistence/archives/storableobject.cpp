@@ -1,5 +1,6 @@
 #include "persistence/archives/storableobject.h"
 
+#include "core/object/objectreference.h"
 #include "core/storage/memorystreamobject.h"
 #include "core/values/variant.h"
 #include "persistence/archives/xmlarchive.h"

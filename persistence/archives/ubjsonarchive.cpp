@@ -1,5 +1,6 @@
 #include "persistence/archives/ubjsonarchive.h"
 
+#include "core/object/objectreference.h"
 #include "platform/text/jsonlibrary.h"
 
 ObjectReference<IAttributeHandler> UBJsonArchive::createWriter() {

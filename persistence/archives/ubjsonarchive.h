@@ -4,6 +4,7 @@
 // library's UBJSON writer and parser. Everything but the format code, the
 // writer and the parser is JsonArchive's.
 
+#include "core/object/objectreference.h"
 #include "persistence/archives/jsonarchive.h"
 
 class UBJsonArchive : public JsonArchive {

@@ -8,6 +8,7 @@
 #include "core/attributes/attributes.h"
 #include "core/attributes/unqueuedvalue.h"
 #include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
 #include "core/storage/memorystreamobject.h"
 #include "core/storage/storage.h"

@@ -1,5 +1,6 @@
 #include "persistence/files/file.h"
 
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
 #include "core/values/variant.h"

@@ -1,6 +1,7 @@
 #include "persistence/files/filefilter.h"
 
 #include "core/attributes/attributes.h"
+#include "core/object/objectreference.h"
 #include "core/storage/storage.h"
 #include "persistence/dictionaries/stringdictionary.h"
 #include "persistence/files/filenamefilter.h"

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 
+#include "core/object/objectreference.h"
 #include "core/text/string.h"
 #include "persistence/archives/storableobject.h"
 #include "persistence/files/ifilefilter.h"

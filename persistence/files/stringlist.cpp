@@ -2,6 +2,7 @@
 
 #include "core/attributes/attributes.h"
 #include "core/boxed/boxedstring.h"
+#include "core/object/objectreference.h"
 #include "core/storage/storage.h"
 
 DEFINE_CLASS(StringList, Object, "StringList");

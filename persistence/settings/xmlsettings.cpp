@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
 #include "core/storage/memorystreamobject.h"
 #include "persistence/archives/xmlarchive.h"
 #include "persistence/urls/filetype.h"

@@ -12,6 +12,7 @@
 // and put in place with one rename; when any step fails the old file stays
 // and flush answers false.
 
+#include "core/object/objectreference.h"
 #include "persistence/settings/settings.h"
 
 class FileType;

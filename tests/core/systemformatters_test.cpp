@@ -7,6 +7,7 @@
 
 #include "core/formatters/formatterfactory.h"
 #include "core/formatters/iformatter.h"
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
 #include "core/values/portabledatetime.h"

@@ -1,5 +1,6 @@
 #include "params/parameters/multiparamproxyhandler.h"
 
+#include "core/object/objectreference.h"
 #include "paramfixtures.h"
 #include "params/parameters/intparam.h"
 

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "core/object/objectreference.h"
 #include "paramfixtures.h"
 #include "params/curves/concavecurve.h"
 #include "params/parameters/floatparam.h"

@@ -9,6 +9,7 @@
 #include "core/attributes/attributequeue.h"
 #include "core/attributes/attributes.h"
 #include "core/attributes/persistentattributes.h"
+#include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
 #include "persistence/settings/configurationregistry.h"
 #include "tests/persistence/xmltesthelpers.h"

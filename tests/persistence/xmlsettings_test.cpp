@@ -14,6 +14,7 @@
 
 #include "core/attributes/attributequeue.h"
 #include "core/attributes/attributes.h"
+#include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
 #include "core/signals/message.h"
 #include "persistence/archives/xmlarchive.h"
