@@ -18,6 +18,10 @@
 
 #include "platform/text/iunknown.h"
 
+/// U* converts to To*: U is To or derives from it.
+template <class U, class To>
+concept PointerConvertibleTo = std::convertible_to<U*, To*>;
+
 template <class T = IUnknown>
 class ObjectReference {
  public:
@@ -30,13 +34,11 @@ class ObjectReference {
   ObjectReference(const ObjectReference& other) : ObjectReference(other.object_) {}
   ObjectReference(ObjectReference&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
   /// Shares the object of a holder of a derived class.
-  template <class U>
-  requires std::convertible_to<U*, T*> ObjectReference(const ObjectReference<U>& other)
-      : ObjectReference(static_cast<T*>(other.get())) {}
+  template <PointerConvertibleTo<T> U>
+  ObjectReference(const ObjectReference<U>& other) : ObjectReference(static_cast<T*>(other.get())) {}
   /// Takes over the reference of a holder of a derived class.
-  template <class U>
-  requires std::convertible_to<U*, T*> ObjectReference(ObjectReference<U>&& other)
-  noexcept : object_(other.detach()) {}
+  template <PointerConvertibleTo<T> U>
+  ObjectReference(ObjectReference<U>&& other) noexcept : object_(other.detach()) {}
   ~ObjectReference() { release(); }
 
   ObjectReference& operator=(const ObjectReference& other) {
