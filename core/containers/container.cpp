@@ -68,7 +68,7 @@ bool Container::addAll(const Container& source, int32_t mode) {
     ObjectReference<Object> element = mode == kAddClone ? adoptReference(e->clone()) : ObjectReference<Object>(e);
     if (!element) continue;
     if (add(element.get()))
-      (void)element.detach();
+      element.detach();  // the container's reference now
     else
       ok = false;
   }

@@ -11,7 +11,7 @@ HoldingIterator::HoldingIterator(Container* container, ObjectReference<Iterator>
 HoldingIterator::HoldingIterator(const HoldingIterator& other) = default;
 
 HoldingIterator::~HoldingIterator() {
-  // The inner iterator borrows the container's storage: it goes before the
-  // container (a member of this class, released before the base's).
+  // The inner iterator borrows the container's storage, so it goes first;
+  // left alone, the container (a member of this class) would go before it.
   inner_.release();
 }

@@ -15,6 +15,7 @@ ClassRegistry* gKernel = nullptr;
 void releaseNewest(std::list<ObjectReference<IUnknown>>& list) {
   ObjectReference<IUnknown> newest = std::move(list.back());
   list.pop_back();
+  newest.release();
 }
 
 class ClassIterator final : public Unknown, public IClassIterator {

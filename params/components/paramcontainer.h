@@ -14,8 +14,9 @@ struct ParamGroup;
 
 /// A new parameter of the parameter class with classUID, made by the class
 /// registered with that class UID (the stand-in of the plug-in manager),
-/// answered as IParameter. A null UID stands for the IParameter UID itself. Null when no such class is
-/// registered, the class makes no parameter, or memory runs out.
+/// answered as IParameter. A null UID stands for the IParameter UID itself.
+/// Null when no such class is registered, the class makes no parameter, or
+/// memory runs out.
 [[nodiscard]] ObjectReference<IParameter> createParameter(const UID& classUID);
 
 /// The parameters of one owner: a main list in insertion order and any
