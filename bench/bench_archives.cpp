@@ -19,6 +19,7 @@
 #include "core/attributes/attributequeue.h"
 #include "core/attributes/attributes.h"
 #include "core/corelibrary.h"
+#include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
 #include "core/storage/memorystreamobject.h"
 #include "persistence/archives/jsonarchive.h"
@@ -56,7 +57,7 @@ Attributes* buildTree(int& values) {
       ++values;
     }
     AttributeQueue* bands = new AttributeQueue;
-    for (int b = 0; b < 6; ++b, ++values) bands->appendValue(Variant(20.0 * (b + 1) + 0.5), 0);
+    for (int b = 0; b < 6; ++b, ++values) (void)bands->appendValue(Variant(20.0 * (b + 1) + 0.5), 0);
     Variant q;
     q.setObject(objectInterfaceOf(bands));
     comp->setAttribute("bands", q, IAttributeList::kAdopt);
@@ -81,10 +82,9 @@ struct Fixture {
     binary = save(true);
   }
   std::string save(bool ubjson) const {
-    MemoryStreamObject* stream = new MemoryStreamObject;
-    bool ok = saveTo(ubjson, stream);
+    auto stream = makeObject<MemoryStreamObject>();
+    bool ok = saveTo(ubjson, stream.get());
     std::string out(static_cast<const char*>(stream->getData()), stream->getLength());
-    stream->release();
     if (!ok) std::fprintf(stderr, "archive save failed\n");
     return out;
   }
@@ -123,17 +123,15 @@ void measure(benchmark::State& state, Archive archiveSide, Library librarySide) 
 // Writes the tree through the archive and reads it back into a new tree.
 void archiveRoundTrip(bool ubjson) {
   const Fixture& f = fixture();
-  MemoryStreamObject* stream = new MemoryStreamObject;
-  bool ok = f.saveTo(ubjson, stream);
+  auto stream = makeObject<MemoryStreamObject>();
+  bool ok = f.saveTo(ubjson, stream.get());
   stream->seek(0, 0);
-  Attributes* back = new Attributes;
+  auto back = makeObject<Attributes>();
   if (ubjson)
-    ok = UBJsonArchive(stream).loadAttributes(CString(), *back) && ok;
+    ok = UBJsonArchive(stream.get()).loadAttributes(CString(), *back) && ok;
   else
-    ok = JsonArchive(stream).loadAttributes(CString(), *back) && ok;
+    ok = JsonArchive(stream.get()).loadAttributes(CString(), *back) && ok;
   benchmark::DoNotOptimize(ok);
-  back->release();
-  stream->release();
 }
 
 void BM_JsonArchiveRoundTrip(benchmark::State& state) {
@@ -178,9 +176,8 @@ void BM_JsonArchiveWrite(benchmark::State& state) {
   measure(
       state,
       [&f] {
-        MemoryStreamObject* stream = new MemoryStreamObject;
-        benchmark::DoNotOptimize(f.saveTo(false, stream));
-        stream->release();
+        auto stream = makeObject<MemoryStreamObject>();
+        benchmark::DoNotOptimize(f.saveTo(false, stream.get()));
       },
       [&doc] {
         std::string out = doc.dump();
@@ -193,13 +190,11 @@ void BM_JsonArchiveRead(benchmark::State& state) {
   measure(
       state,
       [&f] {
-        MemoryStreamObject* stream = new MemoryStreamObject;
+        auto stream = makeObject<MemoryStreamObject>();
         stream->write(f.text.data(), static_cast<int32_t>(f.text.size()));
         stream->seek(0, 0);
-        Attributes* back = new Attributes;
-        benchmark::DoNotOptimize(JsonArchive(stream).loadAttributes(CString(), *back));
-        back->release();
-        stream->release();
+        auto back = makeObject<Attributes>();
+        benchmark::DoNotOptimize(JsonArchive(stream.get()).loadAttributes(CString(), *back));
       },
       [&f] {
         json doc = json::parse(f.text);
@@ -211,10 +206,7 @@ void BM_JsonArchiveRead(benchmark::State& state) {
 // the archive adds on top of it is the building of the Attributes tree.
 class NullHandler final : public IAttributeHandler {
  public:
-  tresult queryInterface(const UID&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
   bool beginObject(const IString&) override { return true; }
@@ -230,12 +222,11 @@ void BM_JsonParseEvents(benchmark::State& state) {
   measure(
       state,
       [&f] {
-        MemoryStreamObject* stream = new MemoryStreamObject;
+        auto stream = makeObject<MemoryStreamObject>();
         stream->write(f.text.data(), static_cast<int32_t>(f.text.size()));
         stream->seek(0, 0);
         NullHandler handler;
-        benchmark::DoNotOptimize(JsonParse(stream, &handler));
-        stream->release();
+        benchmark::DoNotOptimize(JsonParse(stream.get(), &handler));
       },
       [&f] {
         json doc = json::parse(f.text);

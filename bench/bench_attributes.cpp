@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/attributes/attributes.h"
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
@@ -53,9 +54,9 @@ const Names& names() {
 
 // --- attribute tree ------------------------------------------------------------
 
-Attributes* buildAttributes() {
+ObjectReference<Attributes> buildAttributes() {
   const Names& n = names();
-  auto* root = new Attributes;
+  auto root = makeObject<Attributes>();
   for (int c = 0; c < kComponents; ++c) {
     auto* component = new Attributes;
     for (int b = 0; b < kBlocks; ++b) {
@@ -201,9 +202,8 @@ double lookupVector(const std::vector<VecNode>& root) {
 
 void BM_Build_Attributes(benchmark::State& state) {
   for (auto _ : state) {
-    Attributes* root = buildAttributes();
+    auto root = buildAttributes();
     benchmark::DoNotOptimize(root);
-    root->release();
   }
   state.SetItemsProcessed(state.iterations() * kTotal);
 }
@@ -223,13 +223,11 @@ void BM_Build_Vector(benchmark::State& state) {
 }
 
 void BM_Clone_Attributes(benchmark::State& state) {
-  Attributes* root = buildAttributes();
+  auto root = buildAttributes();
   for (auto _ : state) {
-    Object* copy = root->clone();
+    auto copy = adoptReference(root->clone());
     benchmark::DoNotOptimize(copy);
-    copy->release();
   }
-  root->release();
   state.SetItemsProcessed(state.iterations() * kTotal);
 }
 void BM_Clone_Map(benchmark::State& state) {
@@ -250,9 +248,8 @@ void BM_Clone_Vector(benchmark::State& state) {
 }
 
 void BM_Lookup_Attributes(benchmark::State& state) {
-  Attributes* root = buildAttributes();
+  auto root = buildAttributes();
   for (auto _ : state) benchmark::DoNotOptimize(lookupAttributes(*root));
-  root->release();
   state.SetItemsProcessed(state.iterations() * kTotal);
 }
 void BM_Lookup_Map(benchmark::State& state) {

@@ -17,6 +17,7 @@
 #include "core/formatters/formatterfactory.h"
 #include "core/formatters/iformatter.h"
 #include "core/formatters/systemformatters.h"
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
@@ -63,8 +64,9 @@ const std::vector<String>& strings() {
   return s;
 }
 
-IFormatter* percent() {
-  static IFormatter* f = [] {
+// The formatter under test, made once; main lets it go before the run ends.
+ObjectReference<IFormatter>& percent() {
+  static ObjectReference<IFormatter> f = [] {
     SystemFormatters::registerFormatters();
     return FormatterFactory::createFormatter(CString("System.Percent"));
   }();
@@ -82,7 +84,7 @@ void BM_Print_snprintf(benchmark::State& state) {
 }
 
 void BM_Print_SystemPercent(benchmark::State& state) {
-  IFormatter* f = percent();
+  IFormatter* f = percent().get();
   String text;
   for (auto _ : state)
     for (double v : values()) {
@@ -102,7 +104,7 @@ void BM_Scan_strtod(benchmark::State& state) {
 }
 
 void BM_Scan_SystemPercent(benchmark::State& state) {
-  IFormatter* f = percent();
+  IFormatter* f = percent().get();
   Variant value;
   for (auto _ : state)
     for (const String& t : strings()) {
@@ -155,6 +157,6 @@ int main(int argc, char** argv) {
     if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
       std::printf("  %-22s / %-18s = %.2f\n", pair[0], pair[1], a->second / b->second);
   }
-  percent()->release();
+  percent().release();
   return 0;
 }

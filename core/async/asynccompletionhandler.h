@@ -11,6 +11,5 @@ class AsyncCompletionHandler : public Unknown, public IAsyncCompletionHandler {
 
   /// Answers IAsyncCompletionHandler (retained) and IUnknown.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
 };

@@ -4,50 +4,46 @@
 #include "platform/system/kernel/isignalhandler.h"
 #include "platform/system/systemlibrary.h"
 
-DEFINE_CLASS(AsyncOperation, Object, "AsyncOperation", nullptr);
+DEFINE_CLASS(AsyncOperation, Object, "AsyncOperation");
 
 AsyncOperation::AsyncOperation(const AsyncOperation& other)
     : Object(other),
       IAsyncOperation(),
       state_(other.state_),
       result_(other.result_),
-      handler_(retainOf(other.handler_)),
-      context_(retainOf(other.context_)),
-      progressSink_(retainOf(other.progressSink_)) {}
+      handler_(other.handler_),
+      context_(other.context_),
+      progressSink_(other.progressSink_) {}
 
 AsyncOperation::~AsyncOperation() {
   ISignalHandler* signals = GetSignalHandler();
   signals->cancelSubject(asSubject());
   signals->cancelObserver(asObserver());
-  releaseAndClear(context_);
-  releaseAndClear(handler_);
-  releaseAndClear(progressSink_);
+  context_.release();
+  handler_.release();
+  progressSink_.release();
   result_.clear();
 }
 
-AsyncOperation* AsyncOperation::createCompleted(const Variant& result) {
-  auto* operation = new AsyncOperation;
+ObjectReference<AsyncOperation> AsyncOperation::createCompleted(const Variant& result) {
+  auto operation = makeObject<AsyncOperation>();
   operation->setResult(result);
   operation->state_ = kCompleted;
   return operation;
 }
 
 tresult AsyncOperation::queryInterface(const UID& iid, void** out) {
-  if (iid == IAsyncOperation::iid || iid == IAsyncOperation::iid2) {
-    retain();
-    *out = static_cast<IAsyncOperation*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IAsyncOperation>(this, iid, out, IAsyncOperation::iid2) ? kResultOk
+                                                                                  : Object::queryInterface(iid, out);
 }
 
 void AsyncOperation::callCompletionHandler() {
   if (!handler_) return;
-  retain();
-  IAsyncCompletionHandler* handler = retainOf(handler_);
+  // The handler may drop the last reference to this operation, or replace
+  // itself.
+  ObjectReference<AsyncOperation> self(this);
+  ObjectReference<IAsyncCompletionHandler> handler = handler_;
   handler->onCompletion(*this);
-  handler->release();
-  release();
 }
 
 void AsyncOperation::cancel() {
@@ -63,25 +59,17 @@ tresult AsyncOperation::clearResult() {
 }
 
 void AsyncOperation::setCompletionHandler(IAsyncCompletionHandler* handler) {
-  IAsyncCompletionHandler* old = handler_;
-  handler_ = retainOf(handler);
-  if (old) old->release();
+  handler_.assign(handler);
   if (handler_ && isFinal()) callCompletionHandler();
 }
 
-void AsyncOperation::setContext(IUnknown* object) {
-  IUnknown* old = context_;
-  context_ = retainOf(object);
-  if (old) old->release();
-}
+void AsyncOperation::setContext(IUnknown* object) { context_.assign(object); }
 
 IUnknown* AsyncOperation::getContext() const {
-  if (context_) return context_;
-  IAsyncOperation* chained = handler_ ? queryInterfaceOf<IAsyncOperation>(handler_) : nullptr;
+  if (context_) return context_.get();
+  auto chained = queryReference<IAsyncOperation>(handler_.get());
   if (!chained) return nullptr;
-  IUnknown* context = static_cast<const IAsyncOperation*>(chained) == this ? nullptr : chained->getContext();
-  chained->release();
-  return context;
+  return static_cast<const IAsyncOperation*>(chained.get()) == this ? nullptr : chained->getContext();
 }
 
 void AsyncOperation::setState(int32_t state) {
@@ -95,11 +83,7 @@ void AsyncOperation::setResult(const Variant& result) {
   result_.share();
 }
 
-void AsyncOperation::setProgressSink(IUnknown* sink) {
-  IUnknown* old = progressSink_;
-  progressSink_ = retainOf(sink);
-  if (old) old->release();
-}
+void AsyncOperation::setProgressSink(IUnknown* sink) { progressSink_.assign(sink); }
 
 void AsyncOperation::notify(ISubject* subject, IMessage& message) {
   if (message.getID() == "setState") {

@@ -18,6 +18,7 @@
 
 #include "core/async/iasyncoperation.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "core/values/variant.h"
 
 class AsyncOperation : public Object, public IAsyncOperation {
@@ -31,11 +32,10 @@ class AsyncOperation : public Object, public IAsyncOperation {
   ~AsyncOperation() override;
 
   /// A new operation (count 1) in state kCompleted holding result.
-  static AsyncOperation* createCompleted(const Variant& result);
+  [[nodiscard]] static ObjectReference<AsyncOperation> createCompleted(const Variant& result);
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IAsyncOperation
   int32_t getState() const override { return state_; }
@@ -59,10 +59,10 @@ class AsyncOperation : public Object, public IAsyncOperation {
   /// null), e.g. the progress step of a batch.
   void setProgressSink(IUnknown* sink);
   /// The progress sink (lent), or null.
-  IUnknown* getProgressSink() const { return progressSink_; }
+  IUnknown* getProgressSink() const { return progressSink_.get(); }
 
   /// The completion handler (lent), or null.
-  IAsyncCompletionHandler* getCompletionHandler() const { return handler_; }
+  IAsyncCompletionHandler* getCompletionHandler() const { return handler_.get(); }
 
   // IObserver: "setState".
   void notify(ISubject* subject, IMessage& message) override;
@@ -74,7 +74,7 @@ class AsyncOperation : public Object, public IAsyncOperation {
 
   int32_t state_ = kNone;
   Variant result_;
-  IAsyncCompletionHandler* handler_ = nullptr;
-  IUnknown* context_ = nullptr;
-  IUnknown* progressSink_ = nullptr;
+  ObjectReference<IAsyncCompletionHandler> handler_;
+  ObjectReference<IUnknown> context_;
+  ObjectReference<IUnknown> progressSink_;
 };

@@ -1,20 +1,13 @@
 #include "core/async/chainedoperation.h"
 
-ChainedOperation::ChainedOperation(IAsyncOperation* source, IAsyncCompletionHandler* handler)
-    : source_(retainOf(source)), userHandler_(retainOf(handler)) {}
+#include "core/object/objectreference.h"
 
-ChainedOperation::~ChainedOperation() {
-  releaseAndClear(source_);
-  releaseAndClear(userHandler_);
-}
+ChainedOperation::ChainedOperation(IAsyncOperation* source, IAsyncCompletionHandler* handler)
+    : userHandler_(handler), source_(source) {}
 
 tresult ChainedOperation::queryInterface(const UID& iid, void** out) {
-  if (iid == IAsyncCompletionHandler::iid) {
-    retain();
-    *out = static_cast<IAsyncCompletionHandler*>(this);
-    return kResultOk;
-  }
-  return AsyncOperation::queryInterface(iid, out);
+  return provideInterface<IAsyncCompletionHandler>(this, iid, out) ? kResultOk
+                                                                   : AsyncOperation::queryInterface(iid, out);
 }
 
 Object* ChainedOperation::clone() const { return new AsyncOperation(*this); }
@@ -28,7 +21,7 @@ void ChainedOperation::cancel() {
 
 void ChainedOperation::onCompletion(IAsyncOperation& source) {
   if (isFinal()) return;
-  retain();  // the source may hold the last reference to us
+  ObjectReference<ChainedOperation> self(this);  // the source may hold the last reference to us
   if (state_ != kStarted) state_ = kStarted;
   if (userHandler_) userHandler_->onCompletion(source);
   source.getResult(result_);
@@ -37,6 +30,5 @@ void ChainedOperation::onCompletion(IAsyncOperation& source) {
   // a success further down the chain.
   int32_t ending = source.getState();
   setState(ending >= kCompleted ? ending : kFailed);
-  releaseAndClear(source_);
-  release();
+  source_.release();
 }

@@ -8,6 +8,7 @@
 // finished; the source holds it as its completion handler meanwhile.
 
 #include "core/async/asyncoperation.h"
+#include "core/object/objectreference.h"
 
 class ChainedOperation : public AsyncOperation, public IAsyncCompletionHandler {
  public:
@@ -16,12 +17,10 @@ class ChainedOperation : public AsyncOperation, public IAsyncCompletionHandler {
   ChainedOperation(IAsyncOperation* source, IAsyncCompletionHandler* handler);
   ChainedOperation(const ChainedOperation&) = delete;
   ChainedOperation& operator=(const ChainedOperation&) = delete;
-  ~ChainedOperation() override;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return AsyncOperation::retain(); }
-  int32_t release() override { return AsyncOperation::release(); }
-  Object* clone() const override;
+  DELEGATE_REFCOUNT(AsyncOperation)
+  [[nodiscard]] Object* clone() const override;
 
   /// Forwards to the source while it runs.
   void cancel() override;
@@ -30,9 +29,10 @@ class ChainedOperation : public AsyncOperation, public IAsyncCompletionHandler {
   void onCompletion(IAsyncOperation& source) override;
 
   /// The source (lent) until it finished, then null.
-  IAsyncOperation* getSource() const { return source_; }
+  IAsyncOperation* getSource() const { return source_.get(); }
 
  private:
-  IAsyncOperation* source_;
-  IAsyncCompletionHandler* userHandler_;
+  // The handler is declared first so that the source goes first.
+  ObjectReference<IAsyncCompletionHandler> userHandler_;
+  ObjectReference<IAsyncOperation> source_;
 };

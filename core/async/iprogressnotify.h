@@ -30,7 +30,7 @@ class IProgressNotify : public IUnknown {
   /// The operation has finished reporting.
   virtual void endProgress() = 0;
   /// A notifier for the detail of the current step (a new reference), or null.
-  virtual IProgressNotify* getDetailProgress() = 0;
+  [[nodiscard]] virtual IProgressNotify* getDetailProgress() = 0;
   /// The text describing what is being done.
   virtual void setText(const String& text) = 0;
   virtual void setProgress(const ProgressState& state) = 0;

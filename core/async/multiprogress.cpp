@@ -19,11 +19,9 @@ double clampFraction(double x) {
 
 }  // namespace
 
-MultiProgress::MultiProgress(IProgressNotify* parent) : format_(kStepText.getText()), parent_(retainOf(parent)) {}
+MultiProgress::MultiProgress(IProgressNotify* parent) : format_(kStepText.getText()), parent_(parent) {}
 
-MultiProgress::~MultiProgress() { releaseAndClear(parent_); }
-
-IProgressNotify* MultiProgress::nextStep() {
+ObjectReference<IProgressNotify> MultiProgress::nextStep() {
   if (!parent_) return nullptr;
   if (divisor_ <= 0) divisor_ = stepCount_;
 
@@ -37,7 +35,7 @@ IProgressNotify* MultiProgress::nextStep() {
   completed_ += currentWeight_;
   currentWeight_ = 1.0;
 
-  if (stepCount_ <= 1) return retainOf(parent_);
+  if (stepCount_ <= 1) return parent_;
 
   String text;
   Variant args[2] = {Variant(n), Variant(stepCount_)};
@@ -45,11 +43,9 @@ IProgressNotify* MultiProgress::nextStep() {
   parent_->setText(text);
   showOverall(completed_);
 
-  IProgressNotify* detail = parent_->getDetailProgress();
+  auto detail = adoptReference(parent_->getDetailProgress());
   if (!detail) return nullptr;
-  StepProgress* step = new (std::nothrow) StepProgress(detail, this);
-  detail->release();
-  return step;
+  return adoptReference<IProgressNotify>(new (std::nothrow) StepProgress(detail.get(), this));
 }
 
 void MultiProgress::updateStepProgress(const ProgressState& state) {

@@ -5,15 +5,14 @@
 // only that step; the window shows "Step n of m" and its overall bar moves by
 // the step's share. Every step weighs 1.
 //
-//   MultiProgress* progress = new MultiProgress(window);
+//   auto progress = makeObject<MultiProgress>(window);
 //   progress->setStepCount(tasks);
 //   for each task:
-//     IProgressNotify* step = progress->nextStep();   // may be null
+//     ObjectReference<IProgressNotify> step = progress->nextStep();  // may be null
 //     ... step->setProgress({0.5, 0}) ...
-//     if (step) step->release();
-//   progress->release();
 
 #include "core/async/iprogressnotify.h"
+#include "core/object/objectreference.h"
 #include "core/object/unknown.h"
 #include "core/text/string.h"
 
@@ -22,8 +21,6 @@ class MultiProgress : public Unknown {
   /// parent: the window's notifier, retained (may be null: then nothing is
   /// shown and nextStep answers null). One step, none begun.
   explicit MultiProgress(IProgressNotify* parent);
-  /// Releases the parent.
-  ~MultiProgress() override;
   MultiProgress(const MultiProgress&) = delete;
   MultiProgress& operator=(const MultiProgress&) = delete;
 
@@ -33,13 +30,13 @@ class MultiProgress : public Unknown {
   /// The index of the step in progress (0 for the first), -1 before the first.
   int32_t getCurrentStep() const { return currentStep_; }
 
-  /// Begins the next step and answers the notifier through which it reports
-  /// (a new reference), or null without a parent, when the window has no
+  /// Begins the next step and answers the notifier through which it reports,
+  /// or null without a parent, when the window has no
   /// detail notifier, or when memory runs out. A step beyond the step count
   /// raises the count. With a single step the window's own notifier is
   /// answered and no step text is shown; otherwise the window shows "Step n
   /// of m" and the overall progress of the steps finished.
-  IProgressNotify* nextStep();
+  [[nodiscard]] ObjectReference<IProgressNotify> nextStep();
 
   /// Moves the overall progress to the finished steps plus this share of the
   /// current one (an indeterminate state: the finished steps only; with a
@@ -53,7 +50,7 @@ class MultiProgress : public Unknown {
 
  private:
   String format_;
-  IProgressNotify* parent_;
+  ObjectReference<IProgressNotify> parent_;
   int32_t stepCount_ = 1;
   int32_t currentStep_ = -1;
   double divisor_ = 0;        ///< total weight of all steps

@@ -1,19 +1,12 @@
 #include "core/async/progressforwarder.h"
 
-ProgressForwarder::ProgressForwarder(IProgressNotify* target) : target_(retainOf(target)) {}
-
-ProgressForwarder::~ProgressForwarder() { releaseAndClear(target_); }
+ProgressForwarder::ProgressForwarder(IProgressNotify* target) : target_(target) {}
 
 tresult ProgressForwarder::queryInterface(const UID& iid, void** out) {
-  if (iid == IProgressNotify::iid) {
-    *out = static_cast<IProgressNotify*>(this);
-    retain();
-    return kResultOk;
-  }
+  if (provideInterface<IProgressNotify>(this, iid, out)) return kResultOk;
   if (iid == kTargetInterface) {
     if (target_) return target_->queryInterface(iid, out);
-    *out = nullptr;
-    return kNoInterface;
+    return noInterface(out);
   }
   return Unknown::queryInterface(iid, out);
 }

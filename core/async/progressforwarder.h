@@ -3,6 +3,7 @@
 // keeping the window-wide settings (title, cancel button) to itself.
 
 #include "core/async/iprogressnotify.h"
+#include "core/object/objectreference.h"
 #include "core/object/unknown.h"
 
 class ProgressForwarder : public Unknown, public IProgressNotify {
@@ -13,16 +14,13 @@ class ProgressForwarder : public Unknown, public IProgressNotify {
 
   /// target: retained (may be null: then everything is dropped).
   explicit ProgressForwarder(IProgressNotify* target);
-  /// Releases the target.
-  ~ProgressForwarder() override;
   ProgressForwarder(const ProgressForwarder&) = delete;
   ProgressForwarder& operator=(const ProgressForwarder&) = delete;
 
   /// IProgressNotify (retained) and IUnknown; kTargetInterface is asked of
   /// the target; else kNoInterface and null.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
 
   /// Dropped.
   void setTitle(const String& title) override;
@@ -31,14 +29,14 @@ class ProgressForwarder : public Unknown, public IProgressNotify {
   void beginProgress() override;
   void endProgress() override;
   /// Null: a forwarder has no detail notifier.
-  IProgressNotify* getDetailProgress() override { return nullptr; }
+  [[nodiscard]] IProgressNotify* getDetailProgress() override { return nullptr; }
   void setText(const String& text) override;
   void setProgress(const ProgressState& state) override;
   /// The target's answer; false without a target.
   bool isCanceled() override;
 
-  IProgressNotify* getTarget() const { return target_; }
+  IProgressNotify* getTarget() const { return target_.get(); }
 
  protected:
-  IProgressNotify* target_;
+  ObjectReference<IProgressNotify> target_;
 };

@@ -3,27 +3,16 @@
 #include "core/async/asyncoperation.h"
 #include "core/async/chainedoperation.h"
 
-Promise::Promise(IAsyncOperation* operation) : operation_(operation) {
+Promise::Promise(ObjectReference<IAsyncOperation> operation) : operation_(std::move(operation)) {
   if (!operation_) {
-    auto* failed = new AsyncOperation;
+    auto failed = makeObject<AsyncOperation>();
     failed->setState(IAsyncOperation::kFailed);
-    operation_ = failed;
+    operation_ = std::move(failed);
   }
 }
 
-Promise::Promise(const Promise& other) : operation_(retainOf(other.operation_)) {}
-
-Promise& Promise::operator=(const Promise& other) {
-  IAsyncOperation* old = operation_;
-  operation_ = retainOf(other.operation_);
-  old->release();
-  return *this;
-}
-
-Promise::~Promise() { operation_->release(); }
-
 Promise Promise::then(IAsyncCompletionHandler* handler) const {
-  auto* chained = new ChainedOperation(operation_, handler);
-  operation_->setCompletionHandler(chained);
-  return Promise(chained);
+  auto chained = makeObject<ChainedOperation>(operation_.get(), handler);
+  operation_->setCompletionHandler(chained.get());
+  return Promise(std::move(chained));
 }

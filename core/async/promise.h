@@ -3,20 +3,17 @@
 // chain further handlers.
 
 #include "core/async/iasyncoperation.h"
+#include "core/object/objectreference.h"
 
 class Promise {
  public:
-  /// Takes over the caller's reference to operation; null is replaced by a
-  /// new operation that has already failed, so chained handlers still run.
-  explicit Promise(IAsyncOperation* operation);
-  Promise(const Promise& other);
-  Promise& operator=(const Promise& other);
-  /// Releases the operation.
-  ~Promise();
+  /// Holds operation; null is replaced by a new operation that has already
+  /// failed, so chained handlers still run.
+  explicit Promise(ObjectReference<IAsyncOperation> operation);
 
   /// The operation (lent; never null).
-  IAsyncOperation* getOperation() const { return operation_; }
-  IAsyncOperation* operator->() const { return operation_; }
+  IAsyncOperation* getOperation() const { return operation_.get(); }
+  IAsyncOperation* operator->() const { return operation_.get(); }
 
   /// A promise of a new operation that runs handler (retained; may be null)
   /// with this operation once it has finished (at once when it already has)
@@ -24,5 +21,5 @@ class Promise {
   Promise then(IAsyncCompletionHandler* handler) const;
 
  private:
-  IAsyncOperation* operation_;
+  ObjectReference<IAsyncOperation> operation_;
 };

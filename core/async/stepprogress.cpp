@@ -1,17 +1,14 @@
 #include "core/async/stepprogress.h"
 
 #include "core/async/multiprogress.h"
+#include "core/object/objectreference.h"
 
-StepProgress::StepProgress(IProgressNotify* target, MultiProgress* owner)
-    : ProgressForwarder(target), owner_(retainOf(owner)) {}
-
-StepProgress::~StepProgress() { releaseAndClear(owner_); }
+StepProgress::StepProgress(IProgressNotify* target, MultiProgress* owner) : ProgressForwarder(target), owner_(owner) {}
 
 void StepProgress::setProgress(const ProgressState& state) {
   ProgressForwarder::setProgress(state);
   if (!owner_) return;
   // The owner stays alive for the call even if the window lets go of us.
-  MultiProgress* owner = retainOf(owner_);
+  ObjectReference<MultiProgress> owner = owner_;
   owner->updateStepProgress(state);
-  owner->release();
 }

@@ -1,10 +1,11 @@
 #include "core/attributes/attribute.h"
 
 #include "core/attributes/attributes.h"
+#include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
 #include "core/storage/storage.h"
 
-DEFINE_CLASS(Attribute, Object, "Attribute", nullptr);
+DEFINE_CLASS(Attribute, Object, "Attribute");
 
 Attribute::Attribute(const char* name) : name_(CString::constant(name)), nameHash_(hashName(name)) {}
 
@@ -21,12 +22,7 @@ uint32_t Attribute::hashName(const char* text) {
 }
 
 tresult Attribute::queryInterface(const UID& iid, void** out) {
-  if (iid == IAttribute::iid) {
-    retain();
-    *out = static_cast<IAttribute*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IAttribute>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 void Attribute::setValue(const Variant& value, int32_t flags) {
@@ -47,11 +43,10 @@ void Attribute::setValue(const Variant& value, int32_t flags) {
   }
   if (flags & IAttributeList::kClone) {
     if (Object* native = unknownCast<Object>(object)) {
-      Object* copy = native->clone();
+      auto copy = adoptReference(native->clone());
       value_.clear();
-      value_.setObject(objectInterfaceOf(copy));
+      value_.setObject(objectInterfaceOf(copy.get()));
       value_.share();
-      if (copy) copy->release();
       return;
     }
     flags |= IAttributeList::kShare;

@@ -28,8 +28,7 @@ class Attribute : public Object, public IAttribute {
   ~Attribute() override = default;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IAttribute
   const CString& getName() const override { return name_; }
@@ -45,10 +44,10 @@ class Attribute : public Object, public IAttribute {
   void setValue(const Variant& value, int32_t flags);
 
   /// Writes "id" (the name) and "value" (the value, flags 0).
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
   /// Reads the name from "id" (held by the attribute itself) and the value
   /// from "value", shared.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
 
  private:
   CString name_;

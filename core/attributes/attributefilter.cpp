@@ -1,15 +1,10 @@
 #include "core/attributes/attributefilter.h"
 
 // A factory but no registration: filters are made by code, not by name.
-DEFINE_CLASS(AttributeFilter, Object, "AttributeFilter", nullptr);
+DEFINE_CLASS(AttributeFilter, Object, "AttributeFilter");
 
 tresult AttributeFilter::queryInterface(const UID& iid, void** out) {
-  if (iid == IAttributeFilter::iid) {
-    retain();
-    *out = static_cast<IAttributeFilter*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IAttributeFilter>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 void AttributeFilter::setNames(const Entry* names, int32_t count, bool exclude) {

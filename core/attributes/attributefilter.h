@@ -23,8 +23,7 @@ class AttributeFilter : public Object, public IAttributeFilter {
   AttributeFilter(const AttributeFilter& other) = default;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   /// Sets the borrowed list of count names (it must outlive the filter and
   /// its clones) and the exclude flag.

@@ -18,11 +18,10 @@ class AttributeQueue : public ObjectArray, public IAttributeQueue {
   AttributeQueue(const AttributeQueue& other) = default;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return ObjectArray::retain(); }
-  int32_t release() override { return ObjectArray::release(); }
+  DELEGATE_REFCOUNT(ObjectArray)
 
   // IAttributeQueue
-  bool appendValue(const Variant& value, int32_t flags) override;
+  [[nodiscard]] bool appendValue(const Variant& value, int32_t flags) override;
 
   /// The element at index (lent), null outside the range.
   Attribute* getEntry(int32_t index) const { return static_cast<Attribute*>(at(index)); }

@@ -2,6 +2,7 @@
 
 #include "core/attributes/iattributelist.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "core/values/variant.h"
 
 int64_t AttributeReader::getInt64(const CString& name) const {
@@ -33,7 +34,6 @@ IObject* AttributeReader::getObject(const CString& name) const {
   Variant v;
   if (!getAttributeList()->getAttribute(v, name) || !v.isObject()) return nullptr;
   // Values hold an object's IObject; ask rather than assume for foreign ones.
-  IObject* object = queryInterfaceOf<IObject>(v.asObject());
-  if (object) object->release();  // lent: the list (or its owner) keeps the object
-  return object;
+  // Lent: the list (or its owner) keeps the object.
+  return queryReference<IObject>(v.asObject()).get();
 }

@@ -34,47 +34,33 @@ Variant objectValue(Object* object) {
 }
 }  // namespace
 
-constinit ClassInfo Attributes::kClassInfo{
-    ClassInfo::Record{.parent = &Object::kClassInfo,
-                      .name = "Attributes",
-                      .factory = ClassInfo::factoryOf<Attributes>(),
-                      .methods = kAttributesMethods,
-                      .nameSpace = "System",
-                      .classUID = UID(0x138ED4E7, 0x1786, 0x4A9D, 0xA0, 0xEF, 0xD7, 0x6F, 0xBA, 0x49, 0xB4, 0xDA)}};
+DEFINE_CLASS(Attributes, Object, "Attributes", .methods = kAttributesMethods, .nameSpace = "System",
+             .classUID = UID(0x138ED4E7, 0x1786, 0x4A9D, 0xA0, 0xEF, 0xD7, 0x6F, 0xBA, 0x49, 0xB4, 0xDA));
 
 Attributes::Attributes(const Attributes& other)
     : Object(other), IAttributeList(), AttributeReader(), AttributeWriter(), items_(kGrowthStep) {
-  appendClones(other);
+  (void)appendClones(other);  // out of memory: the copy keeps what it made
 }
 
 Attributes::~Attributes() { removeAll(); }
 
 tresult Attributes::queryInterface(const UID& iid, void** out) {
-  if (iid == IAttributeList::iid || iid == IAttributeList::iid2) {
-    retain();
-    *out = static_cast<IAttributeList*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IAttributeList>(this, iid, out, IAttributeList::iid2) ? kResultOk
+                                                                                : Object::queryInterface(iid, out);
 }
 
 // --- IAttributeList ----------------------------------------------------------
 
 tresult Attributes::createInstance(const UID& classId, const UID& interfaceId, void** out) {
-  Object* object = nullptr;
+  ObjectReference<Object> object;
   if (classId == Attributes::kClassInfo.getClassUID())
-    object = new Attributes;
+    object = makeObject<Attributes>();
   else if (classId == AttributeQueue::kClassInfo.getClassUID())
-    object = new AttributeQueue;
+    object = makeObject<AttributeQueue>();
   else if (classId == PersistentAttributes::kClassInfo.getClassUID())
-    object = new PersistentAttributes;
-  if (!object) {
-    *out = nullptr;
-    return kNoInterface;
-  }
-  tresult result = object->queryInterface(interfaceId, out);
-  object->release();
-  return result;
+    object = makeObject<PersistentAttributes>();
+  if (!object) return noInterface(out);
+  return object->queryInterface(interfaceId, out);
 }
 
 bool Attributes::getAttributeName(CString& out, int32_t index) const {
@@ -108,15 +94,13 @@ bool Attributes::setAttribute(const CString& name, const Variant& value, int32_t
     a->setValue(value, flags);
     return true;
   }
-  auto* a = new Attribute(name);
+  auto a = makeObject<Attribute>(name);
   // Store first, adopt after: when the list cannot grow the caller keeps its
   // reference and nothing leaks.
   a->setValue(value, flags & ~kAdopt);
-  if (!items_.add(a)) {
-    a->release();
-    return false;
-  }
-  if (flags & kAdopt) a->setValue(a->getValue(), kAdopt);
+  if (!items_.add(a.get())) return false;
+  Attribute* stored = a.detach();  // the list's reference now
+  if (flags & kAdopt) stored->setValue(stored->getValue(), kAdopt);
   return true;
 }
 
@@ -139,12 +123,9 @@ Attributes* Attributes::getAttributes(const CString& name) const {
 
 AttributeQueue* Attributes::makeQueue(const CString& name) {
   if (AttributeQueue* queue = getQueue(name)) return queue;
-  auto* queue = new AttributeQueue;
-  if (!setAttribute(name, objectValue(queue), kAdopt)) {
-    queue->release();
-    return nullptr;
-  }
-  return queue;
+  auto queue = makeObject<AttributeQueue>();
+  if (!setAttribute(name, objectValue(queue.get()), kAdopt)) return nullptr;
+  return queue.detach();  // the attribute holds the reference now
 }
 
 bool Attributes::queueAttribute(const CString& name, const Variant& value, int32_t flags) {
@@ -154,12 +135,11 @@ bool Attributes::queueAttribute(const CString& name, const Variant& value, int32
 
 bool Attributes::unqueueAttribute(const CString& name, UnqueuedValue& out) {
   AttributeQueue* queue = getQueue(name);
-  Attribute* entry = queue ? queue->takeFirst() : nullptr;
+  auto entry = adoptReference(queue ? queue->takeFirst() : nullptr);
   if (!entry) return false;
   // The entry's reference to an object moves to out; releasing the entry
   // then drops only its own.
   out.assign(entry->getValue());
-  entry->release();
   return true;
 }
 
@@ -184,11 +164,9 @@ void Attributes::removeAll() {
 bool Attributes::appendClones(const Attributes& other) {
   if (!items_.setCapacity(items_.count() + other.items_.count())) return false;
   for (Attribute* a : other.items_) {
-    auto* copy = static_cast<Attribute*>(a->clone());
-    if (!items_.add(copy)) {
-      copy->release();
-      return false;
-    }
+    auto copy = adoptReference(static_cast<Attribute*>(a->clone()));
+    if (!items_.add(copy.get())) return false;
+    copy.detach();  // the list's reference now
   }
   return true;
 }
@@ -201,7 +179,7 @@ void Attributes::copyFrom(IAttributeList* other) {
   if (native == this) return;
   if (native) {
     removeAll();
-    appendClones(*native);
+    (void)appendClones(*native);  // out of memory: the list keeps what it made
     return;
   }
   removeAll();
@@ -209,12 +187,11 @@ void Attributes::copyFrom(IAttributeList* other) {
   Variant value;
   for (int32_t i = 0, n = other->countAttributes(); i < n; ++i) {
     if (!other->getAttributeName(name, i) || !other->getAttributeValue(value, i)) continue;
-    IAttributeList* nested = value.isObject() ? queryInterfaceOf<IAttributeList>(value.asObject()) : nullptr;
+    auto nested = value.isObject() ? queryReference<IAttributeList>(value.asObject()) : nullptr;
     if (nested) {
-      auto* copy = new Attributes;
-      copy->copyFrom(nested);
-      nested->release();
-      if (!setAttribute(name, objectValue(copy), kAdopt)) copy->release();
+      auto copy = makeObject<Attributes>();
+      copy->copyFrom(nested.get());
+      if (setAttribute(name, objectValue(copy.get()), kAdopt)) copy.detach();
     } else {
       setAttribute(name, value, kShare);
     }
@@ -264,15 +241,12 @@ bool Attributes::queueObject(const CString& name, Object* object, int32_t flags)
   return queueAttribute(name, objectValue(object), flags);
 }
 
-Object* Attributes::unqueueObject(const CString& name, const ClassInfo* cls) {
-  while (IObject* reference = unqueueReference(name)) {
-    Object* object = unknownCast<Object>(reference);
-    if (!object) {
-      reference->release();  // foreign: not ours to keep, but not lost either
-      return nullptr;
-    }
-    if (!cls || object->canCast(cls)) return object;
-    object->release();
+ObjectReference<Object> Attributes::unqueueObject(const CString& name, const ClassInfo* cls) {
+  while (auto reference = unqueueReference(name)) {
+    // A foreign object is not ours to keep: its reference is given back.
+    Object* object = unknownCast<Object>(reference.get());
+    if (!object) return nullptr;
+    if (!cls || object->canCast(cls)) return ObjectReference<Object>(object);
   }
   return nullptr;
 }
@@ -281,12 +255,11 @@ bool Attributes::queueObjects(const CString& name, const Container* objects) {
   AttributeQueue* queue = makeQueue(name);
   if (!queue) return false;
   if (!objects) return true;
-  Iterator* it = const_cast<Container*>(objects)->newIterator();
+  auto it = adoptReference(const_cast<Container*>(objects)->newIterator());
   if (!it) return objects->isEmpty();
   bool ok = true;
   while (!it->done())
     if (Object* e = it->next()) ok = queue->appendValue(objectValue(e), kShare) && ok;
-  it->release();
   return ok;
 }
 
@@ -294,20 +267,19 @@ bool Attributes::saveObjects(const CString& name, const Container* objects) {
   if (!objects) return false;
   ObjectArray saved;
   saved.setOwnsElements(true);
-  Iterator* it = const_cast<Container*>(objects)->newIterator();
+  auto it = adoptReference(const_cast<Container*>(objects)->newIterator());
   if (!it) return false;
   bool ok = true;
   while (ok && !it->done()) {
     Object* e = it->next();
     if (!e) continue;
-    auto* list = new Attributes;
+    auto list = makeObject<Attributes>();
     Storage storage(*list);
-    if (!e->save(storage) || !saved.add(list)) {
-      list->release();
+    if (e->save(storage) && saved.add(list.get()))
+      list.detach();  // the array's reference now
+    else
       ok = false;
-    }
   }
-  it->release();
   return ok && queueObjects(name, &saved);
 }
 
@@ -322,11 +294,12 @@ bool Attributes::loadObjects(const CString& name, Container* target, const Class
   lists.setOwnsElements(true);
   if (queue) {
     int32_t queued = queue->count();
-    while (Object* list = unqueueObject(name, &Attributes::kClassInfo))
-      if (!lists.add(list)) {
-        list->release();
+    while (auto list = unqueueObject(name, &Attributes::kClassInfo)) {
+      if (lists.add(list.get()))
+        list.detach();  // the array's reference now
+      else
         ok = false;
-      }
+    }
     // A damaged entry stops the draining (or was dropped on the way): the
     // caller must learn that not everything loaded.
     if (lists.count() != queued) ok = false;
@@ -334,33 +307,26 @@ bool Attributes::loadObjects(const CString& name, Container* target, const Class
 
   target->setOwnsFlags(target->getOwnsFlags() | Container::kOwnsElements);
   for (int32_t i = 0, n = lists.count(); i < n; ++i) {
-    Object* object = cls->createObject();
+    ObjectReference<Object> object = cls->createObject();
     if (!object) return false;
     Storage storage(*static_cast<Attributes*>(lists.at(i)));
-    if (!object->load(storage) || !target->add(object)) {
-      object->release();
-      return false;
-    }
+    if (!object->load(storage) || !target->add(object.get())) return false;
+    object.detach();  // the target's reference now
   }
   return ok;
 }
 
 bool Attributes::storeObject(const CString& name, const Object* object, bool storeClone) {
   if (!object) return false;
-  Object* value = storeClone ? object->clone() : nullptr;
+  ObjectReference<Object> value = storeClone ? adoptReference(object->clone()) : nullptr;
   if (!value) {
-    auto* list = new Attributes;
+    auto list = makeObject<Attributes>();
     Storage storage(*list);
-    if (!object->save(storage)) {
-      list->release();
-      return false;
-    }
-    value = list;
+    if (!object->save(storage)) return false;
+    value = std::move(list);
   }
-  if (!setAttribute(name, objectValue(value), kAdopt)) {
-    value->release();
-    return false;
-  }
+  if (!setAttribute(name, objectValue(value.get()), kAdopt)) return false;
+  value.detach();  // the attribute's reference now
   return true;
 }
 
@@ -373,22 +339,17 @@ bool Attributes::restoreObject(const CString& name, Object* object) const {
     return object->load(storage);
   }
   if (!stored->canCast(object->getClassInfo())) return false;
-  auto* temporary = new Attributes;
-  bool ok;
-  {
-    Storage storage(*temporary);
-    ok = stored->save(storage) && object->load(storage);
-  }
-  temporary->release();
-  return ok;
+  auto temporary = makeObject<Attributes>();
+  Storage storage(*temporary);
+  return stored->save(storage) && object->load(storage);
 }
 
-Iterator* Attributes::newQueueIterator(const CString& name, const ClassInfo* cls) const {
+ObjectReference<Iterator> Attributes::newQueueIterator(const CString& name, const ClassInfo* cls) const {
   AttributeQueue* queue = getQueue(name);
-  Iterator* inner = queue ? queue->newIterator() : nullptr;
+  auto inner = adoptReference(queue ? queue->newIterator() : nullptr);
   if (!inner) return nullptr;
   if (cls == &Attribute::kClassInfo) return inner;
-  return new FilterIterator(inner, cls);
+  return makeObject<FilterIterator>(std::move(inner), cls);
 }
 
 // --- persistence -------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "core/attributes/attributewriter.h"
 #include "core/attributes/iattributelist.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 
 class AttributeQueue;
 class Container;
@@ -38,15 +39,14 @@ class Attributes : public Object, public IAttributeList, public AttributeReader,
   ~Attributes() override;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // AttributeReader / AttributeWriter
   IAttributeList* getAttributeList() const override { return const_cast<Attributes*>(this); }
   using AttributeReader::getString;
 
   // IAttributeList
-  tresult createInstance(const UID& classId, const UID& interfaceId, void** out) override;
+  [[nodiscard]] tresult createInstance(const UID& classId, const UID& interfaceId, void** out) override;
   bool isEmpty() const override { return items_.isEmpty(); }
   int32_t countAttributes() const override { return items_.count(); }
   bool getAttributeName(CString& out, int32_t index) const override;
@@ -54,7 +54,7 @@ class Attributes : public Object, public IAttributeList, public AttributeReader,
   bool setAttribute(const CString& name, const Variant& value, int32_t flags) override;
   bool getAttribute(Variant& out, const CString& name) const override;
   bool queueAttribute(const CString& name, const Variant& value, int32_t flags) override;
-  bool unqueueAttribute(const CString& name, UnqueuedValue& out) override;
+  [[nodiscard]] bool unqueueAttribute(const CString& name, UnqueuedValue& out) override;
   bool contains(const CString& name) const override { return lookup(name) != nullptr; }
   bool removeAttribute(const CString& name) override;
   void removeAll() override;
@@ -82,38 +82,36 @@ class Attributes : public Object, public IAttributeList, public AttributeReader,
   // --- objects in queues ---
   /// queueAttribute of object as a value that does not own it, with flags.
   bool queueObject(const CString& name, Object* object, int32_t flags);
-  /// The next queued object of class cls (or a subclass) with the queue's
-  /// reference (the caller releases it). Objects of other classes are
-  /// dropped from the front of the queue; a value that is no object ends the
-  /// call (consumed too). Null when nothing fits.
-  Object* unqueueObject(const CString& name, const ClassInfo* cls);
+  /// The next queued object of class cls (or a subclass), taken out of the
+  /// queue. Objects of other classes are dropped from the front of the
+  /// queue; a value that is no object ends the call (consumed too). Null when
+  /// nothing fits.
+  [[nodiscard]] ObjectReference<Object> unqueueObject(const CString& name, const ClassInfo* cls);
   /// Appends every element of objects to the queue under name, shared.
-  bool queueObjects(const CString& name, const Container* objects);
+  [[nodiscard]] bool queueObjects(const CString& name, const Container* objects);
   /// Saves each element into a new list and queues the lists under name.
   /// False when an element fails to save; nothing is queued then.
-  bool saveObjects(const CString& name, const Container* objects);
+  [[nodiscard]] bool saveObjects(const CString& name, const Container* objects);
   /// Creates one object of cls per list queued under name, loads it and adds
   /// it to target (which then owns its elements). The queue is consumed.
   /// False when an entry is no list, when an object cannot be made, loaded
   /// or added, or when name holds something other than a queue; what loaded
   /// before stays in target. A missing name loads nothing and answers true.
-  bool loadObjects(const CString& name, Container* target, const ClassInfo* cls);
+  [[nodiscard]] bool loadObjects(const CString& name, Container* target, const ClassInfo* cls);
   /// Stores object under name as its saved attributes, or (storeClone) as a
   /// clone of itself; false when its save fails.
-  bool storeObject(const CString& name, const Object* object, bool storeClone);
+  [[nodiscard]] bool storeObject(const CString& name, const Object* object, bool storeClone);
   /// Loads object from what storeObject stored; false for a missing name,
   /// a value of an unrelated class or a failed load.
-  bool restoreObject(const CString& name, Object* object) const;
-  /// A new iterator over the queue under name (the caller releases it), null
-  /// when there is none. For cls = Attribute's class it yields the queue's
-  /// entries; for another class it yields each entry's object value when it
-  /// is of that class, null for other entries. Never changes the queue,
-  /// which must outlive the iterator.
-  Iterator* newQueueIterator(const CString& name, const ClassInfo* cls) const;
+  [[nodiscard]] bool restoreObject(const CString& name, Object* object) const;
+  /// A new iterator over the queue under name, null when there is none. For cls = Attribute's class it yields the
+  /// queue's entries; for another class it yields each entry's object value when it is of that class, null for other
+  /// entries. Never changes the queue, which must outlive the iterator.
+  [[nodiscard]] ObjectReference<Iterator> newQueueIterator(const CString& name, const ClassInfo* cls) const;
 
   // --- persistence: the storage's list and this one exchange clones ---
-  bool save(Storage& storage) const override;
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool save(Storage& storage) const override;
+  [[nodiscard]] bool load(const Storage& storage) override;
 
   // --- scripting: every attribute is a property; methods "countAttributes",
   // "getAttributeName", "getAttributeValue", "getAttribute", "setAttribute"
@@ -123,7 +121,7 @@ class Attributes : public Object, public IAttributeList, public AttributeReader,
 
  protected:
   /// Appends a clone of every attribute of other; false when memory ran out.
-  bool appendClones(const Attributes& other);
+  [[nodiscard]] bool appendClones(const Attributes& other);
 
  private:
   /// The queue under name, made (replacing a non-queue value in place) when

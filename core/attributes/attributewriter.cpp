@@ -3,6 +3,7 @@
 #include "core/attributes/iattributelist.h"
 #include "core/attributes/unqueuedvalue.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "core/values/variant.h"
 
 bool AttributeWriter::setInt64(const CString& name, int64_t value) {
@@ -29,12 +30,8 @@ bool AttributeWriter::setObject(const CString& name, IObject* object, int32_t fl
   return getAttributeList()->setAttribute(name, v, flags);
 }
 
-IObject* AttributeWriter::unqueueReference(const CString& name) {
+ObjectReference<IObject> AttributeWriter::unqueueReference(const CString& name) {
   UnqueuedValue value;
   if (!getAttributeList()->unqueueAttribute(name, value)) return nullptr;
-  IUnknown* reference = value.takeObject();
-  if (!reference) return nullptr;
-  IObject* object = queryInterfaceOf<IObject>(reference);
-  reference->release();  // the IObject now carries the reference
-  return object;
+  return queryReference<IObject>(value.takeObject().get());
 }

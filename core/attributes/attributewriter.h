@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
 
@@ -27,9 +28,9 @@ class AttributeWriter {
   bool setObject(const CString& name, IObject* object, int32_t flags);
 
   /// Takes the oldest value of the queue under name. When it is an object
-  /// the caller receives it with the reference the queue held and must
-  /// release it; null for anything else (a non-object value is consumed).
-  IObject* unqueueReference(const CString& name);
+  /// the caller receives it with the reference the queue held; null for
+  /// anything else (a non-object value is consumed).
+  [[nodiscard]] ObjectReference<IObject> unqueueReference(const CString& name);
 
  protected:
   ~AttributeWriter() = default;

@@ -34,7 +34,7 @@ class IAttributeList : public IUnknown {
   /// A new Attributes, AttributeQueue or PersistentAttributes for its class
   /// UID, asked for interfaceId; *out holds the only reference. Any other
   /// class UID: *out null and kNoInterface.
-  virtual tresult createInstance(const UID& classId, const UID& interfaceId, void** out) = 0;
+  [[nodiscard]] virtual tresult createInstance(const UID& classId, const UID& interfaceId, void** out) = 0;
   virtual bool isEmpty() const = 0;
   virtual int32_t countAttributes() const = 0;
   /// The name at index; out of range: out empty and false.
@@ -55,7 +55,7 @@ class IAttributeList : public IUnknown {
   /// into out, which then holds the reference the queue held. False (out
   /// unchanged) for a missing name, a value that is no queue, or an empty
   /// queue.
-  virtual bool unqueueAttribute(const CString& name, UnqueuedValue& out) = 0;
+  [[nodiscard]] virtual bool unqueueAttribute(const CString& name, UnqueuedValue& out) = 0;
   virtual bool contains(const CString& name) const = 0;
   /// False when missing.
   virtual bool removeAttribute(const CString& name) = 0;

@@ -13,7 +13,7 @@ class IAttributeQueue : public IUnknown {
   /// Appends value with the value flags of IAttributeList. False when the
   /// queue could not grow (nothing is kept: with adopt the caller keeps its
   /// reference).
-  virtual bool appendValue(const Variant& value, int32_t flags) = 0;
+  [[nodiscard]] virtual bool appendValue(const Variant& value, int32_t flags) = 0;
 
  protected:
   ~IAttributeQueue() = default;

@@ -3,12 +3,8 @@
 #include "core/object/objectreference.h"
 #include "core/storage/storage.h"
 
-constinit ClassInfo PersistentAttributes::kClassInfo{
-    ClassInfo::Record{.parent = &Attributes::kClassInfo,
-                      .name = "PersistentAttributes",
-                      .factory = ClassInfo::factoryOf<PersistentAttributes>(),
-                      .nameSpace = "System",
-                      .classUID = UID(0x9B8AA2E3, 0x36FD, 0x4FCB, 0xB1, 0xDF, 0xDE, 0x71, 0xE1, 0xA5, 0x46, 0xB3)}};
+DEFINE_CLASS(PersistentAttributes, Attributes, "PersistentAttributes", .nameSpace = "System",
+             .classUID = UID(0x9B8AA2E3, 0x36FD, 0x4FCB, 0xB1, 0xDF, 0xDE, 0x71, 0xE1, 0xA5, 0x46, 0xB3));
 
 void PersistentAttributes::makeValidName(CString&) const {}
 
@@ -23,10 +19,9 @@ bool PersistentAttributes::load(const Storage& storage) {
   Attributes& list = storage.getAttributes();
   ObjectReference<Attributes> keep(&list);  // it may be nested in this list
   removeAll();
-  while (Object* object = list.unqueueObject(CString(), &Attribute::kClassInfo)) {
-    auto* entry = static_cast<Attribute*>(object);
+  while (auto object = list.unqueueObject(CString(), &Attribute::kClassInfo)) {
+    auto* entry = static_cast<Attribute*>(object.get());
     setAttribute(entry->getName(), entry->getValue(), kShare);
-    entry->release();
   }
   return true;
 }

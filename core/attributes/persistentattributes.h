@@ -14,9 +14,9 @@ class PersistentAttributes : public Attributes {
   void makeValidName(CString& name) const override;
   /// Queues every attribute itself (shared) under the empty name of the
   /// storage's list.
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
   /// Empties this list, then sets every Attribute queued under the empty
   /// name of the storage's list (consuming that queue); a later entry of the
   /// same name replaces an earlier one in place.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
 };

@@ -1,10 +1,9 @@
 #include "core/attributes/unqueuedvalue.h"
 
-IUnknown* UnqueuedValue::takeObject() {
-  IUnknown* object = value_.asObject();
-  if (!object) return nullptr;
-  object->retain();  // the caller's reference; clear() drops the holder's
-  value_.clear();
+ObjectReference<IUnknown> UnqueuedValue::takeObject() {
+  // The caller's reference; clear() drops the holder's.
+  ObjectReference<IUnknown> object(value_.asObject());
+  if (object) value_.clear();
   return object;
 }
 

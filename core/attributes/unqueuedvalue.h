@@ -9,6 +9,7 @@
 // reference) is retained on the way out, so the holder always owns what it
 // holds and takeObject() always hands over a real reference.
 
+#include "core/object/objectreference.h"
 #include "core/values/variant.h"
 
 class UnqueuedValue {
@@ -25,10 +26,10 @@ class UnqueuedValue {
   const Variant& getValue() const { return value_; }
   bool isObject() const { return value_.isObject(); }
 
-  /// Hands the object and its reference to the caller (who must release it)
-  /// and leaves the holder empty. Null (holder unchanged) when the value is
-  /// no object or a null object.
-  IUnknown* takeObject();
+  /// Hands the object and its reference to the caller and leaves the holder
+  /// empty. Null (holder unchanged) when the value is no object or a null
+  /// object.
+  [[nodiscard]] ObjectReference<IUnknown> takeObject();
 
   /// Replaces the held value with a copy of value that owns its text or
   /// object (a borrowed one is retained).

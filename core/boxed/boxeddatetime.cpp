@@ -16,21 +16,12 @@ const MethodRow kMethods[] = {
 
 }  // namespace
 
-constinit ClassInfo Boxed::DateTime::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                                  .name = "Boxed::DateTime",
-                                                                  .factory = ClassInfo::factoryOf<Boxed::DateTime>(),
-                                                                  .persistentName = "DateTime",
-                                                                  .methods = kMethods}};
+DEFINE_CLASS(Boxed::DateTime, Object, "Boxed::DateTime", .persistentName = "DateTime", .methods = kMethods);
 
 namespace Boxed {
 
 tresult DateTime::queryInterface(const ::UID& iid, void** out) {
-  if (iid == IBoxedDateTime::iid) {
-    *out = static_cast<IBoxedDateTime*>(this);
-    retain();
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IBoxedDateTime>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 int64_t DateTime::secondCount(const ::DateTime& v) {

@@ -18,8 +18,7 @@ class DateTime : public Object, public IBoxedDateTime {
 
   /// IBoxedDateTime (retained) first, then as Object.
   tresult queryInterface(const ::UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IBoxedDateTime
   void setValue(const ::DateTime& value) override { value_ = value; }
@@ -39,9 +38,9 @@ class DateTime : public Object, public IBoxedDateTime {
   /// The portable text of attribute "time". A missing or empty attribute
   /// gives all fields 0 and true; a text that does not parse gives false,
   /// with the fields it did read and the rest 0.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
   /// The portable text as attribute "time"; true.
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
 
   /// Properties "year", "month", "day", "hour", "minute", "second", "ms": read
   /// as integers; written from any Variant (Variant::asInt), without range

@@ -16,26 +16,16 @@ const MethodRow kMethods[] = {
 }  // namespace
 
 // Static and never registered: the class is not created by name.
-constinit ClassInfo Boxed::Formatter::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                                   .name = "Boxed::Formatter",
-                                                                   .factory = ClassInfo::factoryOf<Boxed::Formatter>(),
-                                                                   .methods = kMethods}};
+DEFINE_CLASS(Boxed::Formatter, Object, "Boxed::Formatter", .methods = kMethods);
 
 namespace Boxed {
 
-Formatter::Formatter(IFormatter* formatter) : formatter_(retainOf(formatter)) {}
+Formatter::Formatter(IFormatter* formatter) : formatter_(formatter) {}
 
-Formatter::Formatter(const Formatter& other) : Object(other), IFormatter(), formatter_(retainOf(other.formatter_)) {}
-
-Formatter::~Formatter() { releaseAndClear(formatter_); }
+Formatter::Formatter(const Formatter& other) : Object(other), IFormatter(), formatter_(other.formatter_) {}
 
 tresult Formatter::queryInterface(const ::UID& iid, void** out) {
-  if (iid == IFormatter::iid) {
-    *out = static_cast<IFormatter*>(this);
-    retain();
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IFormatter>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 int32_t Formatter::getFlags() const { return formatter_ ? formatter_->getFlags() : 0; }

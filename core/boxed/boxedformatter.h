@@ -4,6 +4,7 @@
 
 #include "core/formatters/iformatter.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 
 namespace Boxed {
 
@@ -17,17 +18,14 @@ class Formatter : public Object, public IFormatter {
   explicit Formatter(IFormatter* formatter);
   /// Shares the other box's formatter (retained).
   Formatter(const Formatter& other);
-  /// Releases the formatter.
-  ~Formatter() override;
   Formatter& operator=(const Formatter&) = delete;
 
   /// IFormatter (retained) first, then as Object.
   tresult queryInterface(const ::UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   /// The held formatter (lent), or null.
-  IFormatter* getFormatter() const { return formatter_; }
+  IFormatter* getFormatter() const { return formatter_.get(); }
 
   // IFormatter, forwarded to the held formatter. Without one: getFlags 0,
   // print and scan false (their output untouched), getName "".
@@ -44,7 +42,7 @@ class Formatter : public Object, public IFormatter {
   bool invokeMethod(::Variant& result, IMessage& message) override;
 
  private:
-  IFormatter* formatter_ = nullptr;
+  ObjectReference<IFormatter> formatter_;
 };
 
 }  // namespace Boxed

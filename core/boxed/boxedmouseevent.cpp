@@ -6,23 +6,21 @@
 #include "core/text/cstring.h"
 #include "core/values/variant.h"
 
-DEFINE_CLASS(Boxed::MouseEvent, Object, "Boxed::MouseEvent", nullptr);
+DEFINE_CLASS(Boxed::MouseEvent, Object, "Boxed::MouseEvent");
 
 namespace Boxed {
 
 MouseEvent::MouseEvent(const MouseEvent& other) : Object(other), event_(other.event_) {}
 
-MouseEvent::~MouseEvent() { releaseAndClear(cachedPoint_); }
-
 bool MouseEvent::getProperty(::Variant& value, const CString& name) {
   if (name == "mouseLoc") {
     if (!cachedPoint_) {
-      cachedPoint_ = new (std::nothrow) Point(event_.where);
+      cachedPoint_ = adoptReference(new (std::nothrow) Point(event_.where));
       if (!cachedPoint_) return false;
     } else {
       cachedPoint_->setPoint(event_.where);
     }
-    value.setObject(static_cast<IObject*>(cachedPoint_));
+    value.setObject(static_cast<IObject*>(cachedPoint_.get()));
     value.share();
     return true;
   }

@@ -3,12 +3,12 @@
 // the view that edits a cell, and scripts read where it happened and which
 // modifier keys were held.
 
+#include "core/boxed/boxedpoint.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "core/values/mouseevent.h"
 
 namespace Boxed {
-
-class Point;
 
 class MouseEvent : public Object {
   DECLARE_CLASS(MouseEvent, Object)
@@ -21,8 +21,6 @@ class MouseEvent : public Object {
   /// on its first "mouseLoc" read): a script moving one never moves the
   /// other.
   MouseEvent(const MouseEvent& other);
-  /// Releases the cached point.
-  ~MouseEvent() override;
   MouseEvent& operator=(const MouseEvent&) = delete;
 
   const ::MouseEvent& getEvent() const { return event_; }
@@ -38,7 +36,7 @@ class MouseEvent : public Object {
 
  private:
   ::MouseEvent event_;
-  Point* cachedPoint_ = nullptr;
+  ObjectReference<Point> cachedPoint_;
 };
 
 }  // namespace Boxed

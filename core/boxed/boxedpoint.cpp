@@ -15,11 +15,7 @@ const MethodRow kMethods[] = {
 
 }  // namespace
 
-constinit ClassInfo Boxed::Point::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                               .name = "Boxed::Point",
-                                                               .factory = ClassInfo::factoryOf<Boxed::Point>(),
-                                                               .persistentName = "Point",
-                                                               .methods = kMethods}};
+DEFINE_CLASS(Boxed::Point, Object, "Boxed::Point", .persistentName = "Point", .methods = kMethods);
 
 namespace Boxed {
 

@@ -21,9 +21,9 @@ class Point : public Object {
   /// Another point box (or subclass) with equal x and y; else identity.
   bool equals(const Object& other) const override;
   /// Integer attributes "x" and "y" (missing ones give 0); true.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
   /// Integer attributes "x" and "y"; true.
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
 
   /// Properties "x" and "y": read as integers, written from any Variant
   /// (Variant::asInt).

@@ -2,6 +2,7 @@
 
 #include "core/attributes/attributes.h"
 #include "core/boxed/boxedpoint.h"
+#include "core/object/objectreference.h"
 #include "core/storage/storage.h"
 #include "core/text/cstring.h"
 #include "core/values/variant.h"
@@ -18,11 +19,7 @@ const MethodRow kMethods[] = {
 
 }  // namespace
 
-constinit ClassInfo Boxed::Rect::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                              .name = "Boxed::Rect",
-                                                              .factory = ClassInfo::factoryOf<Boxed::Rect>(),
-                                                              .persistentName = "Rect",
-                                                              .methods = kMethods}};
+DEFINE_CLASS(Boxed::Rect, Object, "Boxed::Rect", .persistentName = "Rect", .methods = kMethods);
 
 namespace Boxed {
 
@@ -66,10 +63,9 @@ bool Rect::invokeMethod(::Variant& result, IMessage& message) {
     return true;
   }
   if (id == "clone") {
-    Rect* copy = new Rect(*this);
-    result.setObject(static_cast<IObject*>(copy));
-    result.share();
-    copy->release();  // the result holds the only reference
+    auto copy = makeObject<Rect>(*this);
+    result.setObject(static_cast<IObject*>(copy.get()));
+    result.share();  // the result holds the only reference once copy goes
     return true;
   }
   return false;

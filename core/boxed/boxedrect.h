@@ -23,9 +23,9 @@ class Rect : public Object {
   bool equals(const Object& other) const override;
   /// Integer attributes "left", "top", "right", "bottom" (missing ones give
   /// 0); true.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
   /// The same four integer attributes; true.
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
 
   /// Properties "left", "top", "right", "bottom": read as integers, written
   /// from any Variant (Variant::asInt).

@@ -5,7 +5,7 @@
 #include "core/storage/storage.h"
 #include "core/text/cstring.h"
 
-DEFINE_CLASS(Boxed::String, Object, "Boxed::String", "String");
+DEFINE_CLASS(Boxed::String, Object, "Boxed::String", .persistentName = "String");
 
 namespace Boxed {
 

@@ -28,9 +28,9 @@ class String : public Object {
   /// object: address order.
   int32_t compare(const Object& other) const override;
   /// The text of attribute "text" (its text form; empty when missing); true.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
   /// The text as attribute "text"; the list's answer.
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
   /// The text (shared); true.
   bool toString(::String& out, int32_t flags = 0) const override;
   /// The text's hash without its sign bit, modulo size; 0 when size <= 0.

@@ -17,21 +17,12 @@ const MethodRow kMethods[] = {
 
 }  // namespace
 
-constinit ClassInfo Boxed::UID::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                             .name = "Boxed::UID",
-                                                             .factory = ClassInfo::factoryOf<Boxed::UID>(),
-                                                             .persistentName = "UID",
-                                                             .methods = kMethods}};
+DEFINE_CLASS(Boxed::UID, Object, "Boxed::UID", .persistentName = "UID", .methods = kMethods);
 
 namespace Boxed {
 
 tresult UID::queryInterface(const ::UID& iid, void** out) {
-  if (iid == IBoxedUID::iid) {
-    *out = static_cast<IBoxedUID*>(this);
-    retain();
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IBoxedUID>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 bool UID::equals(const Object& other) const {

@@ -18,8 +18,7 @@ class UID : public Object, public IBoxedUID {
 
   /// IBoxedUID (retained) first, then as Object.
   tresult queryInterface(const ::UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IBoxedUID
   void setValue(const ::UID& value) override { value_ = value; }
@@ -31,9 +30,9 @@ class UID : public Object, public IBoxedUID {
   bool equals(const Object& other) const override;
   /// Reads the text form from attribute "uid"; false (the UID unchanged)
   /// when it is missing or malformed.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
   /// Writes the text form as attribute "uid"; true.
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
   /// The text form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"; true.
   bool toString(::String& out, int32_t flags = 0) const override;
   /// The system hash of the 16 bytes (seed 0) without its sign bit, modulo

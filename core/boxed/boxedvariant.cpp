@@ -5,7 +5,7 @@
 #include "core/text/cstring.h"
 #include "core/text/string.h"
 
-DEFINE_CLASS(Boxed::Variant, Object, "Boxed::Variant", "Variant");
+DEFINE_CLASS(Boxed::Variant, Object, "Boxed::Variant", .persistentName = "Variant");
 
 namespace Boxed {
 
@@ -23,12 +23,7 @@ bool nativeObjects(const ::Variant& a, const ::Variant& b, Object*& first, Objec
 }  // namespace
 
 tresult Variant::queryInterface(const ::UID& iid, void** out) {
-  if (iid == IBoxedVariant::iid) {
-    *out = static_cast<IBoxedVariant*>(this);
-    retain();
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IBoxedVariant>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 bool Variant::equals(const Object& other) const {

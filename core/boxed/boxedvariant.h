@@ -22,8 +22,7 @@ class Variant : public Object, public IBoxedVariant {
 
   /// IBoxedVariant (retained) first, then as Object.
   tresult queryInterface(const ::UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IBoxedVariant
   void setValue(const ::Variant& value) override { value_ = value; }
@@ -39,10 +38,10 @@ class Variant : public Object, public IBoxedVariant {
   int32_t compare(const Object& other) const override;
   /// The value from attribute "value"; a missing attribute leaves the value
   /// as it is (what older files hold). True.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
   /// The value as attribute "value" (an object value is shared with the
   /// list). False when the list refuses it.
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
   /// An object value that is a framework object: its toString; otherwise
   /// the Variant's text form (true).
   bool toString(::String& out, int32_t flags = 0) const override;

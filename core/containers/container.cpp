@@ -3,6 +3,7 @@
 #include "core/attributes/attributes.h"
 #include "core/containers/holdingiterator.h"
 #include "core/containers/iterator.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/storage/storage.h"
 #include "core/text/string.h"
@@ -25,18 +26,10 @@ int32_t indexArgument(const Variant& v) {
 }
 }  // namespace
 
-constinit ClassInfo Container::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                            .name = "Container",
-                                                            .methods = kContainerMethods,
-                                                            .properties = kContainerProperties}};
+DEFINE_CLASS_ABSTRACT(Container, Object, "Container", .methods = kContainerMethods, .properties = kContainerProperties);
 
 tresult Container::queryInterface(const UID& iid, void** out) {
-  if (iid == IContainer::iid) {
-    retain();
-    *out = static_cast<IContainer*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IContainer>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 int32_t Container::indexOfEqual(const Object* object) const {
@@ -51,61 +44,44 @@ int32_t Container::indexOfEqual(const Object* object) const {
 
 Object* Container::findEqual(const Object* object) const {
   if (!object) return nullptr;
-  Iterator* it = const_cast<Container*>(this)->newIterator();
+  auto it = adoptReference(const_cast<Container*>(this)->newIterator());
   if (!it) return nullptr;
-  Object* found = nullptr;
   while (!it->done()) {
     Object* e = it->next();
-    if (e && e->equals(*object)) {
-      found = e;
-      break;
-    }
+    if (e && e->equals(*object)) return e;
   }
-  it->release();
-  return found;
+  return nullptr;
 }
 
 bool Container::addAll(const Container& source, int32_t mode) {
-  Iterator* it = const_cast<Container&>(source).newIterator();
+  auto it = adoptReference(const_cast<Container&>(source).newIterator());
   if (!it) return source.isEmpty();
   bool ok = true;
   while (!it->done()) {
     Object* e = it->next();
     if (!e) continue;
-    switch (mode) {
-      case kAddRetained:
-        e->retain();
-        if (!add(e)) {
-          e->release();
-          ok = false;
-        }
-        break;
-      case kAddClone: {
-        Object* copy = e->clone();
-        if (!copy) break;
-        if (!add(copy)) {
-          copy->release();
-          ok = false;
-        }
-        break;
-      }
-      default:
-        if (!add(e)) ok = false;
-        break;
+    if (mode == kAddPointer) {
+      if (!add(e)) ok = false;
+      continue;
     }
+    // A reference of our own, handed to the container only when it takes it.
+    ObjectReference<Object> element = mode == kAddClone ? adoptReference(e->clone()) : ObjectReference<Object>(e);
+    if (!element) continue;
+    if (add(element.get()))
+      element.detach();  // the container's reference now
+    else
+      ok = false;
   }
-  it->release();
   return ok;
 }
 
 bool Container::save(Storage& storage) const {
   Attributes& list = storage.getAttributes();
   list.setInt(kCountKey, count());
-  Iterator* it = const_cast<Container*>(this)->newIterator();
+  auto it = adoptReference(const_cast<Container*>(this)->newIterator());
   if (!it) return isEmpty();
   while (!it->done())
     if (Object* e = it->next()) list.queueObject(kItemsKey, e, Attributes::kNone);
-  it->release();
   return true;
 }
 
@@ -113,13 +89,12 @@ bool Container::load(const Storage& storage) {
   Attributes& list = storage.getAttributes();
   owns_ |= kOwnsElements;
   bool ok = true;
-  while (IObject* ref = list.unqueueReference(kItemsKey)) {
-    Object* object = unknownCast<Object>(ref);
-    if (!object || !add(object)) {
-      // Not ours to keep: give the queue's reference back rather than leak it.
-      ref->release();
-      ok = false;
-    }
+  while (auto ref = list.unqueueReference(kItemsKey)) {
+    Object* object = unknownCast<Object>(ref.get());
+    if (object && add(object))
+      ref.detach();  // the container's reference now
+    else
+      ok = false;  // not ours to keep: the queue's reference is given back
   }
   return ok;
 }
@@ -161,12 +136,11 @@ bool Container::invokeMethod(Variant& result, IMessage& message) {
   }
   if (id == "newIterator") {
     result.clear();
-    Iterator* inner = newIterator();
+    auto inner = adoptReference(newIterator());
     if (!inner) return true;
-    auto* holder = new HoldingIterator(this, inner);
-    result.setObject(objectInterfaceOf(holder));
+    auto holder = makeObject<HoldingIterator>(this, std::move(inner));
+    result.setObject(objectInterfaceOf(holder.get()));
     result.share();
-    holder->release();
     return true;
   }
   return Object::invokeMethod(result, message);

@@ -29,8 +29,7 @@ class Container : public Object, public IContainer {
   Container(const Container& other) : Object(other), IContainer() {}
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   int32_t getOwnsFlags() const { return owns_; }
   void setOwnsFlags(int32_t flags) { owns_ = flags; }
@@ -40,7 +39,7 @@ class Container : public Object, public IContainer {
 
   // --- container operations ---
   /// A new iterator at the first element (count 1), or null.
-  Iterator* newIterator() override = 0;
+  [[nodiscard]] Iterator* newIterator() override = 0;
   virtual bool isEmpty() const = 0;
   virtual int32_t count() const = 0;
   /// The element at index (lent), null outside 0..count-1.
@@ -52,7 +51,7 @@ class Container : public Object, public IContainer {
   /// Appends object (null is refused). An owning container takes over the
   /// caller's reference. False when the element could not be stored: the
   /// reference then stays with the caller and nothing changed.
-  virtual bool add(Object* object) = 0;
+  [[nodiscard]] virtual bool add(Object* object) = 0;
   /// Removes the first element that is this very object, without releasing
   /// it; false when absent.
   virtual bool remove(Object* object) = 0;
@@ -62,19 +61,19 @@ class Container : public Object, public IContainer {
   virtual Object* findEqual(const Object* object) const;
   /// Inserts object before the first element that compares greater than it
   /// (ties keep insertion order), else appends; as add on failure.
-  virtual bool addSorted(Object* object) = 0;
+  [[nodiscard]] virtual bool addSorted(Object* object) = 0;
 
   /// Adds every element of source in its iteration order with add(): mode
   /// kAddPointer as it is, kAddRetained retained, kAddClone a clone (null
   /// clones are skipped). Answers false when an element could not be added
   /// (a retained element or clone that was refused is released again).
-  bool addAll(const Container& source, int32_t mode);
+  [[nodiscard]] bool addAll(const Container& source, int32_t mode);
 
   // --- persistence ---
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
   /// Owns its elements from now on and adds the objects queued under "items";
   /// false when an element could not be stored.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
 
   // --- scripting: property "count"; methods "at", "findEqual", "newIterator"
   bool getProperty(Variant& value, const CString& name) override;

@@ -1,4 +1,3 @@
 #include "core/containers/emptyiterator.h"
 
-constinit ClassInfo EmptyIterator::kClassInfo{
-    ClassInfo::Record{.parent = &Iterator::kClassInfo, .name = "EmptyIterator"}};
+DEFINE_CLASS_ABSTRACT(EmptyIterator, Iterator, "EmptyIterator");

@@ -3,8 +3,7 @@
 #include "core/attributes/attribute.h"
 #include "core/object/objectvalue.h"
 
-constinit ClassInfo FilterIterator::kClassInfo{
-    ClassInfo::Record{.parent = &WrappedIterator::kClassInfo, .name = "FilterIterator"}};
+DEFINE_CLASS_ABSTRACT(FilterIterator, WrappedIterator, "FilterIterator");
 
 Object* FilterIterator::map(Object* entry) const {
   if (!entry || !entry->canCast(&Attribute::kClassInfo)) return nullptr;

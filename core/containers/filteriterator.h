@@ -5,12 +5,14 @@
 // the queue, which must outlive them.
 
 #include "core/containers/wrappediterator.h"
+#include "core/object/objectreference.h"
 
 class FilterIterator : public WrappedIterator {
   DECLARE_CLASS(FilterIterator, WrappedIterator)
  public:
-  /// Takes over the caller's reference to inner; filterClass is lent.
-  FilterIterator(Iterator* inner, const ClassInfo* filterClass) : WrappedIterator(inner), filterClass_(filterClass) {}
+  /// Holds inner; filterClass is lent.
+  FilterIterator(ObjectReference<Iterator> inner, const ClassInfo* filterClass)
+      : WrappedIterator(std::move(inner)), filterClass_(filterClass) {}
   FilterIterator(const FilterIterator& other) = default;
 
   Object* next() override { return map(WrappedIterator::next()); }

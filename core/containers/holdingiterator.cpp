@@ -1,18 +1,17 @@
 #include "core/containers/holdingiterator.h"
 
 #include "core/containers/container.h"
+#include "core/object/objectreference.h"
 
-constinit ClassInfo HoldingIterator::kClassInfo{
-    ClassInfo::Record{.parent = &WrappedIterator::kClassInfo, .name = "HoldingIterator"}};
+DEFINE_CLASS_ABSTRACT(HoldingIterator, WrappedIterator, "HoldingIterator");
 
-HoldingIterator::HoldingIterator(Container* container, Iterator* inner)
-    : WrappedIterator(inner), container_(retainOf(container)) {}
+HoldingIterator::HoldingIterator(Container* container, ObjectReference<Iterator> inner)
+    : WrappedIterator(std::move(inner)), container_(container) {}
 
-HoldingIterator::HoldingIterator(const HoldingIterator& other)
-    : WrappedIterator(other), container_(retainOf(other.container_)) {}
+HoldingIterator::HoldingIterator(const HoldingIterator& other) = default;
 
 HoldingIterator::~HoldingIterator() {
-  // The inner iterator borrows the container's storage: it goes first.
-  releaseAndClear(inner_);
-  releaseAndClear(container_);
+  // The inner iterator borrows the container's storage, so it goes first;
+  // left alone, the container (a member of this class) would go before it.
+  inner_.release();
 }

@@ -3,19 +3,19 @@
 // (the iterator handed to scripts).
 
 #include "core/containers/wrappediterator.h"
+#include "core/object/objectreference.h"
 
 class Container;
 
 class HoldingIterator : public WrappedIterator {
   DECLARE_CLASS(HoldingIterator, WrappedIterator)
  public:
-  /// Retains container; takes over the caller's reference to inner, which
-  /// must iterate that container.
-  HoldingIterator(Container* container, Iterator* inner);
+  /// Retains container; holds inner, which must iterate that container.
+  HoldingIterator(Container* container, ObjectReference<Iterator> inner);
   HoldingIterator(const HoldingIterator& other);
   /// Releases the inner iterator first, then the container.
   ~HoldingIterator() override;
 
  private:
-  Container* container_;
+  ObjectReference<Container> container_;
 };

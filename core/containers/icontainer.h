@@ -13,7 +13,7 @@ class IContainer : public IUnknown {
   /// A new iterator at the first element (count 1: the caller releases it), or
   /// null when none could be made. The iterator borrows the container's
   /// storage and must not outlive it.
-  virtual IIterator* newIterator() = 0;
+  [[nodiscard]] virtual IIterator* newIterator() = 0;
 
  protected:
   ~IContainer() = default;

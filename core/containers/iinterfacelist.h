@@ -17,7 +17,7 @@ class IInterfaceList : public IContainer {
   /// Appends x; with retain the list adds its own reference, otherwise it
   /// takes over the caller's. False (nothing kept, the caller's reference
   /// untouched) for null or when no node could be allocated.
-  virtual bool append(IUnknown* x, bool retain) = 0;
+  [[nodiscard]] virtual bool append(IUnknown* x, bool retain) = 0;
   /// Removes the first node holding exactly x, without releasing it (the
   /// reference goes to the caller); false when absent.
   virtual bool remove(IUnknown* x) = 0;

@@ -1,6 +1,7 @@
 #include "core/containers/interfacelist.h"
 
 #include "core/containers/interfacelistiterator.h"
+#include "core/object/objectreference.h"
 
 InterfaceList::InterfaceList(const InterfaceList& other) : Unknown(other), IInterfaceList() { *this = other; }
 
@@ -15,29 +16,18 @@ InterfaceList& InterfaceList::operator=(const InterfaceList& other) {
 InterfaceList::~InterfaceList() { removeAll(); }
 
 tresult InterfaceList::queryInterface(const UID& iid, void** out) {
-  if (iid == IInterfaceList::iid || iid == IContainer::iid) {
-    retain();
-    *out = static_cast<IInterfaceList*>(this);
-    return kResultOk;
-  }
-  return Unknown::queryInterface(iid, out);
+  return provideInterface<IInterfaceList>(this, iid, out, IContainer::iid) ? kResultOk
+                                                                           : Unknown::queryInterface(iid, out);
 }
 
 IIterator* InterfaceList::newIterator() { return new InterfaceListIterator(*this); }
 
 bool InterfaceList::contains(IUnknown* x) const {
-  if (!x) return false;
-  IUnknown* wanted = queryInterfaceOf<IUnknown>(x);
+  auto wanted = queryReference<IUnknown>(x);
   if (!wanted) return false;
-  bool found = false;
-  for (IUnknown* e : items_) {
-    IUnknown* identity = queryInterfaceOf<IUnknown>(e);
-    found = identity == wanted;
-    if (identity) identity->release();
-    if (found) break;
-  }
-  wanted->release();
-  return found;
+  for (IUnknown* e : items_)
+    if (queryReference<IUnknown>(e) == wanted) return true;
+  return false;
 }
 
 bool InterfaceList::append(IUnknown* x, bool retain) {

@@ -19,15 +19,14 @@ class InterfaceList : public Unknown, public IInterfaceList {
   ~InterfaceList() override;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
 
-  IIterator* newIterator() override;
+  [[nodiscard]] IIterator* newIterator() override;
   bool isEmpty() const override { return items_.isEmpty(); }
   IUnknown* getFirst() const override { return items_.getFirst(); }
   IUnknown* getLast() const override { return items_.getLast(); }
   bool contains(IUnknown* x) const override;
-  bool append(IUnknown* x, bool retain) override;
+  [[nodiscard]] bool append(IUnknown* x, bool retain) override;
   bool remove(IUnknown* x) override;
   void removeAll() override;
 

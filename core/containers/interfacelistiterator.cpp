@@ -1,12 +1,7 @@
 #include "core/containers/interfacelistiterator.h"
 
 tresult InterfaceListIterator::queryInterface(const UID& iid, void** out) {
-  if (iid == IIterator::iid) {
-    retain();
-    *out = static_cast<IIterator*>(this);
-    return kResultOk;
-  }
-  return Unknown::queryInterface(iid, out);
+  return provideInterface<IIterator>(this, iid, out) ? kResultOk : Unknown::queryInterface(iid, out);
 }
 
 IUnknown* InterfaceListIterator::nextObject() {

@@ -10,8 +10,7 @@ class InterfaceListIterator : public Unknown, public IIterator {
   explicit InterfaceListIterator(const InterfaceList& list) : current_(list.getItems().getHead()) {}
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
 
   bool done() const override { return current_ == nullptr; }
   /// The current element (lent), then moves on; null at the end.

@@ -9,16 +9,10 @@ const MethodRow kIteratorMethods[] = {{"done", nullptr, "bool"},       {"first",
                                       {"previous", nullptr, "Object"}, {nullptr, nullptr, nullptr}};
 }  // namespace
 
-constinit ClassInfo Iterator::kClassInfo{
-    ClassInfo::Record{.parent = &Object::kClassInfo, .name = "Iterator", .methods = kIteratorMethods}};
+DEFINE_CLASS_ABSTRACT(Iterator, Object, "Iterator", .methods = kIteratorMethods);
 
 tresult Iterator::queryInterface(const UID& iid, void** out) {
-  if (iid == IIterator::iid) {
-    retain();
-    *out = static_cast<IIterator*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IIterator>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 IUnknown* Iterator::nextObject() { return objectInterfaceOf(next()); }

@@ -12,8 +12,7 @@ class Iterator : public Object, public IIterator {
   Iterator(const Iterator& other) : Object(other), IIterator() {}
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   /// Back to the first element.
   virtual void first() = 0;

@@ -2,12 +2,12 @@
 
 #include "core/containers/objectarrayiterator.h"
 
-DEFINE_CLASS(ObjectArray, Container, "ObjectArray", nullptr);
+DEFINE_CLASS(ObjectArray, Container, "ObjectArray");
 
 ObjectArray::ObjectArray(const ObjectArray& other) : Container(other), items_(kCopyGrowthStep) {
   // A copy that does not own its elements could never release clones: it
   // refers to the source's elements instead, as the source does.
-  addAll(other, other.ownsElements() ? kAddClone : kAddPointer);
+  (void)addAll(other, other.ownsElements() ? kAddClone : kAddPointer);  // out of memory: what fitted
   owns_ = (owns_ & ~kOwnsElements) | (other.owns_ & kOwnsElements);
 }
 

@@ -22,22 +22,22 @@ class ObjectArray : public Container {
   /// Releases the elements when owning.
   ~ObjectArray() override;
 
-  Iterator* newIterator() override;
+  [[nodiscard]] Iterator* newIterator() override;
   bool isEmpty() const override { return items_.isEmpty(); }
   int32_t count() const override { return items_.count(); }
   Object* at(int32_t index) const override { return items_.at(index); }
   int32_t indexOf(const Object* object) const override;
   /// Appends; grows by the growth step when full. False (reference stays with
   /// the caller, nothing changed) for null or when the storage cannot grow.
-  bool add(Object* object) override;
+  [[nodiscard]] bool add(Object* object) override;
   bool remove(Object* object) override;
   void removeAll() override;
-  bool addSorted(Object* object) override;
+  [[nodiscard]] bool addSorted(Object* object) override;
 
   /// Inserts before index (0..count); false for null, an index outside that
   /// range or when the storage cannot grow (the reference stays with the
   /// caller).
-  bool insertAt(int32_t index, Object* object);
+  [[nodiscard]] bool insertAt(int32_t index, Object* object);
   /// Removes the element at index without releasing it and answers it (the
   /// reference goes to the caller when owning); null outside the range.
   Object* removeAt(int32_t index);
@@ -47,7 +47,7 @@ class ObjectArray : public Container {
   void setGrowthStep(int32_t step) { items_.setGrowthStep(step); }
   /// Sets the capacity (rounded up to the growth step); false when the
   /// storage cannot be allocated.
-  bool setCapacity(int32_t n) { return items_.setCapacity(n); }
+  [[nodiscard]] bool setCapacity(int32_t n) { return items_.setCapacity(n); }
 
  private:
   Core::Vector<Object*> items_;

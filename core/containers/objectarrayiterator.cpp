@@ -2,8 +2,7 @@
 
 #include "core/containers/objectarray.h"
 
-constinit ClassInfo ObjectArrayIterator::kClassInfo{
-    ClassInfo::Record{.parent = &Iterator::kClassInfo, .name = "ObjectArrayIterator"}};
+DEFINE_CLASS_ABSTRACT(ObjectArrayIterator, Iterator, "ObjectArrayIterator");
 
 bool ObjectArrayIterator::done() const { return index_ < 0 || index_ >= array_->count(); }
 

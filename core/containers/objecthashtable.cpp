@@ -2,29 +2,24 @@
 
 #include <new>
 
-DEFINE_CLASS(ObjectHashTable, Object, "ObjectHashTable", nullptr);
+DEFINE_CLASS(ObjectHashTable, Object, "ObjectHashTable");
 
 namespace {
 int32_t objectHash(const Object& object, int32_t size) { return object.hash(size); }
 }  // namespace
 
 ObjectHashTable::ObjectHashTable() : hashFunction_(&objectHash) {
-  for (ObjectList*& b : buckets_) b = new (std::nothrow) ObjectList;
+  for (ObjectReference<ObjectList>& b : buckets_) b = adoptReference(new (std::nothrow) ObjectList);
 }
 
 ObjectHashTable::ObjectHashTable(const ObjectHashTable& other)
     : Object(other), hashFunction_(other.hashFunction_), count_(other.count_) {
   for (int32_t i = 0; i < kBucketCount; ++i) {
-    buckets_[i] = new (std::nothrow) ObjectList;
-    if (buckets_[i] && other.buckets_[i]) buckets_[i]->addAll(*other.buckets_[i], Container::kAddPointer);
+    buckets_[i] = adoptReference(new (std::nothrow) ObjectList);
+    if (buckets_[i] && other.buckets_[i]) (void)buckets_[i]->addAll(*other.buckets_[i], Container::kAddPointer);
   }
 }
 
-ObjectHashTable::~ObjectHashTable() {
-  for (ObjectList* b : buckets_)
-    if (b) b->release();
-}
-
 ObjectList* ObjectHashTable::getBucket(int32_t index) const {
-  return index >= 0 && index < kBucketCount ? buckets_[index] : nullptr;
+  return index >= 0 && index < kBucketCount ? buckets_[index].get() : nullptr;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/containers/objectlist.h"
+#include "core/object/objectreference.h"
 
 class ObjectHashTable : public Object {
   DECLARE_CLASS(ObjectHashTable, Object)
@@ -17,7 +18,6 @@ class ObjectHashTable : public Object {
   ObjectHashTable();
   /// New buckets of its own holding the source's element pointers.
   ObjectHashTable(const ObjectHashTable& other);
-  ~ObjectHashTable() override;
 
   int32_t getBucketCount() const { return kBucketCount; }
   /// The bucket at index (lent), null outside 0..511.
@@ -27,7 +27,7 @@ class ObjectHashTable : public Object {
   int32_t getCount() const { return count_; }
 
  private:
-  ObjectList* buckets_[kBucketCount];
+  ObjectReference<ObjectList> buckets_[kBucketCount];
   HashFunction hashFunction_;
   int32_t count_ = 0;
 };

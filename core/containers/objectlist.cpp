@@ -2,12 +2,12 @@
 
 #include "core/containers/objectlistiterator.h"
 
-DEFINE_CLASS(ObjectList, Container, "ObjectList", nullptr);
+DEFINE_CLASS(ObjectList, Container, "ObjectList");
 
 ObjectList::ObjectList(const ObjectList& other) : Container(other) {
   // A copy that does not own its elements could never release clones: it
   // refers to the source's elements instead, as the source does.
-  addAll(other, other.ownsElements() ? kAddClone : kAddPointer);
+  (void)addAll(other, other.ownsElements() ? kAddClone : kAddPointer);  // out of memory: what fitted
   owns_ = (owns_ & ~kOwnsElements) | (other.owns_ & kOwnsElements);
 }
 

@@ -23,17 +23,17 @@ class ObjectList : public Container {
   /// Releases the elements when owning; a live active iterator is left done.
   ~ObjectList() override;
 
-  Iterator* newIterator() override;
+  [[nodiscard]] Iterator* newIterator() override;
   bool isEmpty() const override { return items_.isEmpty(); }
   int32_t count() const override { return items_.count(); }
   Object* at(int32_t index) const override { return items_.at(index); }
   int32_t indexOf(const Object* object) const override;
   /// Appends; false (reference stays with the caller) for null or when no
   /// node could be allocated.
-  bool add(Object* object) override;
+  [[nodiscard]] bool add(Object* object) override;
   bool remove(Object* object) override;
   void removeAll() override;
-  bool addSorted(Object* object) override;
+  [[nodiscard]] bool addSorted(Object* object) override;
 
   /// The nodes, for iterators (lent).
   const List& getItems() const { return items_; }

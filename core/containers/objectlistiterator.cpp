@@ -1,7 +1,6 @@
 #include "core/containers/objectlistiterator.h"
 
-constinit ClassInfo ObjectListIterator::kClassInfo{
-    ClassInfo::Record{.parent = &Iterator::kClassInfo, .name = "ObjectListIterator"}};
+DEFINE_CLASS_ABSTRACT(ObjectListIterator, Iterator, "ObjectListIterator");
 
 ObjectListIterator::ObjectListIterator(ObjectList& list) : list_(&list), current_(list.items_.getHead()) {
   if (!list.activeIterator_) list.activeIterator_ = this;

@@ -1,3 +1,3 @@
 #include "core/containers/objectstack.h"
 
-DEFINE_CLASS(ObjectStack, ObjectList, "ObjectStack", nullptr);
+DEFINE_CLASS(ObjectStack, ObjectList, "ObjectStack");

@@ -2,17 +2,15 @@
 // An iterator that forwards to an inner iterator it owns.
 
 #include "core/containers/iterator.h"
+#include "core/object/objectreference.h"
 
 class WrappedIterator : public Iterator {
   DECLARE_CLASS_ABSTRACT(WrappedIterator, Iterator)
  public:
-  /// Takes over the caller's reference to inner (may be null: then the
-  /// iterator is done at once).
-  explicit WrappedIterator(Iterator* inner) : inner_(inner) {}
+  /// Holds inner (may be null: then the iterator is done at once).
+  explicit WrappedIterator(ObjectReference<Iterator> inner) : inner_(std::move(inner)) {}
   /// Wraps a clone of other's inner iterator.
   WrappedIterator(const WrappedIterator& other);
-  /// Releases the inner iterator.
-  ~WrappedIterator() override;
 
   bool done() const override { return !inner_ || inner_->done(); }
   void first() override {
@@ -25,8 +23,8 @@ class WrappedIterator : public Iterator {
   Object* previous() override { return inner_ ? inner_->previous() : nullptr; }
 
   /// The inner iterator (lent).
-  Iterator* getInner() const { return inner_; }
+  Iterator* getInner() const { return inner_.get(); }
 
  protected:
-  Iterator* inner_;
+  ObjectReference<Iterator> inner_;
 };

@@ -16,12 +16,7 @@ CoreFormatterAdapter::CoreFormatterAdapter(Core::Formatter* core)
     : ValueFormatter(core ? core->getName() : ""), core_(core) {}
 
 tresult CoreFormatterAdapter::queryInterface(const UID& iid, void** out) {
-  if (iid == IFormatterRange::iid) {
-    *out = static_cast<IFormatterRange*>(this);
-    retain();
-    return kResultOk;
-  }
-  return ValueFormatter::queryInterface(iid, out);
+  return provideInterface<IFormatterRange>(this, iid, out) ? kResultOk : ValueFormatter::queryInterface(iid, out);
 }
 
 bool CoreFormatterAdapter::print(String& text, const Variant& value) const {

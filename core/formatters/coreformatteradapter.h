@@ -20,8 +20,7 @@ class CoreFormatterAdapter : public ValueFormatter, public IFormatterRange {
 
   /// IFormatterRange (retained) first, then as ValueFormatter.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
 
   /// The core formatter's text of the value (a double or integer; other
   /// kinds print as 0) with the range set here. Always true.

@@ -1,17 +1,17 @@
 #include "core/formatters/datetimeformatter.h"
 
 #include "core/boxed/iboxeddatetime.h"
+#include "core/object/objectreference.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
 #include "platform/system/locale/localemanager.h"
 
 bool DateTimeFormatter::print(String& text, const Variant& value) const {
   text.clear();
-  IBoxedDateTime* box = queryInterfaceOf<IBoxedDateTime>(value.asObject());
+  auto box = queryReference<IBoxedDateTime>(value.asObject());
   if (!box) return true;
   DateTime date{1900, 1, 1, 0, 0, 0, 0};
   box->getValue(date);
-  box->release();
 
   const ILocaleFormat* format = GetLocaleManager()->getFormat();
   char buffer[256];

@@ -19,13 +19,13 @@ bool FormatterFactory::add(const FormatterFactory& record) {
   return list.add(&record);
 }
 
-IFormatter* FormatterFactory::createFormatter(const CString& name) {
+ObjectReference<IFormatter> FormatterFactory::createFormatter(const CString& name) {
   const char* text = name.str();
   for (const FormatterFactory* record : getList())
-    if (std::strcmp(record->name, text) == 0) return record->create(*record);
+    if (std::strcmp(record->name, text) == 0) return adoptReference(record->create(*record));
 
   Core::Formatter* core = Core::FormatterRegistryList::instance().findFormatter(text);
   if (!core) return nullptr;
   CoreFormatterAdapter* adapter = new (std::nothrow) CoreFormatterAdapter(core);
-  return adapter ? adapter->asFormatter() : nullptr;
+  return adoptReference(adapter ? adapter->asFormatter() : nullptr);
 }

@@ -4,9 +4,10 @@
 // "Media." by the DSP displays), searched before the core formatters.
 
 #include "base/containers/vector.h"
+#include "core/formatters/iformatter.h"
+#include "core/object/objectreference.h"
 
 class CString;
-class IFormatter;
 
 struct FormatterFactory {
   using CreateFunction = IFormatter* (*)(const FormatterFactory& record);
@@ -27,11 +28,11 @@ struct FormatterFactory {
   /// a record without create function or name, or when the list cannot grow.
   static bool add(const FormatterFactory& record);
 
-  /// A new formatter (count 1, owned by the caller) for name:
+  /// A new formatter for name:
   ///  1. the first record whose name equals name byte for byte creates it;
   ///  2. otherwise a core formatter of that name or range specifier
   ///     (Core::FormatterRegistryList::findFormatter) wrapped in a
   ///     CoreFormatterAdapter;
   ///  3. otherwise null. Null also when memory runs out.
-  static IFormatter* createFormatter(const CString& name);
+  [[nodiscard]] static ObjectReference<IFormatter> createFormatter(const CString& name);
 };

@@ -7,12 +7,7 @@
 #include "core/values/variant.h"
 
 tresult ValueFormatter::queryInterface(const UID& iid, void** out) {
-  if (iid == IFormatter::iid) {
-    *out = static_cast<IFormatter*>(this);
-    retain();
-    return kResultOk;
-  }
-  return Unknown::queryInterface(iid, out);
+  return provideInterface<IFormatter>(this, iid, out) ? kResultOk : Unknown::queryInterface(iid, out);
 }
 
 bool ValueFormatter::print(String&, const Variant&) const { return false; }

@@ -14,8 +14,7 @@ class ValueFormatter : public Unknown, public IFormatter {
 
   /// IFormatter (retained) and IUnknown; else kNoInterface and null.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
 
   /// 0.
   int32_t getFlags() const override { return 0; }

@@ -18,12 +18,8 @@ ClassInfo::ClassInfo(const ClassInfo* parent, const char* name, Factory factory,
 }
 
 tresult ClassInfo::queryInterface(const UID& iid, void** out) {
-  if (iid == IClassDescription::iid || iid == IClassDescription::iid2 || iid == IUnknown::iid) {
-    *out = static_cast<IClassDescription*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return lendInterface<IClassDescription>(this, iid, out, IClassDescription::iid2, IUnknown::iid) ? kResultOk
+                                                                                                  : noInterface(out);
 }
 
 int32_t ClassInfo::getFlags() const {
@@ -40,8 +36,11 @@ const void* ClassInfo::moduleHandle() {
 
 const void* ClassInfo::getModule() const { return moduleHandle(); }
 
+ObjectReference<Object> ClassInfo::createObject() const { return adoptReference(factory_ ? factory_() : nullptr); }
+
 IObject* ClassInfo::createInstance() const {
-  Object* o = createObject();
+  // The interface carries the new instance's reference to the caller.
+  Object* o = createObject().detach();
   return o ? static_cast<IObject*>(o) : nullptr;
 }
 

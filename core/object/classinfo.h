@@ -15,13 +15,13 @@
 //     DECLARE_CLASS(Foo, Object)              // or DECLARE_CLASS_ABSTRACT
 //     ...
 //   };
-//   DEFINE_CLASS(Foo, Object, "Foo", nullptr)  // in foo.cpp
-// or with tables:
-//   constinit ClassInfo Foo::kClassInfo{{.parent = &Object::kClassInfo,
-//       .name = "Foo", .factory = ClassInfo::factoryOf<Foo>(), .methods = kFooMethods}};
+//   DEFINE_CLASS(Foo, Object, "Foo");  // in foo.cpp
+// or with further fields of the record:
+//   DEFINE_CLASS(Foo, Object, "Foo", .methods = kFooMethods, .classUID = UID(...));
 
 #include <cstdint>
 
+#include "core/object/objectreference.h"
 #include "platform/text/iunknown.h"
 
 class Object;
@@ -65,7 +65,7 @@ class IClassDescription : public IUnknown {
   virtual const void* getModule() const = 0;
   /// A new instance's IObject (count 1), or null for an abstract class or a
   /// failed factory.
-  virtual IObject* createInstance() const = 0;
+  [[nodiscard]] virtual IObject* createInstance() const = 0;
 
  protected:
   ~IClassDescription() = default;
@@ -126,7 +126,7 @@ class ClassInfo final : public IClassDescription {
   const MethodRow* getMethods() const override { return methods_; }
   const PropertyRow* getProperties() const override { return properties_; }
   const void* getModule() const override;
-  IObject* createInstance() const override;
+  [[nodiscard]] IObject* createInstance() const override;
 
   const char* getName() const { return name_; }
   /// The registry key: the persistent name when set, else the name.
@@ -139,8 +139,8 @@ class ClassInfo final : public IClassDescription {
   /// True when other is this record or one of its ancestors.
   bool isSubclassOf(const ClassInfo* other) const;
 
-  /// A new instance (count 1) or null for an abstract class.
-  Object* createObject() const { return factory_ ? factory_() : nullptr; }
+  /// A new instance, or null for an abstract class or a failed factory.
+  [[nodiscard]] ObjectReference<Object> createObject() const;
 
   /// The description interface of a record.
   IClassDescription* description() const { return const_cast<ClassInfo*>(this); }
@@ -164,11 +164,11 @@ class ClassInfo final : public IClassDescription {
 
 /// In the class body of a creatable class: the record, getClassInfo, isClass,
 /// canCast and clone (copy construction). Leaves the access at private.
-#define DECLARE_CLASS(ClassName, ParentName)                      \
-  DECLARE_CLASS_ABSTRACT(ClassName, ParentName)                   \
- public:                                                          \
-  Object* clone() const override { return new ClassName(*this); } \
-                                                                  \
+#define DECLARE_CLASS(ClassName, ParentName)                                    \
+  DECLARE_CLASS_ABSTRACT(ClassName, ParentName)                                 \
+ public:                                                                        \
+  [[nodiscard]] Object* clone() const override { return new ClassName(*this); } \
+                                                                                \
  private:
 
 /// As DECLARE_CLASS for a class without factory or clone of its own.
@@ -183,15 +183,24 @@ class ClassInfo final : public IClassDescription {
                                                                                \
  private:
 
-/// In the class's .cpp: the record of a creatable class (persistentName may
-/// be nullptr).
-#define DEFINE_CLASS(ClassName, ParentName, name, persistentName)                                          \
-  constinit ClassInfo ClassName::kClassInfo {                                                              \
-    ClassInfo::Record { &ParentName::kClassInfo, name, ClassInfo::factoryOf<ClassName>(), persistentName } \
+/// In the class's .cpp: the record of a creatable class, made by its default
+/// constructor. Further fields of ClassInfo::Record may follow as designated
+/// initialisers, in the record's order (.persistentName, .methods,
+/// .properties, .nameSpace, .classUID, .flags):
+///   DEFINE_CLASS(Url, Object, "Url", .methods = kUrlMethods, .properties = kUrlProperties);
+///   DEFINE_CLASS(IntParam, Parameter, "IntParam", .classUID = UID(0x3EE3EB3D, ...));
+#define DEFINE_CLASS(ClassName, ParentName, className, ...)                   \
+  constinit ClassInfo ClassName::kClassInfo {                                 \
+    ClassInfo::Record {                                                       \
+      .parent = &ParentName::kClassInfo, .name = className,                   \
+      .factory = ClassInfo::factoryOf<ClassName>() __VA_OPT__(, ) __VA_ARGS__ \
+    }                                                                         \
   }
 
-/// In the class's .cpp: the record of an abstract class.
-#define DEFINE_CLASS_ABSTRACT(ClassName, ParentName, name)                \
-  constinit ClassInfo ClassName::kClassInfo {                             \
-    ClassInfo::Record { &ParentName::kClassInfo, name, nullptr, nullptr } \
+/// In the class's .cpp: the record of a class that is not created through its
+/// record (no factory, so the record reports it abstract); further fields as
+/// for DEFINE_CLASS.
+#define DEFINE_CLASS_ABSTRACT(ClassName, ParentName, className, ...)                                      \
+  constinit ClassInfo ClassName::kClassInfo {                                                             \
+    ClassInfo::Record { .parent = &ParentName::kClassInfo, .name = className __VA_OPT__(, ) __VA_ARGS__ } \
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "platform/system/systemlibrary.h"
 
@@ -9,19 +10,21 @@ namespace {
 
 ClassRegistry* gKernel = nullptr;
 
+// Takes the newest entry off list before releasing it: the release may add
+// entries or release others meanwhile.
+void releaseNewest(std::list<ObjectReference<IUnknown>>& list) {
+  ObjectReference<IUnknown> newest = std::move(list.back());
+  list.pop_back();
+  newest.release();
+}
+
 class ClassIterator final : public Unknown, public IClassIterator {
  public:
   explicit ClassIterator(std::vector<const ClassInfo*> classes) : classes_(std::move(classes)) {}
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == IClassIterator::iid) {
-      retain();
-      *out = static_cast<IClassIterator*>(this);
-      return kResultOk;
-    }
-    return Unknown::queryInterface(iid, out);
+    return provideInterface<IClassIterator>(this, iid, out) ? kResultOk : Unknown::queryInterface(iid, out);
   }
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
   bool done() const override { return pos_ >= classes_.size(); }
   const ClassInfo* next() override { return done() ? nullptr : classes_[pos_++]; }
 
@@ -35,14 +38,9 @@ class KernelObject final : public Object, public ITypeLibrary {
  public:
   explicit KernelObject(const std::vector<const ClassInfo*>& classes) : classes_(classes) {}
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == ITypeLibrary::iid) {
-      *out = static_cast<ITypeLibrary*>(this);
-      return kResultOk;
-    }
-    return Object::queryInterface(iid, out);
+    return lendInterface<ITypeLibrary>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
   }
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
   const char* getName() const override { return "Native Classes"; }
   IClassIterator* newIterator() const override { return new ClassIterator(classes_); }
   IUnknown* getReserved() const override { return nullptr; }
@@ -72,27 +70,19 @@ void ClassRegistry::destroyInstance() {
   delete kernel;
 }
 
-ClassRegistry::ClassRegistry() : kernel_(new KernelObject(classes_)) {}
+ClassRegistry::ClassRegistry() : kernel_(makeObject<KernelObject>(classes_)) {}
 
 ClassRegistry::~ClassRegistry() {
   releaseKept();
   GetSignalHandler()->cancelSubject(kernel_->asSubject());
   GetSignalHandler()->cancelObserver(kernel_->asObserver());
-  kernel_->release();
+  kernel_.release();
 }
 
 void ClassRegistry::releaseKept() {
   // Newest first; a released object may add or release others meanwhile.
-  while (!terminateList_.empty()) {
-    IUnknown* o = terminateList_.back();
-    terminateList_.pop_back();
-    o->release();
-  }
-  while (!exitList_.empty()) {
-    IUnknown* o = exitList_.back();
-    exitList_.pop_back();
-    o->release();
-  }
+  while (!terminateList_.empty()) releaseNewest(terminateList_);
+  while (!exitList_.empty()) releaseNewest(exitList_);
 }
 
 int32_t ClassRegistry::bucketOf(const char* key) {
@@ -125,18 +115,18 @@ const ClassInfo* ClassRegistry::findClass(const char* key) const {
   return nullptr;
 }
 
-Object* ClassRegistry::createObject(const char* key) const {
+ObjectReference<Object> ClassRegistry::createObject(const char* key) const {
   const ClassInfo* info = findClass(key);
   return info ? info->createObject() : nullptr;
 }
 
-void ClassRegistry::addSingleton(IUnknown* object) {
+void ClassRegistry::addSingleton(ObjectReference<IUnknown> object) {
   if (!object) return;
-  (started_ ? terminateList_ : exitList_).push_back(object);
+  (started_ ? terminateList_ : exitList_).push_back(std::move(object));
 }
 
-void ClassRegistry::keepUntilExit(IUnknown* object) {
-  if (object) exitList_.push_back(object);
+void ClassRegistry::keepUntilExit(ObjectReference<IUnknown> object) {
+  if (object) exitList_.push_back(std::move(object));
 }
 
 void ClassRegistry::addInitializer(InitFunction function, int32_t order, const char* name) {
@@ -168,11 +158,7 @@ void ClassRegistry::terminate() {
     ranList_.splice(ranList_.begin(), termList_, last);
     if (f) f();
   }
-  while (!terminateList_.empty()) {
-    IUnknown* o = terminateList_.back();
-    terminateList_.pop_back();
-    o->release();
-  }
+  while (!terminateList_.empty()) releaseNewest(terminateList_);
   // Both lists again hold every entry in registration order.
   initList_.swap(doneList_);
   initList_.splice(initList_.end(), doneList_);

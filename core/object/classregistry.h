@@ -14,6 +14,7 @@
 
 #include "core/object/classinfo.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 
 class IClassIterator;
 
@@ -38,7 +39,7 @@ class ITypeLibrary : public IUnknown {
   /// The name, "Native Classes" when none is set.
   virtual const char* getName() const = 0;
   /// A new iterator (count 1) over the class list in registration order.
-  virtual IClassIterator* newIterator() const = 0;
+  [[nodiscard]] virtual IClassIterator* newIterator() const = 0;
   /// Always null.
   virtual IUnknown* getReserved() const = 0;
   /// One description {row name, "", 1} per row of cls's property table to
@@ -75,16 +76,16 @@ class ClassRegistry {
   /// The record registered under key (exact bytes; first registered wins), or
   /// null.
   const ClassInfo* findClass(const char* key) const;
-  /// A new instance (count 1) of the class registered under key; null for an
-  /// unknown key or an abstract class.
-  Object* createObject(const char* key) const;
+  /// A new instance of the class registered under key; null for an unknown
+  /// key or an abstract class.
+  [[nodiscard]] ObjectReference<Object> createObject(const char* key) const;
   int32_t countClasses() const { return static_cast<int32_t>(classes_.size()); }
 
-  /// Takes over one reference to object: before runInitializers it is kept
-  /// until process exit, afterwards until terminate(). Null is ignored.
-  void addSingleton(IUnknown* object);
-  /// Takes over one reference and keeps object until process exit.
-  void keepUntilExit(IUnknown* object);
+  /// Keeps object: before runInitializers until process exit, afterwards
+  /// until terminate(). Null is ignored.
+  void addSingleton(ObjectReference<IUnknown> object);
+  /// Keeps object until process exit. Null is ignored.
+  void keepUntilExit(ObjectReference<IUnknown> object);
 
   /// Adds a start-up function; entries run in ascending order, equal orders
   /// in registration order.
@@ -96,7 +97,7 @@ class ClassRegistry {
   /// Marks the module started and runs the initializers in order. Stops at
   /// the first that answers false and answers false (the failed entry and
   /// those after it stay listed); true when all ran.
-  bool runInitializers();
+  [[nodiscard]] bool runInitializers();
   /// Runs the terminators, releases the objects kept until termination
   /// (newest first), makes both lists whole again for a later start, and
   /// cancels the pending messages of the kernel's own object.
@@ -106,7 +107,7 @@ class ClassRegistry {
   /// The type library of this registry (lent).
   ITypeLibrary* getTypeLibrary() const;
   /// The kernel's own object (lent).
-  Object* getKernelObject() const { return kernel_; }
+  Object* getKernelObject() const { return kernel_.get(); }
 
   /// The bucket (0..99) of a key in the name hash.
   static int32_t bucketOf(const char* key);
@@ -132,9 +133,9 @@ class ClassRegistry {
   };
   void releaseKept();
 
-  std::list<IUnknown*> exitList_;
-  std::list<IUnknown*> terminateList_;
-  Object* kernel_;
+  std::list<ObjectReference<IUnknown>> exitList_;
+  std::list<ObjectReference<IUnknown>> terminateList_;
+  ObjectReference<Object> kernel_;
   std::vector<const ClassInfo*> classes_;
   std::vector<BucketEntry> buckets_[kBucketCount];
   std::list<InitEntry> initList_;

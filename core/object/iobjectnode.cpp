@@ -16,7 +16,7 @@ IObjectNode* IObjectNode::findByPath(const String& path) const {
   if (path.isEmpty()) return nullptr;
   static const String kSeparator("/");
   static const String kUp("..");
-  IStringTokenizer* tokens = path.tokenize(kSeparator);
+  auto tokens = path.tokenize(kSeparator);
   if (!tokens) return nullptr;
   auto* node = const_cast<IObjectNode*>(this);
   char16_t delimiter = 0;
@@ -24,6 +24,5 @@ IObjectNode* IObjectNode::findByPath(const String& path) const {
     String part = String::adopt(tokens->next(delimiter));
     node = part.compare(kUp) == 0 ? node->getParent() : node->findChild(part);
   }
-  tokens->release();
   return node;
 }

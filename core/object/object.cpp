@@ -1,5 +1,6 @@
 #include "core/object/object.h"
 
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
@@ -16,35 +17,18 @@ const void* Object::moduleKey() {
 Object::~Object() { GetSignalHandler()->forgetObject(asSubject(), asObserver()); }
 
 tresult Object::queryInterface(const UID& iid, void** out) {
-  if (iid == INativeObject::iid) {
-    *out = static_cast<INativeObject*>(this);
+  if (lendInterface<INativeObject>(this, iid, out)) return kResultOk;
+  if (provideInterface<ISubject>(this, iid, out, IUnknown::iid) || provideInterface<IObserver>(this, iid, out) ||
+      provideInterface<IObject>(this, iid, out))
     return kResultOk;
-  }
-  if (iid == ISubject::iid || iid == IUnknown::iid) {
-    retain();
-    *out = static_cast<ISubject*>(this);
-    return kResultOk;
-  }
-  if (iid == IObserver::iid) {
-    retain();
-    *out = static_cast<IObserver*>(this);
-    return kResultOk;
-  }
-  if (iid == IObject::iid) {
-    retain();
-    *out = static_cast<IObject*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return noInterface(out);
 }
 
 void Object::signalChanged() {
   // Built here rather than through the handler's deferChanged, so it works
   // whatever the registration state.
-  auto* changed = new Message(CString(Signals::kChanged));
-  GetSignalHandler()->deferSignal(asSubject(), changed);
-  changed->release();
+  auto changed = makeObject<Message>(CString(Signals::kChanged));
+  GetSignalHandler()->deferSignal(asSubject(), changed.get());
 }
 
 int32_t Object::compare(const Object& other) const {
@@ -87,15 +71,9 @@ bool Object::getPropertyNames(IPropertyCollector& collector) const {
 }
 
 void addObserverOf(IUnknown* subject, IObserver* observer) {
-  if (ISubject* s = queryInterfaceOf<ISubject>(subject)) {
-    s->addObserver(observer);
-    s->release();
-  }
+  if (auto s = queryReference<ISubject>(subject)) s->addObserver(observer);
 }
 
 void removeObserverOf(IUnknown* subject, IObserver* observer) {
-  if (ISubject* s = queryInterfaceOf<ISubject>(subject)) {
-    s->removeObserver(observer);
-    s->release();
-  }
+  if (auto s = queryReference<ISubject>(subject)) s->removeObserver(observer);
 }

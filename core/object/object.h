@@ -17,8 +17,7 @@
 //    public:
 //     DELEGATE_REFCOUNT(Object)
 //     tresult queryInterface(const UID& iid, void** out) override {
-//       if (iid == IFoo::iid) { retain(); *out = static_cast<IFoo*>(this); return kResultOk; }
-//       return Object::queryInterface(iid, out);
+//       return provideInterface<IFoo>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 //     }
 //   };
 //
@@ -105,7 +104,7 @@ class Object : public Unknown, public INativeObject, public ISubject, public IOb
   /// True for the own class or any ancestor.
   virtual bool canCast(const ClassInfo* c) const { return c == &kClassInfo; }
   /// A new object of the same class (count 1).
-  virtual Object* clone() const { return new Object(*this); }
+  [[nodiscard]] virtual Object* clone() const { return new Object(*this); }
   /// Posts "changed" for this subject through the signal handler.
   virtual void signalChanged();
   /// Identity.
@@ -113,9 +112,9 @@ class Object : public Unknown, public INativeObject, public ISubject, public IOb
   /// 0 for the same object, 1 when this address is higher, -1 when lower.
   virtual int32_t compare(const Object& other) const;
   /// Reads nothing; true.
-  virtual bool load(const Storage& storage);
+  [[nodiscard]] virtual bool load(const Storage& storage);
   /// Writes nothing; true.
-  virtual bool save(Storage& storage) const;
+  [[nodiscard]] virtual bool save(Storage& storage) const;
   /// Base: false, out untouched.
   virtual bool toString(String& out, int32_t flags = 0) const;
   /// (address >> 6) & 0x1FFFFFF, modulo size; 0 when size <= 0.
@@ -147,12 +146,6 @@ class Object : public Unknown, public INativeObject, public ISubject, public IOb
   /// This module's private key for INativeObject.
   static const void* moduleKey();
 };
-
-/// In a subclass that adds interfaces of its own: the counting operations of
-/// those interfaces forward to the object's.
-#define DELEGATE_REFCOUNT(BaseClass)                        \
-  int32_t retain() override { return BaseClass::retain(); } \
-  int32_t release() override { return BaseClass::release(); }
 
 /// The native object behind u when it is a T (or derived), else null.
 /// Borrowed: no reference is added.

@@ -2,6 +2,7 @@
 
 #include "core/containers/emptyiterator.h"
 #include "core/containers/objectarray.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/values/variant.h"
 #include "platform/system/systemlibrary.h"
@@ -10,17 +11,13 @@ namespace {
 const MethodRow kObjectNodeMethods[] = {{"find", nullptr, nullptr}, {nullptr, nullptr, nullptr}};
 }  // namespace
 
-constinit ClassInfo ObjectNode::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                             .name = "ObjectNode",
-                                                             .factory = ClassInfo::factoryOf<ObjectNode>(),
-                                                             .methods = kObjectNodeMethods}};
+DEFINE_CLASS(ObjectNode, Object, "ObjectNode", .methods = kObjectNodeMethods);
 
 ObjectNode::ObjectNode(const ObjectNode& other) : Object(other), IObjectNode(), name_(other.name_) {
   for (int32_t i = 0, n = other.countChildren(); i < n; ++i) {
-    Object* copy = other.getChild(i)->clone();
-    auto* node = copy && copy->canCast(&ObjectNode::kClassInfo) ? static_cast<ObjectNode*>(copy) : nullptr;
-    if (!node || node->parent_ || !addChild(node))
-      if (copy) copy->release();
+    auto copy = adoptReference(other.getChild(i)->clone());
+    auto* node = copy && copy->canCast(&ObjectNode::kClassInfo) ? static_cast<ObjectNode*>(copy.get()) : nullptr;
+    if (node && !node->parent_ && addChild(node)) copy.detach();  // the children's reference now
   }
 }
 
@@ -28,16 +25,10 @@ ObjectNode::~ObjectNode() {
   if (!children_) return;
   // A child kept alive elsewhere must not point at this dying node.
   for (int32_t i = 0, n = children_->count(); i < n; ++i) static_cast<ObjectNode*>(children_->at(i))->parent_ = nullptr;
-  releaseAndClear(children_);
 }
 
 tresult ObjectNode::queryInterface(const UID& iid, void** out) {
-  if (iid == IObjectNode::iid) {
-    retain();
-    *out = static_cast<IObjectNode*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IObjectNode>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 const UID& ObjectNode::getUID() const {
@@ -75,14 +66,14 @@ int32_t ObjectNode::getChildIndex(const ObjectNode* child) const {
   return children_ && child ? children_->indexOf(child) : -1;
 }
 
-Iterator* ObjectNode::newChildIterator() const {
-  if (children_) return children_->newIterator();
-  return new EmptyIterator;
+ObjectReference<Iterator> ObjectNode::newChildIterator() const {
+  if (children_) return adoptReference(children_->newIterator());
+  return makeObject<EmptyIterator>();
 }
 
 bool ObjectNode::makeChildren() {
   if (children_) return true;
-  children_ = new ObjectArray(kChildGrowthStep);
+  children_ = makeObject<ObjectArray>(kChildGrowthStep);
   children_->setOwnsElements(true);
   return true;
 }

@@ -10,12 +10,13 @@
 
 #include <cstdint>
 
+#include "core/containers/objectarray.h"
 #include "core/object/iobjectnode.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "core/text/string.h"
 
 class Iterator;
-class ObjectArray;
 
 class ObjectNode : public Object, public IObjectNode {
   DECLARE_CLASS(ObjectNode, Object)
@@ -33,8 +34,7 @@ class ObjectNode : public Object, public IObjectNode {
   ~ObjectNode() override;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IObjectNode
   const String& getName() const override { return name_; }
@@ -61,17 +61,17 @@ class ObjectNode : public Object, public IObjectNode {
   void setUID(const UID& uid) { uid_ = uid; }
 
   // --- node operations ---
-  /// A new iterator over the children (the caller releases it); an
-  /// EmptyIterator without children. Null when out of memory.
-  virtual Iterator* newChildIterator() const;
+  /// A new iterator over the children; an EmptyIterator without children.
+  /// Null when out of memory.
+  [[nodiscard]] virtual ObjectReference<Iterator> newChildIterator() const;
   /// Appends child and takes over the caller's reference. False (nothing
   /// changed, the reference stays with the caller) for null, a node that
   /// already has a parent, this node or one of its ancestors, or when the
   /// children cannot grow.
-  virtual bool addChild(ObjectNode* child);
+  [[nodiscard]] virtual bool addChild(ObjectNode* child);
   /// Inserts child before index (0..count); as addChild, and false for an
   /// index outside that range (the child stays parentless).
-  virtual bool insertChild(int32_t index, ObjectNode* child);
+  [[nodiscard]] virtual bool insertChild(int32_t index, ObjectNode* child);
   /// Removes child without releasing it: the tree's reference goes to the
   /// caller, and the child has no parent afterwards. False when it is none
   /// of the children.
@@ -94,5 +94,5 @@ class ObjectNode : public Object, public IObjectNode {
   String name_;
   mutable UID uid_{};
   ObjectNode* parent_ = nullptr;
-  ObjectArray* children_ = nullptr;
+  ObjectReference<ObjectArray> children_;
 };

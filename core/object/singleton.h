@@ -9,6 +9,7 @@
 // instance() call makes a new object.
 
 #include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
 
 template <class T>
 class Singleton {
@@ -17,7 +18,7 @@ class Singleton {
   static T& instance() {
     if (!instance_) {
       instance_ = new T;
-      ClassRegistry::instance().addSingleton(instance_->asUnknown());
+      ClassRegistry::instance().addSingleton(adoptReference(instance_->asUnknown()));
     }
     return *instance_;
   }

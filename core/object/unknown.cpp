@@ -1,13 +1,7 @@
 #include "core/object/unknown.h"
 
 tresult Unknown::queryInterface(const UID& iid, void** out) {
-  if (iid == IUnknown::iid) {
-    retain();
-    *out = static_cast<IUnknown*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return provideInterface<IUnknown>(this, iid, out) ? kResultOk : noInterface(out);
 }
 
 int32_t Unknown::retain() { return count_.fetch_add(1) + 1; }

@@ -35,3 +35,9 @@ class Unknown : public IUnknown {
  private:
   std::atomic<int32_t> count_{1};
 };
+
+/// In a subclass that adds interfaces of its own: the counting operations of
+/// those interfaces forward to the object's.
+#define DELEGATE_REFCOUNT(BaseClass)                        \
+  int32_t retain() override { return BaseClass::retain(); } \
+  int32_t release() override { return BaseClass::release(); }

@@ -11,12 +11,7 @@ const MethodRow kMessageMethods[] = {
 }  // namespace
 
 // Creatable, but not registered by name.
-constinit ClassInfo Message::kClassInfo{ClassInfo::Record{
-    .parent = &Object::kClassInfo,
-    .name = "Message",
-    .factory = ClassInfo::factoryOf<Message>(),
-    .methods = kMessageMethods,
-}};
+DEFINE_CLASS(Message, Object, "Message", .methods = kMessageMethods);
 
 Message::Message(const CString& id) : id_(id) {}
 
@@ -55,12 +50,7 @@ Message::~Message() {
 }
 
 tresult Message::queryInterface(const UID& iid, void** out) {
-  if (iid == IMessage::iid) {
-    retain();
-    *out = static_cast<IMessage*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IMessage>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 const Variant& Message::emptyArg() {

@@ -1,5 +1,6 @@
 #include "core/signals/signalsink.h"
 
+#include "core/object/objectreference.h"
 #include "platform/system/systemlibrary.h"
 
 SignalSink::SignalSink(const CString& channel, IObserver* observer) : channel_(channel), observer_(observer) {}
@@ -14,15 +15,13 @@ bool SignalSink::setObserver(IObserver* observer) {
 
 void SignalSink::apply(bool add) {
   if (!observer_) return;
-  IUnknown* atom = GetAtomTable()->createAtom(channel_.str());
-  if (ISubject* s = queryInterfaceOf<ISubject>(atom)) {
+  auto atom = adoptReference(GetAtomTable()->createAtom(channel_.str()));
+  if (auto s = queryReference<ISubject>(atom.get())) {
     if (add)
       s->addObserver(observer_);
     else
       s->removeObserver(observer_);
-    s->release();
   }
-  if (atom) atom->release();
 }
 
 void SignalSink::enable(bool on) {

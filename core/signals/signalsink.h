@@ -14,7 +14,7 @@ class SignalSink {
   SignalSink& operator=(const SignalSink&) = delete;
 
   /// Sets the observer; only while disabled (false otherwise).
-  bool setObserver(IObserver* observer);
+  [[nodiscard]] bool setObserver(IObserver* observer);
   /// Registers (true) or removes (false) the observer with the channel;
   /// nothing when the state does not change.
   void enable(bool on);

@@ -8,12 +8,7 @@ SignalSlot::~SignalSlot() {
 }
 
 tresult SignalSlot::queryInterface(const UID& iid, void** out) {
-  if (iid == IObserver::iid || iid == IUnknown::iid) {
-    *out = static_cast<IObserver*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return lendInterface<IObserver>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 void SignalSlot::advise() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
 #include "platform/system/kernel/isubject.h"
@@ -85,11 +86,9 @@ class SignalSlotList {
   /// object without one).
   template <class T>
   SignalSlot* connect(IUnknown* subject, const char* filter, T* target, void (T::*method)(IMessage&)) {
-    ISubject* s = queryInterfaceOf<ISubject>(subject);
+    auto s = queryReference<ISubject>(subject);
     if (!s) return nullptr;
-    SignalSlot* slot = connect(s, filter, target, method);
-    s->release();
-    return slot;
+    return connect(s.get(), filter, target, method);
   }
 
   /// Destroys every slot and empties the list.

@@ -1,18 +1,16 @@
 #include "core/signals/signalsource.h"
 
+#include "core/object/objectreference.h"
 #include "platform/system/systemlibrary.h"
 
 SignalSource::SignalSource(const CString& channel) : channel_(channel) {}
 
-SignalSource::~SignalSource() { releaseAndClear(subject_); }
-
 ISubject* SignalSource::subject() {
   if (!subject_) {
-    IUnknown* atom = GetAtomTable()->createAtom(channel_.str());
-    subject_ = queryInterfaceOf<ISubject>(atom);
-    if (atom) atom->release();
+    auto atom = adoptReference(GetAtomTable()->createAtom(channel_.str()));
+    subject_ = queryReference<ISubject>(atom.get());
   }
-  return subject_;
+  return subject_.get();
 }
 
 void SignalSource::signal(IMessage& message) {

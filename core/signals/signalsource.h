@@ -3,13 +3,13 @@
 // The channel is the system library's atom of that name, resolved on first
 // use and held until the source dies.
 
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "platform/system/kernel/isubject.h"
 
 class SignalSource {
  public:
   explicit SignalSource(const CString& channel);
-  ~SignalSource();
   SignalSource(const SignalSource&) = delete;
   SignalSource& operator=(const SignalSource&) = delete;
 
@@ -23,5 +23,5 @@ class SignalSource {
  private:
   ISubject* subject();
   CString channel_;
-  ISubject* subject_ = nullptr;  // owned once resolved
+  ObjectReference<ISubject> subject_;  // resolved on first use
 };

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 
 class Attributes;
@@ -35,7 +36,7 @@ class Archive {
 
   /// Over stream (lent, may be null for archives that only convert lists);
   /// flags 0, empty mode, no context.
-  explicit Archive(IStream* stream) : stream_(stream) {}
+  explicit Archive(IStream* stream);
   Archive(const Archive&) = delete;
   Archive& operator=(const Archive&) = delete;
   /// Releases the context; leaves the stream alone.
@@ -46,10 +47,10 @@ class Archive {
   virtual bool isAnonymous() const = 0;
   /// Writes the whole list to the stream. A failure may leave part of it
   /// written.
-  virtual bool saveAttributes(const CString& rootName, const Attributes& list) = 0;
+  [[nodiscard]] virtual bool saveAttributes(const CString& rootName, const Attributes& list) = 0;
   /// Reads the stream and adds what it finds to list. A failure may leave
   /// part of it added.
-  virtual bool loadAttributes(const CString& rootName, Attributes& list) = 0;
+  [[nodiscard]] virtual bool loadAttributes(const CString& rootName, Attributes& list) = 0;
 
   int32_t getFlags() const { return flags_; }
   void setFlags(int32_t flags) { flags_ = flags; }
@@ -59,20 +60,20 @@ class Archive {
   /// The stream (lent), or null.
   IStream* getStream() const { return stream_; }
   /// The context list (lent), or null.
-  Attributes* getContext() const { return context_; }
+  Attributes* getContext() const { return context_.get(); }
   /// Retains context (may be null) and releases the previous one.
   void setContext(Attributes* context);
 
   /// Saves object into a new list and writes it. False when the object's
   /// save fails (nothing is written then) or writing fails.
-  bool saveObject(const CString& rootName, const Object& object);
+  [[nodiscard]] bool saveObject(const CString& rootName, const Object& object);
   /// Reads a new list and loads object from it. False when reading fails
   /// (the object is not called then) or the object's load fails.
-  bool loadObject(const CString& rootName, Object& object);
+  [[nodiscard]] bool loadObject(const CString& rootName, Object& object);
 
  private:
   int32_t flags_ = 0;
   CString mode_;
   IStream* stream_;
-  Attributes* context_ = nullptr;
+  ObjectReference<Attributes> context_;
 };

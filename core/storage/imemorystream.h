@@ -16,7 +16,7 @@ class IMemoryStream : public IStream {
   virtual bool setLength(int32_t n) = 0;
   /// Resizes an owned block to n bytes and empties the stream; false when
   /// the block is not owned or cannot be resized.
-  virtual bool allocate(int32_t n) = 0;
+  [[nodiscard]] virtual bool allocate(int32_t n) = 0;
 
  protected:
   ~IMemoryStream() = default;

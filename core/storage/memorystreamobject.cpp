@@ -1,10 +1,5 @@
 #include "core/storage/memorystreamobject.h"
 
 tresult MemoryStreamObject::queryInterface(const UID& iid, void** out) {
-  if (iid == IStream::iid || iid == IMemoryStream::iid) {
-    retain();
-    *out = static_cast<IMemoryStream*>(this);
-    return kResultOk;
-  }
-  return Unknown::queryInterface(iid, out);
+  return provideInterface<IMemoryStream>(this, iid, out, IStream::iid) ? kResultOk : Unknown::queryInterface(iid, out);
 }

@@ -22,8 +22,7 @@ class MemoryStreamObject : public Unknown, public IMemoryStream {
   MemoryStreamObject& operator=(const MemoryStreamObject&) = delete;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
 
   // IStream
   int32_t read(void* dst, int32_t count) override { return stream_.read(dst, count); }
@@ -36,7 +35,7 @@ class MemoryStreamObject : public Unknown, public IMemoryStream {
   void* getData() const override { return stream_.getData(); }
   int32_t getLength() const override { return stream_.getLength(); }
   bool setLength(int32_t n) override { return stream_.setLength(n); }
-  bool allocate(int32_t n) override { return stream_.allocate(n); }
+  [[nodiscard]] bool allocate(int32_t n) override { return stream_.allocate(n); }
 
   /// The embedded stream (lent).
   Core::IO::MemoryStream& getStream() { return stream_; }

@@ -9,7 +9,7 @@
 
 CString::CString(const char* text) {
   if (text && *text) {
-    buffer_ = CreateMutableCString(text);
+    buffer_ = adoptReference(CreateMutableCString(text));
     if (buffer_) text_ = buffer_->data();
   }
 }
@@ -17,66 +17,52 @@ CString::CString(const char* text) {
 CString::CString(const CString& other) {
   if (other.buffer_) {
     buffer_ = other.buffer_;
-    buffer_->retain();
     text_ = other.text_;
   } else if (other.text_ && *other.text_) {
-    buffer_ = CreateMutableCString(other.text_);
+    buffer_ = adoptReference(CreateMutableCString(other.text_));
     if (buffer_) text_ = buffer_->data();
   }
 }
 
-CString::CString(CString&& other) noexcept : text_(other.text_), buffer_(other.buffer_) {
-  other.text_ = nullptr;
-  other.buffer_ = nullptr;
-}
+CString::CString(CString&& other) noexcept
+    : text_(std::exchange(other.text_, nullptr)), buffer_(std::move(other.buffer_)) {}
 
 CString::CString(const String& text, TextEncoding encoding) {
   if (!text.isEmpty()) appendEncoded(text, encoding);
 }
 
-CString::~CString() { releaseBuffer(); }
-
 void CString::releaseBuffer() {
-  IMutableCString* old = buffer_;
-  buffer_ = nullptr;
   text_ = nullptr;
-  if (old) old->release();
+  buffer_.release();
 }
 
 CString& CString::operator=(const CString& other) {
   if (this == &other) return *this;
   if (other.buffer_) {
-    other.buffer_->retain();
-    const char* text = other.text_;
-    releaseBuffer();
     buffer_ = other.buffer_;
-    text_ = text;
+    text_ = other.text_;
   } else {
-    IMutableCString* copy = other.text_ && *other.text_ ? CreateMutableCString(other.text_) : nullptr;
-    releaseBuffer();
-    buffer_ = copy;
-    if (buffer_) text_ = buffer_->data();
+    adoptCopy(other.text_ && *other.text_ ? CreateMutableCString(other.text_) : nullptr);
   }
   return *this;
 }
 
 CString& CString::operator=(CString&& other) noexcept {
   if (this == &other) return *this;
-  releaseBuffer();
-  text_ = other.text_;
-  buffer_ = other.buffer_;
-  other.text_ = nullptr;
-  other.buffer_ = nullptr;
+  text_ = std::exchange(other.text_, nullptr);
+  buffer_ = std::move(other.buffer_);
   return *this;
 }
 
 CString& CString::operator=(const char* text) {
-  // The text may live in the own buffer: copy before releasing.
-  IMutableCString* copy = CreateMutableCString(text);
-  releaseBuffer();
-  buffer_ = copy;
-  if (buffer_) text_ = buffer_->data();
+  // The text may live in the own buffer: copied before the buffer goes.
+  adoptCopy(CreateMutableCString(text));
   return *this;
+}
+
+void CString::adoptCopy(IMutableCString* copy) {
+  buffer_ = adoptReference(copy);
+  text_ = buffer_ ? buffer_->data() : nullptr;
 }
 
 CString& CString::operator=(const String& text) {
@@ -89,8 +75,7 @@ CString CString::constant(const char* text) {
   ConstantCString c = GetConstantCString(text);
   CString s;
   s.text_ = c.text;
-  s.buffer_ = c.buffer;
-  if (s.buffer_) s.buffer_->retain();
+  s.buffer_.assign(c.buffer);
   return s;
 }
 
@@ -116,18 +101,19 @@ CString CString::subString(int32_t pos, int32_t len) const {
 
 bool CString::makeWritable() {
   if (!buffer_) {
-    buffer_ = CreateMutableCString(text_);
+    buffer_ = adoptReference(CreateMutableCString(text_));
     if (!buffer_) return false;
     text_ = buffer_->data();
     return true;
   }
+  // A retain given back at once reads the count: 2 means this CString holds
+  // the only reference.
   int32_t count = buffer_->retain();
   buffer_->release();
   if (count != 2) {
-    IMutableCString* copy = buffer_->clone();
+    auto copy = adoptReference(buffer_->clone());
     if (!copy) return false;
-    buffer_->release();
-    buffer_ = copy;
+    buffer_ = std::move(copy);
     text_ = buffer_->data();
   }
   return true;
@@ -215,7 +201,7 @@ MutableCString& MutableCString::operator=(const char* text) {
 
 void MutableCString::ensureBuffer() {
   if (!buffer_) {
-    buffer_ = CreateMutableCString(text_);
+    buffer_ = adoptReference(CreateMutableCString(text_));
     if (buffer_) text_ = buffer_->data();
   }
 }

@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdint>
 
+#include "core/object/objectreference.h"
 #include "platform/text/istring.h"
 #include "platform/text/textencoding.h"
 
@@ -25,7 +26,6 @@ class CString {
   CString(CString&& other) noexcept;
   /// Converts text (empty String: empty CString); as appendEncoded.
   CString(const String& text, TextEncoding encoding);
-  ~CString();
 
   /// Shares other's buffer, releasing the own one.
   CString& operator=(const CString& other);
@@ -71,7 +71,7 @@ class CString {
   CString& appendChars(const char* text, int32_t length);
 
   /// The buffer object, lent; null when the CString has none.
-  IMutableCString* getBuffer() const { return buffer_; }
+  IMutableCString* getBuffer() const { return buffer_.get(); }
 
  protected:
   /// Makes the buffer private; false when that fails (out of memory).
@@ -79,11 +79,13 @@ class CString {
   /// Grows the private text by extra bytes; answers the first new byte or null.
   char* grow(int32_t extra);
   void releaseBuffer();
+  /// Takes over the reference to copy (null allowed) as the buffer.
+  void adoptCopy(IMutableCString* copy);
   /// Sets the text to exactly length bytes (after a grow).
   void setLength(int32_t length);
 
   const char* text_ = nullptr;
-  IMutableCString* buffer_ = nullptr;
+  ObjectReference<IMutableCString> buffer_;
 };
 
 /// A CString that always owns a buffer object.

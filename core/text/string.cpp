@@ -5,44 +5,31 @@
 #include "core/values/variant.h"
 #include "platform/text/textlibrary.h"
 
-String::String() : text_(GetEmptyString()) {
-  text_->retain();
+String::String() : text_(GetEmptyString()) { refresh(); }
+
+String::String(const char* text, TextEncoding encoding)
+    : text_(text && *text ? adoptReference(CreateStringFromCString(encoding, text)) : nullptr) {
+  if (!text_) text_.assign(GetEmptyString());
   refresh();
 }
 
-String::String(const char* text, TextEncoding encoding) {
-  IString* s = text && *text ? CreateStringFromCString(encoding, text) : nullptr;
-  if (!s) {
-    s = GetEmptyString();
-    s->retain();
-  }
-  text_ = s;
+String::String(const char16_t* chars, int32_t count)
+    : text_(chars && count != 0 ? adoptReference(CreateString(chars, count))
+                                : ObjectReference<IString>(GetEmptyString())) {
   refresh();
 }
 
-String::String(const char16_t* chars, int32_t count) {
-  text_ = chars && count != 0 ? CreateString(chars, count) : retainOf(GetEmptyString());
-  refresh();
-}
+String::String(IString* text) : text_(text ? text : GetEmptyString()) { refresh(); }
 
-String::String(IString* text) : text_(text ? text : GetEmptyString()) {
-  text_->retain();
-  refresh();
-}
+String::String(const String& other) = default;
 
-String::String(const String& other) : text_(other.text_), chars_(other.chars_) { text_->retain(); }
-
-String::String(String&& other) noexcept : text_(other.text_), chars_(other.chars_) {
-  other.text_ = retainOf(GetEmptyString());
+String::String(String&& other) noexcept : text_(std::move(other.text_)), chars_(other.chars_) {
+  other.text_.assign(GetEmptyString());
   other.refresh();
 }
 
-String::~String() { text_->release(); }
-
 String& String::operator=(const String& other) {
-  IString* old = text_;
-  text_ = retainOf(other.text_);
-  old->release();
+  text_ = other.text_;
   refresh();
   return *this;
 }
@@ -53,9 +40,8 @@ String& String::operator=(String&& other) noexcept {
 }
 
 String String::adopt(IString* text) {
-  String s(text);
-  if (text) text->release();
-  return s;
+  auto held = adoptReference(text);
+  return String(held.get());
 }
 
 const String& String::getEmpty() {
@@ -64,9 +50,7 @@ const String& String::getEmpty() {
 }
 
 void String::clear() {
-  IString* old = text_;
-  text_ = retainOf(GetEmptyString());
-  old->release();
+  text_.assign(GetEmptyString());
   refresh();
 }
 
@@ -76,30 +60,23 @@ bool String::contains(const String& other, bool caseSensitive) const {
 
 String String::subString(int32_t index, int32_t count) const { return adopt(text_->subString(index, count)); }
 
-IStringTokenizer* String::tokenize(const String& delimiters, int32_t flags) const {
-  return text_->tokenize(delimiters.data(), flags);
+ObjectReference<IStringTokenizer> String::tokenize(const String& delimiters, int32_t flags) const {
+  return adoptReference(text_->tokenize(delimiters.data(), flags));
 }
 
 int32_t String::toCString(TextEncoding encoding, char* buffer, int32_t size) const {
   return text_->toCString(encoding, buffer, size);
 }
 
-IStringConversion* String::conversion() const {
-  void* out = nullptr;
-  text_->queryInterface(IStringConversion::iid, &out);
-  return static_cast<IStringConversion*>(out);
-}
+ObjectReference<IStringConversion> String::conversion() const { return queryReference<IStringConversion>(text_.get()); }
 
 namespace {
 
-// Reads the text through one getter of its conversion interface, which it
-// releases; false (value unchanged) without the interface or on failure.
+// Reads the text through one getter of its conversion interface; false
+// (value unchanged) without the interface or on failure.
 template <class T>
-bool readWith(IStringConversion* c, tresult (IStringConversion::*get)(T&) const, T& value) {
-  if (!c) return false;
-  bool ok = (c->*get)(value) == kResultOk;
-  c->release();
-  return ok;
+bool readWith(const ObjectReference<IStringConversion>& c, tresult (IStringConversion::*get)(T&) const, T& value) {
+  return c && (c.get()->*get)(value) == kResultOk;
 }
 
 }  // namespace
@@ -112,11 +89,10 @@ bool String::getHexValue(int64_t& value) const { return readWith(conversion(), &
 
 int32_t String::scanFormat(const String& format, Variant* values, int32_t count) const {
   if (!values || count <= 0) return 0;
-  IStringConversion* c = conversion();
+  auto c = conversion();
   if (!c) return 0;
   std::vector<VariantValue> raw(static_cast<size_t>(count));
   int32_t read = c->scanFormat(format.data(), raw.data(), count);
-  c->release();
   // Only the values the scan wrote replace the caller's.
   for (int32_t i = 0; i < count; ++i)
     if (raw[i].kind() != VariantValue::kEmpty) values[i].adoptRaw(raw[i]);
@@ -124,13 +100,14 @@ int32_t String::scanFormat(const String& format, Variant* values, int32_t count)
 }
 
 bool String::makeWritable() {
+  // A retain given back at once reads the count: 2 means this String holds
+  // the only reference.
   int32_t count = text_->retain();
   text_->release();
   if (count != 2) {
-    IString* copy = text_->clone();
+    auto copy = adoptReference(text_->clone());
     if (!copy) return false;
-    text_->release();
-    text_ = copy;
+    text_ = std::move(copy);
     refresh();
   }
   return true;
@@ -158,13 +135,12 @@ bool String::appendCString(TextEncoding encoding, const char* text) {
 
 String& String::appendFormat(const String& format, const Variant* args, int32_t count) {
   if (!makeWritable()) return *this;
-  IStringConversion* c = conversion();
+  auto c = conversion();
   if (!c) return *this;
   std::vector<VariantValue> raw;
   for (int32_t i = 0; args && i < count; ++i) raw.push_back(args[i].raw());  // borrowed views
   String keep(format);
   c->appendFormat(keep.data(), raw.data(), static_cast<int32_t>(raw.size()));
-  c->release();
   for (VariantValue& v : raw) v.type = VariantValue::kEmpty;  // never release borrowed views
   refresh();
   return *this;
@@ -215,21 +191,21 @@ String& String::appendInt(int32_t value) { return appendInt64(value); }
 
 String& String::appendInt64(int64_t value) {
   if (!makeWritable()) return *this;
-  if (IStringConversion* c = conversion()) c->appendInt64(value, -1), c->release();
+  if (auto c = conversion()) c->appendInt64(value, -1);
   refresh();
   return *this;
 }
 
 String& String::appendHexValue(int64_t value, int32_t digits) {
   if (!makeWritable()) return *this;
-  if (IStringConversion* c = conversion()) c->appendHex(value, digits), c->release();
+  if (auto c = conversion()) c->appendHex(value, digits);
   refresh();
   return *this;
 }
 
 String& String::appendFloatValue(double value, int32_t decimals) {
   if (!makeWritable()) return *this;
-  if (IStringConversion* c = conversion()) c->appendFloat(value, decimals), c->release();
+  if (auto c = conversion()) c->appendFloat(value, decimals);
   refresh();
   return *this;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "core/object/objectreference.h"
 #include "platform/text/istring.h"
 #include "platform/text/textencoding.h"
 
@@ -27,7 +28,6 @@ class String {
   explicit String(IString* text);
   String(const String& other);
   String(String&& other) noexcept;
-  ~String();
 
   String& operator=(const String& other);
   String& operator=(String&& other) noexcept;
@@ -38,7 +38,7 @@ class String {
   static const String& getEmpty();
 
   /// The text object, lent (never null).
-  IString* getText() const { return text_; }
+  IString* getText() const { return text_.get(); }
   /// The characters, 0-terminated; valid until this String changes.
   const char16_t* data() const { return chars_; }
   int32_t length() const { return text_->length(); }
@@ -60,9 +60,9 @@ class String {
   bool contains(const String& other, bool caseSensitive = true) const;
   /// count characters from index (-1: to the end); empty for an index outside.
   String subString(int32_t index, int32_t count = -1) const;
-  /// New tokenizer (count 1, the caller releases it) over the text, split at
-  /// any character of delimiters; flags kTokenizeKeepEmpty.
-  IStringTokenizer* tokenize(const String& delimiters, int32_t flags = 0) const;
+  /// A new tokenizer over the text, split at any character of delimiters;
+  /// flags kTokenizeKeepEmpty. Null when the library cannot make one.
+  [[nodiscard]] ObjectReference<IStringTokenizer> tokenize(const String& delimiters, int32_t flags = 0) const;
   /// Copies at most capacity - 1 characters and a 0; answers the count.
   int32_t copyChars(char16_t* buffer, int32_t capacity) const { return text_->copyChars(buffer, capacity); }
   /// Encodes into a caller's buffer of size bytes (cut to fit, NUL-terminated);
@@ -108,9 +108,10 @@ class String {
   /// Makes the text object private; false when out of memory.
   bool makeWritable();
   void refresh() { chars_ = text_->data(); }
-  IStringConversion* conversion() const;
+  /// The text's conversion interface, or null.
+  ObjectReference<IStringConversion> conversion() const;
 
-  IString* text_;
+  ObjectReference<IString> text_;  ///< never null
   const char16_t* chars_;
 };
 

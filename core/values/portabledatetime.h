@@ -21,4 +21,4 @@ String formatPortableDateTime(const DateTime& date);
 /// Answers true when at least the date (year, month and day) was read, so
 /// "2021/03/07" and "2021/03/07 09:05" parse; false for text that does not
 /// parse (out then holds the fields that were read, the rest 0).
-bool scanPortableDateTime(DateTime& out, const String& text);
+[[nodiscard]] bool scanPortableDateTime(DateTime& out, const String& text);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "platform/text/textlibrary.h"
 
@@ -89,11 +90,10 @@ Variant& Variant::setString(const String& text) {
 }
 
 Variant& Variant::setObject(IUnknown* object) {
-  if (object) object->retain();  // object may be what this Variant owns
+  ObjectReference<IUnknown> keep(object);  // object may be what this Variant owns
   clear();
   v_.type = kObject;
   v_.object = object;
-  if (object) object->release();
   return *this;
 }
 

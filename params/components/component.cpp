@@ -27,7 +27,11 @@ const PropertyRow kComponentProperties[] = {
     {nullptr, 0, 0},
 };
 
-IUnknown* gApplicationTheme = nullptr;
+// Made on first use and kept to the end of the process, like the theme.
+ObjectReference<IUnknown>& applicationTheme() {
+  static auto* theme = new ObjectReference<IUnknown>;
+  return *theme;
+}
 
 /// The text after prefix up to the first ']' of the whole name; false when
 /// name does not start with prefix or has no ']'.
@@ -41,26 +45,17 @@ bool bracketArgument(const CString& name, const char* prefix, CString& argument)
   return true;
 }
 
-IComponent* componentOf(ObjectNode* node) { return queryInterfaceOf<IComponent>(node ? node->asUnknown() : nullptr); }
+ObjectReference<IComponent> componentOf(ObjectNode* node) {
+  return queryReference<IComponent>(node ? node->asUnknown() : nullptr);
+}
 
 }  // namespace
 
-constinit ClassInfo Component::kClassInfo{ClassInfo::Record{
-    .parent = &ObjectNode::kClassInfo,
-    .name = "Component",
-    .factory = ClassInfo::factoryOf<Component>(),
-    .methods = kComponentMethods,
-    .properties = kComponentProperties,
-}};
+DEFINE_CLASS(Component, ObjectNode, "Component", .methods = kComponentMethods, .properties = kComponentProperties);
 
-IUnknown* Component::getApplicationTheme() { return gApplicationTheme; }
+IUnknown* Component::getApplicationTheme() { return applicationTheme().get(); }
 
-void Component::setApplicationTheme(IUnknown* theme) {
-  if (theme == gApplicationTheme) return;
-  IUnknown* old = gApplicationTheme;
-  gApplicationTheme = retainOf(theme);
-  if (old) old->release();
-}
+void Component::setApplicationTheme(IUnknown* theme) { applicationTheme().assign(theme); }
 
 Component::Component(const String& name, const String& title) : ObjectNode(name), title_(title) {
   params_.setController(asParameterController());
@@ -83,48 +78,34 @@ Component::Component(const Component& other)
 }
 
 Component::~Component() {
-  releaseAndClear(context_);
+  context_.release();
   std::vector<NamedObject> objects;
   objects.swap(objects_);
-  for (NamedObject& entry : objects) entry.object->release();
+  for (NamedObject& entry : objects) entry.object.release();
   slots_.removeAll();
   // The container (a member) goes next and releases the parameters; the
   // node part then releases the children.
 }
 
 tresult Component::queryInterface(const UID& iid, void** out) {
-  void* found = nullptr;
-  if (iid == IComponent::iid)
-    found = static_cast<IComponent*>(this);
-  else if (iid == INamedObjectProvider::iid)
-    found = static_cast<INamedObjectProvider*>(this);
-  else if (iid == IController::iid)
-    found = static_cast<IController*>(this);
-  else if (iid == IParameterController::iid)
-    found = static_cast<IParameterController*>(this);
-  else if (iid == IViewFactory::iid)
-    found = static_cast<IViewFactory*>(this);
-  else if (iid == ICommandHandler::iid)
-    found = static_cast<ICommandHandler*>(this);
-  else if (iid == IComponentHook::iid)
-    found = static_cast<IComponentHook*>(this);
-  if (found) {
-    retain();
-    *out = found;
+  if (provideInterface<IComponent>(this, iid, out) || provideInterface<INamedObjectProvider>(this, iid, out) ||
+      provideInterface<IController>(this, iid, out) || provideInterface<IParameterController>(this, iid, out) ||
+      provideInterface<IViewFactory>(this, iid, out) || provideInterface<ICommandHandler>(this, iid, out) ||
+      provideInterface<IComponentHook>(this, iid, out))
     return kResultOk;
-  }
   return ObjectNode::queryInterface(iid, out);
 }
 
 // --- Object --------------------------------------------------------------------------
 
 bool Component::load(const Storage& storage) {
-  if (params_.countParameters() > 0) params_.load(storage);
+  // A component answers true whatever its parameters made of the storage.
+  if (params_.countParameters() > 0) (void)params_.load(storage);
   return true;
 }
 
 bool Component::save(Storage& storage) const {
-  if (params_.countParameters() > 0) params_.save(storage);
+  if (params_.countParameters() > 0) (void)params_.save(storage);
   return true;
 }
 
@@ -133,12 +114,12 @@ bool Component::toString(String& out, int32_t) const {
   return true;
 }
 
-IUnknown* Component::getTheme() const { return gApplicationTheme; }
+IUnknown* Component::getTheme() const { return getApplicationTheme(); }
 
 // --- children ---------------------------------------------------------------------------
 
-std::vector<ObjectNode*> Component::childSnapshot() const {
-  std::vector<ObjectNode*> children;
+std::vector<ObjectReference<ObjectNode>> Component::childSnapshot() const {
+  std::vector<ObjectReference<ObjectNode>> children;
   const int32_t n = countChildren();
   try {
     children.reserve(static_cast<size_t>(n));
@@ -146,72 +127,46 @@ std::vector<ObjectNode*> Component::childSnapshot() const {
     return children;
   }
   for (int32_t i = 0; i < n; ++i) {
-    ObjectNode* child = getChild(i);
-    if (!child) continue;
-    child->retain();
-    children.push_back(child);
+    if (ObjectNode* child = getChild(i)) children.emplace_back(child);
   }
   return children;
-}
-
-void Component::releaseAll(std::vector<ObjectNode*>& nodes) {
-  for (ObjectNode* node : nodes) node->release();
-  nodes.clear();
 }
 
 // --- IComponent ---------------------------------------------------------------------------
 
 tresult Component::initialize(IUnknown* context) {
-  IUnknown* old = context_;
-  context_ = retainOf(context);
-  if (old) old->release();
-  std::vector<ObjectNode*> children = childSnapshot();
+  context_.assign(context);
+  std::vector<ObjectReference<ObjectNode>> children = childSnapshot();
   tresult result = kResultOk;
   for (size_t i = 0; i < children.size(); ++i) {
-    IComponent* child = componentOf(children[i]);
+    auto child = componentOf(children[i].get());
     if (!child) continue;
     result = child->initialize(context);
-    child->release();
     if (result == kResultOk) continue;
     // Unwind the children already initialized, last first.
-    for (size_t j = i; j-- > 0;) {
-      if (IComponent* done = componentOf(children[j])) {
-        done->terminate();
-        done->release();
-      }
-    }
-    releaseAndClear(context_);
+    for (size_t j = i; j-- > 0;)
+      if (auto done = componentOf(children[j].get())) done->terminate();
+    context_.release();
     break;
   }
-  releaseAll(children);
   return result;
 }
 
 tresult Component::terminate() {
-  std::vector<ObjectNode*> children = childSnapshot();
-  for (size_t j = children.size(); j-- > 0;) {
-    if (IComponent* child = componentOf(children[j])) {
-      child->terminate();
-      child->release();
-    }
-  }
-  releaseAll(children);
-  releaseAndClear(context_);
+  std::vector<ObjectReference<ObjectNode>> children = childSnapshot();
+  for (size_t j = children.size(); j-- > 0;)
+    if (auto child = componentOf(children[j].get())) child->terminate();
+  children.clear();
+  context_.release();
   return kResultOk;
 }
 
 bool Component::canTerminate() const {
-  std::vector<ObjectNode*> children = childSnapshot();
-  bool can = true;
-  for (ObjectNode* node : children) {
-    IComponent* child = componentOf(node);
-    if (!child) continue;
-    can = child->canTerminate();
-    child->release();
-    if (!can) break;
+  for (const ObjectReference<ObjectNode>& node : childSnapshot()) {
+    auto child = componentOf(node.get());
+    if (child && !child->canTerminate()) return false;
   }
-  releaseAll(children);
-  return can;
+  return true;
 }
 
 // --- named objects and the other interfaces ----------------------------------------------
@@ -221,17 +176,16 @@ IUnknown* Component::getNamedObject(const CString&) { return nullptr; }
 bool Component::addObject(const CString& name, IObject* object) {
   if (!object) return false;
   try {
-    objects_.push_back({name, object});
+    objects_.push_back({name, ObjectReference<IObject>(object)});
   } catch (const std::bad_alloc&) {
     return false;
   }
-  object->retain();
   return true;
 }
 
 IUnknown* Component::getObject(const CString& name, const UID&) {
   for (const NamedObject& entry : objects_)
-    if (entry.name == name) return entry.object;
+    if (entry.name == name) return entry.object.get();
   return nullptr;
 }
 
@@ -245,17 +199,11 @@ tresult Component::hook(IUnknown*) { return kNotImplemented; }
 bool Component::checkCommandCategory(const CString&) const { return countChildren() > 0; }
 
 bool Component::interpretCommand(const CommandMsg& command) {
-  std::vector<ObjectNode*> children = childSnapshot();
-  bool handled = false;
-  for (ObjectNode* node : children) {
-    ICommandHandler* child = queryInterfaceOf<ICommandHandler>(node->asUnknown());
-    if (!child) continue;
-    if (child->checkCommandCategory(command.category)) handled = child->interpretCommand(command);
-    child->release();
-    if (handled) break;
+  for (const ObjectReference<ObjectNode>& node : childSnapshot()) {
+    auto child = queryReference<ICommandHandler>(node->asUnknown());
+    if (child && child->checkCommandCategory(command.category) && child->interpretCommand(command)) return true;
   }
-  releaseAll(children);
-  return handled;
+  return false;
 }
 
 Component* Component::findChildComponent(const String& name) const {
@@ -286,7 +234,7 @@ bool Component::saveIdentity(Storage& storage) const {
   if (!getName().isEmpty()) list.setString(CString("name"), getName());
   if (hasUID()) {
     Boxed::UID box(getUID());
-    list.storeObject(CString("uniqueID"), &box, true);
+    (void)list.storeObject(CString("uniqueID"), &box, true);  // a box always saves
   }
   return true;
 }
@@ -310,9 +258,8 @@ bool Component::loadIdentity(const Storage& storage) {
 
 bool Component::saveChildren(Storage& storage) const {
   Attributes& list = storage.getAttributes();
-  std::vector<ObjectNode*> children = childSnapshot();
-  for (ObjectNode* child : children) {
-    Attributes* childList = new (std::nothrow) Attributes;
+  for (const ObjectReference<ObjectNode>& child : childSnapshot()) {
+    auto childList = adoptReference(new (std::nothrow) Attributes);
     if (!childList) continue;
     bool saved;
     {
@@ -321,35 +268,28 @@ bool Component::saveChildren(Storage& storage) const {
     }
     if (saved && !childList->isEmpty()) {
       Variant value;
-      value.setObject(static_cast<IObject*>(childList));
+      value.setObject(static_cast<IObject*>(childList.get()));
       list.setAttribute(CString(child->getName(), TextEncoding::ASCII), value, 4);
     }
-    childList->release();
   }
-  releaseAll(children);
   return true;
 }
 
 bool Component::loadChildren(const Storage& storage, bool loadMissing) {
   Attributes& list = storage.getAttributes();
-  std::vector<ObjectNode*> children = childSnapshot();
-  for (ObjectNode* child : children) {
+  for (const ObjectReference<ObjectNode>& child : childSnapshot()) {
     IObject* stored = list.getObject(CString(child->getName(), TextEncoding::ASCII));
     Attributes* childList = unknownCast<Attributes>(stored);
     if (childList) {
       Storage childStorage(*childList, storage.getArchive());
-      child->load(childStorage);
+      (void)child->load(childStorage);  // each child as far as it goes
     } else if (loadMissing) {
-      Attributes* empty = new (std::nothrow) Attributes;
+      auto empty = adoptReference(new (std::nothrow) Attributes);
       if (!empty) continue;
-      {
-        Storage childStorage(*empty, storage.getArchive());
-        child->load(childStorage);
-      }
-      empty->release();
+      Storage childStorage(*empty, storage.getArchive());
+      (void)child->load(childStorage);
     }
   }
-  releaseAll(children);
   return true;
 }
 

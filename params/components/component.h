@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/object/objectnode.h"
+#include "core/object/objectreference.h"
 #include "core/signals/signalslot.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
@@ -51,13 +52,12 @@ class Component : public ObjectNode,
   /// IViewFactory, ICommandHandler, IComponentHook (each retained), then as
   /// ObjectNode.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return ObjectNode::retain(); }
-  int32_t release() override { return ObjectNode::release(); }
+  DELEGATE_REFCOUNT(ObjectNode)
 
   // --- Object ---
   /// The parameters' values, when there are parameters. True.
-  bool load(const Storage& storage) override;
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool load(const Storage& storage) override;
+  [[nodiscard]] bool save(Storage& storage) const override;
   /// The title, or the name when the title is empty. True.
   bool toString(String& out, int32_t flags = 0) const override;
   /// The application theme (lent), null before one is loaded.
@@ -84,7 +84,7 @@ class Component : public ObjectNode,
   void paramEdit(IParameter* parameter, bool begin) override;
 
   // --- IViewFactory: no views in the base ---
-  IUnknown* createView(const CString& name, const Variant& data, const Rect& bounds) override;
+  [[nodiscard]] IUnknown* createView(const CString& name, const Variant& data, const Rect& bounds) override;
 
   // --- ICommandHandler ---
   /// True exactly when the component has children.
@@ -112,7 +112,7 @@ class Component : public ObjectNode,
   ParamContainer& getParams() { return params_; }
   const ParamContainer& getParams() const { return params_; }
   /// The kept context (lent), null outside initialize/terminate.
-  IUnknown* getContext() const { return context_; }
+  IUnknown* getContext() const { return context_.get(); }
   /// The slots of the observers this component connects.
   SignalSlotList& getSlots() { return slots_; }
 
@@ -122,7 +122,7 @@ class Component : public ObjectNode,
   /// not a member embedded in the component. A name already registered
   /// keeps its first object in lookups. False for null or when memory runs
   /// out.
-  bool addObject(const CString& name, IObject* object);
+  [[nodiscard]] bool addObject(const CString& name, IObject* object);
   /// The direct child of that name when it is a Component (lent), or null.
   Component* findChildComponent(const String& name) const;
 
@@ -163,13 +163,12 @@ class Component : public ObjectNode,
  private:
   struct NamedObject {
     CString name;
-    IObject* object;  ///< retained
+    ObjectReference<IObject> object;
   };
   /// The children, each retained (a callee may change the tree).
-  std::vector<ObjectNode*> childSnapshot() const;
-  static void releaseAll(std::vector<ObjectNode*>& nodes);
+  std::vector<ObjectReference<ObjectNode>> childSnapshot() const;
 
-  IUnknown* context_ = nullptr;
+  ObjectReference<IUnknown> context_;
   int32_t flags_ = 0;
   String title_;
   ParamContainer params_;

@@ -2,21 +2,22 @@
 
 #include <new>
 
+#include "core/object/objectreference.h"
+
 ComponentFactoryRegistry::ComponentFactoryRegistry() { factories_.setOwnsElements(true); }
 
-bool ComponentFactoryRegistry::append(ComponentFactoryEntry* entry) {
-  if (!entry) return false;
-  if (factories_.add(entry)) return true;
-  entry->release();
-  return false;
+bool ComponentFactoryRegistry::append(ObjectReference<ComponentFactoryEntry> entry) {
+  if (!entry || !factories_.add(entry.get())) return false;
+  entry.detach();  // the list's reference now
+  return true;
 }
 
 bool ComponentFactoryRegistry::addFactory(const CString& name, CreateFunction create) {
-  return create && append(new (std::nothrow) ComponentFactoryEntry(name, create));
+  return create && append(adoptReference(new (std::nothrow) ComponentFactoryEntry(name, create)));
 }
 
 bool ComponentFactoryRegistry::addFactory(const CString& name, ClassInfo::Factory factory) {
-  return factory && append(new (std::nothrow) ComponentFactoryEntry(name, factory));
+  return factory && append(adoptReference(new (std::nothrow) ComponentFactoryEntry(name, factory)));
 }
 
 ComponentFactoryEntry* ComponentFactoryRegistry::findFactory(const CString& name) const {
@@ -28,11 +29,11 @@ ComponentFactoryEntry* ComponentFactoryRegistry::findFactory(const CString& name
   return nullptr;
 }
 
-Object* ComponentFactoryRegistry::createComponent(const CString& name, IUnknown* context) const {
+ObjectReference<Object> ComponentFactoryRegistry::createComponent(const CString& name, IUnknown* context) const {
   if (name.isEmpty()) return nullptr;
-  if (ComponentFactoryEntry* entry = findFactory(name)) return entry->create(name, context);
+  if (ComponentFactoryEntry* entry = findFactory(name)) return adoptReference(entry->create(name, context));
   for (CreateFunction fallback : fallbacks_)
-    if (Object* made = fallback(name, context, 0)) return made;
+    if (auto made = adoptReference(fallback(name, context, 0))) return made;
   return nullptr;
 }
 

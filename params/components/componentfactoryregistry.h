@@ -4,6 +4,7 @@
 #include "core/containers/objectlist.h"
 #include "core/object/classinfo.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "core/object/singleton.h"
 #include "core/text/cstring.h"
 #include "params/components/componentfactoryentry.h"
@@ -23,24 +24,23 @@ class ComponentFactoryRegistry : public Object, public Singleton<ComponentFactor
 
   /// Appends an entry for name (copied). Duplicates are accepted. False,
   /// nothing changed, for a null function or when memory runs out.
-  bool addFactory(const CString& name, CreateFunction create);
+  [[nodiscard]] bool addFactory(const CString& name, CreateFunction create);
   /// The same for a class record's factory.
-  bool addFactory(const CString& name, ClassInfo::Factory factory);
+  [[nodiscard]] bool addFactory(const CString& name, ClassInfo::Factory factory);
   /// The first entry named name (lent), or null.
   ComponentFactoryEntry* findFactory(const CString& name) const;
-  /// A new component (one reference, the caller's) or null: null for an
-  /// empty name; the entry's answer when name has one; otherwise the first
-  /// object a fallback factory makes.
-  Object* createComponent(const CString& name, IUnknown* context) const;
+  /// A new component or null: null for an empty name; the entry's answer
+  /// when name has one; otherwise the first object a fallback factory makes.
+  [[nodiscard]] ObjectReference<Object> createComponent(const CString& name, IUnknown* context) const;
 
   /// Appends a factory asked, in order, for names without an entry (none is
   /// registered by the system). False for null or when memory runs out.
-  bool addFallbackFactory(CreateFunction create);
+  [[nodiscard]] bool addFallbackFactory(CreateFunction create);
 
   int32_t countFactories() const { return factories_.count(); }
 
  private:
-  bool append(ComponentFactoryEntry* entry);
+  [[nodiscard]] bool append(ObjectReference<ComponentFactoryEntry> entry);
 
   ObjectList factories_;
   Core::Vector<CreateFunction> fallbacks_;

@@ -26,4 +26,4 @@ class IHostAppInfoProvider : public IUnknown {
 /// object table (or, when there is none, under the runtime root's
 /// application id) when that object answers IHostAppInfoProvider; true then.
 /// Otherwise false and info unchanged.
-bool getHostAppInfo(HostAppInfo& info);
+[[nodiscard]] bool getHostAppInfo(HostAppInfo& info);

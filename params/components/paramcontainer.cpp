@@ -46,9 +46,9 @@ const MethodRow kParamContainerMethods[] = {
 
 /// A new object of T (nothrow) answered as its IParameter, or null.
 template <class T, class... Args>
-IParameter* make(Args&&... args) {
+ObjectReference<IParameter> make(Args&&... args) {
   T* p = new (std::nothrow) T(std::forward<Args>(args)...);
-  return p ? p->asParameter() : nullptr;
+  return adoptReference(p ? p->asParameter() : nullptr);
 }
 
 /// The 8-bit name of a scripting argument ("ASCI"; empty for non-text).
@@ -71,30 +71,20 @@ int64_t parseIndex(const char* begin, const char* end) {
 
 }  // namespace
 
-constinit ClassInfo ParamContainer::kClassInfo{ClassInfo::Record{
-    .parent = &Object::kClassInfo,
-    .name = "ParamContainer",
-    .factory = ClassInfo::factoryOf<ParamContainer>(),
-    .methods = kParamContainerMethods,
-}};
+DEFINE_CLASS(ParamContainer, Object, "ParamContainer", .methods = kParamContainerMethods);
 
-IParameter* createParameter(const UID& classUID) {
+ObjectReference<IParameter> createParameter(const UID& classUID) {
   const UID wanted = classUID.isNull() ? IParameter::iid : classUID;
   ITypeLibrary* library = ClassRegistry::instance().getTypeLibrary();
-  IClassIterator* it = library ? library->newIterator() : nullptr;
+  auto it = adoptReference(library ? library->newIterator() : nullptr);
   if (!it) return nullptr;
-  IParameter* result = nullptr;
   while (!it->done()) {
     const ClassInfo* info = it->next();
     if (!info || !(info->getClassUID() == wanted)) continue;
-    if (Object* object = info->createObject()) {
-      result = queryInterfaceOf<IParameter>(object->asUnknown());
-      object->release();
-    }
-    break;
+    auto object = info->createObject();
+    return queryReference<IParameter>(object ? object->asUnknown() : nullptr);
   }
-  it->release();
-  return result;
+  return nullptr;
 }
 
 // --- life ------------------------------------------------------------------------
@@ -103,19 +93,14 @@ ParamContainer::ParamContainer(const ParamContainer& other)
     : Object(other), IController(), controller_(other.controller_) {
   // Copies are made once per source parameter, so one that is in the main
   // list and in groups stays one parameter.
-  std::unordered_map<IParameter*, IParameter*> copies;
+  std::unordered_map<IParameter*, ObjectReference<IParameter>> copies;
   auto copyOf = [&copies](IParameter* source) -> IParameter* {
     auto found = copies.find(source);
-    if (found != copies.end()) return found->second;
-    IParameter* copy = nullptr;
-    if (Object* object = unknownCast<Object>(source)) {
-      if (Object* cloned = object->clone()) {
-        copy = queryInterfaceOf<IParameter>(cloned->asUnknown());
-        cloned->release();
-      }
-    }
-    copies.emplace(source, copy);
-    return copy;
+    if (found != copies.end()) return found->second.get();
+    ObjectReference<IParameter> copy;
+    if (Object* object = unknownCast<Object>(source))
+      if (auto cloned = adoptReference(object->clone())) copy = queryReference<IParameter>(cloned->asUnknown());
+    return copies.emplace(source, std::move(copy)).first->second.get();
   };
   for (IParameter* p : other.parameters_) {
     IParameter* copy = copyOf(p);
@@ -125,22 +110,21 @@ ParamContainer::ParamContainer(const ParamContainer& other)
     ParamGroup* mine = addGroup(group->name);
     if (!mine) continue;
     for (IParameter* p : group->parameters)
-      if (IParameter* copy = copyOf(p)) mine->append(copy);
+      if (IParameter* copy = copyOf(p)) (void)mine->append(copy);  // out of memory: the group stays short
   }
   // Aliases standing for a parameter of other now stand for its copy; none
   // of them tells a controller about it while being re-pointed.
   for (auto& [source, copy] : copies) {
     if (!copy) continue;
-    if (AliasParam* alias = unknownCast<AliasParam>(copy)) {
+    if (AliasParam* alias = unknownCast<AliasParam>(copy.get())) {
       alias->setController(nullptr, source->getTag());
       auto target = copies.find(alias->getDirectOriginal());
-      if (target != copies.end()) alias->setOriginal(target->second);
+      if (target != copies.end()) alias->setOriginal(target->second.get());
     }
   }
   for (auto& [source, copy] : copies)
     if (copy) copy->setController(controller_, source->getTag());
-  for (auto& entry : copies)
-    if (entry.second) entry.second->release();  // the lists hold theirs
+  // The copies' own references go with the map: the lists hold theirs.
 }
 
 ParamContainer::~ParamContainer() {
@@ -161,12 +145,7 @@ void ParamContainer::detach(IParameter* p) const {
 }
 
 tresult ParamContainer::queryInterface(const UID& iid, void** out) {
-  if (iid == IController::iid) {
-    retain();
-    *out = static_cast<IController*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IController>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 void ParamContainer::adoptAll(IParameterController* controller) {
@@ -178,7 +157,7 @@ void ParamContainer::adoptAll(IParameterController* controller) {
 
 // --- creation --------------------------------------------------------------------
 
-IParameter* ParamContainer::createParameter(const UID& classUID) {
+ObjectReference<IParameter> ParamContainer::createParameter(const UID& classUID) {
   if (classUID == Parameter::kClassInfo.getClassUID()) return make<Parameter>();
   if (classUID == AliasParam::kClassInfo.getClassUID()) return make<AliasParam>();
   if (classUID == IntParam::kClassInfo.getClassUID()) return make<IntParam>(0, 100);
@@ -194,13 +173,12 @@ IParameter* ParamContainer::createParameter(const UID& classUID) {
   return ::createParameter(classUID);
 }
 
-IParameter* ParamContainer::adopt(IParameter* p, const CString& name, int32_t tag) {
+IParameter* ParamContainer::adopt(ObjectReference<IParameter> p, const CString& name, int32_t tag) {
   if (!p) return nullptr;
   p->setName(name);
   p->setController(controller_, tag);
-  if (parameters_.add(p)) return p;  // the creation reference is now the list's
+  if (parameters_.add(p.get())) return p.detach();  // the creation reference is now the list's
   p->setController(nullptr, tag);
-  p->release();
   return nullptr;
 }
 
@@ -216,21 +194,21 @@ IParameter* ParamContainer::addParam(const CString& name, int32_t tag) {
 }
 
 IParameter* ParamContainer::addInteger(int32_t min, int32_t max, const CString& name, int32_t tag) {
-  IParameter* p = createParameter(IntParam::kClassInfo.getClassUID());
+  auto p = createParameter(IntParam::kClassInfo.getClassUID());
   if (p) {
     p->setMin(Variant(static_cast<int64_t>(min)));
     p->setMax(Variant(static_cast<int64_t>(max)));
   }
-  return adopt(p, name, tag);
+  return adopt(std::move(p), name, tag);
 }
 
 IParameter* ParamContainer::addFloat(double min, double max, const CString& name, int32_t tag) {
-  IParameter* p = createParameter(FloatParam::kClassInfo.getClassUID());
+  auto p = createParameter(FloatParam::kClassInfo.getClassUID());
   if (p) {
     p->setMin(Variant(min));
     p->setMax(Variant(max));
   }
-  return adopt(p, name, tag);
+  return adopt(std::move(p), name, tag);
 }
 
 IParameter* ParamContainer::addString(const CString& name, int32_t tag) {
@@ -251,26 +229,19 @@ IParameter* ParamContainer::addColor(const CString& name, int32_t tag) {
 
 IParameter* ParamContainer::addCommand(const CString& commandCategory, const CString& commandName, const CString& name,
                                        int32_t tag) {
-  IParameter* p = createParameter(CommandParam::kClassInfo.getClassUID());
-  if (ICommandParam* command = queryInterfaceOf<ICommandParam>(p)) {
-    command->setCommand(commandCategory, commandName);
-    command->release();
-  }
-  return adopt(p, name, tag);
+  auto p = createParameter(CommandParam::kClassInfo.getClassUID());
+  if (auto command = queryReference<ICommandParam>(p.get())) command->setCommand(commandCategory, commandName);
+  return adopt(std::move(p), name, tag);
 }
 
 IImageProvider* ParamContainer::addImage(const CString& name, int32_t tag) {
   IParameter* p = adopt(createParameter(ImageProvider::kClassInfo.getClassUID()), name, tag);
-  IImageProvider* image = queryInterfaceOf<IImageProvider>(p);
-  if (image) image->release();  // lent, like the parameter
-  return image;
+  return queryReference<IImageProvider>(p).get();  // lent, like the parameter
 }
 
 IAliasParam* ParamContainer::addAlias(const CString& name, int32_t tag) {
   IParameter* p = adopt(createParameter(AliasParam::kClassInfo.getClassUID()), name, tag);
-  IAliasParam* alias = queryInterfaceOf<IAliasParam>(p);
-  if (alias) alias->release();  // lent, like the parameter
-  return alias;
+  return queryReference<IAliasParam>(p).get();  // lent, like the parameter
 }
 
 // --- lookups ---------------------------------------------------------------------
@@ -359,12 +330,13 @@ bool ParamContainer::save(Storage& storage) const {
 }
 
 bool ParamContainer::load(const Storage& storage) {
-  // A restored value may make the controller change the list: walk a copy.
-  Core::Vector<IParameter*> parameters(parameters_);
-  for (IParameter* p : parameters) p->retain();
-  for (IParameter* p : parameters)
-    if (p->hasFlag(ParamFlags::kStorable)) restoreParameter(storage.getAttributes(), p);
-  for (IParameter* p : parameters) p->release();
+  // A restored value may make the controller change the list: walk a copy
+  // that keeps the parameters alive (none when it cannot be made).
+  Core::Vector<ObjectReference<IParameter>> parameters(kGrowthStep);
+  if (!parameters.setCapacity(parameters_.count())) return true;
+  for (IParameter* p : parameters_) parameters.add(ObjectReference<IParameter>(p));
+  for (const ObjectReference<IParameter>& p : parameters)
+    if (p->hasFlag(ParamFlags::kStorable)) restoreParameter(storage.getAttributes(), p.get());
   return true;
 }
 
@@ -377,9 +349,8 @@ bool ParamContainer::invokeMethod(Variant& result, IMessage& message) {
     IParameter* added = nullptr;
     bool storable = true;
     if (method == "add") {
-      IParameter* p = queryInterfaceOf<IParameter>(message.getArg(0).asObject());
-      if (p && addParameter(p, 0)) added = p;
-      if (p) p->release();
+      auto p = queryReference<IParameter>(message.getArg(0).asObject());
+      if (p && addParameter(p.get(), 0)) added = p.get();
     } else if (method == "addParam") {
       added = addParam(nameArg(message, 0), tag);
     } else if (method == "addFloat") {
@@ -418,10 +389,10 @@ bool ParamContainer::invokeMethod(Variant& result, IMessage& message) {
     bool removed = remove(p);
     for (int32_t i = 0; !removed && i < groups_.count(); ++i) removed = groups_.at(i)->remove(p);
     if (removed) {
+      auto handedBack = adoptReference(p);  // the list's reference, dropped below
       bool stillHeld = parameters_.contains(p);
       for (int32_t i = 0; !stillHeld && i < groups_.count(); ++i) stillHeld = groups_.at(i)->parameters.contains(p);
       if (!stillHeld) detach(p);
-      p->release();
     }
     result = int32_t{1};
     return true;

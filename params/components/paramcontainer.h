@@ -2,6 +2,7 @@
 
 #include "base/containers/vector.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "params/components/icontroller.h"
 #include "params/parameters/iparameter.h"
@@ -11,12 +12,12 @@ class IAliasParam;
 class IImageProvider;
 struct ParamGroup;
 
-/// A new parameter (one reference, the caller's) of the parameter class
-/// with classUID, made by the class registered with that class UID (the
-/// stand-in of the plug-in manager), answered as IParameter. A null UID
-/// stands for the IParameter UID itself. Null when no such class is
-/// registered, the class makes no parameter, or memory runs out.
-IParameter* createParameter(const UID& classUID);
+/// A new parameter of the parameter class with classUID, made by the class
+/// registered with that class UID (the stand-in of the plug-in manager),
+/// answered as IParameter. A null UID stands for the IParameter UID itself.
+/// Null when no such class is registered, the class makes no parameter, or
+/// memory runs out.
+[[nodiscard]] ObjectReference<IParameter> createParameter(const UID& classUID);
 
 /// The parameters of one owner: a main list in insertion order and any
 /// number of named groups. Every parameter it creates or adopts gets the
@@ -52,8 +53,7 @@ class ParamContainer : public Object, public IController {
 
   /// IController (retained), then the Object interfaces.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   /// The controller given to parameters added from now on (lent). Existing
   /// parameters keep theirs.
@@ -64,9 +64,8 @@ class ParamContainer : public Object, public IController {
   void adoptAll(IParameterController* controller);
 
   /// A new parameter of the family by class UID (see the class table in
-  /// the implementation), else the free createParameter. One reference, the
-  /// caller's; null on failure.
-  virtual IParameter* createParameter(const UID& classUID);
+  /// the implementation), else the free createParameter; null on failure.
+  [[nodiscard]] virtual ObjectReference<IParameter> createParameter(const UID& classUID);
 
   // --- add operations: create, name, adopt and append; lent answers -----
   IParameter* addParam(const CString& name, int32_t tag);
@@ -84,7 +83,7 @@ class ParamContainer : public Object, public IController {
   IAliasParam* addAlias(const CString& name, int32_t tag);
   /// Adopts p (retained) with tag and appends it to the main list; false
   /// (nothing kept) for null or when the list cannot grow.
-  bool addParameter(IParameter* p, int32_t tag);
+  [[nodiscard]] bool addParameter(IParameter* p, int32_t tag);
 
   // --- lookups (lent answers, null when nothing is found) ---
   /// "@group[index]" picks a group entry; any other text is a name in the
@@ -113,10 +112,10 @@ class ParamContainer : public Object, public IController {
 
   /// Stores the value of every storable (kStorable) parameter of the main
   /// list. True.
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
   /// Restores every storable parameter of the main list that the list
   /// holds, with update. True.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
 
   // IController
   int32_t countParameters() const override { return parameters_.count(); }
@@ -133,8 +132,8 @@ class ParamContainer : public Object, public IController {
  private:
   /// Steps 3 to 6 of every add: name, adopt, append; the creation
   /// reference becomes the list's. Null (p released) when p is null or could
-  /// not be appended.
-  IParameter* adopt(IParameter* p, const CString& name, int32_t tag);
+  /// not be appended; else p, lent.
+  IParameter* adopt(ObjectReference<IParameter> p, const CString& name, int32_t tag);
   /// Detaches p from this container's controller.
   void detach(IParameter* p) const;
 

@@ -20,7 +20,7 @@ struct ParamGroup {
 
   /// Appends p and retains it; false (nothing kept) for null or when the
   /// vector cannot grow.
-  bool append(IParameter* p);
+  [[nodiscard]] bool append(IParameter* p);
   /// Takes the first occurrence of p out without releasing it (the
   /// reference passes to the caller); false when p is not in the group.
   bool remove(IParameter* p) { return parameters.remove(p); }

@@ -1,6 +1,7 @@
 #include "params/components/runtimeenvironment.h"
 
 #include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "params/components/commandmsg.h"
 #include "platform/gui/ialert.h"
@@ -48,16 +49,8 @@ void RuntimeEnvironment::terminateRuntime() {
 }
 
 tresult RuntimeEnvironment::queryInterface(const UID& iid, void** out) {
-  if (iid == IHostAppInfoProvider::iid) {
-    retain();
-    *out = static_cast<IHostAppInfoProvider*>(this);
+  if (provideInterface<IHostAppInfoProvider>(this, iid, out) || provideInterface<ICommandTableHandler>(this, iid, out))
     return kResultOk;
-  }
-  if (iid == ICommandTableHandler::iid) {
-    retain();
-    *out = static_cast<ICommandTableHandler*>(this);
-    return kResultOk;
-  }
   return Component::queryInterface(iid, out);
 }
 
@@ -101,16 +94,15 @@ bool getHostAppInfo(HostAppInfo& info) {
     const CString& id = RuntimeEnvironment::instance().getApplicationID();
     if (!id.isEmpty()) host = table->getObjectByName(id.str());
   }
-  IHostAppInfoProvider* provider = queryInterfaceOf<IHostAppInfoProvider>(host);
+  auto provider = queryReference<IHostAppInfoProvider>(host);
   if (!provider) return false;
   provider->getHostAppInfo(info);
-  provider->release();
   return true;
 }
 
-IAlert* createAlert() {
+ObjectReference<IAlert> createAlert() {
   IAlert* alert = nullptr;
   if (GetPlugInManager()->createInstance(kAlertClassId, IAlert::iid, reinterpret_cast<void**>(&alert)) != kResultOk)
     return nullptr;
-  return alert;
+  return adoptReference(alert);
 }

@@ -13,6 +13,7 @@
 //   kernel start: initialize(root) runs down the tree
 //   kernel shutdown: terminate(), "destroyed" to the observers, children released
 
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "params/components/component.h"
 #include "params/components/hostappinfo.h"
@@ -32,7 +33,7 @@ class RuntimeEnvironment : public Component, public IHostAppInfoProvider, public
   static void registerRuntime();
   /// The initializer: the root's initialize with its own IComponent as the
   /// context; true when that answers 0 (a failing child stops the start-up).
-  static bool initializeRuntime();
+  [[nodiscard]] static bool initializeRuntime();
   /// The terminator: terminate, then "destroyed" signalled at once to the
   /// root's observers, then every child removed and released.
   static void terminateRuntime();
@@ -40,8 +41,7 @@ class RuntimeEnvironment : public Component, public IHostAppInfoProvider, public
   /// IHostAppInfoProvider (retained) first, then ICommandTableHandler, then
   /// as Component.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Component::retain(); }
-  int32_t release() override { return Component::release(); }
+  DELEGATE_REFCOUNT(Component)
 
   // --- identity ---
   const CString& getApplicationID() const { return applicationID_; }
@@ -54,7 +54,7 @@ class RuntimeEnvironment : public Component, public IHostAppInfoProvider, public
   /// Publishes the root's scripting interface in the object table under the
   /// application id and under "hostapp", so both names reach it. False
   /// without an application id.
-  bool publish();
+  [[nodiscard]] bool publish();
   /// Withdraws both entries (those that still name the root).
   void unpublish();
 
@@ -86,7 +86,7 @@ class RuntimeEnvironment : public Component, public IHostAppInfoProvider, public
   bool restartRequested_ = false;
 };
 
-/// The GUI library's alert made through the plug-in manager (count 1, the
-/// caller releases it), or null when it cannot be made (also before
-/// GuiLibrary::registerLibrary has entered the class).
-IAlert* createAlert();
+/// The GUI library's alert made through the plug-in manager, or null when it
+/// cannot be made (also before GuiLibrary::registerLibrary has entered the
+/// class).
+[[nodiscard]] ObjectReference<IAlert> createAlert();

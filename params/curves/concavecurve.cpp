@@ -2,6 +2,6 @@
 
 #include <cmath>
 
-DEFINE_CLASS(ConcaveCurve, ParamCurve, "ConcaveCurve", nullptr);
+DEFINE_CLASS(ConcaveCurve, ParamCurve, "ConcaveCurve");
 
 double ConcaveCurve::normalizedToPosition(double x) const { return std::sqrt(x); }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-DEFINE_CLASS(ConvexCurve, ParamCurve, "ConvexCurve", nullptr);
+DEFINE_CLASS(ConvexCurve, ParamCurve, "ConvexCurve");
 
 double ConvexCurve::positionToNormalized(double x) const { return 1.0 - (1.0 - x) * (1.0 - x); }
 

@@ -34,17 +34,9 @@ double scaledGainToDb(double x) { return x < kSilentGain || std::isnan(x) ? -144
 }  // namespace
 
 tresult FaderGainCurve::queryInterface(const UID& iid, void** out) {
-  if (iid == IGainLaw::iid) {
-    retain();
-    *out = static_cast<IGainLaw*>(this);
-    return kResultOk;
-  }
-  if (iid == IScaleMarks::iid) {
-    retain();
-    *out = static_cast<IScaleMarks*>(this);
-    return kResultOk;
-  }
-  return ParamCurve::queryInterface(iid, out);
+  return provideInterface<IGainLaw>(this, iid, out) || provideInterface<IScaleMarks>(this, iid, out)
+             ? kResultOk
+             : ParamCurve::queryInterface(iid, out);
 }
 
 double FaderGainCurve::positionToNormalized(double p) const {

@@ -19,12 +19,11 @@ class FaderGainCurve : public ParamCurve, public IGainLaw, public IScaleMarks {
   FaderGainCurve() = default;
   FaderGainCurve(const FaderGainCurve& other) : ParamCurve(other), IGainLaw(), IScaleMarks() {}
 
-  Object* clone() const override { return new FaderGainCurve(*this); }
+  [[nodiscard]] Object* clone() const override { return new FaderGainCurve(*this); }
 
   /// IGainLaw, IScaleMarks, IParamCurve (each retained), then Object's.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IParamCurve
   double positionToNormalized(double position) const override;

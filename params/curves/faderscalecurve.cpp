@@ -11,12 +11,7 @@ const ScaleMarkTable kMarks{-84, 94, kCoarseMarks, 11};
 }  // namespace
 
 tresult FaderScaleCurve::queryInterface(const UID& iid, void** out) {
-  if (iid == IScaleMarks::iid) {
-    retain();
-    *out = static_cast<IScaleMarks*>(this);
-    return kResultOk;
-  }
-  return InterpolatorCurve::queryInterface(iid, out);
+  return provideInterface<IScaleMarks>(this, iid, out) ? kResultOk : InterpolatorCurve::queryInterface(iid, out);
 }
 
 int32_t FaderScaleCurve::countMarks(int32_t kind) const { return kMarks.count(kind); }

@@ -14,12 +14,11 @@ class FaderScaleCurve : public InterpolatorCurve, public IScaleMarks {
       : InterpolatorCurve(std::move(interpolator)) {}
   FaderScaleCurve(const FaderScaleCurve& other) : InterpolatorCurve(other), IScaleMarks() {}
 
-  Object* clone() const override { return new FaderScaleCurve(*this); }
+  [[nodiscard]] Object* clone() const override { return new FaderScaleCurve(*this); }
 
   /// IScaleMarks, IParamCurve (each retained), then Object's.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IScaleMarks
   int32_t countMarks(int32_t kind) const override;

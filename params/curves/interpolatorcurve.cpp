@@ -17,7 +17,7 @@
 #include "params/curves/skewinterpolator.h"
 #include "params/paramsmath.h"
 
-DEFINE_CLASS(InterpolatorCurve, ParamCurve, "InterpolatorCurve", nullptr);
+DEFINE_CLASS(InterpolatorCurve, ParamCurve, "InterpolatorCurve");
 
 namespace {
 

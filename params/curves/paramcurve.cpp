@@ -5,12 +5,7 @@
 DEFINE_CLASS_ABSTRACT(ParamCurve, Object, "ParamCurve");
 
 tresult ParamCurve::queryInterface(const UID& iid, void** out) {
-  if (iid == IParamCurve::iid) {
-    retain();
-    *out = static_cast<IParamCurve*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IParamCurve>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 double ParamCurve::movePosition(double from, double to, double position) const {

@@ -13,8 +13,7 @@ class ParamCurve : public Object, public IParamCurve {
 
   /// IParamCurve (retained), then the Object interfaces.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   /// to - from + position, clamped to 0..1.
   double movePosition(double from, double to, double position) const override;

@@ -21,14 +21,14 @@ bool ParamCurveRegistry::registerCurve(const char* name, CreateFunction create) 
   return entries_.add(entry);
 }
 
-IParamCurve* ParamCurveRegistry::createCurve(const char* name) const {
+ObjectReference<IParamCurve> ParamCurveRegistry::createCurve(const char* name) const {
   if (!name || !*name) return nullptr;
   for (int32_t i = 0; i < entries_.count(); ++i)
-    if (entries_[i].name == name) return entries_[i].create();
+    if (entries_[i].name == name) return adoptReference(entries_[i].create());
   std::unique_ptr<Core::Interpolator> interpolator = classes_.createInterpolator(name);
   if (!interpolator) return nullptr;
   InterpolatorCurve* curve = new (std::nothrow) InterpolatorCurve(std::move(interpolator));
-  return curve ? curve->asCurve() : nullptr;
+  return adoptReference(curve ? curve->asCurve() : nullptr);
 }
 
 const ParamCurveRegistry::Entry& ParamCurveRegistry::at(int32_t index) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/containers/vector.h"
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "params/curves/iparamcurve.h"
 
@@ -42,11 +43,11 @@ class ParamCurveRegistry {
   /// a null function, or when the list cannot grow.
   bool registerCurve(const char* name, CreateFunction create);
 
-  /// A new curve (count 1, owned by the caller) for name: the first entry
+  /// A new curve for name: the first entry
   /// with exactly that name (case-sensitive) creates it; else an interpolator
   /// class of that name gives an InterpolatorCurve; else null (also for a
   /// null or empty name and when memory is short).
-  IParamCurve* createCurve(const char* name) const;
+  [[nodiscard]] ObjectReference<IParamCurve> createCurve(const char* name) const;
 
   int32_t count() const { return entries_.count(); }
   /// The entry at index, or a shared empty entry (no name, no function)

@@ -1,5 +1,6 @@
 #include "params/parameters/aliasparam.h"
 
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
@@ -17,13 +18,8 @@ MethodRow gAliasMethods[kMethodRows];
 
 }  // namespace
 
-constinit ClassInfo AliasParam::kClassInfo{ClassInfo::Record{
-    .parent = &Object::kClassInfo,
-    .name = "AliasParam",
-    .factory = ClassInfo::factoryOf<AliasParam>(),
-    .methods = gAliasMethods,
-    .classUID = UID(0x249D8E02, 0xE1D6, 0x43E0, 0x8B, 0xE5, 0xA6, 0xC7, 0xDB, 0x57, 0xE0, 0xCE),
-}};
+DEFINE_CLASS(AliasParam, Object, "AliasParam", .methods = gAliasMethods,
+             .classUID = UID(0x249D8E02, 0xE1D6, 0x43E0, 0x8B, 0xE5, 0xA6, 0xC7, 0xDB, 0x57, 0xE0, 0xCE));
 
 bool AliasParam::buildMethodTable() {
   if (gAliasMethods[0].name) return true;
@@ -60,16 +56,7 @@ AliasParam::~AliasParam() {
 }
 
 tresult AliasParam::queryInterface(const UID& iid, void** out) {
-  if (iid == IParameter::iid) {
-    retain();
-    *out = static_cast<IParameter*>(this);
-    return kResultOk;
-  }
-  if (iid == IAliasParam::iid) {
-    retain();
-    *out = static_cast<IAliasParam*>(this);
-    return kResultOk;
-  }
+  if (provideInterface<IParameter>(this, iid, out) || provideInterface<IAliasParam>(this, iid, out)) return kResultOk;
   tresult result = Object::queryInterface(iid, out);
   if (result == kResultOk || !original_) return result;
   return original_->queryInterface(iid, out);
@@ -92,12 +79,9 @@ bool AliasParam::leadsHere(IParameter* p) const {
 void AliasParam::observe(IParameter* p) {
   if (originalSubject_) originalSubject_->removeObserver(asObserver());
   original_ = p;
-  originalSubject_ = nullptr;
-  if (ISubject* subject = queryInterfaceOf<ISubject>(p)) {
-    originalSubject_ = subject;  // observed, not kept: the alias hears "destroyed"
-    subject->release();
-    originalSubject_->addObserver(asObserver());
-  }
+  // Observed, not kept: the alias hears "destroyed".
+  originalSubject_ = queryReference<ISubject>(p).get();
+  if (originalSubject_) originalSubject_->addObserver(asObserver());
 }
 
 void AliasParam::setOriginal(IParameter* original) {
@@ -110,10 +94,7 @@ void AliasParam::setOriginal(IParameter* original) {
 
 void AliasParam::announce(IMessage& message) {
   if ((flags_ & ParamFlags::kNotifyController) && controller_) {
-    if (IObserver* observer = queryInterfaceOf<IObserver>(controller_)) {
-      observer->notify(asSubject(), message);
-      observer->release();
-    }
+    if (auto observer = queryReference<IObserver>(controller_)) observer->notify(asSubject(), message);
   }
   Object::signal(message);
 }
@@ -122,16 +103,14 @@ void AliasParam::notify(ISubject* subject, IMessage& message) {
   if (!subject || subject != originalSubject_) return;
   if (message.getID() == Signals::kDestroyed) {
     // The original is going: forget it before anything can call it.
-    retain();
+    ObjectReference<AliasParam> self(this);
     setOriginal(nullptr);
     Message gone(CString("originalDestroyed"));
     Object::signal(gone);
-    release();
     return;
   }
-  retain();  // an observer may drop the last reference to this alias
+  ObjectReference<AliasParam> self(this);  // an observer may drop the last reference to this alias
   announce(message);
-  release();
 }
 
 // --- IParameter: own parts -----------------------------------------------------
@@ -273,31 +252,20 @@ void AliasParam::fromString(const String& text, bool update) {
 // --- scripting ----------------------------------------------------------------------
 
 bool AliasParam::getProperty(Variant& value, const CString& name) {
-  IObject* object = queryInterfaceOf<IObject>(original_);
-  if (!object) return false;
-  bool handled = object->getProperty(value, name);
-  object->release();
-  return handled;
+  auto object = queryReference<IObject>(original_);
+  return object && object->getProperty(value, name);
 }
 
 bool AliasParam::setProperty(const CString& name, const Variant& value) {
-  IObject* object = queryInterfaceOf<IObject>(original_);
-  if (!object) return false;
-  bool handled = object->setProperty(name, value);
-  object->release();
-  return handled;
+  auto object = queryReference<IObject>(original_);
+  return object && object->setProperty(name, value);
 }
 
 bool AliasParam::invokeMethod(Variant& result, IMessage& message) {
   if (message.getID() == "setOriginal") {
-    IParameter* p = queryInterfaceOf<IParameter>(message.getArg(0).asObject());
-    setOriginal(p);
-    if (p) p->release();
+    setOriginal(queryReference<IParameter>(message.getArg(0).asObject()).get());
     return true;
   }
-  IObject* object = queryInterfaceOf<IObject>(original_);
-  if (!object) return false;
-  bool handled = object->invokeMethod(result, message);
-  object->release();
-  return handled;
+  auto object = queryReference<IObject>(original_);
+  return object && object->invokeMethod(result, message);
 }

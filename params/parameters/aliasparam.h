@@ -38,8 +38,7 @@ class AliasParam : public Object, public IParameter, public IAliasParam {
   /// IParameter and IAliasParam (retained), the Object interfaces, then
   /// whatever the original answers.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IAliasParam
   /// Nothing for this alias itself, the current original, or a parameter

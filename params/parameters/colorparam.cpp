@@ -2,18 +2,15 @@
 
 #include <cmath>
 
+#include "core/object/objectreference.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
 #include "platform/gui/colortext.h"
 #include "platform/gui/icolorstepper.h"
 #include "platform/gui/ipalette.h"
 
-constinit ClassInfo ColorParam::kClassInfo{ClassInfo::Record{
-    .parent = &Parameter::kClassInfo,
-    .name = "ColorParam",
-    .factory = ClassInfo::factoryOf<ColorParam>(),
-    .classUID = UID(0x8167AE15, 0x0651, 0x489A, 0x89, 0x84, 0xCB, 0x24, 0x2A, 0x1E, 0xA9, 0x8D),
-}};
+DEFINE_CLASS(ColorParam, Parameter, "ColorParam",
+             .classUID = UID(0x8167AE15, 0x0651, 0x489A, 0x89, 0x84, 0xCB, 0x24, 0x2A, 0x1E, 0xA9, 0x8D));
 
 ColorParam::ColorParam(const CString& name) : Parameter(name) {}
 
@@ -22,16 +19,8 @@ ColorParam::ColorParam(const ColorParam& other) : Parameter(other), IColorParam(
 }
 
 tresult ColorParam::queryInterface(const UID& iid, void** out) {
-  if (iid == IColorParam::iid) {
-    retain();
-    *out = static_cast<IColorParam*>(this);
+  if (provideInterface<IColorParam>(this, iid, out) || provideInterface<IObjectHolder>(&palette_, iid, out))
     return kResultOk;
-  }
-  if (iid == IObjectHolder::iid) {
-    retain();
-    *out = static_cast<IObjectHolder*>(&palette_);
-    return kResultOk;
-  }
   return Parameter::queryInterface(iid, out);
 }
 
@@ -53,27 +42,16 @@ void ColorParam::setColor(const uint32_t& color, bool update) {
   if (update) callController();
 }
 
-bool ColorParam::canIncrement() const {
-  IColorStepper* stepper = queryInterfaceOf<IColorStepper>(palette_.getObject());
-  if (!stepper) return false;
-  stepper->release();
-  return true;
-}
+bool ColorParam::canIncrement() const { return queryReference<IColorStepper>(palette_.getObject()) != nullptr; }
 
 void ColorParam::increment() {
-  IColorStepper* stepper = queryInterfaceOf<IColorStepper>(palette_.getObject());
-  if (!stepper) return;
-  uint32_t next = stepper->getNextColor(color_);
-  stepper->release();
-  setColor(next, true);
+  auto stepper = queryReference<IColorStepper>(palette_.getObject());
+  if (stepper) setColor(stepper->getNextColor(color_), true);
 }
 
 void ColorParam::decrement() {
-  IColorStepper* stepper = queryInterfaceOf<IColorStepper>(palette_.getObject());
-  if (!stepper) return;
-  uint32_t previous = stepper->getPreviousColor(color_);
-  stepper->release();
-  setColor(previous, true);
+  auto stepper = queryReference<IColorStepper>(palette_.getObject());
+  if (stepper) setColor(stepper->getPreviousColor(color_), true);
 }
 
 float ColorParam::toNormalized(const Variant& value) const {
@@ -122,9 +100,7 @@ bool ColorParam::getProperty(Variant& value, const CString& name) {
 
 bool ColorParam::setProperty(const CString& name, const Variant& value) {
   if (name == "palette") {
-    IPalette* palette = queryInterfaceOf<IPalette>(value.asObject());
-    palette_.setObject(palette);
-    if (palette) palette->release();
+    palette_.setObject(queryReference<IPalette>(value.asObject()).get());
     return true;
   }
   return Parameter::setProperty(name, value);

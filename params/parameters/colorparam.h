@@ -17,8 +17,7 @@ class ColorParam : public Parameter, public IColorParam {
 
   /// IColorParam, IObjectHolder (the palette holder), then as Parameter.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Parameter::retain(); }
-  int32_t release() override { return Parameter::release(); }
+  DELEGATE_REFCOUNT(Parameter)
 
   int32_t getType() const override { return ParamType::kColor; }
   /// The colour as a signed 32-bit integer (int64 Variant).

@@ -1,16 +1,13 @@
 #include "params/parameters/commandparam.h"
 
+#include "core/object/objectreference.h"
 #include "core/values/variant.h"
 #include "params/components/commandmsg.h"
 #include "params/components/icommandhandler.h"
 #include "platform/gui/icommandtable.h"
 
-constinit ClassInfo CommandParam::kClassInfo{ClassInfo::Record{
-    .parent = &Parameter::kClassInfo,
-    .name = "CommandParam",
-    .factory = ClassInfo::factoryOf<CommandParam>(),
-    .classUID = UID(0xE046BDE8, 0xD9CD, 0x4A16, 0x94, 0x6A, 0xF0, 0xE5, 0x2E, 0xCD, 0xC6, 0xB3),
-}};
+DEFINE_CLASS(CommandParam, Parameter, "CommandParam",
+             .classUID = UID(0xE046BDE8, 0xD9CD, 0x4A16, 0x94, 0x6A, 0xF0, 0xE5, 0x2E, 0xCD, 0xC6, 0xB3));
 
 CommandParam::CommandParam(const CString& name, const CString& category, const CString& commandName)
     : Parameter(name), category_(category), commandName_(commandName) {}
@@ -19,12 +16,7 @@ CommandParam::CommandParam(const CommandParam& other)
     : Parameter(other), ICommandParam(), category_(other.category_), commandName_(other.commandName_) {}
 
 tresult CommandParam::queryInterface(const UID& iid, void** out) {
-  if (iid == ICommandParam::iid) {
-    retain();
-    *out = static_cast<ICommandParam*>(this);
-    return kResultOk;
-  }
-  return Parameter::queryInterface(iid, out);
+  return provideInterface<ICommandParam>(this, iid, out) ? kResultOk : Parameter::queryInterface(iid, out);
 }
 
 void CommandParam::setCommand(const CString& category, const CString& commandName) {
@@ -38,11 +30,7 @@ bool CommandParam::runCommand(bool checkOnly) {
   command.name = commandName_;
   command.invoker = static_cast<IObject*>(this);
   command.checkOnly = checkOnly;
-  if (ICommandHandler* handler = queryInterfaceOf<ICommandHandler>(getController())) {
-    bool result = handler->interpretCommand(command);
-    handler->release();
-    return result;
-  }
+  if (auto handler = queryReference<ICommandHandler>(getController())) return handler->interpretCommand(command);
   CommandDescription description;
   description.category = command.category.str();
   description.name = command.name.str();
@@ -63,8 +51,7 @@ bool CommandParam::updateEnabled() {
 
 void CommandParam::performUpdate() {
   // The command may release the last outside reference to this button.
-  retain();
+  ObjectReference<CommandParam> self(this);
   runCommand(false);
   Parameter::setValue(Variant(int64_t{0}), false);
-  release();
 }

@@ -22,8 +22,7 @@ class CommandParam : public Parameter, public ICommandParam {
 
   /// ICommandParam (retained), then as Parameter.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Parameter::retain(); }
-  int32_t release() override { return Parameter::release(); }
+  DELEGATE_REFCOUNT(Parameter)
 
   int32_t getType() const override { return ParamType::kCommand; }
   /// Runs the command, then sets the value back to 0 without update.

@@ -7,12 +7,8 @@
 #include "params/parameters/paramref.h"
 #include "params/paramsmath.h"
 
-constinit ClassInfo FloatParam::kClassInfo{ClassInfo::Record{
-    .parent = &Parameter::kClassInfo,
-    .name = "FloatParam",
-    .factory = ClassInfo::factoryOf<FloatParam>(),
-    .classUID = UID(0xF548B970, 0xE58B, 0x43DE, 0xA9, 0xFE, 0x12, 0x1D, 0x43, 0x78, 0xBC, 0xC5),
-}};
+DEFINE_CLASS(FloatParam, Parameter, "FloatParam",
+             .classUID = UID(0xF548B970, 0xE58B, 0x43DE, 0xA9, 0xFE, 0x12, 0x1D, 0x43, 0x78, 0xBC, 0xC5));
 
 FloatParam::FloatParam(double min, double max, const CString& name)
     : Parameter(name), min_(min), max_(max), value_(min), default_(min) {}

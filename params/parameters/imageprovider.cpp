@@ -1,5 +1,6 @@
 #include "params/parameters/imageprovider.h"
 
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
@@ -11,58 +12,40 @@ const MethodRow kImageProviderMethods[] = {
     {nullptr, nullptr, nullptr},
 };
 
-IImage* imageOf(const Variant& value) { return queryInterfaceOf<IImage>(value.asObject()); }
+ObjectReference<IImage> imageOf(const Variant& value) { return queryReference<IImage>(value.asObject()); }
 }  // namespace
 
-constinit ClassInfo ImageProvider::kClassInfo{ClassInfo::Record{
-    .parent = &Parameter::kClassInfo,
-    .name = "ImageProvider",
-    .factory = ClassInfo::factoryOf<ImageProvider>(),
-    .methods = kImageProviderMethods,
-    .classUID = UID(0xA0B92148, 0xA412, 0x4449, 0x9C, 0x80, 0x3E, 0x6E, 0x63, 0xA3, 0x46, 0x94),
-}};
+DEFINE_CLASS(ImageProvider, Parameter, "ImageProvider", .methods = kImageProviderMethods,
+             .classUID = UID(0xA0B92148, 0xA412, 0x4449, 0x9C, 0x80, 0x3E, 0x6E, 0x63, 0xA3, 0x46, 0x94));
 
 ImageProvider::ImageProvider(const CString& name) : Parameter(name) {}
 
-ImageProvider::ImageProvider(const ImageProvider& other)
-    : Parameter(other), IImageProvider(), image_(retainOf(other.image_)) {
+ImageProvider::ImageProvider(const ImageProvider& other) : Parameter(other), IImageProvider(), image_(other.image_) {
   holder_.setObject(other.holder_.getObject());
 }
 
-ImageProvider::~ImageProvider() { releaseAndClear(image_); }
+ImageProvider::~ImageProvider() = default;
 
 tresult ImageProvider::queryInterface(const UID& iid, void** out) {
-  if (iid == IImageProvider::iid) {
-    retain();
-    *out = static_cast<IImageProvider*>(this);
+  if (provideInterface<IImageProvider>(this, iid, out) || provideInterface<IObjectHolder>(&holder_, iid, out))
     return kResultOk;
-  }
-  if (iid == IObjectHolder::iid) {
-    retain();
-    *out = static_cast<IObjectHolder*>(&holder_);
-    return kResultOk;
-  }
   return Parameter::queryInterface(iid, out);
 }
 
 Variant& ImageProvider::getValue(Variant& out) const {
-  out.setObject(image_);
+  out.setObject(image_.get());
   out.share();
   return out;
 }
 
 void ImageProvider::setValue(const Variant& value, bool update) {
   changeFlags(ParamFlags::kValueCleared, false);
-  IImage* image = imageOf(value);
-  setImage(image, update);
-  if (image) image->release();
+  setImage(imageOf(value).get(), update);
 }
 
 void ImageProvider::setImage(IImage* image, bool update) {
-  if (image == image_) return;
-  IImage* old = image_;
-  image_ = retainOf(image);
-  if (old) old->release();
+  if (image == image_.get()) return;
+  image_.assign(image);
   signalChanged();
   if (update) callController();
 }
@@ -71,10 +54,9 @@ void ImageProvider::valueToString(String& out, const Variant&) const { out = Str
 
 bool ImageProvider::invokeMethod(Variant& result, IMessage& message) {
   if (message.getID() == "setImage") {
-    IImage* image = imageOf(message.getArg(0));
+    auto image = imageOf(message.getArg(0));
     const bool update = message.getArgCount() > 1 && message.getArg(1).asInt64() != 0;
-    setImage(image, update);
-    if (image) image->release();
+    setImage(image.get(), update);
     return true;
   }
   return Parameter::invokeMethod(result, message);

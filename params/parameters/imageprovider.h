@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/object/objectreference.h"
 #include "params/parameters/iimageprovider.h"
 #include "params/parameters/objectholder.h"
 #include "params/parameters/parameter.h"
@@ -18,8 +19,7 @@ class ImageProvider : public Parameter, public IImageProvider {
 
   /// IImageProvider, IObjectHolder, then as Parameter.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Parameter::retain(); }
-  int32_t release() override { return Parameter::release(); }
+  DELEGATE_REFCOUNT(Parameter)
 
   int32_t getType() const override { return ParamType::kImage; }
   /// An object Variant owning a reference to the image (null when none).
@@ -31,7 +31,7 @@ class ImageProvider : public Parameter, public IImageProvider {
   void valueToString(String& out, const Variant& value) const override;
 
   // IImageProvider
-  IImage* getImage() const override { return image_; }
+  IImage* getImage() const override { return image_.get(); }
   void setImage(IImage* image, bool update) override;
 
   /// "setImage" (image [, update]), then the Parameter methods.
@@ -39,5 +39,5 @@ class ImageProvider : public Parameter, public IImageProvider {
 
  private:
   ObjectHolder holder_{static_cast<IParameter*>(this)};
-  IImage* image_ = nullptr;
+  ObjectReference<IImage> image_;
 };

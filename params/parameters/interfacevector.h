@@ -2,8 +2,9 @@
 
 #include <cstdint>
 #include <new>
+#include <utility>
 
-#include "platform/text/iunknown.h"
+#include "core/object/objectreference.h"
 
 /// A growable vector of interface pointers holding one reference to each
 /// element. Capacity grows in multiples of the growth step.
@@ -14,63 +15,60 @@ class InterfaceVector {
   /// Same growth step and capacity; every element retained.
   InterfaceVector(const InterfaceVector& other) : growthStep_(other.growthStep_) {
     if (setCapacity(other.capacity_))
-      for (int32_t i = 0; i < other.count_; ++i) items_[count_++] = retainOf(other.items_[i]);
+      for (int32_t i = 0; i < other.count_; ++i) items_[count_++] = other.items_[i];
   }
   InterfaceVector& operator=(const InterfaceVector&) = delete;
   /// Releases every element.
-  ~InterfaceVector() { setCapacity(0); }
+  ~InterfaceVector() { removeAll(); }
 
   int32_t count() const { return count_; }
   int32_t getCapacity() const { return capacity_; }
   bool isEmpty() const { return count_ == 0; }
   /// Lent; null outside 0..count-1.
-  I* at(int32_t index) const { return index >= 0 && index < count_ ? items_[index] : nullptr; }
+  I* at(int32_t index) const { return index >= 0 && index < count_ ? items_[index].get() : nullptr; }
 
   /// Appends item (retained); false for null or when the storage cannot
   /// grow.
-  bool add(I* item) {
+  [[nodiscard]] bool add(I* item) {
     if (!item) return false;
     if (count_ == capacity_ && !setCapacity(count_ + 1)) return false;
-    items_[count_++] = retainOf(item);
+    items_[count_++].assign(item);
     return true;
   }
   /// Removes and releases the first occurrence; false when absent.
   bool remove(I* item) {
     for (int32_t i = 0; i < count_; ++i) {
-      if (items_[i] != item) continue;
-      for (int32_t j = i; j + 1 < count_; ++j) items_[j] = items_[j + 1];
-      items_[--count_] = nullptr;
-      item->release();
+      if (items_[i].get() != item) continue;
+      ObjectReference<I> removed = std::move(items_[i]);  // released once the vector is whole again
+      for (int32_t j = i; j + 1 < count_; ++j) items_[j] = std::move(items_[j + 1]);
+      --count_;
       return true;
     }
     return false;
   }
   /// Releases every element and frees the storage.
-  void removeAll() { setCapacity(0); }
+  void removeAll() { (void)setCapacity(0); }  // freeing never fails
 
   /// Rounds n up to the growth step; 0 or less frees everything. Elements
-  /// beyond a smaller capacity are released. False when memory runs out
-  /// (nothing changes).
-  bool setCapacity(int32_t n) {
+  /// beyond a smaller capacity are released, first to last. False when
+  /// memory runs out (nothing changes).
+  [[nodiscard]] bool setCapacity(int32_t n) {
     if (n <= 0) {
-      I** old = items_;
-      int32_t oldCount = count_;
-      items_ = nullptr;
-      count_ = capacity_ = 0;
-      for (int32_t i = 0; i < oldCount; ++i)
-        if (old[i]) old[i]->release();
+      ObjectReference<I>* old = std::exchange(items_, nullptr);
+      int32_t oldCount = std::exchange(count_, 0);
+      capacity_ = 0;
+      releaseRange(old, 0, oldCount);
       delete[] old;
       return true;
     }
     int64_t rounded = (static_cast<int64_t>(n) + growthStep_ - 1) / growthStep_ * growthStep_;
     if (rounded > 0x7FFFFFFF / static_cast<int64_t>(sizeof(I*))) return false;
     if (rounded == capacity_) return true;
-    I** fresh = new (std::nothrow) I*[static_cast<size_t>(rounded)]();
+    auto* fresh = new (std::nothrow) ObjectReference<I>[static_cast<size_t>(rounded)];
     if (!fresh) return false;
     const int32_t keep = count_ < rounded ? count_ : static_cast<int32_t>(rounded);
-    for (int32_t i = 0; i < keep; ++i) fresh[i] = items_[i];
-    for (int32_t i = keep; i < count_; ++i)
-      if (items_[i]) items_[i]->release();
+    for (int32_t i = 0; i < keep; ++i) fresh[i] = std::move(items_[i]);
+    releaseRange(items_, keep, count_);
     delete[] items_;
     items_ = fresh;
     count_ = keep;
@@ -79,7 +77,12 @@ class InterfaceVector {
   }
 
  private:
-  I** items_ = nullptr;
+  // In index order, which delete[] would reverse.
+  static void releaseRange(ObjectReference<I>* items, int32_t from, int32_t to) {
+    for (int32_t i = from; i < to; ++i) items[i].release();
+  }
+
+  ObjectReference<I>* items_ = nullptr;
   int32_t count_ = 0;
   int32_t capacity_ = 0;
   int32_t growthStep_;

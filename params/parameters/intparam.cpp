@@ -6,12 +6,8 @@
 #include "core/values/variant.h"
 #include "params/paramsmath.h"
 
-constinit ClassInfo IntParam::kClassInfo{ClassInfo::Record{
-    .parent = &Parameter::kClassInfo,
-    .name = "IntParam",
-    .factory = ClassInfo::factoryOf<IntParam>(),
-    .classUID = UID(0x3EE3EB3D, 0x4A73, 0x4D7D, 0x90, 0x04, 0xFC, 0xFB, 0xE8, 0x19, 0x06, 0x9F),
-}};
+DEFINE_CLASS(IntParam, Parameter, "IntParam",
+             .classUID = UID(0x3EE3EB3D, 0x4A73, 0x4D7D, 0x90, 0x04, 0xFC, 0xFB, 0xE8, 0x19, 0x06, 0x9F));
 
 IntParam::IntParam(int32_t min, int32_t max, const CString& name)
     : Parameter(name), min_(min), max_(max), value_(min), default_(min) {}

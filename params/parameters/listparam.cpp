@@ -5,6 +5,7 @@
 #include "core/boxed/boxedstring.h"
 #include "core/boxed/boxedvariant.h"
 #include "core/formatters/iformatter.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
@@ -29,10 +30,10 @@ const Boxed::VariantWithTitle* titledOf(const Object* entry) {
 
 /// A copy of entry that keeps what it shows: a titled value stays titled
 /// (the box's own clone would drop the title).
-Object* copyEntry(const Object* entry) {
+ObjectReference<Object> copyEntry(const Object* entry) {
   if (const Boxed::VariantWithTitle* titled = titledOf(entry))
-    return new (std::nothrow) Boxed::VariantWithTitle(titled->getVariant(), titled->getTitle());
-  return entry->clone();
+    return adoptReference<Object>(new (std::nothrow) Boxed::VariantWithTitle(titled->getVariant(), titled->getTitle()));
+  return adoptReference(entry->clone());
 }
 
 /// entry as a T when it is one (or a subclass), else null.
@@ -43,31 +44,21 @@ T* entryAs(const Object* entry) {
 
 }  // namespace
 
-constinit ClassInfo ListParam::kClassInfo{ClassInfo::Record{
-    .parent = &IntParam::kClassInfo,
-    .name = "ListParam",
-    .factory = ClassInfo::factoryOf<ListParam>(),
-    .methods = kListParamMethods,
-    .classUID = UID(0x6E4557D2, 0x8482, 0x469E, 0xB5, 0xB0, 0xE6, 0xC9, 0x02, 0xB1, 0xD3, 0x53),
-}};
+DEFINE_CLASS(ListParam, IntParam, "ListParam", .methods = kListParamMethods,
+             .classUID = UID(0x6E4557D2, 0x8482, 0x469E, 0xB5, 0xB0, 0xE6, 0xC9, 0x02, 0xB1, 0xD3, 0x53));
 
 ListParam::ListParam(const CString& name) : IntParam(0, -1, name) { entries_.setOwnsElements(true); }
 
 ListParam::ListParam(const ListParam& other) : IntParam(other), IListParam() {
   entries_.setOwnsElements(true);
   for (int32_t i = 0; i < other.entries_.count(); ++i) {
-    Object* copy = copyEntry(other.entries_.at(i));
-    if (copy && !entries_.add(copy)) copy->release();
+    auto copy = copyEntry(other.entries_.at(i));
+    if (copy && entries_.add(copy.get())) copy.detach();  // the list's reference now
   }
 }
 
 tresult ListParam::queryInterface(const UID& iid, void** out) {
-  if (iid == IListParam::iid) {
-    retain();
-    *out = static_cast<IListParam*>(this);
-    return kResultOk;
-  }
-  return IntParam::queryInterface(iid, out);
+  return provideInterface<IListParam>(this, iid, out) ? kResultOk : IntParam::queryInterface(iid, out);
 }
 
 // --- entries -----------------------------------------------------------------
@@ -79,28 +70,27 @@ String ListParam::textOf(const Object* entry) {
   return text;
 }
 
-void ListParam::insertEntry(Object* entry, int32_t index) {
+void ListParam::insertEntry(ObjectReference<Object> entry, int32_t index) {
   if (!entry) return;
-  bool added = index >= 0 && index <= entries_.count() ? entries_.insertAt(index, entry) : entries_.add(entry);
-  if (!added) {
-    entry->release();
-    return;
-  }
+  bool added =
+      index >= 0 && index <= entries_.count() ? entries_.insertAt(index, entry.get()) : entries_.add(entry.get());
+  if (!added) return;
+  entry.detach();  // the list's reference now
   updateMax();
 }
 
 void ListParam::updateMax() { setMax(Variant(static_cast<int64_t>(entries_.count()) - 1)); }
 
 void ListParam::appendString(const String& text, int32_t index) {
-  insertEntry(new (std::nothrow) Boxed::String(text), index);
+  insertEntry(adoptReference<Object>(new (std::nothrow) Boxed::String(text)), index);
 }
 
 void ListParam::appendTitledValue(const Variant& value, const String& title, int32_t index) {
-  insertEntry(new (std::nothrow) Boxed::VariantWithTitle(value, title), index);
+  insertEntry(adoptReference<Object>(new (std::nothrow) Boxed::VariantWithTitle(value, title)), index);
 }
 
 void ListParam::appendValue(const Variant& value, int32_t index) {
-  insertEntry(new (std::nothrow) Boxed::Variant(value), index);
+  insertEntry(adoptReference<Object>(new (std::nothrow) Boxed::Variant(value)), index);
 }
 
 int32_t ListParam::findValue(const Variant& value) const {
@@ -159,9 +149,7 @@ bool ListParam::selectValue(const Variant& value, bool update) {
 void ListParam::removeAt(int32_t index) {
   // The index comes from callers and scripts: one that denotes no entry
   // changes nothing rather than touching memory outside the list.
-  Object* entry = entries_.removeAt(index);
-  if (!entry) return;
-  entry->release();
+  if (!adoptReference(entries_.removeAt(index))) return;  // the entry goes at once
   updateMax();
   signalChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/containers/objectarray.h"
+#include "core/object/objectreference.h"
 #include "params/parameters/ilistparam.h"
 #include "params/parameters/intparam.h"
 
@@ -25,8 +26,7 @@ class ListParam : public IntParam, public IListParam {
 
   /// IListParam (retained), then as IntParam.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return IntParam::retain(); }
-  int32_t release() override { return IntParam::release(); }
+  DELEGATE_REFCOUNT(IntParam)
 
   int32_t getType() const override { return ParamType::kList; }
   /// The list rule: a changed maximum clamps the selection; growing or
@@ -66,9 +66,9 @@ class ListParam : public IntParam, public IListParam {
   bool invokeMethod(Variant& result, IMessage& message) override;
 
  private:
-  /// Inserts entry (taken over) at index when 0..count, else appends; then
-  /// the maximum follows. The entry is released when the list cannot grow.
-  void insertEntry(Object* entry, int32_t index);
+  /// Inserts entry at index when 0..count, else appends; then the maximum
+  /// follows. The entry is released when the list cannot grow.
+  void insertEntry(ObjectReference<Object> entry, int32_t index);
   void updateMax();
   /// The text of an entry (its toString).
   static String textOf(const Object* entry);

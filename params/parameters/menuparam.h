@@ -14,8 +14,7 @@ class MenuParam : public ListParam, public IMenuExtender {
 
   /// IMenuExtender (retained), then as ListParam.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return ListParam::retain(); }
-  int32_t release() override { return ListParam::release(); }
+  DELEGATE_REFCOUNT(ListParam)
 
   /// Tells the controller's observer at once ("extendMenu" with menu as its
   /// argument, this parameter as subject); nothing without a controller or

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/values/variant.h"
 #include "params/parameters/parameter.h"
@@ -11,18 +12,10 @@ namespace {
 constexpr const char* kSync = "syncProxyParameter";
 }
 
-constinit ClassInfo MultiParamProxyHandler::kClassInfo{ClassInfo::Record{
-    .parent = &Object::kClassInfo,
-    .name = "MultiParamProxyHandler",
-    .factory = ClassInfo::factoryOf<MultiParamProxyHandler>(),
-}};
+DEFINE_CLASS(MultiParamProxyHandler, Object, "MultiParamProxyHandler");
 
 MultiParamProxyHandler::MultiParamProxyHandler(const MultiParamProxyHandler& other)
-    : Object(other),
-      IParameterController(other),
-      master_(retainOf(other.master_)),
-      targets_(other.targets_),
-      mode_(other.mode_) {
+    : Object(other), IParameterController(other), master_(other.master_), targets_(other.targets_), mode_(other.mode_) {
   Parameter::lendController(outerController_, other.outerController_);
   for (int32_t i = 0; i < targets_.count(); ++i) addObserverOf(targets_.at(i), asObserver());
 }
@@ -35,7 +28,7 @@ MultiParamProxyHandler::~MultiParamProxyHandler() {
   handler->cancelObserver(asObserver());
   if (master_ && master_->getController() == static_cast<IParameterController*>(this))
     master_->setController(nullptr, master_->getTag());
-  releaseAndClear(master_);
+  master_.release();
   Parameter::lendController(outerController_, nullptr);
 }
 
@@ -45,23 +38,16 @@ void MultiParamProxyHandler::setOuterController(IParameterController* controller
 }
 
 tresult MultiParamProxyHandler::queryInterface(const UID& iid, void** out) {
-  if (iid == IParameterController::iid) {
-    retain();
-    *out = static_cast<IParameterController*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IParameterController>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 void MultiParamProxyHandler::setMaster(IParameter* master) {
-  if (master == master_) return;
-  IParameter* old = master_;
-  master_ = retainOf(master);
+  if (master == master_.get()) return;
+  ObjectReference<IParameter> old = std::move(master_);
+  master_.assign(master);
   if (master_) master_->setController(this, master_->getTag());
-  if (old) {
-    if (old->getController() == static_cast<IParameterController*>(this)) old->setController(nullptr, old->getTag());
-    old->release();
-  }
+  if (old && old->getController() == static_cast<IParameterController*>(this))
+    old->setController(nullptr, old->getTag());
 }
 
 bool MultiParamProxyHandler::addTarget(IParameter* target) {
@@ -72,10 +58,8 @@ bool MultiParamProxyHandler::addTarget(IParameter* target) {
 }
 
 void MultiParamProxyHandler::postSync() {
-  Message* message = new (std::nothrow) Message(CString(kSync));
-  if (!message) return;
-  GetSignalHandler()->post(asObserver(), message, 0);
-  message->release();
+  auto message = adoptReference(new (std::nothrow) Message(CString(kSync)));
+  if (message) GetSignalHandler()->post(asObserver(), message.get(), 0);
 }
 
 void MultiParamProxyHandler::sync() {
@@ -128,7 +112,7 @@ void MultiParamProxyHandler::distribute() {
 }
 
 bool MultiParamProxyHandler::paramChanged(IParameter* parameter) {
-  if (!parameter || parameter != master_) return false;
+  if (!parameter || parameter != master_.get()) return false;
   if (outerController_) outerController_->paramChanged(parameter);
   distribute();
   return true;
@@ -144,9 +128,7 @@ void MultiParamProxyHandler::notify(ISubject* subject, IMessage& message) {
     return;
   }
   if (messageHasId(message, Signals::kChanged)) {
-    IParameter* p = queryInterfaceOf<IParameter>(subject);
-    if (!p) return;
-    p->release();
+    if (!queryReference<IParameter>(subject)) return;
     postSync();
   }
 }

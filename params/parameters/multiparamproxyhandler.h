@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "params/parameters/interfacevector.h"
 #include "params/parameters/iparameter.h"
 
@@ -29,16 +30,15 @@ class MultiParamProxyHandler : public Object, public IParameterController {
 
   /// IParameterController (retained), then the Object interfaces.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   /// Retains master, makes this handler its controller (keeping its tag)
   /// and releases the previous one; null clears.
   void setMaster(IParameter* master);
-  IParameter* getMaster() const { return master_; }
+  IParameter* getMaster() const { return master_.get(); }
   /// Retains and observes target, then schedules a sync. False for null or
   /// when memory runs out.
-  bool addTarget(IParameter* target);
+  [[nodiscard]] bool addTarget(IParameter* target);
   int32_t countTargets() const { return targets_.count(); }
   void setMode(int32_t mode) { mode_ = mode; }
   int32_t getMode() const { return mode_; }
@@ -65,7 +65,7 @@ class MultiParamProxyHandler : public Object, public IParameterController {
  private:
   void postSync();
 
-  IParameter* master_ = nullptr;
+  ObjectReference<IParameter> master_;
   InterfaceVector<IParameter> targets_{5};
   int32_t mode_ = kMinimum;
   IParameterController* outerController_ = nullptr;

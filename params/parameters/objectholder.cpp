@@ -1,10 +1,3 @@
 #include "params/parameters/objectholder.h"
 
-ObjectHolder::~ObjectHolder() { releaseAndClear(object_); }
-
-void ObjectHolder::setObject(IUnknown* object) {
-  if (object == object_) return;
-  IUnknown* old = object_;
-  object_ = retainOf(object);
-  if (old) old->release();
-}
+void ObjectHolder::setObject(IUnknown* object) { object_.assign(object); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/object/objectreference.h"
 #include "params/parameters/iobjectholder.h"
 
 /// The IObjectHolder part embedded in a parameter: holds one retained
@@ -9,8 +10,6 @@ class ObjectHolder final : public IObjectHolder {
  public:
   /// owner: the parameter this part belongs to (lent; it outlives the part).
   explicit ObjectHolder(IUnknown* owner) : owner_(owner) {}
-  /// Releases the held object.
-  ~ObjectHolder();
   ObjectHolder(const ObjectHolder&) = delete;
   ObjectHolder& operator=(const ObjectHolder&) = delete;
 
@@ -19,10 +18,10 @@ class ObjectHolder final : public IObjectHolder {
   int32_t retain() override { return owner_->retain(); }
   int32_t release() override { return owner_->release(); }
 
-  IUnknown* getObject() const override { return object_; }
+  IUnknown* getObject() const override { return object_.get(); }
   void setObject(IUnknown* object) override;
 
  private:
   IUnknown* owner_;
-  IUnknown* object_ = nullptr;
+  ObjectReference<IUnknown> object_;
 };

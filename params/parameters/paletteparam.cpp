@@ -1,21 +1,12 @@
 #include "params/parameters/paletteparam.h"
 
-constinit ClassInfo PaletteParam::kClassInfo{ClassInfo::Record{
-    .parent = &ListParam::kClassInfo,
-    .name = "PaletteParam",
-    .factory = ClassInfo::factoryOf<PaletteParam>(),
-    .classUID = UID(0x77B397AC, 0xFCF6, 0x441F, 0x8D, 0x53, 0xFA, 0x4A, 0x36, 0x4E, 0x31, 0x22),
-}};
+DEFINE_CLASS(PaletteParam, ListParam, "PaletteParam",
+             .classUID = UID(0x77B397AC, 0xFCF6, 0x441F, 0x8D, 0x53, 0xFA, 0x4A, 0x36, 0x4E, 0x31, 0x22));
 
 PaletteParam::PaletteParam(const PaletteParam& other) : ListParam(other) {
   holder_.setObject(other.holder_.getObject());
 }
 
 tresult PaletteParam::queryInterface(const UID& iid, void** out) {
-  if (iid == IObjectHolder::iid) {
-    retain();
-    *out = static_cast<IObjectHolder*>(&holder_);
-    return kResultOk;
-  }
-  return ListParam::queryInterface(iid, out);
+  return provideInterface<IObjectHolder>(&holder_, iid, out) ? kResultOk : ListParam::queryInterface(iid, out);
 }

@@ -61,13 +61,8 @@ bool indexAdd(IParameterController* controller, IParameterController** slot) {
 
 IParameterController::~IParameterController() { Parameter::forgetController(this); }
 
-constinit ClassInfo Parameter::kClassInfo{ClassInfo::Record{
-    .parent = &Object::kClassInfo,
-    .name = "Parameter",
-    .factory = ClassInfo::factoryOf<Parameter>(),
-    .methods = kParameterMethods,
-    .classUID = UID(0xB7856683, 0x5F77, 0x4C4C, 0xA1, 0x0D, 0x43, 0x50, 0xE2, 0x51, 0xBE, 0x66),
-}};
+DEFINE_CLASS(Parameter, Object, "Parameter", .methods = kParameterMethods,
+             .classUID = UID(0xB7856683, 0x5F77, 0x4C4C, 0xA1, 0x0D, 0x43, 0x50, 0xE2, 0x51, 0xBE, 0x66));
 
 Parameter::Parameter(const CString& name) : name_(name) {}
 
@@ -78,8 +73,8 @@ Parameter::Parameter(const Parameter& other)
       flags_(other.flags_),
       state_(other.state_),
       name_(other.name_),
-      curve_(retainOf(other.curve_)),
-      formatter_(retainOf(other.formatter_)) {}
+      curve_(other.curve_),
+      formatter_(other.formatter_) {}
 
 Parameter::~Parameter() {
   lendController(controller_, nullptr);
@@ -88,8 +83,6 @@ Parameter::~Parameter() {
   handler->signal(asSubject(), destroyed);
   handler->cancelSubject(asSubject());
   handler->cancelObserver(asObserver());
-  releaseAndClear(formatter_);
-  releaseAndClear(curve_);
 }
 
 void Parameter::forgetController(IParameterController* controller) {
@@ -110,12 +103,7 @@ void Parameter::lendController(IParameterController*& slot, IParameterController
 }
 
 tresult Parameter::queryInterface(const UID& iid, void** out) {
-  if (iid == IParameter::iid) {
-    retain();
-    *out = static_cast<IParameter*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IParameter>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 // --- plain members -----------------------------------------------------------
@@ -169,20 +157,11 @@ int32_t Parameter::resolve() {
   IParameter* original = getOriginal();
   IParameterController* controller = original ? original->getController() : nullptr;
   if (!controller) return 0;
-  if (IParamResolver* resolver = queryInterfaceOf<IParamResolver>(controller)) {
-    int32_t result = resolver->resolveParameter(original);
-    resolver->release();
-    return result;
-  }
-  int32_t result = 0;
-  if (INamedObjectProvider* provider = queryInterfaceOf<INamedObjectProvider>(controller)) {
-    if (IParamResolver* resolver = queryInterfaceOf<IParamResolver>(provider->getNamedObject(CString("Resolver")))) {
-      result = resolver->resolveParameter(original);
-      resolver->release();
-    }
-    provider->release();
-  }
-  return result;
+  if (auto resolver = queryReference<IParamResolver>(controller)) return resolver->resolveParameter(original);
+  auto provider = queryReference<INamedObjectProvider>(controller);
+  if (!provider) return 0;
+  auto resolver = queryReference<IParamResolver>(provider->getNamedObject(CString("Resolver")));
+  return resolver ? resolver->resolveParameter(original) : 0;
 }
 
 // --- values -----------------------------------------------------------------
@@ -296,18 +275,14 @@ Variant& Parameter::fromNormalized(Variant& out, float x) const {
 }
 
 void Parameter::setCurve(IParamCurve* curve) {
-  if (curve == curve_) return;
-  IParamCurve* old = curve_;
-  curve_ = retainOf(curve);
-  if (old) old->release();
+  if (curve == curve_.get()) return;
+  curve_.assign(curve);
   signalChanged();
 }
 
 void Parameter::setFormatter(IFormatter* formatter) {
-  if (formatter == formatter_) return;
-  IFormatter* old = formatter_;
-  formatter_ = retainOf(formatter);
-  if (old) old->release();
+  if (formatter == formatter_.get()) return;
+  formatter_.assign(formatter);
   signalChanged();
 }
 
@@ -389,10 +364,9 @@ void Parameter::setValueFromVariant(const Variant& value, bool update) {
 
 void Parameter::notifyControllerObserver(const char* id) {
   if (!hasFlag(ParamFlags::kNotifyController) || !controller_) return;
-  if (IObserver* observer = queryInterfaceOf<IObserver>(controller_)) {
+  if (auto observer = queryReference<IObserver>(controller_)) {
     Message m{CString(id)};
     observer->notify(asSubject(), m);
-    observer->release();
   }
 }
 
@@ -408,10 +382,9 @@ void Parameter::signalRangeChanged() {
 }
 
 void Parameter::signal(IMessage& message) {
-  Message* copy = new (std::nothrow) Message(message);
+  auto copy = adoptReference(new (std::nothrow) Message(message));
   if (!copy) return;
-  deferSignal(copy);
-  copy->release();
+  deferSignal(copy.get());
 }
 
 // --- scripting ----------------------------------------------------------------
@@ -482,9 +455,7 @@ bool Parameter::invokeMethod(Variant& result, IMessage& message) {
   } else if (method == "getNormalized") {
     result = static_cast<double>(getNormalized());
   } else if (method == "setFormatter") {
-    IFormatter* formatter = queryInterfaceOf<IFormatter>(message.getArg(0).asObject());
-    setFormatter(formatter);
-    if (formatter) formatter->release();
+    setFormatter(queryReference<IFormatter>(message.getArg(0).asObject()).get());
   } else if (method == "setCurve") {
     if (argc < 1) {
       result = int32_t{0};
@@ -492,9 +463,7 @@ bool Parameter::invokeMethod(Variant& result, IMessage& message) {
     }
     CString curveName;
     message.getArg(0).toCString(curveName);
-    IParamCurve* curve = ParamCurveRegistry::instance().createCurve(curveName.str());
-    setCurve(curve);
-    if (curve) curve->release();
+    setCurve(ParamCurveRegistry::instance().createCurve(curveName.str()).get());
   } else if (method == "isType") {
     CString className(message.getArg(0).asString(), TextEncoding::ASCII);
     const ClassInfo* info = ClassRegistry::instance().findClass(className.str());

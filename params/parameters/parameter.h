@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "params/parameters/iparameter.h"
 
@@ -40,8 +41,7 @@ class Parameter : public Object, public IParameter {
 
   /// IParameter (retained), then the Object interfaces.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // --- IParameter ---
   int32_t getType() const override { return ParamType::kToggle; }
@@ -83,9 +83,9 @@ class Parameter : public Object, public IParameter {
   void setNormalized(float x, bool update) override;
   float toNormalized(const Variant& value) const override;
   Variant& fromNormalized(Variant& out, float x) const override;
-  IParamCurve* getCurve() const override { return curve_; }
+  IParamCurve* getCurve() const override { return curve_.get(); }
   void setCurve(IParamCurve* curve) override;
-  IFormatter* getFormatter() const override { return formatter_; }
+  IFormatter* getFormatter() const override { return formatter_.get(); }
   void setFormatter(IFormatter* formatter) override;
   void valueToString(String& out, const Variant& value) const override;
   // Hides Object::toString(String&, int32_t) on purpose: through the
@@ -160,8 +160,8 @@ class Parameter : public Object, public IParameter {
   int32_t state_ = 0;
   MutableCString name_;
   IParameterController* controller_ = nullptr;
-  IParamCurve* curve_ = nullptr;
-  IFormatter* formatter_ = nullptr;
+  ObjectReference<IParamCurve> curve_;
+  ObjectReference<IFormatter> formatter_;
 };
 
 template <class Store>

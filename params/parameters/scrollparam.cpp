@@ -4,24 +4,15 @@
 
 #include "core/values/variant.h"
 
-constinit ClassInfo ScrollParam::kClassInfo{ClassInfo::Record{
-    .parent = &IntParam::kClassInfo,
-    .name = "ScrollParam",
-    .factory = ClassInfo::factoryOf<ScrollParam>(),
-    .classUID = UID(0x9BA1808B, 0xF2B8, 0x4CB4, 0x85, 0x02, 0x2F, 0xD3, 0xDA, 0xB4, 0x1B, 0x14),
-}};
+DEFINE_CLASS(ScrollParam, IntParam, "ScrollParam",
+             .classUID = UID(0x9BA1808B, 0xF2B8, 0x4CB4, 0x85, 0x02, 0x2F, 0xD3, 0xDA, 0xB4, 0x1B, 0x14));
 
 ScrollParam::ScrollParam(const CString& name) : IntParam(0, 100, name) {}
 
 ScrollParam::ScrollParam(const ScrollParam& other) : IntParam(other), IScrollParam(), pageSize_(other.pageSize_) {}
 
 tresult ScrollParam::queryInterface(const UID& iid, void** out) {
-  if (iid == IScrollParam::iid) {
-    retain();
-    *out = static_cast<IScrollParam*>(this);
-    return kResultOk;
-  }
-  return IntParam::queryInterface(iid, out);
+  return provideInterface<IScrollParam>(this, iid, out) ? kResultOk : IntParam::queryInterface(iid, out);
 }
 
 int32_t ScrollParam::scrollStep() const {

@@ -14,8 +14,7 @@ class ScrollParam : public IntParam, public IScrollParam {
 
   /// IScrollParam (retained), then as IntParam.
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return IntParam::retain(); }
-  int32_t release() override { return IntParam::release(); }
+  DELEGATE_REFCOUNT(IntParam)
 
   void increment() override;
   void decrement() override;

@@ -2,12 +2,8 @@
 
 #include "core/values/variant.h"
 
-constinit ClassInfo StringParam::kClassInfo{ClassInfo::Record{
-    .parent = &Parameter::kClassInfo,
-    .name = "StringParam",
-    .factory = ClassInfo::factoryOf<StringParam>(),
-    .classUID = UID(0xAF7656DC, 0xDD3E, 0x47B7, 0xA7, 0x63, 0x74, 0x6E, 0x1B, 0xC2, 0xC7, 0xB3),
-}};
+DEFINE_CLASS(StringParam, Parameter, "StringParam",
+             .classUID = UID(0xAF7656DC, 0xDD3E, 0x47B7, 0xA7, 0x63, 0x74, 0x6E, 0x1B, 0xC2, 0xC7, 0xB3));
 
 StringParam::StringParam(const CString& name) : Parameter(name) {}
 

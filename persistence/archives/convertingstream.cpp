@@ -10,35 +10,20 @@ ConvertingStream::~ConvertingStream() {
 }
 
 tresult ConvertingStream::queryInterface(const UID& iid, void** out) {
-  if (iid == IChainedStream::iid || iid == IStream::iid || iid == IUnknown::iid) {
-    retain();
-    *out = static_cast<IChainedStream*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return provideInterface<IChainedStream>(this, iid, out, IStream::iid, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
-void ConvertingStream::setTarget(IStream* target) {
-  IStream* old = target_;
-  target_ = retainOf(target);
-  if (old) old->release();
-}
+void ConvertingStream::setTarget(IStream* target) { target_.assign(target); }
 
 void ConvertingStream::finish() {
   // Taken first, so the conversion runs once even if finishing comes back.
-  IStream* target = target_;
-  target_ = nullptr;
+  ObjectReference<IStream> target = std::move(target_);
   if (!target) return;
-  bool converted = toBinary_ ? JsonArchive::convertJsonToUbjson(target, &memory_)
-                             : JsonArchive::convertUbjsonToJson(target, &memory_);
+  bool converted = toBinary_ ? JsonArchive::convertJsonToUbjson(target.get(), &memory_)
+                             : JsonArchive::convertUbjsonToJson(target.get(), &memory_);
   // finish reports nothing to its caller; a failed conversion is at least
   // not silent.
   if (!converted)
     debugWarning("Converting stream: the received %s did not convert\n", toBinary_ ? "JSON text" : "UBJSON");
-  if (IChainedStream* chained = queryInterfaceOf<IChainedStream>(target)) {
-    chained->finish();
-    chained->release();
-  }
-  target->release();
+  if (auto chained = queryReference<IChainedStream>(target.get())) chained->finish();
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "core/object/objectreference.h"
 #include "core/object/unknown.h"
 #include "core/storage/memorystreamobject.h"
 #include "platform/text/ichainedstream.h"
@@ -26,8 +27,7 @@ class ConvertingStream : public Unknown, public IChainedStream {
 
   /// Answers IStream, IChainedStream and IUnknown (retained).
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
 
   // IStream: the collected data in memory.
   int32_t read(void* dst, int32_t count) override { return memory_.read(dst, count); }
@@ -49,6 +49,6 @@ class ConvertingStream : public Unknown, public IChainedStream {
 
  private:
   MemoryStreamObject memory_;
-  IStream* target_ = nullptr;
+  ObjectReference<IStream> target_;
   bool toBinary_;
 };

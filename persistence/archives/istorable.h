@@ -13,9 +13,9 @@ class IStorable : public IUnknown {
   /// out becomes the object's file type; true.
   virtual bool getFileType(FileType& out) = 0;
   /// Writes the object as a document on stream (lent).
-  virtual bool saveToStream(IStream* stream) = 0;
+  [[nodiscard]] virtual bool saveToStream(IStream* stream) = 0;
   /// Reads the object from the document on stream (lent).
-  virtual bool loadFromStream(IStream* stream) = 0;
+  [[nodiscard]] virtual bool loadFromStream(IStream* stream) = 0;
 
  protected:
   ~IStorable() = default;

@@ -2,6 +2,7 @@
 
 #include "core/attributes/attributequeue.h"
 #include "core/attributes/attributes.h"
+#include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
 #include "core/storage/storage.h"
 #include "persistence/archives/jsonarchivereader.h"
@@ -16,18 +17,16 @@ JsonArchive::~JsonArchive() = default;
 
 bool JsonArchive::isAnonymous() const { return (getFlags() & kTypedObjects) == 0; }
 
-IAttributeHandler* JsonArchive::createWriter() {
-  return JsonStringify(getStream(), (getFlags() & kCompactText) ? kJsonOptionCompact : 0);
+ObjectReference<IAttributeHandler> JsonArchive::createWriter() {
+  return adoptReference(JsonStringify(getStream(), (getFlags() & kCompactText) ? kJsonOptionCompact : 0));
 }
 
 tresult JsonArchive::parse(IAttributeHandler& handler) { return JsonParse(getStream(), &handler); }
 
 bool JsonArchive::saveAttributes(const CString&, const Attributes& list) {
-  IAttributeHandler* writer = createWriter();
-  if (!writer) return false;
-  bool ok = writeObject(list, *writer);
-  writer->release();
-  return ok;
+  // Releasing the writer finishes the output.
+  auto writer = createWriter();
+  return writer && writeObject(list, *writer);
 }
 
 bool JsonArchive::writeObject(const Attributes& list, IAttributeHandler& writer) { return writeList(writer, list, ""); }
@@ -78,18 +77,15 @@ bool JsonArchive::writeValue(IAttributeHandler& writer, const Variant& value, co
     if (object->canCast(&AttributeQueue::kClassInfo))
       return writeQueue(writer, *static_cast<AttributeQueue*>(object), name);
     if (getFlags() & kTypedObjects) {
-      Attributes* saved = new Attributes;
+      auto saved = makeObject<Attributes>();
       bool ok;
       {
         Storage storage(*saved, this);
         ok = object->save(storage);
       }
-      if (ok) {
-        saved->setCString(kTypeIdName, CString(object->getClassInfo()->getPersistentName()));
-        ok = writeList(writer, *saved, name);
-      }
-      saved->release();
-      return ok;
+      if (!ok) return false;
+      saved->setCString(kTypeIdName, CString(object->getClassInfo()->getPersistentName()));
+      return writeList(writer, *saved, name);
     }
   }
   return writer.setValue(name, VariantValue());
@@ -100,7 +96,7 @@ namespace {
 bool convert(IStream* destination, IStream* source, bool toBinary) {
   if (!destination || !source) return false;
   source->seek(0, 0);
-  Attributes* list = new Attributes;
+  auto list = makeObject<Attributes>();
   bool ok;
   if (toBinary) {
     ok = JsonArchive(source).loadAttributes(CString(), *list) &&
@@ -109,7 +105,6 @@ bool convert(IStream* destination, IStream* source, bool toBinary) {
     ok = UBJsonArchive(source).loadAttributes(CString(), *list) &&
          JsonArchive(destination).saveAttributes(CString(), *list);
   }
-  list->release();
   if (ok) destination->seek(0, 0);
   return ok;
 }

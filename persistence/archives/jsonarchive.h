@@ -25,6 +25,7 @@
 
 #include <cstdint>
 
+#include "core/object/objectreference.h"
 #include "core/storage/archive.h"
 #include "platform/text/iattributehandler.h"
 
@@ -59,24 +60,26 @@ class JsonArchive : public Archive {
   /// stream is null, a writer event fails (the stream refused the output,
   /// the tree is nested too deep) or, with kTypedObjects, an object's save
   /// fails; what was written stays in the stream.
-  bool saveAttributes(const CString& rootName, const Attributes& list) override;
+  [[nodiscard]] bool saveAttributes(const CString& rootName, const Attributes& list) override;
   /// Reads one document from the stream's position and adds its members to
   /// list (rootName is ignored); a top-level array becomes the attribute ""
   /// of list. False for a null stream or input that fails to parse (bad,
   /// truncated, too deep, too large): the values read before stay in list
   /// (typed objects among them re-created), and nothing list held before is
   /// removed.
-  bool loadAttributes(const CString& rootName, Attributes& list) override;
+  [[nodiscard]] bool loadAttributes(const CString& rootName, Attributes& list) override;
 
-  /// A new writer (count 1; the caller releases it, which finishes the
-  /// output) over the stream; null when the stream is null.
-  virtual IAttributeHandler* createWriter();
+  /// A new writer over the stream (releasing it finishes the output); null
+  /// when the stream is null.
+  [[nodiscard]] virtual ObjectReference<IAttributeHandler> createWriter();
 
   /// Writes list through writer (lent) as one object with the empty name,
   /// by this archive's mapping and flags. False as saveAttributes.
-  bool writeObject(const Attributes& list, IAttributeHandler& writer);
+  [[nodiscard]] bool writeObject(const Attributes& list, IAttributeHandler& writer);
   /// saveAttributes under the name the protocol and venue code use.
-  bool writeObject(const CString& rootName, const Attributes& list) { return saveAttributes(rootName, list); }
+  [[nodiscard]] bool writeObject(const CString& rootName, const Attributes& list) {
+    return saveAttributes(rootName, list);
+  }
 
   /// The class (with its subclasses) that typed objects read with
   /// kTypedObjects may be re-created as; lent, must outlive the archive.
@@ -88,18 +91,18 @@ class JsonArchive : public Archive {
   /// destination as JSON text, then seeks destination to 0. Flags 0: nothing
   /// is re-created, "__typeid" members travel as texts. False when source
   /// does not parse or destination refuses the output.
-  static bool convertUbjsonToJson(IStream* destination, IStream* source);
+  [[nodiscard]] static bool convertUbjsonToJson(IStream* destination, IStream* source);
   /// The same from JSON text to UBJSON.
-  static bool convertJsonToUbjson(IStream* destination, IStream* source);
+  [[nodiscard]] static bool convertJsonToUbjson(IStream* destination, IStream* source);
 
  protected:
   /// Parses the stream into handler; kResultOk on success.
-  virtual tresult parse(IAttributeHandler& handler);
+  [[nodiscard]] virtual tresult parse(IAttributeHandler& handler);
 
  private:
-  bool writeList(IAttributeHandler& writer, const Attributes& list, const char* name);
-  bool writeQueue(IAttributeHandler& writer, const AttributeQueue& queue, const char* name);
-  bool writeValue(IAttributeHandler& writer, const Variant& value, const char* name);
+  [[nodiscard]] bool writeList(IAttributeHandler& writer, const Attributes& list, const char* name);
+  [[nodiscard]] bool writeQueue(IAttributeHandler& writer, const AttributeQueue& queue, const char* name);
+  [[nodiscard]] bool writeValue(IAttributeHandler& writer, const Variant& value, const char* name);
 
   const ClassInfo* objectClass_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "core/attributes/attributes.h"
 #include "core/object/classregistry.h"
 #include "core/object/debug.h"
+#include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
 #include "core/storage/storage.h"
 #include "platform/text/jsonlibrary.h"
@@ -71,18 +72,13 @@ JsonArchive::Reader::~Reader() {
 }
 
 tresult JsonArchive::Reader::queryInterface(const UID& iid, void** out) {
-  if (iid == IAttributeHandler::iid) {
-    retain();
-    *out = static_cast<IAttributeHandler*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IAttributeHandler>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 bool JsonArchive::Reader::open(bool isObject, const char* name) {
   Entry entry;
   entry.isObject = isObject;
-  Object* container;
+  ObjectReference<Object> container;
   if (isObject) {
     if (!top_) {
       // The top-level object fills the target itself.
@@ -91,15 +87,17 @@ bool JsonArchive::Reader::open(bool isObject, const char* name) {
       top_ = &stack_[stack_.count() - 1];
       return true;
     }
-    entry.list = new Attributes;
-    container = entry.list;
+    auto list = makeObject<Attributes>();
+    entry.list = list.get();
+    container = std::move(list);
   } else {
-    entry.queue = new AttributeQueue;
-    container = entry.queue;
+    auto queue = makeObject<AttributeQueue>();
+    entry.queue = queue.get();
+    container = std::move(queue);
   }
   // The tree takes over the creation reference; when it cannot take the
   // container (out of memory), the reference is still ours.
-  Variant value = objectValue(container);
+  Variant value = objectValue(container.get());
   bool added;
   if (!top_)
     added = target_->setAttribute(CString(), value, IAttributeList::kAdopt);
@@ -107,10 +105,8 @@ bool JsonArchive::Reader::open(bool isObject, const char* name) {
     added = top_->list->setAttribute(BorrowedName(name), value, IAttributeList::kAdopt);
   else
     added = top_->queue->appendValue(value, IAttributeList::kAdopt);
-  if (!added) {
-    container->release();
-    return false;
-  }
+  if (!added) return false;
+  container.detach();  // the tree's reference now
   if (!stack_.add(entry)) return false;
   top_ = &stack_[stack_.count() - 1];
   return true;
@@ -146,20 +142,20 @@ void JsonArchive::Reader::finishList(Attributes& list, int32_t depth) {
     Attribute* a = list.at(i);
     if (Attributes* nested = objectOf<Attributes>(a->getValue())) {
       finishList(*nested, depth + 1);
-      if (Object* object = recreate(*nested)) a->setValue(objectValue(object), IAttributeList::kAdopt);
+      if (auto object = recreate(*nested)) a->setValue(objectValue(object.detach()), IAttributeList::kAdopt);
     } else if (AttributeQueue* queue = objectOf<AttributeQueue>(a->getValue())) {
       for (int32_t k = 0, m = queue->count(); k < m; ++k) {
         Attribute* e = queue->getEntry(k);
         Attributes* element = e ? objectOf<Attributes>(e->getValue()) : nullptr;
         if (!element) continue;
         finishList(*element, depth + 2);
-        if (Object* object = recreate(*element)) e->setValue(objectValue(object), IAttributeList::kAdopt);
+        if (auto object = recreate(*element)) e->setValue(objectValue(object.detach()), IAttributeList::kAdopt);
       }
     }
   }
 }
 
-Object* JsonArchive::Reader::recreate(Attributes& list) {
+ObjectReference<Object> JsonArchive::Reader::recreate(Attributes& list) {
   CString typeId;
   list.getCString(kTypeIdName, typeId);
   if (typeId.isEmpty()) return nullptr;
@@ -174,16 +170,9 @@ Object* JsonArchive::Reader::recreate(Attributes& list) {
                    printable(typeId.str()).c_str());
     return nullptr;
   }
-  Object* object = info->createObject();
+  ObjectReference<Object> object = info->createObject();
   if (!object) return nullptr;
-  bool ok;
-  {
-    Storage storage(list, archive_);
-    ok = object->load(storage);
-  }
-  if (!ok) {
-    object->release();
-    return nullptr;
-  }
+  Storage storage(list, archive_);
+  if (!object->load(storage)) return nullptr;
   return object;
 }

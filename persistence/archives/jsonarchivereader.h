@@ -17,6 +17,7 @@
 
 #include "base/containers/vector.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "persistence/archives/jsonarchive.h"
 #include "platform/text/iattributehandler.h"
 
@@ -30,8 +31,7 @@ class JsonArchive::Reader : public Object, public IAttributeHandler {
   Reader& operator=(const Reader&) = delete;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   // IAttributeHandler: each answers false only when memory runs out.
   bool beginObject(const IString& name) override;
@@ -53,13 +53,13 @@ class JsonArchive::Reader : public Object, public IAttributeHandler {
 
   /// Adds a new container under name (8-bit) to the top container, or to
   /// the target when the stack is empty, and opens it.
-  bool open(bool isObject, const char* name);
+  [[nodiscard]] bool open(bool isObject, const char* name);
   bool close();
   void finishList(Attributes& list, int32_t depth);
-  /// The object that list describes, loaded (count 1), or null when the
+  /// The object that list describes, loaded, or null when the
   /// list names no class, a class that may not or cannot be created, or the
   /// object's load fails.
-  Object* recreate(Attributes& list);
+  ObjectReference<Object> recreate(Attributes& list);
 
   Core::Vector<Entry> stack_;
   Entry* top_ = nullptr;

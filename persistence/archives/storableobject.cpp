@@ -1,5 +1,6 @@
 #include "persistence/archives/storableobject.h"
 
+#include "core/object/objectreference.h"
 #include "core/storage/memorystreamobject.h"
 #include "core/values/variant.h"
 #include "persistence/archives/xmlarchive.h"
@@ -16,18 +17,10 @@ constexpr MethodRow kStorableMethods[] = {
 CString rootNameOf(const Object& object) { return CString(object.getClassInfo()->getPersistentName()); }
 }  // namespace
 
-constinit ClassInfo StorableObject::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                                 .name = "StorableObject",
-                                                                 .factory = ClassInfo::factoryOf<StorableObject>(),
-                                                                 .methods = kStorableMethods}};
+DEFINE_CLASS(StorableObject, Object, "StorableObject", .methods = kStorableMethods);
 
 tresult StorableObject::queryInterface(const UID& iid, void** out) {
-  if (iid == IStorable::iid) {
-    retain();
-    *out = static_cast<IStorable*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IStorable>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 bool StorableObject::getFileType(FileType& out) {
@@ -58,11 +51,8 @@ bool StorableObject::loadFromStream(IStream* stream) {
 bool StorableObject::loadFromFile(const IUrl& url) {
   FileLocation location;
   Url::toLocation(url, location);
-  IStream* stream = GetFileSystem()->openStream(location, kOpenRead);
-  if (!stream) return false;
-  bool ok = loadFromStream(stream);
-  stream->release();
-  return ok;
+  auto stream = adoptReference(GetFileSystem()->openStream(location, kOpenRead));
+  return stream && loadFromStream(stream.get());
 }
 
 bool StorableObject::saveToFile(const IUrl& url) {
@@ -71,11 +61,9 @@ bool StorableObject::saveToFile(const IUrl& url) {
   if (!location.isFile() || location.folder) return false;
   // The whole document first, then the file replaced in one step: a save
   // that fails half-way must not cost the file that was there.
-  auto* document = new MemoryStreamObject;
-  bool ok = saveToStream(document) && FileReplacer::replace(location, kTempFileName, document->getData(),
-                                                            static_cast<size_t>(document->getLength()));
-  document->release();
-  return ok;
+  auto document = makeObject<MemoryStreamObject>();
+  return saveToStream(document.get()) && FileReplacer::replace(location, kTempFileName, document->getData(),
+                                                               static_cast<size_t>(document->getLength()));
 }
 
 bool StorableObject::invokeMethod(Variant& result, IMessage& message) {
@@ -83,10 +71,7 @@ bool StorableObject::invokeMethod(Variant& result, IMessage& message) {
   bool save = id == "saveToFile";
   if (!save && !(id == "loadFromFile")) return Object::invokeMethod(result, message);
   bool ok = false;
-  if (IUrl* url = queryInterfaceOf<IUrl>(message.getArg(0).asObject())) {
-    ok = save ? saveToFile(*url) : loadFromFile(*url);
-    url->release();
-  }
+  if (auto url = queryReference<IUrl>(message.getArg(0).asObject())) ok = save ? saveToFile(*url) : loadFromFile(*url);
   result = ok;
   return true;
 }

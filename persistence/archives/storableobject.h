@@ -28,17 +28,17 @@ class StorableObject : public Object, public IStorable {
   bool getFileType(FileType& out) override;
   /// An XML archive (flags 0) over stream saves this object under its class
   /// name. False for a null stream, a failed save or a failed write.
-  bool saveToStream(IStream* stream) override;
+  [[nodiscard]] bool saveToStream(IStream* stream) override;
   /// The same for loading; false (object unchanged) for a document that does
   /// not parse or whose root element has another name.
-  bool loadFromStream(IStream* stream) override;
+  [[nodiscard]] bool loadFromStream(IStream* stream) override;
 
   /// Opens url for reading and loads from it; false when it cannot be opened.
-  bool loadFromFile(const IUrl& url);
+  [[nodiscard]] bool loadFromFile(const IUrl& url);
   /// Saves to the file of url (a local file; its folder must exist),
   /// replacing it whole. False, with the old file kept and no "tempfile"
   /// left, when the object cannot be saved or the file cannot be written.
-  bool saveToFile(const IUrl& url);
+  [[nodiscard]] bool saveToFile(const IUrl& url);
 
   static constexpr const char* kTempFileName = "tempfile";
 

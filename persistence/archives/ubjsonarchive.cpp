@@ -1,9 +1,10 @@
 #include "persistence/archives/ubjsonarchive.h"
 
+#include "core/object/objectreference.h"
 #include "platform/text/jsonlibrary.h"
 
-IAttributeHandler* UBJsonArchive::createWriter() {
-  return UBJsonWrite(getStream(), (getFlags() & kBinaryOption) ? 2 : 0);
+ObjectReference<IAttributeHandler> UBJsonArchive::createWriter() {
+  return adoptReference(UBJsonWrite(getStream(), (getFlags() & kBinaryOption) ? 2 : 0));
 }
 
 tresult UBJsonArchive::parse(IAttributeHandler& handler) { return UBJsonParse(getStream(), &handler); }

@@ -4,6 +4,7 @@
 // library's UBJSON writer and parser. Everything but the format code, the
 // writer and the parser is JsonArchive's.
 
+#include "core/object/objectreference.h"
 #include "persistence/archives/jsonarchive.h"
 
 class UBJsonArchive : public JsonArchive {
@@ -15,10 +16,10 @@ class UBJsonArchive : public JsonArchive {
 
   /// 3.
   int32_t getFormat() const override { return kUBJsonFormat; }
-  /// A new UBJSON writer (count 1) with option 2 when kBinaryOption is set;
-  /// null when the stream is null.
-  IAttributeHandler* createWriter() override;
+  /// A new UBJSON writer with option 2 when kBinaryOption is set; null when
+  /// the stream is null.
+  [[nodiscard]] ObjectReference<IAttributeHandler> createWriter() override;
 
  protected:
-  tresult parse(IAttributeHandler& handler) override;
+  [[nodiscard]] tresult parse(IAttributeHandler& handler) override;
 };

@@ -8,6 +8,7 @@
 #include "core/attributes/attributes.h"
 #include "core/attributes/unqueuedvalue.h"
 #include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
 #include "core/storage/memorystreamobject.h"
 #include "core/storage/storage.h"
@@ -40,24 +41,19 @@ const Names& names() {
   return n;
 }
 
-// An attribute dictionary of one element (count 1 while in scope).
+// The attribute dictionary of one element.
 class ElementAttributes {
  public:
-  ElementAttributes() : dictionary_(CreateStringDictionary()) {}
-  ~ElementAttributes() {
-    if (dictionary_) dictionary_->release();
-  }
-  ElementAttributes(const ElementAttributes&) = delete;
-  ElementAttributes& operator=(const ElementAttributes&) = delete;
+  ElementAttributes() : dictionary_(adoptReference(CreateStringDictionary())) {}
 
   bool valid() const { return dictionary_ != nullptr; }
   bool add(const String& key, const String& value) {
     return dictionary_ && dictionary_->appendEntry(*key.getText(), *value.getText()) == kResultOk;
   }
-  const IStringDictionary* get() const { return dictionary_; }
+  const IStringDictionary* get() const { return dictionary_.get(); }
 
  private:
-  IStringDictionary* dictionary_;
+  ObjectReference<IStringDictionary> dictionary_;
 };
 
 String asciiString(const CString& text) { return String(text.str(), TextEncoding::ASCII); }
@@ -91,7 +87,7 @@ class Reader final : public XmlParser {
  public:
   Reader(XmlArchive& archive, const CString& rootName, Attributes& target)
       : archive_(archive), rootName_(asciiString(rootName)) {
-    push(Context{kDocument, &target, String(), String()});
+    push(Context{kDocument, ObjectReference<Attributes>(&target), String(), String()});
   }
   ~Reader() override {
     while (!contexts_.empty()) pop();
@@ -103,50 +99,44 @@ class Reader final : public XmlParser {
     Context& current = contexts_.back();
     if (current.kind == kDocument) {
       if (!name.equals(rootName_)) return kResultFalse;
-      Attributes* list = current.list;
+      ObjectReference<Attributes> list = current.list;
       readAttributes(attributes, *list);
-      push(Context{kRoot, list, name, idOf(attributes)});
+      push(Context{kRoot, std::move(list), name, idOf(attributes)});
       return kResultOk;
     }
     if (name.equals(names().list)) {
       push(Context{kList, current.list, name, idOf(attributes)});
       return kResultOk;
     }
-    auto* list = new Attributes;
+    auto list = makeObject<Attributes>();
     readAttributes(attributes, *list);
-    push(Context{kNamed, list, name, idOf(attributes)});
-    list->release();  // the context holds it
+    push(Context{kNamed, std::move(list), name, idOf(attributes)});
     return kResultOk;
   }
 
   tresult endElement(const IString&) override {
     if (skip_ || contexts_.size() < 2) return kResultOk;
-    Context k = contexts_.back();
-    k.list->retain();  // kept while the context is gone
+    Context k = contexts_.back();  // keeps the list while the context is gone
     pop();
     Context& p = contexts_.back();
     if (k.kind == kNamed) finishElement(k, p);
-    k.list->release();
     return kResultOk;
   }
 
   tresult characterData(const char16_t* chars, int32_t count) override {
     if (skip_ || !(archive_.getFlags() & XmlArchive::kKeepCData) || contexts_.size() < 2) return kResultOk;
     Attributes& list = *contexts_.back().list;
-    IStream* stream = nullptr;
+    ObjectReference<IStream> stream;
     Variant member;
     if (list.getAttribute(member, CString(kCDataMember)) && member.isObject())
-      stream = queryInterfaceOf<IStream>(member.asObject());
+      stream = queryReference<IStream>(member.asObject());
     if (!stream) {
-      auto* fresh = new MemoryStreamObject;
+      auto fresh = makeObject<MemoryStreamObject>();
       Variant v;
-      v.setObject(static_cast<IMemoryStream*>(fresh));
-      if (!list.setAttribute(CString(kCDataMember), v, IAttributeList::kAdopt)) {
-        fresh->release();
-        return kOutOfMemory;
-      }
-      stream = fresh;
-      stream->retain();
+      v.setObject(static_cast<IMemoryStream*>(fresh.get()));
+      if (!list.setAttribute(CString(kCDataMember), v, IAttributeList::kAdopt)) return kOutOfMemory;
+      // The list holds the creation reference now; stream keeps one of its own.
+      stream.assign(fresh.detach());
     }
     tresult result = kResultOk;
     if (archive_.getFlags() & XmlArchive::kCDataUtf8) {
@@ -158,7 +148,6 @@ class Reader final : public XmlParser {
       int32_t bytes = count * static_cast<int32_t>(sizeof(char16_t));
       if (stream->write(chars, bytes) != bytes) result = kResultFalse;
     }
-    stream->release();
     return result;
   }
 
@@ -171,19 +160,13 @@ class Reader final : public XmlParser {
   enum Kind : int32_t { kDocument = 0, kRoot = 1, kNamed = 2, kList = 3 };
   struct Context {
     Kind kind;
-    Attributes* list;  // retained while on the stack
+    ObjectReference<Attributes> list;
     String name;
     String id;
   };
 
-  void push(Context c) {
-    c.list->retain();
-    contexts_.push_back(std::move(c));
-  }
-  void pop() {
-    contexts_.back().list->release();
-    contexts_.pop_back();
-  }
+  void push(Context c) { contexts_.push_back(std::move(c)); }
+  void pop() { contexts_.pop_back(); }
 
   static String idOf(IStringDictionary& attributes) {
     IString* value = attributes.lookupValue(*names().id.getText());
@@ -205,7 +188,6 @@ class Reader final : public XmlParser {
   // A named element ended: turn it into a value of its parent.
   void finishElement(Context& k, Context& p) {
     if (k.name.equals(names().attributes)) {
-      k.list->retain();
       store(k, p, k.list);
       return;
     }
@@ -217,26 +199,24 @@ class Reader final : public XmlParser {
       return;
     }
     CString className(k.name, TextEncoding::ASCII);
-    Object* object = ClassRegistry::instance().createObject(className.str());
+    ObjectReference<Object> object = ClassRegistry::instance().createObject(className.str());
     if (!object) return;  // unknown class: dropped with its subtree
     Storage storage(*k.list, &archive_);
-    if (!object->load(storage)) {
-      object->release();
-      return;
-    }
-    store(k, p, object);
+    if (!object->load(storage)) return;
+    store(k, p, std::move(object));
   }
 
-  // Hands object (one reference) to the parent's list.
-  static void store(Context& k, Context& p, Object* object) {
+  // Hands object to the parent's list.
+  static void store(Context& k, Context& p, ObjectReference<Object> object) {
     bool ok;
     if (p.kind == kList)
-      ok = p.list->queueObject(CString(p.id, TextEncoding::ASCII), object, IAttributeList::kAdopt);
+      ok = p.list->queueObject(CString(p.id, TextEncoding::ASCII), object.get(), IAttributeList::kAdopt);
     else if (k.id.isEmpty())
-      ok = p.list->queueObject(CString(), object, IAttributeList::kAdopt);
+      ok = p.list->queueObject(CString(), object.get(), IAttributeList::kAdopt);
     else
-      ok = p.list->setObject(CString(k.id, TextEncoding::ASCII), static_cast<IObject*>(object), IAttributeList::kAdopt);
-    if (!ok) object->release();
+      ok = p.list->setObject(CString(k.id, TextEncoding::ASCII), static_cast<IObject*>(object.get()),
+                             IAttributeList::kAdopt);
+    if (ok) object.detach();  // the parent's reference now
   }
 
   XmlArchive& archive_;
@@ -343,12 +323,10 @@ void XmlArchive::evaluateInstruction(bool& skip, const String& targetText, const
 bool XmlArchive::saveAttributes(const CString& rootName, const Attributes& list) {
   IStream* stream = getStream();
   if (!stream) return false;
-  IXmlWriter* writer = CreateXmlWriter();
+  auto writer = adoptReference(CreateXmlWriter());
   if (!writer) return false;
-  bool ok = writer->beginDocument(stream, TextEncoding::UTF8) == kResultOk &&
-            writeList(*writer, list, asciiString(rootName), String()) && writer->endDocument() == kResultOk;
-  writer->release();
-  return ok;
+  return writer->beginDocument(stream, TextEncoding::UTF8) == kResultOk &&
+         writeList(*writer, list, asciiString(rootName), String()) && writer->endDocument() == kResultOk;
 }
 
 bool XmlArchive::writeList(IXmlWriter& writer, const Attributes& list, const String& element, const String& id) {
@@ -385,12 +363,10 @@ bool XmlArchive::writeList(IXmlWriter& writer, const Attributes& list, const Str
     }
     if (a->getName() == kCDataMember) {
       if (!(getFlags() & kKeepCData)) continue;
-      IStream* data = queryInterfaceOf<IStream>(unknown);
+      auto data = queryReference<IStream>(unknown);
       if (!data) return false;
       TextEncoding utf8 = TextEncoding::UTF8;
-      tresult r = writer.writeCData(data, (getFlags() & kCDataUtf8) ? &utf8 : nullptr);
-      data->release();
-      if (r != kResultOk) return false;
+      if (writer.writeCData(data.get(), (getFlags() & kCDataUtf8) ? &utf8 : nullptr) != kResultOk) return false;
       continue;
     }
     if (!unknown) continue;
@@ -440,7 +416,7 @@ bool XmlArchive::loadAttributes(const CString& rootName, Attributes& list) {
   if (!getStream()) return false;
   // Read into a list of our own first: a document that fails half-way adds
   // nothing to the caller's list.
-  auto* read = new Attributes;
+  auto read = makeObject<Attributes>();
   tresult result;
   {
     Reader reader(*this, rootName, *read);
@@ -448,6 +424,5 @@ bool XmlArchive::loadAttributes(const CString& rootName, Attributes& list) {
   }
   bool ok = result == kResultOk || (getFlags() & kIgnoreParseErrors);
   if (ok) mergeInto(list, *read);
-  read->release();
   return ok;
 }

@@ -56,11 +56,11 @@ class XmlArchive : public Archive {
   /// first writer error, for a member object that is no framework object,
   /// an object whose save fails or a queue element that is no object where
   /// one is expected; part of the document may be written then.
-  bool saveAttributes(const CString& rootName, const Attributes& list) override;
+  [[nodiscard]] bool saveAttributes(const CString& rootName, const Attributes& list) override;
   /// Reads the document into list. False for a missing stream, a root
   /// element of another name or a malformed document (list unchanged), unless
   /// kIgnoreParseErrors is set, which keeps what was read before the error.
-  bool loadAttributes(const CString& rootName, Attributes& list) override;
+  [[nodiscard]] bool loadAttributes(const CString& rootName, Attributes& list) override;
 
   /// Evaluates one processing instruction of a conditional document: skip
   /// is the current state (true while content is switched off) and becomes
@@ -86,7 +86,7 @@ class XmlArchive : public Archive {
   static const char* getLanguage();
 
  private:
-  bool writeList(IXmlWriter& writer, const Attributes& list, const String& element, const String& id);
-  bool writeQueue(IXmlWriter& writer, const AttributeQueue& queue, const CString& name);
-  bool writeObject(IXmlWriter& writer, Object& object, const String& id);
+  [[nodiscard]] bool writeList(IXmlWriter& writer, const Attributes& list, const String& element, const String& id);
+  [[nodiscard]] bool writeQueue(IXmlWriter& writer, const AttributeQueue& queue, const CString& name);
+  [[nodiscard]] bool writeObject(IXmlWriter& writer, Object& object, const String& id);
 };

@@ -1,18 +1,9 @@
 #include "persistence/archives/xmlparser.h"
 
-XmlParser::XmlParser() : parser_(CreateXmlParser()) {}
-
-XmlParser::~XmlParser() {
-  if (parser_) parser_->release();
-}
+XmlParser::XmlParser() : parser_(adoptReference(CreateXmlParser())) {}
 
 tresult XmlParser::queryInterface(const UID& iid, void** out) {
-  if (iid == IXmlHandler::iid) {
-    retain();
-    *out = static_cast<IXmlHandler*>(this);
-    return kResultOk;
-  }
-  return Unknown::queryInterface(iid, out);
+  return provideInterface<IXmlHandler>(this, iid, out) ? kResultOk : Unknown::queryInterface(iid, out);
 }
 
 tresult XmlParser::startElement(const IString&, IStringDictionary&) { return kResultOk; }

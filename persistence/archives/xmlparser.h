@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/object/objectreference.h"
 #include "core/object/unknown.h"
 #include "platform/text/xmllibrary.h"
 
@@ -17,11 +18,9 @@ class XmlParser : public Unknown, public IXmlHandler {
   XmlParser();
   XmlParser(const XmlParser&) = delete;
   XmlParser& operator=(const XmlParser&) = delete;
-  ~XmlParser() override;
 
   tresult queryInterface(const UID& iid, void** out) override;
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
 
   // IXmlHandler: every event goes on (0).
   tresult startElement(const IString& name, IStringDictionary& attributes) override;
@@ -35,8 +34,8 @@ class XmlParser : public Unknown, public IXmlHandler {
   /// boolean option; detaches the handler afterwards. Answers the parser's
   /// result (kResultOk for a well-formed document every event accepted),
   /// kOutOfMemory when no parser could be made.
-  tresult parse(IStream* stream, bool option);
+  [[nodiscard]] tresult parse(IStream* stream, bool option);
 
  private:
-  IXmlParser* parser_;
+  ObjectReference<IXmlParser> parser_;
 };

@@ -4,7 +4,7 @@
 #include "core/storage/storage.h"
 #include "core/values/variant.h"
 
-DEFINE_CLASS(Association, Object, "Association", nullptr);
+DEFINE_CLASS(Association, Object, "Association");
 
 bool Association::load(const Storage& storage) {
   Attributes& list = storage.getAttributes();

@@ -17,9 +17,9 @@ class Association : public Object {
   const String& getValue() const { return value_; }
 
   /// Attributes "key" and "value" (texts; empty when missing); true.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
   /// Writes "key" and "value"; true.
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
 
  private:
   String key_;

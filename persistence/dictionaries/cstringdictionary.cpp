@@ -7,24 +7,17 @@
 #include "core/text/cstring.h"
 #include "persistence/dictionaries/association.h"
 
-DEFINE_CLASS(CStringDictionary, Object, "CStringDictionary", nullptr);
+DEFINE_CLASS(CStringDictionary, Object, "CStringDictionary");
 
-CStringDictionary::CStringDictionary() : dictionary_(CreateCStringDictionary()) {}
+CStringDictionary::CStringDictionary() : dictionary_(adoptReference(CreateCStringDictionary())) {}
 
 CStringDictionary::CStringDictionary(const CStringDictionary& other)
-    : Object(other), ICStringDictionary(), dictionary_(CreateCStringDictionary()) {
+    : Object(other), ICStringDictionary(), dictionary_(adoptReference(CreateCStringDictionary())) {
   dictionary_->copyFrom(*other.dictionary_);
 }
 
-CStringDictionary::~CStringDictionary() { dictionary_->release(); }
-
 tresult CStringDictionary::queryInterface(const UID& iid, void** out) {
-  if (iid == ICStringDictionary::iid) {
-    retain();
-    *out = static_cast<ICStringDictionary*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<ICStringDictionary>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 tresult CStringDictionary::copyFrom(const ICStringDictionary& other) {
@@ -46,14 +39,13 @@ bool CStringDictionary::equals(const Object& other) const {
 bool CStringDictionary::load(const Storage& storage) {
   removeAll();
   Attributes& list = storage.getAttributes();
-  while (Object* o = list.unqueueObject("", nullptr)) {
+  while (auto o = list.unqueueObject("", nullptr)) {
     if (o->canCast(&Association::kClassInfo)) {
-      Association* a = static_cast<Association*>(o);
+      auto* a = static_cast<Association*>(o.get());
       CString key(a->getKey(), TextEncoding::ASCII);
       CString value(a->getValue(), TextEncoding::ASCII);
       dictionary_->appendEntry(key.str(), value.str());
     }
-    o->release();
   }
   return true;
 }
@@ -61,9 +53,9 @@ bool CStringDictionary::load(const Storage& storage) {
 bool CStringDictionary::save(Storage& storage) const {
   Attributes& list = storage.getAttributes();
   for (int32_t i = 0, n = countEntries(); i < n; ++i) {
-    Association* a =
-        new Association(String(getEntryKey(i), TextEncoding::ASCII), String(getEntryValue(i), TextEncoding::ASCII));
-    if (!list.queueObject("", a, IAttributeList::kAdopt)) a->release();
+    auto a = makeObject<Association>(String(getEntryKey(i), TextEncoding::ASCII),
+                                     String(getEntryValue(i), TextEncoding::ASCII));
+    if (list.queueObject("", a.get(), IAttributeList::kAdopt)) a.detach();  // the queue's reference now
   }
   return true;
 }

@@ -4,6 +4,7 @@
 // converted from "ASCI" (and converted back to "ASCI" on loading).
 
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "platform/text/istringdictionary.h"
 
 class CStringDictionary : public Object, public ICStringDictionary {
@@ -11,7 +12,6 @@ class CStringDictionary : public Object, public ICStringDictionary {
  public:
   CStringDictionary();
   CStringDictionary(const CStringDictionary& other);
-  ~CStringDictionary() override;
 
   tresult queryInterface(const UID& iid, void** out) override;
   DELEGATE_REFCOUNT(Object)
@@ -34,9 +34,9 @@ class CStringDictionary : public Object, public ICStringDictionary {
   /// Another CStringDictionary: same count and byte-equal keys and values in
   /// order; anything else: identity.
   bool equals(const Object& other) const override;
-  bool load(const Storage& storage) override;
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool load(const Storage& storage) override;
+  [[nodiscard]] bool save(Storage& storage) const override;
 
  private:
-  ICStringDictionary* dictionary_;  // owned
+  ObjectReference<ICStringDictionary> dictionary_;
 };

@@ -4,24 +4,17 @@
 #include "core/storage/storage.h"
 #include "persistence/dictionaries/association.h"
 
-DEFINE_CLASS(StringDictionary, Object, "StringDictionary", nullptr);
+DEFINE_CLASS(StringDictionary, Object, "StringDictionary");
 
-StringDictionary::StringDictionary() : dictionary_(CreateStringDictionary()) {}
+StringDictionary::StringDictionary() : dictionary_(adoptReference(CreateStringDictionary())) {}
 
 StringDictionary::StringDictionary(const StringDictionary& other)
-    : Object(other), IStringDictionary(), dictionary_(CreateStringDictionary()) {
+    : Object(other), IStringDictionary(), dictionary_(adoptReference(CreateStringDictionary())) {
   dictionary_->copyFrom(*other.dictionary_);
 }
 
-StringDictionary::~StringDictionary() { dictionary_->release(); }
-
 tresult StringDictionary::queryInterface(const UID& iid, void** out) {
-  if (iid == IStringDictionary::iid) {
-    retain();
-    *out = static_cast<IStringDictionary*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IStringDictionary>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 tresult StringDictionary::copyFrom(const IStringDictionary& other) {
@@ -44,10 +37,9 @@ bool StringDictionary::equals(const Object& other) const {
 bool StringDictionary::load(const Storage& storage) {
   removeAll();
   Attributes& list = storage.getAttributes();
-  while (Object* o = list.unqueueObject("", nullptr)) {
-    if (Association* a = o->canCast(&Association::kClassInfo) ? static_cast<Association*>(o) : nullptr)
+  while (auto o = list.unqueueObject("", nullptr)) {
+    if (Association* a = o->canCast(&Association::kClassInfo) ? static_cast<Association*>(o.get()) : nullptr)
       dictionary_->appendEntry(*a->getKey().getText(), *a->getValue().getText());
-    o->release();
   }
   return true;
 }
@@ -55,8 +47,8 @@ bool StringDictionary::load(const Storage& storage) {
 bool StringDictionary::save(Storage& storage) const {
   Attributes& list = storage.getAttributes();
   for (int32_t i = 0, n = countEntries(); i < n; ++i) {
-    Association* a = new Association(keyAt(i), valueAt(i));
-    if (!list.queueObject("", a, IAttributeList::kAdopt)) a->release();
+    auto a = makeObject<Association>(keyAt(i), valueAt(i));
+    if (list.queueObject("", a.get(), IAttributeList::kAdopt)) a.detach();  // the queue's reference now
   }
   return true;
 }

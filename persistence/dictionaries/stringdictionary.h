@@ -7,6 +7,7 @@
 // the dictionary's order.
 
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "core/text/string.h"
 #include "platform/text/istringdictionary.h"
 
@@ -17,7 +18,6 @@ class StringDictionary : public Object, public IStringDictionary {
   StringDictionary();
   /// A dictionary with a copy of other's entries.
   StringDictionary(const StringDictionary& other);
-  ~StringDictionary() override;
 
   tresult queryInterface(const UID& iid, void** out) override;
   DELEGATE_REFCOUNT(Object)
@@ -52,10 +52,10 @@ class StringDictionary : public Object, public IStringDictionary {
   /// Removes all entries, then appends the key and value of every
   /// Association queued under the empty name (other objects are skipped);
   /// true.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
   /// Queues one Association per entry under the empty name; true.
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
 
  private:
-  IStringDictionary* dictionary_;  // owned
+  ObjectReference<IStringDictionary> dictionary_;
 };

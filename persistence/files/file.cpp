@@ -1,5 +1,6 @@
 #include "persistence/files/file.h"
 
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
 #include "core/values/variant.h"
@@ -25,22 +26,13 @@ FileLocation locationOf(const IUrl& url) {
 
 // The url of an object argument, lent; null for anything else.
 IUrl* urlArgument(const Variant& v) {
-  IUnknown* o = v.asObject();
-  if (!o) return nullptr;
-  IUrl* url = queryInterfaceOf<IUrl>(o);
-  if (url) url->release();  // the argument keeps the object alive
-  return url;
+  // The argument keeps the object alive.
+  return queryReference<IUrl>(v.asObject()).get();
 }
 
 }  // namespace
 
-constinit ClassInfo File::kClassInfo{ClassInfo::Record{
-    .parent = &Object::kClassInfo,
-    .name = "File",
-    .factory = ClassInfo::factoryOf<File>(),
-    .methods = kFileMethods,
-    .properties = kFileProperties,
-}};
+DEFINE_CLASS(File, Object, "File", .methods = kFileMethods, .properties = kFileProperties);
 
 bool File::exists() const { return GetFileSystem()->fileExists(locationOf(url_)); }
 
@@ -76,10 +68,9 @@ bool File::copyTo(const IUrl& destination) const {
 
 bool File::getProperty(Variant& value, const CString& name) {
   if (name == "path") {
-    Url* copy = new Url(url_);
-    value.setObject(static_cast<IObject*>(copy));
-    value.share();
-    copy->release();  // the Variant holds the only reference now
+    auto copy = makeObject<Url>(url_);
+    value.setObject(static_cast<IObject*>(copy.get()));
+    value.share();  // the Variant holds the only reference once copy goes
     return true;
   }
   return Object::getProperty(value, name);

@@ -29,11 +29,11 @@ class File : public Object {
   bool remove(int32_t argumentCount, bool first, bool second);
   /// Renames the last component to newName (a plain name); on success the
   /// url follows.
-  bool rename(const String& newName);
+  [[nodiscard]] bool rename(const String& newName);
   /// Moves to destination; on success the url becomes a copy of it.
-  bool moveTo(const IUrl& destination);
+  [[nodiscard]] bool moveTo(const IUrl& destination);
   /// Copies to destination; the url stays.
-  bool copyTo(const IUrl& destination) const;
+  [[nodiscard]] bool copyTo(const IUrl& destination) const;
 
   bool getProperty(Variant& value, const CString& name) override;
   bool setProperty(const CString& name, const Variant& value) override;

@@ -3,15 +3,10 @@
 #include "persistence/urls/utf8.h"
 #include "platform/system/files/filelibrary.h"
 
-DEFINE_CLASS(FileDescriptor, Object, "FileDescriptor", nullptr);
+DEFINE_CLASS(FileDescriptor, Object, "FileDescriptor");
 
 tresult FileDescriptor::queryInterface(const UID& iid, void** out) {
-  if (iid == IFileDescriptor::iid) {
-    retain();
-    *out = static_cast<IFileDescriptor*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IFileDescriptor>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 bool FileDescriptor::getTitle(String& out) const {

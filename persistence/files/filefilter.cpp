@@ -1,6 +1,7 @@
 #include "persistence/files/filefilter.h"
 
 #include "core/attributes/attributes.h"
+#include "core/object/objectreference.h"
 #include "core/storage/storage.h"
 #include "persistence/dictionaries/stringdictionary.h"
 #include "persistence/files/filenamefilter.h"
@@ -10,18 +11,12 @@
 #include "persistence/urls/url.h"
 #include "platform/text/istringdictionary.h"
 
-DEFINE_CLASS(FileFilter, StorableObject, "FileFilter", nullptr);
-DEFINE_CLASS(FileFilter::Item, Object, "FileFilter::Item", nullptr);
-DEFINE_CLASS(FileFilter::FileItem, FileFilter::Item, "FileFilter::FileItem", "FileFilter.File");
-DEFINE_CLASS(FileFilter::FolderItem, FileFilter::Item, "FileFilter::FolderItem", "FileFilter.Folder");
+DEFINE_CLASS(FileFilter, StorableObject, "FileFilter");
+DEFINE_CLASS(FileFilter::Item, Object, "FileFilter::Item");
+DEFINE_CLASS(FileFilter::FileItem, FileFilter::Item, "FileFilter::FileItem", .persistentName = "FileFilter.File");
+DEFINE_CLASS(FileFilter::FolderItem, FileFilter::Item, "FileFilter::FolderItem", .persistentName = "FileFilter.Folder");
 
 namespace {
-
-// The condition variables, released when the process ends.
-struct Variables {
-  StringDictionary* dictionary = new StringDictionary;
-  ~Variables() { dictionary->release(); }
-};
 
 void readText(const Attributes& list, const char* name, String& field) {
   CString key(name);
@@ -29,10 +24,7 @@ void readText(const Attributes& list, const char* name, String& field) {
 }
 
 // Replaces list by a new empty list.
-void renew(StringList*& list) {
-  if (list) list->release();
-  list = new StringList;
-}
+void renew(ObjectReference<StringList>& list) { list = makeObject<StringList>(); }
 
 bool hasWildcard(const String& pattern) { return pattern.contains(String("*")); }
 
@@ -64,30 +56,19 @@ FileFilter::FileFilter(const FileFilter& other)
     : StorableObject(other),
       IFileFilter(),
       filterMode_(other.filterMode_),
-      excludedFolders_(retainOf(other.excludedFolders_)),
-      excludedFiles_(retainOf(other.excludedFiles_)),
-      includedFolders_(retainOf(other.includedFolders_)),
-      includedFiles_(retainOf(other.includedFiles_)) {}
-
-FileFilter::~FileFilter() {
-  releaseAndClear(excludedFolders_);
-  releaseAndClear(excludedFiles_);
-  releaseAndClear(includedFolders_);
-  releaseAndClear(includedFiles_);
-}
+      excludedFolders_(other.excludedFolders_),
+      excludedFiles_(other.excludedFiles_),
+      includedFolders_(other.includedFolders_),
+      includedFiles_(other.includedFiles_) {}
 
 tresult FileFilter::queryInterface(const UID& iid, void** out) {
-  if (iid == IFileFilter::iid) {
-    retain();
-    *out = static_cast<IFileFilter*>(this);
-    return kResultOk;
-  }
-  return StorableObject::queryInterface(iid, out);
+  return provideInterface<IFileFilter>(this, iid, out) ? kResultOk : StorableObject::queryInterface(iid, out);
 }
 
 IStringDictionary& FileFilter::getVariables() {
-  static Variables variables;
-  return *variables.dictionary;
+  // Released when the process ends.
+  static const ObjectReference<StringDictionary> variables = makeObject<StringDictionary>();
+  return *variables;
 }
 
 bool FileFilter::load(const Storage& storage) {
@@ -104,20 +85,16 @@ bool FileFilter::load(const Storage& storage) {
     renew(excludedFiles_);
   }
   // Items in document order, up to the first entry that is no item.
-  while (IObject* reference = list.unqueueReference(CString())) {
-    Object* object = unknownCast<Object>(reference);
-    if (!object || !object->canCast(&Item::kClassInfo)) {
-      reference->release();
-      break;
-    }
+  while (auto reference = list.unqueueReference(CString())) {
+    Object* object = unknownCast<Object>(reference.get());
+    if (!object || !object->canCast(&Item::kClassInfo)) break;
     auto* item = static_cast<Item*>(object);
     bool folder = item->canCast(&FolderItem::kClassInfo);
     if (item->isWanted() == include) {
-      StringList* target =
-          include ? (folder ? includedFolders_ : includedFiles_) : (folder ? excludedFolders_ : excludedFiles_);
+      StringList* target = include ? (folder ? includedFolders_ : includedFiles_).get()
+                                   : (folder ? excludedFolders_ : excludedFiles_).get();
       target->addString(item->name);
     }
-    item->release();
   }
   return true;
 }
@@ -130,10 +107,8 @@ bool FileFilter::listMatches(const StringList* list, const String& name) {
       if (pattern.compare(name, 0) == 0) return true;
       continue;
     }
-    IFileNameFilter* filter = FileNameFilter::create(Url::getEmpty(), pattern);
-    bool hit = filter && filter->matches(name);
-    if (filter) filter->release();
-    if (hit) return true;
+    auto filter = FileNameFilter::create(Url::getEmpty(), pattern);
+    if (filter && filter->matches(name)) return true;
   }
   return false;
 }
@@ -142,6 +117,6 @@ bool FileFilter::matches(const IUrl& url) {
   String name;
   url.getName(name, true);
   bool folder = url.getType() == 2;
-  if (filterMode_ == kIncludeMode) return listMatches(folder ? includedFolders_ : includedFiles_, name);
-  return !listMatches(folder ? excludedFolders_ : excludedFiles_, name);
+  if (filterMode_ == kIncludeMode) return listMatches((folder ? includedFolders_ : includedFiles_).get(), name);
+  return !listMatches((folder ? excludedFolders_ : excludedFiles_).get(), name);
 }

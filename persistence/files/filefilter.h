@@ -20,12 +20,13 @@
 
 #include <cstdint>
 
+#include "core/object/objectreference.h"
 #include "core/text/string.h"
 #include "persistence/archives/storableobject.h"
 #include "persistence/files/ifilefilter.h"
+#include "persistence/files/stringlist.h"
 
 class IStringDictionary;
-class StringList;
 
 class FileFilter : public StorableObject, public IFileFilter {
   DECLARE_CLASS(FileFilter, StorableObject)
@@ -46,7 +47,7 @@ class FileFilter : public StorableObject, public IFileFilter {
 
     /// "name", "key", "include", "exclude" as texts; a missing one keeps the
     /// field. True.
-    bool load(const Storage& storage) override;
+    [[nodiscard]] bool load(const Storage& storage) override;
     /// Whether the item is wanted for the current variables.
     bool isWanted() const;
   };
@@ -67,7 +68,6 @@ class FileFilter : public StorableObject, public IFileFilter {
   FileFilter() = default;
   /// Shares the four lists and copies the mode.
   FileFilter(const FileFilter& other);
-  ~FileFilter() override;
 
   tresult queryInterface(const UID& iid, void** out) override;
   DELEGATE_REFCOUNT(StorableObject)
@@ -81,7 +81,7 @@ class FileFilter : public StorableObject, public IFileFilter {
 
   /// Reads "filtermode" and the items (see above). The lists of the mode
   /// read are replaced, those of the other mode kept. True.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
 
   int32_t getFilterMode() const { return filterMode_; }
 
@@ -89,8 +89,8 @@ class FileFilter : public StorableObject, public IFileFilter {
   static bool listMatches(const StringList* list, const String& name);
 
   int32_t filterMode_ = kExcludeMode;
-  StringList* excludedFolders_ = nullptr;
-  StringList* excludedFiles_ = nullptr;
-  StringList* includedFolders_ = nullptr;
-  StringList* includedFiles_ = nullptr;
+  ObjectReference<StringList> excludedFolders_;
+  ObjectReference<StringList> excludedFiles_;
+  ObjectReference<StringList> includedFolders_;
+  ObjectReference<StringList> includedFiles_;
 };

@@ -4,21 +4,21 @@
 
 #include "platform/text/iregularexpression.h"
 
-FileNameFilter::FileNameFilter(const IUrl& folder, const String& pattern, IRegularExpression* expression)
-    : folder_(folder), pattern_(pattern), expression_(expression) {}
+FileNameFilter::FileNameFilter(const IUrl& folder, const String& pattern,
+                               ObjectReference<IRegularExpression> expression)
+    : folder_(folder), pattern_(pattern), expression_(std::move(expression)) {}
 
-FileNameFilter::~FileNameFilter() { releaseAndClear(expression_); }
+FileNameFilter::~FileNameFilter() = default;
 
-IFileNameFilter* FileNameFilter::create(const IUrl& folder, const String& pattern) {
+ObjectReference<IFileNameFilter> FileNameFilter::create(const IUrl& folder, const String& pattern) {
   if (pattern.find(String(u"*")) >= 0) {
-    IRegularExpression* expression = CreateRegularExpression();
+    auto expression = adoptReference(CreateRegularExpression());
     // Option 1: file names match without regard to letter case, as the plain
     // filter does.
     if (expression->construct(*wildcardExpression(pattern).getText(), kRegexIgnoreCase) == kResultOk)
-      return new FileNameFilter(folder, pattern, expression);
-    expression->release();
+      return adoptReference<IFileNameFilter>(new FileNameFilter(folder, pattern, std::move(expression)));
   }
-  return new FileNameFilter(folder, pattern, nullptr);
+  return adoptReference<IFileNameFilter>(new FileNameFilter(folder, pattern, nullptr));
 }
 
 String FileNameFilter::wildcardExpression(const String& pattern) {

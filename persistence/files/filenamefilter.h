@@ -3,10 +3,10 @@
 // expression that must match the whole name (ignoring ASCII case); a
 // pattern without "*" matches every name that contains it, ignoring case.
 //
-//   IFileNameFilter* f = FileNameFilter::create(Url(), String(u"*.xml"));
+//   auto f = FileNameFilter::create(Url(), String(u"*.xml"));
 //   f->matches(String(u"pluginfilter.XML"));  // true
-//   f->release();
 
+#include "core/object/objectreference.h"
 #include "persistence/files/ifilenamefilter.h"
 #include "persistence/urls/url.h"
 #include "platform/text/unknownimplementation.h"
@@ -15,10 +15,9 @@ class IRegularExpression;
 
 class FileNameFilter : public UnknownImplementation<IFileNameFilter> {
  public:
-  /// A new filter (count 1, the caller releases it): a wildcard filter when
-  /// the pattern holds "*" and its expression compiles, else a plain one.
-  /// Never null.
-  static IFileNameFilter* create(const IUrl& folder, const String& pattern);
+  /// A new filter: a wildcard filter when the pattern holds "*" and its
+  /// expression compiles, else a plain one. Never null.
+  [[nodiscard]] static ObjectReference<IFileNameFilter> create(const IUrl& folder, const String& pattern);
 
   /// The expression a wildcard pattern becomes: "$()+.?[\^|" are escaped,
   /// "*" becomes ".*", everything else stays.
@@ -34,13 +33,13 @@ class FileNameFilter : public UnknownImplementation<IFileNameFilter> {
   bool isWildcard() const { return expression_ != nullptr; }
 
  private:
-  /// expression (owned) may be null: a plain filter.
-  FileNameFilter(const IUrl& folder, const String& pattern, IRegularExpression* expression);
-  virtual ~FileNameFilter();
+  /// expression may be null: a plain filter.
+  FileNameFilter(const IUrl& folder, const String& pattern, ObjectReference<IRegularExpression> expression);
+  ~FileNameFilter() override;
 
   Url folder_;
   String pattern_;
   uint32_t options_ = 0;
   uint32_t reserved_ = 0;
-  IRegularExpression* expression_;
+  ObjectReference<IRegularExpression> expression_;
 };

@@ -2,7 +2,7 @@
 
 #include "persistence/files/packageresource.h"
 
-DEFINE_CLASS(PackageInfo, PersistentAttributes, "PackageInfo", nullptr);
+DEFINE_CLASS(PackageInfo, PersistentAttributes, "PackageInfo");
 
 PackageInfo::PackageInfo() { resources_.setOwnsElements(true); }
 
@@ -12,12 +12,7 @@ PackageInfo::PackageInfo(const PackageInfo& other)
 }
 
 tresult PackageInfo::queryInterface(const UID& iid, void** out) {
-  if (iid == IPackageInfo::iid) {
-    retain();
-    *out = static_cast<IPackageInfo*>(this);
-    return kResultOk;
-  }
-  return PersistentAttributes::queryInterface(iid, out);
+  return provideInterface<IPackageInfo>(this, iid, out) ? kResultOk : PersistentAttributes::queryInterface(iid, out);
 }
 
 IUnknown* PackageInfo::findResource(const char* id) {

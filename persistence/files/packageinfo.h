@@ -25,7 +25,7 @@ class PackageInfo : public PersistentAttributes, public IPackageInfo {
 
   /// Appends resource, taking over the caller's reference; false (the
   /// reference stays with the caller) for null.
-  bool addResource(PackageResource* resource);
+  [[nodiscard]] bool addResource(PackageResource* resource);
   /// The resources (lent).
   const ObjectList& getResources() const { return resources_; }
 

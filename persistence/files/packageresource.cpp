@@ -1,14 +1,8 @@
 #include "persistence/files/packageresource.h"
 
-DEFINE_CLASS(PackageResource, Object, "PackageResource", nullptr);
+DEFINE_CLASS(PackageResource, Object, "PackageResource");
 
 PackageResource::PackageResource(const PackageResource& other)
-    : Object(other), id_(other.id_), text_(other.text_), object_(retainOf(other.object_)) {}
+    : Object(other), id_(other.id_), text_(other.text_), object_(other.object_) {}
 
-PackageResource::~PackageResource() { releaseAndClear(object_); }
-
-void PackageResource::setObject(IUnknown* object) {
-  retainOf(object);
-  releaseAndClear(object_);
-  object_ = object;
-}
+void PackageResource::setObject(IUnknown* object) { object_.assign(object); }

@@ -2,17 +2,18 @@
 
 #include "core/attributes/attributes.h"
 #include "core/boxed/boxedstring.h"
+#include "core/object/objectreference.h"
 #include "core/storage/storage.h"
 
-DEFINE_CLASS(StringList, Object, "StringList", nullptr);
+DEFINE_CLASS(StringList, Object, "StringList");
 
 StringList::StringList() { items_.setOwnsElements(true); }
 
 StringList::StringList(const StringList& other) : Object(other), items_(other.items_) { items_.setOwnsElements(true); }
 
 void StringList::addString(const String& text) {
-  auto* box = new Boxed::String(text);
-  if (!items_.add(box)) box->release();
+  auto box = makeObject<Boxed::String>(text);
+  if (items_.add(box.get())) box.detach();  // the list's reference now
 }
 
 String StringList::getStringAt(int32_t index) const {
@@ -22,15 +23,14 @@ String StringList::getStringAt(int32_t index) const {
 }
 
 bool StringList::save(Storage& storage) const {
-  storage.getAttributes().queueObjects(CString(), &items_);
+  (void)storage.getAttributes().queueObjects(CString(), &items_);  // the list saves what fits
   return true;
 }
 
 bool StringList::load(const Storage& storage) {
   items_.setOwnsElements(true);
   Attributes& list = storage.getAttributes();
-  while (Object* o = list.unqueueObject(CString(), &Boxed::String::kClassInfo)) {
-    if (!items_.add(o)) o->release();
-  }
+  while (auto o = list.unqueueObject(CString(), &Boxed::String::kClassInfo))
+    if (items_.add(o.get())) o.detach();  // the list's reference now
   return true;
 }

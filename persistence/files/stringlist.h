@@ -28,8 +28,8 @@ class StringList : public Object {
   /// The text at index; the empty String when there is none.
   String getStringAt(int32_t index) const;
 
-  bool save(Storage& storage) const override;
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool save(Storage& storage) const override;
+  [[nodiscard]] bool load(const Storage& storage) override;
 
  private:
   ObjectList items_;

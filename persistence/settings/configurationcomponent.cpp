@@ -7,7 +7,7 @@
 #include "params/parameters/iparameter.h"
 #include "persistence/settings/configurationregistry.h"
 
-DEFINE_CLASS(ConfigurationComponent, Component, "ConfigurationComponent", nullptr);
+DEFINE_CLASS(ConfigurationComponent, Component, "ConfigurationComponent");
 
 namespace {
 constexpr size_t kGrowthStep = 5;

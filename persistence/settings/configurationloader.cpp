@@ -3,7 +3,7 @@
 #include "core/attributes/attribute.h"
 #include "persistence/settings/configurationregistry.h"
 
-DEFINE_CLASS(Configuration::Loader, PersistentAttributes, "Configuration::Loader", "Configuration");
+DEFINE_CLASS(Configuration::Loader, PersistentAttributes, "Configuration::Loader", .persistentName = "Configuration");
 
 namespace Configuration {
 

@@ -15,7 +15,7 @@ class Loader : public PersistentAttributes {
 
   /// Loads as PersistentAttributes, then sets every member, split at its
   /// last ".", in the registry. False only when the attributes fail to load.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
 };
 
 }  // namespace Configuration

@@ -14,27 +14,25 @@ String sectionPath(const char* section) { return String(section ? section : "", 
 
 namespace Configuration {
 
-constinit ClassInfo Registry::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                           .name = "Configuration::Registry",
-                                                           .factory = ClassInfo::factoryOf<Registry>(),
-                                                           .methods = kRegistryMethods}};
+DEFINE_CLASS(Registry, Object, "Configuration::Registry", .methods = kRegistryMethods);
 
-Registry::Registry() : store_(new XmlSettings) {}
+Registry::Registry() : store_(makeObject<XmlSettings>()) {}
 
 Registry::Registry(const Registry& other)
-    : Object(other), IConfigurationRegistry(), store_(static_cast<XmlSettings*>(other.store_->clone())) {}
+    : Object(other),
+      IConfigurationRegistry(),
+      store_(adoptReference(static_cast<XmlSettings*>(other.store_->clone()))) {}
 
 Registry::~Registry() {
   Message destroyed{CString(Signals::kDestroyed)};
   signal(destroyed);
   if (theInstance == this) theInstance = nullptr;
-  store_->release();
 }
 
 Registry* Registry::instance() {
   if (!theInstance) {
     theInstance = new Registry;
-    ClassRegistry::instance().addSingleton(theInstance->asUnknown());
+    ClassRegistry::instance().addSingleton(adoptReference(theInstance->asUnknown()));
   }
   return theInstance;
 }
@@ -42,12 +40,7 @@ Registry* Registry::instance() {
 Registry* Registry::existingInstance() { return theInstance; }
 
 tresult Registry::queryInterface(const UID& iid, void** out) {
-  if (iid == IConfigurationRegistry::iid) {
-    retain();
-    *out = static_cast<IConfigurationRegistry*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IConfigurationRegistry>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 void Registry::setValue(const char* section, const char* key, const Variant& value) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "persistence/settings/iconfigurationregistry.h"
 
 class XmlSettings;
@@ -46,7 +47,7 @@ class Registry : public Object, public IConfigurationRegistry {
   bool invokeMethod(Variant& result, IMessage& message) override;
 
  private:
-  XmlSettings* store_;
+  ObjectReference<XmlSettings> store_;
 };
 
 /// "major.minor" of a version record {major, minor, revision, build}.

@@ -14,25 +14,18 @@ namespace {
 constexpr MethodRow kSettingsMethods[] = {{"getAttributes", "string", "Attributes"}, {nullptr, nullptr, nullptr}};
 }  // namespace
 
-constinit ClassInfo Settings::kClassInfo{ClassInfo::Record{.parent = &Object::kClassInfo,
-                                                           .name = "Settings",
-                                                           .factory = ClassInfo::factoryOf<Settings>(),
-                                                           .methods = kSettingsMethods}};
+DEFINE_CLASS(Settings, Object, "Settings", .methods = kSettingsMethods);
 
-DEFINE_CLASS(Settings::Section, Object, "Settings::Section", "Section");
+DEFINE_CLASS(Settings::Section, Object, "Settings::Section", .persistentName = "Section");
 
 // --- Section -------------------------------------------------------------------
 
 Settings::Section::Section(const Section& other) : Object(other), path_(other.path_) {
-  if (other.attributes_) attributes_ = static_cast<Attributes*>(other.attributes_->clone());
-}
-
-Settings::Section::~Section() {
-  if (attributes_) attributes_->release();
+  if (other.attributes_) attributes_ = adoptReference(static_cast<Attributes*>(other.attributes_->clone()));
 }
 
 Attributes& Settings::Section::getAttributes() {
-  if (!attributes_) attributes_ = new Attributes;
+  if (!attributes_) attributes_ = makeObject<Attributes>();
   return *attributes_;
 }
 
@@ -44,16 +37,14 @@ int32_t Settings::Section::compare(const Object& other) const {
 bool Settings::Section::save(Storage& storage) const {
   Attributes& list = storage.getAttributes();
   list.setString("path", path_);
-  if (attributes_) list.queueObject(CString(), attributes_, IAttributeList::kNone);
+  if (attributes_) list.queueObject(CString(), attributes_.get(), IAttributeList::kNone);
   return true;
 }
 
 bool Settings::Section::load(const Storage& storage) {
   Attributes& list = storage.getAttributes();
   path_ = list.getString(CString("path"));
-  Object* loaded = list.unqueueObject(CString(), &Attributes::kClassInfo);
-  if (attributes_) attributes_->release();
-  attributes_ = static_cast<Attributes*>(loaded);
+  attributes_ = staticReferenceCast<Attributes>(list.unqueueObject(CString(), &Attributes::kClassInfo));
   return true;
 }
 
@@ -74,7 +65,6 @@ Settings::Settings(const Settings& other)
 
 Settings::~Settings() {
   enableAutoSave(false);
-  for (ISettingsObserver* o : observers_) o->release();
   observers_.clear();
 }
 
@@ -95,21 +85,22 @@ Attributes& Settings::getSectionAttributes(const String& path) {
   Section* section = findSection(path);
   if (!section) {
     section = new Section(path);
-    sections_.addSorted(section);
+    // Out of memory the section stays unlisted, and alive: the answer must hold.
+    (void)sections_.addSorted(section);
   }
   return section->getAttributes();
 }
 
-void Settings::addObserver(ISettingsObserver* observer) {
-  if (observer) observers_.push_back(observer);
+void Settings::addObserver(ObjectReference<ISettingsObserver> observer) {
+  if (observer) observers_.push_back(std::move(observer));
 }
 
 void Settings::notifyRestored() {
-  for (ISettingsObserver* o : observers_) o->restored(*this);
+  for (const ObjectReference<ISettingsObserver>& o : observers_) o->restored(*this);
 }
 
 void Settings::notifyFlushing() {
-  for (ISettingsObserver* o : observers_) o->flushing(*this);
+  for (const ObjectReference<ISettingsObserver>& o : observers_) o->flushing(*this);
 }
 
 void Settings::enableAutoSave(bool on) {
@@ -160,18 +151,16 @@ bool Settings::load(const Storage& storage) {
   if (!(flags_ & kCheckVersion)) version_ = static_cast<int32_t>(version);
   sections_.removeAll();
   // Sections in file order, up to the first entry that is no section.
-  while (IObject* reference = list.unqueueReference(CString())) {
-    Object* object = unknownCast<Object>(reference);
-    if (!object || !object->canCast(&Section::kClassInfo) || !sections_.add(object)) {
-      reference->release();
-      break;
-    }
+  while (auto reference = list.unqueueReference(CString())) {
+    Object* object = unknownCast<Object>(reference.get());
+    if (!object || !object->canCast(&Section::kClassInfo) || !sections_.add(object)) break;
+    reference.detach();  // the sections' reference now
   }
   return true;
 }
 
 void Settings::notify(ISubject*, IMessage& message) {
-  if (message.getID() == kAutoSaveMessage) flush();
+  if (message.getID() == kAutoSaveMessage) (void)flush();  // nobody to tell: the next save tries again
 }
 
 bool Settings::invokeMethod(Variant& result, IMessage& message) {

@@ -15,11 +15,12 @@
 #include <cstdint>
 #include <list>
 
+#include "core/attributes/attributes.h"
 #include "core/containers/objectlist.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "core/text/string.h"
 
-class Attributes;
 class ISettingsObserver;
 class SignalSink;
 
@@ -45,24 +46,23 @@ class Settings : public Object {
     explicit Section(const String& path) : path_(path) {}
     /// A deep copy of the list.
     Section(const Section& other);
-    ~Section() override;
 
     const String& getPath() const { return path_; }
     /// The list, made when missing (owned by the section; lent).
     Attributes& getAttributes();
     /// The list or null (lent).
-    Attributes* findAttributes() const { return attributes_; }
+    Attributes* findAttributes() const { return attributes_.get(); }
 
     /// Another section: by path (exact text order); anything else: address order.
     int32_t compare(const Object& other) const override;
     /// "path", then the list (when there is one) queued under the empty name.
-    bool save(Storage& storage) const override;
+    [[nodiscard]] bool save(Storage& storage) const override;
     /// "path", and the first list queued under the empty name (or none).
-    bool load(const Storage& storage) override;
+    [[nodiscard]] bool load(const Storage& storage) override;
 
    private:
     String path_;
-    Attributes* attributes_ = nullptr;
+    ObjectReference<Attributes> attributes_;
   };
 
   /// Identity strings empty, version 1, flags kCheckName | kCheckVersion.
@@ -91,8 +91,8 @@ class Settings : public Object {
   /// The sections (lent).
   const ObjectList& getSections() const { return sections_; }
 
-  /// Appends observer, taking over the caller's reference (null ignored).
-  void addObserver(ISettingsObserver* observer);
+  /// Appends observer, which the settings hold from now on (null ignored).
+  void addObserver(ObjectReference<ISettingsObserver> observer);
   using Object::addObserver;
 
   /// On: observes the channel "Orvo.Settings" (nothing when already on);
@@ -104,14 +104,14 @@ class Settings : public Object {
   static void requestAutoSave();
 
   /// Reads the settings from their file. Base: false.
-  virtual bool restore();
+  [[nodiscard]] virtual bool restore();
   /// Writes the settings to their file. Base: false.
-  virtual bool flush();
+  [[nodiscard]] virtual bool flush();
 
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
   /// False, with the sections untouched, when the name, version or language
   /// in the list is refused by the flags.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
 
   /// "AutoSaveSettings" calls flush; other messages are ignored.
   void notify(ISubject* subject, IMessage& message) override;
@@ -129,6 +129,6 @@ class Settings : public Object {
   int32_t version_ = 1;
   int32_t flags_ = kCheckName | kCheckVersion;
   ObjectList sections_;
-  std::list<ISettingsObserver*> observers_;
+  std::list<ObjectReference<ISettingsObserver>> observers_;
   SignalSink* autoSave_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
 #include "core/storage/memorystreamobject.h"
 #include "persistence/archives/xmlarchive.h"
 #include "persistence/urls/filetype.h"
@@ -12,7 +13,7 @@
 #include "platform/system/files/filelocation.h"
 #include "platform/system/files/filereplacer.h"
 
-DEFINE_CLASS(XmlSettings, Settings, "XmlSettings", nullptr);
+DEFINE_CLASS(XmlSettings, Settings, "XmlSettings");
 
 namespace {
 
@@ -29,15 +30,13 @@ XmlSettings::XmlSettings(const String& name) : Settings(name) {}
 
 XmlSettings::XmlSettings(const XmlSettings& other) : Settings(other) {}
 
-XmlSettings::~XmlSettings() {
-  if (url_) url_->release();
-}
+XmlSettings::~XmlSettings() = default;
 
 XmlSettings& XmlSettings::instance() {
   static XmlSettings* settings = [] {
     auto* s = new XmlSettings;
     s->enableAutoSave(true);
-    ClassRegistry::instance().keepUntilExit(s->asUnknown());
+    ClassRegistry::instance().keepUntilExit(adoptReference(s->asUnknown()));
     return s;
   }();
   return *settings;
@@ -69,20 +68,17 @@ bool XmlSettings::buildUrl() {
   } else if (!GetSystem()->getLocation(SystemFolder::kSettings, folder)) {
     return false;
   }
-  auto* url = new Url;
-  if (!Url::fromLocation(*url, folder)) {
-    url->release();
-    return false;
-  }
+  auto url = makeObject<Url>();
+  if (!Url::fromLocation(*url, folder)) return false;
   if (!first.isEmpty()) url->descend(legalName(first), UrlType::Folder);
   if (!second.isEmpty()) url->descend(legalName(second), UrlType::Folder);
   url->descend(fileName, UrlType::File);
   url->setFileType(getUserSettingsFileType(), true);
-  url_ = url;
+  url_ = std::move(url);
   return true;
 }
 
-const Url* XmlSettings::getUrl() { return buildUrl() ? url_ : nullptr; }
+const Url* XmlSettings::getUrl() { return buildUrl() ? url_.get() : nullptr; }
 
 bool XmlSettings::restore() {
   if (!buildUrl()) return false;
@@ -90,14 +86,13 @@ bool XmlSettings::restore() {
   Url::toLocation(*url_, location);
   IFileSystem* fileSystem = GetFileSystem();
   if (!fileSystem->fileExists(location)) return true;
-  IStream* stream = fileSystem->openStream(location, kOpenRead);
-  if (!stream) return false;
   bool ok;
   {
-    XmlArchive archive(stream);
+    auto stream = adoptReference(fileSystem->openStream(location, kOpenRead));
+    if (!stream) return false;
+    XmlArchive archive(stream.get());
     ok = archive.loadObject(CString(kRootName), *this);
   }
-  stream->release();
   if (ok) notifyRestored();
   return ok;
 }
@@ -107,10 +102,10 @@ bool XmlSettings::flush() {
   if (!buildUrl()) return false;
   // The whole document first, in memory: a settings list that cannot be
   // written never touches the disk.
-  auto* document = new MemoryStreamObject;
+  auto document = makeObject<MemoryStreamObject>();
   bool ok;
   {
-    XmlArchive archive(document);
+    XmlArchive archive(document.get());
     archive.setFlags(XmlArchive::kNamespace);
     ok = archive.saveObject(CString(kRootName), *this);
   }
@@ -123,6 +118,5 @@ bool XmlSettings::flush() {
     ok = GetFileSystem()->createFolder(folder) && FileReplacer::replace(location, kTempFileName, document->getData(),
                                                                         static_cast<size_t>(document->getLength()));
   }
-  document->release();
   return ok;
 }

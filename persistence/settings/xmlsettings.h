@@ -12,6 +12,7 @@
 // and put in place with one rename; when any step fails the old file stays
 // and flush answers false.
 
+#include "core/object/objectreference.h"
 #include "persistence/settings/settings.h"
 
 class FileType;
@@ -45,11 +46,11 @@ class XmlSettings : public Settings {
   /// "Settings") and tells the observers; false, with the settings and
   /// observers untouched, when it cannot be read, does not parse or is
   /// refused (name, version, language).
-  bool restore() override;
+  [[nodiscard]] bool restore() override;
   /// Tells the observers, then writes the file as described above.
-  bool flush() override;
+  [[nodiscard]] bool flush() override;
 
  private:
-  bool buildUrl();
-  Url* url_ = nullptr;
+  [[nodiscard]] bool buildUrl();
+  ObjectReference<Url> url_;
 };

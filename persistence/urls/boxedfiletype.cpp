@@ -4,7 +4,7 @@
 #include "core/storage/storage.h"
 #include "core/values/variant.h"
 
-DEFINE_CLASS(Boxed::FileType, Object, "Boxed::FileType", "FileType");
+DEFINE_CLASS(Boxed::FileType, Object, "Boxed::FileType", .persistentName = "FileType");
 
 namespace Boxed {
 

@@ -22,9 +22,9 @@ class FileType : public Object {
   bool equals(const Object& other) const override;
   /// "description", "extension", "mimeType" (empty when missing), "macType",
   /// "macCreator" (0 when missing); true.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
   /// Writes each text only when not empty and each code only when not 0; true.
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
   /// The description; true.
   bool toString(::String& out, int32_t flags = 0) const override;
   /// The extension's hash without its sign bit, modulo size; 0 when size <= 0.

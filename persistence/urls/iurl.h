@@ -27,7 +27,7 @@ class IUrl : public IUnknown {
   /// A new plain url (count 1, the caller releases it) holding a copy. Named
   /// cloneUrl because Object::clone of the implementing object answers an
   /// Object.
-  virtual IUrl* cloneUrl() const = 0;
+  [[nodiscard]] virtual IUrl* cloneUrl() const = 0;
   /// Type, protocol, host, path, file type and parameters from other.
   virtual void assign(const IUrl& other) = 0;
   /// Same type, protocol, host ("localhost" counts as empty for "file") and

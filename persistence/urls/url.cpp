@@ -48,13 +48,7 @@ View withoutLeadingSlash(View p) { return p.starts_with(u'/') ? p.substr(1) : p;
 
 }  // namespace
 
-constinit ClassInfo Url::kClassInfo{ClassInfo::Record{
-    .parent = &Object::kClassInfo,
-    .name = "Url",
-    .factory = ClassInfo::factoryOf<Url>(),
-    .methods = kUrlMethods,
-    .properties = kUrlProperties,
-}};
+DEFINE_CLASS(Url, Object, "Url", .methods = kUrlMethods, .properties = kUrlProperties);
 
 Url::Url() = default;
 
@@ -64,7 +58,7 @@ Url::Url(const IUrl& other) { assign(other); }
 
 Url::Url(const String& text) { setUrl(text, UrlType::File); }
 
-Url::~Url() { releaseAndClear(parameters_); }
+Url::~Url() = default;
 
 Url& Url::operator=(const Url& other) {
   if (this != &other) assign(other);
@@ -77,12 +71,7 @@ const Url& Url::getEmpty() {
 }
 
 tresult Url::queryInterface(const UID& iid, void** out) {
-  if (iid == IUrl::iid) {
-    retain();
-    *out = static_cast<IUrl*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IUrl>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 // --- IUrl --------------------------------------------------------------------
@@ -330,7 +319,7 @@ bool Url::makeAbsolute(const IUrl& base) {
   host_ = base.getHost();
   path_ = base.getPath();
   if (relative.isEmpty()) return true;
-  IStringTokenizer* parts = relative.tokenize(String(u"/"));
+  auto parts = relative.tokenize(String(u"/"));
   if (!parts) return true;
   while (!parts->done()) {
     char16_t separator = 0;
@@ -341,7 +330,6 @@ bool Url::makeAbsolute(const IUrl& base) {
     else if (v != u"." && !v.empty())
       descend(part, type);
   }
-  parts->release();
   return true;
 }
 
@@ -404,13 +392,11 @@ void Url::normalize(int32_t flags) {
   result.protocol_ = protocol_;
   result.host_ = host_;
   std::vector<String> parts;
-  IStringTokenizer* tokens = path_.tokenize(String(u"/"));
-  if (tokens) {
+  if (auto tokens = path_.tokenize(String(u"/"))) {
     while (!tokens->done()) {
       char16_t separator = 0;
       parts.push_back(String::adopt(tokens->next(separator)));
     }
-    tokens->release();
   }
   // A relative path must stay relative: without its "./" or "../" in front
   // it would name a path from the root. The ".." that climb above its start
@@ -447,7 +433,7 @@ void Url::getParameterString(String& out) const {
 }
 
 IStringDictionary& Url::getParameters() const {
-  if (!parameters_) parameters_ = CreateStringDictionary();
+  if (!parameters_) parameters_ = adoptReference(CreateStringDictionary());
   return *parameters_;
 }
 

@@ -10,6 +10,7 @@
 // "descend"(name, [folder=false]) and "makeUnique"([forceSuffix=false]).
 
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "persistence/urls/iurl.h"
 
 struct FileLocation;
@@ -37,7 +38,7 @@ class Url : public Object, public IUrl {
   bool isFolder() const { return getType() == UrlType::Folder; }
 
   // IUrl
-  IUrl* cloneUrl() const override;
+  [[nodiscard]] IUrl* cloneUrl() const override;
   void assign(const IUrl& other) override;
   bool isEqualUrl(const IUrl& other, bool withParameters) const override;
   bool isEmpty() const override;
@@ -81,9 +82,9 @@ class Url : public Object, public IUrl {
   bool equals(const Object& other) const override;
   /// Reads "type" (0 when missing) and "url" (empty when missing), then
   /// setUrl(url, type); true.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
   /// Writes "type" and "url" (with parameters); true.
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
   bool getProperty(Variant& value, const CString& name) override;
   bool invokeMethod(Variant& result, IMessage& message) override;
 
@@ -105,7 +106,7 @@ class Url : public Object, public IUrl {
   String host_;
   String path_;
   mutable FileType fileType_;
-  mutable IStringDictionary* parameters_ = nullptr;  // owned; made on first use
+  mutable ObjectReference<IStringDictionary> parameters_;  // made on first use
 };
 
 /// A url of a resource compiled into the program: "resource:///name". It

@@ -104,7 +104,7 @@ void UrlCodec::encodeParameters(String& out, const IStringDictionary& dictionary
 IStringDictionary& UrlCodec::decodeParameters(IStringDictionary& dictionary, const String& text) const {
   dictionary.removeAll();
   if (text.isEmpty()) return dictionary;
-  IStringTokenizer* tokens = text.tokenize(String(u"&;="), kTokenizeKeepEmpty);
+  auto tokens = text.tokenize(String(u"&;="), kTokenizeKeepEmpty);
   if (!tokens) return dictionary;
   String previous;
   char16_t previousSeparator = 0;
@@ -123,6 +123,5 @@ IStringDictionary& UrlCodec::decodeParameters(IStringDictionary& dictionary, con
     previous = decoded;
     previousSeparator = separator;
   }
-  tokens->release();
   return dictionary;
 }

@@ -4,7 +4,7 @@
 #include "core/storage/storage.h"
 #include "core/values/variant.h"
 
-DEFINE_CLASS(UrlWithTitle, Url, "UrlWithTitle", nullptr);
+DEFINE_CLASS(UrlWithTitle, Url, "UrlWithTitle");
 
 UrlWithTitle::UrlWithTitle(const IUrl& url, const String& title) : Url(url), title_(title) {}
 

@@ -19,9 +19,9 @@ class UrlWithTitle : public Url {
   int32_t compare(const Object& other) const override;
   /// Reads "title" (any value as its text; the title stays when missing),
   /// then as Url; true.
-  bool load(const Storage& storage) override;
+  [[nodiscard]] bool load(const Storage& storage) override;
   /// Writes "title", then "type" and "url" as Url; true.
-  bool save(Storage& storage) const override;
+  [[nodiscard]] bool save(Storage& storage) const override;
   /// The title when not empty, else the native path; true.
   bool toString(String& out, int32_t flags = 0) const override;
 

@@ -19,4 +19,4 @@ int32_t ColorToText(uint32_t color, char* buffer, int32_t size, int32_t flags);
 /// Reads "#RRGGBB" (opaque) or "#RRGGBBAA", either letter case, with blanks
 /// allowed around it. false, out unchanged, for null or any other text
 /// (at most 255 characters are looked at).
-bool ColorFromText(uint32_t& out, const char* text);
+[[nodiscard]] bool ColorFromText(uint32_t& out, const char* text);

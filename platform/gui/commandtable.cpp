@@ -83,12 +83,7 @@ CommandTable::~CommandTable() {
 
 tresult CommandTable::queryInterface(const UID& iid, void** out) {
   if (!out) return kInvalidArgument;
-  if (iid == ICommandTable::iid || iid == IUnknown::iid) {
-    *out = static_cast<ICommandTable*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return lendInterface<ICommandTable>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 bool CommandTable::runCommand(const CommandDescription& command, int32_t mode) {

@@ -19,8 +19,8 @@ class IThemeManager : public IUnknown {
   /// or malformed theme (a line on the debug channel says why).
   /// applicationID, translations and module are kept for the views the theme
   /// makes later; they may be null.
-  virtual tresult loadTheme(ITheme** out, const FileLocation& location, const char* applicationID,
-                            ITranslationTable* translations, const void* module) = 0;
+  [[nodiscard]] virtual tresult loadTheme(ITheme** out, const FileLocation& location, const char* applicationID,
+                                          ITranslationTable* translations, const void* module) = 0;
 
  protected:
   ~IThemeManager() = default;

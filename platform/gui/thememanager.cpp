@@ -42,12 +42,7 @@ ThemeManager::ThemeManager() {
 }
 
 tresult ThemeManager::queryInterface(const UID& iid, void** out) {
-  if (iid == IThemeManager::iid || iid == IUnknown::iid) {
-    *out = static_cast<IThemeManager*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return lendInterface<IThemeManager>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 tresult ThemeManager::loadTheme(ITheme** out, const FileLocation& location, const char*, ITranslationTable*,

@@ -13,8 +13,8 @@ class ThemeManager final : public IThemeManager {
   int32_t release() override { return 1; }
 
   const FileTypeInfo& getThemeFileType() const override { return fileType_; }
-  tresult loadTheme(ITheme** out, const FileLocation& location, const char* applicationID,
-                    ITranslationTable* translations, const void* module) override;
+  [[nodiscard]] tresult loadTheme(ITheme** out, const FileLocation& location, const char* applicationID,
+                                  ITranslationTable* translations, const void* module) override;
 
   /// The name of the description file inside a theme folder.
   static constexpr const char* kFolderDescription = "theme.json";

@@ -15,13 +15,7 @@ AttributeEventWriter::AttributeEventWriter(IStream* stream) : stream_(stream) {
 AttributeEventWriter::~AttributeEventWriter() { stream_->release(); }
 
 tresult AttributeEventWriter::queryInterface(const UID& iid, void** out) {
-  if (iid == IAttributeHandler::iid || iid == IUnknown::iid) {
-    retain();
-    *out = static_cast<IAttributeHandler*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return provideInterface<IAttributeHandler>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 int32_t AttributeEventWriter::retain() { return ++count_; }
@@ -29,7 +23,7 @@ int32_t AttributeEventWriter::retain() { return ++count_; }
 int32_t AttributeEventWriter::release() {
   int32_t n = --count_;
   if (n == 0) {
-    if (!failed_) flush();
+    if (!failed_) (void)flush();  // a destructor has nobody to tell
     delete this;
   }
   return n;

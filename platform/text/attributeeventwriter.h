@@ -67,11 +67,11 @@ class AttributeEventWriter : public IAttributeHandler {
   };
   static Name nameOf(const IString& name);
   bool entry(const Name& name);
-  bool open(bool isArray, const Name& name);
+  [[nodiscard]] bool open(bool isArray, const Name& name);
   bool close(bool isArray);
   bool value(const Name& name, const VariantValue& value);
   bool afterEntry();
-  bool flush();
+  [[nodiscard]] bool flush();
 
   std::atomic<int32_t> count_{1};
   IStream* stream_;

@@ -18,13 +18,7 @@ CStringBuffer::CStringBuffer(const char* text, bool immortal) : immortal_(immort
 CStringBuffer::~CStringBuffer() { core_free(data_); }
 
 tresult CStringBuffer::queryInterface(const UID& iid, void** out) {
-  if (iid == IMutableCString::iid || iid == IUnknown::iid) {
-    retain();
-    *out = static_cast<IMutableCString*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return provideInterface<IMutableCString>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 int32_t CStringBuffer::retain() { return immortal_ ? 0x40000000 : ++count_; }

@@ -17,9 +17,9 @@ class CStringBuffer final : public IMutableCString {
   tresult queryInterface(const UID& iid, void** out) override;
   int32_t retain() override;
   int32_t release() override;
-  bool resize(int32_t length) override;
+  [[nodiscard]] bool resize(int32_t length) override;
   char* data() override;
-  IMutableCString* clone() const override;
+  [[nodiscard]] IMutableCString* clone() const override;
 
  private:
   ~CStringBuffer();

@@ -17,7 +17,7 @@ class IRegularExpression : public IUnknown {
   /// Compiles pattern. kResultOk, or kResultFalse for a pattern that does not
   /// compile or is longer than kMaxPattern characters; the expression then
   /// matches nothing.
-  virtual tresult construct(const IString& pattern, int32_t options) = 0;
+  [[nodiscard]] virtual tresult construct(const IString& pattern, int32_t options) = 0;
   /// True when the whole text matches the compiled expression. Texts longer
   /// than kMaxText characters never match.
   virtual bool isFullMatch(const IString& text) const = 0;
@@ -30,4 +30,4 @@ class IRegularExpression : public IUnknown {
 };
 
 /// A new expression that matches nothing until constructed (count 1).
-IRegularExpression* CreateRegularExpression();
+[[nodiscard]] IRegularExpression* CreateRegularExpression();

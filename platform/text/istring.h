@@ -46,12 +46,12 @@ class IString : public IUnknown {
   virtual int32_t find(const IString& other, int32_t flags) const = 0;
   /// New object (count 1) with count characters from index (count -1: to the
   /// end; clipped to the text), or null when index is outside 0..length.
-  virtual IString* subString(int32_t index, int32_t count) const = 0;
+  [[nodiscard]] virtual IString* subString(int32_t index, int32_t count) const = 0;
   /// New tokenizer (count 1) over a copy of this text. delimiters is a
   /// 0-terminated list of delimiter characters; flags: kTokenizeKeepEmpty.
-  virtual IStringTokenizer* tokenize(const char16_t* delimiters, int32_t flags) const = 0;
+  [[nodiscard]] virtual IStringTokenizer* tokenize(const char16_t* delimiters, int32_t flags) const = 0;
   /// Private copy, count 1.
-  virtual IString* clone() const = 0;
+  [[nodiscard]] virtual IString* clone() const = 0;
   /// The characters, 0-terminated; valid until the text changes or dies.
   virtual const char16_t* data() const = 0;
   /// Hash of the text.
@@ -97,7 +97,7 @@ class IStringTokenizer : public IUnknown {
   virtual bool done() const = 0;
   /// The next token (new object, count 1), or null when done. delimiter
   /// receives the delimiter character that ended the token, 0 after the last.
-  virtual IString* next(char16_t& delimiter) = 0;
+  [[nodiscard]] virtual IString* next(char16_t& delimiter) = 0;
 
  protected:
   ~IStringTokenizer() = default;
@@ -146,11 +146,11 @@ class IMutableCString : public IUnknown {
   /// Makes the text length bytes long (keeping the bytes that fit) and writes
   /// a NUL at length. False (nothing changed) when length is negative or the
   /// memory cannot be had.
-  virtual bool resize(int32_t length) = 0;
+  [[nodiscard]] virtual bool resize(int32_t length) = 0;
   /// The bytes; never null.
   virtual char* data() = 0;
   /// Private copy, count 1; null when out of memory.
-  virtual IMutableCString* clone() const = 0;
+  [[nodiscard]] virtual IMutableCString* clone() const = 0;
 
  protected:
   ~IMutableCString() = default;

@@ -66,6 +66,6 @@ class ICStringDictionary : public IUnknown {
 };
 
 /// A new empty dictionary of UTF-16 texts (count 1, the caller releases it).
-IStringDictionary* CreateStringDictionary();
+[[nodiscard]] IStringDictionary* CreateStringDictionary();
 /// A new empty dictionary of 8-bit texts (count 1, the caller releases it).
-ICStringDictionary* CreateCStringDictionary();
+[[nodiscard]] ICStringDictionary* CreateCStringDictionary();

@@ -36,9 +36,43 @@ class IUnknown {
   ~IUnknown() = default;
 };
 
+// --- queryInterface, written once -------------------------------------------
+//
+// An implementation answers its own interfaces in order, then asks its base:
+//   tresult Foo::queryInterface(const UID& iid, void** out) {
+//     return provideInterface<IFoo>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
+//   }
+
+/// One interface of a queryInterface: when iid is I::iid or one of aliases
+/// (further ids answered with the same pointer), sets *out to object seen as an
+/// I, retains object and answers true. Otherwise answers false; *out is left.
+template <class I, class T, class... Ids>
+[[nodiscard]] bool provideInterface(T* object, const UID& iid, void** out, const Ids&... aliases) {
+  if (!((iid == I::iid) || ... || (iid == aliases))) return false;
+  object->retain();
+  *out = static_cast<I*>(object);
+  return true;
+}
+
+/// As provideInterface, without the retain: for objects that are not counted
+/// (they live as long as the program) and for interfaces that are lent.
+template <class I, class T, class... Ids>
+[[nodiscard]] bool lendInterface(T* object, const UID& iid, void** out, const Ids&... aliases) {
+  if (!((iid == I::iid) || ... || (iid == aliases))) return false;
+  *out = static_cast<I*>(object);
+  return true;
+}
+
+/// The end of a queryInterface that found nothing: sets *out to null and
+/// answers kNoInterface.
+inline tresult noInterface(void** out) {
+  *out = nullptr;
+  return kNoInterface;
+}
+
 /// Asks u for interface I. Answers a retained pointer or null (also for null u).
 template <class I>
-I* queryInterfaceOf(IUnknown* u) {
+[[nodiscard]] I* queryInterfaceOf(IUnknown* u) {
   if (!u) return nullptr;
   void* out = nullptr;
   if (u->queryInterface(I::iid, &out) != kResultOk) return nullptr;

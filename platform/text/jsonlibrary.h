@@ -39,11 +39,11 @@ constexpr int32_t kJsonOptionCompact = 1;
 /// above), a refused event or an unreadable stream. On failure the
 /// events sent before stay with the handler; open containers get no end
 /// events.
-tresult JsonParse(IStream* stream, IAttributeHandler* handler);
+[[nodiscard]] tresult JsonParse(IStream* stream, IAttributeHandler* handler);
 
 /// The same for one UBJSON document. Optimised containers ('$', '#') are
 /// refused, as are texts that are not valid UTF-8.
-tresult UBJsonParse(IStream* stream, IAttributeHandler* handler);
+[[nodiscard]] tresult UBJsonParse(IStream* stream, IAttributeHandler* handler);
 
 /// A new JSON text writer (count 1) over stream, which it retains until it
 /// dies. options: kJsonOptionCompact or 0. Never null for a stream; null for
@@ -53,9 +53,9 @@ tresult UBJsonParse(IStream* stream, IAttributeHandler* handler);
 /// write; what is left over is handed on when the writer is released.
 /// Events after the document closed, mismatched ends and writes the stream
 /// refuses answer false.
-IAttributeHandler* JsonStringify(IStream* stream, int32_t options);
+[[nodiscard]] IAttributeHandler* JsonStringify(IStream* stream, int32_t options);
 
 /// A new UBJSON writer, as JsonStringify. No options are defined; the
 /// argument is accepted and ignored. Integers take the smallest marker that
 /// holds them ('i', 'U', 'I', 'l', 'L'), doubles 'D', texts 'S'.
-IAttributeHandler* UBJsonWrite(IStream* stream, int32_t options);
+[[nodiscard]] IAttributeHandler* UBJsonWrite(IStream* stream, int32_t options);

@@ -12,7 +12,7 @@ class TextCodec {
   /// Decodes bytes into UTF-16 and appends to out. False (out unchanged) for
   /// an unknown encoding or malformed input (bad UTF-8 sequence, odd UTF-16
   /// byte count, unpaired surrogate in UTF-16 input, invalid Shift-JIS).
-  static bool decode(TextEncoding encoding, std::string_view bytes, std::u16string& out);
+  [[nodiscard]] static bool decode(TextEncoding encoding, std::string_view bytes, std::u16string& out);
 
   /// Encodes text into buffer: at most size - 1 bytes, never splitting a
   /// character, then a NUL. Answers the bytes written without the NUL, or -1

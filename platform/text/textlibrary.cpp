@@ -47,7 +47,7 @@ IString* GetConstantString(const char* text) {
   auto it = t.strings.find(key);
   if (it != t.strings.end()) return it->second;
   std::u16string chars;
-  TextCodec::decode(TextEncoding::ASCII, key, chars);
+  (void)TextCodec::decode(TextEncoding::ASCII, key, chars);  // ASCII takes every byte
   IString* s = new TextString(std::move(chars), true);
   t.strings.emplace(std::move(key), s);
   return s;

@@ -32,11 +32,11 @@ IString* GetEmptyString();
 IString* GetConstantString(const char* text);
 
 /// A new text object (count 1) holding count characters (-1: up to 0).
-IString* CreateString(const char16_t* chars = nullptr, int32_t count = -1);
+[[nodiscard]] IString* CreateString(const char16_t* chars = nullptr, int32_t count = -1);
 
 /// A new text object (count 1) decoded from 8-bit text, or null when the text
 /// cannot be decoded in that encoding.
-IString* CreateStringFromCString(TextEncoding encoding, const char* text, int32_t count = -1);
+[[nodiscard]] IString* CreateStringFromCString(TextEncoding encoding, const char* text, int32_t count = -1);
 
 /// {text, buffer} of a process-lifetime 8-bit constant. Equal texts give the
 /// same constant. text is never null; buffer is null for the empty text.
@@ -48,7 +48,7 @@ ConstantCString GetConstantCString(const char* text);
 
 /// A new mutable 8-bit text object (count 1) holding a copy of text (null:
 /// empty), or null when out of memory.
-IMutableCString* CreateMutableCString(const char* text);
+[[nodiscard]] IMutableCString* CreateMutableCString(const char* text);
 
 /// Fills v from text (count characters, -1: up to 0). The whole text decides:
 /// an optionally signed decimal integer that fits 64 bits gives kind kInt

@@ -157,18 +157,9 @@ class TextTokenizer final : public UnknownImplementation<IStringTokenizer> {
 TextString::TextString(std::u16string text, bool immortal) : text_(std::move(text)), immortal_(immortal) {}
 
 tresult TextString::queryInterface(const UID& iid, void** out) {
-  if (iid == IString::iid || iid == IUnknown::iid) {
-    retain();
-    *out = static_cast<IString*>(this);
+  if (provideInterface<IString>(this, iid, out, IUnknown::iid) || provideInterface<IStringConversion>(this, iid, out))
     return kResultOk;
-  }
-  if (iid == IStringConversion::iid) {
-    retain();
-    *out = static_cast<IStringConversion*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return noInterface(out);
 }
 
 int32_t TextString::retain() {

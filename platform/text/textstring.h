@@ -25,9 +25,9 @@ class TextString final : public IString, public IStringConversion {
   int32_t toCString(TextEncoding encoding, char* buffer, int32_t size) const override;
   int32_t compare(const IString& other, int32_t flags) const override;
   int32_t find(const IString& other, int32_t flags) const override;
-  IString* subString(int32_t index, int32_t count) const override;
-  IStringTokenizer* tokenize(const char16_t* delimiters, int32_t flags) const override;
-  IString* clone() const override;
+  [[nodiscard]] IString* subString(int32_t index, int32_t count) const override;
+  [[nodiscard]] IStringTokenizer* tokenize(const char16_t* delimiters, int32_t flags) const override;
+  [[nodiscard]] IString* clone() const override;
   const char16_t* data() const override;
   uint32_t hash() const override;
   tresult appendChars(const char16_t* chars, int32_t count) override;

@@ -15,7 +15,7 @@ class TextXmlParser final : public UnknownImplementation<IXmlParser> {
 
   void setHandler(IXmlHandler* handler) override { handler_ = handler; }
   void setOption(bool value) override { dropWhitespace_ = value; }
-  tresult parse(IStream* stream) override;
+  [[nodiscard]] tresult parse(IStream* stream) override;
 
  private:
   ~TextXmlParser() = default;

@@ -16,12 +16,12 @@ class TextXmlWriter final : public UnknownImplementation<IXmlWriter> {
   TextXmlWriter(const TextXmlWriter&) = delete;
   TextXmlWriter& operator=(const TextXmlWriter&) = delete;
 
-  tresult beginDocument(IStream* stream, TextEncoding encoding) override;
+  [[nodiscard]] tresult beginDocument(IStream* stream, TextEncoding encoding) override;
   tresult startElement(const IString& name, const IStringDictionary* attributes, bool empty) override;
   tresult endElement(const IString& name) override;
-  tresult writeCData(IStream* data, const TextEncoding* encoding) override;
+  [[nodiscard]] tresult writeCData(IStream* data, const TextEncoding* encoding) override;
   int32_t getDepth() const override { return static_cast<int32_t>(open_.size()); }
-  tresult endDocument() override;
+  [[nodiscard]] tresult endDocument() override;
 
  private:
   ~TextXmlWriter();
@@ -31,7 +31,7 @@ class TextXmlWriter final : public UnknownImplementation<IXmlWriter> {
     bool hasChildren;
   };
 
-  bool flush(bool all);
+  [[nodiscard]] bool flush(bool all);
   void newLine(size_t depth);
 
   IStream* stream_ = nullptr;

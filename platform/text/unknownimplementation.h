@@ -27,13 +27,7 @@ class UnknownImplementation : public Interface {
   /// Interface*, retains it and answers kResultOk. Any other iid: sets *out to
   /// null and answers kNoInterface.
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == Interface::iid || iid == IUnknown::iid) {
-      retain();
-      *out = static_cast<Interface*>(this);
-      return kResultOk;
-    }
-    *out = nullptr;
-    return kNoInterface;
+    return provideInterface<Interface>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
   }
   /// Adds one reference (safe from any thread); answers the new count.
   int32_t retain() override { return ++count_; }

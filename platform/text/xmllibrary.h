@@ -71,7 +71,7 @@ class IXmlParser : public IUnknown {
   /// without stream or handler; kResultFalse for a malformed, truncated or
   /// too large document, a refused construct, an unreadable stream or an
   /// event that stopped the parse. Events sent before a failure stay sent.
-  virtual tresult parse(IStream* stream) = 0;
+  [[nodiscard]] virtual tresult parse(IStream* stream) = 0;
 
  protected:
   ~IXmlParser() = default;
@@ -85,7 +85,7 @@ class IXmlWriter : public IUnknown {
   /// dies) and writes the XML declaration. Only TextEncoding::UTF8 is
   /// written; another encoding, a null stream or a second document answer
   /// kInvalidArgument.
-  virtual tresult beginDocument(IStream* stream, TextEncoding encoding) = 0;
+  [[nodiscard]] virtual tresult beginDocument(IStream* stream, TextEncoding encoding) = 0;
   /// Writes a start tag with the attributes (lent; null: none) in their
   /// order; empty writes a complete element ("<name/>"), which then takes no
   /// endElement. kResultFalse for an invalid element or attribute name, a
@@ -100,19 +100,19 @@ class IXmlWriter : public IUnknown {
   /// TextEncoding::UTF8, else UTF-16 code units in the machine's order.
   /// kResultFalse outside an element, for text XML cannot carry or a
   /// failed read or write.
-  virtual tresult writeCData(IStream* data, const TextEncoding* encoding) = 0;
+  [[nodiscard]] virtual tresult writeCData(IStream* data, const TextEncoding* encoding) = 0;
   /// Number of open elements (0 before the root and after it closed).
   virtual int32_t getDepth() const = 0;
   /// Hands the rest of the output to the stream. kResultFalse while elements
   /// are open, without root element or when a write failed (at any time
   /// since beginDocument).
-  virtual tresult endDocument() = 0;
+  [[nodiscard]] virtual tresult endDocument() = 0;
 
  protected:
   ~IXmlWriter() = default;
 };
 
 /// A new parser (count 1, the caller releases it).
-IXmlParser* CreateXmlParser();
+[[nodiscard]] IXmlParser* CreateXmlParser();
 /// A new writer (count 1, the caller releases it).
-IXmlWriter* CreateXmlWriter();
+[[nodiscard]] IXmlWriter* CreateXmlWriter();

@@ -7,6 +7,7 @@
 #include "core/async/asynccompletionhandler.h"
 #include "core/async/chainedoperation.h"
 #include "core/async/promise.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "testobjects.h"
@@ -25,16 +26,15 @@ class Recorder : public AsyncCompletionHandler {
 };
 
 void postState(AsyncOperation* op, int32_t state) {
-  auto* message = new Message("setState", Variant(state));
-  SignalHandler::instance().post(op->asObserver(), message, 0);
-  message->release();
+  auto message = makeObject<Message>("setState", Variant(state));
+  SignalHandler::instance().post(op->asObserver(), message.get(), 0);
 }
 
 TEST(AsyncOperation, HandlersRunOnceWhenTheStateBecomesFinal) {
-  auto* recorder = new Recorder;
-  auto* running = new AsyncOperation;
+  auto recorder = makeObject<Recorder>();
+  auto running = makeObject<AsyncOperation>();
   running->setState(IAsyncOperation::kStarted);
-  running->setCompletionHandler(recorder);
+  running->setCompletionHandler(recorder.get());
   EXPECT_TRUE(recorder->calls.empty());
   running->setResult(Variant("done"));
   running->setState(IAsyncOperation::kCompleted);
@@ -44,10 +44,10 @@ TEST(AsyncOperation, HandlersRunOnceWhenTheStateBecomesFinal) {
   EXPECT_TRUE(result.asString().equals(String("done")));
 
   // Installed after completion: called at once.
-  AsyncOperation* completed = AsyncOperation::createCompleted(Variant(7));
-  completed->setCompletionHandler(recorder);
+  auto completed = AsyncOperation::createCompleted(Variant(7));
+  completed->setCompletionHandler(recorder.get());
   ASSERT_EQ(recorder->calls.size(), 2u);
-  EXPECT_EQ(recorder->calls[1], static_cast<IAsyncOperation*>(completed));
+  EXPECT_EQ(recorder->calls[1], static_cast<IAsyncOperation*>(completed.get()));
 
   // Cancelling a finished operation changes nothing and calls nobody.
   completed->cancel();
@@ -55,8 +55,8 @@ TEST(AsyncOperation, HandlersRunOnceWhenTheStateBecomesFinal) {
   EXPECT_EQ(recorder->calls.size(), 2u);
 
   // Cancelling twice calls the handler once.
-  auto* cancelled = new AsyncOperation;
-  cancelled->setCompletionHandler(recorder);
+  auto cancelled = makeObject<AsyncOperation>();
+  cancelled->setCompletionHandler(recorder.get());
   cancelled->cancel();
   cancelled->cancel();
   EXPECT_EQ(cancelled->getState(), IAsyncOperation::kCancelled);
@@ -65,17 +65,14 @@ TEST(AsyncOperation, HandlersRunOnceWhenTheStateBecomesFinal) {
   EXPECT_EQ(completed->clearResult(), kResultOk);
   completed->getResult(result);
   EXPECT_TRUE(result.isEmpty());
-
-  for (AsyncOperation* op : {running, completed, cancelled}) op->release();
-  recorder->release();
 }
 
 TEST(AsyncOperation, PostedStateChangesArriveFromTheRunLoop) {
-  auto* recorder = new Recorder;
-  auto* op = new AsyncOperation;
+  auto recorder = makeObject<Recorder>();
+  auto op = makeObject<AsyncOperation>();
   op->setState(IAsyncOperation::kStarted);
-  op->setCompletionHandler(recorder);
-  postState(op, IAsyncOperation::kStarted);  // the current state: nothing happens
+  op->setCompletionHandler(recorder.get());
+  postState(op.get(), IAsyncOperation::kStarted);  // the current state: nothing happens
   SignalHandler::instance().pump();
   EXPECT_TRUE(recorder->calls.empty());
   Message doubled("setState", Variant(3.7));
@@ -84,35 +81,30 @@ TEST(AsyncOperation, PostedStateChangesArriveFromTheRunLoop) {
   EXPECT_EQ(recorder->calls.size(), 1u);
 
   // A pending message dies with its operation.
-  auto* doomed = new AsyncOperation;
-  doomed->setCompletionHandler(recorder);
-  postState(doomed, IAsyncOperation::kCompleted);
-  doomed->release();
+  auto doomed = makeObject<AsyncOperation>();
+  doomed->setCompletionHandler(recorder.get());
+  postState(doomed.get(), IAsyncOperation::kCompleted);
+  doomed.release();
   SignalHandler::instance().pump();
   EXPECT_EQ(recorder->calls.size(), 1u);
-
-  op->release();
-  recorder->release();
 }
 
 TEST(AsyncOperation, CloneContextAndProgressSink) {
-  auto* op = new AsyncOperation;
-  auto* context = new Probe(1);
-  auto* sink = new Probe(2);
+  auto op = makeObject<AsyncOperation>();
+  auto context = makeObject<Probe>(1);
+  auto sink = makeObject<Probe>(2);
   op->setContext(context->asUnknown());
   op->setProgressSink(sink->asUnknown());
   op->setResult(Variant(5));
   EXPECT_EQ(context->getRetainCount(), 2);
   EXPECT_EQ(op->getProgressSink(), sink->asUnknown());
-  auto* copy = static_cast<AsyncOperation*>(op->clone());
+  auto copy = adoptReference(static_cast<AsyncOperation*>(op->clone()));
   EXPECT_EQ(copy->getContext(), context->asUnknown());
   EXPECT_EQ(copy->getResult().asInt(), 5);
-  copy->release();
-  op->release();
+  copy.release();
+  op.release();
   EXPECT_EQ(context->getRetainCount(), 1);
   EXPECT_EQ(sink->getRetainCount(), 1);
-  context->release();
-  sink->release();
 }
 
 TEST(Promise, ChainedOperationsEndAsTheirSourceEnded) {
@@ -123,10 +115,10 @@ TEST(Promise, ChainedOperationsEndAsTheirSourceEnded) {
                {IAsyncOperation::kFailed, IAsyncOperation::kFailed},
                {IAsyncOperation::kCancelled, IAsyncOperation::kCancelled}};
   for (const Case& c : cases) {
-    auto* user = new Recorder;
-    auto* source = new AsyncOperation;
+    auto user = makeObject<Recorder>();
+    auto* source = new AsyncOperation;  // lent: the promise takes the creation reference
     source->setState(IAsyncOperation::kStarted);
-    Promise chained = Promise(source).then(user);
+    Promise chained = Promise(adoptReference<IAsyncOperation>(source)).then(user.get());
     EXPECT_EQ(chained->getState(), IAsyncOperation::kNone);
     source->setResult(Variant(42));
     source->setState(c.sourceState);
@@ -136,23 +128,20 @@ TEST(Promise, ChainedOperationsEndAsTheirSourceEnded) {
     Variant result;
     chained->getResult(result);
     EXPECT_EQ(result.asInt(), 42);
-    user->release();
   }
 }
 
 TEST(Promise, OfNothingFailsAndStillRunsTheHandler) {
-  auto* user = new Recorder;
-  auto* after = new Recorder;
+  auto user = makeObject<Recorder>();
+  auto after = makeObject<Recorder>();
   Promise p(nullptr);
   EXPECT_EQ(p->getState(), IAsyncOperation::kFailed);
-  Promise chained = p.then(user);
+  Promise chained = p.then(user.get());
   EXPECT_EQ(user->calls.size(), 1u);
   EXPECT_EQ(chained->getState(), IAsyncOperation::kFailed);
-  Promise last = chained.then(after);  // a chain of chains ends the same way
+  Promise last = chained.then(after.get());  // a chain of chains ends the same way
   EXPECT_EQ(after->states, (std::vector<int32_t>{IAsyncOperation::kFailed}));
   EXPECT_EQ(last->getState(), IAsyncOperation::kFailed);
-  user->release();
-  after->release();
 }
 
 /// Drops the last reference to the operation it serves while handling it,
@@ -168,59 +157,51 @@ class Dropper : public AsyncCompletionHandler {
 };
 
 TEST(AsyncOperation, StaysAliveWhileItCallsItsHandler) {
-  auto* dropper = new Dropper;
+  auto dropper = makeObject<Dropper>();
   auto* op = new AsyncOperation;
   dropper->held = op;  // the only reference
   op->setState(IAsyncOperation::kStarted);
-  op->setCompletionHandler(dropper);
+  op->setCompletionHandler(dropper.get());
   op->setState(IAsyncOperation::kFailed);  // op is gone once this returns
   EXPECT_EQ(dropper->seenState, IAsyncOperation::kFailed);
   EXPECT_EQ(dropper->held, nullptr);
-  dropper->release();
 }
 
 TEST(Promise, TheChainLetsGoOfItsSourceWhenItEnds) {
   // Only the chained operation holds the source, which completes from a
   // posted message; the chain drops it during that very delivery.
-  auto* user = new Recorder;
-  auto* source = new AsyncOperation;
+  auto user = makeObject<Recorder>();
+  auto* source = new AsyncOperation;  // lent: the promise takes the creation reference
   source->setState(IAsyncOperation::kStarted);
-  Promise chained = Promise(source).then(user);
+  Promise chained = Promise(adoptReference<IAsyncOperation>(source)).then(user.get());
   EXPECT_EQ(source->getRetainCount(), 1);
   postState(source, IAsyncOperation::kFailed);
   SignalHandler::instance().pump();
   EXPECT_EQ(chained->getState(), IAsyncOperation::kFailed);
   EXPECT_EQ(static_cast<ChainedOperation*>(chained.getOperation())->getSource(), nullptr);
   EXPECT_EQ(user->calls.size(), 1u);
-  user->release();
 }
 
 TEST(Promise, CancellingTheChainCancelsTheSource) {
-  auto* source = new AsyncOperation;
+  auto source = makeObject<AsyncOperation>();
   source->setState(IAsyncOperation::kStarted);
-  source->retain();
   Promise chained = Promise(source).then(nullptr);
-  auto* context = new Probe(1);
+  auto context = makeObject<Probe>(1);
   source->setContext(context->asUnknown());
   EXPECT_EQ(chained->getContext(), nullptr);
   chained->cancel();
   EXPECT_EQ(source->getState(), IAsyncOperation::kCancelled);
   EXPECT_EQ(chained->getState(), IAsyncOperation::kCancelled);
-  source->release();
-  context->release();
 }
 
 TEST(AsyncOperation, ContextFallsBackToAChainedOperation) {
-  auto* source = new AsyncOperation;
+  auto source = makeObject<AsyncOperation>();
   Promise p(source);
-  source->retain();
   Promise chained = p.then(nullptr);
-  auto* context = new Probe(1);
+  auto context = makeObject<Probe>(1);
   chained->setContext(context->asUnknown());
   EXPECT_EQ(source->getContext(), context->asUnknown());
   source->cancel();
-  source->release();
-  context->release();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/attributes/unqueuedvalue.h"
 #include "core/containers/containerclasses.h"
 #include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "testobjects.h"
 
@@ -33,15 +34,9 @@ class ForeignList : public Unknown, public IAttributeList {
   Attributes& inner() { return *inner_; }
 
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == IAttributeList::iid) {
-      retain();
-      *out = static_cast<IAttributeList*>(this);
-      return kResultOk;
-    }
-    return Unknown::queryInterface(iid, out);
+    return provideInterface<IAttributeList>(this, iid, out) ? kResultOk : Unknown::queryInterface(iid, out);
   }
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
   tresult createInstance(const UID& c, const UID& i, void** out) override { return inner_->createInstance(c, i, out); }
   bool isEmpty() const override { return inner_->isEmpty(); }
   int32_t countAttributes() const override { return inner_->countAttributes(); }
@@ -149,24 +144,23 @@ TEST(Attributes, UnqueuedObjectsCarryTheQueuesReference) {
   Probe weak(2);
   ASSERT_TRUE(list.queueObject("q", &weak, Attributes::kNone));
   // Shared: the queue retained it; the holder releases it when dropped.
-  auto* shared = new Probe(3);
-  ASSERT_TRUE(list.queueObject("q", shared, Attributes::kShare));
+  auto shared = makeObject<Probe>(3);
+  ASSERT_TRUE(list.queueObject("q", shared.get(), Attributes::kShare));
   list.queueAttribute("q", Variant("text"), 0);
 
-  IObject* first = list.unqueueReference("q");
-  ASSERT_EQ(unknownCast<Probe>(first), adopted);
+  ObjectReference<IObject> first = list.unqueueReference("q");
+  ASSERT_EQ(unknownCast<Probe>(first.get()), adopted);
   EXPECT_EQ(adopted->getRetainCount(), 1);
-  first->release();
+  first.release();
   EXPECT_EQ(Probe::destroyed, 1);
 
   {
     UnqueuedValue second;
     ASSERT_TRUE(list.unqueueAttribute("q", second));
     EXPECT_EQ(weak.getRetainCount(), 2);
-    IUnknown* taken = second.takeObject();
-    EXPECT_EQ(unknownCast<Probe>(taken), &weak);
+    ObjectReference<IUnknown> taken = second.takeObject();
+    EXPECT_EQ(unknownCast<Probe>(taken.get()), &weak);
     EXPECT_TRUE(second.getValue().isEmpty());
-    taken->release();
   }
   EXPECT_EQ(weak.getRetainCount(), 1);
   {
@@ -175,7 +169,7 @@ TEST(Attributes, UnqueuedObjectsCarryTheQueuesReference) {
     EXPECT_EQ(shared->getRetainCount(), 2);
   }  // not taken: released by the holder
   EXPECT_EQ(shared->getRetainCount(), 1);
-  shared->release();
+  shared.release();
 
   EXPECT_EQ(list.unqueueReference("q"), nullptr);  // a text is consumed, no object
   EXPECT_EQ(list.getQueue("q")->count(), 0);
@@ -183,30 +177,29 @@ TEST(Attributes, UnqueuedObjectsCarryTheQueuesReference) {
 
 TEST(Attributes, ValueFlagsDecideOwnership) {
   Probe::destroyed = 0;
-  auto* p = new Probe(1);
+  auto p = makeObject<Probe>(1);
   {
     Attributes list;
-    list.setObject("weak", static_cast<IObject*>(p), Attributes::kNone);
+    list.setObject("weak", static_cast<IObject*>(p.get()), Attributes::kNone);
     EXPECT_EQ(p->getRetainCount(), 1);
-    list.setObject("shared", static_cast<IObject*>(p), Attributes::kShare);
+    list.setObject("shared", static_cast<IObject*>(p.get()), Attributes::kShare);
     EXPECT_EQ(p->getRetainCount(), 2);
-    list.setObject("clone", static_cast<IObject*>(p), Attributes::kClone);
+    list.setObject("clone", static_cast<IObject*>(p.get()), Attributes::kClone);
     EXPECT_EQ(p->getRetainCount(), 2);
     IObject* clone = list.getObject("clone");
     EXPECT_NE(unknownCast<Probe>(clone), p);
     EXPECT_EQ(unknownCast<Probe>(clone)->key, 1);
     p->retain();
-    list.setObject("adopted", static_cast<IObject*>(p), Attributes::kAdopt);
+    list.setObject("adopted", static_cast<IObject*>(p.get()), Attributes::kAdopt);
     EXPECT_EQ(p->getRetainCount(), 3);
   }
   EXPECT_EQ(p->getRetainCount(), 1);
   EXPECT_EQ(Probe::destroyed, 1);  // the clone
-  p->release();
 }
 
 TEST(Attributes, CloneIsDeepForOwnedValuesAndKeepsWeakReferences) {
   Probe outside(1);
-  auto* list = new Attributes;
+  auto list = makeObject<Attributes>();
   auto* nested = new Attributes;
   nested->setInt("n", 1);
   list->setObject("nested", static_cast<IObject*>(nested), Attributes::kAdopt);
@@ -229,13 +222,13 @@ TEST(Attributes, CloneIsDeepForOwnedValuesAndKeepsWeakReferences) {
   EXPECT_EQ(c.getValue().asInt(), 1);
   EXPECT_EQ(copy->getQueue("queue")->count(), 1);
 
-  list->release();
+  list.release();
   EXPECT_EQ(copy->getAttributes("nested")->getInt64("n"), 1);
   copy->release();
 }
 
 TEST(Attributes, CopyFromAForeignListCopiesNestedListsAndAddFromShares) {
-  auto* foreign = new ForeignList;
+  auto foreign = makeObject<ForeignList>();
   auto* sub = new Attributes;
   sub->setInt("deep", 1);
   foreign->inner().setObject("sub", static_cast<IObject*>(sub), Attributes::kAdopt);
@@ -243,7 +236,7 @@ TEST(Attributes, CopyFromAForeignListCopiesNestedListsAndAddFromShares) {
 
   Attributes copied;
   copied.setInt("old", 0);
-  copied.copyFrom(foreign);
+  copied.copyFrom(foreign.get());
   EXPECT_EQ(namesOf(copied), (std::vector<std::string>{"sub", "plain"}));
   ASSERT_NE(copied.getAttributes("sub"), nullptr);
   EXPECT_NE(copied.getAttributes("sub"), sub);
@@ -251,11 +244,11 @@ TEST(Attributes, CopyFromAForeignListCopiesNestedListsAndAddFromShares) {
 
   Attributes added;
   added.setInt("old", 0);
-  added.addFrom(foreign, nullptr);
+  added.addFrom(foreign.get(), nullptr);
   EXPECT_EQ(namesOf(added), (std::vector<std::string>{"old", "sub", "plain"}));
   EXPECT_EQ(added.getAttributes("sub"), sub);
 
-  foreign->release();
+  foreign.release();
   EXPECT_EQ(added.getAttributes("sub")->getInt64("deep"), 1);  // shared, still alive
   copied.copyFrom(&copied);                                    // onto itself: nothing changes
   EXPECT_EQ(copied.countAttributes(), 2);
@@ -265,10 +258,10 @@ TEST(Attributes, AddFromWithAFilter) {
   Attributes source;
   for (const char* n : {"a", "b", "c", "d"}) source.setInt(n, 1);
   AttributeFilter::Entry names[] = {{CString("a"), 0}, {CString("b"), 0}};
-  auto* filter = new AttributeFilter;
+  auto filter = makeObject<AttributeFilter>();
   filter->setNames(names, 2, false);
   Attributes only;
-  only.addFrom(&source, filter);
+  only.addFrom(&source, filter.get());
   EXPECT_EQ(namesOf(only), (std::vector<std::string>{"a", "b"}));
 
   auto* excluding = static_cast<AttributeFilter*>(filter->clone());
@@ -279,7 +272,6 @@ TEST(Attributes, AddFromWithAFilter) {
   AttributeFilter empty;
   EXPECT_FALSE(empty.matches("a"));
   excluding->release();
-  filter->release();
 }
 
 TEST(Attributes, MakeValidNameReplacesAllButLettersAndDigits) {
@@ -349,10 +341,9 @@ TEST(Attributes, CreatedByName) {
   ContainerClasses::registerClasses(registry);
   for (const char* name : {"Attributes", "AttributeQueue", "Attribute", "PersistentAttributes", "ObjectArray",
                            "ObjectList", "ObjectStack", "ObjectHashTable"}) {
-    Object* o = registry.createObject(name);
+    ObjectReference<Object> o = registry.createObject(name);
     ASSERT_NE(o, nullptr) << name;
     EXPECT_STREQ(o->getClassInfo()->getName(), name);
-    o->release();
   }
   EXPECT_EQ(registry.findClass("AttributeFilter"), nullptr);
 }

@@ -4,6 +4,7 @@
 #include "core/boxed/boxedpoint.h"
 #include "core/boxed/boxedrect.h"
 #include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
 #include "core/values/rect.h"
@@ -59,34 +60,31 @@ TEST(Rect, IntersectKeepsTheSharedPart) {
 }
 
 TEST(BoxedRect, PointInside) {
-  Boxed::Rect* rect = new Boxed::Rect(Rect{0, 0, 10, 10});
-  Boxed::Rect* thin = new Boxed::Rect(Rect{5, 5, 5, 10});
+  auto rect = makeObject<Boxed::Rect>(Rect{0, 0, 10, 10});
+  auto thin = makeObject<Boxed::Rect>(Rect{5, 5, 5, 10});
   struct Case {
     Point p;
     int inside;
   } cases[] = {{{0, 0}, 1}, {{9, 9}, 1}, {{10, 5}, 0}, {{5, 10}, 0}, {{-1, 0}, 0}};
   for (const Case& c : cases) {
-    Boxed::Point* point = new Boxed::Point(c.p);
+    auto point = makeObject<Boxed::Point>(c.p);
     Variant result;
     EXPECT_TRUE(invoke(*rect, "pointInside", objectArg(*point), result));
     EXPECT_EQ(result.asInt(), c.inside) << c.p.x << "," << c.p.y;
     EXPECT_TRUE(invoke(*thin, "pointInside", objectArg(*point), result));
     EXPECT_EQ(result.asInt(), 0);
-    point->release();
   }
   Variant result(7);
   EXPECT_TRUE(invoke(*rect, "pointInside", Variant(3), result));  // not a point: 0, handled
   EXPECT_EQ(result.asInt(), 0);
   EXPECT_TRUE(invoke(*rect, "pointInside", objectArg(*thin), result));
   EXPECT_EQ(result.asInt(), 0);
-  rect->release();
-  thin->release();
 }
 
 TEST(BoxedGeometry, EqualsMethod) {
-  Boxed::Point* a = new Boxed::Point(Point{3, 4});
-  Boxed::Point* b = new Boxed::Point(Point{3, 4});
-  Boxed::Rect* rect = new Boxed::Rect(Rect{3, 4, 3, 4});
+  auto a = makeObject<Boxed::Point>(Point{3, 4});
+  auto b = makeObject<Boxed::Point>(Point{3, 4});
+  auto rect = makeObject<Boxed::Rect>(Rect{3, 4, 3, 4});
   Variant result;
   EXPECT_TRUE(invoke(*a, "equals", objectArg(*b), result));
   EXPECT_EQ(result.asInt(), 1);
@@ -104,13 +102,12 @@ TEST(BoxedGeometry, EqualsMethod) {
   EXPECT_TRUE(invoke(*rect, "equals", Variant(3), result));  // a rect answers 0 and handles it
   EXPECT_EQ(result.asInt(), 0);
   EXPECT_FALSE(invoke(*rect, "nothing", Variant(), result));
-  a->release();
-  b->release();
-  rect->release();
+  a.release();
+  b.release();
 }
 
 TEST(BoxedRect, CloneMethodGivesAnIndependentCopy) {
-  Boxed::Rect* rect = new Boxed::Rect(Rect{1, 2, 3, 4});
+  auto rect = makeObject<Boxed::Rect>(Rect{1, 2, 3, 4});
   Variant result;
   ASSERT_TRUE(invoke(*rect, "clone", Variant(), result));
   Boxed::Rect* copy = unknownCast<Boxed::Rect>(result.asObject());
@@ -122,11 +119,10 @@ TEST(BoxedRect, CloneMethodGivesAnIndependentCopy) {
   EXPECT_TRUE(copy->setProperty(CString("left"), Variant(0)));
   EXPECT_EQ(rect->getRect().left, 1);
   EXPECT_FALSE(copy->equals(*rect));
-  rect->release();
 }
 
 TEST(BoxedGeometry, PropertiesConvertLikeAsInt) {
-  Boxed::Point* p = new Boxed::Point;
+  auto p = makeObject<Boxed::Point>();
   EXPECT_TRUE(p->setProperty(CString("x"), Variant(-2.7)));
   EXPECT_TRUE(p->setProperty(CString("y"), Variant("12")));
   Variant v;
@@ -138,18 +134,16 @@ TEST(BoxedGeometry, PropertiesConvertLikeAsInt) {
   EXPECT_FALSE(p->setProperty(CString("z"), Variant(1)));
   EXPECT_FALSE(p->getProperty(v, CString("X")));
 
-  Boxed::Rect* r = new Boxed::Rect;
+  auto r = makeObject<Boxed::Rect>();
   const char* edges[] = {"left", "top", "right", "bottom"};
   for (int i = 0; i < 4; i++) EXPECT_TRUE(r->setProperty(CString(edges[i]), Variant(int64_t(i + 1))));
   EXPECT_EQ(r->getRect(), (Rect{1, 2, 3, 4}));
   EXPECT_TRUE(r->getProperty(v, CString("bottom")));
   EXPECT_EQ(v.asInt(), 4);
-  p->release();
-  r->release();
 }
 
 TEST(BoxedMouseEvent, MouseLocIsOneCachedPointResetOnEveryRead) {
-  Boxed::MouseEvent* event = new Boxed::MouseEvent(MouseEvent(1, Point{5, 6}, 0xFFFFFFFFu));
+  auto event = makeObject<Boxed::MouseEvent>(MouseEvent(1, Point{5, 6}, 0xFFFFFFFFu));
   Variant first, second;
   ASSERT_TRUE(event->getProperty(first, CString("mouseLoc")));
   Boxed::Point* point = unknownCast<Boxed::Point>(first.asObject());
@@ -167,12 +161,12 @@ TEST(BoxedMouseEvent, MouseLocIsOneCachedPointResetOnEveryRead) {
   EXPECT_FALSE(event->getProperty(modifier, CString("where")));
   Variant result;
   EXPECT_FALSE(invoke(*event, "mouseLoc", Variant(), result));
-  event->release();  // the variants still hold the point
+  event.release();  // the variants still hold the point
   EXPECT_EQ(point->getPoint(), (Point{5, 6}));
 }
 
 TEST(BoxedMouseEvent, ACloneHasAPointOfItsOwn) {
-  Boxed::MouseEvent* event = new Boxed::MouseEvent(MouseEvent(2, Point{1, 2}, 8));
+  auto event = makeObject<Boxed::MouseEvent>(MouseEvent(2, Point{1, 2}, 8));
   Variant original;
   ASSERT_TRUE(event->getProperty(original, CString("mouseLoc")));
   Object* clone = event->clone();
@@ -183,27 +177,25 @@ TEST(BoxedMouseEvent, ACloneHasAPointOfItsOwn) {
   EXPECT_EQ(unknownCast<Boxed::Point>(original.asObject())->getPoint(), (Point{1, 2}));
   EXPECT_EQ(static_cast<Boxed::MouseEvent*>(clone)->getEvent().eventType, 2);
   clone->release();
-  event->release();
 }
 
 TEST(BoxedGeometry, CreatedByNameAsRegistered) {
   ClassRegistry& registry = ClassRegistry::instance();
-  Object* point = registry.createObject("Point");
+  ObjectReference<Object> point = registry.createObject("Point");
   ASSERT_NE(point, nullptr);
   EXPECT_TRUE(point->isClass(&Boxed::Point::kClassInfo));
   EXPECT_EQ(registry.findClass("Boxed::Point"), nullptr);
-  Object* rect = registry.createObject("Rect");
+  ObjectReference<Object> rect = registry.createObject("Rect");
   ASSERT_NE(rect, nullptr);
-  EXPECT_EQ(static_cast<Boxed::Rect*>(rect)->getRect(), Rect{});
-  Object* event = registry.createObject("Boxed::MouseEvent");
+  EXPECT_EQ(static_cast<Boxed::Rect*>(rect.get())->getRect(), Rect{});
+  ObjectReference<Object> event = registry.createObject("Boxed::MouseEvent");
   ASSERT_NE(event, nullptr);
   Variant v;
   event->getProperty(v, CString("mouseLoc"));
   EXPECT_EQ(unknownCast<Boxed::Point>(v.asObject())->getPoint(), Point{});
   v.clear();
-  point->release();
-  rect->release();
-  event->release();
+  point.release();
+  rect.release();
 }
 
 }  // namespace

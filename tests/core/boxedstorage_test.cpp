@@ -12,6 +12,7 @@
 #include "core/boxed/boxedstring.h"
 #include "core/boxed/boxeduid.h"
 #include "core/boxed/boxedvariant.h"
+#include "core/object/objectreference.h"
 #include "core/storage/storage.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
@@ -27,20 +28,19 @@ std::string text(const String& s) {
 
 // A list and a storage over it, as an object's save and load see them.
 struct Stored {
-  Attributes* list = new Attributes;
+  ObjectReference<Attributes> list = makeObject<Attributes>();
   Storage storage{*list};
-  ~Stored() { list->release(); }
   std::string string(const char* name) const { return text(list->getString(CString(name))); }
 };
 
 constexpr UID kSome{0x12345678, 0x9ABC, 0xDEF0, 1, 2, 3, 4, 5, 6, 7, 8};
 
 TEST(BoxedStorage, UIDRoundTripAndDamagedText) {
-  Boxed::UID* box = new Boxed::UID(kSome);
+  auto box = makeObject<Boxed::UID>(kSome);
   Stored stored;
   ASSERT_TRUE(box->save(stored.storage));
   EXPECT_EQ(stored.string("uid"), "{12345678-9ABC-DEF0-0102-030405060708}");
-  Boxed::UID* back = new Boxed::UID;
+  auto back = makeObject<Boxed::UID>();
   ASSERT_TRUE(back->load(stored.storage));
   EXPECT_TRUE(back->equals(*box));
 
@@ -50,31 +50,27 @@ TEST(BoxedStorage, UIDRoundTripAndDamagedText) {
   Stored empty;
   EXPECT_FALSE(back->load(empty.storage));
   EXPECT_EQ(back->getUID(), kSome);
-  box->release();
-  back->release();
 }
 
 TEST(BoxedStorage, StringRoundTripAndMissingText) {
-  Boxed::String* box = new Boxed::String(String("hello"));
+  auto box = makeObject<Boxed::String>(String("hello"));
   Stored stored;
   ASSERT_TRUE(box->save(stored.storage));
   EXPECT_EQ(stored.string("text"), "hello");
-  Boxed::String* back = new Boxed::String(String("old"));
+  auto back = makeObject<Boxed::String>(String("old"));
   ASSERT_TRUE(back->load(stored.storage));
   EXPECT_EQ(text(back->getText()), "hello");
   Stored empty;
   ASSERT_TRUE(back->load(empty.storage));
   EXPECT_TRUE(back->getText().isEmpty());
-  box->release();
-  back->release();
 }
 
 TEST(BoxedStorage, DateTimeUsesThePortableText) {
-  Boxed::DateTime* box = new Boxed::DateTime(DateTime{2021, 3, 7, 9, 5, 0, 42});
+  auto box = makeObject<Boxed::DateTime>(DateTime{2021, 3, 7, 9, 5, 0, 42});
   Stored stored;
   ASSERT_TRUE(box->save(stored.storage));
   EXPECT_EQ(stored.string("time"), "2021/03/07 09:05:00.042");
-  Boxed::DateTime* back = new Boxed::DateTime;
+  auto back = makeObject<Boxed::DateTime>();
   ASSERT_TRUE(back->load(stored.storage));
   EXPECT_EQ(back->getDateTime(), (DateTime{2021, 3, 7, 9, 5, 0, 42}));
 
@@ -88,18 +84,16 @@ TEST(BoxedStorage, DateTimeUsesThePortableText) {
 
   stored.list->setString(CString("time"), String("next tuesday"));
   EXPECT_FALSE(back->load(stored.storage));
-  box->release();
-  back->release();
 }
 
 TEST(BoxedStorage, VariantValuesSurviveTheRoundTrip) {
-  Boxed::UID* uid = new Boxed::UID(kSome);
+  auto uid = makeObject<Boxed::UID>(kSome);
   Variant objectValue;
-  objectValue.setObject(static_cast<IObject*>(uid));
+  objectValue.setObject(static_cast<IObject*>(uid.get()));
   const Variant values[] = {Variant(int64_t(-7)), Variant(2.5), Variant("text"), objectValue, Variant()};
   for (const Variant& value : values) {
-    Boxed::Variant* box = new Boxed::Variant(value);
-    Boxed::Variant* back = new Boxed::Variant;
+    auto box = makeObject<Boxed::Variant>(value);
+    auto back = makeObject<Boxed::Variant>();
     {
       Stored stored;
       ASSERT_TRUE(box->save(stored.storage));
@@ -109,33 +103,27 @@ TEST(BoxedStorage, VariantValuesSurviveTheRoundTrip) {
     back->getValue(loaded);
     EXPECT_EQ(loaded.getType(), value.getType());
     EXPECT_TRUE(back->equals(*box));
-    box->release();
-    back->release();
   }
-  uid->release();
+  uid.release();
 
   // What older files hold (nothing) loads as the value the box already had.
-  Boxed::Variant* box = new Boxed::Variant(Variant(3));
+  auto box = makeObject<Boxed::Variant>(Variant(3));
   Stored empty;
   EXPECT_TRUE(box->load(empty.storage));
   EXPECT_EQ(box->getVariant().asInt(), 3);
-  box->release();
 }
 
 TEST(BoxedStorage, VariantSurvivesStoreAndRestore) {
-  Boxed::Variant* box = new Boxed::Variant(Variant("kept"));
-  Attributes* list = new Attributes;
-  ASSERT_TRUE(list->storeObject(CString("entry"), box, false));
-  Boxed::Variant* back = new Boxed::Variant;
-  ASSERT_TRUE(list->restoreObject(CString("entry"), back));
+  auto box = makeObject<Boxed::Variant>(Variant("kept"));
+  auto list = makeObject<Attributes>();
+  ASSERT_TRUE(list->storeObject(CString("entry"), box.get(), false));
+  auto back = makeObject<Boxed::Variant>();
+  ASSERT_TRUE(list->restoreObject(CString("entry"), back.get()));
   EXPECT_EQ(text(back->getVariant().asString()), "kept");
-  list->release();
-  box->release();
-  back->release();
 }
 
 TEST(BoxedStorage, PointAndRectAsIntegers) {
-  Boxed::Rect* rect = new Boxed::Rect(Rect{-1, 2, 30, 40});
+  auto rect = makeObject<Boxed::Rect>(Rect{-1, 2, 30, 40});
   Stored stored;
   ASSERT_TRUE(rect->save(stored.storage));
   const char* keys[] = {"left", "top", "right", "bottom"};
@@ -145,11 +133,11 @@ TEST(BoxedStorage, PointAndRectAsIntegers) {
     ASSERT_TRUE(stored.list->getAttributeName(name, i));
     EXPECT_STREQ(name.str(), keys[i]);
   }
-  Boxed::Rect* back = new Boxed::Rect;
+  auto back = makeObject<Boxed::Rect>();
   ASSERT_TRUE(back->load(stored.storage));
   EXPECT_TRUE(back->equals(*rect));
 
-  Boxed::Point* point = new Boxed::Point(Point{5, -6});
+  auto point = makeObject<Boxed::Point>(Point{5, -6});
   Stored p;
   ASSERT_TRUE(point->save(p.storage));
   EXPECT_EQ(p.list->getInt64(CString("x")), 5);
@@ -159,29 +147,26 @@ TEST(BoxedStorage, PointAndRectAsIntegers) {
   Stored partial;
   partial.list->setAttribute(CString("x"), Variant(2.9), 0);
   partial.list->setInt64(CString("y"), int64_t(0x100000005));
-  Boxed::Point* loaded = new Boxed::Point(Point{9, 9});
+  auto loaded = makeObject<Boxed::Point>(Point{9, 9});
   ASSERT_TRUE(loaded->load(partial.storage));
   EXPECT_EQ(loaded->getPoint(), (Point{2, 5}));
   Stored none;
   ASSERT_TRUE(back->load(none.storage));
   EXPECT_EQ(back->getRect(), Rect{});
-  rect->release();
-  back->release();
-  point->release();
-  loaded->release();
+  rect.release();
+  back.release();
+  point.release();
 }
 
 TEST(BoxedStorage, FormatterAndMouseEventStoreNothing) {
-  Boxed::Formatter* formatter = new Boxed::Formatter;
-  Boxed::MouseEvent* event = new Boxed::MouseEvent;
+  auto formatter = makeObject<Boxed::Formatter>();
+  auto event = makeObject<Boxed::MouseEvent>();
   Stored stored;
   EXPECT_TRUE(formatter->save(stored.storage));
   EXPECT_TRUE(event->save(stored.storage));
   EXPECT_TRUE(stored.list->isEmpty());
   EXPECT_TRUE(formatter->load(stored.storage));
   EXPECT_TRUE(event->load(stored.storage));
-  formatter->release();
-  event->release();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/boxed/boxedvariant.h"
 #include "core/formatters/formatterfactory.h"
 #include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
@@ -33,23 +34,11 @@ Variant objectArg(Object& o) {
   return v;
 }
 
-// Releases a created object at the end of a test.
-template <class T>
-struct Ref {
-  explicit Ref(T* p) : p(p) {}
-  ~Ref() {
-    if (p) p->release();
-  }
-  T* operator->() const { return p; }
-  T& operator*() const { return *p; }
-  T* p;
-};
-
 constexpr UID kSome{0x12345678, 0x9ABC, 0xDEF0, 1, 2, 3, 4, 5, 6, 7, 8};
 
 TEST(BoxedUID, EqualsMethodWithObjectsAndTexts) {
-  Ref<Boxed::UID> box(static_cast<Boxed::UID*>(ClassRegistry::instance().createObject("UID")));
-  ASSERT_NE(box.p, nullptr);
+  auto box = staticReferenceCast<Boxed::UID>(ClassRegistry::instance().createObject("UID"));
+  ASSERT_NE(box.get(), nullptr);
   EXPECT_TRUE(box->getUID().isNull());
 
   Variant result;
@@ -59,8 +48,8 @@ TEST(BoxedUID, EqualsMethodWithObjectsAndTexts) {
   EXPECT_TRUE(invoke(*box, "equals", Variant("not a uid"), result));
   EXPECT_EQ(result.asInt(), 0);
 
-  Ref<Boxed::UID> same(new Boxed::UID(kSome));
-  Ref<Boxed::UID> other(new Boxed::UID(kSome));
+  auto same = makeObject<Boxed::UID>(kSome);
+  auto other = makeObject<Boxed::UID>(kSome);
   EXPECT_TRUE(invoke(*same, "equals", objectArg(*other), result));
   EXPECT_EQ(result.asInt(), 1);
   EXPECT_TRUE(invoke(*box, "equals", objectArg(*other), result));
@@ -78,29 +67,28 @@ TEST(BoxedUID, EqualsMethodWithObjectsAndTexts) {
 }
 
 TEST(BoxedUID, TextHashAndInterface) {
-  Ref<Boxed::UID> box(new Boxed::UID(kSome));
+  auto box = makeObject<Boxed::UID>(kSome);
   String s;
   EXPECT_TRUE(box->toString(s));
   EXPECT_EQ(text(s), "{12345678-9ABC-DEF0-0102-030405060708}");
   EXPECT_EQ(box->hash(0), 0);
-  Ref<Boxed::UID> same(new Boxed::UID(kSome));
+  auto same = makeObject<Boxed::UID>(kSome);
   EXPECT_EQ(box->hash(101), same->hash(101));
   EXPECT_GE(box->hash(101), 0);
   EXPECT_LT(box->hash(101), 101);
 
-  IBoxedUID* access = queryInterfaceOf<IBoxedUID>(box->asUnknown());
+  auto access = queryReference<IBoxedUID>(box->asUnknown());
   ASSERT_NE(access, nullptr);
   access->setValue(UID());
   UID out = kSome;
   access->getValue(out);
   EXPECT_TRUE(out.isNull());
-  access->release();
 }
 
 TEST(BoxedVariant, EqualityAndOrder) {
-  Ref<Boxed::Variant> two(new Boxed::Variant(Variant(2)));
-  Ref<Boxed::Variant> ten(new Boxed::Variant(Variant(10)));
-  Ref<Boxed::Variant> twoAsDouble(new Boxed::Variant(Variant(2.0)));
+  auto two = makeObject<Boxed::Variant>(Variant(2));
+  auto ten = makeObject<Boxed::Variant>(Variant(10));
+  auto twoAsDouble = makeObject<Boxed::Variant>(Variant(2.0));
   EXPECT_EQ(two->compare(*ten), -1);
   EXPECT_EQ(ten->compare(*two), 1);
   EXPECT_EQ(two->compare(*twoAsDouble), 0);
@@ -108,35 +96,35 @@ TEST(BoxedVariant, EqualityAndOrder) {
   EXPECT_FALSE(two->equals(*ten));
 
   // Object values compare through the objects' own equals.
-  Ref<Boxed::UID> a(new Boxed::UID(kSome));
-  Ref<Boxed::UID> b(new Boxed::UID(kSome));
-  Ref<Boxed::Variant> holdsA(new Boxed::Variant(objectArg(*a)));
-  Ref<Boxed::Variant> holdsB(new Boxed::Variant(objectArg(*b)));
+  auto a = makeObject<Boxed::UID>(kSome);
+  auto b = makeObject<Boxed::UID>(kSome);
+  auto holdsA = makeObject<Boxed::Variant>(objectArg(*a));
+  auto holdsB = makeObject<Boxed::Variant>(objectArg(*b));
   EXPECT_TRUE(holdsA->equals(*holdsB));
 
   // Against another class: identity and address order.
-  Ref<Boxed::String> s(new Boxed::String);
+  auto s = makeObject<Boxed::String>();
   EXPECT_FALSE(two->equals(*s));
   EXPECT_NE(two->compare(*s), 0);  // address order
   EXPECT_EQ(two->compare(*two), 0);
 }
 
 TEST(BoxedVariant, TextFormsAndTitles) {
-  Ref<Boxed::Variant> number(new Boxed::Variant(Variant(7)));
+  auto number = makeObject<Boxed::Variant>(Variant(7));
   String s;
   EXPECT_TRUE(number->toString(s));
   EXPECT_EQ(text(s), "7");
 
-  Ref<Boxed::UID> uid(new Boxed::UID(kSome));
-  Ref<Boxed::Variant> holdsUid(new Boxed::Variant(objectArg(*uid)));
+  auto uid = makeObject<Boxed::UID>(kSome);
+  auto holdsUid = makeObject<Boxed::Variant>(objectArg(*uid));
   EXPECT_TRUE(holdsUid->toString(s));
   EXPECT_EQ(text(s), "{12345678-9ABC-DEF0-0102-030405060708}");
 
-  Ref<Boxed::VariantWithTitle> titled(new Boxed::VariantWithTitle(Variant(3), String("Three")));
+  auto titled = makeObject<Boxed::VariantWithTitle>(Variant(3), String("Three"));
   EXPECT_TRUE(titled->toString(s));
   EXPECT_EQ(text(s), "Three");
   EXPECT_TRUE(titled->isClass(&Boxed::Variant::kClassInfo));
-  Ref<Object> clone(titled->clone());
+  auto clone = adoptReference<Object>(titled->clone());
   EXPECT_TRUE(clone->isClass(&Boxed::Variant::kClassInfo));
   EXPECT_TRUE(clone->toString(s));
   EXPECT_EQ(text(s), "3");
@@ -144,38 +132,38 @@ TEST(BoxedVariant, TextFormsAndTitles) {
 }
 
 TEST(BoxedVariant, OwnershipOfTheHeldValue) {
-  Ref<Boxed::UID> uid(new Boxed::UID(kSome));
+  auto uid = makeObject<Boxed::UID>(kSome);
   Variant owned;
-  owned.setObject(static_cast<IObject*>(uid.p));
+  owned.setObject(static_cast<IObject*>(uid.get()));
   owned.share();
   int32_t before = uid->getRetainCount();
   {
-    Ref<Boxed::Variant> box(new Boxed::Variant(owned));
+    auto box = makeObject<Boxed::Variant>(owned);
     EXPECT_EQ(uid->getRetainCount(), before + 1);
-    Ref<Object> copy(box->clone());
+    auto copy = adoptReference<Object>(box->clone());
     EXPECT_EQ(uid->getRetainCount(), before + 2);
 
-    IBoxedVariant* access = queryInterfaceOf<IBoxedVariant>(box->asUnknown());
+    auto access = queryReference<IBoxedVariant>(box->asUnknown());
     ASSERT_NE(access, nullptr);
     Variant out;
     access->getValue(out);
     EXPECT_EQ(out.asObject(), owned.asObject());
     access->setValue(Variant(5));
-    access->release();
+    access.release();
     EXPECT_EQ(uid->getRetainCount(), before + 2);
   }
   EXPECT_EQ(uid->getRetainCount(), before);
 }
 
 TEST(BoxedString, EqualsTextsAndVariantTexts) {
-  Ref<Boxed::String> empty(new Boxed::String);
-  Ref<Boxed::String> seven(new Boxed::String(String("7")));
-  Ref<Boxed::Variant> integer(new Boxed::Variant(Variant(7)));
-  Ref<Boxed::Variant> textSeven(new Boxed::Variant(Variant("7")));
+  auto empty = makeObject<Boxed::String>();
+  auto seven = makeObject<Boxed::String>(String("7"));
+  auto integer = makeObject<Boxed::Variant>(Variant(7));
+  auto textSeven = makeObject<Boxed::Variant>(Variant("7"));
   EXPECT_TRUE(empty->equals(*integer));  // an integer's text value is empty
   EXPECT_FALSE(seven->equals(*integer));
   EXPECT_TRUE(seven->equals(*textSeven));
-  Ref<Boxed::String> alsoSeven(new Boxed::String(String("7")));
+  auto alsoSeven = makeObject<Boxed::String>(String("7"));
   EXPECT_TRUE(seven->equals(*alsoSeven));
   EXPECT_EQ(seven->compare(*empty), 1);
   EXPECT_EQ(empty->compare(*seven), -1);
@@ -187,8 +175,8 @@ TEST(BoxedString, EqualsTextsAndVariantTexts) {
 }
 
 TEST(BoxedDateTime, FactoryValueAndProperties) {
-  Ref<Object> date(ClassRegistry::instance().createObject("DateTime"));
-  ASSERT_NE(date.p, nullptr);
+  ObjectReference<Object> date = ClassRegistry::instance().createObject("DateTime");
+  ASSERT_NE(date.get(), nullptr);
   struct Case {
     const char* name;
     int value;
@@ -214,11 +202,11 @@ TEST(BoxedDateTime, FactoryValueAndProperties) {
 
 TEST(BoxedDateTime, SecondCountsCompareDates) {
   auto box = [](DateTime d) { return new Boxed::DateTime(d); };
-  Ref<Boxed::DateTime> jan31(box({2024, 1, 31, 0, 0, 0, 0}));
-  Ref<Boxed::DateTime> feb0(box({2024, 2, 0, 0, 0, 0, 0}));
-  Ref<Boxed::DateTime> feb28(box({2024, 2, 28, 0, 0, 0, 0}));
-  Ref<Boxed::DateTime> mar1(box({2024, 3, 1, 0, 0, 0, 0}));
-  Ref<Boxed::DateTime> mar1ms(box({2024, 3, 1, 0, 0, 0, 999}));
+  auto jan31 = adoptReference<Boxed::DateTime>(box({2024, 1, 31, 0, 0, 0, 0}));
+  auto feb0 = adoptReference<Boxed::DateTime>(box({2024, 2, 0, 0, 0, 0, 0}));
+  auto feb28 = adoptReference<Boxed::DateTime>(box({2024, 2, 28, 0, 0, 0, 0}));
+  auto mar1 = adoptReference<Boxed::DateTime>(box({2024, 3, 1, 0, 0, 0, 0}));
+  auto mar1ms = adoptReference<Boxed::DateTime>(box({2024, 3, 1, 0, 0, 0, 999}));
   EXPECT_TRUE(jan31->equals(*feb0));
   EXPECT_EQ(jan31->compare(*feb0), 0);
   EXPECT_EQ(Boxed::DateTime::secondCount(mar1->getDateTime()) - Boxed::DateTime::secondCount(feb28->getDateTime()),
@@ -233,8 +221,8 @@ TEST(BoxedDateTime, SecondCountsCompareDates) {
 }
 
 TEST(BoxedDateTime, TheDateTimeFormatterReadsIt) {
-  Ref<Boxed::DateTime> date(new Boxed::DateTime(DateTime{2021, 3, 7, 9, 5, 0, 42}));
-  IFormatter* f = FormatterFactory::createFormatter(CString("System.DateTime"));
+  auto date = makeObject<Boxed::DateTime>(DateTime{2021, 3, 7, 9, 5, 0, 42});
+  ObjectReference<IFormatter> f = FormatterFactory::createFormatter(CString("System.DateTime"));
   ASSERT_NE(f, nullptr);
   String s;
   EXPECT_TRUE(f->print(s, objectArg(*date)));
@@ -242,14 +230,13 @@ TEST(BoxedDateTime, TheDateTimeFormatterReadsIt) {
   date->setValue(DateTime{0, 0, 0, 23, 59, 1, 0});
   EXPECT_TRUE(f->print(s, objectArg(*date)));
   EXPECT_EQ(text(s), "23:59:01");  // no date: no blank either
-  f->release();
 }
 
 TEST(BoxedFormatter, ForwardsToItsFormatter) {
-  IFormatter* percent = FormatterFactory::createFormatter(CString("System.Percent"));
+  ObjectReference<IFormatter> percent = FormatterFactory::createFormatter(CString("System.Percent"));
   ASSERT_NE(percent, nullptr);
-  Ref<Boxed::Formatter> box(new Boxed::Formatter(percent));
-  percent->release();
+  auto box = makeObject<Boxed::Formatter>(percent.get());
+  percent.release();
   EXPECT_EQ(box->getFlags(), 1);
   EXPECT_STREQ(box->getName(), "System.Percent");
 
@@ -266,19 +253,18 @@ TEST(BoxedFormatter, ForwardsToItsFormatter) {
   EXPECT_FALSE(invoke(*box, "format", Variant(1), result));
 
   // The clone shares the formatter; the box answers IFormatter.
-  Ref<Object> clone(box->clone());
-  EXPECT_EQ(static_cast<Boxed::Formatter*>(clone.p)->getFormatter(), box->getFormatter());
-  IFormatter* asFormatter = queryInterfaceOf<IFormatter>(clone->asUnknown());
+  auto clone = adoptReference<Object>(box->clone());
+  EXPECT_EQ(static_cast<Boxed::Formatter*>(clone.get())->getFormatter(), box->getFormatter());
+  auto asFormatter = queryReference<IFormatter>(clone->asUnknown());
   ASSERT_NE(asFormatter, nullptr);
   String s;
   EXPECT_TRUE(asFormatter->print(s, Variant(0.125)));
   EXPECT_EQ(text(s), "13%");
-  asFormatter->release();
 }
 
 TEST(BoxedFormatter, WithoutFormatterAnswersFalse) {
-  Ref<Object> made(Boxed::Formatter::kClassInfo.createObject());
-  Boxed::Formatter* box = static_cast<Boxed::Formatter*>(made.p);
+  ObjectReference<Object> made = Boxed::Formatter::kClassInfo.createObject();
+  Boxed::Formatter* box = static_cast<Boxed::Formatter*>(made.get());
   EXPECT_EQ(ClassRegistry::instance().findClass("Boxed::Formatter"), nullptr);
   EXPECT_EQ(box->getFormatter(), nullptr);
   EXPECT_EQ(box->getFlags(), 0);
@@ -307,9 +293,9 @@ TEST(BoxedValues, RegisteredUnderTheirPersistentNames) {
     EXPECT_EQ(registry.findClass(c.key), c.info) << c.key;
     EXPECT_EQ(registry.findClass(c.info->getName()), nullptr) << c.key;
   }
-  Ref<Object> v(registry.createObject("Variant"));
+  ObjectReference<Object> v = registry.createObject("Variant");
   Variant value;
-  static_cast<Boxed::Variant*>(v.p)->getValue(value);
+  static_cast<Boxed::Variant*>(v.get())->getValue(value);
   EXPECT_TRUE(value.isInt());
   EXPECT_EQ(value.asInt(), 0);
 }

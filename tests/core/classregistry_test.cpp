@@ -8,6 +8,7 @@
 
 #include "core/boxed/boxedclasses.h"
 #include "core/containers/containerclasses.h"
+#include "core/object/objectreference.h"
 #include "core/object/singleton.h"
 #include "core/text/cstring.h"
 
@@ -17,7 +18,7 @@ namespace Boxed {
 class Point : public Object {
   DECLARE_CLASS(Point, Object)
 };
-DEFINE_CLASS(Point, Object, "Boxed::Point", "Point");
+DEFINE_CLASS(Point, Object, "Boxed::Point", .persistentName = "Point");
 }  // namespace Boxed
 
 class Abstract : public Object {
@@ -50,10 +51,10 @@ TEST(ClassRegistry, PersistentNameIsTheKey) {
   EXPECT_EQ(registry.findClass("point"), nullptr);
   EXPECT_EQ(registry.findClass(nullptr), nullptr);
 
-  Object* p = registry.createObject("Point");
+  ObjectReference<Object> p = registry.createObject("Point");
   ASSERT_NE(p, nullptr);
   EXPECT_TRUE(p->isClass(&Boxed::Point::kClassInfo));
-  p->release();
+  p.release();
   EXPECT_EQ(registry.createObject("Abstract"), nullptr);
   EXPECT_EQ(registry.createObject("Nothing"), nullptr);
 
@@ -70,10 +71,7 @@ TEST(ClassRegistry, PersistentNameIsTheKey) {
   // behind.
   struct Descriptions final : IPropertyCollector {
     std::vector<std::string> rows;
-    tresult queryInterface(const UID&, void** out) override {
-      *out = nullptr;
-      return kNoInterface;
-    }
+    tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
     int32_t retain() override { return 1; }
     int32_t release() override { return 1; }
     void addPropertyName(const char*) override {}
@@ -203,12 +201,12 @@ TEST(ClassRegistry, TerminatorsRunHighestFirstEqualOrdersReversed) {
 TEST(ClassRegistry, SingletonsLiveByWhenTheyWereMade) {
   std::vector<std::string> log;
   auto* registry = new ClassRegistry;
-  registry->addSingleton((new Tracked("early", &log))->asUnknown());
-  registry->keepUntilExit((new Tracked("settings", &log))->asUnknown());
-  registry->runInitializers();
-  registry->addSingleton((new Tracked("late1", &log))->asUnknown());
-  registry->addSingleton((new Tracked("late2", &log))->asUnknown());
-  registry->keepUntilExit((new Tracked("settings2", &log))->asUnknown());
+  registry->addSingleton(adoptReference((new Tracked("early", &log))->asUnknown()));
+  registry->keepUntilExit(adoptReference((new Tracked("settings", &log))->asUnknown()));
+  (void)registry->runInitializers();
+  registry->addSingleton(adoptReference((new Tracked("late1", &log))->asUnknown()));
+  registry->addSingleton(adoptReference((new Tracked("late2", &log))->asUnknown()));
+  registry->keepUntilExit(adoptReference((new Tracked("settings2", &log))->asUnknown()));
   registry->terminate();
   EXPECT_EQ(log, (std::vector<std::string>{"late2", "late1"}));
   delete registry;  // what destroyInstance does at exit
@@ -217,7 +215,7 @@ TEST(ClassRegistry, SingletonsLiveByWhenTheyWereMade) {
 
 TEST(ClassRegistry, DestroyInstanceTwiceReleasesOnce) {
   std::vector<std::string> log;
-  ClassRegistry::instance().addSingleton((new Tracked("one", &log))->asUnknown());
+  ClassRegistry::instance().addSingleton(adoptReference((new Tracked("one", &log))->asUnknown()));
   ClassRegistry::destroyInstance();
   ClassRegistry::destroyInstance();
   EXPECT_EQ(log, (std::vector<std::string>{"one"}));
@@ -239,7 +237,7 @@ int Service::made = 0;
 }  // namespace
 
 TEST(ClassRegistry, SingletonPartClearsTheInstance) {
-  ClassRegistry::instance().runInitializers();
+  (void)ClassRegistry::instance().runInitializers();
   Service& first = Service::instance();
   EXPECT_EQ(&Service::instance(), &first);
   EXPECT_EQ(Service::made, 1);

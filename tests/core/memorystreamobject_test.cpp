@@ -4,10 +4,12 @@
 
 #include <cstring>
 
+#include "core/object/objectreference.h"
+
 namespace {
 
 TEST(MemoryStreamObject, GrowsAndClampsItsPosition) {
-  auto* stream = new MemoryStreamObject;
+  auto stream = makeObject<MemoryStreamObject>();
   const char ten[] = "0123456789";
   EXPECT_EQ(stream->write(ten, 10), 10);
   EXPECT_EQ(stream->getLength(), 10);
@@ -39,13 +41,12 @@ TEST(MemoryStreamObject, GrowsAndClampsItsPosition) {
   EXPECT_EQ(stream->tell(), 0);
   EXPECT_TRUE(stream->allocate(100));
   EXPECT_EQ(stream->getLength(), 0);
-  stream->release();
 }
 
 TEST(MemoryStreamObject, OverACallersBlockNeverGrows) {
   unsigned char block[16];
   for (int i = 0; i < 16; ++i) block[i] = static_cast<unsigned char>(i);
-  auto* stream = new MemoryStreamObject(block, 16);
+  auto stream = makeObject<MemoryStreamObject>(block, 16);
   EXPECT_EQ(stream->getData(), block);
   unsigned char out[32];
   EXPECT_EQ(stream->read(out, 32), 16);
@@ -58,23 +59,21 @@ TEST(MemoryStreamObject, OverACallersBlockNeverGrows) {
   EXPECT_EQ(stream->write(four, 2), 2);  // inside the block is fine
   EXPECT_EQ(block[15], 0xAA);
   EXPECT_FALSE(stream->allocate(8));
-  stream->release();
+  stream.release();
 
-  auto* empty = new MemoryStreamObject(nullptr, 0);
+  auto empty = makeObject<MemoryStreamObject>(nullptr, 0);
   EXPECT_EQ(empty->write(four, 1), -1);
-  empty->release();
 }
 
 TEST(MemoryStreamObject, AnswersBothStreamInterfaces) {
-  auto* stream = new MemoryStreamObject;
-  IStream* general = queryInterfaceOf<IStream>(static_cast<IMemoryStream*>(stream));
-  IMemoryStream* memory = queryInterfaceOf<IMemoryStream>(static_cast<IMemoryStream*>(stream));
+  auto stream = makeObject<MemoryStreamObject>();
+  auto general = queryReference<IStream>(static_cast<IMemoryStream*>(stream.get()));
+  auto memory = queryReference<IMemoryStream>(static_cast<IMemoryStream*>(stream.get()));
   ASSERT_NE(general, nullptr);
-  EXPECT_EQ(static_cast<IStream*>(memory), general);
+  EXPECT_EQ(static_cast<IStream*>(memory.get()), general);
   EXPECT_EQ(stream->getRetainCount(), 3);
-  general->release();
-  memory->release();
-  stream->release();
+  general.release();
+  memory.release();
 }
 
 }  // namespace

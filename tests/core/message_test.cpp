@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/object/objectreference.h"
 #include "core/signals/signalsink.h"
 #include "core/signals/signalslot.h"
 #include "core/signals/signalsource.h"
@@ -12,7 +13,7 @@
 
 TEST(Message, ArgumentsAreOwned) {
   Object* o[4] = {new Object, new Object, new Object, new Object};
-  auto* first = new Message("objects");
+  auto first = makeObject<Message>("objects");
   for (Object* x : o) {
     Variant v;
     v.setObject(x->asUnknown());
@@ -21,7 +22,7 @@ TEST(Message, ArgumentsAreOwned) {
   EXPECT_EQ(o[0]->getRetainCount(), 2);
   auto* copy = static_cast<Message*>(first->clone());
   EXPECT_EQ(o[0]->getRetainCount(), 3);
-  first->release();
+  first.release();
   for (Object* x : o) x->release();  // only the copy keeps them now
   EXPECT_EQ(copy->getArgCount(), 4);
   EXPECT_EQ(copy->getArg(3).asObject(), o[3]->asUnknown());
@@ -53,23 +54,19 @@ TEST(Message, IdsAndArgumentBounds) {
   struct Foreign final : IMessage {
     CString id{"foreign"};
     Variant arg;
-    tresult queryInterface(const UID&, void** out) override {
-      *out = nullptr;
-      return kNoInterface;
-    }
+    tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
     int32_t retain() override { return 1; }
     int32_t release() override { return 1; }
     const CString& getID() const override { return id; }
     int32_t getArgCount() const override { return 12; }
     const Variant& getArg(int32_t) const override { return arg; }
   } foreign;
-  auto* o = new Object;
+  auto o = makeObject<Object>();
   foreign.arg.setObject(o->asUnknown());
   Message fromForeign(foreign);
   EXPECT_EQ(fromForeign.getArgCount(), 8);
   EXPECT_FALSE(fromForeign.getArg(0).isOwned());
   EXPECT_EQ(o->getRetainCount(), 1);
-  o->release();
 }
 
 TEST(Message, Scripting) {
@@ -117,7 +114,7 @@ class Announcer : public Object {
 TEST(SignalSlot, FilterAndDestroyed) {
   Listener listener;
   SignalSlotList slots;
-  auto* subject = new Announcer;
+  auto subject = makeObject<Announcer>();
   SignalSlot* all = slots.connect(subject->asSubject(), nullptr, &listener, &Listener::onMessage);
   SignalSlot* changedOnly = slots.connect(subject->asSubject(), "changed", &listener, &Listener::onMessage);
   EXPECT_TRUE(all->isAdvised());
@@ -126,7 +123,7 @@ TEST(SignalSlot, FilterAndDestroyed) {
   subject->signal(other);
   EXPECT_EQ(listener.seen, (std::vector<std::string>{"changed", "changed", "other"}));
   listener.seen.clear();
-  subject->release();  // "destroyed": both slots unregister and forget it
+  subject.release();  // "destroyed": both slots unregister and forget it
   EXPECT_EQ(listener.seen, (std::vector<std::string>{"destroyed"}));
   EXPECT_FALSE(all->isAdvised());
   EXPECT_EQ(all->getSubject(), nullptr);
@@ -138,8 +135,8 @@ TEST(SignalSlot, FilterAndDestroyed) {
 
 TEST(SignalSlot, DisconnectBySubject) {
   Listener listener;
-  auto* a = new Object;
-  auto* b = new Object;
+  auto a = makeObject<Object>();
+  auto b = makeObject<Object>();
   {
     SignalSlotList slots;
     slots.connect(a->asUnknown(), "x", &listener, &Listener::onMessage);
@@ -157,8 +154,6 @@ TEST(SignalSlot, DisconnectBySubject) {
   Message x("x");
   b->signal(x);
   EXPECT_EQ(listener.seen.size(), 1u);
-  a->release();
-  b->release();
 }
 
 TEST(SignalChannels, SourceReachesEnabledSinks) {
@@ -168,7 +163,7 @@ TEST(SignalChannels, SourceReachesEnabledSinks) {
       if (m.getID() == "AutoSaveSettings") ++count;
     }
   };
-  auto* counter = new Counter;
+  auto counter = makeObject<Counter>();
   SignalSource source("Orvo.Settings");
   {
     SignalSink sink("Orvo.Settings", counter->asObserver());
@@ -186,13 +181,12 @@ TEST(SignalChannels, SourceReachesEnabledSinks) {
   Message save("AutoSaveSettings");
   source.signal(save);
   EXPECT_EQ(counter->count, 1);
-  auto* posted = new Message("AutoSaveSettings");
+  auto posted = makeObject<Message>("AutoSaveSettings");
   SignalSink later("Orvo.Settings", counter->asObserver());
   later.enable(true);
-  source.deferSignal(posted);
-  posted->release();
+  source.deferSignal(posted.get());
+  posted.release();
   EXPECT_EQ(SignalHandler::instance().pump(), 1);
   EXPECT_EQ(counter->count, 2);
   later.enable(false);
-  counter->release();
 }

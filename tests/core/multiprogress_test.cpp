@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/async/progressforwarder.h"
+#include "core/object/objectreference.h"
 #include "core/text/string.h"
 
 namespace {
@@ -20,15 +21,11 @@ std::string text(const String& s) {
 class Window : public Unknown, public IProgressNotify {
  public:
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == IProgressNotify::iid || iid == ProgressForwarder::kTargetInterface) {
-      *out = static_cast<IProgressNotify*>(this);
-      retain();
-      return kResultOk;
-    }
-    return Unknown::queryInterface(iid, out);
+    return provideInterface<IProgressNotify>(this, iid, out, ProgressForwarder::kTargetInterface)
+               ? kResultOk
+               : Unknown::queryInterface(iid, out);
   }
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
 
   void setTitle(const String& t) override { log.push_back("title " + text(t)); }
   void setCancelEnabled(bool) override { log.push_back("cancel"); }
@@ -50,41 +47,35 @@ class Window : public Unknown, public IProgressNotify {
 };
 
 struct Fixture : ::testing::Test {
-  Window* window = new Window;
-  Window* detail = new Window;
-  Fixture() { window->detail = detail; }
-  ~Fixture() override {
-    window->release();
-    detail->release();
-  }
+  ObjectReference<Window> window = makeObject<Window>();
+  ObjectReference<Window> detail = makeObject<Window>();
+  Fixture() { window->detail = detail.get(); }
 };
 
 using MultiProgressTest = Fixture;
 
 TEST_F(MultiProgressTest, ThreeStepsShowTheirNumberAndTheFinishedShare) {
-  MultiProgress* progress = new MultiProgress(window);
+  auto progress = makeObject<MultiProgress>(window.get());
   progress->setStepCount(3);
   for (int i = 0; i < 3; i++) {
-    IProgressNotify* step = progress->nextStep();
+    ObjectReference<IProgressNotify> step = progress->nextStep();
     ASSERT_NE(step, nullptr);
     EXPECT_NE(step, window);
-    step->release();
   }
   EXPECT_EQ(window->texts, (std::vector<std::string>{"Step 1 of 3", "Step 2 of 3", "Step 3 of 3"}));
   ASSERT_EQ(window->values.size(), 3u);
   EXPECT_DOUBLE_EQ(window->values[0], 0.0);
   EXPECT_DOUBLE_EQ(window->values[1], 1.0 / 3);
   EXPECT_DOUBLE_EQ(window->values[2], 2.0 / 3);
-  progress->release();
 }
 
 TEST_F(MultiProgressTest, AStepReportsToTheDetailAndMovesTheOverallBar) {
-  MultiProgress* progress = new MultiProgress(window);
+  auto progress = makeObject<MultiProgress>(window.get());
   progress->setStepCount(5);
-  progress->nextStep()->release();
-  progress->nextStep()->release();
-  IProgressNotify* third = progress->nextStep();
-  progress->release();  // the step keeps its owner alive
+  (void)progress->nextStep();
+  (void)progress->nextStep();
+  ObjectReference<IProgressNotify> third = progress->nextStep();
+  progress.release();  // the step keeps its owner alive
   third->setProgress(ProgressState{0.5, 0});
   EXPECT_DOUBLE_EQ(detail->values.back(), 0.5);
   EXPECT_DOUBLE_EQ(window->values.back(), 0.5);  // 2.5 of 5
@@ -94,48 +85,42 @@ TEST_F(MultiProgressTest, AStepReportsToTheDetailAndMovesTheOverallBar) {
   EXPECT_DOUBLE_EQ(window->values.back(), 0.6);
   third->setProgress(ProgressState{-1.0, 0});
   EXPECT_DOUBLE_EQ(window->values.back(), 0.4);
-  third->release();
 }
 
 TEST_F(MultiProgressTest, IndeterminateStepShowsTheFinishedPartOnly) {
-  MultiProgress* progress = new MultiProgress(window);
+  auto progress = makeObject<MultiProgress>(window.get());
   progress->setStepCount(4);
-  progress->nextStep()->release();
-  IProgressNotify* second = progress->nextStep();
+  (void)progress->nextStep();
+  ObjectReference<IProgressNotify> second = progress->nextStep();
   second->setProgress(ProgressState{-1.0, ProgressState::kIndeterminate});
   EXPECT_DOUBLE_EQ(window->values.back(), 0.25);
   EXPECT_EQ(window->flags.back(), 0);
   EXPECT_EQ(detail->flags.back(), ProgressState::kIndeterminate);
-  second->release();
-  progress->release();
 }
 
 TEST_F(MultiProgressTest, ASingleStepReportsStraightToTheWindow) {
-  MultiProgress* progress = new MultiProgress(window);
-  IProgressNotify* first = progress->nextStep();
+  auto progress = makeObject<MultiProgress>(window.get());
+  ObjectReference<IProgressNotify> first = progress->nextStep();
   EXPECT_EQ(first, window);
   EXPECT_TRUE(window->texts.empty());
-  first->release();
+  first.release();
   progress->updateStepProgress(ProgressState{-1.0, ProgressState::kIndeterminate});
   EXPECT_EQ(window->flags.back(), ProgressState::kIndeterminate);
 
   // A second step raises the count.
-  IProgressNotify* second = progress->nextStep();
+  ObjectReference<IProgressNotify> second = progress->nextStep();
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(window->texts.back(), "Step 2 of 2");
   EXPECT_EQ(progress->getStepCount(), 2);
-  second->release();
-  progress->release();
 }
 
 TEST_F(MultiProgressTest, StepsBeyondTheCountKeepTheBarWithinRange) {
-  MultiProgress* progress = new MultiProgress(window);
+  auto progress = makeObject<MultiProgress>(window.get());
   progress->setStepCount(2);
   for (int i = 0; i < 5; i++) {
-    IProgressNotify* step = progress->nextStep();
+    ObjectReference<IProgressNotify> step = progress->nextStep();
     ASSERT_NE(step, nullptr);
     step->setProgress(ProgressState{1.0, 0});
-    step->release();
   }
   EXPECT_EQ(window->texts.back(), "Step 5 of 5");
   for (double v : window->values) {
@@ -143,32 +128,29 @@ TEST_F(MultiProgressTest, StepsBeyondTheCountKeepTheBarWithinRange) {
     EXPECT_LE(v, 1.0);
   }
   EXPECT_DOUBLE_EQ(window->values.back(), 1.0);
-  progress->release();
 }
 
 TEST_F(MultiProgressTest, WithoutDetailNotifierTheTextIsShownButNoStepNotifier) {
   window->detail = nullptr;
-  MultiProgress* progress = new MultiProgress(window);
+  auto progress = makeObject<MultiProgress>(window.get());
   progress->setStepCount(3);
   EXPECT_EQ(progress->nextStep(), nullptr);
   EXPECT_EQ(window->texts.back(), "Step 1 of 3");
   EXPECT_DOUBLE_EQ(window->values.back(), 0.0);
-  progress->release();
 }
 
 TEST(MultiProgress, WithoutParentNothingHappens) {
-  MultiProgress* progress = new MultiProgress(nullptr);
+  auto progress = makeObject<MultiProgress>(nullptr);
   progress->setStepCount(3);
   EXPECT_EQ(progress->nextStep(), nullptr);
   EXPECT_EQ(progress->getCurrentStep(), -1);
   progress->updateStepProgress(ProgressState{0.5, 0});
-  progress->release();
 }
 
 TEST_F(MultiProgressTest, StepNotifiersForwardAllButTheWindowSettings) {
-  MultiProgress* progress = new MultiProgress(window);
+  auto progress = makeObject<MultiProgress>(window.get());
   progress->setStepCount(2);
-  IProgressNotify* step = progress->nextStep();
+  ObjectReference<IProgressNotify> step = progress->nextStep();
   step->setTitle(String("t"));
   step->setCancelEnabled(true);
   step->beginProgress();
@@ -182,13 +164,11 @@ TEST_F(MultiProgressTest, StepNotifiersForwardAllButTheWindowSettings) {
 
   void* out = nullptr;
   ASSERT_EQ(step->queryInterface(ProgressForwarder::kTargetInterface, &out), kResultOk);
-  EXPECT_EQ(out, static_cast<IProgressNotify*>(detail));
+  EXPECT_EQ(out, static_cast<IProgressNotify*>(detail.get()));
   static_cast<IProgressNotify*>(out)->release();
   ASSERT_EQ(step->queryInterface(IProgressNotify::iid, &out), kResultOk);
-  EXPECT_EQ(out, step);
-  step->release();
-  step->release();
-  progress->release();
+  EXPECT_EQ(out, step.get());
+  static_cast<IProgressNotify*>(out)->release();
 }
 
 }  // namespace

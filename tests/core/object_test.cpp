@@ -29,15 +29,12 @@ class Circle : public Shape {
   Circle(const Circle& other) : Shape(other), radius(other.radius) {}
   int radius = 1;
 };
-constinit ClassInfo Circle::kClassInfo{ClassInfo::Record{.parent = &Shape::kClassInfo,
-                                                         .name = "Circle",
-                                                         .factory = ClassInfo::factoryOf<Circle>(),
-                                                         .properties = kCircleProperties}};
+DEFINE_CLASS(Circle, Shape, "Circle", .properties = kCircleProperties);
 
 class Square : public Shape {
   DECLARE_CLASS(Square, Shape)
 };
-DEFINE_CLASS(Square, Shape, "Square", nullptr);
+DEFINE_CLASS(Square, Shape, "Square");
 
 // Retains and releases itself while dying: must not be destroyed twice.
 class Clingy : public Object {
@@ -53,10 +50,7 @@ int Clingy::destructions = 0;
 
 struct Names final : IPropertyCollector {
   std::vector<std::string> names;
-  tresult queryInterface(const UID&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
   void addPropertyName(const char* name) override { names.push_back(name); }
@@ -106,8 +100,8 @@ TEST(Object, InterfaceLookup) {
 }
 
 TEST(Object, BaseOperations) {
-  auto* a = new Object;
-  auto* b = new Object;
+  auto a = makeObject<Object>();
+  auto b = makeObject<Object>();
   EXPECT_EQ(a->compare(*a), 0);
   EXPECT_EQ(a->compare(*b), -b->compare(*a));
   EXPECT_NE(a->compare(*b), 0);
@@ -126,12 +120,10 @@ TEST(Object, BaseOperations) {
   EXPECT_TRUE(copy->isClass(&Object::kClassInfo));
   EXPECT_NE(copy, a);
   copy->release();
-  a->release();
-  b->release();
 }
 
 TEST(Object, ClassTreeAndCasts) {
-  auto* c = new Circle;
+  auto c = makeObject<Circle>();
   c->radius = 5;
   EXPECT_TRUE(c->isClass(&Circle::kClassInfo));
   EXPECT_FALSE(c->isClass(&Shape::kClassInfo));
@@ -157,13 +149,12 @@ TEST(Object, ClassTreeAndCasts) {
   Names names;
   EXPECT_TRUE(c->getPropertyNames(names));
   EXPECT_EQ(names.names, (std::vector<std::string>{"radius", "area"}));
-  c->release();
+  c.release();
 
   // A non-Object and a foreign module's object give null.
   struct Foreign final : INativeObject {
     tresult queryInterface(const UID& iid, void** out) override {
-      *out = iid == INativeObject::iid ? static_cast<INativeObject*>(this) : nullptr;
-      return *out ? kResultOk : kNoInterface;
+      return lendInterface<INativeObject>(this, iid, out) ? kResultOk : noInterface(out);
     }
     int32_t retain() override { return 1; }
     int32_t release() override { return 1; }
@@ -197,15 +188,14 @@ TEST(Object, SignalChangedIsDeliveredLaterAndKeepsSubjectAlive) {
       if (m.getID() == Signals::kChanged) ++changes;
     }
   };
-  auto* watcher = new Watcher;
-  auto* subject = new Object;
+  auto watcher = makeObject<Watcher>();
+  auto subject = makeObject<Object>();
   subject->addObserver(watcher->asObserver());
   subject->signalChanged();
   EXPECT_EQ(watcher->changes, 0);
-  subject->release();  // pending "changed" keeps it alive
+  subject.release();  // pending "changed" keeps it alive
   EXPECT_EQ(SignalHandler::instance().pump(), 1);
   EXPECT_EQ(watcher->changes, 1);
-  watcher->release();
 }
 
 TEST(Object, DeferChangedUsesTheCoreMessage) {
@@ -216,32 +206,29 @@ TEST(Object, DeferChangedUsesTheCoreMessage) {
       EXPECT_NE(subject, nullptr);
     }
   };
-  auto* watcher = new Watcher;
-  auto* subject = new Object;
+  auto watcher = makeObject<Watcher>();
+  auto subject = makeObject<Object>();
   subject->addObserver(watcher->asObserver());
   EXPECT_EQ(GetSignalHandler()->deferChanged(subject->asSubject()), kResultOk);
   SignalHandler::instance().pump();
   EXPECT_EQ(watcher->seen, "changed");
-  subject->release();
-  watcher->release();
 }
 
 TEST(Object, DyingObjectLeavesNoStaleState) {
   // An observer that dies while still registered, or with posts pending, is
   // forgotten by the handler.
-  auto* subject = new Object;
+  auto subject = makeObject<Object>();
   auto* observer = new Object;
   IObserver* seen = observer->asObserver();
   subject->addObserver(seen);
-  auto* m = new Message("ping");
-  GetSignalHandler()->post(seen, m, 0);
-  m->release();
+  auto m = makeObject<Message>("ping");
+  GetSignalHandler()->post(seen, m.get(), 0);
+  m.release();
   observer->release();
   EXPECT_FALSE(SignalHandler::instance().isAdvised(subject->asSubject(), seen));
   EXPECT_EQ(SignalHandler::instance().pendingCount(), 0);
   Message hello("hello");
   subject->signal(hello);  // nobody left to call
-  subject->release();
 }
 
 TEST(Object, ObserverHelpers) {
@@ -249,8 +236,8 @@ TEST(Object, ObserverHelpers) {
     int count = 0;
     void notify(ISubject*, IMessage&) override { ++count; }
   };
-  auto* subject = new Object;
-  auto* counter = new Counter;
+  auto subject = makeObject<Object>();
+  auto counter = makeObject<Counter>();
   addObserverOf(subject->asUnknown(), counter->asObserver());
   addObserverOf(nullptr, counter->asObserver());
   Message m("x");
@@ -258,8 +245,6 @@ TEST(Object, ObserverHelpers) {
   removeObserverOf(subject->asUnknown(), counter->asObserver());
   subject->signal(m);
   EXPECT_EQ(counter->count, 1);
-  counter->release();
-  subject->release();
 }
 
 #include "core/object/objectreference.h"
@@ -288,4 +273,31 @@ TEST(ObjectReference, HoldsOneReference) {
   EXPECT_EQ(o->getRetainCount(), 1);
   auto adopted = ObjectReference<Object>::adopt(o);  // takes over the creator's reference
   EXPECT_EQ(o->getRetainCount(), 1);
+}
+
+TEST(ObjectReference, ConvertsAndHandsOverWithoutCountingTwice) {
+  Clingy::destructions = 0;
+  auto made = makeObject<Clingy>();
+  EXPECT_EQ(made->getRetainCount(), 1);
+  ObjectReference<Object> shared = made;  // from a derived class: shares
+  EXPECT_EQ(made->getRetainCount(), 2);
+  ObjectReference<IObserver> observer = queryReference<IObserver>(made->asUnknown());
+  EXPECT_EQ(made->getRetainCount(), 3);
+  EXPECT_EQ(observer, made->asObserver());
+  EXPECT_EQ(queryReference<IObserver>(nullptr), nullptr);
+  observer = nullptr;
+  EXPECT_EQ(made->getRetainCount(), 2);
+
+  ObjectReference<Object> taken = std::move(made);  // moves: no count
+  EXPECT_EQ(made, nullptr);
+  EXPECT_EQ(taken->getRetainCount(), 2);
+  auto back = staticReferenceCast<Clingy>(std::move(taken));
+  EXPECT_EQ(taken, nullptr);
+  EXPECT_EQ(back, shared);
+  Clingy* raw = back.detach();  // the caller's reference now
+  EXPECT_EQ(raw->getRetainCount(), 2);
+  shared.release();
+  EXPECT_EQ(Clingy::destructions, 0);
+  adoptReference(raw).release();
+  EXPECT_EQ(Clingy::destructions, 1);
 }

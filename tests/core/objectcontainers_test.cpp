@@ -13,6 +13,7 @@
 #include "core/containers/objectlistiterator.h"
 #include "core/containers/objectstack.h"
 #include "core/containers/scopedvalue.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/storage/storage.h"
 #include "testobjects.h"
@@ -50,11 +51,11 @@ TYPED_TEST(ContainerTest, AddSortedKeepsTiesInInsertionOrder) {
 TYPED_TEST(ContainerTest, RemoveAllReleasesOnlyOwnedElements) {
   Probe::destroyed = 0;
   auto* a = new Probe(1);
-  auto* b = new Probe(2);
+  auto b = makeObject<Probe>(2);
   {
     TypeParam borrowed;
-    borrowed.add(a);
-    borrowed.add(b);
+    (void)borrowed.add(a);
+    (void)borrowed.add(b.get());
     borrowed.removeAll();
     EXPECT_TRUE(borrowed.isEmpty());
   }
@@ -62,32 +63,32 @@ TYPED_TEST(ContainerTest, RemoveAllReleasesOnlyOwnedElements) {
   {
     TypeParam owning;
     owning.setOwnsElements(true);
-    owning.add(a);
-    owning.add(b);
-    EXPECT_TRUE(owning.remove(b));  // handed back, not released
-    EXPECT_FALSE(owning.remove(b));
+    (void)owning.add(a);
+    (void)owning.add(b.get());
+    EXPECT_TRUE(owning.remove(b.get()));  // handed back, not released
+    EXPECT_FALSE(owning.remove(b.get()));
     EXPECT_EQ(Probe::destroyed, 0);
     owning.removeAll();
     EXPECT_EQ(Probe::destroyed, 1);
   }
   EXPECT_EQ(b->getRetainCount(), 1);
-  b->release();
+  b.release();
   EXPECT_EQ(Probe::destroyed, 2);
 }
 
 TYPED_TEST(ContainerTest, SavedAndLoadedThroughStorageKeepsOrderAndOwnership) {
   Probe::destroyed = 0;
-  auto* source = new TypeParam;
+  auto source = makeObject<TypeParam>();
   source->setOwnsElements(true);
-  for (int k : {3, 1, 2}) source->add(new Probe(k));
-  auto* list = new Attributes;
+  for (int k : {3, 1, 2}) (void)source->add(new Probe(k));
+  auto list = makeObject<Attributes>();
   {
     Storage storage(*list);
     ASSERT_TRUE(source->save(storage));
   }
   EXPECT_EQ(list->getInt64("count"), 3);
 
-  auto* loaded = new TypeParam;
+  auto loaded = makeObject<TypeParam>();
   {
     Storage storage(*list);
     ASSERT_TRUE(loaded->load(storage));
@@ -96,19 +97,19 @@ TYPED_TEST(ContainerTest, SavedAndLoadedThroughStorageKeepsOrderAndOwnership) {
   EXPECT_EQ(elementsOf(*loaded), elementsOf(*source));
   EXPECT_FALSE(list->getQueue("items") && list->getQueue("items")->count() > 0);
   // Both containers own a reference now: each object dies exactly once.
-  source->release();
+  source.release();
   EXPECT_EQ(Probe::destroyed, 0);
-  loaded->release();
-  list->release();
+  loaded.release();
+  list.release();
   EXPECT_EQ(Probe::destroyed, 3);
 }
 
 TYPED_TEST(ContainerTest, ScriptFindsByTextAndIteratesWhileHoldingTheContainer) {
-  auto* c = new TypeParam;
+  auto c = makeObject<TypeParam>();
   c->setOwnsElements(true);
-  c->add(new Probe(1, "left"));
+  (void)c->add(new Probe(1, "left"));
   auto* right = new Probe(2, "right");
-  c->add(right);
+  (void)c->add(right);
 
   Variant result;
   Message byText("findEqual", Variant("right"));
@@ -122,7 +123,7 @@ TYPED_TEST(ContainerTest, ScriptFindsByTextAndIteratesWhileHoldingTheContainer) 
   Variant iteratorValue;
   ASSERT_TRUE(c->invokeMethod(iteratorValue, newIterator));
   EXPECT_TRUE(iteratorValue.isOwned());
-  c->release();  // the script's iterator keeps the container alive
+  c.release();  // the script's iterator keeps the container alive
   auto* it = unknownCast<Iterator>(iteratorValue.asObject());
   ASSERT_NE(it, nullptr);
   int seen = 0;
@@ -134,22 +135,22 @@ TYPED_TEST(ContainerTest, ScriptFindsByTextAndIteratesWhileHoldingTheContainer) 
 TEST(ObjectArray, GrowsByItsStepAndReportsWhenItCannot) {
   ObjectArray a;
   a.setOwnsElements(true);
-  for (int i = 0; i < 10; ++i) a.add(new Probe(i));
+  for (int i = 0; i < 10; ++i) (void)a.add(new Probe(i));
   EXPECT_EQ(a.getCapacity(), 10);
-  a.add(new Probe(10));
+  (void)a.add(new Probe(10));
   EXPECT_EQ(a.getCapacity(), 20);
 
   // A step whose storage cannot be allocated: the add is refused and the
   // reference stays with the caller.
   ObjectArray huge(0x40000000);
   huge.setOwnsElements(true);
-  auto* p = new Probe(1);
-  EXPECT_FALSE(huge.add(p));
-  EXPECT_FALSE(huge.insertAt(0, p));
-  EXPECT_FALSE(huge.addSorted(p));
+  auto p = makeObject<Probe>(1);
+  EXPECT_FALSE(huge.add(p.get()));
+  EXPECT_FALSE(huge.insertAt(0, p.get()));
+  EXPECT_FALSE(huge.addSorted(p.get()));
   EXPECT_EQ(huge.count(), 0);
   EXPECT_EQ(p->getRetainCount(), 1);
-  p->release();
+  p.release();
 
   EXPECT_FALSE(a.add(nullptr));
 }
@@ -159,12 +160,12 @@ TEST(ObjectArray, InsertAtChecksTheRangeAndCopiesCloneTheElements) {
   a.setOwnsElements(true);
   auto* first = new Probe(1);
   auto* last = new Probe(3);
-  a.add(first);
-  a.add(last);
-  auto* outside = new Probe(9);
-  EXPECT_FALSE(a.insertAt(3, outside));
-  EXPECT_FALSE(a.insertAt(-1, outside));
-  outside->release();
+  (void)a.add(first);
+  (void)a.add(last);
+  auto outside = makeObject<Probe>(9);
+  EXPECT_FALSE(a.insertAt(3, outside.get()));
+  EXPECT_FALSE(a.insertAt(-1, outside.get()));
+  outside.release();
   auto* middle = new Probe(2);
   EXPECT_TRUE(a.insertAt(1, middle));
   EXPECT_EQ(elementsOf(a), (std::vector<Object*>{first, middle, last}));
@@ -199,8 +200,8 @@ TEST(ObjectArray, CopiesOfNonOwningContainersShareTheElements) {
 TEST(ObjectArrayIterator, StepsBothWaysAndComesBackIntoRange) {
   ObjectArray a;
   Probe p1(1), p2(2);
-  a.add(&p1);
-  a.add(&p2);
+  (void)a.add(&p1);
+  (void)a.add(&p2);
   ObjectArrayIterator it(a);
   EXPECT_EQ(it.next(), &p1);
   EXPECT_EQ(it.next(), &p2);
@@ -219,9 +220,9 @@ TEST(ObjectArrayIterator, StepsBothWaysAndComesBackIntoRange) {
 TEST(ObjectList, RemovingTheNextElementMovesTheActiveIteratorOn) {
   ObjectList list;
   Probe a(1), b(2), c(3);
-  list.add(&a);
-  list.add(&b);
-  list.add(&c);
+  (void)list.add(&a);
+  (void)list.add(&b);
+  (void)list.add(&c);
   Iterator* active = list.newIterator();
   Iterator* second = list.newIterator();
   EXPECT_EQ(active->next(), &a);
@@ -234,7 +235,7 @@ TEST(ObjectList, RemovingTheNextElementMovesTheActiveIteratorOn) {
   second->release();
   active->release();
   // The next iterator made becomes the active one.
-  list.add(&a);
+  (void)list.add(&a);
   Iterator* next = list.newIterator();
   EXPECT_EQ(list.getActiveIterator(), static_cast<ObjectListIterator*>(next));
   next->release();
@@ -251,7 +252,7 @@ TEST(EmptyIterator, IsDoneAtOnce) {
 
 TEST(InterfaceList, FindsAnElementThroughAnotherInterfaceAndOwnsItsElements) {
   Probe::destroyed = 0;
-  auto* list = new InterfaceList;
+  auto list = makeObject<InterfaceList>();
   auto* p = new Probe(1);
   ASSERT_TRUE(list->append(static_cast<IObject*>(p), false));  // takes the reference
   auto* q = new Probe(2);
@@ -267,14 +268,14 @@ TEST(InterfaceList, FindsAnElementThroughAnotherInterfaceAndOwnsItsElements) {
   EXPECT_TRUE(it->done());
   it->release();
 
-  IContainer* asContainer = queryInterfaceOf<IContainer>(static_cast<IInterfaceList*>(list));
+  auto asContainer = queryReference<IContainer>(static_cast<IInterfaceList*>(list.get()));
   ASSERT_NE(asContainer, nullptr);
-  asContainer->release();
+  asContainer.release();
 
   InterfaceList copy(*list);                   // nodes of its own, elements retained again
   EXPECT_TRUE(list->remove(q->asObserver()));  // handed back: we release it
   q->release();
-  list->release();
+  list.release();
   EXPECT_EQ(Probe::destroyed, 0);
   copy.removeAll();
   EXPECT_EQ(Probe::destroyed, 1);  // q still has the reference we kept
@@ -283,11 +284,11 @@ TEST(InterfaceList, FindsAnElementThroughAnotherInterfaceAndOwnsItsElements) {
 }
 
 TEST(ObjectHashTable, CloneHasBucketsOfItsOwn) {
-  auto* table = new ObjectHashTable;
+  auto table = makeObject<ObjectHashTable>();
   Probe p(1);
   ObjectList* bucket = table->getBucket(table->bucketOf(p));
   ASSERT_NE(bucket, nullptr);
-  bucket->add(&p);
+  (void)bucket->add(&p);
   auto* copy = static_cast<ObjectHashTable*>(table->clone());
   ObjectList* copied = copy->getBucket(copy->bucketOf(p));
   EXPECT_NE(copied, bucket);
@@ -296,7 +297,6 @@ TEST(ObjectHashTable, CloneHasBucketsOfItsOwn) {
   EXPECT_EQ(copied->count(), 1);
   EXPECT_EQ(table->getBucket(ObjectHashTable::kBucketCount), nullptr);
   copy->release();
-  table->release();
 }
 
 TEST(ScopedValue, RestoresTheVariable) {

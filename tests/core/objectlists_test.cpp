@@ -10,6 +10,7 @@
 #include "core/attributes/persistentattributes.h"
 #include "core/attributes/unqueuedvalue.h"
 #include "core/containers/objectarray.h"
+#include "core/object/objectreference.h"
 #include "core/storage/archive.h"
 #include "core/storage/memorystreamobject.h"
 #include "core/storage/storage.h"
@@ -26,7 +27,7 @@ std::vector<int> keysOf(const Container& c) {
 ObjectArray* probes(std::initializer_list<int> keys) {
   auto* array = new ObjectArray;
   array->setOwnsElements(true);
-  for (int k : keys) array->add(new Probe(k, ("probe " + std::to_string(k)).c_str()));
+  for (int k : keys) (void)array->add(new Probe(k, ("probe " + std::to_string(k)).c_str()));
   return array;
 }
 
@@ -86,7 +87,7 @@ TEST(ObjectLists, ADamagedEntryMakesLoadingFailButKeepsWhatLoaded) {
     ASSERT_TRUE(list.saveObjects("rooms", rooms));
     c.damage(list);
     ObjectArray* more = probes({5});
-    list.saveObjects("rooms", more);  // a good entry behind the damage
+    (void)list.saveObjects("rooms", more);  // a good entry behind the damage
     ObjectArray loaded;
     EXPECT_FALSE(list.loadObjects("rooms", &loaded, &Probe::kClassInfo)) << c.what;
     std::vector<int> keys = keysOf(loaded);
@@ -111,9 +112,9 @@ TEST(ObjectLists, UnqueueObjectDropsOtherClassesAndStopsAtPlainValues) {
   list.queueObject("q", nested, Attributes::kAdopt);
   EXPECT_EQ(list.unqueueObject("q", &Attributes::kClassInfo), nullptr);  // the number ends it
   EXPECT_EQ(list.getQueue("q")->count(), 1);                             // and is consumed
-  Object* got = list.unqueueObject("q", &Attributes::kClassInfo);
+  ObjectReference<Object> got = list.unqueueObject("q", &Attributes::kClassInfo);
   EXPECT_EQ(got, nested);
-  got->release();
+  got.release();
 
   auto* probe = new Probe(1);
   auto* wanted = new Attributes;
@@ -123,7 +124,6 @@ TEST(ObjectLists, UnqueueObjectDropsOtherClassesAndStopsAtPlainValues) {
   got = list.unqueueObject("q", &Attributes::kClassInfo);
   EXPECT_EQ(got, wanted);
   EXPECT_EQ(Probe::destroyed, 1);  // the probe was dropped, not leaked
-  got->release();
 }
 
 TEST(ObjectLists, QueueIteratorsLeaveTheQueueAlone) {
@@ -132,19 +132,19 @@ TEST(ObjectLists, QueueIteratorsLeaveTheQueueAlone) {
   list.queueObject("q", probe, Attributes::kAdopt);
   list.queueAttribute("q", Variant(2), 0);
 
-  Iterator* entries = list.newQueueIterator("q", &Attribute::kClassInfo);
+  ObjectReference<Iterator> entries = list.newQueueIterator("q", &Attribute::kClassInfo);
   ASSERT_NE(entries, nullptr);
   int count = 0;
   while (!entries->done()) count += entries->next()->canCast(&Attribute::kClassInfo) ? 1 : 0;
   EXPECT_EQ(count, 2);
-  entries->release();
+  entries.release();
 
-  Iterator* values = list.newQueueIterator("q", &Probe::kClassInfo);
+  ObjectReference<Iterator> values = list.newQueueIterator("q", &Probe::kClassInfo);
   EXPECT_EQ(values->next(), probe);
   EXPECT_FALSE(values->done());
   EXPECT_EQ(values->next(), nullptr);  // the number: null, not skipped
   EXPECT_TRUE(values->done());
-  values->release();
+  values.release();
   EXPECT_EQ(list.getQueue("q")->count(), 2);
   EXPECT_EQ(list.newQueueIterator("missing", &Probe::kClassInfo), nullptr);
 }
@@ -176,7 +176,7 @@ TEST(PersistentAttributes, SavedAndLoadedKeepOrderAndNames) {
   source.setInt("b", 1);
   source.setInt("a", 2);
   source.setText("odd name/with (chars)", "x");
-  auto* storageList = new Attributes;
+  auto storageList = makeObject<Attributes>();
   {
     Storage storage(*storageList);
     ASSERT_TRUE(source.save(storage));
@@ -199,7 +199,6 @@ TEST(PersistentAttributes, SavedAndLoadedKeepOrderAndNames) {
   EXPECT_EQ(loaded.countAttributes(), 3);
   EXPECT_EQ(loaded.getInt64("a"), 2);
   EXPECT_EQ(storageList->getQueue("")->count(), 0);
-  storageList->release();
 }
 
 TEST(Attribute, SavesAsIdAndValue) {
@@ -292,11 +291,11 @@ TEST(Archive, SavesAndLoadsObjectsThroughStorage) {
 }
 
 TEST(Archive, ReleasesItsContextOnceAndLeavesTheStreamAlone) {
-  auto* stream = new MemoryStreamObject;
-  auto* context = new Attributes;
+  auto stream = makeObject<MemoryStreamObject>();
+  auto context = makeObject<Attributes>();
   {
-    ListArchive archive(stream);
-    archive.setContext(context);
+    ListArchive archive(stream.get());
+    archive.setContext(context.get());
     EXPECT_EQ(context->getRetainCount(), 2);
     EXPECT_EQ(archive.getStream(), stream);
     EXPECT_EQ(archive.getContext(), context);
@@ -305,8 +304,8 @@ TEST(Archive, ReleasesItsContextOnceAndLeavesTheStreamAlone) {
   }
   EXPECT_EQ(context->getRetainCount(), 1);
   EXPECT_EQ(stream->getRetainCount(), 1);
-  context->release();
-  stream->release();
+  context.release();
+  stream.release();
 
   Attributes list;
   Storage bare(list);
@@ -346,7 +345,7 @@ TEST(Attributes, ReplacingContentsFromANestedListKeepsItAlive) {
     list->release();
   }
   // Adding from a nested list whose own "sub" replaces it in the outer list.
-  auto* list = new Attributes;
+  auto list = makeObject<Attributes>();
   auto* sub = new Attributes;
   sub->setInt("sub", 7);
   sub->setInt("z", 8);
@@ -354,5 +353,4 @@ TEST(Attributes, ReplacingContentsFromANestedListKeepsItAlive) {
   list->addFrom(sub, nullptr);
   EXPECT_EQ(list->getInt64("sub"), 7);
   EXPECT_EQ(list->getInt64("z"), 8);
-  list->release();
 }

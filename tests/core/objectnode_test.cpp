@@ -5,6 +5,7 @@
 #include "core/containers/containerclasses.h"
 #include "core/containers/iterator.h"
 #include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
@@ -16,18 +17,18 @@ String text(const char* s) { return String(s); }
 /// speaker / {input / {gain, x}, output}
 struct Tree {
   Tree() {
-    root = new ObjectNode(text("speaker"));
+    root = makeObject<ObjectNode>(text("speaker"));
     input = new ObjectNode(text("input"));
     output = new ObjectNode(text("output"));
     gain = new ObjectNode(text("gain"));
     x = new ObjectNode(text("x"));
-    root->addChild(input);
-    root->addChild(output);
-    input->addChild(gain);
-    input->addChild(x);
+    (void)root->addChild(input);
+    (void)root->addChild(output);
+    (void)input->addChild(gain);
+    (void)input->addChild(x);
   }
-  ~Tree() { root->release(); }
-  ObjectNode *root, *input, *output, *gain, *x;
+  ObjectReference<ObjectNode> root;
+  ObjectNode *input, *output, *gain, *x;  ///< lent: the tree holds them
 };
 
 TEST(ObjectNode, PathsUpAndDown) {
@@ -44,21 +45,20 @@ TEST(ObjectNode, PathsUpAndDown) {
   EXPECT_EQ(t.gain->getRoot(), t.root);
   EXPECT_EQ(t.root->getRoot(), t.root);
 
-  auto* anonymous = new ObjectNode;
+  auto anonymous = makeObject<ObjectNode>();
   auto* leaf = new ObjectNode(text("leaf"));
-  anonymous->addChild(leaf);
+  (void)anonymous->addChild(leaf);
   EXPECT_FALSE(leaf->getPath(path));
   EXPECT_TRUE(path.equals(text("/leaf")));  // the part built so far
-  anonymous->release();
 }
 
 TEST(ObjectNode, AddingAndRemovingChildrenMovesTheReference) {
   Tree t;
-  auto* other = new ObjectNode(text("other"));
+  auto other = makeObject<ObjectNode>(text("other"));
   EXPECT_FALSE(other->addChild(t.gain));  // already has a parent: not moved
   EXPECT_EQ(t.gain->getParent(), t.input);
   EXPECT_FALSE(other->addChild(nullptr));
-  EXPECT_FALSE(t.gain->addChild(t.root));  // an ancestor would close a cycle
+  EXPECT_FALSE(t.gain->addChild(t.root.get()));  // an ancestor would close a cycle
   EXPECT_FALSE(t.gain->addChild(t.gain));
 
   ASSERT_TRUE(t.input->removeChild(t.gain));
@@ -77,13 +77,12 @@ TEST(ObjectNode, AddingAndRemovingChildrenMovesTheReference) {
   EXPECT_EQ(t.root->findChild(text("output")), t.output);
   EXPECT_EQ(t.root->findChild(text("Output")), nullptr);
   EXPECT_EQ(t.root->getChild(2), nullptr);
-  other->release();
 }
 
 TEST(ObjectNode, SurvivingChildrenForgetTheirDeadParent) {
   auto* parent = new ObjectNode(text("parent"));
   auto* child = new ObjectNode(text("child"));
-  parent->addChild(child);
+  (void)parent->addChild(child);
   child->retain();  // kept elsewhere
   parent->release();
   EXPECT_EQ(child->getParent(), nullptr);
@@ -93,7 +92,7 @@ TEST(ObjectNode, SurvivingChildrenForgetTheirDeadParent) {
 
   auto* again = new ObjectNode(text("again"));
   auto* kept = new ObjectNode(text("kept"));
-  again->addChild(kept);
+  (void)again->addChild(kept);
   kept->retain();
   again->removeAllChildren();
   EXPECT_EQ(again->countChildren(), 0);
@@ -124,15 +123,15 @@ TEST(ObjectNode, CloneCopiesTheShapeWithNewIdentities) {
 
 TEST(ObjectNode, ChildIteratorsAndScripting) {
   Tree t;
-  Iterator* leaf = t.gain->newChildIterator();
+  ObjectReference<Iterator> leaf = t.gain->newChildIterator();
   EXPECT_TRUE(leaf->done());
   EXPECT_EQ(leaf->next(), nullptr);
-  leaf->release();
-  Iterator* children = t.root->newChildIterator();
+  leaf.release();
+  ObjectReference<Iterator> children = t.root->newChildIterator();
   EXPECT_EQ(children->next(), t.input);
   EXPECT_EQ(children->next(), t.output);
   EXPECT_TRUE(children->done());
-  children->release();
+  children.release();
 
   Variant result;
   Message find("find", Variant("input/x"));
@@ -145,13 +144,11 @@ TEST(ObjectNode, ChildIteratorsAndScripting) {
 
   ClassRegistry registry;  // the process registry may be torn down by other tests
   ContainerClasses::registerClasses(registry);
-  Object* byName = registry.createObject("ObjectNode");
+  ObjectReference<Object> byName = registry.createObject("ObjectNode");
   ASSERT_NE(byName, nullptr);
-  IObjectNode* node = queryInterfaceOf<IObjectNode>(byName->asUnknown());
+  auto node = queryReference<IObjectNode>(byName->asUnknown());
   ASSERT_NE(node, nullptr);
   EXPECT_TRUE(node->getName().isEmpty());
-  node->release();
-  byName->release();
 }
 
 }  // namespace

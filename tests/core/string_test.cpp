@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "core/values/variant.h"
 #include "platform/text/textlibrary.h"
@@ -116,7 +117,7 @@ TEST(String, Conversions) {
 }
 
 TEST(String, Tokenize) {
-  IStringTokenizer* t = String("a b  c").tokenize(String(" "));
+  ObjectReference<IStringTokenizer> t = String("a b  c").tokenize(String(" "));
   int n = 0;
   char16_t d;
   while (!t->done()) {
@@ -124,7 +125,7 @@ TEST(String, Tokenize) {
     EXPECT_FALSE(token.isEmpty());
     ++n;
   }
-  t->release();
+  t.release();
   EXPECT_EQ(n, 3);
 }
 

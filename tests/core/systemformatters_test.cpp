@@ -7,6 +7,7 @@
 
 #include "core/formatters/formatterfactory.h"
 #include "core/formatters/iformatter.h"
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
 #include "core/values/portabledatetime.h"
@@ -21,25 +22,22 @@ std::string text(const String& s) {
   return buffer;
 }
 
-class SystemFormatter {
- public:
-  explicit SystemFormatter(const char* name) {
-    SystemFormatters::registerFormatters();
-    f = FormatterFactory::createFormatter(CString(name));
-  }
-  ~SystemFormatter() {
-    if (f) f->release();
-  }
-  std::string print(const Variant& v) const {
-    String s;
-    EXPECT_TRUE(f->print(s, v));
-    return text(s);
-  }
-  // The scanned value, or "false" with the value left at its marker.
-  bool scan(const char* input, Variant& out) const { return f->scan(out, String(input, TextEncoding::UTF8)); }
+// The formatter registered under name (the system formatters entered first).
+ObjectReference<IFormatter> systemFormatter(const char* name) {
+  SystemFormatters::registerFormatters();
+  return FormatterFactory::createFormatter(CString(name));
+}
 
-  IFormatter* f;
-};
+std::string print(const ObjectReference<IFormatter>& f, const Variant& v) {
+  String s;
+  EXPECT_TRUE(f->print(s, v));
+  return text(s);
+}
+
+// The scanned value, or "false" with the value left at its marker.
+bool scan(const ObjectReference<IFormatter>& f, const char* input, Variant& out) {
+  return f->scan(out, String(input, TextEncoding::UTF8));
+}
 
 TEST(SystemFormatters, AreRegisteredInOrderAndOnce) {
   SystemFormatters::registerFormatters();
@@ -55,16 +53,16 @@ TEST(SystemFormatters, AreRegisteredInOrderAndOnce) {
   for (int i = 0; i < 8; i++) EXPECT_STREQ(list.at(first + i)->name, names[i]);
 
   for (const char* name : names) {
-    SystemFormatter made(name);
-    ASSERT_NE(made.f, nullptr) << name;
-    EXPECT_STREQ(made.f->getName(), name);
-    EXPECT_EQ(made.f->getFlags(), std::string(name) == "System.Percent" ? IFormatter::kNormalized : 0) << name;
+    auto made = systemFormatter(name);
+    ASSERT_NE(made, nullptr) << name;
+    EXPECT_STREQ(made->getName(), name);
+    EXPECT_EQ(made->getFlags(), std::string(name) == "System.Percent" ? IFormatter::kNormalized : 0) << name;
   }
   EXPECT_EQ(IFormatter::kNormalized, 1);
 }
 
 TEST(SystemFormatters, PercentPrintsRoundedAwayFromZero) {
-  SystemFormatter percent("System.Percent");
+  auto percent = systemFormatter("System.Percent");
   struct Case {
     Variant value;
     const char* text;
@@ -72,11 +70,11 @@ TEST(SystemFormatters, PercentPrintsRoundedAwayFromZero) {
       {Variant(0.5), "50%"},         {Variant(0.004), "0%"}, {Variant(0.125), "13%"},         {Variant(-0.125), "-13%"},
       {Variant(int64_t(2)), "200%"}, {Variant("x"), "0%"},   {Variant(1e300), "2147483647%"},
   };
-  for (const Case& c : cases) EXPECT_EQ(percent.print(c.value), c.text);
+  for (const Case& c : cases) EXPECT_EQ(print(percent, c.value), c.text);
 }
 
 TEST(SystemFormatters, PercentScansTheLeadingNumber) {
-  SystemFormatter percent("System.Percent");
+  auto percent = systemFormatter("System.Percent");
   struct Case {
     const char* input;
     bool ok;
@@ -87,7 +85,7 @@ TEST(SystemFormatters, PercentScansTheLeadingNumber) {
   };
   for (const Case& c : cases) {
     Variant v(int64_t(-1));
-    EXPECT_EQ(percent.scan(c.input, v), c.ok) << c.input;
+    EXPECT_EQ(scan(percent, c.input, v), c.ok) << c.input;
     if (c.ok)
       EXPECT_DOUBLE_EQ(v.asDouble(), c.value) << c.input;
     else
@@ -96,7 +94,7 @@ TEST(SystemFormatters, PercentScansTheLeadingNumber) {
 }
 
 TEST(SystemFormatters, ByteSizeScansUnits) {
-  SystemFormatter size("System.ByteSize");
+  auto size = systemFormatter("System.ByteSize");
   struct Case {
     const char* input;
     bool ok;
@@ -114,7 +112,7 @@ TEST(SystemFormatters, ByteSizeScansUnits) {
   };
   for (const Case& c : cases) {
     Variant v(int64_t(-1));
-    EXPECT_EQ(size.scan(c.input, v), c.ok) << c.input;
+    EXPECT_EQ(scan(size, c.input, v), c.ok) << c.input;
     if (c.ok)
       EXPECT_DOUBLE_EQ(v.asDouble(), c.value) << c.input;
     else
@@ -122,64 +120,64 @@ TEST(SystemFormatters, ByteSizeScansUnits) {
   }
   // What it prints, it reads back (to the precision printed).
   Variant back;
-  ASSERT_TRUE(size.scan(size.print(Variant(1536.0)).c_str(), back));
+  ASSERT_TRUE(scan(size, print(size, Variant(1536.0)).c_str(), back));
   EXPECT_DOUBLE_EQ(back.asDouble(), 1536.0);
 }
 
 TEST(SystemFormatters, LocaleWordedPrints) {
-  EXPECT_EQ(SystemFormatter("System.ByteSize").print(Variant(int64_t(1536))), "1.5 KB");
-  EXPECT_EQ(SystemFormatter("System.ByteSize").print(Variant(std::numeric_limits<double>::quiet_NaN())), "");
-  EXPECT_EQ(SystemFormatter("System.BytesPerSecond").print(Variant(2048.0)), "2.0 KB/s");
-  EXPECT_EQ(SystemFormatter("System.Duration").print(Variant(3723.0)), "1:02:03");
-  EXPECT_EQ(SystemFormatter("System.Duration").print(Variant("text")), "0:00");
+  EXPECT_EQ(print(systemFormatter("System.ByteSize"), Variant(int64_t(1536))), "1.5 KB");
+  EXPECT_EQ(print(systemFormatter("System.ByteSize"), Variant(std::numeric_limits<double>::quiet_NaN())), "");
+  EXPECT_EQ(print(systemFormatter("System.BytesPerSecond"), Variant(2048.0)), "2.0 KB/s");
+  EXPECT_EQ(print(systemFormatter("System.Duration"), Variant(3723.0)), "1:02:03");
+  EXPECT_EQ(print(systemFormatter("System.Duration"), Variant("text")), "0:00");
 }
 
 TEST(SystemFormatters, DurationScansThroughTheLocale) {
-  SystemFormatter duration("System.Duration");
+  auto duration = systemFormatter("System.Duration");
   Variant v(int64_t(-1));
-  ASSERT_TRUE(duration.scan("1:30", v));
+  ASSERT_TRUE(scan(duration, "1:30", v));
   EXPECT_DOUBLE_EQ(v.asDouble(), 90);
-  ASSERT_TRUE(duration.scan("2 h 5 min", v));
+  ASSERT_TRUE(scan(duration, "2 h 5 min", v));
   EXPECT_DOUBLE_EQ(v.asDouble(), 7500);
   v = int64_t(-1);
-  EXPECT_FALSE(duration.scan("soon", v));
-  EXPECT_FALSE(duration.scan("1:30 and more", v));
+  EXPECT_FALSE(scan(duration, "soon", v));
+  EXPECT_FALSE(scan(duration, "1:30 and more", v));
   EXPECT_EQ(v.asInt(), -1);
 }
 
 TEST(SystemFormatters, UnsupportedScansLeaveTheValue) {
   for (const char* name : {"System.BytesPerSecond", "System.DateTime", "System.PortableDateTime", "System.TimeAgo"}) {
-    SystemFormatter made(name);
+    auto made = systemFormatter(name);
     Variant v(int64_t(5));
-    EXPECT_FALSE(made.scan("12", v)) << name;
+    EXPECT_FALSE(scan(made, "12", v)) << name;
     EXPECT_EQ(v.asInt(), 5) << name;
   }
 }
 
 TEST(SystemFormatters, PlainFormattersPrintNothing) {
   for (const char* name : {"System.PortableDateTime", "System.TimeAgo"}) {
-    SystemFormatter made(name);
+    auto made = systemFormatter(name);
     String s("as it was");
-    EXPECT_FALSE(made.f->print(s, Variant(1.0))) << name;
+    EXPECT_FALSE(made->print(s, Variant(1.0))) << name;
     EXPECT_EQ(text(s), "as it was");
   }
 }
 
 TEST(SystemFormatters, DateTimeWithoutADateObjectIsEmpty) {
-  SystemFormatter date("System.DateTime");
+  auto date = systemFormatter("System.DateTime");
   String s("old");
-  EXPECT_TRUE(date.f->print(s, Variant(3.0)));
+  EXPECT_TRUE(date->print(s, Variant(3.0)));
   EXPECT_TRUE(s.isEmpty());
 }
 
 TEST(SystemFormatters, PlusOneShiftsIndexes) {
-  SystemFormatter plus("System.PlusOne");
-  EXPECT_EQ(plus.print(Variant(int64_t(0))), "1");
-  EXPECT_EQ(plus.print(Variant(4.9)), "5");
-  EXPECT_EQ(plus.print(Variant(-1.5)), "0");
-  EXPECT_EQ(plus.print(Variant(int64_t(0x1FFFFFFFF))), "0");  // the low 32 bits: -1
-  EXPECT_EQ(plus.print(Variant(int64_t(2147483647))), "2147483648");
-  EXPECT_EQ(plus.print(Variant("x")), "1");
+  auto plus = systemFormatter("System.PlusOne");
+  EXPECT_EQ(print(plus, Variant(int64_t(0))), "1");
+  EXPECT_EQ(print(plus, Variant(4.9)), "5");
+  EXPECT_EQ(print(plus, Variant(-1.5)), "0");
+  EXPECT_EQ(print(plus, Variant(int64_t(0x1FFFFFFFF))), "0");  // the low 32 bits: -1
+  EXPECT_EQ(print(plus, Variant(int64_t(2147483647))), "2147483648");
+  EXPECT_EQ(print(plus, Variant("x")), "1");
 
   struct Case {
     const char* input;
@@ -191,7 +189,7 @@ TEST(SystemFormatters, PlusOneShiftsIndexes) {
   };
   for (const Case& c : cases) {
     Variant v(int64_t(99));
-    EXPECT_EQ(plus.scan(c.input, v), c.ok) << c.input;
+    EXPECT_EQ(scan(plus, c.input, v), c.ok) << c.input;
     EXPECT_TRUE(v.isInt());
     EXPECT_EQ(v.asInt64(), c.ok ? c.value : 99) << c.input;
   }

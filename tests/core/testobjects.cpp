@@ -1,4 +1,4 @@
 #include "testobjects.h"
 
-DEFINE_CLASS(Probe, Object, "Probe", nullptr);
+DEFINE_CLASS(Probe, Object, "Probe");
 int Probe::destroyed = 0;

@@ -72,10 +72,7 @@ struct Table final : ITranslationTable {
   std::vector<std::string> asked;
   const char* knows = nullptr;
   const char* answer = nullptr;
-  tresult queryInterface(const UID&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
   tresult getText(IString** out, const char* scope, const char* key) override {

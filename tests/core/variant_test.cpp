@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 
 TEST(Variant, KindsAndReading) {
@@ -34,7 +35,7 @@ TEST(Variant, KindsAndReading) {
 }
 
 TEST(Variant, OwnershipOfTextsAndObjects) {
-  auto* o = new Object;
+  auto o = makeObject<Object>();
   {
     Variant borrowed;
     borrowed.setObject(o->asUnknown());
@@ -63,7 +64,6 @@ TEST(Variant, OwnershipOfTextsAndObjects) {
     EXPECT_EQ(String(u"abc"), owned.asString());
   }
   EXPECT_EQ(String(u"abc"), text);
-  o->release();
 }
 
 TEST(Variant, TextForms) {
@@ -85,13 +85,13 @@ TEST(Variant, TextForms) {
     EXPECT_TRUE(c.v.toCString(cout));
     EXPECT_STREQ(cout.str(), c.ctext);
   }
-  auto* o = new Object;
+  auto o = makeObject<Object>();
   Variant obj;
   obj.setObject(o->asUnknown());
   String out;
   obj.toString(out);
   EXPECT_EQ(std::u16string(out.data()), u"[OBJECT]");
-  o->release();
+  o.release();
 
   Variant parsed;
   parsed.fromString(String("12"));

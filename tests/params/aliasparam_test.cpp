@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "paramfixtures.h"
 #include "params/parameters/floatparam.h"
@@ -29,7 +30,7 @@ int64_t valueOf(const IParameter& p) {
 }
 
 TEST_F(AliasParamTest, WithoutOriginalAnswersTheFallbacks) {
-  Owned<AliasParam> a(new AliasParam("alias"));
+  auto a = makeObject<AliasParam>("alias");
   Variant v;
   EXPECT_EQ(a->getType(), 0);
   EXPECT_FALSE(a->isEnabled());
@@ -54,10 +55,10 @@ TEST_F(AliasParamTest, WithoutOriginalAnswersTheFallbacks) {
 
 TEST_F(AliasParamTest, ForwardsAndReSignals) {
   TestController aliasController, originalController;
-  Owned<IntParam> first(new IntParam(0, 10, "first"));
-  Owned<IntParam> second(new IntParam(0, 20, "second"));
+  auto first = makeObject<IntParam>(0, 10, "first");
+  auto second = makeObject<IntParam>(0, 20, "second");
   first->setController(originalController.asController(), 1);
-  Owned<AliasParam> a(new AliasParam("alias"));
+  auto a = makeObject<AliasParam>("alias");
   a->setController(aliasController.asController(), 9);
   ArgRecorder recorder;
   recorder.watch(*a);
@@ -91,8 +92,8 @@ TEST_F(AliasParamTest, ForwardsAndReSignals) {
 }
 
 TEST_F(AliasParamTest, OwnFlagsStayOwn) {
-  Owned<IntParam> p(new IntParam(0, 10, "p"));
-  Owned<AliasParam> a(new AliasParam);
+  auto p = makeObject<IntParam>(0, 10, "p");
+  auto a = makeObject<AliasParam>();
   a->setOriginal(p->asParameter());
   a->setFlag(ParamFlags::kStorable, true);
   EXPECT_TRUE(a->hasFlag(ParamFlags::kStorable));
@@ -103,16 +104,16 @@ TEST_F(AliasParamTest, OwnFlagsStayOwn) {
 }
 
 TEST_F(AliasParamTest, DestroyedOriginalIsDropped) {
-  IntParam* p = new IntParam(0, 10, "p");
+  auto p = makeObject<IntParam>(0, 10, "p");
   p->setValue(Variant(5), false);
-  Owned<AliasParam> a(new AliasParam);
+  auto a = makeObject<AliasParam>();
   a->setOriginal(p->asParameter());
   ArgRecorder recorder;
   recorder.watch(*a);
   pump();
   recorder.heard.clear();
   recorder.args.clear();
-  p->release();
+  p.release();
   EXPECT_EQ(recorder.heard, (std::vector<std::string>{"changed", "originalDestroyed"}));
   EXPECT_EQ(recorder.args.front(), AliasParam::kOriginalChanged);
   EXPECT_EQ(valueOf(*a), 0);
@@ -125,8 +126,8 @@ TEST_F(AliasParamTest, NotifyControllerHearsFirst) {
   std::vector<std::string> log;
   TestController controller;
   controller.shared = &log;
-  Owned<IntParam> p(new IntParam(0, 10, "p"));
-  Owned<AliasParam> a(new AliasParam);
+  auto p = makeObject<IntParam>(0, 10, "p");
+  auto a = makeObject<AliasParam>();
   a->setController(controller.asController(), 0);
   a->setFlag(ParamFlags::kNotifyController, true);
   Recorder recorder;
@@ -141,10 +142,10 @@ TEST_F(AliasParamTest, NotifyControllerHearsFirst) {
 }
 
 TEST_F(AliasParamTest, CyclesAreRefused) {
-  Owned<IntParam> p(new IntParam(0, 10, "p"));
-  Owned<AliasParam> a(new AliasParam("a"));
-  Owned<AliasParam> b(new AliasParam("b"));
-  Owned<AliasParam> c(new AliasParam("c"));
+  auto p = makeObject<IntParam>(0, 10, "p");
+  auto a = makeObject<AliasParam>("a");
+  auto b = makeObject<AliasParam>("b");
+  auto c = makeObject<AliasParam>("c");
   b->setOriginal(a->asParameter());
   c->setOriginal(b->asParameter());
   a->setOriginal(c->asParameter());  // a -> c -> b -> a: refused
@@ -158,21 +159,21 @@ TEST_F(AliasParamTest, CyclesAreRefused) {
 }
 
 TEST_F(AliasParamTest, AnswersTheOriginalsInterfaces) {
-  Owned<ListParam> list(new ListParam("l"));
-  Owned<AliasParam> a(new AliasParam);
+  auto list = makeObject<ListParam>("l");
+  auto a = makeObject<AliasParam>();
   EXPECT_EQ(queryInterfaceOf<IListParam>(a->asParameter()), nullptr);
   a->setOriginal(list->asParameter());
-  IListParam* entries = queryInterfaceOf<IListParam>(a->asParameter());
+  auto entries = queryReference<IListParam>(a->asParameter());
   ASSERT_NE(entries, nullptr);
   entries->appendString(String("x"));
-  entries->release();
+  entries.release();
   EXPECT_EQ(list->countEntries(), 1);
 }
 
 TEST_F(AliasParamTest, ClonesObserveTheOriginalAndDieInAnyOrder) {
   TestController controller;
-  IntParam* p = new IntParam(0, 10, "p");
-  AliasParam* a = new AliasParam("a");
+  auto p = makeObject<IntParam>(0, 10, "p");
+  auto a = makeObject<AliasParam>("a");
   a->setController(controller.asController(), 3);
   a->setFlag(ParamFlags::kPublic, true);
   a->setOriginal(p->asParameter());
@@ -180,24 +181,24 @@ TEST_F(AliasParamTest, ClonesObserveTheOriginalAndDieInAnyOrder) {
   EXPECT_EQ(copy->getTag(), 3);
   EXPECT_TRUE(copy->hasFlag(ParamFlags::kPublic));
   EXPECT_EQ(copy->getDirectOriginal(), p->asParameter());
-  a->release();  // the source first
+  a.release();  // the source first
   p->setValue(Variant(2), false);
   EXPECT_EQ(valueOf(*copy), 2);
-  pump();        // the queued "changed" keeps p alive until it is delivered
-  p->release();  // then the original: the copy forgets it
+  pump();       // the queued "changed" keeps p alive until it is delivered
+  p.release();  // then the original: the copy forgets it
   EXPECT_EQ(copy->getDirectOriginal(), nullptr);
   copy->release();
   pump();
 }
 
 TEST_F(AliasParamTest, ControllerDestroyedFirstIsForgottenByAliasAndCopy) {
-  Owned<IntParam> p(new IntParam(0, 10, "p"));
-  Owned<AliasParam> a(new AliasParam("a"));
-  TestController* controller = new TestController;
+  auto p = makeObject<IntParam>(0, 10, "p");
+  auto a = makeObject<AliasParam>("a");
+  auto controller = makeObject<TestController>();
   a->setController(controller->asController(), 1);
   a->setFlag(ParamFlags::kNotifyController, true);
-  Owned<AliasParam> copy(static_cast<AliasParam*>(a->clone()));
-  controller->release();
+  auto copy = adoptReference<AliasParam>(static_cast<AliasParam*>(a->clone()));
+  controller.release();
   EXPECT_EQ(a->getController(), nullptr);
   EXPECT_EQ(copy->getController(), nullptr);
   a->setOriginal(p->asParameter());  // announced to observers only
@@ -222,8 +223,8 @@ TEST_F(AliasParamTest, MethodTableListsForwardedMethods) {
 }
 
 TEST_F(AliasParamTest, ScriptSetsTheOriginal) {
-  Owned<FloatParam> p(new FloatParam(0, 1, "p"));
-  Owned<AliasParam> a(new AliasParam);
+  auto p = makeObject<FloatParam>(0, 1, "p");
+  auto a = makeObject<AliasParam>();
   Variant result;
   Message set(CString("setOriginal"), Variant().setObject(p->asParameter()));
   EXPECT_TRUE(a->invokeMethod(result, set));

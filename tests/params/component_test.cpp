@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/attributes/attributes.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/storage/archive.h"
 #include "core/storage/storage.h"
@@ -63,7 +64,7 @@ Component* makeComponent(const char* name, const char* title = "") {
 bool property(Component& c, const char* name, Variant& value) { return c.getProperty(value, CString(name)); }
 
 TEST_F(ComponentTest, ScriptingProperties) {
-  Owned<Component> root(makeComponent("root"));
+  auto root = adoptReference<Component>(makeComponent("root"));
   Component* a = makeComponent("a", "Input A");
   Component* b = makeComponent("b");
   ASSERT_TRUE(root->addChild(a));
@@ -127,10 +128,10 @@ TEST_F(ComponentTest, ScriptingProperties) {
 
 TEST_F(ComponentTest, ScriptingMethods) {
   std::vector<std::string> log;
-  Owned<Component> root(makeComponent("root"));
+  auto root = adoptReference<Component>(makeComponent("root"));
   LoggingComponent* child = new LoggingComponent("c", &log);
   child->handles = true;
-  root->addChild(child);
+  (void)root->addChild(child);
   IParameter* p = root->getParams().addInteger(0, 1, "p", 0);
 
   Variant result;
@@ -156,14 +157,14 @@ TEST_F(ComponentTest, ScriptingMethods) {
 
 TEST_F(ComponentTest, CommandsRunDownToChildrenWithCategories) {
   std::vector<std::string> log;
-  Owned<Component> root(makeComponent("root"));
+  auto root = adoptReference<Component>(makeComponent("root"));
   Component* leaf = makeComponent("leaf");
   LoggingComponent* first = new LoggingComponent("first", &log);
   LoggingComponent* second = new LoggingComponent("second", &log);
   second->handles = true;
-  root->addChild(leaf);
-  root->addChild(first);
-  root->addChild(second);
+  (void)root->addChild(leaf);
+  (void)root->addChild(first);
+  (void)root->addChild(second);
   EXPECT_FALSE(leaf->checkCommandCategory("any"));
   EXPECT_TRUE(root->checkCommandCategory("any"));
   CommandMsg command;
@@ -177,33 +178,32 @@ TEST_F(ComponentTest, CommandsRunDownToChildrenWithCategories) {
 
 TEST_F(ComponentTest, FailingInitializeUnwinds) {
   std::vector<std::string> log;
-  Owned<Component> root(makeComponent("root"));
-  root->addChild(new LoggingComponent("one", &log));
-  root->addChild(new LoggingComponent("two", &log));
-  root->addChild(new LoggingComponent("three", &log, kNotImplemented));
-  root->addChild(new LoggingComponent("four", &log));
-  Object* context = new Object;
+  auto root = adoptReference<Component>(makeComponent("root"));
+  (void)root->addChild(new LoggingComponent("one", &log));
+  (void)root->addChild(new LoggingComponent("two", &log));
+  (void)root->addChild(new LoggingComponent("three", &log, kNotImplemented));
+  (void)root->addChild(new LoggingComponent("four", &log));
+  auto context = makeObject<Object>();
   EXPECT_EQ(root->initialize(context->asUnknown()), kNotImplemented);
   EXPECT_EQ(log, (std::vector<std::string>{"init one", "init two", "init three", "term two", "term one"}));
   EXPECT_EQ(root->getContext(), nullptr);
   EXPECT_EQ(context->getRetainCount(), 1);
 
-  Owned<Component> good(makeComponent("good"));
+  auto good = adoptReference<Component>(makeComponent("good"));
   log.clear();
-  good->addChild(new LoggingComponent("x", &log));
-  good->addChild(new LoggingComponent("y", &log));
+  (void)good->addChild(new LoggingComponent("x", &log));
+  (void)good->addChild(new LoggingComponent("y", &log));
   EXPECT_EQ(good->initialize(context->asUnknown()), kResultOk);
   EXPECT_EQ(good->getContext(), context->asUnknown());
   EXPECT_TRUE(good->canTerminate());
   EXPECT_EQ(good->terminate(), kResultOk);
   EXPECT_EQ(log, (std::vector<std::string>{"init x", "init y", "term y", "term x"}));
   EXPECT_EQ(good->getContext(), nullptr);
-  context->release();
 }
 
 TEST_F(ComponentTest, IdentityInArchives) {
-  Owned<Component> c(makeComponent("speaker"));
-  Attributes* list = new Attributes;
+  auto c = adoptReference<Component>(makeComponent("speaker"));
+  auto list = makeObject<Attributes>();
   {
     Storage storage(*list);
     c->saveIdentity(storage);
@@ -217,7 +217,7 @@ TEST_F(ComponentTest, IdentityInArchives) {
   }
   EXPECT_TRUE(list->contains("uniqueID"));
 
-  Owned<Component> other(makeComponent("other"));
+  auto other = adoptReference<Component>(makeComponent("other"));
   {
     ModeArchive copy("copy");
     Storage storage(*list, &copy);
@@ -234,7 +234,7 @@ TEST_F(ComponentTest, IdentityInArchives) {
   EXPECT_EQ(text(other->getName()), "other");
   EXPECT_FALSE(other->getUID() == uid);
 
-  Owned<Component> fresh(makeComponent("fresh"));
+  auto fresh = adoptReference<Component>(makeComponent("fresh"));
   {
     ModeArchive undo("undo");
     Storage storage(*list, &undo);
@@ -242,22 +242,21 @@ TEST_F(ComponentTest, IdentityInArchives) {
   }
   EXPECT_EQ(text(fresh->getName()), "speaker");
   EXPECT_TRUE(fresh->getUID() == uid);
-  list->release();
 }
 
 TEST_F(ComponentTest, ChildrenInArchives) {
-  Owned<Component> root(makeComponent("root"));
+  auto root = adoptReference<Component>(makeComponent("root"));
   Component* a = makeComponent("a");
   Component* empty = makeComponent("empty");
-  root->addChild(a);
-  root->addChild(empty);
+  (void)root->addChild(a);
+  (void)root->addChild(empty);
   IParameter* pa = a->getParams().addInteger(0, 10, "level", 0);
   pa->setFlag(ParamFlags::kStorable, true);
   pa->setValue(Variant(7), false);
   IParameter* pe = empty->getParams().addInteger(0, 10, "unsaved", 0);
   pe->setValue(Variant(3), false);
 
-  Attributes* list = new Attributes;
+  auto list = makeObject<Attributes>();
   {
     Storage storage(*list);
     EXPECT_TRUE(root->saveChildren(storage));
@@ -280,55 +279,53 @@ TEST_F(ComponentTest, ChildrenInArchives) {
   EXPECT_EQ(pe->getNormalized(), 0.3f);
 
   // The component's own save writes its storable parameters.
-  Attributes* own = new Attributes;
+  auto own = makeObject<Attributes>();
   {
     Storage storage(*own);
     EXPECT_TRUE(a->save(storage));
   }
   EXPECT_TRUE(own->contains("level"));
-  own->release();
-  list->release();
 }
 
 TEST_F(ComponentTest, ComponentIsTheControllerOfItsParameters) {
-  Owned<Component> c(makeComponent("c"));
+  auto c = adoptReference<Component>(makeComponent("c"));
   IParameter* p = c->getParams().addInteger(0, 10, "p", 5);
   EXPECT_EQ(p->getController(), c->asParameterController());
   EXPECT_EQ(c->findParameterByTag(5), p);
   EXPECT_EQ(c->countParameters(), 1);
   EXPECT_EQ(c->getParameterAt(0), p);
   EXPECT_FALSE(c->paramChanged(p));
-  IController* controller = queryInterfaceOf<IController>(c->asUnknown());
+  auto controller = queryReference<IController>(c->asUnknown());
   ASSERT_NE(controller, nullptr);
   EXPECT_EQ(controller->findParameter("p"), p);
-  controller->release();
-  IComponentHook* hook = queryInterfaceOf<IComponentHook>(c->asUnknown());
+  controller.release();
+  auto hook = queryReference<IComponentHook>(c->asUnknown());
   ASSERT_NE(hook, nullptr);
   EXPECT_EQ(hook->hook(nullptr), kNotImplemented);
-  hook->release();
-  INamedObjectProvider* provider = queryInterfaceOf<INamedObjectProvider>(c->asUnknown());
+  hook.release();
+  auto provider = queryReference<INamedObjectProvider>(c->asUnknown());
   ASSERT_NE(provider, nullptr);
   EXPECT_EQ(provider->getNamedObject("x"), nullptr);
-  provider->release();
+  provider.release();
   EXPECT_EQ(c->createView("x", Variant(), Rect()), nullptr);
 
   // A parameter that outlives its component has no controller.
   p->retain();
-  c.take()->release();
+  c.release();
   EXPECT_EQ(p->getController(), nullptr);
   p->setValue(Variant(3), true);
   p->release();
 }
 
 TEST_F(ComponentTest, NamedObjectsStayWhileRegistered) {
-  Owned<Component> c(makeComponent("c"));
-  Object* list = new Object;
+  auto c = adoptReference<Component>(makeComponent("c"));
+  auto* list = new Object;
   EXPECT_TRUE(c->addObject("list", static_cast<IObject*>(list)));
-  Object* second = new Object;
-  EXPECT_TRUE(c->addObject("list", static_cast<IObject*>(second)));
+  auto second = makeObject<Object>();
+  EXPECT_TRUE(c->addObject("list", static_cast<IObject*>(second.get())));
   EXPECT_FALSE(c->addObject("none", nullptr));
   list->release();  // the registrant lets go: the component still holds it
-  second->release();
+  second.release();
   IUnknown* found = c->getObject("list", UID());
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(unknownCast<Object>(found), list);  // the first one wins
@@ -338,9 +335,9 @@ TEST_F(ComponentTest, NamedObjectsStayWhileRegistered) {
 }
 
 TEST_F(ComponentTest, PropertyChangeSignals) {
-  Owned<Component> c(makeComponent("c"));
+  auto c = adoptReference<Component>(makeComponent("c"));
   Component* child = makeComponent("speaker 1");
-  c->addChild(child);
+  (void)c->addChild(child);
   struct Listener : public Object {
     std::vector<std::string> heard;
     void notify(ISubject*, IMessage& m) override {
@@ -357,14 +354,14 @@ TEST_F(ComponentTest, PropertyChangeSignals) {
 TEST_F(ComponentTest, ClonesOwnTheirParametersAndDieInAnyOrder) {
   for (int order = 0; order < 2; ++order) {
     Component* source = makeComponent("src", "Source");
-    source->addChild(makeComponent("child"));
+    (void)source->addChild(makeComponent("child"));
     IParameter* level = source->getParams().addInteger(0, 10, "level", 1);
     level->setValue(Variant(2), false);
     IAliasParam* alias = source->getParams().addAlias("levelAlias", 2);
     alias->setOriginal(level);
-    Object* named = new Object;
-    source->addObject("named", static_cast<IObject*>(named));
-    named->release();
+    auto named = makeObject<Object>();
+    (void)source->addObject("named", static_cast<IObject*>(named.get()));
+    named.release();
 
     auto* copy = static_cast<Component*>(source->clone());
     ASSERT_NE(copy, nullptr);

@@ -8,6 +8,7 @@
 #include "core/formatters/iformatter.h"
 #include "core/formatters/iformatterrange.h"
 #include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
 #include "core/text/string.h"
 #include "paramfixtures.h"
 #include "params/components/component.h"
@@ -61,10 +62,9 @@ TEST_F(ComponentClassesTest, ClassesAreCreatableByName) {
                          "ColorParam", "ImageProvider", "AliasParam",   "MultiParamProxyHandler", "ParamContainer",
                          "Component"};
   for (const char* name : names) {
-    Object* object = ClassRegistry::instance().createObject(name);
+    ObjectReference<Object> object = ClassRegistry::instance().createObject(name);
     ASSERT_NE(object, nullptr) << name;
     EXPECT_STREQ(object->getClassInfo()->getName(), name);
-    object->release();
   }
 }
 
@@ -79,34 +79,30 @@ TEST_F(ComponentClassesTest, AliasMethodTableIsBuiltByItsInitializer) {
 TEST_F(ComponentClassesTest, ComponentPropertyNames) {
   struct Names : public IPropertyCollector {
     std::vector<std::string> names;
-    tresult queryInterface(const UID&, void** out) override {
-      *out = nullptr;
-      return kNoInterface;
-    }
+    tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
     int32_t retain() override { return 1; }
     int32_t release() override { return 1; }
     void addPropertyName(const char* name) override { names.push_back(name); }
     void addProperty(const CString&, const CString&, int32_t) override {}
   } collector;
-  Owned<Component> c(new Component);
+  auto c = makeObject<Component>();
   EXPECT_TRUE(c->getPropertyNames(collector));
   EXPECT_EQ(collector.names, (std::vector<std::string>{"name", "title", "parent"}));
 }
 
 TEST_F(ComponentClassesTest, UnitFormattersReachParametersThroughTheFactory) {
-  IFormatter* f = FormatterFactory::createFormatter("ratio");
+  ObjectReference<IFormatter> f = FormatterFactory::createFormatter("ratio");
   ASSERT_NE(f, nullptr);
-  IFormatterRange* range = queryInterfaceOf<IFormatterRange>(f);
+  auto range = queryReference<IFormatterRange>(f.get());
   ASSERT_NE(range, nullptr);
   range->setRange(Variant(1.0), Variant(50.0));
-  range->release();
+  range.release();
   String s;
   EXPECT_TRUE(f->print(s, Variant(50.0)));
   EXPECT_EQ(text(s), "inf:1");
   Variant v;
   EXPECT_TRUE(f->scan(v, String("inf")));
   EXPECT_EQ(v.asDouble(), 50.0);
-  f->release();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "params/components/componentfactoryregistry.h"
 
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "paramfixtures.h"
 #include "params/components/component.h"
@@ -24,19 +25,19 @@ TEST_F(ComponentFactoryRegistryTest, CreatesByExactNameFirstRegistrationWins) {
   EXPECT_FALSE(registry.addFactory("Null", static_cast<ComponentFactoryRegistry::CreateFunction>(nullptr)));
   EXPECT_EQ(registry.countFactories(), 3);
 
-  Object* a = registry.createComponent("XOverComponent", nullptr);
-  Object* b = registry.createComponent("XOverComponent", nullptr);
+  ObjectReference<Object> a = registry.createComponent("XOverComponent", nullptr);
+  ObjectReference<Object> b = registry.createComponent("XOverComponent", nullptr);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_NE(a, b);
   EXPECT_TRUE(a->canCast(&Component::kClassInfo));
-  a->release();
-  b->release();
+  a.release();
+  b.release();
 
-  Object* named = registry.createComponent("Named", nullptr);
+  ObjectReference<Object> named = registry.createComponent("Named", nullptr);
   ASSERT_NE(named, nullptr);
-  EXPECT_EQ(text(static_cast<Component*>(named)->getName()), "Named");
-  named->release();
+  EXPECT_EQ(text(static_cast<Component*>(named.get())->getName()), "Named");
+  named.release();
   EXPECT_EQ(registry.findFactory("Named"), registry.findFactory("Named"));
   EXPECT_STREQ(registry.findFactory("Named")->getName().str(), "Named");
 
@@ -47,14 +48,14 @@ TEST_F(ComponentFactoryRegistryTest, CreatesByExactNameFirstRegistrationWins) {
 
 TEST_F(ComponentFactoryRegistryTest, FallbacksServeUnknownNamesInOrder) {
   ComponentFactoryRegistry registry;
-  registry.addFactory("Known", &makeNothing);
+  (void)registry.addFactory("Known", &makeNothing);
   EXPECT_EQ(registry.createComponent("Fallback", nullptr), nullptr);  // the list starts empty
   ASSERT_TRUE(registry.addFallbackFactory(&makeNothing));
   ASSERT_TRUE(registry.addFallbackFactory(&makeFallback));
   EXPECT_FALSE(registry.addFallbackFactory(nullptr));
-  Object* made = registry.createComponent("Fallback", nullptr);
+  ObjectReference<Object> made = registry.createComponent("Fallback", nullptr);
   ASSERT_NE(made, nullptr);
-  made->release();
+  made.release();
   EXPECT_EQ(registry.createComponent("Known", nullptr), nullptr);  // an entry answers even with null
   EXPECT_EQ(registry.createComponent("", nullptr), nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "base/interpolators/interpolatorclasslist.h"
 #include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
 #include "params/curves/concavecurve.h"
@@ -20,22 +21,6 @@
 #include "testlibraries.h"
 
 namespace {
-
-/// Holds one reference to a curve and releases it.
-struct CurveRef {
-  IParamCurve* curve;
-  explicit CurveRef(IParamCurve* c) : curve(c) {}
-  ~CurveRef() {
-    if (curve) curve->release();
-  }
-  CurveRef(const CurveRef&) = delete;
-  IParamCurve* operator->() const { return curve; }
-  explicit operator bool() const { return curve != nullptr; }
-  template <class I>
-  I* query() const {
-    return queryInterfaceOf<I>(curve);
-  }
-};
 
 std::string utf8(const String& s) {
   char buffer[256];
@@ -62,20 +47,20 @@ TEST_F(Curves, SquaredLaws) {
 }
 
 TEST_F(Curves, CreateByNameFallsBackToInterpolatorClasses) {
-  CurveRef log(registry().createCurve("log"));
+  ObjectReference<IParamCurve> log = registry().createCurve("log");
   ASSERT_TRUE(log);
   EXPECT_STREQ(log->getInterpolatorName(), "log");
-  EXPECT_FALSE(CurveRef(registry().createCurve("nonesuch")));
-  EXPECT_FALSE(CurveRef(registry().createCurve("")));
-  EXPECT_FALSE(CurveRef(registry().createCurve(nullptr)));
-  EXPECT_FALSE(CurveRef(registry().createCurve("Fader")));  // case-sensitive
+  EXPECT_FALSE(registry().createCurve("nonesuch"));
+  EXPECT_FALSE(registry().createCurve(""));
+  EXPECT_FALSE(registry().createCurve(nullptr));
+  EXPECT_FALSE(registry().createCurve("Fader"));  // case-sensitive
 
   // The registered curve wins over the interpolator class of the same name.
-  CurveRef fadergain(registry().createCurve("fadergain"));
+  ObjectReference<IParamCurve> fadergain = registry().createCurve("fadergain");
   ASSERT_TRUE(fadergain);
-  IScaleMarks* marks = fadergain.query<IScaleMarks>();
+  auto marks = queryReference<IScaleMarks>(fadergain.get());
   ASSERT_NE(marks, nullptr);
-  marks->release();
+  marks.release();
   std::unique_ptr<Core::Interpolator> plain = Core::InterpolatorClassList::instance().createInterpolator("fadergain");
   ASSERT_TRUE(plain);
   EXPECT_NE(dynamic_cast<SkewInterpolator*>(plain.get()), nullptr);
@@ -99,9 +84,9 @@ TEST_F(Curves, RegistryOrderAndOutOfRangeEntries) {
 }
 
 TEST_F(Curves, InterpolatorCurveMapsThroughTheRange) {
-  CurveRef skew(registry().createCurve("skew"));
+  ObjectReference<IParamCurve> skew = registry().createCurve("skew");
   ASSERT_TRUE(skew);
-  auto* curve = unknownCast<InterpolatorCurve>(skew.curve);
+  auto* curve = unknownCast<InterpolatorCurve>(skew.get());
   ASSERT_NE(curve, nullptr);
   curve->setRange(-84, 10, -9);
   // Normalised value of -9 in -84..10 lands at position 0.5.
@@ -111,8 +96,8 @@ TEST_F(Curves, InterpolatorCurveMapsThroughTheRange) {
   EXPECT_NEAR(skew->movePosition(0.5, 0.5, 0.3), 0.3, 1e-5);
 
   // A table kind ignores the range: the companion spans the table.
-  CurveRef gate(registry().createCurve("gaterange"));
-  auto* g = unknownCast<InterpolatorCurve>(gate.curve);
+  ObjectReference<IParamCurve> gate = registry().createCurve("gaterange");
+  auto* g = unknownCast<InterpolatorCurve>(gate.get());
   ASSERT_NE(g, nullptr);
   g->setRange(0, 1, 1);
   EXPECT_FLOAT_EQ(g->getLinear()->getMin(), -84.f);
@@ -124,20 +109,19 @@ TEST_F(Curves, InterpolatorCurveMapsThroughTheRange) {
 }
 
 TEST_F(Curves, InterpolatorCurveWithoutInterpolator) {
-  Object* made = ClassRegistry::instance().createObject("InterpolatorCurve");
+  ObjectReference<Object> made = ClassRegistry::instance().createObject("InterpolatorCurve");
   ASSERT_NE(made, nullptr);
-  auto* curve = static_cast<InterpolatorCurve*>(made);
+  auto* curve = static_cast<InterpolatorCurve*>(made.get());
   EXPECT_EQ(curve->positionToNormalized(0.7), 0.0);
   EXPECT_EQ(curve->normalizedToPosition(0.7), 0.0);
   EXPECT_DOUBLE_EQ(curve->movePosition(0.1, 0.3, 0.5), 0.7);
   EXPECT_EQ(curve->getInterpolatorName(), nullptr);
   curve->setRange(0, 1, 1);
-  made->release();
 }
 
 TEST_F(Curves, ClonesOwnTheirOwnInterpolators) {
-  CurveRef fader(registry().createCurve("fader"));
-  auto* original = unknownCast<InterpolatorCurve>(fader.curve);
+  ObjectReference<IParamCurve> fader = registry().createCurve("fader");
+  auto* original = unknownCast<InterpolatorCurve>(fader.get());
   ASSERT_NE(original, nullptr);
   original->setRange(-96, 10, 1);
   Object* copy = original->clone();
@@ -146,9 +130,9 @@ TEST_F(Curves, ClonesOwnTheirOwnInterpolators) {
   EXPECT_NE(clone->getInterpolator(), original->getInterpolator());
   EXPECT_STREQ(clone->getInterpolatorName(), "fader");
   EXPECT_FLOAT_EQ(clone->getInterpolator()->getValue(0.f), -96.f);
-  IScaleMarks* marks = queryInterfaceOf<IScaleMarks>(static_cast<ParamCurve*>(copy)->asCurve());
+  auto marks = queryReference<IScaleMarks>(static_cast<ParamCurve*>(copy)->asCurve());
   EXPECT_NE(marks, nullptr);  // still a scale curve
-  if (marks) marks->release();
+  marks.release();
   copy->release();  // the original stays whole (ASan would report a double delete)
   EXPECT_FLOAT_EQ(original->getInterpolator()->getValue(1.f), 10.f);
 
@@ -160,7 +144,7 @@ TEST_F(Curves, ClonesOwnTheirOwnInterpolators) {
 }
 
 TEST_F(Curves, FaderGainCurveMapping) {
-  CurveRef fc(registry().createCurve("fadercurve"));
+  ObjectReference<IParamCurve> fc = registry().createCurve("fadercurve");
   ASSERT_TRUE(fc);
   EXPECT_NEAR(fc->normalizedToPosition(FaderGainCurve::kGainScale), 0.76, 1e-6);
   EXPECT_NEAR(fc->positionToNormalized(1.0), 1.0, 1e-6);
@@ -175,8 +159,8 @@ TEST_F(Curves, FaderGainCurveMapping) {
 }
 
 TEST_F(Curves, FaderGainLaw) {
-  CurveRef fc(registry().createCurve("fadercurve"));
-  IGainLaw* law = fc.query<IGainLaw>();
+  ObjectReference<IParamCurve> fc = registry().createCurve("fadercurve");
+  auto law = queryReference<IGainLaw>(fc.get());
   ASSERT_NE(law, nullptr);
   const double s = FaderGainCurve::kGainScale;
   const double knee = 0.003981071705534969;
@@ -193,14 +177,13 @@ TEST_F(Curves, FaderGainLaw) {
   String text;
   EXPECT_TRUE(law->printDb(text, -6.04));
   EXPECT_EQ(utf8(text), "-6.0 dB");
-  law->release();
 }
 
 TEST_F(Curves, ScaleMarks) {
-  CurveRef fc(registry().createCurve("fadercurve"));
-  CurveRef fader(registry().createCurve("fader"));
-  IScaleMarks* a = fc.query<IScaleMarks>();
-  IScaleMarks* b = fader.query<IScaleMarks>();
+  ObjectReference<IParamCurve> fc = registry().createCurve("fadercurve");
+  ObjectReference<IParamCurve> fader = registry().createCurve("fader");
+  auto a = queryReference<IScaleMarks>(fc.get());
+  auto b = queryReference<IScaleMarks>(fader.get());
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->countMarks(1), 154);
   EXPECT_EQ(a->countMarks(0), 8);
@@ -229,22 +212,22 @@ TEST_F(Curves, ScaleMarks) {
   // Indices outside the table are refused rather than read.
   for (int index : {-1, 8, 1000, INT32_MIN}) EXPECT_FALSE(a->isUnityMark(0, index));
   for (int index : {-1, 94, INT32_MAX}) EXPECT_FALSE(b->isUnityMark(1, index));
-  a->release();
-  b->release();
+  a.release();
+  b.release();
 }
 
 TEST_F(Curves, FaderScaleMarksKeepTheirTableWhenTheRangeChanges) {
-  CurveRef fader(registry().createCurve("fader"));
-  auto* curve = unknownCast<InterpolatorCurve>(fader.curve);
+  ObjectReference<IParamCurve> fader = registry().createCurve("fader");
+  auto* curve = unknownCast<InterpolatorCurve>(fader.get());
   ASSERT_NE(curve, nullptr);
   curve->setRange(-96, 10, 1);
   EXPECT_FLOAT_EQ(curve->getInterpolator()->getValue(0.f), -96.f);
-  IScaleMarks* marks = fader.query<IScaleMarks>();
+  auto marks = queryReference<IScaleMarks>(fader.get());
   double pos = -1;
   EXPECT_TRUE(marks->getMark(pos, nullptr, 0, 0));  // -84 dB
   EXPECT_EQ(pos, 0.0);
-  marks->release();
-  EXPECT_EQ(fader.query<IGainLaw>(), nullptr);
+  marks.release();
+  EXPECT_EQ(queryReference<IGainLaw>(fader.get()), nullptr);
 }
 
 TEST(FormatGainDb, Texts) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/boxed/boxedvariant.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "paramfixtures.h"
 #include "params/parameters/menuparam.h"
@@ -29,7 +30,7 @@ std::string shown(const IParameter& p, int32_t index) {
 }
 
 TEST_F(ListParamTest, NewListIsEmpty) {
-  Owned<ListParam> p(new ListParam("mode"));
+  auto p = makeObject<ListParam>("mode");
   EXPECT_EQ(p->getType(), ParamType::kList);
   EXPECT_EQ(valueOf(*p), 0);
   EXPECT_EQ(maxOf(*p), -1);
@@ -41,7 +42,7 @@ TEST_F(ListParamTest, NewListIsEmpty) {
 
 TEST_F(ListParamTest, StepsSkipSeparators) {
   TestController controller;
-  Owned<ListParam> p(new ListParam("mode"));
+  auto p = makeObject<ListParam>("mode");
   p->setController(controller.asController(), 0);
   p->appendString(String("A"));
   p->appendString(String("-"));
@@ -56,7 +57,7 @@ TEST_F(ListParamTest, StepsSkipSeparators) {
   p->decrement();
   EXPECT_EQ(valueOf(*p), 0);
 
-  Owned<ListParam> q(new ListParam);
+  auto q = makeObject<ListParam>();
   q->appendString(String("-"));
   q->appendString(String("A"));
   q->setValue(Variant(1), false);
@@ -65,7 +66,7 @@ TEST_F(ListParamTest, StepsSkipSeparators) {
 }
 
 TEST_F(ListParamTest, SelectsByValueAndText) {
-  Owned<ListParam> p(new ListParam);
+  auto p = makeObject<ListParam>();
   p->appendString(String("A"));
   p->appendString(String("-"));
   p->appendString(String("B"));
@@ -102,7 +103,7 @@ TEST_F(ListParamTest, SelectsByValueAndText) {
 
 TEST_F(ListParamTest, SetValueAtByEntryKind) {
   Recorder recorder;
-  Owned<ListParam> p(new ListParam);
+  auto p = makeObject<ListParam>();
   recorder.watch(*p);
   p->appendString(String("A"));
   p->appendValue(Variant(1));
@@ -120,7 +121,7 @@ TEST_F(ListParamTest, SetValueAtByEntryKind) {
 
 TEST_F(ListParamTest, RemovingClampsTheSelection) {
   Recorder recorder;
-  Owned<ListParam> p(new ListParam);
+  auto p = makeObject<ListParam>();
   recorder.watch(*p);
   for (const char* t : {"a", "b", "c", "d"}) p->appendString(String(t));
   p->setValue(Variant(3), false);
@@ -169,10 +170,10 @@ class HashFormatter : public ValueFormatter {
 };
 
 TEST_F(ListParamTest, FormatterPrintsValuesAndFindsThem) {
-  Owned<ListParam> p(new ListParam);
-  HashFormatter* f = new HashFormatter;
-  p->setFormatter(f);
-  f->release();
+  auto p = makeObject<ListParam>();
+  auto f = makeObject<HashFormatter>();
+  p->setFormatter(f.get());
+  f.release();
   p->appendValue(Variant(10));
   p->appendString(String("text"));
   p->appendValue(Variant(30));
@@ -187,7 +188,7 @@ TEST_F(ListParamTest, FormatterPrintsValuesAndFindsThem) {
 }
 
 TEST_F(ListParamTest, ScriptingMethods) {
-  Owned<ListParam> p(new ListParam);
+  auto p = makeObject<ListParam>();
   Variant result;
   Message append(CString("appendString"), Variant("x"));
   EXPECT_TRUE(p->invokeMethod(result, append));
@@ -212,11 +213,11 @@ TEST_F(ListParamTest, ScriptingMethods) {
 }
 
 TEST_F(ListParamTest, ClonesOwnTheirEntries) {
-  Owned<ListParam> p(new ListParam("l"));
+  auto p = makeObject<ListParam>("l");
   p->appendString(String("a"));
   p->appendTitledValue(Variant(5), String("Five"));
   p->setValue(Variant(1), false);
-  Owned<ListParam> copy(static_cast<ListParam*>(p->clone()));
+  auto copy = adoptReference<ListParam>(static_cast<ListParam*>(p->clone()));
   p->removeAll();
   EXPECT_EQ(copy->countEntries(), 2);
   EXPECT_EQ(valueOf(*copy), 1);
@@ -228,35 +229,34 @@ TEST_F(ListParamTest, MenuExtensionReachesTheControllerObserver) {
   std::vector<std::string> log;
   TestController controller;
   controller.shared = &log;
-  Owned<MenuParam> p(new MenuParam("menu"));
+  auto p = makeObject<MenuParam>("menu");
   Object menu;
   p->extendMenu(menu.asUnknown());  // no controller: nothing
   EXPECT_TRUE(log.empty());
   p->setController(controller.asController(), 0);
-  IMenuExtender* extender = queryInterfaceOf<IMenuExtender>(p->asParameter());
+  auto extender = queryReference<IMenuExtender>(p->asParameter());
   ASSERT_NE(extender, nullptr);
   extender->extendMenu(menu.asUnknown());
-  extender->release();
+  extender.release();
   EXPECT_EQ(log, std::vector<std::string>{"controller:extendMenu"});
 }
 
 TEST_F(ListParamTest, PaletteHoldsOneObject) {
-  Owned<PaletteParam> p(new PaletteParam("palette"));
-  Object* held = new Object;
-  IObjectHolder* holder = queryInterfaceOf<IObjectHolder>(p->asParameter());
+  auto p = makeObject<PaletteParam>("palette");
+  auto held = makeObject<Object>();
+  auto holder = queryReference<IObjectHolder>(p->asParameter());
   ASSERT_NE(holder, nullptr);
   holder->setObject(held->asUnknown());
   EXPECT_EQ(held->getRetainCount(), 2);
   {
-    Owned<PaletteParam> copy(static_cast<PaletteParam*>(p->clone()));
+    auto copy = adoptReference<PaletteParam>(static_cast<PaletteParam*>(p->clone()));
     EXPECT_EQ(copy->getHolder()->getObject(), held->asUnknown());
     EXPECT_EQ(held->getRetainCount(), 3);
   }
-  holder->release();
-  held->release();
-  IListParam* list = queryInterfaceOf<IListParam>(p->asParameter());
+  holder.release();
+  held.release();
+  auto list = queryReference<IListParam>(p->asParameter());
   ASSERT_NE(list, nullptr);
-  list->release();
 }
 
 }  // namespace

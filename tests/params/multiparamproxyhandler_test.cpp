@@ -1,5 +1,6 @@
 #include "params/parameters/multiparamproxyhandler.h"
 
+#include "core/object/objectreference.h"
 #include "paramfixtures.h"
 #include "params/parameters/intparam.h"
 
@@ -9,18 +10,20 @@ class MultiParamProxyHandlerTest : public ParamTest {};
 
 TEST_F(MultiParamProxyHandlerTest, CombinesTargetsAfterThePostAndDistributes) {
   TestController outer;
-  Owned<MultiParamProxyHandler> handler(new MultiParamProxyHandler);
-  Owned<IntParam> master(new IntParam(0, 10, "master"));
+  auto handler = makeObject<MultiParamProxyHandler>();
+  auto master = makeObject<IntParam>(0, 10, "master");
   handler->setMaster(master->asParameter());
   handler->setOuterController(outer.asController());
   handler->setMode(MultiParamProxyHandler::kMaximum);
-  Owned<IntParam> t1(new IntParam(0, 10, "t1")), t2(new IntParam(0, 10, "t2")), t3(new IntParam(0, 10, "t3"));
+  auto t1 = makeObject<IntParam>(0, 10, "t1");
+  auto t2 = makeObject<IntParam>(0, 10, "t2");
+  auto t3 = makeObject<IntParam>(0, 10, "t3");
   t1->setValue(Variant(2), false);
   t2->setValue(Variant(7), false);
   t3->setValue(Variant(5), false);
-  handler->addTarget(t1->asParameter());
-  handler->addTarget(t2->asParameter());
-  handler->addTarget(t3->asParameter());
+  (void)handler->addTarget(t1->asParameter());
+  (void)handler->addTarget(t2->asParameter());
+  (void)handler->addTarget(t3->asParameter());
   pump();
   Variant v;
   EXPECT_EQ(master->getValue(v).asInt64(), 7);
@@ -47,22 +50,22 @@ TEST_F(MultiParamProxyHandlerTest, CombinesTargetsAfterThePostAndDistributes) {
   handler->sync();
   EXPECT_FALSE(master->isEnabled());
 
-  Owned<MultiParamProxyHandler> copy(static_cast<MultiParamProxyHandler*>(handler->clone()));
+  auto copy = adoptReference<MultiParamProxyHandler>(static_cast<MultiParamProxyHandler*>(handler->clone()));
   EXPECT_EQ(copy->countTargets(), 3);
   EXPECT_EQ(copy->getMaster(), master->asParameter());
-  handler.take()->release();
+  handler.release();
   EXPECT_EQ(master->getController(), nullptr);
   pump();
 }
 
 TEST_F(MultiParamProxyHandlerTest, OuterControllerDestroyedFirstIsNotCalled) {
-  Owned<MultiParamProxyHandler> handler(new MultiParamProxyHandler);
-  Owned<IntParam> master(new IntParam(0, 10, "master"));
+  auto handler = makeObject<MultiParamProxyHandler>();
+  auto master = makeObject<IntParam>(0, 10, "master");
   handler->setMaster(master->asParameter());
-  TestController* outer = new TestController;
+  auto outer = makeObject<TestController>();
   handler->setOuterController(outer->asController());
-  Owned<MultiParamProxyHandler> copy(static_cast<MultiParamProxyHandler*>(handler->clone()));
-  outer->release();
+  auto copy = adoptReference<MultiParamProxyHandler>(static_cast<MultiParamProxyHandler*>(handler->clone()));
+  outer.release();
   master->setValue(Variant(4), true);  // reaches the handler, which must not call the gone controller
   master->beginEdit();
   master->endEdit();

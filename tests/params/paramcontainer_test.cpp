@@ -5,6 +5,7 @@
 
 #include "core/attributes/attributes.h"
 #include "core/attributes/persistentattributes.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/storage/storage.h"
 #include "paramfixtures.h"
@@ -41,7 +42,7 @@ struct Fixture {
     for (int i = 0; i < 2; ++i) {
       IntParam* p = new IntParam(0, 10, i == 0 ? "g0" : "g1");
       p->setController(controller.asController(), 10 + i);
-      g->append(p->asParameter());
+      (void)g->append(p->asParameter());
       inGroup[i] = p->asParameter();
       p->release();
     }
@@ -104,10 +105,10 @@ TEST_F(ParamContainerTest, AddOperationsCreateAdoptAndAppend) {
   EXPECT_EQ(c.addMenu("m", 0)->getType(), ParamType::kList);
   EXPECT_EQ(c.addColor("c", 0)->getType(), ParamType::kColor);
   IParameter* command = c.addCommand("File", "Save", "save", 0);
-  ICommandParam* cp = queryInterfaceOf<ICommandParam>(command);
+  auto cp = queryReference<ICommandParam>(command);
   ASSERT_NE(cp, nullptr);
   EXPECT_STREQ(cp->getCommandName().str(), "Save");
-  cp->release();
+  cp.release();
   EXPECT_NE(c.addImage("img", 0), nullptr);
   IAliasParam* alias = c.addAlias("alias", 0);
   ASSERT_NE(alias, nullptr);
@@ -118,16 +119,16 @@ TEST_F(ParamContainerTest, AddOperationsCreateAdoptAndAppend) {
   EXPECT_EQ(c.lookup("s")->getName(), CString("s"));
 
   // Creation by class UID: the family table, then registered classes.
-  IParameter* scroll =
+  ObjectReference<IParameter> scroll =
       c.createParameter(UID(0x9BA1808B, 0xF2B8, 0x4CB4, 0x85, 0x02, 0x2F, 0xD3, 0xDA, 0xB4, 0x1B, 0x14));
   ASSERT_NE(scroll, nullptr);
   EXPECT_EQ(scroll->getType(), ParamType::kInteger);
-  scroll->release();
+  scroll.release();
   EXPECT_EQ(c.createParameter(UID(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)), nullptr);
-  IParameter* byRegistry = createParameter(FloatParam::kClassInfo.getClassUID());
+  ObjectReference<IParameter> byRegistry = createParameter(FloatParam::kClassInfo.getClassUID());
   ASSERT_NE(byRegistry, nullptr);
   EXPECT_EQ(byRegistry->getType(), ParamType::kFloat);
-  byRegistry->release();
+  byRegistry.release();
   EXPECT_EQ(createParameter(UID()), nullptr);
 }
 
@@ -136,9 +137,8 @@ TEST_F(ParamContainerTest, ScriptedAddsTagFlagAndAnswer) {
   Variant result;
   Message addInteger(CString("addInteger"), Variant(0), Variant(10), Variant("x"));
   EXPECT_TRUE(c.invokeMethod(result, addInteger));
-  IParameter* x = queryInterfaceOf<IParameter>(result.asObject());
+  IParameter* x = queryReference<IParameter>(result.asObject()).get();  // lent: the container holds it
   ASSERT_NE(x, nullptr);
-  x->release();
   EXPECT_EQ(x->getTag(), 101);
   EXPECT_TRUE(x->hasFlag(ParamFlags::kStorable));
   EXPECT_TRUE(x->hasFlag(ParamFlags::kPublic));
@@ -164,7 +164,7 @@ TEST_F(ParamContainerTest, ScriptedAddsTagFlagAndAnswer) {
   EXPECT_TRUE(c.invokeMethod(result, addAlias));
   EXPECT_EQ(result.asObject(), static_cast<IUnknown*>(c.lookup("al")));
 
-  Owned<IntParam> outside(new IntParam(0, 3, "outside"));
+  auto outside = makeObject<IntParam>(0, 3, "outside");
   Message add(CString("add"), Variant().setObject(outside->asParameter()));
   EXPECT_TRUE(c.invokeMethod(result, add));
   EXPECT_EQ(c.lookup("outside"), outside->asParameter());
@@ -221,12 +221,12 @@ TEST_F(ParamContainerTest, SavesAndRestoresStorableValues) {
   name->setValue(Variant("Main"), false);
   hidden->setValue(Variant(4), false);
   ParamGroup* g = c.addGroup("g");
-  IntParam* grouped = new IntParam(0, 10, "grouped");
+  auto grouped = makeObject<IntParam>(0, 10, "grouped");
   grouped->setFlag(ParamFlags::kStorable, true);
-  g->append(grouped->asParameter());
-  grouped->release();
+  (void)g->append(grouped->asParameter());
+  grouped.release();
 
-  Attributes* list = new Attributes;
+  auto list = makeObject<Attributes>();
   {
     Storage storage(*list);
     EXPECT_TRUE(c.save(storage));
@@ -254,22 +254,20 @@ TEST_F(ParamContainerTest, SavesAndRestoresStorableValues) {
   EXPECT_FALSE(c.restoreParameter(*list, hidden) && false);
   list->removeAll();
   EXPECT_FALSE(c.restoreParameter(*list, gain));
-  list->release();
+  list.release();
 
-  PersistentAttributes* persistent = new PersistentAttributes;
+  auto persistent = makeObject<PersistentAttributes>();
   c.storeParameter(*persistent, gain);
   EXPECT_TRUE(persistent->contains("Gain (dB)"));
-  persistent->release();
 }
 
 TEST_F(ParamContainerTest, NothingStorableWritesNothing) {
   ParamContainer c;
   c.addInteger(0, 1, "x", 0);
-  Attributes* list = new Attributes;
+  auto list = makeObject<Attributes>();
   Storage storage(*list);
   EXPECT_TRUE(c.save(storage));
   EXPECT_TRUE(list->isEmpty());
-  list->release();
 }
 
 TEST_F(ParamContainerTest, ControllerNotificationForTheMainList) {
@@ -289,8 +287,8 @@ TEST_F(ParamContainerTest, CopiesShareNothingAndDieInAnyOrder) {
     IAliasParam* alias = source->addAlias("alias", 2);
     alias->setOriginal(a);
     ParamGroup* g = source->addGroup("g");
-    g->append(a);  // in the main list and in the group
-    Owned<IntParam> outside(new IntParam(0, 5, "outside"));
+    (void)g->append(a);  // in the main list and in the group
+    auto outside = makeObject<IntParam>(0, 5, "outside");
     IAliasParam* outer = source->addAlias("outer", 3);
     outer->setOriginal(outside->asParameter());
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
 #include "paramfixtures.h"
 #include "params/curves/concavecurve.h"
 #include "params/parameters/floatparam.h"
@@ -25,7 +26,7 @@ int64_t valueOf(const IParameter& p) {
 TEST_F(ParameterTest, UnchangedValueSignalsOnlyWithSignalAlways) {
   TestController controller;
   Recorder recorder;
-  Owned<Parameter> p(new Parameter("p"));
+  auto p = makeObject<Parameter>("p");
   p->setController(controller.asController(), 7);
   recorder.watch(*p);
 
@@ -58,14 +59,14 @@ TEST_F(ParameterTest, ToggleConversions) {
       {Variant(1.0), 1}, {Variant("1"), 0}, {Variant(-0.5), 0}, {Variant(4294967297.5), 1},
   };
   for (const Case& c : cases) {
-    Owned<Parameter> p(new Parameter);
+    auto p = makeObject<Parameter>();
     p->setValue(Variant(1), false);
     p->setValue(c.in, false);
     String t;
     c.in.toString(t);
     EXPECT_EQ(valueOf(*p), c.stored) << text(t);
   }
-  Owned<Parameter> p(new Parameter);
+  auto p = makeObject<Parameter>();
   p->setNormalized(0.99f, false);
   EXPECT_EQ(valueOf(*p), 0);
   p->setNormalized(1.0f, false);
@@ -85,7 +86,7 @@ TEST_F(ParameterTest, ToggleConversions) {
 
 TEST_F(ParameterTest, FlagsAndEnableSignals) {
   Recorder recorder;
-  Owned<Parameter> p(new Parameter);
+  auto p = makeObject<Parameter>();
   recorder.watch(*p);
   p->setFlag(kBipolar, true);
   pump();
@@ -108,7 +109,7 @@ TEST_F(ParameterTest, FlagsAndEnableSignals) {
 
 TEST_F(ParameterTest, UpdateBeforeCallsTheControllerWithTheOldValue) {
   TestController controller;
-  Owned<IntParam> p(new IntParam(0, 10));
+  auto p = makeObject<IntParam>(0, 10);
   p->setController(controller.asController(), 0);
   p->setFlag(ParamFlags::kUpdateBefore, true);
   p->setValue(Variant(4), true);
@@ -134,7 +135,7 @@ TEST_F(ParameterTest, NotifyControllerReachesTheControllerFirstAndAtOnce) {
   Recorder recorder;
   recorder.shared = &order;
   recorder.prefix = "observer:";
-  Owned<FloatParam> p(new FloatParam(0, 1));
+  auto p = makeObject<FloatParam>(0, 1);
   p->setController(controller.asController(), 0);
   recorder.watch(*p);
 
@@ -154,19 +155,19 @@ TEST_F(ParameterTest, NotifyControllerReachesTheControllerFirstAndAtOnce) {
 
 TEST_F(ParameterTest, EditBracketAndDestroyedAreSignalledAtOnce) {
   Recorder recorder;
-  Parameter* raw = new Parameter;
+  auto raw = makeObject<Parameter>();
   recorder.watch(*raw);
   raw->beginEdit();
   EXPECT_TRUE(raw->hasFlag(ParamFlags::kEditing));
   raw->endEdit();
   EXPECT_FALSE(raw->hasFlag(ParamFlags::kEditing));
-  raw->release();
+  raw.release();
   EXPECT_EQ(recorder.heard, (std::vector<std::string>{"beginEdit", "endEdit", "destroyed"}));
 }
 
 TEST_F(ParameterTest, HandedMessagesAreDeferred) {
   Recorder recorder;
-  Owned<Parameter> p(new Parameter);
+  auto p = makeObject<Parameter>();
   recorder.watch(*p);
   Message m(CString("hello"));
   p->signal(m);
@@ -176,10 +177,10 @@ TEST_F(ParameterTest, HandedMessagesAreDeferred) {
 }
 
 TEST_F(ParameterTest, AssignCopiesPlainOrNormalisedValues) {
-  Owned<IntParam> a(new IntParam(0, 10));
-  Owned<IntParam> b(new IntParam(0, 10));
-  Owned<FloatParam> f(new FloatParam(0, 100));
-  Owned<StringParam> s(new StringParam);
+  auto a = makeObject<IntParam>(0, 10);
+  auto b = makeObject<IntParam>(0, 10);
+  auto f = makeObject<FloatParam>(0, 100);
+  auto s = makeObject<StringParam>();
   b->setValue(Variant(3), false);
   a->assign(b.get(), false);
   EXPECT_EQ(a->getIntValue(), 3);
@@ -187,7 +188,7 @@ TEST_F(ParameterTest, AssignCopiesPlainOrNormalisedValues) {
   EXPECT_FLOAT_EQ(f->getDoubleValue(), 30.0);
   s->assign(b.get(), false);  // a string takes the plain value: not a text, ignored
   EXPECT_TRUE(s->getText().isEmpty());
-  Owned<StringParam> t(new StringParam);
+  auto t = makeObject<StringParam>();
   t->setValue(Variant("x"), false);
   s->assign(t.get(), false);
   EXPECT_EQ(text(s->getText()), "x");
@@ -196,10 +197,10 @@ TEST_F(ParameterTest, AssignCopiesPlainOrNormalisedValues) {
 TEST_F(ParameterTest, CloneKeepsTagAndFlagsButNoController) {
   TestController controller;
   Recorder recorder;
-  Owned<IntParam> p(new IntParam(0, 10, "level"));
+  auto p = makeObject<IntParam>(0, 10, "level");
   p->setController(controller.asController(), 12);
   p->setFlag(ParamFlags::kStorable | ParamFlags::kPublic, true);
-  Owned<IntParam> copy(static_cast<IntParam*>(p->clone()));
+  auto copy = adoptReference<IntParam>(static_cast<IntParam*>(p->clone()));
   EXPECT_EQ(copy->getTag(), 12);
   EXPECT_TRUE(copy->hasFlag(ParamFlags::kPublic));
   EXPECT_EQ(copy->getController(), nullptr);
@@ -212,8 +213,8 @@ TEST_F(ParameterTest, CloneKeepsTagAndFlagsButNoController) {
 }
 
 TEST_F(ParameterTest, AParameterOutlivingItsControllerNeverCallsIt) {
-  Owned<FloatParam> p(new FloatParam(0, 1));
-  Owned<IntParam> q(new IntParam(0, 10));
+  auto p = makeObject<FloatParam>(0, 1);
+  auto q = makeObject<IntParam>(0, 10);
   {
     TestController controller;
     p->setController(controller.asController(), 1);
@@ -250,9 +251,9 @@ TEST_F(ParameterTest, NonFiniteValuesAreRefused) {
   for (double bad : {nan, inf, -inf}) {
     TestController controller;
     Recorder recorder;
-    Owned<Parameter> toggle(new Parameter);
-    Owned<IntParam> i(new IntParam(0, 10));
-    Owned<FloatParam> f(new FloatParam(0, 1));
+    auto toggle = makeObject<Parameter>();
+    auto i = makeObject<IntParam>(0, 10);
+    auto f = makeObject<FloatParam>(0, 1);
     IParameter* all[] = {toggle.get(), i.get(), f.get()};
     toggle->setValue(Variant(1), false);
     i->setValue(Variant(4), false);
@@ -293,16 +294,16 @@ TEST_F(ParameterTest, NonFiniteValuesAreRefused) {
 }
 
 TEST_F(ParameterTest, NormalisedRangeOfAnEmptyRangeIsZero) {
-  Owned<FloatParam> f(new FloatParam(3, 3));
+  auto f = makeObject<FloatParam>(3, 3);
   EXPECT_EQ(f->toNormalized(Variant(7.0)), 0.f);
-  Owned<IntParam> i(new IntParam(4, 4));
+  auto i = makeObject<IntParam>(4, 4);
   EXPECT_EQ(i->toNormalized(Variant(9)), 0.f);
   EXPECT_EQ(i->getStepCount(), 1);
 }
 
 TEST_F(ParameterTest, FormattedText) {
   TestFormatter plain(false), normalized(true);
-  Owned<FloatParam> f(new FloatParam(0, 10));
+  auto f = makeObject<FloatParam>(0, 10);
   f->setValue(Variant(5.0), false);
   String out;
   f->toString(out);
@@ -325,9 +326,9 @@ TEST_F(ParameterTest, FormattedText) {
 }
 
 TEST_F(ParameterTest, ValueFromVariant) {
-  Owned<IntParam> i(new IntParam(0, 10));
-  Owned<FloatParam> f(new FloatParam(0, 10));
-  Owned<StringParam> s(new StringParam);
+  auto i = makeObject<IntParam>(0, 10);
+  auto f = makeObject<FloatParam>(0, 10);
+  auto s = makeObject<StringParam>();
   i->setValueFromVariant(Variant("7"), false);
   EXPECT_EQ(i->getIntValue(), 7);
   i->setValueFromVariant(Variant(3.9), false);
@@ -341,7 +342,7 @@ TEST_F(ParameterTest, ValueFromVariant) {
 }
 
 TEST_F(ParameterTest, ScriptingProperties) {
-  Owned<IntParam> p(new IntParam(0, 10, "gain"));
+  auto p = makeObject<IntParam>(0, 10, "gain");
   Variant v;
   EXPECT_TRUE(p->getProperty(v, "type"));
   EXPECT_EQ(v.asInt64(), 1);
@@ -363,7 +364,7 @@ TEST_F(ParameterTest, ScriptingProperties) {
 
 TEST_F(ParameterTest, ScriptingMethods) {
   TestController controller;
-  Owned<FloatParam> p(new FloatParam(0, 10));
+  auto p = makeObject<FloatParam>(0, 10);
   p->setController(controller.asController(), 0);
   Variant result;
   Message setValue(CString("setValue"), Variant("4"));
@@ -418,19 +419,13 @@ TEST_F(ParameterTest, ResolveAsksTheControllersResolver) {
   class ResolvingController : public TestController, public IParamResolver {
    public:
     tresult queryInterface(const UID& iid, void** out) override {
-      if (iid == IParamResolver::iid) {
-        retain();
-        *out = static_cast<IParamResolver*>(this);
-        return kResultOk;
-      }
-      return TestController::queryInterface(iid, out);
+      return provideInterface<IParamResolver>(this, iid, out) ? kResultOk : TestController::queryInterface(iid, out);
     }
-    int32_t retain() override { return Object::retain(); }
-    int32_t release() override { return Object::release(); }
+    DELEGATE_REFCOUNT(Object)
     int32_t resolveParameter(IParameter* p) override { return p->getTag() * 2; }
   };
   ResolvingController controller;
-  Owned<Parameter> p(new Parameter);
+  auto p = makeObject<Parameter>();
   EXPECT_EQ(p->resolve(), 0);
   p->setController(controller.asController(), 21);
   EXPECT_EQ(p->resolve(), 42);
@@ -445,17 +440,15 @@ TEST_F(ParameterTest, CreatedByClassName) {
   };
   for (const Case& c :
        {Case{"Parameter", 0, 1}, Case{"IntParam", 1, 100}, Case{"FloatParam", 2, 100}, Case{"StringParam", 3, 0}}) {
-    Object* o = ClassRegistry::instance().createObject(c.name);
+    ObjectReference<Object> o = ClassRegistry::instance().createObject(c.name);
     ASSERT_NE(o, nullptr) << c.name;
-    IParameter* p = queryInterfaceOf<IParameter>(o->asUnknown());
+    auto p = queryReference<IParameter>(o->asUnknown());
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getType(), c.type);
     Variant v;
     p->getMax(v);
     EXPECT_EQ(v.asDouble(), c.max);
     EXPECT_EQ(p->getStepCount(), c.type == 2 || c.type == 1 ? 100 : 1);
-    p->release();
-    o->release();
   }
 }
 

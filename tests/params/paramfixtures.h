@@ -63,15 +63,9 @@ class TestController : public Object, public IParameterController {
   std::vector<std::string>* shared = nullptr;
 
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == IParameterController::iid) {
-      retain();
-      *out = static_cast<IParameterController*>(this);
-      return kResultOk;
-    }
-    return Object::queryInterface(iid, out);
+    return provideInterface<IParameterController>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
   }
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
 
   bool paramChanged(IParameter* parameter) override {
     Variant v;
@@ -109,32 +103,6 @@ class TestFormatter : public ValueFormatter {
 
  private:
   bool normalized_;
-};
-
-/// Owns one reference to a parameter; releases it and delivers what is
-/// still pending when the test ends.
-template <class T>
-class Owned {
- public:
-  explicit Owned(T* p) : p_(p) {}
-  ~Owned() {
-    if (p_) p_->release();
-    pump();
-  }
-  Owned(const Owned&) = delete;
-  Owned& operator=(const Owned&) = delete;
-  T* operator->() const { return p_; }
-  T& operator*() const { return *p_; }
-  T* get() const { return p_; }
-  /// Gives up the reference (the test releases it itself).
-  T* take() {
-    T* p = p_;
-    p_ = nullptr;
-    return p;
-  }
-
- private:
-  T* p_;
 };
 
 class ParamTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "params/components/commandmsg.h"
 #include "platform/gui/alert.h"
@@ -92,9 +93,9 @@ TEST_F(RuntimeRoot, IdentityAnswersHostAppInfo) {
   EXPECT_EQ(text(info.company), u"Korvalis");
   EXPECT_EQ(text(info.version), u"1.4.2");
 
-  IHostAppInfoProvider* provider = queryInterfaceOf<IHostAppInfoProvider>(root.asUnknown());
+  auto provider = queryReference<IHostAppInfoProvider>(root.asUnknown());
   ASSERT_NE(provider, nullptr);
-  provider->release();
+  provider.release();
 
   EXPECT_FALSE(root.isQuitInProgress());
   EXPECT_FALSE(root.isRestartRequested());
@@ -164,8 +165,8 @@ TEST_F(RuntimeRoot, KernelFunctionsRunTheTree) {
 
   // A child that fails stops the start-up.
   std::vector<std::string> failing;
-  root.addChild(new Recorder(u"Good", failing));
-  root.addChild(new Recorder(u"Bad", failing, kResultFalse));
+  (void)root.addChild(new Recorder(u"Good", failing));
+  (void)root.addChild(new Recorder(u"Bad", failing, kResultFalse));
   EXPECT_FALSE(RuntimeEnvironment::initializeRuntime());
   EXPECT_EQ(failing, (std::vector<std::string>{"init with context", "init with context", "term"}));
 }
@@ -173,7 +174,7 @@ TEST_F(RuntimeRoot, KernelFunctionsRunTheTree) {
 TEST_F(RuntimeRoot, CommandsFromTheTableGoDownTheTree) {
   RuntimeEnvironment& root = RuntimeEnvironment::instance();
   std::vector<std::string> log;
-  root.addChild(new Recorder(u"Application", log));
+  (void)root.addChild(new Recorder(u"Application", log));
   CommandTable table;
   ASSERT_TRUE(table.addHandler(static_cast<ICommandTableHandler*>(&root)));
   CommandDescription about;
@@ -191,11 +192,10 @@ TEST_F(RuntimeRoot, CommandsFromTheTableGoDownTheTree) {
 }
 
 TEST_F(RuntimeRoot, AlertsComeFromThePlugInManager) {
-  IAlert* alert = createAlert();
+  ObjectReference<IAlert> alert = createAlert();
   ASSERT_NE(alert, nullptr);
   alert->setMessage(u"Failed to load Application Theme!", 2);
   Alert::pushAnswer(0);
   EXPECT_EQ(alert->run(), 0);
   EXPECT_EQ(Alert::lastText(), u"Failed to load Application Theme!");
-  alert->release();
 }

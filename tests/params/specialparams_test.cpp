@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "paramfixtures.h"
 #include "params/components/commandmsg.h"
@@ -29,15 +30,9 @@ class CommandController : public TestController, public ICommandHandler {
   bool answer = true;
   std::vector<std::string> commands;
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == ICommandHandler::iid) {
-      retain();
-      *out = static_cast<ICommandHandler*>(this);
-      return kResultOk;
-    }
-    return TestController::queryInterface(iid, out);
+    return provideInterface<ICommandHandler>(this, iid, out) ? kResultOk : TestController::queryInterface(iid, out);
   }
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
   bool checkCommandCategory(const CString&) const override { return true; }
   bool interpretCommand(const CommandMsg& c) override {
     commands.push_back(std::string(c.category.str()) + "/" + c.name.str() + (c.checkOnly ? "?" : "!"));
@@ -50,10 +45,7 @@ class TableHandler : public ICommandTableHandler {
  public:
   bool answer = false;
   std::vector<std::string> commands;
-  tresult queryInterface(const UID&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
   bool interpretCommand(const CommandDescription& c) override {
@@ -65,7 +57,7 @@ class TableHandler : public ICommandTableHandler {
 TEST_F(SpecialParamsTest, CommandButtonRunsThroughItsControllerAndResets) {
   CommandController controller;
   Recorder recorder;
-  Owned<CommandParam> p(new CommandParam("save", "File", "Save"));
+  auto p = makeObject<CommandParam>("save", "File", "Save");
   p->setController(controller.asController(), 1);
   recorder.watch(*p);
 
@@ -90,7 +82,7 @@ TEST_F(SpecialParamsTest, CommandButtonRunsThroughItsControllerAndResets) {
   EXPECT_EQ(controller.commands.back(), "File/Save?");
   EXPECT_EQ(p->getType(), ParamType::kCommand);
 
-  Owned<CommandParam> copy(static_cast<CommandParam*>(p->clone()));
+  auto copy = adoptReference<CommandParam>(static_cast<CommandParam*>(p->clone()));
   EXPECT_STREQ(copy->getCategory().str(), "File");
   EXPECT_STREQ(copy->getCommandName().str(), "Save");
   EXPECT_EQ(copy->getController(), nullptr);
@@ -100,7 +92,7 @@ TEST_F(SpecialParamsTest, CommandButtonWithoutHandlerUsesTheCommandTable) {
   TableHandler handler;
   ASSERT_TRUE(CommandTable::instance().addHandler(&handler));
   TestController plain;  // a controller without a command handler
-  Owned<CommandParam> p(new CommandParam("open", "File", "Open"));
+  auto p = makeObject<CommandParam>("open", "File", "Open");
   p->setController(plain.asController(), 0);
 
   EXPECT_FALSE(p->updateEnabled());
@@ -115,7 +107,7 @@ TEST_F(SpecialParamsTest, CommandButtonWithoutHandlerUsesTheCommandTable) {
 
 TEST_F(SpecialParamsTest, ScrollStepsPagesAndRanges) {
   Recorder recorder;
-  Owned<ScrollParam> p(new ScrollParam("scroll"));
+  auto p = makeObject<ScrollParam>("scroll");
   recorder.watch(*p);
   Variant v;
   p->getMax(v);
@@ -162,7 +154,7 @@ TEST_F(SpecialParamsTest, ScrollStepsPagesAndRanges) {
   EXPECT_EQ(recorder.count("changed"), 1);
   EXPECT_FLOAT_EQ(p->getPageSize(), 0.6f);
 
-  Owned<ScrollParam> copy(static_cast<ScrollParam*>(p->clone()));
+  auto copy = adoptReference<ScrollParam>(static_cast<ScrollParam*>(p->clone()));
   EXPECT_FLOAT_EQ(copy->getPageSize(), 0.6f);
 }
 
@@ -170,20 +162,11 @@ TEST_F(SpecialParamsTest, ScrollStepsPagesAndRanges) {
 class TestPalette : public Object, public IPalette, public IColorStepper {
  public:
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == IPalette::iid) {
-      retain();
-      *out = static_cast<IPalette*>(this);
-      return kResultOk;
-    }
-    if (iid == IColorStepper::iid && stepping) {
-      retain();
-      *out = static_cast<IColorStepper*>(this);
-      return kResultOk;
-    }
+    if (provideInterface<IPalette>(this, iid, out)) return kResultOk;
+    if (stepping && provideInterface<IColorStepper>(this, iid, out)) return kResultOk;
     return Object::queryInterface(iid, out);
   }
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
   int32_t countColors() const override { return 0; }
   bool getColorAt(uint32_t&, int32_t) const override { return false; }
   uint32_t getNextColor(uint32_t c) const override { return c + 1; }
@@ -194,7 +177,7 @@ class TestPalette : public Object, public IPalette, public IColorStepper {
 TEST_F(SpecialParamsTest, ColourValuesTextsAndPalette) {
   TestController controller;
   Recorder recorder;
-  Owned<ColorParam> p(new ColorParam("colour"));
+  auto p = makeObject<ColorParam>("colour");
   p->setController(controller.asController(), 0);
   recorder.watch(*p);
   EXPECT_EQ(valueOf(*p), -16777216);
@@ -225,8 +208,8 @@ TEST_F(SpecialParamsTest, ColourValuesTextsAndPalette) {
   EXPECT_EQ(p->fromNormalized(v, 1.0f).asInt64(), 0x00FFFFFF);
   EXPECT_EQ(p->fromNormalized(v, -1.0f).asInt64(), 0);
 
-  TestPalette* palette = new TestPalette;
-  EXPECT_TRUE(p->setProperty("palette", Variant().setObject(static_cast<IPalette*>(palette))));
+  auto palette = makeObject<TestPalette>();
+  EXPECT_TRUE(p->setProperty("palette", Variant().setObject(static_cast<IPalette*>(palette.get()))));
   EXPECT_TRUE(p->canIncrement());
   p->increment();
   p->getColor(c);
@@ -238,31 +221,24 @@ TEST_F(SpecialParamsTest, ColourValuesTextsAndPalette) {
   EXPECT_TRUE(p->getProperty(v, "palette"));
   EXPECT_NE(v.asObject(), nullptr);
 
-  Owned<ColorParam> copy(static_cast<ColorParam*>(p->clone()));
+  auto copy = adoptReference<ColorParam>(static_cast<ColorParam*>(p->clone()));
   EXPECT_EQ(copy->getPalette(), p->getPalette());
   EXPECT_TRUE(p->setProperty("palette", Variant(3)));  // not a palette: removed
   EXPECT_EQ(p->getPalette(), nullptr);
   EXPECT_TRUE(copy->canIncrement());
-  palette->release();  // the copy still holds it
+  palette.release();  // the copy still holds it
 
-  IObjectHolder* holder = queryInterfaceOf<IObjectHolder>(copy->asParameter());
+  auto holder = queryReference<IObjectHolder>(copy->asParameter());
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(holder->getObject(), copy->getPalette());
-  holder->release();
 }
 
 class TestImage : public Object, public IImage {
  public:
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == IImage::iid) {
-      retain();
-      *out = static_cast<IImage*>(this);
-      return kResultOk;
-    }
-    return Object::queryInterface(iid, out);
+    return provideInterface<IImage>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
   }
-  int32_t retain() override { return Object::retain(); }
-  int32_t release() override { return Object::release(); }
+  DELEGATE_REFCOUNT(Object)
   int32_t getWidth() const override { return 4; }
   int32_t getHeight() const override { return 3; }
 };
@@ -270,13 +246,13 @@ class TestImage : public Object, public IImage {
 TEST_F(SpecialParamsTest, ImageProviderHoldsItsImage) {
   TestController controller;
   Recorder recorder;
-  Owned<ImageProvider> p(new ImageProvider("image"));
+  auto p = makeObject<ImageProvider>("image");
   p->setController(controller.asController(), 0);
   recorder.watch(*p);
-  TestImage* image = new TestImage;
+  auto image = makeObject<TestImage>();
 
-  p->setValue(Variant().setObject(static_cast<IObject*>(image)), true);
-  EXPECT_EQ(p->getImage(), static_cast<IImage*>(image));
+  p->setValue(Variant().setObject(static_cast<IObject*>(image.get())), true);
+  EXPECT_EQ(p->getImage(), static_cast<IImage*>(image.get()));
   // Ours, the provider's and the controller's recorded value.
   EXPECT_EQ(image->getRetainCount(), 3);
   Variant v;
@@ -288,20 +264,19 @@ TEST_F(SpecialParamsTest, ImageProviderHoldsItsImage) {
   p->toString(s);
   EXPECT_TRUE(s.isEmpty());
 
-  Owned<ImageProvider> copy(static_cast<ImageProvider*>(p->clone()));
+  auto copy = adoptReference<ImageProvider>(static_cast<ImageProvider*>(p->clone()));
   EXPECT_EQ(copy->getImage(), p->getImage());
 
   p->setValue(Variant(1), false);  // not an image: removed
   EXPECT_EQ(p->getImage(), nullptr);
-  Message m(CString("setImage"), Variant().setObject(static_cast<IObject*>(image)), Variant(1));
+  Message m(CString("setImage"), Variant().setObject(static_cast<IObject*>(image.get())), Variant(1));
   EXPECT_TRUE(p->invokeMethod(v, m));
-  EXPECT_EQ(p->getImage(), static_cast<IImage*>(image));
+  EXPECT_EQ(p->getImage(), static_cast<IImage*>(image.get()));
   p->fromString(String("1"), false);  // text makes an integer: clears the image
   EXPECT_EQ(p->getImage(), nullptr);
   pump();
   EXPECT_EQ(recorder.count("changed"), 4);
   EXPECT_EQ(controller.changedValues.size(), 2u);
-  image->release();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "core/object/objectreference.h"
 #include "paramfixtures.h"
 #include "params/curves/concavecurve.h"
 #include "params/parameters/floatparam.h"
@@ -22,14 +23,14 @@ TEST_F(ValueParams, IntConversionsAndClamping) {
       {Variant(1e12), 0},
   };
   for (const Case& c : cases) {
-    Owned<IntParam> p(new IntParam(0, 10));
+    auto p = makeObject<IntParam>(0, 10);
     p->setValue(Variant(3), false);
     p->setValue(c.in, false);
     String t;
     c.in.toString(t);
     EXPECT_EQ(p->getIntValue(), c.stored) << text(t);
   }
-  Owned<IntParam> p(new IntParam(0, 10));
+  auto p = makeObject<IntParam>(0, 10);
   p->fromString(String("7"), false);
   EXPECT_EQ(p->getIntValue(), 7);
   p->fromString(String("7x"), false);
@@ -42,7 +43,7 @@ TEST_F(ValueParams, IntConversionsAndClamping) {
 TEST_F(ValueParams, IntRangeChangesReclampWithoutTheController) {
   TestController controller;
   Recorder recorder;
-  Owned<IntParam> p(new IntParam(0, 10));
+  auto p = makeObject<IntParam>(0, 10);
   p->setController(controller.asController(), 0);
   p->setValue(Variant(3), false);
   pump();
@@ -61,12 +62,12 @@ TEST_F(ValueParams, IntRangeChangesReclampWithoutTheController) {
 }
 
 TEST_F(ValueParams, IntNormalisedValues) {
-  Owned<IntParam> p(new IntParam(0, 3));
+  auto p = makeObject<IntParam>(0, 3);
   Variant out;
   EXPECT_EQ(p->fromNormalized(out, 0.5f).asInt64(), 2);
   EXPECT_EQ(p->toNormalized(Variant(2)), 2.f / 3.f);
   EXPECT_EQ(p->getStepCount(), 3);
-  Owned<IntParam> wide(new IntParam(INT32_MIN, INT32_MAX));
+  auto wide = makeObject<IntParam>(INT32_MIN, INT32_MAX);
   EXPECT_EQ(wide->getStepCount(), INT32_MAX);
   EXPECT_FLOAT_EQ(wide->toNormalized(Variant(INT32_MAX)), 1.f);
   p->increment();
@@ -80,7 +81,7 @@ TEST_F(ValueParams, IntNormalisedValues) {
 
 TEST_F(ValueParams, FloatValuesAreSinglePrecision) {
   Recorder recorder;
-  Owned<FloatParam> p(new FloatParam(0, 1));
+  auto p = makeObject<FloatParam>(0, 1);
   recorder.watch(*p);
   p->setValue(Variant(0.1), false);
   EXPECT_EQ(p->getDoubleValue(), static_cast<double>(0.1f));
@@ -106,7 +107,7 @@ TEST_F(ValueParams, FloatValuesAreSinglePrecision) {
 TEST_F(ValueParams, FloatRangeChanges) {
   TestController controller;
   Recorder recorder;
-  Owned<FloatParam> p(new FloatParam(0, 10));
+  auto p = makeObject<FloatParam>(0, 10);
   p->setController(controller.asController(), 0);
   p->setValue(Variant(3.0), false);
   pump();
@@ -127,7 +128,7 @@ TEST_F(ValueParams, FloatRangeChanges) {
 
 TEST_F(ValueParams, FloatStepsMoveTheDisplayPosition) {
   TestController controller;
-  Owned<FloatParam> p(new FloatParam(0, 1));
+  auto p = makeObject<FloatParam>(0, 1);
   p->setController(controller.asController(), 0);
   p->setValue(Variant(1.0), false);
   p->increment();
@@ -148,10 +149,10 @@ TEST_F(ValueParams, FloatStepsMoveTheDisplayPosition) {
   EXPECT_NEAR(p->getDoubleValue(), 0.31, 1e-6);
 
   // Through a squared curve the step is one grid step of the position.
-  Owned<FloatParam> q(new FloatParam(0, 100));
-  ConcaveCurve* curve = new ConcaveCurve;
+  auto q = makeObject<FloatParam>(0, 100);
+  auto curve = makeObject<ConcaveCurve>();
   q->setCurve(curve->asCurve());
-  curve->release();
+  curve.release();
   q->setValue(Variant(25.0), false);  // position 0.5
   q->increment();
   EXPECT_NEAR(q->getDoubleValue(), 51 * 51 / 100.0, 1e-4);
@@ -162,7 +163,7 @@ TEST_F(ValueParams, FloatStepsMoveTheDisplayPosition) {
 TEST_F(ValueParams, FloatStepRetriesWhenRoundingSwallowsIt) {
   // Steps finer than the float spacing of normalised values at 0.5 (2^-24):
   // one step rounds back to 0.5, two steps reach the next float.
-  Owned<FloatParam> p(new FloatParam(0, 1));
+  auto p = makeObject<FloatParam>(0, 1);
   ASSERT_TRUE(p->setStepCount(40000000));
   p->setValue(Variant(0.5), false);
   p->increment();
@@ -173,7 +174,7 @@ TEST_F(ValueParams, FloatStepRetriesWhenRoundingSwallowsIt) {
 TEST_F(ValueParams, StringValues) {
   TestController controller;
   Recorder recorder;
-  Owned<StringParam> p(new StringParam("nick"));
+  auto p = makeObject<StringParam>("nick");
   p->setController(controller.asController(), 0);
   p->setFlag(ParamFlags::kSignalAlways, true);
   recorder.watch(*p);
@@ -204,10 +205,10 @@ TEST_F(ValueParams, StringValues) {
 }
 
 TEST_F(ValueParams, ClonedStringParamKeepsItsText) {
-  Owned<StringParam> p(new StringParam("nick"));
+  auto p = makeObject<StringParam>("nick");
   p->setValue(Variant("Stage left"), false);
   p->setDefault(Variant("Speaker"));
-  Owned<StringParam> copy(static_cast<StringParam*>(p->clone()));
+  auto copy = adoptReference<StringParam>(static_cast<StringParam*>(p->clone()));
   EXPECT_EQ(text(copy->getText()), "Stage left");
   Variant d;
   copy->getDefault(d);
@@ -236,12 +237,11 @@ TEST_F(ValueParams, DisplayPositionMapping) {
       {ParamFlags::kBipolar, false, 0.5, 0.5},
   };
   for (const Case& c : cases) {
-    Owned<FloatParam> p(new FloatParam(0, 1));
+    auto p = makeObject<FloatParam>(0, 1);
     p->setFlag(c.flags, true);
     if (c.curve) {
-      ConcaveCurve* curve = new ConcaveCurve;
+      auto curve = makeObject<ConcaveCurve>();
       p->setCurve(curve->asCurve());
-      curve->release();
     }
     ParamRef ref(p.get());
     EXPECT_DOUBLE_EQ(ref.mapNormalized(c.normalized), c.position) << c.flags << " " << c.normalized;

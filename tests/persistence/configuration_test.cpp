@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/attributes/persistentattributes.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "params/parameters/iparameter.h"
 #include "params/paramslibrary.h"
@@ -73,14 +74,14 @@ TEST(ConfigurationRegistry, ValuesAreSetReplacedAndAnnounced) {
 
 TEST(ConfigurationRegistry, ConfigurationElementsOfDocumentsSetValues) {
   Observing o;
-  XmlStream in(
+  auto in = memoryStream(
       "<Doc><Configuration>"
       "<Attribute id=\"Load.Section.key\" value=\"7\"/>"
       "<Attribute id=\"nodot\" value=\"x\"/>"
       "<Attribute id=\"a.b.c\" value=\"deep\"/>"
       "</Configuration></Doc>");
-  XmlList list;
-  XmlArchive archive(in);
+  auto list = makeObject<Attributes>();
+  XmlArchive archive(in.get());
   ASSERT_TRUE(archive.loadAttributes(CString("Doc"), *list));
   EXPECT_EQ(registryValue("Load.Section", "key"), "7");
   EXPECT_EQ(registryValue("a.b", "c"), "deep");
@@ -92,7 +93,7 @@ TEST(ConfigurationRegistry, ConfigurationElementsOfDocumentsSetValues) {
 TEST(ConfigurationComponent, MirrorsRegistryValuesBothWays) {
   ParamsLibrary::registerLibrary();
   Observing o;
-  auto* component = new ConfigurationComponent;
+  auto component = makeObject<ConfigurationComponent>();
   EXPECT_EQ(xmlUtf8(String(component->getName())), "Configuration");
   IParameter* definitions = component->getParams().addString("XML.Parsers.definitions", 1);
   IParameter* level = component->getParams().addInteger(0, 100, "Comp.level", 2);
@@ -126,16 +127,16 @@ TEST(ConfigurationComponent, MirrorsRegistryValuesBothWays) {
   EXPECT_EQ(level->getValue(v).asInt64(), 17);
 
   // The XML reader's "defined" condition sees what the component wrote.
-  XmlStream doc("<Doc><?defined FEATURE_X?><Attributes x:id=\"on\"/></Doc>");
-  XmlList list;
-  XmlArchive archive(doc);
+  auto doc = memoryStream("<Doc><?defined FEATURE_X?><Attributes x:id=\"on\"/></Doc>");
+  auto list = makeObject<Attributes>();
+  XmlArchive archive(doc.get());
   ASSERT_TRUE(archive.loadAttributes(CString("Doc"), *list));
   EXPECT_TRUE(list->contains(CString("on")));
 
   // A clone mirrors too, with a table of its own.
   auto* copy = static_cast<ConfigurationComponent*>(component->clone());
   EXPECT_EQ(copy->findCallback(level), nullptr);
-  component->release();
+  component.release();
   Configuration::Registry::instance()->setValue("Comp", "level", Variant(int64_t(3)));
   IParameter* copied = copy->findParameter("Comp.level");
   ASSERT_NE(copied, nullptr);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/values/variant.h"
 #include "persistence/files/filedescriptor.h"
@@ -175,9 +176,8 @@ TEST(FileDescriptor, TitlesAndTypes) {
   String title;
   EXPECT_FALSE(empty.getTitle(title));
   EXPECT_FALSE(empty.getReserved(nullptr));
-  IFileDescriptor* i = queryInterfaceOf<IFileDescriptor>(empty.asUnknown());
+  auto i = queryReference<IFileDescriptor>(empty.asUnknown());
   ASSERT_NE(i, nullptr);
-  i->release();
 }
 
 TEST(FileNameFilter, PlainAndWildcardPatterns) {
@@ -202,14 +202,13 @@ TEST(FileNameFilter, PlainAndWildcardPatterns) {
       {u"a{*", false, u"xa{*y", true},
   };
   for (const Case& c : cases) {
-    IFileNameFilter* f = FileNameFilter::create(Url(), String(c.pattern));
+    ObjectReference<IFileNameFilter> f = FileNameFilter::create(Url(), String(c.pattern));
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(static_cast<FileNameFilter*>(f)->isWildcard(), c.wildcard) << text(String(c.pattern)).size();
+    EXPECT_EQ(static_cast<FileNameFilter*>(f.get())->isWildcard(), c.wildcard) << text(String(c.pattern)).size();
     EXPECT_EQ(f->matches(String(c.name)), c.matches) << text(String(c.name)).size();
     EXPECT_EQ(f->getPattern(), String(c.pattern));
     EXPECT_TRUE(f->getFolder().isEmpty());
     EXPECT_EQ(f->getOptions(), 0u);
     EXPECT_EQ(f->getReserved(), 0u);
-    f->release();
   }
 }

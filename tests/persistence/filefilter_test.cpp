@@ -9,6 +9,7 @@
 #include "core/attributes/attributequeue.h"
 #include "core/attributes/attributes.h"
 #include "core/boxed/boxedstring.h"
+#include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
 #include "core/signals/message.h"
 #include "persistence/archives/storableobject.h"
@@ -32,25 +33,24 @@ void setVariable(const char* key, const char* value) {
     variables.removeEntry(*k.getText());
 }
 
-// A filter loaded from document text.
-struct LoadedFilter {
-  FileFilter* filter = new FileFilter;
-  explicit LoadedFilter(const std::string& text) {
-    XmlStream in(text);
-    loaded = filter->loadFromStream(in);
-  }
-  ~LoadedFilter() { filter->release(); }
-  LoadedFilter(const LoadedFilter&) = delete;
-  LoadedFilter& operator=(const LoadedFilter&) = delete;
-  bool file(const char* name) const { return matches(name, UrlType::File); }
-  bool folder(const char* name) const { return matches(name, UrlType::Folder); }
-  bool matches(const char* name, int32_t type) const {
-    Url url;
-    url.fromPosixPath((std::string("/plugins/") + name).c_str(), type);
-    return filter->matches(url);
-  }
-  bool loaded = false;
-};
+// A filter loaded from document text; loaded (when given) tells whether the
+// load succeeded.
+ObjectReference<FileFilter> loadFilter(const std::string& text, bool* loaded = nullptr) {
+  auto filter = makeObject<FileFilter>();
+  auto in = memoryStream(text);
+  bool ok = filter->loadFromStream(in.get());
+  if (loaded) *loaded = ok;
+  return filter;
+}
+
+// Whether filter lets the file or folder name under "/plugins/" pass.
+bool passes(FileFilter& filter, const char* name, int32_t type) {
+  Url url;
+  url.fromPosixPath((std::string("/plugins/") + name).c_str(), type);
+  return filter.matches(url);
+}
+bool file(FileFilter& filter, const char* name) { return passes(filter, name, UrlType::File); }
+bool folder(FileFilter& filter, const char* name) { return passes(filter, name, UrlType::Folder); }
 
 // A stored object whose save can be made to fail half-way.
 class HalfSaved : public StorableObject {
@@ -66,7 +66,7 @@ class HalfSaved : public StorableObject {
 
 }  // namespace
 
-DEFINE_CLASS(HalfSaved, StorableObject, "HalfSaved", nullptr);
+DEFINE_CLASS(HalfSaved, StorableObject, "HalfSaved");
 
 TEST(StringList, KeepsItsTextsInOrderThroughAnArchive) {
   StringList list;
@@ -77,22 +77,22 @@ TEST(StringList, KeepsItsTextsInOrderThroughAnArchive) {
   EXPECT_EQ(xmlUtf8(list.getStringAt(3)), "");
   EXPECT_EQ(xmlUtf8(list.getStringAt(-1)), "");
 
-  XmlStream out;
+  auto out = memoryStream();
   {
-    XmlArchive archive(out);
+    XmlArchive archive(out.get());
     ASSERT_TRUE(archive.saveObject(CString("StringList"), list));
   }
   StringList back;
   back.addString(String("kept"));
-  XmlStream in(out.text());
-  XmlArchive archive(in);
+  auto in = memoryStream(textOf(*out));
+  XmlArchive archive(in.get());
   ASSERT_TRUE(archive.loadObject(CString("StringList"), back));
   ASSERT_EQ(back.count(), 4);  // loading appends
   const char* want[] = {"kept", "a", "007", "c"};
   for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(xmlUtf8(back.getStringAt(i)), want[i]);
 
   // Objects of other classes in the queue are skipped; an empty list stays empty.
-  XmlList mixed;
+  auto mixed = makeObject<Attributes>();
   mixed->queueObject(CString(), new Boxed::String(String("x")), IAttributeList::kAdopt);
   mixed->queueObject(CString(), new XmlTestShape(1, "no"), IAttributeList::kAdopt);
   mixed->queueObject(CString(), new Boxed::String(String("y")), IAttributeList::kAdopt);
@@ -103,7 +103,7 @@ TEST(StringList, KeepsItsTextsInOrderThroughAnArchive) {
   EXPECT_EQ(xmlUtf8(fromMixed.getStringAt(1)), "y");
 
   StringList empty, emptyBack;
-  XmlList saved;
+  auto saved = makeObject<Attributes>();
   Storage s2(*saved);
   ASSERT_TRUE(empty.save(s2));
   ASSERT_TRUE(emptyBack.load(s2));
@@ -117,28 +117,30 @@ TEST(StringList, KeepsItsTextsInOrderThroughAnArchive) {
 
 TEST(FileFilter, IncludeModeKeepsOnlyWantedItems) {
   setVariable("Application.identity", "DovrinControl");
-  LoadedFilter f(
+  bool loaded = false;
+  auto f = loadFilter(
       "<FileFilter filtermode=\"include\">"
       "<FileFilter.File name=\"a.dll\" key=\"Application.identity\"/>"
       "<FileFilter.File name=\"never.dll\"/>"  // no key, no texts: unwanted, so never included
       "<FileFilter.Folder name=\"Plug*\" key=\"Application.identity\" include=\"DovrinControl\"/>"
       "<FileFilter.Folder name=\"Other\" key=\"Application.identity\" include=\"SomethingElse\"/>"
-      "</FileFilter>");
-  ASSERT_TRUE(f.loaded);
-  EXPECT_EQ(f.filter->getFilterMode(), FileFilter::kIncludeMode);
-  EXPECT_TRUE(f.file("a.dll"));
-  EXPECT_FALSE(f.file("A.dll"));  // exact names compare with case
-  EXPECT_FALSE(f.file("b.dll"));
-  EXPECT_FALSE(f.file("never.dll"));
-  EXPECT_FALSE(f.folder("a.dll"));
-  EXPECT_TRUE(f.folder("PlugIns"));
-  EXPECT_TRUE(f.folder("plugins"));  // patterns go through the file name filter
-  EXPECT_FALSE(f.folder("Other"));
+      "</FileFilter>",
+      &loaded);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(f->getFilterMode(), FileFilter::kIncludeMode);
+  EXPECT_TRUE(file(*f, "a.dll"));
+  EXPECT_FALSE(file(*f, "A.dll"));  // exact names compare with case
+  EXPECT_FALSE(file(*f, "b.dll"));
+  EXPECT_FALSE(file(*f, "never.dll"));
+  EXPECT_FALSE(folder(*f, "a.dll"));
+  EXPECT_TRUE(folder(*f, "PlugIns"));
+  EXPECT_TRUE(folder(*f, "plugins"));  // patterns go through the file name filter
+  EXPECT_FALSE(folder(*f, "Other"));
 
   // The variables count while loading, not while matching.
   setVariable("Application.identity", "SomethingElse");
-  EXPECT_TRUE(f.folder("PlugIns"));
-  EXPECT_FALSE(f.folder("Other"));
+  EXPECT_TRUE(folder(*f, "PlugIns"));
+  EXPECT_FALSE(folder(*f, "Other"));
   setVariable("Application.identity", nullptr);
 }
 
@@ -154,38 +156,42 @@ TEST(FileFilter, ExcludeModeRefusesUnwantedItemsAndLetsTheRestPass) {
   };
   for (const Case& c : cases) {
     setVariable("Application.identity", c.variable);
-    LoadedFilter f(
+    bool loaded = false;
+    auto f = loadFilter(
         "<FileFilter>"
         "<FileFilter.Folder name=\"Temp*\"/>"
         "<FileFilter.File name=\"inc.dll\" key=\"Application.identity\" include=\"X\"/>"
         "<FileFilter.File name=\"exc.dll\" key=\"Application.identity\" exclude=\"X\"/>"
-        "</FileFilter>");
-    ASSERT_TRUE(f.loaded);
-    EXPECT_FALSE(f.folder("Temp"));
-    EXPECT_FALSE(f.folder("Temporary"));
-    EXPECT_TRUE(f.folder("Plugins"));
-    EXPECT_TRUE(f.file("Temp"));  // folder items leave files alone
-    EXPECT_EQ(f.file("inc.dll"), !c.excludedWithInclude) << (c.variable ? c.variable : "unset");
-    EXPECT_EQ(f.file("exc.dll"), !c.excludedWithExclude) << (c.variable ? c.variable : "unset");
+        "</FileFilter>",
+        &loaded);
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(folder(*f, "Temp"));
+    EXPECT_FALSE(folder(*f, "Temporary"));
+    EXPECT_TRUE(folder(*f, "Plugins"));
+    EXPECT_TRUE(file(*f, "Temp"));  // folder items leave files alone
+    EXPECT_EQ(file(*f, "inc.dll"), !c.excludedWithInclude) << (c.variable ? c.variable : "unset");
+    EXPECT_EQ(file(*f, "exc.dll"), !c.excludedWithExclude) << (c.variable ? c.variable : "unset");
   }
   setVariable("Application.identity", nullptr);
 
   // An element of another class ends the items; unknown elements are dropped.
-  LoadedFilter stops(
+  auto stops = loadFilter(
       "<FileFilter>"
       "<FileFilter.File name=\"one\"/><NoSuchClass/><FileFilter.File name=\"two\"/>"
       "<Attributes/><FileFilter.File name=\"three\"/>"
       "</FileFilter>");
-  EXPECT_FALSE(stops.file("one"));
-  EXPECT_FALSE(stops.file("two"));
-  EXPECT_TRUE(stops.file("three"));
+  EXPECT_FALSE(file(*stops, "one"));
+  EXPECT_FALSE(file(*stops, "two"));
+  EXPECT_TRUE(file(*stops, "three"));
 
   // An empty filter lets everything pass; a missing or broken file leaves it so.
-  LoadedFilter broken("<FileFilter><FileFilter.File name=\"x\"");
-  EXPECT_FALSE(broken.loaded);
-  EXPECT_TRUE(broken.file("x"));
-  LoadedFilter wrongRoot("<Other/>");
-  EXPECT_FALSE(wrongRoot.loaded);
+  bool brokenLoaded = false;
+  auto broken = loadFilter("<FileFilter><FileFilter.File name=\"x\"", &brokenLoaded);
+  EXPECT_FALSE(brokenLoaded);
+  EXPECT_TRUE(file(*broken, "x"));
+  bool wrongRootLoaded = false;
+  auto wrongRoot = loadFilter("<Other/>", &wrongRootLoaded);
+  EXPECT_FALSE(wrongRootLoaded);
   FileFilter empty;
   Url missing;
   missing.fromPosixPath((xmlTestFolder() + "/no/such/pluginfilter.xml").c_str(), UrlType::File);
@@ -232,14 +238,14 @@ TEST(StorableObject, SavesAndLoadsItselfAsAFileAndThroughScripting) {
   EXPECT_EQ(result.asInt64(), 7);
 
   // The interfaces a filter answers.
-  IFileFilter* asFilter = queryInterfaceOf<IFileFilter>(filter.asUnknown());
-  IStorable* asStorable = queryInterfaceOf<IStorable>(filter.asUnknown());
+  auto asFilter = queryReference<IFileFilter>(filter.asUnknown());
+  auto asStorable = queryReference<IStorable>(filter.asUnknown());
   ASSERT_TRUE(asFilter && asStorable);
   FileType type;
   EXPECT_TRUE(asStorable->getFileType(type));
   EXPECT_EQ(xmlUtf8(type.extension), "xml");
-  asFilter->release();
-  asStorable->release();
+  asFilter.release();
+  asStorable.release();
 
   // A save that fails keeps the file that was there, whole.
   HalfSaved object;
@@ -256,11 +262,11 @@ TEST(StorableObject, SavesAndLoadsItselfAsAFileAndThroughScripting) {
 }
 
 TEST(PackageInfo, KeepsAttributesInArchivesAndFindsResourcesById) {
-  auto* info = new PackageInfo;
+  auto info = makeObject<PackageInfo>();
   EXPECT_EQ(info->findResource("icon"), nullptr);
   EXPECT_EQ(info->findResource(nullptr), nullptr);
-  auto* first = new XmlTestShape(1, "first");
-  auto* second = new XmlTestShape(2, "second");
+  auto first = makeObject<XmlTestShape>(1, "first");
+  auto second = makeObject<XmlTestShape>(2, "second");
   auto* r1 = new PackageResource(CString("icon"), String("one"));
   auto* r2 = new PackageResource(CString("icon"), String("two"));
   r1->setObject(first->asUnknown());
@@ -272,18 +278,18 @@ TEST(PackageInfo, KeepsAttributesInArchivesAndFindsResourcesById) {
   info->setString("title", String("Firmware 1.2"));
   info->setInt64("build", 42);
 
-  IPackageInfo* asInfo = queryInterfaceOf<IPackageInfo>(info->asUnknown());
+  auto asInfo = queryReference<IPackageInfo>(info->asUnknown());
   ASSERT_NE(asInfo, nullptr);
-  asInfo->release();
+  asInfo.release();
 
-  XmlStream out;
+  auto out = memoryStream();
   {
-    XmlArchive archive(out);
+    XmlArchive archive(out.get());
     ASSERT_TRUE(archive.saveObject(CString("PackageInfo"), *info));
   }
   PackageInfo back;
-  XmlStream in(out.text());
-  XmlArchive archive(in);
+  auto in = memoryStream(textOf(*out));
+  XmlArchive archive(in.get());
   ASSERT_TRUE(archive.loadObject(CString("PackageInfo"), back));
   EXPECT_EQ(xmlUtf8(back.getString(CString("title"))), "Firmware 1.2");
   EXPECT_EQ(back.getInt64("build"), 42);
@@ -292,9 +298,7 @@ TEST(PackageInfo, KeepsAttributesInArchivesAndFindsResourcesById) {
   auto* copy = static_cast<PackageInfo*>(info->clone());
   EXPECT_EQ(copy->findResource("icon"), first->asUnknown());  // clones share the object
   EXPECT_NE(copy->getResources().at(0), info->getResources().at(0));
-  info->release();
+  info.release();
   EXPECT_EQ(copy->findResource("icon"), first->asUnknown());
   copy->release();
-  first->release();
-  second->release();
 }

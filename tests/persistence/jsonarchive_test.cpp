@@ -13,6 +13,7 @@
 
 #include "core/attributes/attributequeue.h"
 #include "core/attributes/attributes.h"
+#include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
 #include "core/storage/memorystreamobject.h"
 #include "persistence/archives/convertingstream.h"
@@ -20,6 +21,7 @@
 #include "platform/system/systemlibrary.h"
 #include "platform/text/jsonlibrary.h"
 #include "tests/persistence/testobjects.h"
+#include "tests/persistence/teststreams.h"
 
 // A byte string literal with its NUL bytes.
 #define BYTES(literal) std::string(literal, sizeof(literal) - 1)
@@ -27,32 +29,6 @@
 namespace {
 
 // --- helpers ---------------------------------------------------------------
-
-// Holds one reference to a memory stream.
-struct Stream {
-  MemoryStreamObject* s;
-  Stream() : s(new MemoryStreamObject) {}
-  explicit Stream(const std::string& bytes) : Stream() {
-    s->write(bytes.data(), static_cast<int32_t>(bytes.size()));
-    s->seek(0, 0);
-  }
-  ~Stream() { s->release(); }
-  Stream(const Stream&) = delete;
-  Stream& operator=(const Stream&) = delete;
-  std::string bytes() const { return std::string(static_cast<const char*>(s->getData()), s->getLength()); }
-  operator IStream*() const { return s; }
-};
-
-// Holds one reference to a list.
-struct List {
-  Attributes* a = new Attributes;
-  ~List() { a->release(); }
-  List() = default;
-  List(const List&) = delete;
-  List& operator=(const List&) = delete;
-  Attributes* operator->() const { return a; }
-  Attributes& operator*() const { return *a; }
-};
 
 std::string utf8(const String& s) {
   std::string out(static_cast<size_t>(s.length()) * 4 + 1, '\0');
@@ -114,7 +90,9 @@ Variant objectValue(Object* o) {
 void adopt(Attributes& list, const char* name, Object* object) {
   list.setAttribute(name, objectValue(object), IAttributeList::kAdopt);
 }
-void append(AttributeQueue& queue, Object* object) { queue.appendValue(objectValue(object), IAttributeList::kAdopt); }
+void append(AttributeQueue& queue, Object* object) {
+  (void)queue.appendValue(objectValue(object), IAttributeList::kAdopt);
+}
 
 std::unique_ptr<JsonArchive> makeArchive(bool binary, IStream* stream, int32_t flags,
                                          const ClassInfo* objectClass = nullptr) {
@@ -125,15 +103,15 @@ std::unique_ptr<JsonArchive> makeArchive(bool binary, IStream* stream, int32_t f
 }
 
 std::string save(bool binary, const Attributes& list, int32_t flags = 0) {
-  Stream s;
-  EXPECT_TRUE(makeArchive(binary, s, flags)->saveAttributes(CString(), list));
-  return s.bytes();
+  auto s = memoryStream();
+  EXPECT_TRUE(makeArchive(binary, s.get(), flags)->saveAttributes(CString(), list));
+  return textOf(*s);
 }
 
 bool load(bool binary, const std::string& bytes, Attributes& list, int32_t flags = 0,
           const ClassInfo* objectClass = nullptr) {
-  Stream s(bytes);
-  return makeArchive(binary, s, flags, objectClass)->loadAttributes(CString(), list);
+  auto s = memoryStream(bytes);
+  return makeArchive(binary, s.get(), flags, objectClass)->loadAttributes(CString(), list);
 }
 
 // The warnings of the debug channel while one of these lives.
@@ -168,15 +146,15 @@ void fillSample(Attributes& list) {
   adopt(list, "sub", sub);
   adopt(list, "none", new AttributeQueue);
   AttributeQueue* queue = new AttributeQueue;
-  queue->appendValue(Variant(int64_t(1)), 0);
-  queue->appendValue(Variant(2.5), 0);
-  queue->appendValue(Variant("three"), 0);
-  queue->appendValue(Variant(), 0);
+  (void)queue->appendValue(Variant(int64_t(1)), 0);
+  (void)queue->appendValue(Variant(2.5), 0);
+  (void)queue->appendValue(Variant("three"), 0);
+  (void)queue->appendValue(Variant(), 0);
   Attributes* element = new Attributes;
   element->setInt64("c", 3);
   append(*queue, element);
   AttributeQueue* inner = new AttributeQueue;
-  inner->appendValue(Variant(int64_t(7)), 0);
+  (void)inner->appendValue(Variant(int64_t(7)), 0);
   append(*queue, inner);
   append(*queue, new AttributeQueue);
   adopt(list, "queue", queue);
@@ -202,22 +180,22 @@ INSTANTIATE_TEST_SUITE_P(Archives, BothArchives, ::testing::Values(false, true),
 // --- round trips -------------------------------------------------------------
 
 TEST_P(BothArchives, RoundTripKeepsKindsOrderNestingQueuesAndText) {
-  List list;
+  auto list = makeObject<Attributes>();
   fillSample(*list);
   ASSERT_EQ(dump(*list), kSampleDump);
   for (int32_t flags : {0, int32_t(JsonArchive::kCompactText), int32_t(Archive::kTypedObjects)}) {
     std::string bytes = save(binary(), *list, flags);
-    List back;
+    auto back = makeObject<Attributes>();
     EXPECT_TRUE(load(binary(), bytes, *back, flags));
     EXPECT_EQ(dump(*back), kSampleDump) << flags;
   }
 }
 
 TEST_P(BothArchives, LoadAddsToWhatTheListHolds) {
-  List list;
+  auto list = makeObject<Attributes>();
   list->setInt64("kept", 1);
   list->setInt64("b", 2);
-  List source;
+  auto source = makeObject<Attributes>();
   source->setInt64("b", 3);
   source->setInt64("c", 4);
   EXPECT_TRUE(load(binary(), save(binary(), *source), *list));
@@ -225,16 +203,16 @@ TEST_P(BothArchives, LoadAddsToWhatTheListHolds) {
 }
 
 TEST_P(BothArchives, PlainObjectsAreNullUnlessTyped) {
-  List list;
+  auto list = makeObject<Attributes>();
   adopt(*list, "p", new TestPoint(1, 2));
   list->setAttribute("gone", Variant().setObject(nullptr), 0);
-  List back;
+  auto back = makeObject<Attributes>();
   EXPECT_TRUE(load(binary(), save(binary(), *list), *back, Archive::kTypedObjects, &TestPoint::kClassInfo));
   EXPECT_EQ(dump(*back), "{p:null,gone:null}");
 }
 
 TEST_P(BothArchives, TypedObjectsComeBackAsTheExpectedClassesOnly) {
-  List list;
+  auto list = makeObject<Attributes>();
   TestPoint3* p3 = new TestPoint3;
   p3->x = 5;
   p3->z = 9;
@@ -254,7 +232,7 @@ TEST_P(BothArchives, TypedObjectsComeBackAsTheExpectedClassesOnly) {
   // points and their subclass are made and the unrelated class is refused
   // with a warning.
   {
-    List back;
+    auto back = makeObject<Attributes>();
     TestSecret::made = 0;
     EXPECT_TRUE(load(binary(), bytes, *back, Archive::kTypedObjects));
     EXPECT_EQ(TestSecret::made, 0);
@@ -262,7 +240,7 @@ TEST_P(BothArchives, TypedObjectsComeBackAsTheExpectedClassesOnly) {
   }
   {
     WarningLog log;
-    List back;
+    auto back = makeObject<Attributes>();
     TestSecret::made = TestSecret::loaded = 0;
     EXPECT_TRUE(load(binary(), bytes, *back, Archive::kTypedObjects, &TestPoint::kClassInfo));
     EXPECT_EQ(dump(*back),
@@ -274,14 +252,14 @@ TEST_P(BothArchives, TypedObjectsComeBackAsTheExpectedClassesOnly) {
   }
   {
     // Flags without kTypedObjects leave every "__typeid" a text.
-    List back;
+    auto back = makeObject<Attributes>();
     EXPECT_TRUE(load(binary(), bytes, *back, 0, &Object::kClassInfo));
     EXPECT_NE(dump(*back).find("p3:{x:i5,y:i0,z:i9,__typeid:'Test.Point3'}"), std::string::npos) << dump(*back);
   }
 }
 
 TEST(JsonArchive, TypedObjectTextAndUnusualTypeIds) {
-  List list;
+  auto list = makeObject<Attributes>();
   adopt(*list, "p", new TestPoint(1, 2));
   EXPECT_EQ(save(false, *list, Archive::kTypedObjects | JsonArchive::kCompactText),
             R"({"p":{"x":1,"y":2,"__typeid":"TestPoint"}})");
@@ -302,7 +280,7 @@ TEST(JsonArchive, TypedObjectTextAndUnusualTypeIds) {
       {R"({"p":{"__typeid":["TestPoint"]}})", "{p:{__typeid:['TestPoint']}}"},
   };
   for (const Case& c : cases) {
-    List back;
+    auto back = makeObject<Attributes>();
     EXPECT_TRUE(load(false, c.json, *back, Archive::kTypedObjects, &TestPoint::kClassInfo));
     std::string text = dump(*back);
     EXPECT_EQ(text.substr(text.size() - std::min(text.size(), std::strlen(c.dump))), c.dump) << c.json;
@@ -314,7 +292,7 @@ TEST(JsonArchive, RefusedTypedObjectsWarnABoundedNumberOfTimes) {
   for (int i = 0; i < 20; ++i) json += std::string(i ? "," : "") + R"({"__typeid":"TestSecret"})";
   json += "]}";
   WarningLog log;
-  List list;
+  auto list = makeObject<Attributes>();
   TestSecret::made = 0;
   EXPECT_TRUE(load(false, json, *list, Archive::kTypedObjects, &TestPoint::kClassInfo));
   EXPECT_EQ(TestSecret::made, 0);
@@ -323,45 +301,45 @@ TEST(JsonArchive, RefusedTypedObjectsWarnABoundedNumberOfTimes) {
 }
 
 TEST_P(BothArchives, AnObjectWhoseSaveFailsFailsTheWrite) {
-  List list;
+  auto list = makeObject<Attributes>();
   TestPoint* p = new TestPoint;
   p->failSave = true;
   adopt(*list, "p", p);
-  Stream s;
-  EXPECT_FALSE(makeArchive(binary(), s, Archive::kTypedObjects)->saveAttributes(CString(), *list));
+  auto s = memoryStream();
+  EXPECT_FALSE(makeArchive(binary(), s.get(), Archive::kTypedObjects)->saveAttributes(CString(), *list));
   // Anonymous archives do not ask the object.
-  EXPECT_TRUE(makeArchive(binary(), s, 0)->saveAttributes(CString(), *list));
+  EXPECT_TRUE(makeArchive(binary(), s.get(), 0)->saveAttributes(CString(), *list));
 }
 
 TEST_P(BothArchives, TreesBeyondTheDepthBoundFailToSave) {
-  List list;
-  Attributes* at = list.a;
+  auto list = makeObject<Attributes>();
+  Attributes* at = list.get();
   for (int i = 0; i < kJsonMaxDepth - 1; ++i) {
     Attributes* next = new Attributes;
     adopt(*at, "n", next);
     at = next;
   }
-  Stream s;
-  EXPECT_TRUE(makeArchive(binary(), s, 0)->saveAttributes(CString(), *list));
-  List back;
-  EXPECT_TRUE(load(binary(), s.bytes(), *back));
+  auto s = memoryStream();
+  EXPECT_TRUE(makeArchive(binary(), s.get(), 0)->saveAttributes(CString(), *list));
+  auto back = makeObject<Attributes>();
+  EXPECT_TRUE(load(binary(), textOf(*s), *back));
   adopt(*at, "n", new Attributes);
-  EXPECT_FALSE(makeArchive(binary(), s, 0)->saveAttributes(CString(), *list));
+  EXPECT_FALSE(makeArchive(binary(), s.get(), 0)->saveAttributes(CString(), *list));
 
   // A list that holds itself ends the same way instead of recursing on.
-  List loop;
-  loop->setAttribute("self", objectValue(loop.a), 0);
-  EXPECT_FALSE(makeArchive(binary(), s, 0)->saveAttributes(CString(), *loop));
+  auto loop = makeObject<Attributes>();
+  loop->setAttribute("self", objectValue(loop.get()), 0);
+  EXPECT_FALSE(makeArchive(binary(), s.get(), 0)->saveAttributes(CString(), *loop));
   loop->removeAll();
 }
 
 TEST_P(BothArchives, AStreamThatRefusesTheOutputFailsTheSave) {
   char block[16];
-  MemoryStreamObject* small = new MemoryStreamObject(block, sizeof block);
-  List list;
+  auto small = makeObject<MemoryStreamObject>(block, sizeof block);
+  auto list = makeObject<Attributes>();
   fillSample(*list);
-  EXPECT_FALSE(makeArchive(binary(), small, 0)->saveAttributes(CString(), *list));
-  small->release();
+  EXPECT_FALSE(makeArchive(binary(), small.get(), 0)->saveAttributes(CString(), *list));
+  small.release();
   EXPECT_FALSE(makeArchive(binary(), nullptr, 0)->saveAttributes(CString(), *list));
   EXPECT_FALSE(makeArchive(binary(), nullptr, 0)->loadAttributes(CString(), *list));
 }
@@ -384,7 +362,7 @@ TEST(JsonArchive, BadInputFailsKeepingWhatWasHeldAndWhatWasRead) {
       {std::string(300, '['), "{held:i0,:[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["},
   };
   for (const Case& c : cases) {
-    List list;
+    auto list = makeObject<Attributes>();
     list->setInt64("held", 0);
     EXPECT_FALSE(load(false, c.json, *list, Archive::kTypedObjects, &TestPoint::kClassInfo)) << c.json;
     EXPECT_EQ(dump(*list).substr(0, std::strlen(c.dump)), c.dump) << c.json;
@@ -392,7 +370,7 @@ TEST(JsonArchive, BadInputFailsKeepingWhatWasHeldAndWhatWasRead) {
 }
 
 TEST(UBJsonArchive, BadInputFailsKeepingWhatWasHeldAndWhatWasRead) {
-  List source;
+  auto source = makeObject<Attributes>();
   source->setInt64("a", 1);
   source->setString("s", String(u"\u00e9t\u00e9"));
   source->setAttribute("d", Variant(0.5), 0);
@@ -419,7 +397,7 @@ TEST(UBJsonArchive, BadInputFailsKeepingWhatWasHeldAndWhatWasRead) {
       {std::string(300, '['), "{held:i0,:[[[[[[[[[[[[[[["},
   };
   for (const Case& c : cases) {
-    List list;
+    auto list = makeObject<Attributes>();
     list->setInt64("held", 0);
     EXPECT_FALSE(load(true, c.bytes, *list)) << dump(*list);
     EXPECT_EQ(dump(*list).substr(0, std::strlen(c.dump)), c.dump);
@@ -428,7 +406,7 @@ TEST(UBJsonArchive, BadInputFailsKeepingWhatWasHeldAndWhatWasRead) {
 
 TEST_P(BothArchives, ATopLevelArrayBecomesTheUnnamedAttribute) {
   std::string bytes = binary() ? BYTES("[i\x01[]]") : "[1,[]]";
-  List list;
+  auto list = makeObject<Attributes>();
   EXPECT_TRUE(load(binary(), bytes, *list));
   EXPECT_EQ(dump(*list), "{:[i1,[]]}");
 }
@@ -446,7 +424,7 @@ TEST(JsonArchive, InputDetails) {
       {R"({"\u00e9":1})", "{\xe9:i1}"},  // names are 8-bit "ASCI"
   };
   for (const Case& c : cases) {
-    List list;
+    auto list = makeObject<Attributes>();
     EXPECT_TRUE(load(false, c.json, *list)) << c.json;
     EXPECT_EQ(dump(*list), c.dump) << c.json;
   }
@@ -455,7 +433,7 @@ TEST(JsonArchive, InputDetails) {
 TEST_P(BothArchives, RepeatedNamesReplaceInPlaceInLongLists) {
   // Long nested lists are filled through a name index; a repeated name must
   // still replace the earlier value at its place.
-  List source;
+  auto source = makeObject<Attributes>();
   Attributes* sub = new Attributes;
   for (int i = 0; i < 40; ++i) sub->setInt64(CString("n").appendFormatted("%d", i), i);
   adopt(*source, "sub", sub);
@@ -472,7 +450,7 @@ TEST_P(BothArchives, RepeatedNamesReplaceInPlaceInLongLists) {
   } else {
     bytes.insert(bytes.rfind('}', bytes.size() - 3), ",\"n3\":99,\"n30\":100");
   }
-  List back;
+  auto back = makeObject<Attributes>();
   ASSERT_TRUE(load(binary(), bytes, *back));
   Attributes* result = back->getAttributes("sub");
   ASSERT_NE(result, nullptr);
@@ -484,23 +462,23 @@ TEST_P(BothArchives, RepeatedNamesReplaceInPlaceInLongLists) {
 }
 
 TEST(JsonArchive, TextIsWrittenAsRawUtf8) {
-  List list;
-  list.a->setString("t", String(u"\u00e9\u20ac\U0001F50A"));
-  list.a->setAttribute("\xe9", Variant(int64_t(1)), 0);  // an 8-bit name beyond ASCII
+  auto list = makeObject<Attributes>();
+  list.get()->setString("t", String(u"\u00e9\u20ac\U0001F50A"));
+  list.get()->setAttribute("\xe9", Variant(int64_t(1)), 0);  // an 8-bit name beyond ASCII
   std::string text = save(false, *list, JsonArchive::kCompactText);
   EXPECT_EQ(text, "{\"t\":\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\x8a\",\"\xc3\xa9\":1}");
   EXPECT_EQ(text.find("\\u"), std::string::npos);
   nlohmann::json j = nlohmann::json::parse(text);
   EXPECT_EQ(j["t"], "\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\x8a");
-  List back;
+  auto back = makeObject<Attributes>();
   EXPECT_TRUE(load(false, text, *back));
   EXPECT_EQ(dump(*back), "{t:'\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\x8a',\xe9:i1}");
 }
 
 TEST(JsonArchive, FormatsAndWriters) {
-  Stream s;
-  JsonArchive json(s);
-  UBJsonArchive ubjson(s);
+  auto s = memoryStream();
+  JsonArchive json(s.get());
+  UBJsonArchive ubjson(s.get());
   EXPECT_EQ(json.getFormat(), 2);
   EXPECT_EQ(ubjson.getFormat(), 3);
   EXPECT_TRUE(json.isAnonymous());
@@ -508,21 +486,21 @@ TEST(JsonArchive, FormatsAndWriters) {
   EXPECT_FALSE(json.isAnonymous());
   EXPECT_STREQ(JsonArchive::kMimeType, "application/json");
   EXPECT_STREQ(UBJsonArchive::kMimeType, "application/ubjson");
-  List list;
+  auto list = makeObject<Attributes>();
   list->setInt64("a", 1);
   EXPECT_EQ(save(false, *list), "{\n\t\"a\": 1\n}\n");
   {
     // The same through a writer of the caller's.
-    Stream out;
-    IAttributeHandler* writer = JsonStringify(out, kJsonOptionCompact);
-    EXPECT_TRUE(JsonArchive(out).writeObject(*list, *writer));
+    auto out = memoryStream();
+    IAttributeHandler* writer = JsonStringify(out.get(), kJsonOptionCompact);
+    EXPECT_TRUE(JsonArchive(out.get()).writeObject(*list, *writer));
     writer->release();
-    EXPECT_EQ(out.bytes(), "{\"a\":1}");
+    EXPECT_EQ(textOf(*out), "{\"a\":1}");
   }
   EXPECT_EQ(save(true, *list), BYTES("{i\x01"
                                      "ai\x01}"));
   // The standard reader of the JSON library reads the binary form.
-  List sample;
+  auto sample = makeObject<Attributes>();
   fillSample(*sample);
   nlohmann::json fromBinary = nlohmann::json::from_ubjson(save(true, *sample));
   nlohmann::json fromText = nlohmann::json::parse(save(false, *sample));
@@ -532,39 +510,36 @@ TEST(JsonArchive, FormatsAndWriters) {
 // --- converters --------------------------------------------------------------
 
 TEST(JsonArchive, ConvertersKeepMembersAndOrder) {
-  List list;
+  auto list = makeObject<Attributes>();
   fillSample(*list);
   adopt(*list, "p", new TestPoint(1, 2));
-  Stream json(save(false, *list, Archive::kTypedObjects));
-  json.s->seek(0, 2);  // the converter reads from the start
-  Stream binary, back;
-  EXPECT_TRUE(JsonArchive::convertJsonToUbjson(binary, json));
-  EXPECT_EQ(binary.s->tell(), 0);
-  EXPECT_TRUE(JsonArchive::convertUbjsonToJson(back, binary));
-  List result;
-  EXPECT_TRUE(load(false, back.bytes(), *result));
+  auto json = memoryStream(save(false, *list, Archive::kTypedObjects));
+  json->seek(0, 2);  // the converter reads from the start
+  auto binary = memoryStream();
+  auto back = memoryStream();
+  EXPECT_TRUE(JsonArchive::convertJsonToUbjson(binary.get(), json.get()));
+  EXPECT_EQ(binary->tell(), 0);
+  EXPECT_TRUE(JsonArchive::convertUbjsonToJson(back.get(), binary.get()));
+  auto result = makeObject<Attributes>();
+  EXPECT_TRUE(load(false, textOf(*back), *result));
   std::string expected = std::string(kSampleDump);
   expected.pop_back();
   EXPECT_EQ(dump(*result), expected + ",p:{x:i1,y:i2,__typeid:'TestPoint'}}");
 
-  Stream bad("{\"a\":"), out;
-  EXPECT_FALSE(JsonArchive::convertJsonToUbjson(out, bad));
-  EXPECT_FALSE(JsonArchive::convertUbjsonToJson(out, nullptr));
+  auto bad = memoryStream("{\"a\":");
+  auto out = memoryStream();
+  EXPECT_FALSE(JsonArchive::convertJsonToUbjson(out.get(), bad.get()));
+  EXPECT_FALSE(JsonArchive::convertUbjsonToJson(out.get(), nullptr));
 }
 
 // A downstream stream that records whether it was finished.
 class FinishProbe final : public Unknown, public IChainedStream {
  public:
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == IChainedStream::iid || iid == IStream::iid) {
-      retain();
-      *out = static_cast<IChainedStream*>(this);
-      return kResultOk;
-    }
-    return Unknown::queryInterface(iid, out);
+    return provideInterface<IChainedStream>(this, iid, out, IStream::iid) ? kResultOk
+                                                                          : Unknown::queryInterface(iid, out);
   }
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
   int32_t read(void* dst, int32_t count) override { return memory.read(dst, count); }
   int32_t write(const void* src, int32_t count) override { return memory.write(src, count); }
   int64_t tell() override { return memory.tell(); }
@@ -578,10 +553,10 @@ class FinishProbe final : public Unknown, public IChainedStream {
 
 TEST(ConvertingStream, ConvertsOnceAtFinishAndFinishesAChainedTarget) {
   const std::string text = R"({"a":[1,"x"],"b":{"c":2.5}})";
-  ConvertingStream* stream = new ConvertingStream(true);
+  auto stream = makeObject<ConvertingStream>(true);
   stream->finish();  // no target: nothing
-  FinishProbe* probe = new FinishProbe;
-  stream->setTarget(probe);
+  auto probe = makeObject<FinishProbe>();
+  stream->setTarget(probe.get());
   EXPECT_EQ(stream->write(text.data(), static_cast<int32_t>(text.size())), static_cast<int32_t>(text.size()));
   stream->finish();
   EXPECT_EQ(probe->finished, 1);
@@ -590,33 +565,30 @@ TEST(ConvertingStream, ConvertsOnceAtFinishAndFinishesAChainedTarget) {
   stream->finish();  // target already let go: nothing
   EXPECT_EQ(probe->finished, 1);
   EXPECT_EQ(probe->getRetainCount(), 1);
-  stream->release();
-  probe->release();
 }
 
 TEST(ConvertingStream, AFailedConversionWarns) {
   WarningLog log;
-  Stream target;
-  ConvertingStream* stream = new ConvertingStream(true);
-  stream->setTarget(target);
+  auto target = memoryStream();
+  auto stream = makeObject<ConvertingStream>(true);
+  stream->setTarget(target.get());
   stream->write("{\"a\":", 5);
   stream->finish();
   EXPECT_EQ(log.lines.size(), 1u);
-  stream->release();
 }
 
 TEST(ConvertingStream, TheLastReleaseFinishes) {
   std::string binary = BYTES(
       "{i\x01"
       "ai\x02}");
-  Stream target;
-  ConvertingStream* stream = new ConvertingStream(false);
-  stream->setTarget(target);
+  auto target = memoryStream();
+  auto stream = makeObject<ConvertingStream>(false);
+  stream->setTarget(target.get());
   stream->write(binary.data(), static_cast<int32_t>(binary.size()));
-  EXPECT_EQ(target.s->getLength(), 0);
-  stream->release();
-  EXPECT_EQ(target.bytes(), "{\n\t\"a\": 2\n}\n");
-  EXPECT_EQ(target.s->getRetainCount(), 1);
+  EXPECT_EQ(target->getLength(), 0);
+  stream.release();
+  EXPECT_EQ(textOf(*target), "{\n\t\"a\": 2\n}\n");
+  EXPECT_EQ(target->getRetainCount(), 1);
 }
 
 }  // namespace

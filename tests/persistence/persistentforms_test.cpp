@@ -4,6 +4,7 @@
 
 #include "core/attributes/attributes.h"
 #include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
 #include "core/storage/storage.h"
 #include "core/values/variant.h"
 #include "persistence/dictionaries/association.h"
@@ -156,11 +157,10 @@ TEST(PersistentForms, DictionariesAsAssociationQueues) {
   Object* clone = d.clone();
   EXPECT_TRUE(clone->equals(d));
   clone->release();
-  IStringDictionary* i = queryInterfaceOf<IStringDictionary>(d.asUnknown());
+  auto i = queryReference<IStringDictionary>(d.asUnknown());
   ASSERT_NE(i, nullptr);
   i->copyFrom(*i);
   EXPECT_EQ(i->countEntries(), 2);
-  i->release();
 }
 
 TEST(PersistentForms, CStringDictionaryConvertsThroughAscii) {

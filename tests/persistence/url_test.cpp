@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/values/variant.h"
 #include "platform/system/files/filelibrary.h"
@@ -344,10 +345,10 @@ TEST(Url, ResourceUrlsAndClones) {
   EXPECT_EQ(urlText(r), u"resource:///commands.xml");
   copy->release();
 
-  IUrl* viaInterface = queryInterfaceOf<IUrl>(r.asUnknown());
+  auto viaInterface = queryReference<IUrl>(r.asUnknown());
   ASSERT_NE(viaInterface, nullptr);
   Url fromInterface(*viaInterface);
-  viaInterface->release();
+  viaInterface.release();
   EXPECT_TRUE(fromInterface.isEqualUrl(r, true));
 
   EXPECT_TRUE(Url::getEmpty().isEmpty());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/object/objectreference.h"
 #include "platform/text/iregularexpression.h"
 
 namespace {
@@ -10,13 +11,10 @@ String s(const char16_t* text) { return String(text); }
 
 std::u16string text(const String& v) { return std::u16string(v.data(), static_cast<size_t>(v.length())); }
 
-struct Dictionary {
-  IStringDictionary* d = CreateStringDictionary();
-  ~Dictionary() { d->release(); }
-  void set(const char16_t* k, const char16_t* v) { d->setEntry(*s(k).getText(), *s(v).getText()); }
-  std::u16string key(int i) const { return text(String(d->getEntryKey(i))); }
-  std::u16string value(int i) const { return text(String(d->getEntryValue(i))); }
-};
+ObjectReference<IStringDictionary> newDictionary() { return adoptReference(CreateStringDictionary()); }
+void set(IStringDictionary& d, const char16_t* k, const char16_t* v) { d.setEntry(*s(k).getText(), *s(v).getText()); }
+std::u16string key(const IStringDictionary& d, int i) { return text(String(d.getEntryKey(i))); }
+std::u16string value(const IStringDictionary& d, int i) { return text(String(d.getEntryValue(i))); }
 
 }  // namespace
 
@@ -69,28 +67,28 @@ TEST(UrlCodec, DecodesEscapesPlusAndTruncatedEscapes) {
 }
 
 TEST(UrlCodec, ParametersRoundTripInOrder) {
-  Dictionary d;
+  auto d = newDictionary();
   UrlCodec codec;
   String out(u"stale");
-  codec.encodeParameters(out, *d.d);
+  codec.encodeParameters(out, *d);
   EXPECT_TRUE(out.isEmpty());
 
-  d.set(u"a", u"1");
-  d.set(u"b", u"");
-  d.set(u"n\u00e4me", u"x y&z");
-  codec.encodeParameters(out, *d.d);
+  set(*d, u"a", u"1");
+  set(*d, u"b", u"");
+  set(*d, u"n\u00e4me", u"x y&z");
+  codec.encodeParameters(out, *d);
   EXPECT_EQ(text(out), u"a=1&b&n%C3%A4me=x%20y%26z");
 
-  Dictionary back;
-  back.set(u"old", u"gone");
-  codec.decodeParameters(*back.d, out);
-  ASSERT_EQ(back.d->countEntries(), 3);
-  EXPECT_EQ(back.key(0), u"a");
-  EXPECT_EQ(back.value(0), u"1");
-  EXPECT_EQ(back.key(1), u"b");
-  EXPECT_EQ(back.value(1), u"");
-  EXPECT_EQ(back.key(2), u"n\u00e4me");
-  EXPECT_EQ(back.value(2), u"x y&z");
+  auto back = newDictionary();
+  set(*back, u"old", u"gone");
+  codec.decodeParameters(*back, out);
+  ASSERT_EQ(back->countEntries(), 3);
+  EXPECT_EQ(key(*back, 0), u"a");
+  EXPECT_EQ(value(*back, 0), u"1");
+  EXPECT_EQ(key(*back, 1), u"b");
+  EXPECT_EQ(value(*back, 1), u"");
+  EXPECT_EQ(key(*back, 2), u"n\u00e4me");
+  EXPECT_EQ(value(*back, 2), u"x y&z");
 }
 
 TEST(UrlCodec, DecodesPairSyntaxEdges) {
@@ -108,43 +106,43 @@ TEST(UrlCodec, DecodesPairSyntaxEdges) {
   };
   UrlCodec codec;
   for (const Case& c : cases) {
-    Dictionary d;
-    codec.decodeParameters(*d.d, s(c.in));
-    ASSERT_EQ(d.d->countEntries(), static_cast<int32_t>(c.entries.size())) << text(s(c.in)).size();
+    auto d = newDictionary();
+    codec.decodeParameters(*d, s(c.in));
+    ASSERT_EQ(d->countEntries(), static_cast<int32_t>(c.entries.size())) << text(s(c.in)).size();
     for (size_t i = 0; i < c.entries.size(); ++i) {
-      EXPECT_EQ(d.key(static_cast<int>(i)), c.entries[i].first);
-      EXPECT_EQ(d.value(static_cast<int>(i)), c.entries[i].second);
+      EXPECT_EQ(key(*d, static_cast<int>(i)), c.entries[i].first);
+      EXPECT_EQ(value(*d, static_cast<int>(i)), c.entries[i].second);
     }
   }
 }
 
 TEST(TextDictionaries, KeepOrderReplaceAndCopy) {
-  Dictionary d;
-  d.set(u"b", u"1");
-  d.set(u"a", u"2");
-  d.set(u"b", u"3");  // replaces in place
-  d.d->appendEntry(*s(u"a").getText(), *s(u"4").getText());
-  ASSERT_EQ(d.d->countEntries(), 3);
-  EXPECT_EQ(d.key(0), u"b");
-  EXPECT_EQ(d.value(0), u"3");
-  EXPECT_EQ(text(String(d.d->lookupValue(*s(u"a").getText()))), u"2");
-  EXPECT_EQ(d.d->lookupValue(*s(u"A").getText()), nullptr);
-  EXPECT_EQ(d.d->getEntryKey(3), nullptr);
-  EXPECT_EQ(d.d->getEntryKey(-1), nullptr);
+  auto d = newDictionary();
+  set(*d, u"b", u"1");
+  set(*d, u"a", u"2");
+  set(*d, u"b", u"3");  // replaces in place
+  d->appendEntry(*s(u"a").getText(), *s(u"4").getText());
+  ASSERT_EQ(d->countEntries(), 3);
+  EXPECT_EQ(key(*d, 0), u"b");
+  EXPECT_EQ(value(*d, 0), u"3");
+  EXPECT_EQ(text(String(d->lookupValue(*s(u"a").getText()))), u"2");
+  EXPECT_EQ(d->lookupValue(*s(u"A").getText()), nullptr);
+  EXPECT_EQ(d->getEntryKey(3), nullptr);
+  EXPECT_EQ(d->getEntryKey(-1), nullptr);
 
-  Dictionary copy;
-  copy.set(u"x", u"y");
-  copy.d->copyFrom(*d.d);
-  ASSERT_EQ(copy.d->countEntries(), 3);
-  EXPECT_EQ(copy.key(2), u"a");
-  EXPECT_EQ(copy.value(2), u"4");
-  copy.d->copyFrom(*copy.d);
-  EXPECT_EQ(copy.d->countEntries(), 3);
+  auto copy = newDictionary();
+  set(*copy, u"x", u"y");
+  copy->copyFrom(*d);
+  ASSERT_EQ(copy->countEntries(), 3);
+  EXPECT_EQ(key(*copy, 2), u"a");
+  EXPECT_EQ(value(*copy, 2), u"4");
+  copy->copyFrom(*copy);
+  EXPECT_EQ(copy->countEntries(), 3);
 
-  EXPECT_EQ(d.d->removeEntry(*s(u"a").getText()), kResultOk);
-  EXPECT_EQ(d.d->countEntries(), 1);
-  d.d->removeAll();
-  EXPECT_TRUE(d.d->isEmpty());
+  EXPECT_EQ(d->removeEntry(*s(u"a").getText()), kResultOk);
+  EXPECT_EQ(d->countEntries(), 1);
+  d->removeAll();
+  EXPECT_TRUE(d->isEmpty());
 
   ICStringDictionary* c = CreateCStringDictionary();
   c->setEntry("k", "v");

@@ -9,6 +9,7 @@
 #include "core/attributes/attributequeue.h"
 #include "core/attributes/attributes.h"
 #include "core/attributes/persistentattributes.h"
+#include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
 #include "persistence/settings/configurationregistry.h"
 #include "tests/persistence/xmltesthelpers.h"
@@ -16,16 +17,16 @@
 namespace {
 
 std::string save(const Attributes& list, const char* root = "Doc", int32_t flags = 0) {
-  XmlStream out;
-  XmlArchive archive(out);
+  auto out = memoryStream();
+  XmlArchive archive(out.get());
   archive.setFlags(flags);
   EXPECT_TRUE(archive.saveAttributes(CString(root), list));
-  return out.text();
+  return textOf(*out);
 }
 
 bool load(const std::string& text, Attributes& list, const char* root = "Doc", int32_t flags = 0) {
-  XmlStream in(text);
-  XmlArchive archive(in);
+  auto in = memoryStream(text);
+  XmlArchive archive(in.get());
   archive.setFlags(flags);
   return archive.loadAttributes(CString(root), list);
 }
@@ -48,7 +49,7 @@ AttributeQueue* queueOf(const Attributes& list, const char* name) { return list.
 }  // namespace
 
 TEST(XmlArchive, PlainMembersNestedListsObjectsAndQueuesRoundTrip) {
-  XmlList list;
+  auto list = makeObject<Attributes>();
   list->setInt64("count", -42);
   list->setAttribute("ratio", Variant(0.25), 0);
   list->setString("title", xmlText("Caf\xC3\xA9 & <bar> \"q\""));
@@ -73,7 +74,7 @@ TEST(XmlArchive, PlainMembersNestedListsObjectsAndQueuesRoundTrip) {
   EXPECT_NE(text.find("<List x:id=\"values\">"), std::string::npos) << text;
   EXPECT_NE(text.find("<Data value=\"1\"/>"), std::string::npos) << text;
 
-  XmlList back;
+  auto back = makeObject<Attributes>();
   ASSERT_TRUE(load(text, *back));
   EXPECT_EQ(member(*back, "count"), "int:-42");
   EXPECT_EQ(member(*back, "ratio"), "float:0.25");
@@ -113,7 +114,7 @@ TEST(XmlArchive, StringsKeepTheirTypeInMembersAndInLists) {
       {"\xEF\xBF\xB9x", "string:\xEF\xBF\xB9x", true},  // begins with the marker itself: marked again
   };
   for (const Case& c : cases) {
-    XmlList list;
+    auto list = makeObject<Attributes>();
     list->setString("s", xmlText(c.text));
     list->queueAttribute("l", Variant(xmlText(c.text)), 0);
     std::string text = save(*list);
@@ -122,7 +123,7 @@ TEST(XmlArchive, StringsKeepTheirTypeInMembersAndInLists) {
       ++markers;
     size_t own = std::string(c.text).rfind("\xEF\xBF\xB9", 0) == 0 ? 2 : 0;
     EXPECT_EQ(markers, (c.marked ? 2u : 0u) + own) << c.text;
-    XmlList back;
+    auto back = makeObject<Attributes>();
     ASSERT_TRUE(load(text, *back)) << c.text;
     EXPECT_EQ(member(*back, "s"), c.backAs) << c.text;
     AttributeQueue* q = queueOf(*back, "l");
@@ -133,7 +134,7 @@ TEST(XmlArchive, StringsKeepTheirTypeInMembersAndInLists) {
 }
 
 TEST(XmlArchive, QueuesUnderTheEmptyNameStandInTheParentAndEmptyQueuesLeaveNoTrace) {
-  XmlList list;
+  auto list = makeObject<Attributes>();
   list->queueAttribute("", Variant(xmlText("a")), 0);
   list->queueAttribute("", Variant().setObject(static_cast<IObject*>(new XmlTestShape(1, "one"))),
                        IAttributeList::kAdopt);
@@ -146,7 +147,7 @@ TEST(XmlArchive, QueuesUnderTheEmptyNameStandInTheParentAndEmptyQueuesLeaveNoTra
             std::string::npos)
       << text;
 
-  XmlList back;
+  auto back = makeObject<Attributes>();
   ASSERT_TRUE(load(text, *back));
   EXPECT_FALSE(back->contains(CString("empty")));
   AttributeQueue* q = queueOf(*back, "");
@@ -157,11 +158,11 @@ TEST(XmlArchive, QueuesUnderTheEmptyNameStandInTheParentAndEmptyQueuesLeaveNoTra
 }
 
 TEST(XmlArchive, NamespaceDeclarationAndCharacterData) {
-  XmlList list;
+  auto list = makeObject<Attributes>();
   list->setInt64("v", 1);
   std::string text = save(*list, "Doc", XmlArchive::kNamespace);
   EXPECT_NE(text.find("<Doc xmlns:x=\"urn:dovrin:framework\" v=\"1\"/>"), std::string::npos) << text;
-  XmlList back;
+  auto back = makeObject<Attributes>();
   ASSERT_TRUE(load(text, *back));
   EXPECT_EQ(member(*back, "xmlns:x"), "string:urn:dovrin:framework");
   // Written again with the declaration, the root carries it once.
@@ -170,7 +171,7 @@ TEST(XmlArchive, NamespaceDeclarationAndCharacterData) {
 
   // Character data kept as a stream and written back as CDATA, in both encodings.
   for (int32_t flags : {int32_t(XmlArchive::kKeepCData), XmlArchive::kKeepCData | XmlArchive::kCDataUtf8}) {
-    XmlList read;
+    auto read = makeObject<Attributes>();
     const std::string doc = "<Doc><Attributes x:id=\"n\">one <![CDATA[<two> ]]>\xC3\xA9</Attributes></Doc>";
     ASSERT_TRUE(load(doc, *read, "Doc", flags));
     Attributes* n = read->getAttributes(CString("n"));
@@ -192,7 +193,7 @@ TEST(XmlArchive, NamespaceDeclarationAndCharacterData) {
         << again;
     // Without the flag the stream member is left out.
     EXPECT_EQ(save(*read).find("CDATA"), std::string::npos);
-    XmlList plain;
+    auto plain = makeObject<Attributes>();
     ASSERT_TRUE(load(doc, *plain));
     EXPECT_FALSE(plain->getAttributes(CString("n"))->contains(CString("CDATA")));
   }
@@ -222,7 +223,7 @@ TEST(XmlArchive, ProcessingInstructionsSwitchContent) {
       "<?language zz-never?><Attributes x:id=\"otherLanguage\"/>"
       "<?other anything?><Attributes x:id=\"other\"/>"
       "</Doc>";
-  XmlList list;
+  auto list = makeObject<Attributes>();
   ASSERT_TRUE(load(doc, *list));
   const char* on[] = {"linux",   "notwin",      "on",
                       "release", "definedB",    "notC",
@@ -234,7 +235,7 @@ TEST(XmlArchive, ProcessingInstructionsSwitchContent) {
 
   // A switched-off section reaches across element boundaries until the next
   // instruction; nested keeps it off.
-  XmlList across;
+  auto across = makeObject<Attributes>();
   ASSERT_TRUE(
       load("<Doc><?platform win?><Attributes x:id=\"a\"><Attributes x:id=\"b\"/></Attributes>"
            "<?nested:not:platform win?><Attributes x:id=\"c\"/><?platform?><Attributes x:id=\"d\"/></Doc>",
@@ -254,7 +255,7 @@ TEST(XmlArchive, BadDocumentsFailAndAddNothing) {
       "",
   };
   for (const std::string& doc : bad) {
-    XmlList list;
+    auto list = makeObject<Attributes>();
     list->setInt64("kept", 1);
     EXPECT_FALSE(load(doc, *list)) << doc;
     EXPECT_EQ(list->countAttributes(), 1) << doc;
@@ -265,12 +266,12 @@ TEST(XmlArchive, BadDocumentsFailAndAddNothing) {
   for (int i = 0; i < 300; ++i) deep += "<Attributes x:id=\"d\">";
   for (int i = 0; i < 300; ++i) deep += "</Attributes>";
   deep += "</Doc>";
-  XmlList list;
+  auto list = makeObject<Attributes>();
   EXPECT_FALSE(load(deep, *list));
   EXPECT_TRUE(list->isEmpty());
 
   // With kIgnoreParseErrors what was read before the error stays.
-  XmlList partial;
+  auto partial = makeObject<Attributes>();
   EXPECT_TRUE(
       load("<Doc a=\"1\"><Attributes x:id=\"n\" b=\"2\"/><Oops>", *partial, "Doc", XmlArchive::kIgnoreParseErrors));
   EXPECT_EQ(member(*partial, "a"), "int:1");
@@ -279,7 +280,7 @@ TEST(XmlArchive, BadDocumentsFailAndAddNothing) {
 
 TEST(XmlArchive, UnknownClassesAndFailedLoadsAreDroppedWithTheirSubtree) {
   XmlTestShape::failLoad = false;
-  XmlList list;
+  auto list = makeObject<Attributes>();
   ASSERT_TRUE(
       load("<Doc><NoSuchClass x:id=\"u\"><Attributes x:id=\"inner\"/></NoSuchClass>"
            "<XmlTestShape x:id=\"s\" x=\"3\"/></Doc>",
@@ -289,7 +290,7 @@ TEST(XmlArchive, UnknownClassesAndFailedLoadsAreDroppedWithTheirSubtree) {
   EXPECT_NE(unknownCast<XmlTestShape>(list->getObject(CString("s"))), nullptr);
 
   XmlTestShape::failLoad = true;
-  XmlList refused;
+  auto refused = makeObject<Attributes>();
   ASSERT_TRUE(load("<Doc><XmlTestShape x:id=\"s\" x=\"3\"/></Doc>", *refused));
   XmlTestShape::failLoad = false;
   EXPECT_FALSE(refused->contains(CString("s")));
@@ -300,34 +301,34 @@ TEST(XmlArchive, WritingFailsForObjectsThatCannotBeWritten) {
     // An object whose save fails: saveObject writes nothing.
     XmlTestShape shape(1, "x");
     shape.failSave = true;
-    XmlStream out;
-    XmlArchive archive(out);
+    auto out = memoryStream();
+    XmlArchive archive(out.get());
     EXPECT_FALSE(archive.saveObject(CString("Doc"), shape));
-    EXPECT_EQ(out.text(), "");
+    EXPECT_EQ(textOf(*out), "");
   }
   {
     // A member that is no framework object.
-    XmlStream foreign;
-    XmlList list;
-    list->setAttribute("f", Variant().setObject(static_cast<IStream*>(foreign.s)), IAttributeList::kShare);
-    XmlStream out;
-    XmlArchive archive(out);
+    auto foreign = memoryStream();
+    auto list = makeObject<Attributes>();
+    list->setAttribute("f", Variant().setObject(static_cast<IStream*>(foreign.get())), IAttributeList::kShare);
+    auto out = memoryStream();
+    XmlArchive archive(out.get());
     EXPECT_FALSE(archive.saveAttributes(CString("Doc"), *list));
   }
   {
     // A list that contains itself fails instead of running away.
-    XmlList list;
-    list->setObject("self", static_cast<IObject*>(list.a), IAttributeList::kNone);
-    XmlStream out;
-    XmlArchive archive(out);
+    auto list = makeObject<Attributes>();
+    list->setObject("self", static_cast<IObject*>(list.get()), IAttributeList::kNone);
+    auto out = memoryStream();
+    XmlArchive archive(out.get());
     EXPECT_FALSE(archive.saveAttributes(CString("Doc"), *list));
   }
   {
     // A plain member whose name XML cannot carry.
-    XmlList list;
+    auto list = makeObject<Attributes>();
     list->setInt64("two words", 1);
-    XmlStream out;
-    XmlArchive archive(out);
+    auto out = memoryStream();
+    XmlArchive archive(out.get());
     EXPECT_FALSE(archive.saveAttributes(CString("Doc"), *list));
   }
 }
@@ -335,18 +336,18 @@ TEST(XmlArchive, WritingFailsForObjectsThatCannotBeWritten) {
 TEST(XmlArchive, ObjectsRoundTripThroughSaveObjectAndLoadObject) {
   PersistentAttributes source;
   source.setString("odd name.with dots", xmlText("v"));
-  XmlStream out;
+  auto out = memoryStream();
   {
-    XmlArchive archive(out);
+    XmlArchive archive(out.get());
     ASSERT_TRUE(archive.saveObject(CString("Stored"), source));
   }
   PersistentAttributes target;
-  XmlStream in(out.text());
-  XmlArchive archive(in);
+  auto in = memoryStream(textOf(*out));
+  XmlArchive archive(in.get());
   ASSERT_TRUE(archive.loadObject(CString("Stored"), target));
   EXPECT_EQ(member(target, "odd name.with dots"), "string:v");
-  XmlStream again(out.text());
-  XmlArchive wrongRoot(again);
+  auto again = memoryStream(textOf(*out));
+  XmlArchive wrongRoot(again.get());
   PersistentAttributes untouched;
   EXPECT_FALSE(wrongRoot.loadObject(CString("Other"), untouched));
   EXPECT_TRUE(untouched.isEmpty());

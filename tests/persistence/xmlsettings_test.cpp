@@ -14,6 +14,7 @@
 
 #include "core/attributes/attributequeue.h"
 #include "core/attributes/attributes.h"
+#include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
 #include "core/signals/message.h"
 #include "persistence/archives/xmlarchive.h"
@@ -38,15 +39,9 @@ std::string pathOf(XmlSettings& settings) {
 class CountingObserver : public Unknown, public ISettingsObserver {
  public:
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == ISettingsObserver::iid) {
-      retain();
-      *out = static_cast<ISettingsObserver*>(this);
-      return kResultOk;
-    }
-    return Unknown::queryInterface(iid, out);
+    return provideInterface<ISettingsObserver>(this, iid, out) ? kResultOk : Unknown::queryInterface(iid, out);
   }
-  int32_t retain() override { return Unknown::retain(); }
-  int32_t release() override { return Unknown::release(); }
+  DELEGATE_REFCOUNT(Unknown)
   void restored(Settings&) override { ++restoredCount; }
   void flushing(Settings& settings) override {
     ++flushingCount;
@@ -115,8 +110,7 @@ TEST(XmlSettings, TheFileLiesInTheSettingsFolderNamedAfterTheSettings) {
 TEST(XmlSettings, SettingsSurviveAFlushAndARestoreThroughTheRealFile) {
   XmlSettings settings(String("RoundTrip"));
   FileGuard guard(pathOf(settings));
-  auto* observer = new CountingObserver;
-  observer->retain();
+  auto observer = makeObject<CountingObserver>();
   settings.addObserver(observer);
   EXPECT_TRUE(settings.restore());  // no file yet: fine, nothing changes
   EXPECT_EQ(observer->restoredCount, 0);
@@ -140,8 +134,7 @@ TEST(XmlSettings, SettingsSurviveAFlushAndARestoreThroughTheRealFile) {
   EXPECT_FALSE(std::filesystem::exists(configFolder() + "/tempfile"));
 
   XmlSettings again(String("RoundTrip"));
-  auto* second = new CountingObserver;
-  second->retain();
+  auto second = makeObject<CountingObserver>();
   again.addObserver(second);
   ASSERT_TRUE(again.restore());
   EXPECT_EQ(second->restoredCount, 1);
@@ -153,8 +146,6 @@ TEST(XmlSettings, SettingsSurviveAFlushAndARestoreThroughTheRealFile) {
   ASSERT_NE(recent, nullptr);
   ASSERT_EQ(recent->count(), 2);
   EXPECT_TRUE(recent->getEntry(1)->getValue().isString());
-  observer->release();
-  second->release();
 }
 
 TEST(XmlSettings, RefusedFilesLeaveTheSettingsAlone) {
@@ -193,7 +184,7 @@ TEST(XmlSettings, RefusedFilesLeaveTheSettingsAlone) {
   // A file without "name" is refused by named settings that check it and
   // taken by unnamed ones.
   Settings plain;
-  XmlList list;
+  auto list = makeObject<Attributes>();
   list->setInt64("version", 1);
   Storage storage(*list);
   Settings named(String("N"));

@@ -13,7 +13,7 @@
 #include "tests/persistence/xmltesthelpers.h"
 #include "tests/support/filetestfolder.h"
 
-DEFINE_CLASS(XmlTestShape, Object, "XmlTestShape", nullptr);
+DEFINE_CLASS(XmlTestShape, Object, "XmlTestShape");
 
 namespace {
 

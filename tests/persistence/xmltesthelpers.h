@@ -1,42 +1,16 @@
 #pragma once
-// Helpers of the XML archive, settings and filter tests: streams and lists
-// held by one reference, a class that saves itself, the temporary folder.
+// Helpers of the XML archive, settings and filter tests: memory streams, a
+// class that saves itself, the temporary folder.
 
 #include <cstdint>
 #include <string>
 
 #include "core/attributes/attributes.h"
+#include "core/object/objectreference.h"
 #include "core/storage/memorystreamobject.h"
 #include "core/storage/storage.h"
 #include "core/text/string.h"
-
-// Holds one reference to a memory stream.
-struct XmlStream {
-  MemoryStreamObject* s;
-  XmlStream() : s(new MemoryStreamObject) {}
-  explicit XmlStream(const std::string& bytes) : XmlStream() {
-    s->write(bytes.data(), static_cast<int32_t>(bytes.size()));
-    s->seek(0, 0);
-  }
-  ~XmlStream() { s->release(); }
-  XmlStream(const XmlStream&) = delete;
-  XmlStream& operator=(const XmlStream&) = delete;
-  std::string text() const {
-    return std::string(static_cast<const char*>(s->getData()), static_cast<size_t>(s->getLength()));
-  }
-  operator IStream*() const { return s; }
-};
-
-// Holds one reference to a list.
-struct XmlList {
-  Attributes* a = new Attributes;
-  XmlList() = default;
-  ~XmlList() { a->release(); }
-  XmlList(const XmlList&) = delete;
-  XmlList& operator=(const XmlList&) = delete;
-  Attributes* operator->() const { return a; }
-  Attributes& operator*() const { return *a; }
-};
+#include "tests/persistence/teststreams.h"
 
 /// Saves "x" and "label"; its save fails when failSave is set; counts loads.
 class XmlTestShape : public Object {

@@ -14,12 +14,7 @@ ExecutableLoader& ExecutableLoader::instance() {
 }
 
 tresult ExecutableLoader::queryInterface(const UID& iid, void** out) {
-  if (iid == IExecutableLoader::iid || iid == IUnknown::iid) {
-    *out = static_cast<IExecutableLoader*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return lendInterface<IExecutableLoader>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 bool ExecutableLoader::getExecutableLocation(const void*, FileLocation& out) {

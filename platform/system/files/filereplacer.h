@@ -33,7 +33,7 @@ class FileReplacer {
   /// way of the temporary file tempName (a plain name) in its folder. True
   /// when the target now holds exactly those bytes; false (target unchanged,
   /// no temporary file left) otherwise.
-  static bool replace(const FileLocation& target, const char* tempName, const void* data, size_t size);
+  [[nodiscard]] static bool replace(const FileLocation& target, const char* tempName, const void* data, size_t size);
 
   /// The operations in use (the POSIX ones unless a test set others).
   static const Operations& getOperations();

@@ -82,12 +82,7 @@ FileSystem& FileSystem::instance() {
 }
 
 tresult FileSystem::queryInterface(const UID& iid, void** out) {
-  if (iid == IFileSystem::iid || iid == IUnknown::iid) {
-    *out = static_cast<IFileSystem*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return lendInterface<IFileSystem>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 bool FileSystem::isPlainName(std::string_view name) {

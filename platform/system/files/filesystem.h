@@ -14,16 +14,18 @@ class FileSystem final : public IFileSystem {
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
 
-  IStream* openStream(const FileLocation& location, int32_t mode) override;
+  [[nodiscard]] IStream* openStream(const FileLocation& location, int32_t mode) override;
   bool fileExists(const FileLocation& location) override;
-  bool removeFile(const FileLocation& location, int32_t mode) override;
-  bool removeFolder(const FileLocation& location, int32_t mode) override;
-  bool renameFile(const FileLocation& location, const char* newName, int32_t mode) override;
-  bool moveFile(const FileLocation& destination, const FileLocation& source, int32_t mode, void* reserved) override;
-  bool copyFile(const FileLocation& destination, const FileLocation& source, int32_t mode, void* reserved) override;
+  [[nodiscard]] bool removeFile(const FileLocation& location, int32_t mode) override;
+  [[nodiscard]] bool removeFolder(const FileLocation& location, int32_t mode) override;
+  [[nodiscard]] bool renameFile(const FileLocation& location, const char* newName, int32_t mode) override;
+  [[nodiscard]] bool moveFile(const FileLocation& destination, const FileLocation& source, int32_t mode,
+                              void* reserved) override;
+  [[nodiscard]] bool copyFile(const FileLocation& destination, const FileLocation& source, int32_t mode,
+                              void* reserved) override;
   bool isCaseSensitive() override { return true; }
-  bool createFolder(const FileLocation& location) override;
-  IFileIterator* newIterator(const FileLocation& folder, int32_t mode) override;
+  [[nodiscard]] bool createFolder(const FileLocation& location) override;
+  [[nodiscard]] IFileIterator* newIterator(const FileLocation& folder, int32_t mode) override;
 
   /// True for a name that may stand alone in a folder: not empty, not "." or
   /// "..", without "/" or NUL, at most 255 bytes.

@@ -8,12 +8,7 @@ FileTypeRegistry& FileTypeRegistry::instance() {
 }
 
 tresult FileTypeRegistry::queryInterface(const UID& iid, void** out) {
-  if (iid == IFileTypeRegistry::iid || iid == IUnknown::iid) {
-    *out = static_cast<IFileTypeRegistry*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return lendInterface<IFileTypeRegistry>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 tresult FileTypeRegistry::registerFileType(const FileTypeInfo& type) {

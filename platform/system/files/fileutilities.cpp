@@ -8,12 +8,7 @@ FileUtilities& FileUtilities::instance() {
 }
 
 tresult FileUtilities::queryInterface(const UID& iid, void** out) {
-  if (iid == IFileUtilities::iid || iid == IUnknown::iid) {
-    *out = static_cast<IFileUtilities*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return lendInterface<IFileUtilities>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 bool FileUtilities::makeUniqueName(IFileSystem& fileSystem, FileLocation& location, bool forceSuffix) {

@@ -57,34 +57,36 @@ class IFileSystem : public IUnknown {
 
   /// A new stream (count 1, the caller releases it) on a file, or null when
   /// it cannot be opened. Resources open for reading only.
-  virtual IStream* openStream(const FileLocation& location, int32_t mode) = 0;
+  [[nodiscard]] virtual IStream* openStream(const FileLocation& location, int32_t mode) = 0;
   /// True when the file or folder (or resource) is there; a folder location
   /// only when it names a folder.
   virtual bool fileExists(const FileLocation& location) = 0;
   /// Removes a file (not a folder). False when it is missing or cannot go.
-  virtual bool removeFile(const FileLocation& location, int32_t mode) = 0;
+  [[nodiscard]] virtual bool removeFile(const FileLocation& location, int32_t mode) = 0;
   /// Removes a folder: an empty one, or with kRemoveRecursive everything in it.
-  virtual bool removeFolder(const FileLocation& location, int32_t mode) = 0;
+  [[nodiscard]] virtual bool removeFolder(const FileLocation& location, int32_t mode) = 0;
   /// Renames the file or folder within its folder. newName is a plain name
   /// (UTF-8): empty, ".", ".." or a name with "/" is refused, and so is an
   /// existing target.
-  virtual bool renameFile(const FileLocation& location, const char* newName, int32_t mode) = 0;
+  [[nodiscard]] virtual bool renameFile(const FileLocation& location, const char* newName, int32_t mode) = 0;
   /// Moves source to destination (its full new location); the destination's
   /// folder must exist. An existing destination is refused unless mode has
   /// kTransferOverwrite and both are files. reserved must be null.
-  virtual bool moveFile(const FileLocation& destination, const FileLocation& source, int32_t mode, void* reserved) = 0;
+  [[nodiscard]] virtual bool moveFile(const FileLocation& destination, const FileLocation& source, int32_t mode,
+                                      void* reserved) = 0;
   /// Copies a file, or a folder with everything in it (links copied as
   /// links), to destination; as moveFile otherwise. Resources can be copied
   /// out to files. A folder is never copied into itself or below itself
   /// (false, nothing written).
-  virtual bool copyFile(const FileLocation& destination, const FileLocation& source, int32_t mode, void* reserved) = 0;
+  [[nodiscard]] virtual bool copyFile(const FileLocation& destination, const FileLocation& source, int32_t mode,
+                                      void* reserved) = 0;
   /// False where file names differ only in case name different files; true here.
   virtual bool isCaseSensitive() = 0;
   /// Creates a folder and the folders above it; true when it exists afterwards.
-  virtual bool createFolder(const FileLocation& location) = 0;
+  [[nodiscard]] virtual bool createFolder(const FileLocation& location) = 0;
   /// A new iterator (count 1) over a folder's entries, or null when the folder
   /// cannot be read.
-  virtual IFileIterator* newIterator(const FileLocation& folder, int32_t mode) = 0;
+  [[nodiscard]] virtual IFileIterator* newIterator(const FileLocation& folder, int32_t mode) = 0;
 
  protected:
   ~IFileSystem() = default;

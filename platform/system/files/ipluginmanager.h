@@ -37,7 +37,7 @@ class IPlugInManager : public IUnknown {
   /// Makes a new object of classId (count 1 for the caller) and hands out its
   /// interfaceId through *out. A class that nobody entered, a failed factory
   /// or an object without the interface: kNoInterface and *out null.
-  virtual tresult createInstance(const UID& classId, const UID& interfaceId, void** out) = 0;
+  [[nodiscard]] virtual tresult createInstance(const UID& classId, const UID& interfaceId, void** out) = 0;
   /// Loads the plug-ins of category found directly in folder (a "file"
   /// folder location), in name order: only plain files (no links) ending in
   /// ".so" that filter (lent; null: every file) accepts. A file that does not

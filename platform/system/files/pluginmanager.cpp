@@ -18,12 +18,7 @@ PlugInManager& PlugInManager::instance() {
 IPlugInManager* GetPlugInManager() { return &PlugInManager::instance(); }
 
 tresult PlugInManager::queryInterface(const UID& iid, void** out) {
-  if (iid == IPlugInManager::iid || iid == IUnknown::iid) {
-    *out = static_cast<IPlugInManager*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return lendInterface<IPlugInManager>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 tresult PlugInManager::createInstance(const UID& classId, const UID& interfaceId, void** out) {

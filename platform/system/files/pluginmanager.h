@@ -18,7 +18,7 @@ class PlugInManager final : public IPlugInManager {
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
 
-  tresult createInstance(const UID& classId, const UID& interfaceId, void** out) override;
+  [[nodiscard]] tresult createInstance(const UID& classId, const UID& interfaceId, void** out) override;
   int32_t loadPlugIns(const FileLocation& folder, const char* category, const IPlugInFilter* filter) override;
   void terminatePlugIns() override;
   int32_t countPlugIns() const override { return static_cast<int32_t>(plugIns_.size()); }

@@ -42,12 +42,7 @@ SystemFolders& SystemFolders::instance() {
 }
 
 tresult SystemFolders::queryInterface(const UID& iid, void** out) {
-  if (iid == ISystem::iid || iid == IUnknown::iid) {
-    *out = static_cast<ISystem*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return lendInterface<ISystem>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 bool SystemFolders::getLocation(uint32_t code, FileLocation& out) {

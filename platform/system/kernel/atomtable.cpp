@@ -11,13 +11,7 @@ class Atom final : public ISubject {
  public:
   explicit Atom(std::string name) : name_(std::move(name)) {}
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == ISubject::iid || iid == IUnknown::iid) {
-      retain();
-      *out = static_cast<ISubject*>(this);
-      return kResultOk;
-    }
-    *out = nullptr;
-    return kNoInterface;
+    return provideInterface<ISubject>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
   }
   int32_t retain() override { return ++count_; }
   int32_t release() override {
@@ -47,12 +41,7 @@ AtomTable& AtomTable::instance() {
 }
 
 tresult AtomTable::queryInterface(const UID& iid, void** out) {
-  if (iid == IAtomTable::iid || iid == IUnknown::iid) {
-    *out = static_cast<IAtomTable*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return lendInterface<IAtomTable>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 IUnknown* AtomTable::createAtom(const char* name) {

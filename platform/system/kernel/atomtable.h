@@ -13,7 +13,7 @@ class IAtomTable : public IUnknown {
   static constexpr UID iid{0x4B7E9A02, 0xD31C, 0x4F66, 0x92, 0x0E, 0x71, 0xAC, 0x38, 0x5D, 0x04, 0xB9};
   /// The atom of name (null counts as ""), retained for the caller; the same
   /// name always gives the same atom. Null only when out of memory.
-  virtual IUnknown* createAtom(const char* name) = 0;
+  [[nodiscard]] virtual IUnknown* createAtom(const char* name) = 0;
 
  protected:
   ~IAtomTable() = default;
@@ -26,7 +26,7 @@ class AtomTable final : public IAtomTable {
   tresult queryInterface(const UID& iid, void** out) override;
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
-  IUnknown* createAtom(const char* name) override;
+  [[nodiscard]] IUnknown* createAtom(const char* name) override;
 
  private:
   AtomTable() = default;

@@ -6,12 +6,7 @@ ErrorHandler& ErrorHandler::instance() {
 }
 
 tresult ErrorHandler::queryInterface(const UID& iid, void** out) {
-  if (iid == IErrorHandler::iid || iid == IUnknown::iid) {
-    *out = static_cast<IErrorHandler*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return lendInterface<IErrorHandler>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 int32_t ErrorHandler::beginContext() {

@@ -6,12 +6,7 @@ ObjectTable& ObjectTable::instance() {
 }
 
 tresult ObjectTable::queryInterface(const UID& iid, void** out) {
-  if (iid == IObjectTable::iid || iid == IUnknown::iid) {
-    *out = static_cast<IObjectTable*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return lendInterface<IObjectTable>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 tresult ObjectTable::registerObject(const char* name, IUnknown* object) {

@@ -14,12 +14,7 @@ SignalHandler::~SignalHandler() {
 }
 
 tresult SignalHandler::queryInterface(const UID& iid, void** out) {
-  if (iid == ISignalHandler::iid || iid == IUnknown::iid) {
-    *out = static_cast<ISignalHandler*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return lendInterface<ISignalHandler>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 tresult SignalHandler::advise(ISubject* subject, IObserver* observer) {

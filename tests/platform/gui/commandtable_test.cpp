@@ -17,13 +17,7 @@ class TestHandler : public ICommandTableHandler {
  public:
   TestHandler(const char* name, bool knows) : name_(name), knows_(knows) {}
   tresult queryInterface(const UID& iid, void** out) override {
-    if (iid == ICommandTableHandler::iid || iid == IUnknown::iid) {
-      *out = static_cast<ICommandTableHandler*>(this);
-      retain();
-      return kResultOk;
-    }
-    *out = nullptr;
-    return kNoInterface;
+    return provideInterface<ICommandTableHandler>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
   }
   int32_t retain() override { return ++count; }
   int32_t release() override { return --count; }

@@ -13,10 +13,7 @@ namespace {
 class TestMessage final : public IMessage {
  public:
   explicit TestMessage(std::string name) : name(std::move(name)) { ++live; }
-  tresult queryInterface(const UID&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
   int32_t retain() override { return ++count; }
   int32_t release() override {
     int32_t n = --count;
@@ -37,10 +34,7 @@ int TestMessage::live = 0;
 class TestSubject final : public ISubject {
  public:
   explicit TestSubject(SignalHandler& handler, bool* destroyed = nullptr) : handler(handler), destroyed(destroyed) {}
-  tresult queryInterface(const UID&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
   int32_t retain() override { return ++count; }
   int32_t release() override {
     int32_t n = --count;
@@ -63,10 +57,7 @@ class TestSubject final : public ISubject {
 class Recorder final : public IObserver {
  public:
   explicit Recorder(std::string name, std::vector<std::string>* log) : name(std::move(name)), log(log) {}
-  tresult queryInterface(const UID&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
   void notify(ISubject* subject, IMessage& message) override {

@@ -46,10 +46,7 @@ TEST(SystemLibrary, AtomsAreSharedSubjects) {
 TEST(SystemLibrary, ObjectTablePublishesByName) {
   struct Counted final : IUnknown {
     int32_t count = 1;
-    tresult queryInterface(const UID&, void** out) override {
-      *out = nullptr;
-      return kNoInterface;
-    }
+    tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
     int32_t retain() override { return ++count; }
     int32_t release() override { return --count; }
   } first, second;

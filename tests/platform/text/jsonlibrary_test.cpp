@@ -9,45 +9,13 @@
 #include <vector>
 
 #include "platform/text/textlibrary.h"
+#include "tests/platform/text/bytestream.h"
+#include "tests/support/held.h"
 
 // A byte string literal with its NUL bytes.
 #define BYTES(literal) std::string(literal, sizeof(literal) - 1)
 
 namespace {
-
-// A byte stream over a std::string; can refuse writes beyond a limit.
-class ByteStream final : public IStream {
- public:
-  explicit ByteStream(std::string data = {}) : data_(std::move(data)) {}
-  tresult queryInterface(const UID& iid, void** out) override {
-    *out = (iid == IStream::iid || iid == IUnknown::iid) ? this : nullptr;
-    if (!*out) return kNoInterface;
-    retain();
-    return kResultOk;
-  }
-  int32_t retain() override { return ++count_; }
-  int32_t release() override { return --count_; }  // lives on the test's stack
-  int32_t read(void* dst, int32_t count) override {
-    if (count < 0) return -1;
-    int32_t n = std::min<int32_t>(count, static_cast<int32_t>(data_.size() - pos_));
-    std::memcpy(dst, data_.data() + pos_, n);
-    pos_ += n;
-    return n;
-  }
-  int32_t write(const void* src, int32_t count) override {
-    if (count < 0 || data_.size() + count > limit_) return -1;
-    data_.append(static_cast<const char*>(src), count);
-    return count;
-  }
-  int64_t tell() override { return static_cast<int64_t>(pos_); }
-  bool isSeekable() const override { return true; }
-  int64_t seek(int64_t offset, int32_t) override { return pos_ = static_cast<size_t>(offset); }
-
-  std::string data_;
-  size_t pos_ = 0;
-  size_t limit_ = SIZE_MAX;
-  int32_t count_ = 1;
-};
 
 std::string utf8(const IString& s) {
   std::string out(static_cast<size_t>(s.length()) * 4 + 1, '\0');
@@ -59,10 +27,7 @@ std::string utf8(const IString& s) {
 // Records every event as a line; answers false from event number failAt on.
 class Recorder final : public IAttributeHandler {
  public:
-  tresult queryInterface(const UID&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
   bool beginObject(const IString& n) override { return log("{" + utf8(n)); }
@@ -97,25 +62,11 @@ class Recorder final : public IAttributeHandler {
   int failAt = 1 << 30;
 };
 
-// Holds a writer and releases it.
-struct Writer {
-  IAttributeHandler* w;
-  explicit Writer(IAttributeHandler* p) : w(p) {}
-  ~Writer() { finish(); }
-  void finish() {
-    if (w) w->release();
-    w = nullptr;
-  }
-  IAttributeHandler* operator->() { return w; }
-};
-
-struct Text {
-  IString* s;
-  explicit Text(const char* utf8Text) : s(CreateStringFromCString(TextEncoding::UTF8, utf8Text)) {}
-  explicit Text(const char16_t* chars) : s(CreateString(chars)) {}
-  ~Text() { s->release(); }
-  operator const IString&() const { return *s; }
-};
+// New text objects.
+Held<IString> text(const char* utf8Text) {
+  return Held<IString>(CreateStringFromCString(TextEncoding::UTF8, utf8Text));
+}
+Held<IString> text(const char16_t* chars) { return Held<IString>(CreateString(chars)); }
 
 VariantValue intValue(int64_t i) {
   VariantValue v;
@@ -129,30 +80,33 @@ VariantValue floatValue(double d) {
   v.floatValue = d;
   return v;
 }
-// Lent text value (the test's Text keeps the reference).
-VariantValue textValue(const Text& t) {
+// Lent text value (the test keeps the reference).
+VariantValue textValue(const Held<IString>& t) {
   VariantValue v;
   v.type = VariantValue::kString;
-  v.text = t.s;
+  v.text = t.get();
   return v;
 }
 
 // Writes {"a":1,"list":[2.5,"x",null,{}],"sub":{"b":-3}} through a writer.
 void writeSample(IAttributeHandler& w) {
-  Text empty(""), list("list"), sub("sub"), x("x");
-  ASSERT_TRUE(w.beginObject(empty));
+  auto empty = text("");
+  auto list = text("list");
+  auto sub = text("sub");
+  auto x = text("x");
+  ASSERT_TRUE(w.beginObject(*empty));
   ASSERT_TRUE(w.setValue("a", intValue(1)));
-  ASSERT_TRUE(w.beginArray(list));
+  ASSERT_TRUE(w.beginArray(*list));
   ASSERT_TRUE(w.setValue("", floatValue(2.5)));
-  ASSERT_TRUE(w.setValue(empty, textValue(x)));
+  ASSERT_TRUE(w.setValue(*empty, textValue(x)));
   ASSERT_TRUE(w.setValue("", VariantValue()));
-  ASSERT_TRUE(w.beginObject(empty));
-  ASSERT_TRUE(w.endObject(empty));
-  ASSERT_TRUE(w.endArray(list));
-  ASSERT_TRUE(w.beginObject(sub));
+  ASSERT_TRUE(w.beginObject(*empty));
+  ASSERT_TRUE(w.endObject(*empty));
+  ASSERT_TRUE(w.endArray(*list));
+  ASSERT_TRUE(w.beginObject(*sub));
   ASSERT_TRUE(w.setValue("b", intValue(-3)));
-  ASSERT_TRUE(w.endObject(sub));
-  ASSERT_TRUE(w.endObject(empty));
+  ASSERT_TRUE(w.endObject(*sub));
+  ASSERT_TRUE(w.endObject(*empty));
 }
 
 const std::vector<std::string> kSampleEvents = {"{", "a=i1", "[list", "=d2.5", "=sx", "=null", "{",
@@ -161,13 +115,13 @@ const std::vector<std::string> kSampleEvents = {"{", "a=i1", "[list", "=d2.5", "
 TEST(JsonWriter, CompactAndIndentedTextOfANestedDocument) {
   ByteStream compact, indented;
   {
-    Writer w(JsonStringify(&compact, kJsonOptionCompact));
-    writeSample(*w.w);
+    Held<IAttributeHandler> w(JsonStringify(&compact, kJsonOptionCompact));
+    writeSample(*w);
   }
   EXPECT_EQ(compact.data_, R"({"a":1,"list":[2.5,"x",null,{}],"sub":{"b":-3}})");
   {
-    Writer w(JsonStringify(&indented, 0));
-    writeSample(*w.w);
+    Held<IAttributeHandler> w(JsonStringify(&indented, 0));
+    writeSample(*w);
   }
   EXPECT_EQ(indented.data_,
             "{\n\t\"a\": 1,\n\t\"list\": [\n\t\t2.5,\n\t\t\"x\",\n\t\tnull,\n\t\t{}\n\t],\n"
@@ -192,7 +146,7 @@ TEST(JsonWriter, NumbersReadBackAsTheSameKind) {
   };
   for (const Case& c : cases) {
     ByteStream s;
-    Writer w(JsonStringify(&s, kJsonOptionCompact));
+    Held<IAttributeHandler> w(JsonStringify(&s, kJsonOptionCompact));
     ASSERT_TRUE(w->setValue("", c.value));
     EXPECT_EQ(s.data_, c.text);
     if (c.value.kind() == VariantValue::kFloat && std::isfinite(c.value.floatValue)) {
@@ -205,16 +159,16 @@ TEST(JsonWriter, NumbersReadBackAsTheSameKind) {
 
 TEST(JsonWriter, TextIsRawUtf8WithOnlyControlCharactersEscaped) {
   ByteStream s;
-  Text value(u"\u00e9\u20ac\U0001F600 \"q\" \\ \n\t\x01/\x7f");
-  Text lone(u"a\xD800\"");
+  auto value = text(u"\u00e9\u20ac\U0001F600 \"q\" \\ \n\t\x01/\x7f");
+  auto lone = text(u"a\xD800\"");
   {
-    Writer w(JsonStringify(&s, kJsonOptionCompact));
-    Text empty("");
-    Text wideName(u"n\u00e9");
-    ASSERT_TRUE(w->beginObject(empty));
-    ASSERT_TRUE(w->setValue(wideName, textValue(value)));
+    Held<IAttributeHandler> w(JsonStringify(&s, kJsonOptionCompact));
+    auto empty = text("");
+    auto wideName = text(u"n\u00e9");
+    ASSERT_TRUE(w->beginObject(*empty));
+    ASSERT_TRUE(w->setValue(*wideName, textValue(value)));
     ASSERT_TRUE(w->setValue("\xe9", textValue(lone)));  // 8-bit name: Latin-1
-    ASSERT_TRUE(w->endObject(empty));
+    ASSERT_TRUE(w->endObject(*empty));
   }
   EXPECT_EQ(s.data_,
             "{\"n\xc3\xa9\":\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80 \\\"q\\\" \\\\ \\n\\t\\u0001/\x7f\","
@@ -224,47 +178,47 @@ TEST(JsonWriter, TextIsRawUtf8WithOnlyControlCharactersEscaped) {
 }
 
 TEST(JsonWriter, RefusesEventsOutsideOneWellFormedDocument) {
-  Text empty("");
+  auto empty = text("");
   {
     ByteStream s;
-    Writer w(JsonStringify(&s, kJsonOptionCompact));
-    EXPECT_FALSE(w->endObject(empty));  // nothing open
-    ASSERT_TRUE(w->beginObject(empty));
-    EXPECT_FALSE(w->endArray(empty));  // wrong kind
-    ASSERT_TRUE(w->endObject(empty));
+    Held<IAttributeHandler> w(JsonStringify(&s, kJsonOptionCompact));
+    EXPECT_FALSE(w->endObject(*empty));  // nothing open
+    ASSERT_TRUE(w->beginObject(*empty));
+    EXPECT_FALSE(w->endArray(*empty));  // wrong kind
+    ASSERT_TRUE(w->endObject(*empty));
     EXPECT_FALSE(w->setValue("", intValue(1)));  // a second document
-    EXPECT_FALSE(w->beginObject(empty));
+    EXPECT_FALSE(w->beginObject(*empty));
     EXPECT_EQ(s.data_, "{}");
   }
   {
     ByteStream s;
-    Writer w(UBJsonWrite(&s, 0));
+    Held<IAttributeHandler> w(UBJsonWrite(&s, 0));
     int depth = 0;
-    while (w->beginArray(empty)) ++depth;
+    while (w->beginArray(*empty)) ++depth;
     EXPECT_EQ(depth, kJsonMaxDepth);
   }
   EXPECT_EQ(JsonStringify(nullptr, 0), nullptr);
 }
 
 TEST(JsonWriter, AStreamThatRefusesTheOutputFailsTheClosingEvent) {
-  Text empty("");
+  auto empty = text("");
   ByteStream s;
   s.limit_ = 3;
-  Writer w(JsonStringify(&s, kJsonOptionCompact));
-  ASSERT_TRUE(w->beginObject(empty));
+  Held<IAttributeHandler> w(JsonStringify(&s, kJsonOptionCompact));
+  ASSERT_TRUE(w->beginObject(*empty));
   ASSERT_TRUE(w->setValue("a", intValue(1)));  // still buffered
-  EXPECT_FALSE(w->endObject(empty));
+  EXPECT_FALSE(w->endObject(*empty));
   EXPECT_FALSE(w->setValue("b", intValue(1)));
 }
 
 TEST(JsonWriter, ReleasingHandsOnWhatIsBuffered) {
-  Text empty("");
+  auto empty = text("");
   ByteStream s;
-  Writer w(JsonStringify(&s, kJsonOptionCompact));
-  ASSERT_TRUE(w->beginObject(empty));
+  Held<IAttributeHandler> w(JsonStringify(&s, kJsonOptionCompact));
+  ASSERT_TRUE(w->beginObject(*empty));
   ASSERT_TRUE(w->setValue("a", intValue(1)));
   EXPECT_EQ(s.data_, "");
-  w.finish();
+  w.reset();
   EXPECT_EQ(s.data_, "{\"a\":1");
 }
 
@@ -347,10 +301,7 @@ TEST(JsonParser, ADocumentBeyondTheSizeBoundFails) {
 // Counts events and keeps nothing.
 class Counter final : public IAttributeHandler {
  public:
-  tresult queryInterface(const UID&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
   bool beginObject(const IString&) override { return ++events > 0; }
@@ -375,8 +326,8 @@ TEST(UBJsonParser, ADocumentOfTooManyValuesFails) {
 TEST(UBJsonWriter, StandardMarkersWithoutOptimisedContainers) {
   ByteStream s;
   {
-    Writer w(UBJsonWrite(&s, 0));
-    writeSample(*w.w);
+    Held<IAttributeHandler> w(UBJsonWrite(&s, 0));
+    writeSample(*w);
   }
   const std::string expected = std::string(
                                    "{i\x01"
@@ -411,7 +362,7 @@ TEST(UBJsonWriter, IntegersTakeTheSmallestMarker) {
   };
   for (const Case& c : cases) {
     ByteStream s;
-    Writer w(UBJsonWrite(&s, 0));
+    Held<IAttributeHandler> w(UBJsonWrite(&s, 0));
     ASSERT_TRUE(w->setValue("", intValue(c.value)));
     EXPECT_EQ(s.data_, c.bytes) << c.value;
     EXPECT_EQ(nlohmann::json::from_ubjson(s.data_).get<int64_t>(), c.value);
@@ -421,8 +372,8 @@ TEST(UBJsonWriter, IntegersTakeTheSmallestMarker) {
 TEST(UBJsonParser, RoundTripThroughTheWriter) {
   ByteStream s;
   {
-    Writer w(UBJsonWrite(&s, 0));
-    writeSample(*w.w);
+    Held<IAttributeHandler> w(UBJsonWrite(&s, 0));
+    writeSample(*w);
   }
   Recorder r;
   EXPECT_EQ(UBJsonParse(&s, &r), kResultOk);

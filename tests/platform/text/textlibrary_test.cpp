@@ -6,25 +6,19 @@
 #include <string>
 
 #include "platform/text/textcodec.h"
+#include "tests/support/held.h"
 
 namespace {
 
-// Holds one reference for the test's duration.
-struct Text {
-  IString* s;
-  explicit Text(IString* p) : s(p) {}
-  explicit Text(const char16_t* chars) : s(CreateString(chars)) {}
-  ~Text() {
-    if (s) s->release();
-  }
-  IString* operator->() const { return s; }
-  std::u16string str() const { return s->data(); }
-};
+// A new text object holding chars.
+Held<IString> text(const char16_t* chars) { return Held<IString>(CreateString(chars)); }
 
-IStringConversion* conv(IString* s) {
+std::u16string str(const Held<IString>& s) { return s->data(); }
+
+Held<IStringConversion> conv(IString* s) {
   void* out = nullptr;
   s->queryInterface(IStringConversion::iid, &out);
-  return static_cast<IStringConversion*>(out);
+  return Held<IStringConversion>(static_cast<IStringConversion*>(out));
 }
 
 std::string encode(TextEncoding e, const std::u16string& text, int32_t size = 256) {
@@ -90,30 +84,30 @@ TEST(TextCodec, EncodeCutsAtCharacterBoundary) {
 }
 
 TEST(TextString, BasicOperations) {
-  Text s(u"Hello World");
+  auto s = text(u"Hello World");
   EXPECT_EQ(s->length(), 11);
   EXPECT_EQ(s->charAt(4), u'o');
   EXPECT_EQ(s->charAt(11), 0);
   EXPECT_EQ(s->charAt(-1), 0);
-  Text world(u"WORLD");
-  EXPECT_EQ(s->find(*world.s, 0), -1);
-  EXPECT_EQ(s->find(*world.s, kStringIgnoreCase), 6);
-  Text o(u"o");
-  EXPECT_EQ(s->find(*o.s, 0), 4);
-  EXPECT_EQ(s->find(*o.s, kStringFromEnd), 7);
-  EXPECT_EQ(s->compare(*world.s, 0), -1);  // 'H' < 'W'
-  Text hello(u"hello world");
-  EXPECT_EQ(s->compare(*hello.s, 0), -1);
-  EXPECT_EQ(s->compare(*hello.s, kStringIgnoreCase), 0);
-  Text prefix(u"Hello");
-  EXPECT_EQ(s->compare(*prefix.s, 0), 1);
+  auto world = text(u"WORLD");
+  EXPECT_EQ(s->find(*world, 0), -1);
+  EXPECT_EQ(s->find(*world, kStringIgnoreCase), 6);
+  auto o = text(u"o");
+  EXPECT_EQ(s->find(*o, 0), 4);
+  EXPECT_EQ(s->find(*o, kStringFromEnd), 7);
+  EXPECT_EQ(s->compare(*world, 0), -1);  // 'H' < 'W'
+  auto hello = text(u"hello world");
+  EXPECT_EQ(s->compare(*hello, 0), -1);
+  EXPECT_EQ(s->compare(*hello, kStringIgnoreCase), 0);
+  auto prefix = text(u"Hello");
+  EXPECT_EQ(s->compare(*prefix, 0), 1);
 
-  Text sub(s->subString(6, -1));
-  EXPECT_EQ(sub.str(), u"World");
-  Text clipped(s->subString(6, 100));
-  EXPECT_EQ(clipped.str(), u"World");
-  Text atEnd(s->subString(11, 3));
-  EXPECT_EQ(atEnd.str(), u"");
+  Held<IString> sub(s->subString(6, -1));
+  EXPECT_EQ(str(sub), u"World");
+  Held<IString> clipped(s->subString(6, 100));
+  EXPECT_EQ(str(clipped), u"World");
+  Held<IString> atEnd(s->subString(11, 3));
+  EXPECT_EQ(str(atEnd), u"");
   EXPECT_EQ(s->subString(12, 1), nullptr);
   EXPECT_EQ(s->subString(-1, 1), nullptr);
 
@@ -123,63 +117,63 @@ TEST(TextString, BasicOperations) {
 }
 
 TEST(TextString, Edits) {
-  Text s(u"  abc def abc  ");
+  auto s = text(u"  abc def abc  ");
   s->trimWhitespace();
-  EXPECT_EQ(s.str(), u"abc def abc");
-  Text abc(u"abc"), x(u"XY"), empty(u"");
-  EXPECT_EQ(s->replace(*abc.s, *x.s, 0), 2);
-  EXPECT_EQ(s.str(), u"XY def XY");
-  EXPECT_EQ(s->replace(*empty.s, *x.s, 0), 0);
-  s->insert(0, *abc.s);
-  s->insert(100, *abc.s);
-  EXPECT_EQ(s.str(), u"abcXY def XYabc");
+  EXPECT_EQ(str(s), u"abc def abc");
+  auto abc = text(u"abc");
+  auto x = text(u"XY");
+  auto empty = text(u"");
+  EXPECT_EQ(s->replace(*abc, *x, 0), 2);
+  EXPECT_EQ(str(s), u"XY def XY");
+  EXPECT_EQ(s->replace(*empty, *x, 0), 0);
+  s->insert(0, *abc);
+  s->insert(100, *abc);
+  EXPECT_EQ(str(s), u"abcXY def XYabc");
   s->remove(0, 3);
-  EXPECT_EQ(s.str(), u"XY def XYabc");
+  EXPECT_EQ(str(s), u"XY def XYabc");
   s->truncate(6);
-  EXPECT_EQ(s.str(), u"XY def");
+  EXPECT_EQ(str(s), u"XY def");
   s->toLowercase();
-  EXPECT_EQ(s.str(), u"xy def");
-  s->append(*s.s);  // appending itself
-  EXPECT_EQ(s.str(), u"xy defxy def");
+  EXPECT_EQ(str(s), u"xy def");
+  s->append(*s);  // appending itself
+  EXPECT_EQ(str(s), u"xy defxy def");
 
-  Text latin(u"\u00c4\u00d6\u00dc\u0178\u0410");
+  auto latin = text(u"\u00c4\u00d6\u00dc\u0178\u0410");
   latin->toLowercase();
-  EXPECT_EQ(latin.str(), u"\u00e4\u00f6\u00fc\u00ff\u0430");
+  EXPECT_EQ(str(latin), u"\u00e4\u00f6\u00fc\u00ff\u0430");
 
-  Text decomposed(u"Cafe\u0301 Zu\u0308rich \u0301");
+  auto decomposed = text(u"Cafe\u0301 Zu\u0308rich \u0301");
   decomposed->normalize(kNormalizeCompose);
-  EXPECT_EQ(decomposed.str(), u"Caf\u00e9 Z\u00fcrich \u0301");
+  EXPECT_EQ(str(decomposed), u"Caf\u00e9 Z\u00fcrich \u0301");
 
-  Text app(u"");
+  auto app = text(u"");
   EXPECT_EQ(app->appendCString(TextEncoding::UTF8, "\xc3\xa9t\xc3\xa9", -1), kResultOk);
   EXPECT_NE(app->appendCString(TextEncoding::UTF8, "\xc3", -1), kResultOk);
-  EXPECT_EQ(app.str(), u"\u00e9t\u00e9");
+  EXPECT_EQ(str(app), u"\u00e9t\u00e9");
 }
 
 TEST(TextString, Tokenizer) {
-  Text s(u"a,b;;c");
-  IStringTokenizer* t = s->tokenize(u",;", 0);
+  auto s = text(u"a,b;;c");
+  Held<IStringTokenizer> t(s->tokenize(u",;", 0));
   std::u16string joined;
   std::u16string delims;
   char16_t d;
   while (!t->done()) {
-    Text token(t->next(d));
-    joined += token.str() + u"|";
+    Held<IString> token(t->next(d));
+    joined += str(token) + u"|";
     delims.push_back(d ? d : u'0');
   }
   EXPECT_EQ(joined, u"a|b|c|");
   EXPECT_EQ(delims, u",;0");
   EXPECT_EQ(t->next(d), nullptr);
-  t->release();
 
-  IStringTokenizer* keep = s->tokenize(u",;", kTokenizeKeepEmpty);
+  Held<IStringTokenizer> keep(s->tokenize(u",;", kTokenizeKeepEmpty));
   int count = 0;
   while (!keep->done()) {
-    Text token(keep->next(d));
+    Held<IString> token(keep->next(d));
     ++count;
   }
   EXPECT_EQ(count, 4);  // a, b, "", c
-  keep->release();
 }
 
 TEST(TextString, NumberConversions) {
@@ -203,27 +197,25 @@ TEST(TextString, NumberConversions) {
       {u"99999999999999999999", false, 0, true, 1e20},
   };
   for (const Case& c : cases) {
-    Text s(c.text);
-    IStringConversion* cv = conv(s.s);
+    auto s = text(c.text);
+    auto cv = conv(s.get());
     int64_t i = -99;
     double d = -99;
     EXPECT_EQ(cv->getInt(i) == kResultOk, c.intOk);
     EXPECT_EQ(i, c.intOk ? c.i : -99);
     EXPECT_EQ(cv->getFloat(d) == kResultOk, c.floatOk);
     EXPECT_EQ(d, c.floatOk ? c.d : -99);
-    cv->release();
   }
-  Text hex(u"0xFf");
-  IStringConversion* cv = conv(hex.s);
+  auto hex = text(u"0xFf");
+  auto cv = conv(hex.get());
   int64_t h = 0;
   EXPECT_EQ(cv->getHex(h), kResultOk);
   EXPECT_EQ(h, 255);
-  cv->release();
 }
 
 TEST(TextString, AppendNumbers) {
-  Text s(u"");
-  IStringConversion* cv = conv(s.s);
+  auto s = text(u"");
+  auto cv = conv(s.get());
   cv->appendInt64(-5, 3);
   cv->appendHex(255, 4);
   cv->appendHex(-1, -1);
@@ -233,8 +225,7 @@ TEST(TextString, AppendNumbers) {
   cv->appendFloat(2.0, -1);
   s->appendChars(u" ", -1);
   cv->appendFloat(2.345, 2);
-  cv->release();
-  EXPECT_EQ(s.str(), u"-00500FFFFFFFFFFFFFFFFFF 0.1 2 2.35");
+  EXPECT_EQ(str(s), u"-00500FFFFFFFFFFFFFFFFFF 0.1 2 2.35");
 }
 
 TEST(TextString, FormatPlaceholders) {
@@ -257,41 +248,37 @@ TEST(TextString, FormatPlaceholders) {
       {u"100% %(x) %(1", u"100% %(x) %(1"},
   };
   for (const Case& c : cases) {
-    Text s(u"");
-    IStringConversion* cv = conv(s.s);
+    auto s = text(u"");
+    auto cv = conv(s.get());
     cv->appendFormat(c.format, args, 3);
-    cv->release();
-    EXPECT_EQ(s.str(), c.expected);
+    EXPECT_EQ(str(s), c.expected);
   }
 }
 
 TEST(TextString, ScanFormat) {
-  Text version(u"1.5.0.58513");
-  IStringConversion* cv = conv(version.s);
+  auto version = text(u"1.5.0.58513");
+  auto cv = conv(version.get());
   VariantValue v[4];
   EXPECT_EQ(cv->scanFormat(u"%(1).%(2).%(3).%(4)", v, 4), 4);
   EXPECT_EQ(v[0].kind(), VariantValue::kInt);
   EXPECT_EQ(v[0].intValue, 1);
   EXPECT_EQ(v[1].intValue, 5);
   EXPECT_EQ(v[3].intValue, 58513);
-  cv->release();
 
-  Text ip(u"192.168.x.1");
-  cv = conv(ip.s);
+  auto ip = text(u"192.168.x.1");
+  cv = conv(ip.get());
   VariantValue w[3];
   EXPECT_EQ(cv->scanFormat(u"%i(1).%i(2).%i(3)", w, 3), 2);  // stops at the mismatch
   EXPECT_EQ(w[1].intValue, 168);
   EXPECT_EQ(w[2].kind(), VariantValue::kEmpty);
-  cv->release();
 
-  Text named(u"gain=abc");
-  cv = conv(named.s);
+  auto named = text(u"gain=abc");
+  cv = conv(named.get());
   VariantValue t[1];
   EXPECT_EQ(cv->scanFormat(u"gain=%(1)", t, 1), 1);
   EXPECT_EQ(t[0].kind(), VariantValue::kString);
   EXPECT_EQ(std::u16string(t[0].text->data()), u"abc");
   VariantValueClear(t[0]);
-  cv->release();
 }
 
 TEST(ParseVariantString, Examples) {
@@ -342,7 +329,7 @@ TEST(TextLibrary, ConstantsAreShared) {
 }
 
 TEST(TextLibrary, MutableCStringResize) {
-  IMutableCString* m = CreateMutableCString("abc");
+  Held<IMutableCString> m(CreateMutableCString("abc"));
   ASSERT_NE(m, nullptr);
   EXPECT_TRUE(m->resize(6));
   std::memcpy(m->data() + 3, "def", 3);
@@ -350,11 +337,9 @@ TEST(TextLibrary, MutableCStringResize) {
   EXPECT_TRUE(m->resize(2));
   EXPECT_STREQ(m->data(), "ab");
   EXPECT_FALSE(m->resize(-1));
-  IMutableCString* c = m->clone();
+  Held<IMutableCString> c(m->clone());
   EXPECT_STREQ(c->data(), "ab");
   EXPECT_NE(c->data(), m->data());
-  c->release();
-  m->release();
 }
 
 TEST(TextLibrary, Allocator) {

@@ -9,51 +9,15 @@
 #include <vector>
 
 #include "platform/text/textlibrary.h"
+#include "tests/platform/text/bytestream.h"
 
 namespace {
-
-// A byte stream over a std::string; can refuse writes beyond a limit.
-class XmlBytes final : public IStream {
- public:
-  explicit XmlBytes(std::string data = {}) : data_(std::move(data)) {}
-  tresult queryInterface(const UID& iid, void** out) override {
-    *out = (iid == IStream::iid || iid == IUnknown::iid) ? this : nullptr;
-    if (!*out) return kNoInterface;
-    retain();
-    return kResultOk;
-  }
-  int32_t retain() override { return ++count_; }
-  int32_t release() override { return --count_; }  // lives on the test's stack
-  int32_t read(void* dst, int32_t count) override {
-    if (count < 0) return -1;
-    int32_t n = std::min<int32_t>(count, static_cast<int32_t>(data_.size() - pos_));
-    std::memcpy(dst, data_.data() + pos_, static_cast<size_t>(n));
-    pos_ += static_cast<size_t>(n);
-    return n;
-  }
-  int32_t write(const void* src, int32_t count) override {
-    if (count < 0 || data_.size() + static_cast<size_t>(count) > limit_) return -1;
-    data_.append(static_cast<const char*>(src), static_cast<size_t>(count));
-    return count;
-  }
-  int64_t tell() override { return static_cast<int64_t>(pos_); }
-  bool isSeekable() const override { return true; }
-  int64_t seek(int64_t offset, int32_t) override { return static_cast<int64_t>(pos_ = static_cast<size_t>(offset)); }
-
-  std::string data_;
-  size_t pos_ = 0;
-  size_t limit_ = SIZE_MAX;
-  int32_t count_ = 1;
-};
 
 // Endless input: a prefix, then the same piece for ever.
 class EndlessStream final : public IStream {
  public:
   EndlessStream(std::string prefix, std::string piece) : prefix_(std::move(prefix)), piece_(std::move(piece)) {}
-  tresult queryInterface(const UID&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
   int32_t read(void* dst, int32_t count) override {
@@ -91,10 +55,7 @@ std::string utf8(const IString& s) { return utf8(s.data(), s.length()); }
 // Records every event as a line; answers 1 from event number stopAt on.
 class Recorder final : public IXmlHandler {
  public:
-  tresult queryInterface(const UID&, void** out) override {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  tresult queryInterface(const UID&, void** out) override { return noInterface(out); }
   int32_t retain() override { return 1; }
   int32_t release() override { return 1; }
   tresult startElement(const IString& name, IStringDictionary& attributes) override {
@@ -120,7 +81,7 @@ class Recorder final : public IXmlHandler {
 };
 
 tresult parseText(const std::string& text, Recorder& recorder, bool dropWhitespace = false) {
-  XmlBytes in(text);
+  ByteStream in(text);
   IXmlParser* parser = CreateXmlParser();
   parser->setHandler(&recorder);
   parser->setOption(dropWhitespace);
@@ -254,7 +215,7 @@ TEST(XmlParser, AHandlerAnswerOtherThanZeroStopsTheParse) {
   EXPECT_EQ(r.events, (std::vector<std::string>{"<a", "<b"}));
 
   IXmlParser* parser = CreateXmlParser();
-  XmlBytes in("<a/>");
+  ByteStream in("<a/>");
   EXPECT_EQ(parser->parse(&in), kInvalidArgument);  // no handler
   parser->setHandler(&r);
   EXPECT_EQ(parser->parse(nullptr), kInvalidArgument);
@@ -262,7 +223,7 @@ TEST(XmlParser, AHandlerAnswerOtherThanZeroStopsTheParse) {
 }
 
 TEST(XmlWriter, WritesWhatTheParserReadsBack) {
-  XmlBytes out;
+  ByteStream out;
   IXmlWriter* w = CreateXmlWriter();
   IString* root = str(u"Settings");
   IString* child = str(u"x:Item");
@@ -292,10 +253,10 @@ TEST(XmlWriter, WritesWhatTheParserReadsBack) {
 
 TEST(XmlWriter, CDataSectionsKeepTheirTextExactly) {
   const std::string text = "a ]]> b <c> &amp; \xC3\xA9";
-  XmlBytes utf8Data(text);
+  ByteStream utf8Data(text);
   std::u16string wide = u"wide ]]> \u00E9";
-  XmlBytes wideData(std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2));
-  XmlBytes out;
+  ByteStream wideData(std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2));
+  ByteStream out;
   IXmlWriter* w = CreateXmlWriter();
   IString* a = str(u"a");
   TextEncoding enc = TextEncoding::UTF8;
@@ -314,7 +275,7 @@ TEST(XmlWriter, CDataSectionsKeepTheirTextExactly) {
     if (e[0] == '\'') joined += e.substr(1);
   EXPECT_EQ(joined, text);
 
-  XmlBytes out2;
+  ByteStream out2;
   w = CreateXmlWriter();
   ASSERT_EQ(w->beginDocument(&out2, TextEncoding::UTF8), kResultOk);
   ASSERT_EQ(w->startElement(*a, nullptr, false), kResultOk);
@@ -348,7 +309,7 @@ TEST(XmlWriter, RefusesWhatWouldNotReadBack) {
       {"non-character", u"a", u"k", u"\uFFFE"},
   };
   for (const Case& c : cases) {
-    XmlBytes out;
+    ByteStream out;
     IXmlWriter* w = CreateXmlWriter();
     IString* e = str(c.element);
     IStringDictionary* d = CreateStringDictionary();
@@ -370,7 +331,7 @@ TEST(XmlWriter, StructureErrorsAndFailedWritesAreReported) {
   IString* a = str(u"a");
   IString* b = str(u"b");
   {
-    XmlBytes out;
+    ByteStream out;
     IXmlWriter* w = CreateXmlWriter();
     EXPECT_EQ(w->beginDocument(&out, TextEncoding::UTF16LE), kInvalidArgument);
     EXPECT_EQ(w->beginDocument(nullptr, TextEncoding::UTF8), kInvalidArgument);
@@ -385,10 +346,10 @@ TEST(XmlWriter, StructureErrorsAndFailedWritesAreReported) {
     w->release();
   }
   {
-    XmlBytes out;
+    ByteStream out;
     out.limit_ = 10;  // the stream takes less than the declaration
     IXmlWriter* w = CreateXmlWriter();
-    w->beginDocument(&out, TextEncoding::UTF8);
+    (void)w->beginDocument(&out, TextEncoding::UTF8);
     w->startElement(*a, nullptr, true);
     EXPECT_EQ(w->endDocument(), kResultFalse);
     w->release();

@@ -1,0 +1,18 @@
+#pragma once
+// What a platform test creates, held until the test ends. The platform tests
+// sit below core/ and cannot reach the application's ObjectReference, so they
+// hold through std::unique_ptr with a deleter that gives the creation
+// reference back.
+//
+//   Held<IString> s(CreateString(u"text"));  // released when s goes
+
+#include <memory>
+
+#include "platform/text/iunknown.h"
+
+struct ReleaseReference {
+  void operator()(IUnknown* object) const { object->release(); }
+};
+
+template <class T>
+using Held = std::unique_ptr<T, ReleaseReference>;
