@@ -10,6 +10,7 @@
 #include "appshell/options/useroptionmanager.h"
 #include "core/attributes/attributes.h"
 #include "core/boxed/iboxedvariant.h"
+#include "core/object/debug.h"
 #include "core/object/objectreference.h"
 #include "core/object/translatedstring.h"
 #include "core/signals/message.h"
@@ -35,7 +36,7 @@
 #include "platform/system/locale/stringtable.h"
 #include "platform/system/systemlibrary.h"
 
-DEFINE_CLASS(Application, Component, "Application", nullptr);
+DEFINE_CLASS(Application, Component, "Application");
 
 namespace {
 
@@ -115,7 +116,7 @@ Application::Application(const CString& id, const String& company, const String&
   root.setVersion(version);
   Alert::setDefaultTitle(toU16(title));
   GetCommandTable()->addHandler(static_cast<ICommandTableHandler*>(&root));
-  root.publish();
+  if (!root.publish()) debugWarning("the application root could not be published");
   String identity;
   fromUtf8(id.str(), identity);
   FileFilter::getVariables().setEntry(*String("Application.identity").getText(), *identity.getText());
@@ -186,8 +187,8 @@ bool Application::initialize() {
   settings.setName(getTitleOrName());
   settings.enableAutoSave(true);
   settings.restore();
-  auto* saver = new WindowStateSaver;
-  settings.addObserver(static_cast<ISettingsObserver*>(saver));  // the settings take the reference
+  auto saver = makeObject<WindowStateSaver>();
+  settings.addObserver(ObjectReference<ISettingsObserver>(saver.get()));
   saver->restored(settings);
 
   if (!stringTable_) {
@@ -276,7 +277,7 @@ void Application::requestRestart(IMessage& message) {
     if (skip.isNumeric() && wholeNumber(skip) != 0) ask = false;
   }
   if (ask) {
-    auto alert = ObjectReference<IAlert>::adopt(createAlert());
+    ObjectReference<IAlert> alert = createAlert();
     if (!alert) return;
     alert->setQuestion(text.data(), 0);
     if (alert->run() != 0) return;
@@ -446,7 +447,7 @@ bool Application::scanPlugIns(const Url& folder) {
     }
   }
   if (!known || !GetFileSystem()->fileExists(plugIns)) {
-    auto alert = ObjectReference<IAlert>::adopt(createAlert());
+    ObjectReference<IAlert> alert = createAlert();
     if (alert) {
       String text(kNoPlugInFolder.getText());
       Url place;

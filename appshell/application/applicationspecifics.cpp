@@ -2,7 +2,7 @@
 
 #include "platform/gui/alert.h"
 
-DEFINE_CLASS(ApplicationSpecifics, Component, "ApplicationSpecifics", nullptr);
+DEFINE_CLASS(ApplicationSpecifics, Component, "ApplicationSpecifics");
 
 ApplicationSpecifics::ApplicationSpecifics() : Component(String(u"ApplicationSpecifics"), String()) {}
 

@@ -5,7 +5,7 @@
 #include "persistence/settings/settings.h"
 #include "platform/system/systemlibrary.h"
 
-DEFINE_CLASS(DebugMenuComponent, Component, "DebugMenuComponent", nullptr);
+DEFINE_CLASS(DebugMenuComponent, Component, "DebugMenuComponent");
 
 const CommandRow<DebugMenuComponent> DebugMenuComponent::kCommands[] = {
     {"Debug", "Stop Debugging", &DebugMenuComponent::onStopDebugging, 0, 1, nullptr},

@@ -1,3 +1,3 @@
 #include "appshell/application/iosapplicationspecifics.h"
 
-DEFINE_CLASS(IosApplicationSpecifics, ApplicationSpecifics, "IosApplicationSpecifics", nullptr);
+DEFINE_CLASS(IosApplicationSpecifics, ApplicationSpecifics, "IosApplicationSpecifics");

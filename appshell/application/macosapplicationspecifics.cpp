@@ -1,3 +1,3 @@
 #include "appshell/application/macosapplicationspecifics.h"
 
-DEFINE_CLASS(MacOSApplicationSpecifics, ApplicationSpecifics, "MacOSApplicationSpecifics", nullptr);
+DEFINE_CLASS(MacOSApplicationSpecifics, ApplicationSpecifics, "MacOSApplicationSpecifics");

@@ -8,7 +8,7 @@
 #include "platform/system/kernel/console.h"
 #include "platform/system/systemlibrary.h"
 
-DEFINE_CLASS(ScriptErrorReporter, Component, "ScriptErrorReporter", nullptr);
+DEFINE_CLASS(ScriptErrorReporter, Component, "ScriptErrorReporter");
 
 namespace {
 std::atomic<bool> gShowingAlert{false};
@@ -45,7 +45,7 @@ String ScriptErrorReporter::formatError(const ScriptError& error, const char16_t
 void ScriptErrorReporter::reportError(const ScriptError& error) {
   if (IsMainThread() && !gShowingAlert.load()) {
     String text = formatError(error, u"\n");
-    auto alert = ObjectReference<IAlert>::adopt(createAlert());
+    ObjectReference<IAlert> alert = createAlert();
     if (alert) {
       bool former = gShowingAlert.exchange(true);
       alert->setMessage(text.data(), 2);

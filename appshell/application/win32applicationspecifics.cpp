@@ -2,7 +2,7 @@
 
 #include "platform/gui/alert.h"
 
-DEFINE_CLASS(Win32ApplicationSpecifics, ApplicationSpecifics, "Win32ApplicationSpecifics", nullptr);
+DEFINE_CLASS(Win32ApplicationSpecifics, ApplicationSpecifics, "Win32ApplicationSpecifics");
 
 Win32ApplicationSpecifics::Win32ApplicationSpecifics(const Win32ApplicationSpecifics& other)
     : ApplicationSpecifics(other) {}

@@ -66,7 +66,7 @@ bool ProgramEntry::appStartup() {
   }
   app->initialize();
   if (!WindowManager::instance().activateOtherInstance(1)) {
-    auto alert = ObjectReference<IAlert>::adopt(createAlert());
+    ObjectReference<IAlert> alert = createAlert();
     if (alert) {
       alert->setMessage(kAlreadyRunning.getText().data(), 1);
       alert->run();

@@ -14,7 +14,7 @@
 #include "dsp/curves/paramvalue.h"
 #include "params/parameters/iparameter.h"
 
-DEFINE_CLASS(XOverComponent, RemoteComponent, "XOverComponent", nullptr);
+DEFINE_CLASS(XOverComponent, RemoteComponent, "XOverComponent");
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "dsp/dynamics/dynamicstype.h"
 #include "params/parameters/iparameter.h"
 
-DEFINE_CLASS(DynamicsComponent, RemoteComponent, "DynamicsComponent", nullptr);
+DEFINE_CLASS(DynamicsComponent, RemoteComponent, "DynamicsComponent");
 
 namespace {
 

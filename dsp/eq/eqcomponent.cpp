@@ -13,7 +13,7 @@
 #include "dsp/eq/eqbandtype.h"
 #include "params/parameters/ialiasparam.h"
 
-DEFINE_CLASS(EQComponent, RemoteComponent, "EQComponent", nullptr);
+DEFINE_CLASS(EQComponent, RemoteComponent, "EQComponent");
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "params/components/paramcontainer.h"
 #include "params/parameters/floatparam.h"
 
-DEFINE_CLASS(MeterDisplayModel, Object, "MeterDisplayModel", nullptr);
+DEFINE_CLASS(MeterDisplayModel, Object, "MeterDisplayModel");
 
 namespace {
 
@@ -113,7 +113,7 @@ bool MeterDisplayModel::setStandardChannelLayout() {
 ObjectReference<IParameter> MeterDisplayModel::createChannel(int32_t role) {
   if (role < 0 || role >= kRoleCount) return {};
   if (values_[kBar].count() > 0 && getChannel(role, 0)) return {};
-  auto parameter = ObjectReference<IParameter>::adopt(createParameter(FloatParam::kClassInfo.getClassUID()));
+  ObjectReference<IParameter> parameter = createParameter(FloatParam::kClassInfo.getClassUID());
   if (!parameter || !bindChannel(role, parameter.get())) return {};
   return parameter;
 }

@@ -334,7 +334,7 @@ bool ParamContainer::load(const Storage& storage) {
   // that keeps the parameters alive (none when it cannot be made).
   Core::Vector<ObjectReference<IParameter>> parameters(kGrowthStep);
   if (!parameters.setCapacity(parameters_.count())) return true;
-  for (IParameter* p : parameters_) parameters.add(ObjectReference<IParameter>(p));
+  for (IParameter* p : parameters_) (void)parameters.add(ObjectReference<IParameter>(p));  // capacity reserved above
   for (const ObjectReference<IParameter>& p : parameters)
     if (p->hasFlag(ParamFlags::kStorable)) restoreParameter(storage.getAttributes(), p.get());
   return true;

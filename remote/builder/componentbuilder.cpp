@@ -18,7 +18,7 @@
 #include "remote/model/paramelement.h"
 #include "remote/model/templateelement.h"
 
-DEFINE_CLASS(ComponentBuilder, Object, "ComponentBuilder", nullptr);
+DEFINE_CLASS(ComponentBuilder, Object, "ComponentBuilder");
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "remote/model/stringelement.h"
 #include "remote/model/templateelement.h"
 
-DEFINE_CLASS(UniversalComponentBuilder, ComponentBuilder, "UniversalComponentBuilder", nullptr);
+DEFINE_CLASS(UniversalComponentBuilder, ComponentBuilder, "UniversalComponentBuilder");
 
 namespace {
 
@@ -91,13 +91,9 @@ void setDefaultAndValue(IParameter& p, double def) {
 /// The class-named parameter of element, or null when the class registry
 /// makes no Parameter of that name.
 IParameter* createNamed(ParamElement& element, ComponentModel* document) {
-  Object* made = ClassRegistry::instance().createObject(element.getClassName().c_str());
-  if (!made) return nullptr;
-  if (!made->canCast(&Parameter::kClassInfo)) {
-    made->release();
-    return nullptr;
-  }
-  IParameter* p = static_cast<Parameter*>(made)->asParameter();
+  ObjectReference<Object> made = ClassRegistry::instance().createObject(element.getClassName().c_str());
+  if (!made || !made->canCast(&Parameter::kClassInfo)) return nullptr;
+  IParameter* p = static_cast<Parameter*>(made.detach())->asParameter();
   p->setName(CString(element.getId().c_str()));
   ParamDefinition definition;
   definition.fromParam(element, document);
@@ -152,7 +148,7 @@ UniversalComponentBuilder::~UniversalComponentBuilder() {
 UniversalComponentBuilder& UniversalComponentBuilder::instance() {
   if (!gInstance) {
     gInstance = new UniversalComponentBuilder;
-    ClassRegistry::instance().keepUntilExit(gInstance->asUnknown());
+    ClassRegistry::instance().keepUntilExit(ObjectReference<IUnknown>::adopt(gInstance->asUnknown()));
   }
   return *gInstance;
 }
@@ -167,22 +163,15 @@ bool UniversalComponentBuilder::loadModel(const IUrl& url) {
 
 Component* UniversalComponentBuilder::createComponent(Component* parent, ComponentElement& element,
                                                       const ComponentNames& names, ComponentModel*) {
-  Object* made = nullptr;
+  ObjectReference<Object> made;
   if (!element.getClassName().empty() && useRegistry_) {
     made = ComponentFactoryRegistry::instance().createComponent(CString(element.getClassName().c_str()),
                                                                 parent ? parent->asUnknown() : nullptr);
-    if (made && !made->canCast(&UniversalComponent::kClassInfo)) {
-      made->release();
-      made = nullptr;
-    }
+    if (made && !made->canCast(&UniversalComponent::kClassInfo)) made.release();
   }
   if (!made && defaultClass_) made = defaultClass_->createObject();
-  if (!made) return nullptr;
-  if (!made->canCast(&Component::kClassInfo)) {
-    made->release();
-    return nullptr;
-  }
-  auto* component = static_cast<Component*>(made);
+  if (!made || !made->canCast(&Component::kClassInfo)) return nullptr;
+  auto* component = static_cast<Component*>(made.detach());
   component->setName(names.name);
   component->setTitle(names.title);
   component->setFlag(Component::kMutableComponent, (element.getFlags() & TemplateElement::kMutable) != 0);
@@ -227,14 +216,13 @@ IParameter* UniversalComponentBuilder::createParameter(ParamElement& element, Co
     if (range.steps > 0) p.setStepCount(range.steps);
   }
   if (!range.units.empty() && definition.type != kList) {
-    auto formatter =
-        ObjectReference<IFormatter>::adopt(FormatterFactory::createFormatter(CString(range.units.c_str())));
+    ObjectReference<IFormatter> formatter = FormatterFactory::createFormatter(CString(range.units.c_str()));
     if (auto ranged = ObjectReference<IFormatterRange>::adopt(queryInterfaceOf<IFormatterRange>(formatter.get())))
       ranged->setRange(Variant(static_cast<float>(range.min)), Variant(static_cast<float>(range.max)));
     p.setFormatter(formatter.get());
   }
   if (!range.curve.empty()) {
-    auto curve = ObjectReference<IParamCurve>::adopt(ParamCurveRegistry::instance().createCurve(range.curve.c_str()));
+    ObjectReference<IParamCurve> curve = ParamCurveRegistry::instance().createCurve(range.curve.c_str());
     if (auto* interpolated = unknownCast<InterpolatorCurve>(curve.get()))
       interpolated->setRange(static_cast<float>(range.min), static_cast<float>(range.max),
                              static_cast<float>(range.mid));

@@ -5,7 +5,7 @@
 #include "core/values/variant.h"
 #include "remote/components/ipluginstate.h"
 
-DEFINE_CLASS(ComponentAlias, Component, "ComponentAlias", nullptr);
+DEFINE_CLASS(ComponentAlias, Component, "ComponentAlias");
 
 namespace {
 

@@ -16,9 +16,9 @@ namespace {
 /// (anything else is released), else null.
 RemoteComponent* createRemote(const std::string& className) {
   if (className.empty()) return nullptr;
-  Object* made = ComponentFactoryRegistry::instance().createComponent(CString(className.c_str()), nullptr);
-  if (made && made->canCast(&RemoteComponent::kClassInfo)) return static_cast<RemoteComponent*>(made);
-  if (made) made->release();
+  ObjectReference<Object> made =
+      ComponentFactoryRegistry::instance().createComponent(CString(className.c_str()), nullptr);
+  if (made && made->canCast(&RemoteComponent::kClassInfo)) return static_cast<RemoteComponent*>(made.detach());
   return nullptr;
 }
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-DEFINE_CLASS(DeepComponentAlias, ComponentAlias, "DeepComponentAlias", nullptr);
+DEFINE_CLASS(DeepComponentAlias, ComponentAlias, "DeepComponentAlias");
 
 DeepComponentAlias* DeepComponentAlias::createChildAlias(IObjectNode*) { return new (std::nothrow) DeepComponentAlias; }
 

@@ -2,7 +2,7 @@
 
 #include "core/object/objectreference.h"
 
-DEFINE_CLASS(RemoteComponent, UniversalComponent, "RemoteComponent", nullptr);
+DEFINE_CLASS(RemoteComponent, UniversalComponent, "RemoteComponent");
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "remote/model/paramelement.h"
 #include "remote/model/paramlistelement.h"
 
-DEFINE_CLASS(UniversalComponent, Component, "UniversalComponent", nullptr);
+DEFINE_CLASS(UniversalComponent, Component, "UniversalComponent");
 
 namespace {
 

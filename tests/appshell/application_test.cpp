@@ -248,9 +248,8 @@ TEST_F(ApplicationTest, RequestRestartAsksFirstAndRestartsOnlyOnYes) {
     if (c.asked) {
       EXPECT_EQ(Alert::lastText(), u"\n\nDo you want to restart Dovrin Control now?");
     }
-    IAlert* probe = createAlert();
+    ObjectReference<IAlert> probe = createAlert();
     EXPECT_EQ(probe->run() == 99, c.asked) << c.answer;
-    probe->release();
     EXPECT_EQ(root.isRestartRequested(), c.restarts);
     EXPECT_EQ(RunLoop::instance().isQuitting(), c.restarts);
   }

@@ -40,7 +40,7 @@ CommandMsg command(const char* category, const char* name, bool checkOnly) {
 TEST(ApplicationSpecifics, TerminationWithdrawsTheHooksFromTheAlertService) {
   for (const char* name :
        {"ApplicationSpecifics", "Win32ApplicationSpecifics", "MacOSApplicationSpecifics", "IosApplicationSpecifics"}) {
-    auto made = ObjectReference<Object>::adopt(ClassRegistry::instance().createObject(name));
+    auto made = ClassRegistry::instance().createObject(name);
     ASSERT_TRUE(made) << name;
     EXPECT_EQ(static_cast<Component*>(made.get())->getName(), String("ApplicationSpecifics"));
   }
@@ -100,7 +100,7 @@ TEST(DebugMenu, SaveSettingsSavesAndStopDebuggingEndsAtOnceWithoutSaving) {
 }
 
 TEST(ScriptErrorReporter, ShowsAnAlertOnTheMainThreadAndTheConsoleElsewhere) {
-  auto reporter = ObjectReference<Object>::adopt(ClassRegistry::instance().createObject("ScriptErrorReporter"));
+  auto reporter = ClassRegistry::instance().createObject("ScriptErrorReporter");
   ASSERT_TRUE(reporter);
   auto* face = queryInterfaceOf<IScriptErrorReporter>(reporter->asUnknown());
   ASSERT_NE(face, nullptr);

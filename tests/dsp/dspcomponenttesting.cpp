@@ -9,7 +9,7 @@
 #include "platform/system/kernel/signalhandler.h"
 #include "remote/builder/componentbuilder.h"
 
-DEFINE_CLASS(TestRoot, RemoteComponent, "TestRoot", nullptr);
+DEFINE_CLASS(TestRoot, RemoteComponent, "TestRoot");
 
 MadeView gMadeView;
 

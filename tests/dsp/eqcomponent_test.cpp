@@ -23,8 +23,8 @@ class EqComponentTest : public ::testing::Test {
   static void SetUpTestSuite() {
     static bool registered = false;
     if (!registered)
-      ComponentFactoryRegistry::instance().addFactory(CString("DovrinEqComponent"),
-                                                      EQComponent::kClassInfo.getFactory());
+      (void)ComponentFactoryRegistry::instance().addFactory(CString("DovrinEqComponent"),
+                                                            EQComponent::kClassInfo.getFactory());
     registered = true;
   }
   void SetUp() override {
@@ -361,8 +361,7 @@ TEST_F(EqComponentTest, ViewsByName) {
 }
 
 TEST(EqComponent, CreatedByName) {
-  auto made = ObjectReference<Object>::adopt(
-      ComponentFactoryRegistry::instance().createComponent(CString("EQComponent"), nullptr));
+  auto made = ComponentFactoryRegistry::instance().createComponent(CString("EQComponent"), nullptr);
   ASSERT_TRUE(made);
   EXPECT_TRUE(made->isClass(&EQComponent::kClassInfo));
   auto bands = ObjectReference<IEqBands>::adopt(queryInterfaceOf<IEqBands>(made->asUnknown()));

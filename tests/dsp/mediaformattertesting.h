@@ -15,7 +15,7 @@
 #include "tests/dsp/dsptesthelpers.h"
 
 inline ObjectReference<IFormatter> formatterNamed(const char* name) {
-  return ObjectReference<IFormatter>::adopt(FormatterFactory::createFormatter(CString(name)));
+  return FormatterFactory::createFormatter(CString(name));
 }
 
 struct PrintCase {

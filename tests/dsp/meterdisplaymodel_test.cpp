@@ -340,7 +340,7 @@ TEST(MeterDisplayModel, ParametersOutliveTheirModelSafely) {
 }
 
 TEST(MeterDisplayModel, CreatedByNameOrCopied) {
-  auto byName = ObjectReference<Object>::adopt(ClassRegistry::instance().createObject("MeterDisplayModel"));
+  auto byName = ClassRegistry::instance().createObject("MeterDisplayModel");
   ASSERT_NE(unknownCast<MeterDisplayModel>(byName->asUnknown()), nullptr);
 
   auto model = makeModel();

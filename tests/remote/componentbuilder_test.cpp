@@ -306,7 +306,7 @@ TEST_F(ComponentBuilderTest, ClassNamesFallBackAndClassDataIsRead) {
   if (!registered) {
     registered = true;
     // A registered class that is no universal component.
-    ComponentFactoryRegistry::instance().addFactory(
+    (void)ComponentFactoryRegistry::instance().addFactory(
         CString("PlainComponent"), [](const CString&, IUnknown*, int32_t) -> Object* { return new Component; });
   }
   bool ok = false;

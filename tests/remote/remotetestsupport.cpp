@@ -16,7 +16,7 @@
 #include "resources/resourceslibrary.h"
 #include "tests/support/testhome.h"
 
-DEFINE_CLASS(ProductComponent, RemoteComponent, "ProductComponent", nullptr);
+DEFINE_CLASS(ProductComponent, RemoteComponent, "ProductComponent");
 
 const char* const kProductClasses[] = {"XOverComponent",         "LimiterComponent",      "DovrinEqComponent",
                                        "DovrinGroupEqComponent", "DynamicsComponent",     "InputComponent",
@@ -47,7 +47,7 @@ class RemoteEnvironment : public ::testing::Environment {
     RemoteLibrary::registerLibrary();
     ResourcesLibrary::registerLibrary();
     for (int i = 0; i < kProductClassCount; ++i)
-      ComponentFactoryRegistry::instance().addFactory(CString(kProductClasses[i]), &makeProduct);
+      (void)ComponentFactoryRegistry::instance().addFactory(CString(kProductClasses[i]), &makeProduct);
     ASSERT_TRUE(RemoteLibrary::loadComponentModel());
   }
   void TearDown() override {

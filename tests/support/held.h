@@ -8,10 +8,12 @@
 
 #include <memory>
 
-#include "platform/text/iunknown.h"
-
+// Any counted type: the helpers below every library name no library.
 struct ReleaseReference {
-  void operator()(IUnknown* object) const { object->release(); }
+  template <class T>
+  void operator()(T* object) const {
+    object->release();
+  }
 };
 
 template <class T>

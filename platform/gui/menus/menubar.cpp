@@ -21,7 +21,7 @@ std::u16string translate(const std::string& text, ITranslationTable* strings) {
     }
   }
   std::u16string out;
-  TextCodec::decode(TextEncoding::UTF8, text, out);
+  if (!TextCodec::decode(TextEncoding::UTF8, text, out)) out.clear();  // not UTF-8: no title rather than half of one
   return out;
 }
 
