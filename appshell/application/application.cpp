@@ -186,7 +186,7 @@ bool Application::initialize() {
   settings.setIdentity(String(), String());
   settings.setName(getTitleOrName());
   settings.enableAutoSave(true);
-  settings.restore();
+  (void)settings.restore();  // a missing or unreadable file leaves the defaults
   auto saver = makeObject<WindowStateSaver>();
   settings.addObserver(ObjectReference<ISettingsObserver>(saver.get()));
   saver->restored(settings);
@@ -231,7 +231,7 @@ bool Application::startup() {
 void Application::prepareQuit() {}
 
 bool Application::shutdown() {
-  XmlSettings::instance().flush();
+  (void)XmlSettings::instance().flush();  // the program ends either way
   Clipboard::instance().flush();
   return true;
 }

@@ -74,7 +74,7 @@ class ApplicationTest : public ::testing::Test {
     app->initialize();
     AnswerScript::instance().clear();
     recorder = new Recorder;
-    app->addChild(recorder);
+    (void)app->addChild(recorder);
   }
   void TearDown() override {
     RuntimeEnvironment& root = RuntimeEnvironment::instance();

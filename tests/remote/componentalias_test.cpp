@@ -50,9 +50,9 @@ TEST(DeepComponentAlias, MirrorsTheChildNodes) {
   auto wrapped = ObjectReference<Component>::adopt(new Component(String("top"), String()));
   auto* first = new Component(String("first"), String());
   auto* second = new Component(String("second"), String());
-  wrapped->addChild(first);
-  wrapped->addChild(second);
-  first->addChild(new Component(String("nested"), String()));
+  (void)wrapped->addChild(first);
+  (void)wrapped->addChild(second);
+  (void)first->addChild(new Component(String("nested"), String()));
 
   auto alias = ObjectReference<DeepComponentAlias>::adopt(new DeepComponentAlias);
   alias->setPlugIn(wrapped->asUnknown());

@@ -33,7 +33,7 @@ class ReplaceTest : public ::testing::Test {
     parent = ObjectReference<RemoteComponent>::adopt(new RemoteComponent(String("line")));
     old = new RemoteComponent(String("ch1"));
     old->getParams().addFloat(0, 1, "volume", 1);
-    parent->addChild(old);
+    (void)parent->addChild(old);
     context = ObjectReference<Object>::adopt(new Object);
     ASSERT_EQ(parent->initialize(context->asUnknown()), kResultOk);
     watcher = ObjectReference<Watcher>::adopt(new Watcher);

@@ -115,8 +115,8 @@ struct Tree {
     root = ObjectReference<DeviceRoot>::adopt(new DeviceRoot);
     a = new UniversalComponent(String("a"));
     b = new RemoteComponent(String("b"));
-    root->addChild(a);
-    a->addChild(b);
+    (void)root->addChild(a);
+    (void)a->addChild(b);
     root->getParams().addFloat(0, 1, "r", 1);
     b->getParams().addFloat(0, 1, "p", 1);
     s1 = b->getParams().addFloat(0, 1, "s1", 2);
@@ -275,7 +275,7 @@ TEST(RemoteComponent, ChangesGoToTheDeviceRootOrNowhere) {
   EXPECT_TRUE(t.root->controller.log.empty());
 
   auto* c = new RemoteComponent(String("c"));
-  t.root->addChild(c);
+  (void)t.root->addChild(c);
   IParameter* q = c->getParams().addFloat(0, 1, "q", 1);
   EXPECT_EQ(c->getRemoteRoot(), t.root->controller.asController());
   q->setValue(Variant(0.5), true);
