@@ -4,10 +4,10 @@
 // machine holds its whole tree, and how much CPU an idle plindor uses.
 //
 // StartToSubscription/<probe interval>: spawn plindor, discover it,
-// subscribe, receive and decode "Synchronize". With the library's default
-// discovery rhythm (1000 ms) the client started together with plindor finds
-// it only at its second probe round, so that variant measures mostly the
-// rhythm; with 25 ms probes it measures plindor's own start and answer.
+// subscribe, receive and decode "Synchronize". The client, started together
+// with plindor, hears its announcement as soon as it registers, so both the
+// library's default discovery rhythm (1000 ms) and 25 ms probes measure
+// plindor's own start and answer.
 // Baseline in the same loop: spawning and reaping /bin/true. Reports ms per
 // subscription and ratio = subscription time / bare process start.
 //
@@ -86,13 +86,14 @@ void reap(pid_t pid, int signal) {
 
 // Beside this process's own variables, which TestHome points into its folder.
 std::vector<std::string> plindorEnvironment() {
-  return {"ZELNET_PORT_BASE=" + std::to_string(kPortBase), "ZELNET_PORT_COUNT=4"};
+  return {"ZELNET_PORT_BASE=" + std::to_string(kPortBase), "ZELNET_PORT_COUNT=4", "ZELNET_CLIENT_PORT_COUNT=4"};
 }
 
 Settings clientSettings(int probeIntervalMs) {
   Settings settings;
   settings.portBase = kPortBase;
   settings.portCount = 4;
+  settings.clientPortCount = 4;
   settings.probeIntervalMs = probeIntervalMs;
   return settings;
 }

@@ -4,12 +4,15 @@
 // same in the same run:
 //   VPRoundTrip   one "VP" record client -> server -> client, against a bare
 //                 TCP ping-pong of the same 152 bytes (counter "ratio" =
-//                 library time / bare time; goal at most 1.5).
+//                 library time / bare time; goal at most 1.2).
 //   VPThroughput  "VP" records one way, against bare TCP sends of the same
 //                 bytes (counter "ratio" = library rate / bare rate; goal at
-//                 least 0.7).
+//                 least 0.9).
 //   Discovery     a new client finding one registered server, against a bare
 //                 UDP probe/answer exchange (counter "ratio"; "discovery_us").
+//   Announcement  a running client hearing of a server that registers,
+//                 against one bare UDP datagram (counters "announced_us",
+//                 "bare_udp_us" and their "ratio").
 // Server and client run in one thread, pumped in turn, so that both sides
 // pay the same scheduling.
 #include <arpa/inet.h>
@@ -41,8 +44,9 @@ double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 
 Settings benchSettings() {
   Settings s;
-  s.portBase = uint16_t(31000 + (::getpid() % 100) * 16);
+  s.portBase = uint16_t(31000 + (::getpid() % 50) * 32);
   s.portCount = 16;
+  s.clientPortCount = 16;
   s.probeIntervalMs = 1000;
   s.fileRoot = "/tmp";
   return s;
@@ -281,6 +285,65 @@ void Discovery(benchmark::State& state) {
   state.counters["ratio"] = libTime / bareTime;
 }
 BENCHMARK(Discovery)->UseManualTime()->MinTime(1.0);
+
+// A client already running when a server registers: the time from the
+// start of registerServer until the client's serverAvailable, against one
+// bare UDP datagram of the announcement's size from one socket to another.
+void Announcement(benchmark::State& state) {
+  const Settings settings = benchSettings();
+  NetworkManager server(settings), client(settings);
+  server.setReportFunction(quiet, nullptr);
+  client.setReportFunction(quiet, nullptr);
+  Echo handler;
+  handler.manager = &server;
+  Found found;
+  if (server.start(0) != 0 || client.addServerListener(&found) != 0 || client.start(0) != 0) {
+    state.SkipWithError("the managers could not start");
+    return;
+  }
+  for (int i = 0; i < 100; ++i) client.pump();  // the client's first probe round is out
+
+  const int a = ::socket(AF_INET, SOCK_DGRAM, 0), b = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+  socklen_t len = sizeof addr;
+  ::bind(b, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::getsockname(b, reinterpret_cast<sockaddr*>(&addr), &len);
+  uint8_t datagram[272] = {};
+
+  ServerRegistration r{24, "QV410", "SPK", nullptr, "bench-announcement", 0};
+  double libTime = 0, bareTime = 0;
+  for (auto _ : state) {
+    found.id = 0;
+    uint32_t serverId = 0;
+    const auto t0 = Clock::now();
+    if (server.registerServer(serverId, &handler, r, 0) != 0) {
+      state.SkipWithError("the server could not register");
+      break;
+    }
+    while (found.id != serverId) {
+      client.pump();
+      server.processEvents();
+    }
+    const auto t1 = Clock::now();
+    ::sendto(a, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::recv(b, datagram, sizeof datagram, 0);
+    const auto t2 = Clock::now();
+    libTime += seconds(t0, t1);
+    bareTime += seconds(t1, t2);
+    state.SetIterationTime(seconds(t0, t1));
+    (void)server.unregisterServer(&handler);
+    for (int i = 0; i < 100; ++i) client.pump();  // its goodbye is heard
+  }
+  ::close(a);
+  ::close(b);
+  const double n = double(state.iterations());
+  state.counters["announced_us"] = libTime / n * 1e6;
+  state.counters["bare_udp_us"] = bareTime / n * 1e6;
+  state.counters["ratio"] = libTime / bareTime;
+}
+BENCHMARK(Announcement)->UseManualTime()->MinTime(1.0);
 
 }  // namespace
 

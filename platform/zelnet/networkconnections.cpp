@@ -24,19 +24,24 @@ namespace Korvalis::ZEL {
 using namespace Wire;
 using Impl = NetworkManager::Impl;
 
-void Impl::flush(Connection& c) {
-  if (c.dead || c.connecting || c.fd < 0) return;
-  while (c.outOff < c.out.size()) {
-    const ssize_t n = ::send(c.fd, c.out.data() + c.outOff, c.out.size() - c.outOff, MSG_NOSIGNAL | MSG_DONTWAIT);
+bool Impl::sendNow(Connection& c, const uint8_t* data, size_t size, size_t& sent) {
+  while (sent < size) {
+    const ssize_t n = ::send(c.fd, data + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
-      c.outOff += size_t(n);
+      sent += size_t(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
     kill(c, "send failed", false);
-    return;
+    return false;
   }
+  return true;
+}
+
+void Impl::flush(Connection& c) {
+  if (c.dead || c.connecting || c.fd < 0) return;
+  if (!sendNow(c, c.out.data(), c.out.size(), c.outOff)) return;
   if (c.outOff == c.out.size()) {
     c.out.clear();
     c.outOff = 0;
@@ -56,6 +61,19 @@ bool Impl::queueFrame(Connection& c, uint8_t kind, const void* a, size_t aLen, c
   uint8_t head[5];
   std::memcpy(head, &length, 4);
   head[4] = kind;
+  const size_t frameLen = 5 + aLen + bLen;
+  if (c.outOff == c.out.size() && !c.connecting && c.fd >= 0 && frameLen <= kDirectFrame) {
+    // Nothing waiting: the frame goes to the socket from here, and only
+    // what it does not take now is kept.
+    uint8_t frame[kDirectFrame];
+    std::memcpy(frame, head, 5);
+    std::memcpy(frame + 5, a, aLen);
+    if (bLen) std::memcpy(frame + 5 + aLen, b, bLen);
+    size_t sent = 0;
+    if (!sendNow(c, frame, frameLen, sent)) return false;
+    if (sent < frameLen) c.out.insert(c.out.end(), frame + sent, frame + frameLen);
+    return true;
+  }
   c.out.insert(c.out.end(), head, head + 5);
   c.out.insert(c.out.end(), static_cast<const uint8_t*>(a), static_cast<const uint8_t*>(a) + aLen);
   if (bLen) c.out.insert(c.out.end(), static_cast<const uint8_t*>(b), static_cast<const uint8_t*>(b) + bLen);

@@ -1,9 +1,11 @@
 // NetworkManager: discovery. Servers registered here bind a port of the
-// discovery range and answer probes; clients probe the range every round and
-// keep the list of available servers.
+// discovery range, announce themselves to the clients' announcement ports
+// and answer probes; clients listen on an announcement port, probe the range
+// every round and keep the list of available servers.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,29 +29,56 @@ bool Impl::openProbeSocket() {
   sockaddr_in local{};
   local.sin_family = AF_INET;
   local.sin_addr = isLoopback(discoveryAddr) ? discoveryAddr : in_addr{htonl(INADDR_ANY)};
-  if (::bind(probeFd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-    ::close(probeFd);
-    probeFd = -1;
-    return false;
+  uint16_t announcePort = 0;
+  for (uint32_t i = 0; i < settings.clientPortCount && !announcePort; ++i) {
+    local.sin_port = htons(uint16_t(clientPortBase() + i));
+    if (::bind(probeFd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0) announcePort = ntohs(local.sin_port);
+  }
+  if (!announcePort) {
+    if (settings.clientPortCount)
+      self->report("no free announcement port in %u..%u: servers that start are seen at the next probe round",
+                   unsigned(clientPortBase()), unsigned(clientPortBase() + settings.clientPortCount - 1));
+    local.sin_port = 0;
+    if (::bind(probeFd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+      ::close(probeFd);
+      probeFd = -1;
+      return false;
+    }
   }
   probeNonce = random();
   return true;
 }
 
+void Impl::sendToPorts(int fd, uint16_t firstPort, uint32_t count, const void* data, size_t size) {
+  if (fd < 0 || count == 0) return;
+  std::vector<sockaddr_in> to(count);
+  std::vector<mmsghdr> messages(count);
+  iovec part{const_cast<void*>(data), size};
+  for (uint32_t i = 0; i < count; ++i) {
+    to[i].sin_family = AF_INET;
+    to[i].sin_addr = discoveryAddr;
+    to[i].sin_port = htons(uint16_t(firstPort + i));
+    messages[i].msg_hdr.msg_name = &to[i];
+    messages[i].msg_hdr.msg_namelen = sizeof to[i];
+    messages[i].msg_hdr.msg_iov = &part;
+    messages[i].msg_hdr.msg_iovlen = 1;
+  }
+  // A datagram the kernel refuses is skipped, not retried: discovery is
+  // repeated by the probe rounds anyway.
+  for (uint32_t sent = 0; sent < count;) {
+    const int n = ::sendmmsg(fd, messages.data() + sent, count - sent, MSG_DONTWAIT);
+    sent += n > 0 ? uint32_t(n) : 1;
+  }
+}
+
 void Impl::probeRound() {
   const int64_t t = self->now();
   nextProbeAt = t + settings.probeIntervalMs;
-  if (!started || suspended || !wantsDiscovery() || probeFd < 0) return;
+  if (!started || suspended || !wantsDiscovery() || !openProbeSocket()) return;
   for (auto& [id, r] : remotes) r.answered = false;
   evaluateAt = t + std::max<int64_t>(1, settings.probeIntervalMs / 2);
   ProbeDatagram p{kMagic, kVersion, kDatagramProbe, probeNonce};
-  for (uint32_t i = 0; i < settings.portCount; ++i) {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr = discoveryAddr;
-    to.sin_port = htons(uint16_t(settings.portBase + i));
-    ::sendto(probeFd, &p, sizeof p, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&to), sizeof to);
-  }
+  sendToPorts(probeFd, settings.portBase, settings.portCount, &p, sizeof p);
 }
 
 void Impl::evaluateRound() {
@@ -99,18 +128,35 @@ void Impl::readProbeSocket() {
     const ssize_t n = ::recvfrom(probeFd, buf, sizeof buf, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLen);
     if (n < 0) break;
     handleDiscoveryAnswer(buf, size_t(n), from);
-    if (probeFd < 0) break;
+    if (probeFd < 0 || !started) break;
   }
+}
+
+bool Impl::fromDiscoveryPort(const sockaddr_in& from) const {
+  const uint32_t port = ntohs(from.sin_port);
+  if (port < settings.portBase || port - settings.portBase >= settings.portCount) return false;
+  if (from.sin_addr.s_addr == discoveryAddr.s_addr) return true;
+  // "Any address" as the discovery address reaches the servers of this host.
+  return discoveryAddr.s_addr == htonl(INADDR_ANY) && isLoopback(from.sin_addr);
 }
 
 void Impl::handleDiscoveryAnswer(const uint8_t* buf, size_t n, const sockaddr_in& from) {
   const std::string source = addressText(from);
+  const uint16_t udpPort = ntohs(from.sin_port);
+  // Servers speak only from the discovery ports of the discovery address:
+  // whatever else arrives is nobody's announcement, and must not lead the
+  // client to connect anywhere.
+  if (!fromDiscoveryPort(from)) {
+    self->report("dropped a discovery datagram from %s:%u: not a discovery port", source.c_str(), unsigned(udpPort));
+    return;
+  }
   if (n == sizeof(GoodbyeDatagram)) {
     GoodbyeDatagram g;
     std::memcpy(&g, buf, sizeof g);
     if (g.magic == kMagic && g.version == kVersion && g.kind == kDatagramGoodbye) {
       auto it = remotes.find(g.serverId);
-      if (it != remotes.end() && it->second.available && it->second.bootNonce == g.bootNonce) {
+      if (it != remotes.end() && it->second.available && it->second.bootNonce == g.bootNonce &&
+          it->second.udpPort == udpPort) {
         it->second.available = false;
         announceUnavailable(g.serverId);
         if (auto again = remotes.find(g.serverId); again != remotes.end() && !again->second.available)
@@ -131,11 +177,24 @@ void Impl::handleDiscoveryAnswer(const uint8_t* buf, size_t n, const sockaddr_in
     self->report("dropped a malformed discovery datagram from %s", source.c_str());
     return;
   }
+  // One server per discovery port: a new id on a port means that the server
+  // which held it before is gone. This also bounds what anybody on the
+  // discovery address can make a client keep.
+  for (auto& [id, r] : remotes) {
+    if (r.udpPort != udpPort || id == a.serverId) continue;
+    const uint32_t gone = id;
+    const bool wasAvailable = r.available;
+    remotes.erase(gone);
+    if (wasAvailable) announceUnavailable(gone);
+    if (!started) return;  // a listener stopped the manager
+    break;
+  }
   Remote fresh;
   fresh.id = a.serverId;
   fresh.available = true;
   fresh.answered = true;
   fresh.address = source;
+  fresh.udpPort = udpPort;
   fresh.tcpPort = a.tcpPort;
   fresh.bootNonce = a.bootNonce;
   fresh.flags = a.flags;
@@ -145,10 +204,6 @@ void Impl::handleDiscoveryAnswer(const uint8_t* buf, size_t n, const sockaddr_in
   fresh.serial = std::string(readText(a.serial));
   fresh.hostName = std::string(readText(a.hostName));
   auto it = remotes.find(a.serverId);
-  if (it == remotes.end() && remotes.size() >= kMaxRemotes) {
-    self->report("dropped the announcement of server %u from %s: too many servers", a.serverId, source.c_str());
-    return;
-  }
   if (it == remotes.end() || !it->second.available) {
     remotes[a.serverId] = fresh;
     announceAvailable(fresh);
@@ -162,9 +217,9 @@ void Impl::handleDiscoveryAnswer(const uint8_t* buf, size_t n, const sockaddr_in
     if (remotes.count(fresh.id)) announceAvailable(fresh);
     return;
   }
-  const bool changed = r.address != fresh.address || r.tcpPort != fresh.tcpPort || r.flags != fresh.flags ||
-                       r.model != fresh.model || r.deviceType != fresh.deviceType || r.classId != fresh.classId ||
-                       r.serial != fresh.serial || r.hostName != fresh.hostName;
+  const bool changed = r.address != fresh.address || r.udpPort != fresh.udpPort || r.tcpPort != fresh.tcpPort ||
+                       r.flags != fresh.flags || r.model != fresh.model || r.deviceType != fresh.deviceType ||
+                       r.classId != fresh.classId || r.serial != fresh.serial || r.hostName != fresh.hostName;
   r = fresh;
   if (changed) announceChanged(fresh.id);
 }
@@ -198,21 +253,26 @@ void Impl::readServerSocket(LocalServer& s) {
       it = t - it->second.second > kProberMemoryMs ? s.probers.erase(it) : std::next(it);
     if (s.probers.size() < kMaxProbers)  // only whom a goodbye is owed to
       s.probers[addressText(from) + ":" + std::to_string(ntohs(from.sin_port))] = {from, t};
-    AnnounceDatagram a{};
-    a.magic = kMagic;
-    a.version = kVersion;
-    a.kind = kDatagramAnnounce;
-    a.serverId = s.id;
-    a.tcpPort = s.tcpPort;
-    a.bootNonce = s.bootNonce;
-    a.flags = s.flags;
-    copyText(a.model, s.model);
-    copyText(a.deviceType, s.deviceType);
-    copyText(a.classId, s.classId);
-    copyText(a.serial, s.serial);
-    copyText(a.hostName, announcedHostName());
-    ::sendto(s.udpFd, &a, sizeof a, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), sizeof from);
+    const AnnounceDatagram a = announcementOf(s);
+    ::sendto(s.udpFd, &a, sizeof a, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&from), sizeof from);
   }
+}
+
+AnnounceDatagram Impl::announcementOf(const LocalServer& s) const {
+  AnnounceDatagram a{};
+  a.magic = kMagic;
+  a.version = kVersion;
+  a.kind = kDatagramAnnounce;
+  a.serverId = s.id;
+  a.tcpPort = s.tcpPort;
+  a.bootNonce = s.bootNonce;
+  a.flags = s.flags;
+  copyText(a.model, s.model);
+  copyText(a.deviceType, s.deviceType);
+  copyText(a.classId, s.classId);
+  copyText(a.serial, s.serial);
+  copyText(a.hostName, announcedHostName());
+  return a;
 }
 // ---------------------------------------------------------------------------
 
@@ -308,8 +368,11 @@ int32_t NetworkManager::registerServer(uint32_t& serverId, IEventHandler* handle
     ::close(fd);
   }
   if (s->udpFd < 0) {
-    report("no free discovery port in %u..%u", unsigned(d->settings.portBase),
-           unsigned(d->settings.portBase + d->settings.portCount - 1));
+    report(
+        "discovery ports %u..%u are all taken: no room for another server on %s (ZELNET_PORT_BASE and "
+        "ZELNET_PORT_COUNT choose another range)",
+        unsigned(d->settings.portBase), unsigned(d->settings.portBase + d->settings.portCount - 1),
+        d->settings.discoveryAddress.c_str());
     return -1;
   }
   s->listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -332,6 +395,9 @@ int32_t NetworkManager::registerServer(uint32_t& serverId, IEventHandler* handle
   do s->bootNonce = d->random();
   while (s->bootNonce == 0);
   serverId = s->id;
+  // Clients already running hear of it at once.
+  const AnnounceDatagram announcement = d->announcementOf(*s);
+  d->sendToPorts(s->udpFd, d->clientPortBase(), d->settings.clientPortCount, &announcement, sizeof announcement);
   d->servers.push_back(std::move(s));
   return 0;
 }
@@ -344,6 +410,7 @@ int32_t NetworkManager::unregisterServer(IEventHandler* handler) {
     for (auto& [key, prober] : s.probers)
       ::sendto(s.udpFd, &g, sizeof g, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&prober.first),
                sizeof prober.first);
+    d->sendToPorts(s.udpFd, d->clientPortBase(), d->settings.clientPortCount, &g, sizeof g);
     for (auto& c : d->connections)
       if (c->serverSide && c->serverId == s.id) {
         d->flush(*c);

@@ -52,6 +52,7 @@ Settings Settings::fromEnvironment() {
   };
   s.portBase = uint16_t(number("ZELNET_PORT_BASE", 1024, 65535, s.portBase));
   s.portCount = uint16_t(number("ZELNET_PORT_COUNT", 1, 256, s.portCount));
+  s.clientPortCount = uint16_t(number("ZELNET_CLIENT_PORT_COUNT", 0, 256, s.clientPortCount));
   return s;
 }
 
@@ -61,6 +62,9 @@ NetworkManager::NetworkManager(const Settings& settings) : d(std::make_unique<Im
   Settings& s = d->settings;
   s.portCount = std::clamp<uint16_t>(s.portCount, 1, 256);
   if (uint32_t(s.portBase) + s.portCount > 65536) s.portCount = uint16_t(65536 - s.portBase);
+  s.clientPortCount = std::min<uint16_t>(s.clientPortCount, 256);
+  if (uint32_t(s.portBase) + s.portCount + s.clientPortCount > 65536)
+    s.clientPortCount = uint16_t(65536 - s.portBase - s.portCount);
   s.probeIntervalMs = std::max(10, s.probeIntervalMs);
   s.missedRounds = std::max(1, s.missedRounds);
   s.linkGraceMs = std::max(0, s.linkGraceMs);
@@ -83,7 +87,8 @@ NetworkManager::~NetworkManager() {
 
 int32_t NetworkManager::start(int32_t) {
   if (d->started) return 0;
-  if (!d->openProbeSocket()) return -1;
+  // Only a manager that looks for servers takes an announcement port.
+  if (d->wantsDiscovery() && !d->openProbeSocket()) return -1;
   d->started = true;
   d->nextProbeAt = now();
   if (d->wantsDiscovery()) d->probeRound();

@@ -7,14 +7,18 @@
 // one process over real loopback sockets.
 //
 // Wire formats (ours):
-// - Discovery datagrams (UDP, on Settings::discoveryAddress and the port
-//   range): a probe {magic "ZELd", u16 version 1, u16 kind 1, u32 client
-//   nonce}; an announcement {magic, version, kind 2, u32 server id, u16 TCP
-//   port, u16 0, u32 boot nonce, u32 flags, char model[64], deviceType[16],
-//   classId[40], serial[64], hostName[64]}, answered to every probe; a
-//   goodbye {magic, version, kind 3, u32 server id, u32 boot nonce}, sent to
-//   recent probers when a server unregisters. Anything else is dropped with
-//   a report line.
+// - Discovery datagrams (UDP, on Settings::discoveryAddress): a probe
+//   {magic "ZELd", u16 version 1, u16 kind 1, u32 client nonce}, sent by
+//   clients to every discovery port; an announcement {magic, version, kind
+//   2, u32 server id, u16 TCP port, u16 0, u32 boot nonce, u32 flags, char
+//   model[64], deviceType[16], classId[40], serial[64], hostName[64]},
+//   answered to every probe and sent to every announcement port when a
+//   server registers; a goodbye {magic, version, kind 3, u32 server id, u32
+//   boot nonce}, sent to recent probers and to every announcement port when
+//   a server unregisters. Clients take announcements and goodbyes only from
+//   a discovery port of the discovery address, and connect only to the
+//   address they came from; a new server id from a port ends the server
+//   that spoke from it before. Anything else is dropped with a report line.
 // - TCP frames: u32 length (of what follows) | u8 kind | bytes.
 //   kind 1 hello, client -> server, first frame: {magic, u16 version, u16 0,
 //   u32 server id}; a server id other than the listener's closes the connection.
@@ -29,10 +33,11 @@
 // connection is dropped); at most Settings::maxBufferedInput (64 MiB) of
 // partial input frames for all connections together (the connection whose
 // input passes it is closed); at most 256 accepted connections per manager and
-// 1024 links per connection; at most 1024 servers known at once (further
-// announcements are dropped with a report line; a server is forgotten once
-// unavailable); a connection must greet within 10 s. Defaults
-// of Settings: discovery on 127.0.0.1, UDP ports 29870..29885, probe every
+// 1024 links per connection; at most one server known per discovery port
+// (a server is forgotten once unavailable); a connection must greet within
+// 10 s. Defaults of Settings: discovery on 127.0.0.1, discovery ports
+// 29870..29933 (64 servers), announcement ports 29934..29949 (16 clients
+// hear of new servers at once, others at their next round), probe every
 // 1000 ms, unavailable after 3 missed rounds, link grace 2000 ms.
 #pragma once
 

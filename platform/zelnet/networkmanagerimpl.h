@@ -43,10 +43,12 @@ inline constexpr size_t kMaxReadPerPump = 4u * 1024u * 1024u;  // fairness betwe
 inline constexpr size_t kKeptInputCapacity = 256u * 1024u;     // input buffer kept without a partial frame
 inline constexpr int64_t kHelloTimeoutMs = 10000;
 inline constexpr int64_t kProberMemoryMs = 30000;
+inline constexpr int64_t kIdleFilePumpMs = 100;
 inline constexpr size_t kMaxConnections = 256;  // accepted connections per manager
 inline constexpr size_t kMaxProbers = 256;      // remembered probers per server
 inline constexpr size_t kMaxLinksPerConnection = 1024;
-inline constexpr size_t kMaxRemotes = 1024;  // servers known at once, client side
+// A frame up to this size goes to an idle socket straight from the stack.
+inline constexpr size_t kDirectFrame = 5 + kLargestFixedRecord;
 
 struct ProbeDatagram {
   uint32_t magic;
@@ -127,6 +129,7 @@ struct NetworkManager::Impl {
     bool local = false;
     int64_t createdAt = 0;
     int64_t graceUntil = 0;  // client side: close at this time (0: not in grace)
+    short ready = 0;         // the events of the pump's poll, until handled
     std::vector<uint8_t> in;
     size_t inOff = 0;
     std::vector<uint8_t> out;
@@ -142,6 +145,7 @@ struct NetworkManager::Impl {
     int udpFd = -1;
     uint16_t udpPort = 0;
     int listenFd = -1;
+    short udpReady = 0, listenReady = 0;  // the events of the pump's poll, until handled
     uint16_t tcpPort = 0;
     uint32_t bootNonce = 0;
     uint32_t flags = 0;
@@ -155,6 +159,7 @@ struct NetworkManager::Impl {
     bool answered = false;
     int missed = 0;
     std::string address;
+    uint16_t udpPort = 0;  // the discovery port it speaks from: one server per port
     uint16_t tcpPort = 0;
     uint32_t bootNonce = 0;
     uint32_t flags = 0;
@@ -189,6 +194,7 @@ struct NetworkManager::Impl {
 
   // client side
   int probeFd = -1;
+  short probeReady = 0;
   uint32_t probeNonce = 0;
   int64_t nextProbeAt = 0;
   int64_t evaluateAt = 0;  // 0: no round pending
@@ -203,6 +209,11 @@ struct NetworkManager::Impl {
   // both sides
   std::vector<std::unique_ptr<Connection>> connections;
   uint32_t nextConnectionId = 1;
+  // Kept between pumps so that pumping allocates nothing: the poll set and
+  // where each of its events goes.
+  std::vector<pollfd> pollScratch;
+  std::vector<short*> readyScratch;
+  int64_t nextFilePumpAt = 0;
 
   // device side
   std::vector<std::unique_ptr<LocalServer>> servers;
@@ -256,6 +267,9 @@ struct NetworkManager::Impl {
 
   // Writes what the socket takes now; the rest waits for POLLOUT.
   void flush(Connection& c);
+  // Sends data[sent, size) as far as the socket takes it now, advancing
+  // `sent`; false when the connection died.
+  bool sendNow(Connection& c, const uint8_t* data, size_t size, size_t& sent);
   // Queues one frame of `kind` holding a then b; false when the connection
   // is (or just became) dead.
   bool queueFrame(Connection& c, uint8_t kind, const void* a, size_t aLen, const void* b = nullptr, size_t bLen = 0);
@@ -290,8 +304,13 @@ struct NetworkManager::Impl {
 
   // ---- discovery (networkdiscovery.cpp) --------------------------------------
 
-  // Client side: the socket probes go out from and answers arrive at.
+  uint16_t clientPortBase() const { return uint16_t(settings.portBase + settings.portCount); }
+  // Client side: the socket probes go out from and answers and
+  // announcements arrive at, bound to the first free announcement port.
   bool openProbeSocket();
+  // Sends one datagram from `fd` to `count` ports from `firstPort` on the
+  // discovery address, in one system call where the kernel allows.
+  void sendToPorts(int fd, uint16_t firstPort, uint32_t count, const void* data, size_t size);
   // Probes every discovery port and schedules the round's evaluation.
   void probeRound();
   // Servers that missed too many rounds become unavailable.
@@ -303,7 +322,12 @@ struct NetworkManager::Impl {
   // Client side: announcements and goodbyes.
   void readProbeSocket();
   void handleDiscoveryAnswer(const uint8_t* buf, size_t n, const sockaddr_in& from);
+  // True when a datagram from `from` may be a server's: from a discovery
+  // port of the discovery address.
+  bool fromDiscoveryPort(const sockaddr_in& from) const;
   std::string announcedHostName() const;
+  // Device side: the server's announcement.
+  Wire::AnnounceDatagram announcementOf(const LocalServer& s) const;
   // Device side: answers probes with the server's announcement.
   void readServerSocket(LocalServer& s);
 
@@ -312,13 +336,14 @@ struct NetworkManager::Impl {
   // One pass: sockets, timers, error reports, file transfers; reaps dead
   // connections at the outermost pass.
   void run();
-  // Probe rounds, greeting time-outs and grace ends that are due.
-  void timers();
+  // Probe rounds, greeting time-outs and grace ends due at time t.
+  void timers(int64_t t);
   void deliverErrors();
   // Closes and forgets dead connections (and their clients or transfers).
   void reap();
-  // The descriptors and events to wait for.
-  void collect(std::vector<pollfd>& fds);
+  // The descriptors and events to wait for; with `owners`, also where the
+  // events of each go (lent, valid until the next callback).
+  void collect(std::vector<pollfd>& fds, std::vector<short*>* owners = nullptr);
   // Milliseconds until timed work is due; -1 when none.
   int32_t timeout();
   // Closes everything and forgets servers, remotes and connections.

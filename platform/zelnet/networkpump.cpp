@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/zelnet/networkmanagerimpl.h"
@@ -18,39 +19,48 @@ using Impl = NetworkManager::Impl;
 
 void Impl::run() {
   ++depth;
-  // Which sockets are ready, in one system call.
-  std::vector<pollfd> fds;
-  collect(fds);
-  if (!fds.empty()) ::poll(fds.data(), nfds_t(fds.size()), 0);
-  auto readyFor = [&](int fd) -> short {
-    for (const pollfd& p : fds)
-      if (p.fd == fd) return p.revents;
-    return 0;
-  };
-  for (size_t i = 0; i < servers.size(); ++i) {
-    LocalServer& s = *servers[i];
-    if (s.udpFd >= 0 && readyFor(s.udpFd)) readServerSocket(s);
-    if (s.listenFd >= 0 && readyFor(s.listenFd)) acceptConnections(s);
+  // Which sockets are ready, in one system call. The set is kept for the
+  // next pump; a pump nested in a callback makes its own.
+  std::vector<pollfd> fds = std::move(pollScratch);
+  std::vector<short*> owners = std::move(readyScratch);
+  fds.clear();
+  owners.clear();
+  collect(fds, &owners);
+  if (!fds.empty() && ::poll(fds.data(), nfds_t(fds.size()), 0) > 0) {
+    // No callback ran since collect(): every owner is still there.
+    for (size_t i = 0; i < fds.size(); ++i) *owners[i] = fds[i].revents;
+    for (size_t i = 0; i < servers.size(); ++i) {
+      LocalServer& s = *servers[i];
+      if (std::exchange(s.udpReady, 0) && s.udpFd >= 0) readServerSocket(s);
+      if (std::exchange(s.listenReady, 0) && s.listenFd >= 0) acceptConnections(s);
+    }
+    if (std::exchange(probeReady, 0) && probeFd >= 0) readProbeSocket();
+    for (size_t i = 0; i < connections.size(); ++i) {
+      Connection& c = *connections[i];
+      const short ev = std::exchange(c.ready, 0);
+      if (c.dead || !ev) continue;
+      if (c.connecting) checkConnecting(c, ev);
+      if (c.dead || c.connecting) continue;
+      if (ev & POLLOUT) flush(c);
+      if (ev & (POLLIN | POLLHUP | POLLERR)) readConnection(c);
+    }
   }
-  if (probeFd >= 0 && readyFor(probeFd)) readProbeSocket();
-  for (size_t i = 0; i < connections.size(); ++i) {
-    Connection& c = *connections[i];
-    if (c.dead) continue;
-    const short ev = readyFor(c.fd);
-    if (c.connecting) checkConnecting(c, ev);
-    if (c.dead || c.connecting) continue;
-    if (ev & POLLOUT) flush(c);
-    if (ev & (POLLIN | POLLHUP | POLLERR)) readConnection(c);
-  }
-  timers();
+  pollScratch = std::move(fds);
+  readyScratch = std::move(owners);
+  const int64_t t = self->now();
+  timers(t);
   deliverErrors();
-  if (files) files->onPump();
+  // Transfers under way are driven on every pass; without any, the file
+  // transfer manager only ages what it keeps, which needs no more often.
+  if (files && (files->hasTimedWork() || t >= nextFilePumpAt)) {
+    nextFilePumpAt = t + kIdleFilePumpMs;
+    files->onPump();
+  }
   --depth;
   if (depth == 0) reap();
 }
 
-void Impl::timers() {
-  const int64_t t = self->now();
+void Impl::timers(int64_t t) {
   if (evaluateAt && t >= evaluateAt) evaluateRound();
   if (started && !suspended && wantsDiscovery() && t >= nextProbeAt) probeRound();
   for (auto& cp : connections) {
@@ -114,17 +124,21 @@ void Impl::reap() {
   }
 }
 
-void Impl::collect(std::vector<pollfd>& fds) {
+void Impl::collect(std::vector<pollfd>& fds, std::vector<short*>* owners) {
+  auto add = [&](int fd, short events, short& ready) {
+    fds.push_back({fd, events, 0});
+    if (owners) owners->push_back(&ready);
+  };
   for (auto& s : servers) {
-    if (s->udpFd >= 0) fds.push_back({s->udpFd, POLLIN, 0});
-    if (s->listenFd >= 0) fds.push_back({s->listenFd, POLLIN, 0});
+    if (s->udpFd >= 0) add(s->udpFd, POLLIN, s->udpReady);
+    if (s->listenFd >= 0) add(s->listenFd, POLLIN, s->listenReady);
   }
-  if (probeFd >= 0) fds.push_back({probeFd, POLLIN, 0});
+  if (probeFd >= 0) add(probeFd, POLLIN, probeReady);
   for (auto& c : connections) {
     if (c->dead || c->fd < 0) continue;
     short ev = c->connecting ? POLLOUT : POLLIN;
     if (!c->connecting && c->outOff < c->out.size()) ev |= POLLOUT;
-    fds.push_back({c->fd, ev, 0});
+    add(c->fd, ev, c->ready);
   }
 }
 
@@ -191,11 +205,13 @@ int32_t NetworkManager::getPollDescriptors(pollfd* fds, int32_t capacity) {
 int32_t NetworkManager::getTimeout() { return d->timeout(); }
 
 int32_t NetworkManager::wait(int32_t milliseconds) {
-  std::vector<pollfd> fds;
+  std::vector<pollfd> fds = std::move(d->pollScratch);
+  fds.clear();
   d->collect(fds);
   int32_t t = d->timeout();
   if (t < 0 || (milliseconds >= 0 && milliseconds < t)) t = milliseconds;
   const int n = ::poll(fds.data(), nfds_t(fds.size()), t);
+  d->pollScratch = std::move(fds);
   return n < 0 ? 0 : n;
 }
 }  // namespace Korvalis::ZEL

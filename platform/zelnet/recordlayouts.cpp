@@ -74,12 +74,13 @@ const char* checkFixedRecord(const void* record, size_t length) {
   if (length < sizeof(PacketHeader)) return "record shorter than its header";
   const auto* h = static_cast<const PacketHeader*>(record);
   if (h->size != length) return "record size field does not match its length";
-  if (isMessageCode(h->code)) return "message record without its body";
-  const uint32_t fixed = fixedPacketSize(h->code);
-  if (fixed == 0) return length <= kLargestFixedRecord ? nullptr : "record too large";
-  if (length != fixed) return "record size does not match its code";
-  if (isTransferCode(h->code)) return checkTransferRecord(record);
-  const Layout* layout = findLayout(h->code);
+  const uint32_t code = h->code;
+  if (isMessageCode(code)) return "message record without its body";
+  if (isTransferCode(code))
+    return length == transferRecordSize(code) ? checkTransferRecord(record) : "record size does not match its code";
+  const Layout* layout = findLayout(code);
+  if (!layout) return length <= kLargestFixedRecord ? nullptr : "record too large";
+  if (length != layout->size) return "record size does not match its code";
   return layout->check ? layout->check(record) : nullptr;
 }
 

@@ -13,10 +13,18 @@ struct Settings {
   std::string discoveryAddress = "127.0.0.1";
   // Discovery ports: each registered server binds the first free UDP port
   // of [portBase, portBase + portCount); clients probe every port of it.
-  // The range lies below the Linux ephemeral range so that outgoing
-  // connections never occupy it.
+  // The ranges lie below the Linux ephemeral range so that outgoing
+  // connections never occupy them.
   uint16_t portBase = 29870;
-  uint16_t portCount = 16;
+  uint16_t portCount = 64;
+  // Announcement ports, right after the discovery ports: each client
+  // listens on the first free UDP port of [portBase + portCount,
+  // portBase + portCount + clientPortCount), and a server announces itself
+  // to all of them when it registers and says goodbye to them when it
+  // leaves, so running clients see it come and go at once. A client that
+  // finds none free listens elsewhere and sees new servers at its next probe
+  // round. 0: no announcements.
+  uint16_t clientPortCount = 16;
   // Clients probe at start, on rescan and every probeIntervalMs; a server
   // that misses missedRounds rounds in a row becomes unavailable.
   int32_t probeIntervalMs = 1000;
@@ -39,11 +47,12 @@ struct Settings {
   // folder; a store that would pass it is refused with status 2.
   uint64_t fileQuotaBytes = 1024ull * 1024 * 1024;
 
-  // The defaults, with discoveryAddress, portBase and portCount taken from
-  // the environment variables ZELNET_ADDRESS, ZELNET_PORT_BASE and
-  // ZELNET_PORT_COUNT when they are set and valid (so that several test
-  // programs, or a test and a running program, keep apart). The process-wide
-  // manager of ZELGetNetworkManager() uses these.
+  // The defaults, with discoveryAddress, portBase, portCount and
+  // clientPortCount taken from the environment variables ZELNET_ADDRESS,
+  // ZELNET_PORT_BASE, ZELNET_PORT_COUNT and ZELNET_CLIENT_PORT_COUNT when
+  // they are set and valid (so that several test programs, or a test and a
+  // running program, keep apart). The process-wide manager of
+  // ZELGetNetworkManager() uses these.
   static Settings fromEnvironment();
 };
 

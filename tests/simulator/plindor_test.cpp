@@ -41,8 +41,8 @@ constexpr int kExitDelay = 100;       // ms between unregistering and exit (3000
 constexpr int kClientTimeout = 2000;  // ms of silence before a client is dropped (6000)
 constexpr int kSaveTime = 300;        // ms between background saves (5000)
 
-// The first of 10 discovery ports that were free when chosen, a new range on
-// every call.
+// The first of 10 ports that were free when chosen, a new range on every
+// call: four discovery ports and the four announcement ports after them.
 uint16_t freePortRange() { return ::freePortRange(31000, 900, 10); }
 
 class PlindorTest : public ::testing::Test {
@@ -54,6 +54,7 @@ class PlindorTest : public ::testing::Test {
     auto process = std::make_unique<PlindorProcess>(temp.path() + "/" + name);
     process->setEnvironment("ZELNET_PORT_BASE", std::to_string(portBase));
     process->setEnvironment("ZELNET_PORT_COUNT", "4");
+    process->setEnvironment("ZELNET_CLIENT_PORT_COUNT", "4");
     process->setEnvironment("PLINDOR_EXIT_DELAY_MS", std::to_string(kExitDelay));
     return process;
   }
@@ -428,6 +429,49 @@ TEST_F(PlindorTest, PeriodicSaveKeepsChangesOfAKilledProcess) {
   int code = 0;
   ASSERT_TRUE(process->wait(kExitTimeout, code));
   EXPECT_NE(readFile(path).find("kept by the periodic save"), std::string::npos);
+}
+
+TEST_F(PlindorTest, RunningClientSeesStartAndRestartAtOnce) {
+  const uint16_t portBase = freePortRange();
+  // Probe rounds a minute apart: whatever this client sees of plindor
+  // after its first round was announced to it.
+  Settings slowRounds = testNetworkSettings(portBase);
+  slowRounds.probeIntervalMs = 60000;
+  TestClient announced(slowRounds);
+  const Settings quickRounds = testNetworkSettings(portBase);
+  TestClient probing(quickRounds);  // to see a killed plindor go
+  announced.pumpFor(100, false);
+
+  auto process = makeProcess("announce", portBase);
+  ASSERT_TRUE(process->start({}));
+  const uint32_t first = announced.discover("QV410", kStartTimeout);
+  ASSERT_NE(first, 0u) << process->output();
+  ASSERT_EQ(probing.discover("QV410", kStartTimeout), first);
+
+  // Killed, it says no goodbye: the time-out of the probe rounds finds it
+  // gone (three missed rounds, judged half a round after the last).
+  ASSERT_TRUE(process->signal(SIGKILL));
+  int code = 0;
+  ASSERT_TRUE(process->wait(kExitTimeout, code));
+  const int64_t killed = TestClient::now();
+  ASSERT_TRUE(probing.pumpUntil([&] { return !probing.servers[first].available; }, 5000));
+  EXPECT_LE(TestClient::now() - killed,
+            quickRounds.missedRounds * quickRounds.probeIntervalMs + quickRounds.probeIntervalMs / 2 + 500);
+
+  // Started again, it comes back at once as a new incarnation, which
+  // replaces the killed one on its discovery port.
+  ASSERT_TRUE(process->start({}));
+  uint32_t second = 0;
+  ASSERT_TRUE(announced.pumpUntil(
+      [&] {
+        for (const auto& [id, server] : announced.servers)
+          if (server.available && id != first && server.name == "QV410") second = id;
+        return second != 0;
+      },
+      kStartTimeout))
+      << process->output();
+  EXPECT_FALSE(announced.servers[first].available);
+  stop(*process);
 }
 
 TEST_F(PlindorTest, BadPeersDoNotStopServingOthers) {

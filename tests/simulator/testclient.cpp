@@ -12,11 +12,14 @@ Settings testNetworkSettings(uint16_t portBase) {
   Settings settings;
   settings.portBase = portBase;
   settings.portCount = 4;
+  settings.clientPortCount = 4;
   settings.probeIntervalMs = 200;
   return settings;
 }
 
-TestClient::TestClient(uint16_t portBase) : manager(testNetworkSettings(portBase)) {
+TestClient::TestClient(uint16_t portBase) : TestClient(testNetworkSettings(portBase)) {}
+
+TestClient::TestClient(const Settings& settings) : manager(settings) {
   manager.setReportFunction([](void*, const char*) {}, nullptr);
   EXPECT_EQ(manager.addServerListener(this), 0);
   EXPECT_EQ(manager.addLinkHandler(linkId, this), 0);

@@ -25,6 +25,7 @@ class TestClient : public Korvalis::ZEL::IEventHandler, public Korvalis::ZEL::IS
   };
 
   explicit TestClient(uint16_t portBase);
+  explicit TestClient(const Korvalis::ZEL::Settings& settings);
   ~TestClient();
 
   // Pumps the network until the condition holds or the time is up.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "tests/platform/zelnet/zelnettestsupport.h"
 
@@ -159,8 +160,67 @@ TEST_F(ZelDiscovery, KilledServerBecomesUnavailableWithinThreeRounds) {
   EXPECT_EQ(client.manager.send(&v.header, 0), -1);
 }
 
+TEST_F(ZelDiscovery, RunningClientsHearOfServersComingAndGoingAtOnce) {
+  env.settings.probeIntervalMs = 60000;  // one round at start: the rest is announced
+  const std::string serial = "ann-" + std::to_string(::getpid());
+  Watcher& early = addWatcher();
+  ServerListenerLog& log = early.log;
+  pumpFor(50);
+
+  auto child = std::make_unique<ServerProcess>(env.settings, serial);
+  const uint32_t first = child->registerServer();
+  ASSERT_NE(first, 0u);
+  ASSERT_TRUE(pumpUntil([&] { return log.has('a', first); }, 2000));
+
+  // A client started after the server finds it with its first probe.
+  Watcher& late = addWatcher();
+  ASSERT_TRUE(pumpUntil([&] { return late.log.has('a', first); }, 2000));
+
+  // Killed, it says no goodbye; started again, the new incarnation takes
+  // the same discovery port and replaces it at once.
+  child->killNow();
+  child = std::make_unique<ServerProcess>(env.settings, serial);
+  const uint32_t second = child->registerServer();
+  ASSERT_NE(second, 0u);
+  for (Watcher* w : {&early, &late}) {
+    ASSERT_TRUE(pumpUntil([&] { return w->log.has('a', second); }, 2000));
+    EXPECT_TRUE(w->log.has('u', first));
+  }
+
+  // Its goodbye reaches the clients whose probes it never heard.
+  child->unregisterServer();
+  for (Watcher* w : {&early, &late}) EXPECT_TRUE(pumpUntil([&] { return w->log.has('u', second); }, 2000));
+}
+
+TEST_F(ZelDiscovery, FullPortRangesAreReported) {
+  env.settings.portCount = 1;
+  env.settings.clientPortCount = 1;
+  // Somebody else holds the only announcement port.
+  const int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(env.settings.portBase + 1));
+  inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+
+  Watcher& client = addWatcher();
+  EXPECT_TRUE(client.reports.contains("no free announcement port"));
+  startServer("full-1");
+  // Not announced to it, the server is found at the client's next round.
+  ASSERT_TRUE(pumpUntil([&] { return client.log.has('a', serverId); }, 4 * env.settings.probeIntervalMs));
+
+  // The only discovery port is taken: no other server can register.
+  TestServer other(*serverSide);
+  uint32_t otherId = 0;
+  const ServerRegistration r{24, "QV410", "SPK", nullptr, "full-2", 0};
+  EXPECT_EQ(serverSide->registerServer(otherId, &other, r, 0), -1);
+  EXPECT_TRUE(serverReports.contains("are all taken"));
+  ::close(holder);
+}
+
 TEST_F(ZelDiscovery, RescanProbesAtOnceAndSimulatedErrorsAreFlagged) {
   env.settings.probeIntervalMs = 5000;  // only the first round and rescans
+  env.settings.clientPortCount = 0;     // and no announcements
   // The client's first round goes out before the server is there.
   Watcher& client = addWatcher();
   ServerListenerLog& log = client.log;

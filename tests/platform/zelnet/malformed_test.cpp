@@ -300,10 +300,11 @@ TEST_F(ZelMalformed, WholeRecordsBeforeThePeerLeavesAreDelivered) {
   EXPECT_FALSE(reports.contains("middle of a frame"));
 }
 
-// Announcements from anybody on the discovery address: a flood of made-up
-// servers fills the client's list only up to its bound, and servers that
-// went away are forgotten, so the bound never fills for good.
-TEST_F(ZelMalformed, AnnouncementFloodIsBounded) {
+// Announcements from anybody on this machine: a discovery port holds one
+// server at a time, so a flood of made-up servers from one keeps a single
+// place in the client's list, and what comes from anywhere but a discovery
+// port of the discovery address is dropped.
+TEST_F(ZelMalformed, EachDiscoveryPortHoldsOneServer) {
   sockaddr_in a{};
   const int fake = bindFirstDiscoveryPort(env, a);
   ASSERT_GE(fake, 0);
@@ -335,34 +336,51 @@ TEST_F(ZelMalformed, AnnouncementFloodIsBounded) {
     announcementLength = ::recv(fake, announcement, sizeof announcement, 0);
     return announcementLength > 0;
   }));
-
-  constexpr uint32_t kFirstFake = 0x7E000000;
-  auto flood = [&](uint32_t from, uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i) {
-      const uint32_t id = from + i;
-      std::memcpy(announcement + 8, &id, sizeof id);  // the server id
-      ::sendto(fake, announcement, size_t(announcementLength), 0, reinterpret_cast<sockaddr*>(&probeFrom),
-               probeFromLen);
-      if (i % 64 == 63) client.manager.pump();
-    }
-    ZelTest::pumpFor({&client.manager}, 50);
+  auto announce = [&](int from, uint32_t id) {
+    std::memcpy(announcement + 8, &id, sizeof id);  // the server id
+    ::sendto(from, announcement, size_t(announcementLength), 0, reinterpret_cast<sockaddr*>(&probeFrom), probeFromLen);
   };
-  auto fakesAvailable = [&] {
-    size_t n = 0;
-    for (auto& e : log.events) n += e.kind == 'a' && e.id >= kFirstFake && e.id < kFirstFake + 10000;
-    return n;
-  };
-  flood(kFirstFake, 1100);
-  EXPECT_LE(fakesAvailable(), 1024u);
-  EXPECT_GE(fakesAvailable(), 1000u);
-  EXPECT_TRUE(reports.contains("too many servers"));
 
-  // The made-up servers never answer a probe: once they are gone, room is
-  // made for others.
-  ASSERT_TRUE(pumpUntil([&] { return log.has('u', kFirstFake); }, 5000));
-  pumpFor(50);
-  const size_t before = fakesAvailable();
-  flood(kFirstFake + 5000, 100);
-  EXPECT_EQ(fakesAvailable(), before + 100);
+  constexpr uint32_t kFirstFake = 0x7E000000, kFakes = 300;
+  for (uint32_t i = 0; i < kFakes; ++i) {
+    announce(fake, kFirstFake + i);
+    if (i % 64 == 63) client.manager.pump();
+  }
+  ZelTest::pumpFor({&client.manager}, 50);
+  size_t came = 0, went = 0;
+  for (auto& e : log.events) {
+    if (e.id < kFirstFake || e.id >= kFirstFake + kFakes) continue;
+    came += e.kind == 'a';
+    went += e.kind == 'u';
+  }
+  EXPECT_EQ(came, kFakes);
+  EXPECT_EQ(went, kFakes - 1);  // each made way for the next
+  ServerRecord record{};
+  record.size = sizeof record;
+  EXPECT_EQ(client.manager.getServerRecord(kFirstFake + kFakes - 1, record), 0);
+  EXPECT_EQ(client.manager.getServerRecord(kFirstFake, record), -1);
+  EXPECT_FALSE(log.has('u', serverId));
+
+  // The same announcement from a port outside the range, and from a
+  // discovery port of another address.
+  const struct {
+    const char* address;
+    uint16_t port;
+  } elsewhere[] = {{"127.0.0.1", 0}, {"127.0.0.2", uint16_t(env.settings.portBase + 2)}};
+  uint32_t id = kFirstFake + 5000;
+  for (const auto& source : elsewhere) {
+    SCOPED_TRACE(source.address);
+    sockaddr_in s{};
+    s.sin_family = AF_INET;
+    s.sin_port = htons(source.port);
+    inet_pton(AF_INET, source.address, &s.sin_addr);
+    const int other = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_EQ(::bind(other, reinterpret_cast<sockaddr*>(&s), sizeof s), 0);
+    reports.lines.clear();
+    announce(other, ++id);
+    ASSERT_TRUE(ZelTest::pumpUntil({&client.manager}, [&] { return reports.contains("not a discovery port"); }));
+    EXPECT_FALSE(log.has('a', id));
+    ::close(other);
+  }
   ::close(fake);
 }

@@ -55,14 +55,16 @@ inline TestRecord makeValue(uint32_t sender, uint32_t receiver, const char* path
 }
 
 // A temporary home that HOME, XDG_* and APPDATA point into, the test record
-// entered, and settings with a port range of their own (tests run in
-// parallel processes) and quick rounds.
+// entered, and settings with ports of their own (tests run in parallel
+// processes: six discovery ports and the four announcement ports after them
+// lie in one block found free) and quick rounds.
 class TestEnvironment {
  public:
   TestEnvironment() : home("zelnet-test"), folder(home.path()) {
     EXPECT_TRUE(addRecordLayout(kTestRecord, sizeof(TestRecord), &checkTestRecord));
-    if (const uint16_t base = freePortRange(20000, 800, 8)) settings.portBase = base;
-    settings.portCount = 8;
+    if (const uint16_t base = freePortRange(20000, 800, 10)) settings.portBase = base;
+    settings.portCount = 6;
+    settings.clientPortCount = 4;
     settings.probeIntervalMs = 250;
     settings.linkGraceMs = 300;
     settings.transferTimeoutMs = 5000;
