@@ -20,8 +20,11 @@ namespace Korvalis::ZEL {
 
 class INetworkManager {
  public:
-  // Opens the discovery socket and sends the first probe round. 0 on
-  // success (also when already started); -1 when no socket could be made.
+  // Opens the discovery socket, on the first free announcement port (where
+  // servers that register announce themselves), and sends the first probe
+  // round; without a server listener or link handler yet, both wait for the
+  // first. 0 on success (also when already started); -1 when no socket
+  // could be made.
   [[nodiscard]] virtual int32_t start(int32_t flags) = 0;
   // Closes every socket and forgets servers, links and transfers (pending
   // file transfers get finish()). Listeners and link handlers stay

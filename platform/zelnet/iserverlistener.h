@@ -17,10 +17,11 @@ struct ServerInfo {
 
 class IServerListener {
  public:
-  // A server answered discovery for the first time (or again after it was
-  // reported unavailable, or with a new boot nonce).
+  // A server announced itself or answered discovery for the first time (or
+  // again after it was reported unavailable, or with a new boot nonce).
   virtual void serverAvailable(uint32_t serverId, const ServerInfo& info) = 0;
-  // The server said goodbye, or missed three probe rounds in a row.
+  // The server said goodbye, missed three probe rounds in a row, or another
+  // server now speaks from its discovery port.
   virtual void serverUnavailable(uint32_t serverId) = 0;
   // The server's announcement changed (name, type, serial, class, flags,
   // port or host name); read its record again.

@@ -28,8 +28,9 @@ class IServerNetworkManager {
   // 0 on success (also when already started); -1 when no socket could be made.
   [[nodiscard]] virtual int32_t start(int32_t flags) = 0;
   // Registers a server: binds the first free discovery port of the range
-  // and a TCP port, and writes the new server id (random, non-zero, unique
-  // on this host while the server is registered). The handler is lent
+  // and a TCP port, announces the server to the clients listening on the
+  // announcement ports, and writes the new server id (random, non-zero,
+  // unique on this host while the server is registered). The handler is lent
   // until unregisterServer and receives every record a client sends to the
   // server, with the sender replaced by the client id. The texts of
   // `registration` are copied. -1 (serverId 0) when not started, when
@@ -56,8 +57,9 @@ class IServerNetworkManager {
   // file transfer manager (its result is answered); others are dropped
   // and answer 0.
   virtual int32_t unhandledPacket(void* context, const PacketHeader* packet) = 0;
-  // Says goodbye to the clients that probed recently, closes the server's
-  // connections and ends its file transfers. -1 when not registered.
+  // Says goodbye to the clients that probed recently and to the
+  // announcement ports, closes the server's connections and ends its file
+  // transfers. -1 when not registered.
   [[nodiscard]] virtual int32_t unregisterServer(IEventHandler* handler) = 0;
   // The last call: stops the manager (as INetworkManager::stop).
   virtual void release() = 0;

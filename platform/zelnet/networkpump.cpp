@@ -125,6 +125,9 @@ void Impl::reap() {
 }
 
 void Impl::collect(std::vector<pollfd>& fds, std::vector<short*>* owners) {
+  const size_t most = 2 * servers.size() + 1 + connections.size();
+  fds.reserve(most);
+  if (owners) owners->reserve(most);
   auto add = [&](int fd, short events, short& ready) {
     fds.push_back({fd, events, 0});
     if (owners) owners->push_back(&ready);
