@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ratioreporter.h"
 #include "core/attributes/attributes.h"
 #include "core/object/objectreference.h"
 #include "core/text/cstring.h"
@@ -273,35 +274,19 @@ BENCHMARK(BM_Lookup_Attributes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lookup_Map)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lookup_Vector)->Unit(benchmark::kMicrosecond);
 
-// Console output as usual, plus the time per iteration of each benchmark for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   names();
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-
-  std::printf("\nRatio of the attribute tree to the baselines of the same run (%d values, goal <= 2.0):\n", kTotal);
-  for (const char* work : {"Build", "Clone", "Lookup"}) {
-    auto ours = reporter.times.find(std::string("BM_") + work + "_Attributes");
-    auto map = reporter.times.find(std::string("BM_") + work + "_Map");
-    auto vec = reporter.times.find(std::string("BM_") + work + "_Vector");
-    if (ours == reporter.times.end() || map == reporter.times.end() || vec == reporter.times.end()) continue;
-    std::printf("  %-6s  / std::map = %.2f   / std::vector = %.2f\n", work, ours->second / map->second,
-                ours->second / vec->second);
-  }
+  if (!reporter.run(argc, argv)) return 1;
+  char heading[64];
+  std::snprintf(heading, sizeof heading, "%d values, goal <= 2.0", kTotal);
+  reporter.printRatios(heading, {{"BM_Build_Attributes", "BM_Build_Map"},
+                                 {"BM_Build_Attributes", "BM_Build_Vector"},
+                                 {"BM_Clone_Attributes", "BM_Clone_Map"},
+                                 {"BM_Clone_Attributes", "BM_Clone_Vector"},
+                                 {"BM_Lookup_Attributes", "BM_Lookup_Map"},
+                                 {"BM_Lookup_Attributes", "BM_Lookup_Vector"}});
   return 0;
 }

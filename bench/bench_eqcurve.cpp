@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ratioreporter.h"
 #include "dsp/eq/biquadsection.h"
 
 namespace {
@@ -115,38 +116,12 @@ BENCHMARK(BM_OneBand_engine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AllBands_complex)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AllBands_engine)->Unit(benchmark::kMicrosecond);
 
-// Console output as usual, plus the time per iteration of each benchmark for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> times;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-
-  const char* pairs[][2] = {
-      {"BM_OneBand_engine", "BM_OneBand_complex"},
-      {"BM_AllBands_engine", "BM_AllBands_complex"},
-  };
-  std::printf("\nRatio against the baseline of the same run (16 bands, 512 points; goal <= 0.50):\n");
-  for (auto& pair : pairs) {
-    auto a = reporter.times.find(pair[0]);
-    auto b = reporter.times.find(pair[1]);
-    if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-      std::printf("  %-19s / %-19s = %.2f\n", pair[0], pair[1], a->second / b->second);
-  }
+  if (!reporter.run(argc, argv)) return 1;
+  reporter.printRatios("16 bands, 512 points; goal <= 0.50",
+                       {{"BM_OneBand_engine", "BM_OneBand_complex"}, {"BM_AllBands_engine", "BM_AllBands_complex"}});
   return 0;
 }

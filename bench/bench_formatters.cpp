@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/formatters/formatterregistrylist.h"
+#include "bench/support/ratioreporter.h"
 
 namespace {
 
@@ -104,46 +105,20 @@ BENCHMARK(BM_Scan_strtod)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scan_percent1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scan_range)->Unit(benchmark::kMillisecond);
 
-// Console output as usual, plus the time per iteration of each benchmark for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> times;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   if (!percent1() || !range()) {
     std::fprintf(stderr, "formatters missing\n");
     return 1;
   }
   values();
   texts();
-
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-
-  const char* pairs[][2] = {
-      {"BM_Print_percent1", "BM_Print_snprintf"},
-      {"BM_Print_range", "BM_Print_snprintf"},
-      {"BM_Scan_percent1", "BM_Scan_strtod"},
-      {"BM_Scan_range", "BM_Scan_strtod"},
-  };
-  std::printf("\nRatio against the baseline of the same run (100,000 values each):\n");
-  for (auto& pair : pairs) {
-    auto a = reporter.times.find(pair[0]);
-    auto b = reporter.times.find(pair[1]);
-    if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-      std::printf("  %-18s / %-18s = %.2f\n", pair[0], pair[1], a->second / b->second);
-  }
+  if (!reporter.run(argc, argv)) return 1;
+  reporter.printRatios("100,000 values each", {{"BM_Print_percent1", "BM_Print_snprintf"},
+                                               {"BM_Print_range", "BM_Print_snprintf"},
+                                               {"BM_Scan_percent1", "BM_Scan_strtod"},
+                                               {"BM_Scan_range", "BM_Scan_strtod"}});
   return 0;
 }
