@@ -6,6 +6,10 @@
 #include "appshell/application/macosapplicationspecifics.h"
 #include "appshell/application/scripterrorreporter.h"
 #include "appshell/application/win32applicationspecifics.h"
+#include "appshell/lists/listviewitem.h"
+#include "appshell/lists/listviewitemexporter.h"
+#include "appshell/lists/listviewmodel.h"
+#include "appshell/views/usercontrol.h"
 #include "core/object/classregistry.h"
 
 void AppShellLibrary::registerLibrary() {
@@ -13,6 +17,9 @@ void AppShellLibrary::registerLibrary() {
   if (done) return;
   done = true;
   registerClasses(ClassRegistry::instance());
+  ClassRegistry::instance().addInitializer(&ListViewItemExporter::initialize, ListViewItemExporter::kOrder,
+                                           ListViewItemExporter::kInitializerName);
+  ClassRegistry::instance().addTerminator(&ListViewItemExporter::terminate, ListViewItemExporter::kOrder);
   Application::registerCommands();
 }
 
@@ -24,4 +31,8 @@ void AppShellLibrary::registerClasses(ClassRegistry& registry) {
   registry.registerClass(IosApplicationSpecifics::kClassInfo);
   registry.registerClass(DebugMenuComponent::kClassInfo);
   registry.registerClass(ScriptErrorReporter::kClassInfo);
+  registry.registerClass(UserControl::kClassInfo);
+  registry.registerClass(ItemModel::kClassInfo);
+  registry.registerClass(ListViewModel::kClassInfo);
+  registry.registerClass(ListViewItem::kClassInfo);
 }

@@ -9,14 +9,17 @@ class ClassRegistry;
 
 class AppShellLibrary {
  public:
-  /// Registers the shell's classes with ClassRegistry::instance() and
-  /// announces the application's commands to the static command list. Runs
-  /// once; later calls do nothing.
+  /// Registers the shell's classes with ClassRegistry::instance(), adds the
+  /// list items' clipboard exporter to its start-up list ("ListViewItem",
+  /// order 100, with the matching terminator) and announces the
+  /// application's commands to the static command list. Runs once; later
+  /// calls do nothing.
   static void registerLibrary();
 
   /// Enters the classes created by name, in order: "Application",
   /// "ApplicationSpecifics", "Win32ApplicationSpecifics",
   /// "MacOSApplicationSpecifics", "IosApplicationSpecifics",
-  /// "DebugMenuComponent", "ScriptErrorReporter".
+  /// "DebugMenuComponent", "ScriptErrorReporter", "UserControl",
+  /// "ItemModel", "ListViewModel", "ListViewItem".
   static void registerClasses(ClassRegistry& registry);
 };

@@ -6,7 +6,7 @@
 #include "core/boxed/boxedpoint.h"
 #include "core/object/object.h"
 #include "core/object/objectreference.h"
-#include "core/values/mouseevent.h"
+#include "platform/gui/views/mouseevent.h"
 
 namespace Boxed {
 

@@ -2,7 +2,7 @@
 // A Point carried as a framework object (mouse positions handed to scripts).
 
 #include "core/object/object.h"
-#include "core/values/point.h"
+#include "platform/gui/graphics/point.h"
 
 namespace Boxed {
 

@@ -3,7 +3,7 @@
 // models to the views that edit them, and to scripts).
 
 #include "core/object/object.h"
-#include "core/values/rect.h"
+#include "platform/gui/graphics/rect.h"
 
 namespace Boxed {
 

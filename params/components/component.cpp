@@ -8,9 +8,9 @@
 #include "core/signals/message.h"
 #include "core/storage/archive.h"
 #include "core/storage/storage.h"
-#include "core/values/rect.h"
 #include "core/values/variant.h"
 #include "params/components/commandmsg.h"
+#include "platform/gui/graphics/rect.h"
 
 namespace {
 

@@ -1,8 +1,14 @@
 #include "platform/gui/guilibrary.h"
 
 #include "platform/gui/alert.h"
+#include "platform/gui/items/columnlist.h"
+#include "platform/gui/items/parampopup.h"
 #include "platform/gui/menus/menu.h"
 #include "platform/gui/menus/menubar.h"
+#include "platform/gui/services/helpmanager.h"
+#include "platform/gui/views/nativeview.h"
+#include "platform/gui/views/sprite.h"
+#include "platform/gui/views/touchfeedback.h"
 
 void GuiLibrary::registerLibrary() {
   static bool done = false;
@@ -11,4 +17,10 @@ void GuiLibrary::registerLibrary() {
   Alert::registerClass();
   Menu::registerClass();
   MenuBar::registerClass();
+  NativeView::registerClass();
+  Sprite::registerClass();
+  ColumnList::registerClass();
+  ParamPopup::registerClass();
+  TouchFeedback::registerClass();
+  HelpManager::registerClasses();
 }

@@ -9,6 +9,8 @@ class GuiLibrary {
  public:
   /// Enters the GUI classes made through the plug-in manager, in this
   /// order: the alert (kAlertClassId), the popup menu (kPopupMenuClassId)
-  /// and the menu bar (kMenuBarClassId). Runs once; later calls do nothing.
+  /// the menu bar (kMenuBarClassId), the native view, the sprite, the
+  /// column list, the parameter popup, the touch feedback and the help tip. Runs once; later
+  /// calls do nothing.
   static void registerLibrary();
 };

@@ -2,6 +2,7 @@
 // A theme of the GUI library: named styles (sets of named values such as
 // colours and fonts) and named images.
 
+#include "platform/gui/graphics/ithemepainter.h"
 #include "platform/system/files/filelocation.h"
 #include "platform/text/iunknown.h"
 
@@ -17,6 +18,8 @@ class ITheme : public IUnknown {
   /// The location of the image of that name; false (out untouched) when the
   /// theme has none.
   virtual bool getImageLocation(const char* name, FileLocation& out) const = 0;
+  /// The theme's painter (lent, lives as long as the theme).
+  virtual const IThemePainter* getPainter() const = 0;
 
  protected:
   ~ITheme() = default;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/gui/graphics/themepainter.h"
 #include "platform/system/files/filelibrary.h"
 
 namespace {
@@ -92,3 +93,5 @@ std::string Theme::findMissingImage() const {
     if (!GetFileSystem()->fileExists(location)) return name;
   return {};
 }
+
+const IThemePainter* Theme::getPainter() const { return &ThemePainter::instance(); }

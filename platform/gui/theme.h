@@ -25,6 +25,8 @@ class Theme final : public UnknownImplementation<ITheme> {
   const char* getName() const override { return name_.c_str(); }
   const char* getStyleValue(const char* style, const char* key) const override;
   bool getImageLocation(const char* name, FileLocation& out) const override;
+  /// The library's one painter.
+  const IThemePainter* getPainter() const override;
 
   /// The name of the first image whose file is not there, or "" when all are.
   std::string findMissingImage() const;

@@ -7,8 +7,8 @@
 #include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
-#include "core/values/rect.h"
 #include "core/values/variant.h"
+#include "platform/gui/graphics/rect.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/values/rect.h"
 #include "dsp/dynamics/dynamicstransfercurve.h"
 #include "dsp/dynamics/dynamicstype.h"
 #include "params/components/componentfactoryregistry.h"
 #include "params/parameters/iparameter.h"
+#include "platform/gui/graphics/rect.h"
 #include "tests/dsp/dspcomponenttesting.h"
 
 namespace {

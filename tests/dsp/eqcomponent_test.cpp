@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/values/rect.h"
 #include "dsp/eq/eqbandtype.h"
 #include "params/components/componentfactoryregistry.h"
 #include "params/parameters/iparameter.h"
+#include "platform/gui/graphics/rect.h"
 #include "tests/dsp/dspcomponenttesting.h"
 
 namespace {

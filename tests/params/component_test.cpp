@@ -8,12 +8,12 @@
 #include "core/signals/message.h"
 #include "core/storage/archive.h"
 #include "core/storage/storage.h"
-#include "core/values/rect.h"
 #include "paramfixtures.h"
 #include "params/components/commandmsg.h"
 #include "params/parameters/aliasparam.h"
 #include "params/parameters/ialiasparam.h"
 #include "params/parameters/intparam.h"
+#include "platform/gui/graphics/rect.h"
 
 namespace {
 

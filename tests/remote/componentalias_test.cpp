@@ -6,8 +6,8 @@
 
 #include "core/attributes/attributes.h"
 #include "core/storage/storage.h"
-#include "core/values/rect.h"
 #include "core/values/variant.h"
+#include "platform/gui/graphics/rect.h"
 #include "remote/components/deepcomponentalias.h"
 #include "tests/remote/remotetestsupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/values/rect.h"
+#include "platform/gui/graphics/rect.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/values/point.h"
+#include "platform/gui/graphics/point.h"
 
 struct Rect {
   int32_t left = 0;

@@ -1,0 +1,13 @@
+#include "appshell/drag/nulldraghandler.h"
+
+DEFINE_CLASS(NullDragHandler, DragHandler, "NullDragHandler", nullptr);
+
+bool NullDragHandler::dragEnter(const DragEvent& event) {
+  if (event.session) event.session->setDropResult(0);
+  return true;
+}
+
+bool NullDragHandler::dragOver(const DragEvent& event) {
+  if (event.session) event.session->setDropResult(0);
+  return true;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The framework's item model: the GUI library's item-model interface with
+// neutral defaults, the attached item view (lent: never retained), and the
+// cell-drawing routines models and items paint their cells with.
+//
+// Defaults: attachView stores the view; detachView clears it only when it is
+// the attached one; counts 0; titles, icons, texts and objects none; every
+// item enabled; every other query and operation false.
+
+#include "core/object/object.h"
+#include "core/text/string.h"
+#include "platform/gui/items/iitemmodel.h"
+#include "platform/gui/items/iitemview.h"
+
+struct CommandMsg;
+
+class ItemModel : public Object, public IItemModel {
+  DECLARE_CLASS(ItemModel, Object)
+
+ public:
+  class BoxedEditInfo;
+
+  ItemModel() = default;
+  /// The copy shows in the same item view (not counted).
+  ItemModel(const ItemModel& other) : Object(other), IItemModel(), itemView(other.itemView) {}
+
+  /// IItemModel::iid gives the item-model interface (retained); the rest as
+  /// Object.
+  tresult queryInterface(const UID& iid, void** out) override;
+  DELEGATE_REFCOUNT(Object)
+
+  // IItemModel
+  void attachView(IItemView* view) override { itemView = view; }
+  void detachView(IItemView* view) override;
+  int32_t getItemCount() override { return 0; }
+  bool getItemTitle(std::u16string& out, ItemIndex row) override { return (void)out, (void)row, false; }
+  IImage* getItemIcon(ItemIndex) override { return nullptr; }
+  IImage* getItemAuxImage(ItemIndex) override { return nullptr; }
+  bool queryCell(int32_t, ItemIndex, int32_t) override { return false; }
+  bool isItemEnabled(ItemIndex) override { return true; }
+  bool openItem(ItemIndex) override { return false; }
+  bool canRemoveItem(ItemIndex) override { return false; }
+  bool removeItem(ItemIndex) override { return false; }
+  bool editCell(ItemIndex, int32_t, const EditInfo&, const GuiEvent*) override { return false; }
+  bool drawCell(ItemIndex, int32_t, const DrawInfo&) override { return false; }
+  bool drawIconExtra(ItemIndex, const DrawInfo&) override { return false; }
+  std::u16string getItemText(ItemIndex) override { return {}; }
+  bool measureCellContent(Rect&, ItemIndex, int32_t, const Font&) override { return false; }
+  bool getColumns(IColumnList*& out) override;
+  bool getSortColumn(std::string&, bool&) override { return false; }
+  IUnknown* getItemObject(ItemIndex) override { return nullptr; }
+  /// Commands that reach the model through its view: none by default.
+  virtual bool interpretCommand(const CommandMsg& command);
+
+  /// The attached item view, lent; null when none.
+  IItemView* getItemView() const { return itemView; }
+
+  // --- cell drawing ---
+  /// The theme painter of the cell's view draws image into the cell with
+  /// the style's icon option; a disabled item at opacity 0.4.
+  static void drawIcon(const DrawInfo& info, IImage* image, bool enabled);
+  /// A check box of the painter's size (metric 5). Alignment bit 0: at the
+  /// cell's left edge, bit 1: at its right edge, in both cases vertically
+  /// centred (top = cell top + height/2 - side/2, each half truncated);
+  /// neither: centred both ways.
+  static void drawCheckBox(const DrawInfo& info, bool checked, bool enabled, int32_t alignment);
+  /// The text colour of a cell: the text brush's colour (opaque black when
+  /// the brush is not solid); disabled in a selected row with alpha 0x7F;
+  /// disabled elsewhere blended with the background (blendHalf).
+  static uint32_t getTextColor(const DrawInfo& info, bool enabled);
+  /// title shortened to the cell width, in the style font with extraStyle
+  /// bits added, in getTextColor's colour, placed by alignment.
+  static void drawTitle(const DrawInfo& info, const String& title, bool enabled, int32_t extraStyle, int32_t alignment);
+  /// text wrapped into the cell (the port's text box) in the enabled text
+  /// colour.
+  static void drawText(const DrawInfo& info, const String& text, int32_t alignment);
+
+  /// "doPopup" (parameter, BoxedEditInfo): the GUI library's parameter
+  /// popup under the cell; a missing or wrong argument shows nothing. Both
+  /// answer true. Other names as Object.
+  bool invokeMethod(Variant& result, IMessage& message) override;
+
+ protected:
+  IItemView* itemView = nullptr;
+};

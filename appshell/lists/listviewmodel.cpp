@@ -1,0 +1,550 @@
+#include "appshell/lists/listviewmodel.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "appshell/lists/boxededitinfo.h"
+#include "appshell/lists/listcheckmarkhandler.h"
+#include "appshell/views/utf8text.h"
+#include "core/signals/message.h"
+#include "core/values/variant.h"
+#include "params/components/commandmsg.h"
+#include "platform/gui/graphics/igraphics.h"
+#include "platform/gui/graphics/igraphicshelper.h"
+#include "platform/gui/iimage.h"
+#include "platform/gui/views/inativeview.h"
+#include "platform/gui/views/ivisualstyle.h"
+
+DEFINE_CLASS(ListViewModel, ListViewModelBase, "ListViewModel", nullptr);
+
+namespace {
+
+Variant objectValue(Object* object) {
+  Variant v;
+  v.setObject(object ? static_cast<IObject*>(object) : nullptr);
+  v.share();
+  return v;
+}
+
+// The style image of a frame: the image named "<name>.<frame>", else the
+// image itself.
+IImage* frameImage(const IVisualStyle* style, const char* name, const char* frame) {
+  if (!style) return nullptr;
+  std::string framed = std::string(name) + "." + frame;
+  IImage* image = style->getImage(framed.c_str());
+  return image ? image : style->getImage(name);
+}
+
+}  // namespace
+
+ListViewModel::ListViewModel() {
+  items.setOwnsElements(true);
+  sorters.setOwnsElements(true);
+}
+
+ListViewModel::ListViewModel(const ListViewModel& other)
+    : ListViewModelBase(other),
+      IItemViewObserver(),
+      restoreSelection(other.restoreSelection),
+      itemsRemovable(other.itemsRemovable),
+      viewDelegate(retainOf(other.viewDelegate)),
+      items(other.items),
+      sorters(other.sorters),
+      sorter(retainOf(other.sorter)),
+      rememberedItem(retainOf(other.rememberedItem)),
+      columnAlignment(other.columnAlignment) {}
+
+ListViewModel::~ListViewModel() {
+  releaseAndClear(viewDelegate);
+  releaseAndClear(sorter);
+  releaseAndClear(rememberedItem);
+}
+
+tresult ListViewModel::queryInterface(const UID& iid, void** out) {
+  if (iid == IItemViewObserver::iid) {
+    retain();
+    *out = static_cast<IItemViewObserver*>(this);
+    return kResultOk;
+  }
+  return ListViewModelBase::queryInterface(iid, out);
+}
+
+ListViewItem* ListViewModel::resolveItem(ItemIndex row) const {
+  Object* o = items.at(row.row());
+  return o ? static_cast<ListViewItem*>(o) : nullptr;
+}
+
+void ListViewModel::signalMessage(const char* id) {
+  Message m(id);
+  signal(m);
+}
+
+// --- IItemModel ---
+
+bool ListViewModel::getItemTitle(std::u16string& out, ItemIndex row) {
+  ListViewItem* item = resolveItem(row);
+  if (!item) return false;
+  out.assign(item->getTitle().data(), static_cast<size_t>(item->getTitle().length()));
+  return true;
+}
+
+IImage* ListViewModel::getItemIcon(ItemIndex row) {
+  ListViewItem* item = resolveItem(row);
+  return item ? item->getIcon() : nullptr;
+}
+
+IImage* ListViewModel::getItemAuxImage(ItemIndex row) {
+  ListViewItem* item = resolveItem(row);
+  return item ? item->getAuxImage() : nullptr;
+}
+
+bool ListViewModel::queryCell(int32_t code, ItemIndex row, int32_t column) {
+  ListViewItem* item = resolveItem(row);
+  return item && item->queryCell(code, columnId(column));
+}
+
+bool ListViewModel::isItemEnabled(ItemIndex row) {
+  ListViewItem* item = resolveItem(row);
+  return item && item->isEnabled();
+}
+
+bool ListViewModel::openItem(ItemIndex row) {
+  ListViewItem* item = resolveItem(row);
+  if (!item) return false;
+  Message m("itemOpened", objectValue(item));
+  signal(m);
+  return true;
+}
+
+bool ListViewModel::canRemoveItem(ItemIndex row) {
+  ListViewItem* item = resolveItem(row);
+  return itemsRemovable && item && item->isEnabled();
+}
+
+bool ListViewModel::removeItem(ItemIndex row) {
+  ListViewItem* item = resolveItem(row);
+  if (!itemsRemovable || !item || !item->isEnabled()) return false;
+  removeItemObject(item);
+  signalMessage(Signals::kChanged);
+  return true;
+}
+
+std::u16string ListViewModel::getItemText(ItemIndex row) {
+  ListViewItem* item = resolveItem(row);
+  if (!item) return {};
+  String text = item->getItemText();
+  return std::u16string(text.data(), static_cast<size_t>(text.length()));
+}
+
+bool ListViewModel::measureCellContent(Rect& out, ItemIndex row, int32_t column, const Font& font) {
+  ListViewItem* item = resolveItem(row);
+  if (!item) return false;
+  if (columnKind(column) == kTitleColumn) {
+    GetGraphicsHelper()->measureText(out, toUtf8(item->getTitle()), font);
+    return true;
+  }
+  return item->measureDetail(out, columnId(column), font);
+}
+
+bool ListViewModel::getColumns(IColumnList*& out) {
+  out = retainOf(columns);
+  return out != nullptr;
+}
+
+bool ListViewModel::getSortColumn(std::string& id, bool& descending) {
+  if (!sorter) return false;
+  id = sorter->columnId.str();
+  descending = sorter->descending;
+  return true;
+}
+
+IUnknown* ListViewModel::getItemObject(ItemIndex row) {
+  ListViewItem* item = resolveItem(row);
+  return item ? item->getObject() : nullptr;
+}
+
+bool ListViewModel::interpretCommand(const CommandMsg& command) {
+  if (command.category != "Edit" || command.name != "Delete") return false;
+  if (command.checkOnly) {
+    if (!itemsRemovable) return false;
+    ObjectArray selected;
+    getSelectedItems(selected);
+    for (int32_t i = 0; i < selected.count(); ++i)
+      if (static_cast<ListViewItem*>(selected.at(i))->isEnabled()) return true;
+    return false;
+  }
+  return removeSelectedItems();
+}
+
+// --- columns ---
+
+CString ListViewModel::columnId(int32_t column) const {
+  return columns ? CString(columns->getColumnId(column)) : CString("");
+}
+
+int32_t ListViewModel::columnKind(int32_t column) const {
+  if (!columns) return column == 0 ? kTitleColumn : kDetailColumn;
+  CString id = columnId(column);
+  if (id == "icon") return kIconColumn;
+  if (id == "title") return kTitleColumn;
+  if (id == "check") return kCheckColumn;
+  if (id == "edit") return kEditColumn;
+  return kDetailColumn;
+}
+
+int32_t ListViewModel::getColumnAlignment(int32_t column) const {
+  if (column < 0 || column >= static_cast<int32_t>(columnAlignment.size())) return kAlignLeft;
+  int32_t a = columnAlignment[static_cast<size_t>(column)];
+  return a ? a : kAlignLeft;
+}
+
+// --- drawing and editing ---
+
+bool ListViewModel::drawCell(ItemIndex row, int32_t column, const DrawInfo& info) {
+  ListViewItem* item = resolveItem(row);
+  if (!item) return false;
+  switch (columnKind(column)) {
+    case kIconColumn:
+      if (IImage* icon = item->getIcon()) ItemModel::drawIcon(info, icon, item->isEnabled());
+      drawIconExtra(row, info);
+      break;
+    case kTitleColumn:
+      ItemModel::drawTitle(info, item->getTitle(), item->isEnabled(), 0, kAlignLeft);
+      break;
+    case kCheckColumn:
+      ItemModel::drawCheckBox(info, item->isChecked(), item->isEnabled(), 0);
+      break;
+    case kEditColumn: {
+      const IVisualStyle* style = info.view ? info.view->getVisualStyle() : nullptr;
+      uint32_t back = style ? style->getColor("itemSelectBackColor", 0) : 0;
+      if ((back >> 24) != 0 && info.graphics) info.graphics->fillRect(info.rect, Brush(back));
+      IImage* image = frameImage(style, "itemSelectIcon", item->isChecked() ? "normalOn" : "normal");
+      if (image && info.graphics) {
+        Rect at{0, 0, image->getWidth(), image->getHeight()};
+        at.centerIn(info.rect);
+        info.graphics->drawImageAt(image, Point{at.left, at.top}, nullptr);
+      }
+      break;
+    }
+    default:
+      item->drawDetail(info, columnId(column), getColumnAlignment(column));
+      break;
+  }
+  return true;
+}
+
+bool ListViewModel::editCell(ItemIndex row, int32_t column, const EditInfo& info, const GuiEvent* event) {
+  ListViewItem* item = resolveItem(row);
+  switch (columnKind(column)) {
+    case kCheckColumn:
+      return clickCheckMark(row.row(), event);
+    case kEditColumn:
+      if (!item) return false;
+      item->setChecked(!item->isChecked());
+      if (itemView) itemView->invalidateRow(row.row());
+      return true;
+    default: {
+      if (!item) return false;
+      auto* boxed = new BoxedEditInfo(info, event);
+      Message m("editItemCell", objectValue(item), Variant(columnId(column).str()), objectValue(boxed));
+      boxed->release();
+      signal(m);
+      return false;
+    }
+  }
+}
+
+bool ListViewModel::clickCheckMark(int32_t row, const GuiEvent* event) {
+  ListViewItem* item = resolveItem(ItemIndex(row));
+  if (!item || !item->isEnabled()) return false;
+  if (!event || event->eventClass != GuiEvent::kMouseEvent) {
+    // A key toggles the one item.
+    item->setChecked(!item->isChecked());
+    if (itemView) itemView->invalidateRow(row);
+    notifyItemChecked(item);
+    return true;
+  }
+  const auto& mouse = static_cast<const MouseEvent&>(*event);
+  bool newState = !item->isChecked();
+  if (mouse.keys & (0x20 | 0x10)) {
+    bool all = (mouse.keys & 0x20) != 0;
+    bool changed = false;
+    for (int32_t r = 0; r < items.count(); ++r) {
+      ListViewItem* other = getItem(r);
+      if (!other->isEnabled()) continue;
+      bool state = all || r == row ? newState : false;
+      if (other->isChecked() == state) continue;
+      other->setChecked(state);
+      if (itemView) itemView->invalidateRow(r);
+      changed = true;
+    }
+    if (changed) notifyItemChecked(nullptr);
+    if (!all && itemView) itemView->selectRow(row, true);
+    return true;
+  }
+  if (!itemView) return false;
+  auto* handler = new ListCheckMarkHandler(this, row);
+  itemView->trackMouse(handler, mouse);
+  handler->release();
+  return true;
+}
+
+int32_t ListViewModel::notifyItemChecked(ListViewItem* item) {
+  Message m = item ? Message("itemChecked", objectValue(item)) : Message("itemChecked");
+  signal(m);
+  return 0;
+}
+
+// --- the view ---
+
+void ListViewModel::onItemViewEvent(IItemView* view, int32_t event, const char* id, bool descending) {
+  switch (event) {
+    case kSelectionChanged:
+      onSelectionChanged();
+      signalMessage("selectionChanged");
+      break;
+    case kColumnRectsChanged:
+      onColumnRectsChanged();
+      break;
+    case kSortColumnChanged:
+      setSortColumn(id ? id : "", descending);
+      break;
+    case kViewAttached:
+      onViewAttached(true);
+      if (viewDelegate && view) view->setDelegate(viewDelegate);
+      if (restoreSelection && rememberedItem && view) {
+        int32_t row = getIndex(rememberedItem);
+        if (row >= 0) view->selectRow(row, true);
+        releaseAndClear(rememberedItem);
+      }
+      break;
+    case kViewRemoved:
+      onViewAttached(false);
+      if (viewDelegate && view) view->setDelegate(viewDelegate);
+      if (restoreSelection) {
+        releaseAndClear(rememberedItem);
+        if (view && view->countSelectedRows() > 0) rememberedItem = retainOf(getItem(view->getSelectedRow(0)));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void ListViewModel::getSelectedItems(ObjectArray& out) const {
+  if (!itemView) return;
+  for (int32_t i = 0; i < itemView->countSelectedRows(); ++i) {
+    ListViewItem* item = getItem(itemView->getSelectedRow(i));
+    if (!item) continue;
+    if (out.ownsElements()) item->retain();
+    if (!out.add(item) && out.ownsElements()) item->release();
+  }
+}
+
+ListViewItem* ListViewModel::getFirstSelectedItem() const {
+  if (!itemView || itemView->countSelectedRows() == 0) return nullptr;
+  return getItem(itemView->getSelectedRow(0));
+}
+
+int32_t ListViewModel::getFirstSelectedIndex() const {
+  ListViewItem* item = getFirstSelectedItem();
+  return item ? getIndex(item) : -1;
+}
+
+bool ListViewModel::removeSelectedItems() {
+  if (!itemsRemovable) return false;
+  // The selection as it is now: removing rows changes what the view's row
+  // numbers name.
+  ObjectArray selected;
+  selected.setOwnsElements(true);
+  getSelectedItems(selected);
+  for (int32_t i = 0; i < selected.count(); ++i) {
+    auto* item = static_cast<ListViewItem*>(selected.at(i));
+    if (item->isEnabled()) removeItemObject(item);
+  }
+  signalMessage(Signals::kChanged);
+  return true;
+}
+
+// --- the list ---
+
+bool ListViewModel::addItem(ListViewItem* item) { return item && items.add(item); }
+
+bool ListViewModel::insertItem(int32_t row, ListViewItem* item) {
+  if (!item) return false;
+  if (row < 0 || row > items.count()) return items.add(item);
+  return items.insertAt(row, item);
+}
+
+bool ListViewModel::removeItemObject(ListViewItem* item) {
+  int32_t row = items.indexOf(item);
+  if (row < 0) return false;
+  if (Object* o = items.removeAt(row)) o->release();
+  return true;
+}
+
+void ListViewModel::removeAll() { items.removeAll(); }
+
+void ListViewModel::setViewDelegate(IUnknown* delegate) {
+  if (delegate) delegate->retain();
+  IUnknown* old = std::exchange(viewDelegate, delegate);
+  if (old) old->release();
+}
+
+void ListViewModel::addSorter(ListViewSorter* s) {
+  if (s && !sorters.add(s)) s->release();
+}
+
+void ListViewModel::sortItems() {
+  std::vector<ListViewItem*> order;
+  order.reserve(static_cast<size_t>(items.count()));
+  for (int32_t i = 0; i < items.count(); ++i) order.push_back(static_cast<ListViewItem*>(items.at(i)));
+  if (sorter) {
+    if (sorter->compare) {
+      auto compare = sorter->compare;
+      std::stable_sort(order.begin(), order.end(),
+                       [compare](const ListViewItem* a, const ListViewItem* b) { return compare(*a, *b) < 0; });
+    }
+    if (sorter->descending) std::reverse(order.begin(), order.end());
+  } else {
+    std::stable_sort(order.begin(), order.end(),
+                     [](const ListViewItem* a, const ListViewItem* b) { return a->compare(*b) < 0; });
+  }
+  // The same elements in the new order: the array keeps its references.
+  items.setOwnsElements(false);
+  items.removeAll();
+  items.setCapacity(static_cast<int32_t>(order.size()));
+  for (ListViewItem* item : order) items.add(item);
+  items.setOwnsElements(true);
+}
+
+void ListViewModel::setSorter(ListViewSorter* s) {
+  if (s) s->retain();
+  ListViewSorter* old = std::exchange(sorter, s);
+  if (old) old->release();
+  sortItems();
+  signalMessage(Signals::kChanged);
+  signalMessage("sortColumnChanged");
+}
+
+void ListViewModel::setSortColumn(const CString& id, bool descending) {
+  ListViewSorter* found = nullptr;
+  for (int32_t i = 0; i < sorters.count() && !found; ++i) {
+    auto* s = static_cast<ListViewSorter*>(sorters.at(i));
+    if (s->columnId == id) found = s;
+  }
+  if (!found) return;
+  bool inForceDescending = sorter ? sorter->descending : false;
+  if (found != sorter || inForceDescending != descending) {
+    found->descending = descending;
+    setSorter(found);
+  }
+}
+
+// --- scripting ---
+
+bool ListViewModel::getProperty(Variant& value, const CString& name) {
+  if (name == "itemCount") {
+    value = items.count();
+    return true;
+  }
+  if (name == "columns") {
+    value.setObject(getColumnList());
+    value.share();
+    return true;
+  }
+  if (name == "itemView") {
+    value.setObject(itemView);
+    value.share();
+    return true;
+  }
+  return ListViewModelBase::getProperty(value, name);
+}
+
+bool ListViewModel::invokeMethod(Variant& result, IMessage& message) {
+  const CString& id = message.getID();
+  auto itemArg = [&message](int32_t index) { return unknownCast<ListViewItem>(message.getArg(index).asObject()); };
+  // An item argument, or a new item titled by the argument.
+  auto itemOrNew = [&](int32_t index) -> ListViewItem* {
+    if (ListViewItem* item = itemArg(index)) return retainOf(item);
+    String title;
+    message.getArg(index).toString(title);
+    return new ListViewItem(title);
+  };
+  if (id == "newItem") {
+    String title;
+    if (message.getArgCount() > 0) message.getArg(0).toString(title);
+    auto* item = new ListViewItem(title);
+    result = objectValue(item);
+    item->release();
+    return true;
+  }
+  if (id == "getItem") {
+    result = objectValue(getItem(message.getArg(0).asInt()));
+    return true;
+  }
+  if (id == "removeAll") {
+    removeAll();
+    return true;
+  }
+  if (id == "addItem") {
+    ListViewItem* item = itemOrNew(0);
+    if (!addItem(item)) item->release();
+    return true;
+  }
+  if (id == "insertItem") {
+    ListViewItem* item = itemOrNew(1);
+    if (!insertItem(message.getArg(0).asInt(), item)) item->release();
+    return true;
+  }
+  if (id == "removeItem") {
+    ListViewItem* item = itemArg(0);
+    if (!item && message.getArg(0).isNumeric()) item = getItem(message.getArg(0).asInt());
+    if (item) removeItemObject(item);
+    return true;
+  }
+  if (id == "getIndex") {
+    ListViewItem* item = itemArg(0);
+    result = item ? getIndex(item) : -1;
+    return true;
+  }
+  if (id == "changed") {
+    signalMessage(Signals::kChanged);
+    return true;
+  }
+  if (id == "getFocusItem") {
+    result = objectValue(itemView ? getItem(itemView->getFocusRow()) : nullptr);
+    return true;
+  }
+  if (id == "getSelectedItems") {
+    auto* selected = new ObjectArray;
+    selected->setOwnsElements(true);
+    getSelectedItems(*selected);
+    result = objectValue(selected);
+    selected->release();
+    return true;
+  }
+  if (id == "setColumnAlignment") {
+    CString column;
+    message.getArg(0).toCString(column);
+    String text;
+    message.getArg(1).toString(text);
+    int32_t index = columns ? columns->findColumn(column.str()) : -1;
+    if (index >= 0) {
+      if (static_cast<int32_t>(columnAlignment.size()) <= index)
+        columnAlignment.resize(static_cast<size_t>((index / 5 + 1) * 5), 0);
+      columnAlignment[static_cast<size_t>(index)] = text.contains(String("right")) ? kAlignRight : kAlignLeft;
+    }
+    return true;
+  }
+  if (id == "invalidate") {
+    if (itemView) {
+      INativeView* view = itemView->getNativeView();
+      Rect size;
+      view->getSize(size);
+      view->invalidate(Rect{0, 0, size.getWidth(), size.getHeight()});
+    }
+    return true;
+  }
+  return ListViewModelBase::invokeMethod(result, message);
+}

@@ -1,0 +1,3 @@
+#include "appshell/lists/listviewsorter.h"
+
+DEFINE_CLASS(ListViewSorter, Object, "ListViewSorter", nullptr);

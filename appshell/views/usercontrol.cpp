@@ -1,0 +1,137 @@
+#include "appshell/views/usercontrol.h"
+
+#include "appshell/mouse/touchhandler.h"
+#include "params/components/component.h"
+#include "platform/gui/graphics/igraphicshelper.h"
+#include "platform/system/files/pluginmanager.h"
+
+DEFINE_CLASS(UserControl, Object, "UserControl", nullptr);
+
+namespace {
+
+void setObjectProperty(INativeView* view, int32_t id, IUnknown* object) {
+  VariantValue v;
+  v.type = VariantValue::kObject;
+  v.object = object;
+  view->setProperty(id, v);
+}
+
+}  // namespace
+
+UserControl::UserControl() = default;
+
+UserControl::UserControl(const UserControl& other) : Object(other), AbstractUserControl(other) {}
+
+UserControl::UserControl(const Rect& size, StyleFlags style, const String& title) {
+  INativeView* view = nullptr;
+  if (GetPlugInManager()->createInstance(INativeView::kClassId, INativeView::iid, reinterpret_cast<void**>(&view)) !=
+          kResultOk ||
+      !view)
+    return;  // no native view: the creator keeps the control's reference
+  IUserControlHost* host = queryInterfaceOf<IUserControlHost>(view);
+  if (!host) {
+    view->release();
+    return;
+  }
+  nativeView = view;
+  host->setUserControl(static_cast<IUserControl*>(this));
+  host->release();
+  // The native view holds the control now: the creation reference goes.
+  Object::release();
+
+  if (IUnknown* theme = Component::getApplicationTheme()) setObjectProperty(view, INativeView::kTheme, theme);
+  int64_t w = static_cast<int64_t>(size.right) - size.left;
+  int64_t h = static_cast<int64_t>(size.bottom) - size.top;
+  if (w > 0 && h > 0) {
+    view->setSize(size);
+  } else if (w > 0) {
+    Rect r;
+    view->getSize(r);
+    r.right = static_cast<int32_t>(r.left + w);
+    view->setSize(r);
+  } else if (h > 0) {
+    Rect r;
+    view->getSize(r);
+    r.bottom = static_cast<int32_t>(r.top + h);
+    view->setSize(r);
+  }
+  if (!style.isEmpty()) setStyle(style);
+  if (!title.isEmpty()) {
+    VariantValue v;
+    v.type = VariantValue::kString;
+    v.text = title.getText();
+    view->setProperty(INativeView::kTitle, v);
+  }
+}
+
+UserControl::~UserControl() = default;
+
+tresult UserControl::queryInterface(const UID& iid, void** out) {
+  if (iid == IUserControl::iid) {
+    retain();
+    *out = static_cast<IUserControl*>(this);
+    return kResultOk;
+  }
+  return Object::queryInterface(iid, out);
+}
+
+Rect UserControl::getClientRect() const {
+  if (!nativeView) return Rect{};
+  Rect size;
+  nativeView->getSize(size);
+  return Rect{0, 0, size.getWidth(), size.getHeight()};
+}
+
+void UserControl::invalidate() {
+  if (nativeView) nativeView->invalidate(getClientRect());
+}
+
+void UserControl::updateClient() {
+  if (nativeView) nativeView->redraw(getClientRect());
+}
+
+void UserControl::setStyle(StyleFlags style) {
+  if (!nativeView) return;
+  VariantValue v;
+  v.type = VariantValue::kInt;
+  v.intValue = static_cast<int64_t>(style.toInt64());
+  nativeView->setProperty(INativeView::kStyle, v);
+}
+
+ITheme* UserControl::getTheme() const {
+  if (!nativeView) return nullptr;
+  VariantValue v;
+  if (!nativeView->getProperty(INativeView::kTheme, v)) return nullptr;
+  ITheme* theme = v.kind() == VariantValue::kObject ? queryInterfaceOf<ITheme>(v.object) : nullptr;
+  VariantValueClear(v);
+  // Lent: the native view's property keeps the theme.
+  if (theme) theme->release();
+  return theme;
+}
+
+INativeView* UserControl::getFirstChildView() const {
+  return nativeView && nativeView->countChildren() > 0 ? nativeView->getChild(0) : nullptr;
+}
+
+IVisualStyle* UserControl::getVisualStyle() const { return nativeView ? nativeView->getVisualStyle() : nullptr; }
+
+const Font& UserControl::getDefaultFont() {
+  static const Font font = GetGraphicsHelper()->getDefaultFont();
+  return font;
+}
+
+void UserControl::colorToString(uint32_t color, String& out) {
+  char buffer[256];
+  GetGraphicsHelper()->colorToString(color, buffer, 255, 1);
+  out = String(buffer, TextEncoding::ASCII);
+}
+
+ITouchHandler* UserControl::createTouchHandler(UserControl* control, const TouchEvent& event) {
+  if (!control || !control->nativeView) return nullptr;
+  MouseEvent press = TouchHandler::toMouseEvent(event, MouseEvent::kPressed, control->nativeView);
+  IMouseHandler* handler = control->createMouseHandler(press);
+  if (!handler) return nullptr;
+  auto* adapter = new (std::nothrow) TouchHandler(control->nativeView, handler);
+  handler->release();
+  return adapter;
+}

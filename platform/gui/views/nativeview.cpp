@@ -1,0 +1,339 @@
+#include "platform/gui/views/nativeview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "platform/gui/itheme.h"
+#include "platform/system/files/pluginmanager.h"
+#include "platform/text/istring.h"
+
+namespace {
+
+IUnknown* makeNativeView() { return static_cast<INativeView*>(new (std::nothrow) NativeView); }
+
+// An owned copy of v.
+VariantValue copyOf(const VariantValue& v) {
+  VariantValue c = v;
+  if (c.kind() == VariantValue::kString && c.text) {
+    c.text->retain();
+    c.type |= VariantValue::kOwned;
+  } else if (c.kind() == VariantValue::kObject && c.object) {
+    c.object->retain();
+    c.type |= VariantValue::kOwned;
+  } else {
+    c.type &= static_cast<uint16_t>(~VariantValue::kOwned);
+  }
+  return c;
+}
+
+std::string utf8Of(const VariantValue& v) {
+  if (v.kind() != VariantValue::kString || !v.text) return {};
+  int32_t n = v.text->length() * 4 + 1;
+  std::string s(static_cast<size_t>(n), '\0');
+  int32_t written = v.text->toCString(TextEncoding::UTF8, s.data(), n);
+  s.resize(written > 0 ? static_cast<size_t>(written) : 0);
+  return s;
+}
+
+}  // namespace
+
+NativeView::NativeView() : style_(new ViewStyle) {}
+
+NativeView::~NativeView() {
+  endMouseTracking();
+  releaseAndClear(touchHandler_);
+  releaseAndClear(dragHandler_);
+  for (NativeView* child : children_) {
+    child->parent_ = nullptr;
+    child->release();
+  }
+  children_.clear();
+  // The view object dies with its native view.
+  releaseAndClear(control_);
+  style_->setTheme(nullptr, {});
+  style_->release();
+  for (auto& [id, value] : properties_) VariantValueClear(value);
+}
+
+void NativeView::registerClass() { PlugInManager::instance().registerClass(kClassId, &makeNativeView); }
+
+NativeView* NativeView::from(INativeView* view) {
+  void* out = nullptr;
+  if (!view || view->queryInterface(kClassUid, &out) != kResultOk) return nullptr;
+  auto* v = static_cast<NativeView*>(out);
+  v->release();  // lent: the caller's reference keeps it alive
+  return v;
+}
+
+tresult NativeView::queryInterface(const UID& iid, void** out) {
+  if (iid == INativeView::iid || iid == IUnknown::iid) {
+    *out = static_cast<INativeView*>(this);
+  } else if (iid == IUserControlHost::iid) {
+    *out = static_cast<IUserControlHost*>(this);
+  } else if (iid == kClassUid) {
+    *out = this;
+  } else {
+    *out = nullptr;
+    return kNoInterface;
+  }
+  retain();
+  return kResultOk;
+}
+
+int32_t NativeView::release() {
+  int32_t n = --count_;
+  if (n == 0) delete this;
+  return n;
+}
+
+void NativeView::setSize(const Rect& size) {
+  bool resized = static_cast<int64_t>(size.right) - size.left != static_cast<int64_t>(size_.right) - size_.left ||
+                 static_cast<int64_t>(size.bottom) - size.top != static_cast<int64_t>(size_.bottom) - size_.top;
+  size_ = size;
+  if (!resized) return;
+  ViewEvent e(GuiEvent::kViewEvent, ViewEvent::kSized);
+  e.data[0] = static_cast<int32_t>(static_cast<int64_t>(size.right) - size.left);
+  e.data[1] = static_cast<int32_t>(static_cast<int64_t>(size.bottom) - size.top);
+  sendEvent(e);
+}
+
+bool NativeView::setProperty(int32_t id, const VariantValue& value) {
+  auto old = properties_.find(id);
+  if (old != properties_.end()) {
+    VariantValue gone = old->second;
+    properties_.erase(old);
+    VariantValueClear(gone);
+  }
+  if (value.kind() != VariantValue::kEmpty) properties_[id] = copyOf(value);
+  if (id == kTheme || id == kStyleName) {
+    VariantValue theme, name;
+    getProperty(kTheme, theme);
+    getProperty(kStyleName, name);
+    ITheme* t = queryInterfaceOf<ITheme>(theme.kind() == VariantValue::kObject ? theme.object : nullptr);
+    std::string styleName = utf8Of(name);
+    // The property keeps the theme alive; the style borrows it.
+    style_->setTheme(t, styleName.empty() ? "Standard" : styleName);
+    if (t) t->release();
+    VariantValueClear(theme);
+    VariantValueClear(name);
+  }
+  return true;
+}
+
+bool NativeView::getProperty(int32_t id, VariantValue& out) const {
+  VariantValueClear(out);
+  auto v = properties_.find(id);
+  if (v == properties_.end()) return false;
+  out = copyOf(v->second);
+  return true;
+}
+
+void NativeView::invalidate(const Rect& rect) {
+  ++invalidations_;
+  if (rect.isEmpty()) return;
+  if (invalid_.isEmpty()) {
+    invalid_ = rect;
+  } else {
+    invalid_.left = std::min(invalid_.left, rect.left);
+    invalid_.top = std::min(invalid_.top, rect.top);
+    invalid_.right = std::max(invalid_.right, rect.right);
+    invalid_.bottom = std::max(invalid_.bottom, rect.bottom);
+  }
+}
+
+void NativeView::redraw(const Rect&) {
+  // Nothing is on a screen: a redraw only counts; ViewRenderer draws views
+  // on request.
+  ++redraws_;
+  validate();
+}
+
+bool NativeView::handleBaseEvent(GuiEvent& event) {
+  // The library's own handling: views are transparent and take no input by
+  // themselves; view events are accepted.
+  return event.eventClass == GuiEvent::kViewEvent;
+}
+
+INativeView* NativeView::getChild(int32_t index) const {
+  if (index < 0 || index >= countChildren()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+void NativeView::windowToView(Point& p) const {
+  for (const NativeView* v = this; v && !v->window_; v = v->parent_) {
+    p.x -= v->size_.left;
+    p.y -= v->size_.top;
+  }
+}
+
+void NativeView::viewToWindow(Point& p) const {
+  for (const NativeView* v = this; v && !v->window_; v = v->parent_) {
+    p.x += v->size_.left;
+    p.y += v->size_.top;
+  }
+}
+
+float NativeView::getContentScale() const {
+  const NativeView* v = this;
+  while (v->parent_ && !v->window_) v = v->parent_;
+  return v->window_ ? v->contentScale_ : 1.f;
+}
+
+void NativeView::setUserControl(IUserControl* control) {
+  if (control) control->retain();
+  IUserControl* old = std::exchange(control_, control);
+  if (old) old->release();
+}
+
+void NativeView::addView(NativeView* child) {
+  if (!child || child == this) return;
+  child->retain();
+  if (child->parent_) child->parent_->removeView(child);
+  child->parent_ = this;
+  children_.push_back(child);
+  if (attached_) child->setAttached(true);
+}
+
+bool NativeView::removeView(NativeView* child) {
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it == children_.end()) return false;
+  children_.erase(it);
+  if (child->attached_) child->setAttached(false);
+  child->parent_ = nullptr;
+  child->release();
+  return true;
+}
+
+void NativeView::makeWindow(float contentScale) {
+  window_ = true;
+  contentScale_ = std::isfinite(contentScale) && contentScale > 0 ? contentScale : 1.f;
+  if (!attached_) setAttached(true);
+}
+
+void NativeView::setAttached(bool attached) {
+  attached_ = attached;
+  ViewEvent e(GuiEvent::kViewEvent, attached ? ViewEvent::kAttached : ViewEvent::kRemoved);
+  sendEvent(e);
+  for (NativeView* child : children_) child->setAttached(attached);
+}
+
+void NativeView::setContentScale(float scale) {
+  if (!std::isfinite(scale) || scale <= 0) return;
+  contentScale_ = scale;
+  sendScale(scale);
+}
+
+void NativeView::sendScale(float scale) {
+  ViewEvent e(GuiEvent::kDisplayEvent, 0);
+  std::memcpy(&e.data[0], &scale, sizeof scale);
+  sendEvent(e);
+  for (NativeView* child : children_) child->sendScale(scale);
+}
+
+bool NativeView::sendEvent(GuiEvent& event) {
+  if (!control_) return false;
+  // The view object may drop its last other holder while it handles the
+  // event: keep this view (and so the view object) alive for the call.
+  retain();
+  bool handled = control_->handleEvent(event);
+  release();
+  return handled;
+}
+
+bool NativeView::mouseDown(const MouseEvent& event) {
+  endMouseTracking();
+  lastMouse_ = event;
+  if (control_) mouseHandler_ = control_->createMouseHandler(event);
+  if (mouseHandler_) {
+    mouseHandler_->begin(event);
+    return true;
+  }
+  MouseEvent e = event;
+  return sendEvent(e);
+}
+
+bool NativeView::mouseMove(const MouseEvent& event) {
+  if (!mouseHandler_) {
+    MouseEvent e = event;
+    return sendEvent(e);
+  }
+  int32_t flags = 0;
+  if (event.where != lastMouse_.where) flags |= IMouseHandler::kPositionChanged;
+  if (event.keys != lastMouse_.keys) flags |= IMouseHandler::kKeysChanged;
+  lastMouse_ = event;
+  if (!mouseHandler_->move(event, flags)) {
+    mouseHandler_->end(event, false);
+    endMouseTracking();
+  }
+  return true;
+}
+
+bool NativeView::mouseUp(const MouseEvent& event) {
+  if (!mouseHandler_) {
+    MouseEvent e = event;
+    return sendEvent(e);
+  }
+  IMouseHandler* handler = std::exchange(mouseHandler_, nullptr);
+  handler->end(event, false);
+  handler->release();
+  return true;
+}
+
+void NativeView::trackMouse(IMouseHandler* handler, const MouseEvent& event) {
+  endMouseTracking();
+  if (!handler) return;
+  handler->retain();
+  mouseHandler_ = handler;
+  lastMouse_ = event;
+  handler->begin(event);
+}
+
+void NativeView::endMouseTracking() { releaseAndClear(mouseHandler_); }
+
+bool NativeView::touchBegin(const TouchEvent& event) {
+  releaseAndClear(touchHandler_);
+  if (control_) touchHandler_ = control_->createTouchHandler(event);
+  if (!touchHandler_) return false;
+  touchHandler_->begin(event);
+  return true;
+}
+
+bool NativeView::touchMove(const TouchEvent& event) { return touchHandler_ && touchHandler_->move(event); }
+
+bool NativeView::touchEnd(const TouchEvent& event, bool canceled) {
+  ITouchHandler* handler = std::exchange(touchHandler_, nullptr);
+  if (!handler) return false;
+  handler->end(event, canceled);
+  handler->release();
+  return true;
+}
+
+bool NativeView::gesture(const GestureEvent& event) { return touchHandler_ && touchHandler_->gesture(event); }
+
+bool NativeView::dragEnter(const DragEvent& event) {
+  releaseAndClear(dragHandler_);
+  if (control_) dragHandler_ = control_->createDragHandler(event);
+  return dragHandler_ && dragHandler_->dragEnter(event);
+}
+
+bool NativeView::dragOver(const DragEvent& event) { return dragHandler_ && dragHandler_->dragOver(event); }
+
+bool NativeView::dragLeave(const DragEvent& event) {
+  IDragHandler* handler = std::exchange(dragHandler_, nullptr);
+  if (!handler) return false;
+  bool result = handler->dragLeave(event);
+  handler->release();
+  return result;
+}
+
+bool NativeView::drop(const DragEvent& event) {
+  IDragHandler* handler = std::exchange(dragHandler_, nullptr);
+  if (!handler) return false;
+  bool result = handler->drop(event);
+  handler->afterDrag();
+  handler->release();
+  return result;
+}

@@ -1,0 +1,79 @@
+#include "platform/gui/views/viewrenderer.h"
+
+#include "platform/gui/graphics/cairo/cairographics.h"
+#include "platform/gui/graphics/igraphicshelper.h"
+#include "platform/gui/views/drawevent.h"
+#include "platform/gui/views/nativeview.h"
+
+namespace {
+
+Rect clientRect(INativeView* view) {
+  Rect size;
+  view->getSize(size);
+  return Rect{0, 0, size.getWidth(), size.getHeight()};
+}
+
+void drawTree(NativeView* view, CairoGraphics& g) {
+  DrawEvent e(&g, clientRect(view));
+  view->sendEvent(e);
+  for (int32_t i = 0; i < view->countChildren(); ++i) {
+    NativeView* child = NativeView::from(view->getChild(i));
+    if (!child) continue;
+    Rect size;
+    child->getSize(size);
+    if (size.isEmpty()) continue;
+    g.save();
+    g.translate(size.left, size.top);
+    g.clip(Rect{0, 0, size.getWidth(), size.getHeight()});
+    drawTree(child, g);
+    g.restore();
+  }
+  view->validate();
+}
+
+}  // namespace
+
+IBitmap* ViewRenderer::renderToBitmap(INativeView* view, float scaleFactor) {
+  NativeView* v = NativeView::from(view);
+  if (!v) return nullptr;
+  Rect client = clientRect(v);
+  if (!(scaleFactor > 0)) scaleFactor = v->getContentScale();
+  IBitmap* bitmap = GetGraphicsHelper()->createBitmap(client.right, client.bottom, IBitmap::kTransparent, scaleFactor);
+  if (!bitmap) return nullptr;
+  IGraphics* g = GetGraphicsHelper()->createGraphics(bitmap);
+  if (!g) {
+    bitmap->release();
+    return nullptr;
+  }
+  renderInto(view, g);
+  g->release();
+  return bitmap;
+}
+
+void ViewRenderer::renderInto(INativeView* view, IGraphics* graphics) {
+  NativeView* v = NativeView::from(view);
+  CairoGraphics* g = CairoGraphics::from(graphics);
+  if (v && g) drawTree(v, *g);
+}
+
+IGraphicsRecording* ViewRenderer::record(INativeView* view) {
+  NativeView* v = NativeView::from(view);
+  if (!v) return nullptr;
+  IGraphicsRecording* recording = GetGraphicsHelper()->createRecording();
+  if (!recording) return nullptr;
+  IGraphics* g = GetGraphicsHelper()->createRecordingGraphics(recording);
+  if (g) {
+    DrawEvent e(g, clientRect(v));
+    v->sendEvent(e);
+    g->release();
+  }
+  return recording;
+}
+
+bool ViewRenderer::writePng(INativeView* view, const char* path, float scaleFactor) {
+  IBitmap* bitmap = renderToBitmap(view, scaleFactor);
+  if (!bitmap) return false;
+  bool ok = GetGraphicsHelper()->saveImage(bitmap, path);
+  bitmap->release();
+  return ok;
+}
