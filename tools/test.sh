@@ -11,4 +11,6 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDOVRIN_SANITIZE
 cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The font and text libraries keep process-wide caches (tools/lsan.supp).
+export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp
 cd "$build" && ctest --output-on-failure -j "$(nproc)"

@@ -44,6 +44,16 @@ tresult PlugInManager::registerClass(const UID& classId, Factory factory) {
   return kResultOk;
 }
 
+bool PlugInManager::unregisterClass(const UID& classId) {
+  for (auto it = classes_.begin(); it != classes_.end(); ++it) {
+    if (it->classId == classId) {
+      classes_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
 int32_t PlugInManager::loadPlugIns(const FileLocation& folder, const char* category, const IPlugInFilter* filter) {
   std::string path;
   if (!category || std::strcmp(category, kNativePlugIns) != 0 || !folder.toPosixPath(path)) return 0;

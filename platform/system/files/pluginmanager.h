@@ -26,6 +26,9 @@ class PlugInManager final : public IPlugInManager {
   /// Enters a class; a class entered before keeps its first factory
   /// (kResultFalse). kInvalidArgument for a null factory.
   tresult registerClass(const UID& classId, Factory factory);
+  /// Takes a class out (a library that goes, a test that needs it missing);
+  /// false when it was not entered.
+  bool unregisterClass(const UID& classId);
 
  private:
   PlugInManager() = default;

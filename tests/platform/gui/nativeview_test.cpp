@@ -1,0 +1,130 @@
+// The headless native views: size events, properties, the content scale,
+// coordinate conversions, invalidation, and drawing a tree of views.
+
+#include "platform/gui/views/nativeview.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/gui/graphics/cairo/cairobitmap.h"
+#include "platform/gui/views/drawevent.h"
+#include "platform/gui/views/viewrenderer.h"
+#include "platform/text/unknownimplementation.h"
+
+namespace {
+
+// A view object that logs the events it gets and fills itself with a colour.
+class Probe final : public UnknownImplementation<IUserControl> {
+ public:
+  explicit Probe(uint32_t color = 0) : color(color) {}
+  bool handleEvent(GuiEvent& e) override {
+    log.push_back(std::to_string(e.eventClass) + "/" + std::to_string(e.eventType));
+    if (e.eventClass == GuiEvent::kViewEvent && e.eventType == ViewEvent::kDraw) {
+      auto& draw = static_cast<DrawEvent&>(e);
+      if (color) draw.graphics->fillRect(draw.updateRect, Brush(color));
+    } else if (e.eventClass == GuiEvent::kViewEvent || e.eventClass == GuiEvent::kDisplayEvent) {
+      last = static_cast<ViewEvent&>(e);
+    }
+    return true;
+  }
+  IMouseHandler* createMouseHandler(const MouseEvent&) override { return nullptr; }
+  ITouchHandler* createTouchHandler(const TouchEvent&) override { return nullptr; }
+  IDragHandler* createDragHandler(const DragEvent&) override { return nullptr; }
+  IUnknown* getController() override { return nullptr; }
+
+  uint32_t color;
+  std::vector<std::string> log;
+  ViewEvent last;
+
+ private:
+  ~Probe() override = default;
+};
+
+struct ViewWithProbe {
+  NativeView* view = new NativeView;
+  Probe* probe;
+  explicit ViewWithProbe(uint32_t color = 0) : probe(new Probe(color)) {
+    view->setUserControl(probe);
+    probe->release();  // the view holds it
+  }
+  ~ViewWithProbe() { view->release(); }
+};
+
+}  // namespace
+
+TEST(NativeView, SizeChangesSendTheSizeEventOnce) {
+  ViewWithProbe v;
+  v.view->setSize(Rect{10, 20, 110, 70});
+  EXPECT_EQ(v.probe->log, std::vector<std::string>{"11/6"});
+  EXPECT_EQ(v.probe->last.data[0], 100);
+  EXPECT_EQ(v.probe->last.data[1], 50);
+  v.view->setSize(Rect{0, 0, 100, 50});  // moved, same size: no event
+  EXPECT_EQ(v.probe->log.size(), 1u);
+}
+
+TEST(NativeView, WindowsAttachTheirTreeAndSendTheirScale) {
+  ViewWithProbe window, child, grandchild;
+  window.view->setSize(Rect{0, 0, 200, 200});
+  child.view->setSize(Rect{10, 20, 110, 120});
+  grandchild.view->setSize(Rect{5, 7, 50, 50});
+  child.view->addView(grandchild.view);
+  window.view->makeWindow();
+  window.view->addView(child.view);
+  EXPECT_TRUE(grandchild.view->isAttached());
+  EXPECT_EQ(grandchild.probe->log.back(), "11/4");
+
+  Point p{40, 50};
+  grandchild.view->windowToView(p);
+  EXPECT_EQ(p, (Point{25, 23}));
+  grandchild.view->viewToWindow(p);
+  EXPECT_EQ(p, (Point{40, 50}));
+
+  window.view->setContentScale(2.f);
+  float scale = 0;
+  std::memcpy(&scale, &grandchild.probe->last.data[0], sizeof scale);
+  EXPECT_EQ(grandchild.probe->log.back(), "12/0");
+  EXPECT_EQ(scale, 2.f);
+  EXPECT_EQ(grandchild.view->getContentScale(), 2.f);
+
+  EXPECT_TRUE(window.view->removeView(child.view));
+  EXPECT_EQ(grandchild.probe->log.back(), "11/5");
+  EXPECT_FALSE(window.view->removeView(child.view));
+}
+
+TEST(NativeView, PropertiesAreCopiesAndInvalidationsAddUp) {
+  ViewWithProbe v;
+  VariantValue style;
+  style.type = VariantValue::kInt;
+  style.intValue = 0x2000000010;
+  v.view->setProperty(INativeView::kStyle, style);
+  VariantValue out;
+  ASSERT_TRUE(v.view->getProperty(INativeView::kStyle, out));
+  EXPECT_EQ(out.intValue, 0x2000000010);
+  EXPECT_FALSE(v.view->getProperty(INativeView::kTitle, out));
+  v.view->setProperty(INativeView::kStyle, VariantValue{});  // empty removes it
+  EXPECT_FALSE(v.view->getProperty(INativeView::kStyle, out));
+
+  v.view->invalidate(Rect{0, 0, 10, 10});
+  v.view->invalidate(Rect{20, 5, 30, 8});
+  EXPECT_EQ(v.view->getInvalidRect(), (Rect{0, 0, 30, 10}));
+  v.view->redraw(Rect{});
+  EXPECT_TRUE(v.view->getInvalidRect().isEmpty());
+  EXPECT_EQ(v.view->countRedraws(), 1);
+}
+
+TEST(ViewRenderer, DrawsChildrenAtTheirOffsetsClippedToThem) {
+  ViewWithProbe parent(0xFFFFFFFF), child(0xFF0000FF);
+  parent.view->setSize(Rect{0, 0, 40, 20});
+  child.view->setSize(Rect{10, 5, 20, 15});
+  parent.view->addView(child.view);
+  auto* bitmap = static_cast<CairoBitmap*>(ViewRenderer::renderToBitmap(parent.view, 2.f));
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->getPixelWidth(), 80);
+  EXPECT_EQ(bitmap->getPixel(2 * 15, 2 * 10), 0xFF0000FFu);  // inside the child
+  EXPECT_EQ(bitmap->getPixel(2 * 25, 2 * 10), 0xFFFFFFFFu);  // beside it
+  EXPECT_EQ(bitmap->getPixel(2 * 15, 2 * 2), 0xFFFFFFFFu);   // above it
+  bitmap->release();
+}
