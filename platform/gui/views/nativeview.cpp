@@ -40,17 +40,31 @@ std::string utf8Of(const VariantValue& v) {
 
 }  // namespace
 
-NativeView::NativeView() : style_(new ViewStyle) {}
+namespace {
+
+Rect& defaultSize() {
+  static Rect size;
+  return size;
+}
+
+}  // namespace
+
+void NativeView::setDefaultSize(const Rect& size) { defaultSize() = size; }
+
+NativeView::NativeView() : size_(defaultSize()), style_(new ViewStyle) {}
 
 NativeView::~NativeView() {
   endMouseTracking();
   releaseAndClear(touchHandler_);
   releaseAndClear(dragHandler_);
-  for (NativeView* child : children_) {
+  // Children outlive their parent only when held elsewhere: they leave the
+  // window first.
+  std::vector<NativeView*> children = std::move(children_);
+  for (NativeView* child : children) {
+    if (child->attached_) child->setAttached(false);
     child->parent_ = nullptr;
     child->release();
   }
-  children_.clear();
   // The view object dies with its native view.
   releaseAndClear(control_);
   style_->setTheme(nullptr, {});
@@ -213,7 +227,24 @@ void NativeView::makeWindow(float contentScale) {
   if (!attached_) setAttached(true);
 }
 
+void NativeView::cancelTracking() {
+  // A handler may hold this view: ending the tracking lets both go.
+  if (IMouseHandler* handler = std::exchange(mouseHandler_, nullptr)) {
+    handler->end(lastMouse_, true);
+    handler->release();
+  }
+  if (ITouchHandler* handler = std::exchange(touchHandler_, nullptr)) {
+    handler->end(TouchEvent(TouchEvent::kCancel, 0, nullptr, 0), true);
+    handler->release();
+  }
+  if (IDragHandler* handler = std::exchange(dragHandler_, nullptr)) {
+    handler->dragLeave(DragEvent(DragEvent::kLeave, nullptr, Point{}));
+    handler->release();
+  }
+}
+
 void NativeView::setAttached(bool attached) {
+  if (!attached) cancelTracking();
   attached_ = attached;
   ViewEvent e(GuiEvent::kViewEvent, attached ? ViewEvent::kAttached : ViewEvent::kRemoved);
   sendEvent(e);

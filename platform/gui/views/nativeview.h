@@ -30,6 +30,9 @@ class NativeView final : public INativeView, public IUserControlHost {
   static NativeView* from(INativeView* view);
   /// Enters the class with the plug-in manager (INativeView::kClassId).
   static void registerClass();
+  /// The rectangle new native views start with (empty unless set; a window
+  /// system would give its own default).
+  static void setDefaultSize(const Rect& size);
 
   // IUnknown: INativeView, IUserControlHost, kClassUid.
   tresult queryInterface(const UID& iid, void** out) override;
@@ -60,8 +63,10 @@ class NativeView final : public INativeView, public IUserControlHost {
   /// Appends child (retained; it leaves its old parent first). A child added
   /// to a view on a window is attached with its children (view event 4).
   void addView(NativeView* child);
-  /// Takes child out (view event 5 when it was on a window) and releases it;
-  /// false when it is not a child of this view.
+  /// Takes child out (view event 5 when it was on a window, and the
+  /// tracking of presses, touches and drags in its tree ends as canceled)
+  /// and releases it; false when it is not a child of this view. A view
+  /// that dies takes its children off the window the same way.
   bool removeView(NativeView* child);
   /// Makes this view a window: it and its children count as attached.
   void makeWindow(float contentScale = 1.f);
@@ -117,6 +122,8 @@ class NativeView final : public INativeView, public IUserControlHost {
   void setAttached(bool attached);
   void sendScale(float scale);
   void endMouseTracking();
+  /// Ends every tracking handler as canceled (the view leaves its window).
+  void cancelTracking();
 
   std::atomic<int32_t> count_{1};
   Rect size_;
