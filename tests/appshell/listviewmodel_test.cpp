@@ -8,6 +8,7 @@
 
 #include "params/components/commandmsg.h"
 #include "tests/appshell/listtesting.h"
+#include "tests/appshell/viewtesting.h"
 
 namespace {
 
@@ -172,6 +173,7 @@ TEST(ListViewModel, CheckMarks) {
   // A key toggles one item; a disabled item takes no click.
   view->editCell(2, 0, nullptr);
   EXPECT_EQ(checked(), "0010000");
+  writeViewPngForReview(view->getNativeView(), "listviewmodel-checkmarks");
   EXPECT_FALSE(view->editCell(6, 0, nullptr));
   view->setModel(nullptr);
 }

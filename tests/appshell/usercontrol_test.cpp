@@ -225,6 +225,7 @@ TEST(UserControl, AViewWrittenAsPngReadsBackWithItsPixels) {
   ViewOf<PaintingControl> view(Rect{0, 0, 40, 20});
   std::string path = ::testing::TempDir() + "usercontrol-view.png";
   ASSERT_TRUE(writeViewPng(view.control, path, 2.f));
+  writeViewPngForReview(view.control, "usercontrol-painting");
   auto* read = static_cast<CairoBitmap*>(GetGraphicsHelper()->loadImage(path.c_str()));
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->getWidth(), 80);

@@ -44,9 +44,13 @@ inline bool writeViewPng(UserControl* control, const std::string& path, float sc
   return control && ViewRenderer::writePng(control->getNativeView(), path.c_str(), scaleFactor);
 }
 
-/// When DOVRIN_VIEW_PNG_DIR is set: writes control's view there as
-/// "<name>.png" at scale 2; nothing otherwise. True when written.
-inline bool writeViewPngForReview(UserControl* control, const std::string& name) {
+/// When DOVRIN_VIEW_PNG_DIR is set: writes view there as "<name>.png" at
+/// scale 2; nothing otherwise. True when written.
+inline bool writeViewPngForReview(INativeView* view, const std::string& name) {
   const char* folder = std::getenv("DOVRIN_VIEW_PNG_DIR");
-  return folder && *folder && writeViewPng(control, std::string(folder) + "/" + name + ".png", 2.f);
+  return view && folder && *folder &&
+         ViewRenderer::writePng(view, (std::string(folder) + "/" + name + ".png").c_str(), 2.f);
+}
+inline bool writeViewPngForReview(UserControl* control, const std::string& name) {
+  return control && writeViewPngForReview(control->getNativeView(), name);
 }

@@ -154,7 +154,7 @@ void ItemView::draw(IGraphics* graphics) {
   cellStyle.font = style->getFont("textfont", Font{});
   cellStyle.textBrush = Brush(style->getColor("textcolor", 0xFF000000u));
   uint32_t back = style->getColor("backcolor", 0xFFFFFFFFu);
-  uint32_t selectedBack = style->getColor("selectcolor", 0xFFD8E4F8u);
+  uint32_t selectedBack = style->getColor("selectcolor", 0xFFF8E4D8u);
   int32_t columnCount = 1;
   IColumnList* columns = nullptr;
   if (model_->getColumns(columns) && columns) {
