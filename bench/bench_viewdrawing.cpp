@@ -2,21 +2,21 @@
 //
 // A custom-drawn view rendered to a 400x300 bitmap through the drawing
 // services (1,000 line segments, 16 filled paths, 40 text labels), against
-// the same picture drawn with cairo and pango calls directly. Both sides are
-// timed in the same loop; ratio = view time / direct time (goal: at most
-// 1.2).
+// the same picture drawn with cairo and pango calls directly, in the same
+// run; ratio = view time / direct time (goal: at most 1.2).
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "appshell/views/usercontrol.h"
+#include "bench/support/ratioreporter.h"
+#include "platform/gui/graphics/cairo/cairobitmap.h"
 #include "platform/gui/graphics/ibitmap.h"
 #include "platform/gui/graphics/igraphicshelper.h"
 #include "platform/gui/graphics/igraphicspath.h"
@@ -135,44 +135,56 @@ void drawDirect(cairo_t* cr, PangoFontDescription* font) {
   }
 }
 
-void BM_ViewFrameAgainstDirectCairo(benchmark::State& state) {
-  GuiLibrary::registerLibrary();
-  auto* view = new BenchView;
-  INativeView* native = view->getNativeView();
-  IBitmap* bitmap = GetGraphicsHelper()->createBitmap(kWidth, kHeight, IBitmap::kTransparent, 1.f);
-  IGraphics* port = GetGraphicsHelper()->createGraphics(bitmap);
-
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-  cairo_t* cr = cairo_create(surface);
-  PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
-  pango_font_description_set_absolute_size(font, 12 * PANGO_SCALE);
-
-  double viewNs = 0, directNs = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    ViewRenderer::renderInto(native, port);
-    cairo_surface_flush(cairo_get_target(cr));
-    auto t1 = std::chrono::steady_clock::now();
-    drawDirect(cr, font);
-    cairo_surface_flush(surface);
-    auto t2 = std::chrono::steady_clock::now();
-    viewNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    directNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+// What both sides draw into, made once.
+struct Targets {
+  BenchView* view;
+  INativeView* native;
+  IBitmap* bitmap;
+  IGraphics* port;
+  cairo_surface_t* surface;
+  cairo_t* cr;
+  PangoFontDescription* font;
+  Targets() {
+    GuiLibrary::registerLibrary();
+    view = new BenchView;  // held by its native view, which this holds
+    native = view->getNativeView();
+    bitmap = GetGraphicsHelper()->createBitmap(kWidth, kHeight, IBitmap::kTransparent, 1.f);
+    port = GetGraphicsHelper()->createGraphics(bitmap);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cr = cairo_create(surface);
+    font = pango_font_description_from_string("DejaVu Sans");
+    pango_font_description_set_absolute_size(font, 12 * PANGO_SCALE);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["view_us"] = viewNs / n / 1000.0;
-  state.counters["direct_us"] = directNs / n / 1000.0;
-  state.counters["ratio"] = directNs > 0 ? viewNs / directNs : 0;
+};
 
-  pango_font_description_free(font);
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  port->release();
-  bitmap->release();
-  native->release();
+Targets& targets() {
+  static Targets t;  // lives until exit, like the GUI library's objects
+  return t;
 }
-BENCHMARK(BM_ViewFrameAgainstDirectCairo)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_ViewFrame(benchmark::State& state) {
+  Targets& t = targets();
+  for (auto _ : state) {
+    ViewRenderer::renderInto(t.native, t.port);
+    cairo_surface_flush(static_cast<CairoBitmap*>(t.bitmap)->getSurface());
+  }
+}
+BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DirectCairoFrame(benchmark::State& state) {
+  Targets& t = targets();
+  for (auto _ : state) {
+    drawDirect(t.cr, t.font);
+    cairo_surface_flush(t.surface);
+  }
+}
+BENCHMARK(BM_DirectCairoFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  RatioReporter reporter;
+  if (!reporter.run(argc, argv)) return 1;
+  reporter.printRatios("goal <= 1.2", {{"BM_ViewFrame", "BM_DirectCairoFrame"}});
+  return 0;
+}

@@ -1,13 +1,5 @@
 #include "appshell/drag/abstractdraghandler.h"
 
-AbstractDragHandler::AbstractDragHandler(const AbstractDragHandler& other)
-    : IDragHandler(), sprite(retainOf(other.sprite)), spriteOffset(other.spriteOffset) {}
-
-AbstractDragHandler::~AbstractDragHandler() {
-  hideSprite();
-  releaseAndClear(sprite);
-}
-
 void AbstractDragHandler::moveSprite(const DragEvent& event) {
   if (!sprite) return;
   sprite->moveTo(Point{event.where.x + spriteOffset.x, event.where.y + spriteOffset.y});

@@ -1,19 +1,20 @@
 #pragma once
-// The defaults of a drag handler: a sprite (held; may be null) that follows
-// the pointer at spriteOffset. Enter and over move the sprite to the pointer
-// + offset and show it, leave and drop hide it; all answer true. The
-// destructor hides and releases the sprite.
+// The defaults of a drag handler: a sprite (may be null) that follows the
+// pointer at spriteOffset. Enter and over move the sprite to the pointer +
+// offset and show it, leave and drop hide it; all answer true. The
+// destructor hides the sprite and lets it go.
 
+#include "core/object/objectreference.h"
 #include "platform/gui/views/idraghandler.h"
 #include "platform/gui/views/isprite.h"
 
 class AbstractDragHandler : public IDragHandler {
  public:
   AbstractDragHandler() = default;
-  /// Shares other's sprite (held once more) and copies the offset.
-  AbstractDragHandler(const AbstractDragHandler& other);
+  /// Shares other's sprite and copies the offset.
+  AbstractDragHandler(const AbstractDragHandler& other) = default;
   AbstractDragHandler& operator=(const AbstractDragHandler&) = delete;
-  virtual ~AbstractDragHandler();
+  virtual ~AbstractDragHandler() { hideSprite(); }
 
   bool dragEnter(const DragEvent& event) override;
   bool dragOver(const DragEvent& event) override;
@@ -27,8 +28,9 @@ class AbstractDragHandler : public IDragHandler {
   /// Hides the sprite.
   void hideSprite();
 
-  ISprite* getSprite() const { return sprite; }
+  /// Lent.
+  ISprite* getSprite() const { return sprite.get(); }
 
-  ISprite* sprite = nullptr;  // held
+  ObjectReference<ISprite> sprite;
   Point spriteOffset;
 };

@@ -1,12 +1,12 @@
 #include "appshell/drag/draghandler.h"
 
+#include "appshell/views/guiobject.h"
 #include "appshell/views/usercontrol.h"
 #include "appshell/views/visualstyle.h"
 #include "platform/gui/services/helpmanager.h"
 #include "platform/gui/views/viewstyle.h"
-#include "platform/system/files/pluginmanager.h"
 
-DEFINE_CLASS(DragHandler, Object, "DragHandler", nullptr);
+DEFINE_CLASS(DragHandler, Object, "DragHandler");
 
 namespace {
 
@@ -15,9 +15,9 @@ bool nestedEnter = false;
 
 }  // namespace
 
-DragHandler::DragHandler(UserControl* source) : acceptedItems(new InterfaceList) {
-  sourceView = source ? retainOf(source->getNativeView()) : nullptr;
-  spriteView = sourceView;
+DragHandler::DragHandler(UserControl* source)
+    : sourceView(source ? source->getNativeView() : nullptr), acceptedItems(makeObject<InterfaceList>()) {
+  spriteView = sourceView.get();
   spriteDescription.font = UserControl::getDefaultFont();
   spriteDescription.textColor = VisualStyle(source ? source->getVisualStyle() : nullptr).getTextColor();
 }
@@ -26,41 +26,20 @@ DragHandler::DragHandler(const DragHandler& other)
     : Object(other),
       AbstractDragHandler(other),
       nestedOffset(other.nestedOffset),
-      nestedHandler(retainOf(other.nestedHandler)),
-      sourceView(retainOf(other.sourceView)),
+      nestedHandler(other.nestedHandler),
+      sourceView(other.sourceView),
       spriteDescription(other.spriteDescription),
-      spriteView(sourceView),
-      acceptedItems(new InterfaceList(*other.acceptedItems)) {}
-
-DragHandler::~DragHandler() {
-  acceptedItems->release();
-  releaseAndClear(nestedHandler);
-  releaseAndClear(sourceView);
-}
+      spriteView(sourceView.get()),
+      acceptedItems(makeObject<InterfaceList>(*other.acceptedItems)) {}
 
 tresult DragHandler::queryInterface(const UID& iid, void** out) {
-  if (iid == IDragHandler::iid) {
-    retain();
-    *out = static_cast<IDragHandler*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IDragHandler>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
-void DragHandler::setNestedHandler(IDragHandler* handler) {
-  IDragHandler* old = nestedHandler;
-  nestedHandler = retainOf(handler);
-  if (old) old->release();
-}
+void DragHandler::setNestedHandler(IDragHandler* handler) { nestedHandler.assign(handler); }
 
 bool DragHandler::dragEnter(const DragEvent& event) {
-  if (!nestedEnter && HelpManager::instance().isHelpModeActive()) {
-    IUnknown* tip = nullptr;
-    if (GetPlugInManager()->createInstance(HelpManager::kHelpTipClassId, HelpManager::kHelpTipInterfaceId,
-                                           reinterpret_cast<void**>(&tip)) == kResultOk &&
-        tip)
-      tip->release();
-  }
+  if (!nestedEnter && HelpManager::instance().isHelpModeActive()) showHelpTip();
   if (nestedHandler) {
     bool was = nestedEnter;
     nestedEnter = true;
@@ -105,25 +84,27 @@ bool DragHandler::afterDrag() {
 void DragHandler::collectItems(IDragSession* session, IUnknown* context) {
   if (!session) return;
   for (int32_t i = 0; i < session->countItems(); ++i) {
-    IUnknown* accepted = filterItem(session->getItem(i), context);
-    if (accepted) acceptedItems->append(accepted, false);
+    ObjectReference<IUnknown> accepted = filterItem(session->getItem(i), context);
+    // The list takes over the reference only when it stores it.
+    if (accepted && acceptedItems->append(accepted.get(), false)) (void)accepted.detach();
   }
 }
 
-IUnknown* DragHandler::filterItem(IUnknown* item, IUnknown*) { return retainOf(item); }
+ObjectReference<IUnknown> DragHandler::filterItem(IUnknown* item, IUnknown*) { return ObjectReference<IUnknown>(item); }
 
 void DragHandler::createSprite() {
   if (!spriteView || spriteDescription.disabled) return;
   // The look of sprites: the theme style "Standard.Sprite" of the view.
-  auto* look = new ViewStyle;
   VariantValue themeValue;
-  ITheme* theme = nullptr;
+  ObjectReference<ITheme> theme;
   if (spriteView->getProperty(INativeView::kTheme, themeValue) && themeValue.kind() == VariantValue::kObject)
-    theme = queryInterfaceOf<ITheme>(themeValue.object);
-  look->setTheme(theme, "Standard.Sprite");
+    theme = queryReference<ITheme>(themeValue.object);
+  VariantValueClear(themeValue);
+  // ViewStyle is counted by the GUI library's own rules: its creator holds it.
+  auto look = adoptReference(new ViewStyle);
+  look->setTheme(theme.get(), "Standard.Sprite");
 
-  releaseAndClear(spriteDescription.drawable);
-  auto* drawable = new StandardSpriteDrawable;
+  auto drawable = makeObject<StandardSpriteDrawable>();
   spriteDescription.drawable = drawable;
   spriteDescription.font = look->getFont("textfont", spriteDescription.font);
   spriteDescription.textColor = look->getColor("textcolor", spriteDescription.textColor);
@@ -137,20 +118,14 @@ void DragHandler::createSprite() {
   for (const SpriteItem& item : spriteDescription.items) drawable->addItem(item);
   drawable->layout();
 
-  ISprite* made = nullptr;
-  if (!drawable->items.empty() &&
-      GetPlugInManager()->createInstance(ISprite::kClassId, ISprite::iid, reinterpret_cast<void**>(&made)) ==
-          kResultOk &&
-      made) {
-    made->setDrawable(drawable);
+  ObjectReference<ISprite> made;
+  if (!drawable->items.empty()) made = createGuiObject<ISprite>(ISprite::kClassId);
+  if (made) {
+    made->setDrawable(drawable.get());
     made->place(spriteView, Rect{0, 0, drawable->width, drawable->height}, 1);
   }
-  releaseAndClear(spriteDescription.drawable);
+  spriteDescription.drawable = nullptr;
   hideSprite();
-  releaseAndClear(sprite);
-  sprite = made;
+  sprite = std::move(made);
   spriteOffset = Point{0, 30};
-  look->release();
-  if (theme) theme->release();
-  VariantValueClear(themeValue);
 }

@@ -16,6 +16,7 @@
 #include "appshell/drag/dragsprite.h"
 #include "core/containers/interfacelist.h"
 #include "core/object/object.h"
+#include "platform/gui/views/inativeview.h"
 
 class UserControl;
 
@@ -29,7 +30,6 @@ class DragHandler : public Object, public AbstractDragHandler {
   /// Shares the sprite, the nested handler, the views and the accepted
   /// items (a list of its own); the sprite description without its cache.
   DragHandler(const DragHandler& other);
-  ~DragHandler() override;
 
   /// IDragHandler::iid gives the drag interface (retained); the rest as
   /// Object.
@@ -47,9 +47,9 @@ class DragHandler : public Object, public AbstractDragHandler {
   virtual void collectItems(IDragSession* session, IUnknown* context);
   virtual void prepareItems() {}
   virtual bool isExclusive() const { return false; }
-  /// The item (retained) by default; null refuses it; another object may
-  /// stand for it.
-  virtual IUnknown* filterItem(IUnknown* item, IUnknown* context);
+  /// The item itself by default; null refuses it; another object may stand
+  /// for it.
+  virtual ObjectReference<IUnknown> filterItem(IUnknown* item, IUnknown* context);
   virtual void finishItems() {}
 
   /// Builds the sprite from the description and the theme style
@@ -62,13 +62,15 @@ class DragHandler : public Object, public AbstractDragHandler {
 
   DragSprite& getSpriteDescription() { return spriteDescription; }
   InterfaceList& getAcceptedItems() { return *acceptedItems; }
+  /// The native view the handler was made for, lent.
+  INativeView* getSourceView() const { return sourceView.get(); }
 
   Point nestedOffset;
 
  protected:
-  IDragHandler* nestedHandler = nullptr;  // held
-  INativeView* sourceView = nullptr;      // held
+  ObjectReference<IDragHandler> nestedHandler;
+  ObjectReference<INativeView> sourceView;
   DragSprite spriteDescription;
-  INativeView* spriteView = nullptr;  // the source view (held through it)
-  InterfaceList* acceptedItems;       // held
+  INativeView* spriteView = nullptr;  // the source view, held through sourceView
+  ObjectReference<InterfaceList> acceptedItems;
 };

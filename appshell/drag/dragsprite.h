@@ -12,7 +12,7 @@ struct DragSprite {
   Font font;
   uint32_t textColor = 0xFF000000u;
   bool disabled = false;
-  StandardSpriteDrawable* drawable = nullptr;  // held
+  ObjectReference<StandardSpriteDrawable> drawable;
   int32_t word = 0;
   std::vector<SpriteItem> items;
 
@@ -21,16 +21,9 @@ struct DragSprite {
   DragSprite(const DragSprite& other)
       : font(other.font), textColor(other.textColor), disabled(other.disabled), word(other.word), items(other.items) {}
   DragSprite& operator=(const DragSprite&) = delete;
-  ~DragSprite() { releaseAndClear(drawable); }
 
   /// Adds an item to show (icon held; null: none).
   void addItem(const String& text, const Font& itemFont, uint32_t color, IImage* icon, int32_t flags) {
-    SpriteItem item;
-    item.text = text;
-    item.font = itemFont;
-    item.textColor = color;
-    item.setIcon(icon);
-    item.flags = flags;
-    items.push_back(item);
+    items.push_back(SpriteItem{Rect{}, text, itemFont, color, ObjectReference<IImage>(icon), flags});
   }
 };

@@ -1,6 +1,6 @@
 #include "appshell/drag/nulldraghandler.h"
 
-DEFINE_CLASS(NullDragHandler, DragHandler, "NullDragHandler", nullptr);
+DEFINE_CLASS(NullDragHandler, DragHandler, "NullDragHandler");
 
 bool NullDragHandler::dragEnter(const DragEvent& event) {
   if (event.session) event.session->setDropResult(0);

@@ -9,7 +9,7 @@
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/graphics/themepainter.h"
 
-DEFINE_CLASS(StandardSpriteDrawable, Object, "StandardSpriteDrawable", nullptr);
+DEFINE_CLASS(StandardSpriteDrawable, Object, "StandardSpriteDrawable");
 
 namespace {
 
@@ -26,51 +26,22 @@ void measure(SpriteItem& item) {
 
 }  // namespace
 
-StandardSpriteDrawable::StandardSpriteDrawable(const StandardSpriteDrawable& other)
-    : Object(other),
-      ISpriteDrawable(),
-      backBrush(other.backBrush),
-      borderColor(other.borderColor),
-      borderWidth(other.borderWidth),
-      margin(other.margin),
-      spacing(other.spacing),
-      width(other.width),
-      height(other.height),
-      items(other.items),
-      painter(other.painter),
-      backgroundImage(retainOf(other.backgroundImage)) {}
-
-StandardSpriteDrawable::~StandardSpriteDrawable() { releaseAndClear(backgroundImage); }
-
 tresult StandardSpriteDrawable::queryInterface(const UID& iid, void** out) {
-  if (iid == ISpriteDrawable::iid) {
-    retain();
-    *out = static_cast<ISpriteDrawable*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
-}
-
-void StandardSpriteDrawable::setBackgroundImage(IImage* image) {
-  IImage* old = backgroundImage;
-  backgroundImage = retainOf(image);
-  if (old) old->release();
+  return provideInterface<ISpriteDrawable>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 void StandardSpriteDrawable::layout() {
   // One icon shown large in front of the texts.
-  auto hasIcon = [](const SpriteItem& i) { return i.icon != nullptr; };
+  auto hasIcon = [](const SpriteItem& i) { return static_cast<bool>(i.icon); };
   bool large = (items.size() == 1 && hasIcon(items[0])) ||
                (items.size() == 2 && ((items[0].font.style & Font::kBold && !hasIcon(items[0]) && hasIcon(items[1])) ||
                                       (items[1].font.style & Font::kBold && !hasIcon(items[1]) && hasIcon(items[0]))));
   if (large) {
-    IImage* icon = retainOf(hasIcon(items[0]) ? items[0].icon : items[1].icon);
-    for (SpriteItem& item : items) item.setIcon(nullptr);
     SpriteItem first;
+    first.icon = hasIcon(items[0]) ? items[0].icon : items[1].icon;
     first.flags = SpriteItem::kLargeIcon | SpriteItem::kNextRight;
     first.font = UserControl::getDefaultFont();
-    first.setIcon(icon);
-    icon->release();
+    for (SpriteItem& item : items) item.icon = nullptr;
     items.insert(items.begin(), first);
   }
   for (SpriteItem& item : items) measure(item);
@@ -99,8 +70,8 @@ void StandardSpriteDrawable::draw(IGraphics* graphics) {
   if (!graphics) return;
   Rect all{0, 0, width, height};
   if (backgroundImage) {
-    graphics->drawImage(backgroundImage, Rect{0, 0, backgroundImage->getWidth(), backgroundImage->getHeight()}, all,
-                        nullptr);
+    graphics->drawImage(backgroundImage.get(), Rect{0, 0, backgroundImage->getWidth(), backgroundImage->getHeight()},
+                        all, nullptr);
   } else {
     graphics->fillRect(all, backBrush);
     if (borderWidth > 0) graphics->frameRect(all, Pen(borderColor, borderWidth));
@@ -115,7 +86,7 @@ void StandardSpriteDrawable::draw(IGraphics* graphics) {
     int32_t textLeft = r.left;
     if (item.icon) {
       int32_t side = item.iconSize();
-      iconPainter.drawIcon(graphics, item.icon, Rect{r.left, r.top, r.left + side, r.top + side}, 0, 1.f);
+      iconPainter.drawIcon(graphics, item.icon.get(), Rect{r.left, r.top, r.left + side, r.top + side}, 0, 1.f);
       textLeft += side + 2;
     }
     if (!item.text.isEmpty())

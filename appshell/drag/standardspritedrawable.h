@@ -14,6 +14,7 @@
 
 #include "appshell/drag/spriteitem.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "platform/gui/graphics/brush.h"
 #include "platform/gui/graphics/ithemepainter.h"
 #include "platform/gui/views/isprite.h"
@@ -23,8 +24,7 @@ class StandardSpriteDrawable : public Object, public ISpriteDrawable {
 
  public:
   StandardSpriteDrawable() = default;
-  StandardSpriteDrawable(const StandardSpriteDrawable& other);
-  ~StandardSpriteDrawable() override;
+  StandardSpriteDrawable(const StandardSpriteDrawable& other) = default;
 
   tresult queryInterface(const UID& iid, void** out) override;
   DELEGATE_REFCOUNT(Object)
@@ -37,7 +37,7 @@ class StandardSpriteDrawable : public Object, public ISpriteDrawable {
   /// Lays the items out (see above) and sets width and height.
   void layout();
   /// The background image (held; null: none).
-  void setBackgroundImage(IImage* image);
+  void setBackgroundImage(IImage* image) { backgroundImage.assign(image); }
 
   Brush backBrush{0xFFFFFFFFu};
   uint32_t borderColor = 0xFF000000u;
@@ -51,5 +51,5 @@ class StandardSpriteDrawable : public Object, public ISpriteDrawable {
   const IThemePainter* painter = nullptr;
 
  private:
-  IImage* backgroundImage = nullptr;  // held
+  ObjectReference<IImage> backgroundImage;
 };

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "appshell/lists/itemmodel.h"
+#include "core/object/objectreference.h"
+#include "platform/gui/views/inativeview.h"
 #include "platform/gui/views/mouseevent.h"
 
 class ItemModel::BoxedEditInfo : public Object {
@@ -16,10 +18,9 @@ class ItemModel::BoxedEditInfo : public Object {
   BoxedEditInfo() = default;
   /// Copies info and event (null: none); the view is held.
   BoxedEditInfo(const EditInfo& info, const GuiEvent* event);
-  BoxedEditInfo(const BoxedEditInfo& other);
-  ~BoxedEditInfo() override;
+  BoxedEditInfo(const BoxedEditInfo& other) = default;
 
-  INativeView* getView() const { return view_; }
+  INativeView* getView() const { return view_.get(); }
   const Rect& getRect() const { return rect_; }
   /// The event's class and type (0, 0 without one).
   const GuiEvent& getEvent() const { return event_; }
@@ -30,7 +31,7 @@ class ItemModel::BoxedEditInfo : public Object {
   bool getProperty(Variant& value, const CString& name) override;
 
  private:
-  INativeView* view_ = nullptr;  // held
+  ObjectReference<INativeView> view_;
   Rect rect_;
   GuiEvent event_;
   std::optional<MouseEvent> mouse_;

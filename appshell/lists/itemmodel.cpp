@@ -2,6 +2,7 @@
 
 #include "appshell/lists/blendhalf.h"
 #include "appshell/lists/boxededitinfo.h"
+#include "appshell/views/guiobject.h"
 #include "appshell/views/utf8text.h"
 #include "core/signals/message.h"
 #include "params/parameters/iparameter.h"
@@ -13,9 +14,8 @@
 #include "platform/gui/items/iparampopup.h"
 #include "platform/gui/itheme.h"
 #include "platform/gui/views/inativeview.h"
-#include "platform/system/files/pluginmanager.h"
 
-DEFINE_CLASS(ItemModel, Object, "ItemModel", nullptr);
+DEFINE_CLASS(ItemModel, Object, "ItemModel");
 
 namespace {
 
@@ -25,10 +25,8 @@ const IThemePainter& painterOf(INativeView* view) {
   const IThemePainter* painter = nullptr;
   VariantValue v;
   if (view && view->getProperty(INativeView::kTheme, v) && v.kind() == VariantValue::kObject) {
-    if (ITheme* theme = queryInterfaceOf<ITheme>(v.object)) {
-      painter = theme->getPainter();
-      theme->release();
-    }
+    // The property keeps the theme, and the theme its painter.
+    if (auto theme = queryReference<ITheme>(v.object)) painter = theme->getPainter();
   }
   VariantValueClear(v);
   return painter ? *painter : ThemePainter::instance();
@@ -37,12 +35,7 @@ const IThemePainter& painterOf(INativeView* view) {
 }  // namespace
 
 tresult ItemModel::queryInterface(const UID& iid, void** out) {
-  if (iid == IItemModel::iid) {
-    retain();
-    *out = static_cast<IItemModel*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IItemModel>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 void ItemModel::detachView(IItemView* view) {
@@ -103,14 +96,10 @@ void ItemModel::drawText(const DrawInfo& info, const String& text, int32_t align
 
 bool ItemModel::invokeMethod(Variant& result, IMessage& message) {
   if (message.getID() != "doPopup") return Object::invokeMethod(result, message);
-  IUnknown* parameterObject = message.getArg(0).asObject();
-  IParameter* parameter = queryInterfaceOf<IParameter>(parameterObject);
+  auto parameter = queryReference<IParameter>(message.getArg(0).asObject());
   auto* editInfo = unknownCast<BoxedEditInfo>(message.getArg(1).asObject());
   if (parameter && editInfo) {
-    IParamPopup* popup = nullptr;
-    if (GetPlugInManager()->createInstance(IParamPopup::kClassId, IParamPopup::iid, reinterpret_cast<void**>(&popup)) ==
-            kResultOk &&
-        popup) {
+    if (auto popup = createGuiObject<IParamPopup>(IParamPopup::kClassId)) {
       INativeView* view = editInfo->getView();
       VariantValue theme;
       if (view) view->getProperty(INativeView::kTheme, theme);
@@ -118,11 +107,9 @@ bool ItemModel::invokeMethod(Variant& result, IMessage& message) {
       VariantValueClear(theme);
       popup->setOption(0);
       const Rect& r = editInfo->getRect();
-      popup->show(parameter, view, Point{r.left, r.bottom}, 0x7FFF, 0x7FFF, "TreeMenu");
-      popup->release();
+      popup->show(parameter.get(), view, Point{r.left, r.bottom}, 0x7FFF, 0x7FFF, "TreeMenu");
     }
   }
-  if (parameter) parameter->release();
   result = true;
   return true;
 }

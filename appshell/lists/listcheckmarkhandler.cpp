@@ -4,12 +4,9 @@
 
 #include "appshell/lists/listviewmodel.h"
 
-ListCheckMarkHandler::ListCheckMarkHandler(ListViewModel* model, int32_t startRow)
-    : model(retainOf(model)), startRow(startRow) {
+ListCheckMarkHandler::ListCheckMarkHandler(ListViewModel* model, int32_t startRow) : model(model), startRow(startRow) {
   flags = IMouseHandler::kCheckMarks;
 }
-
-ListCheckMarkHandler::~ListCheckMarkHandler() { releaseAndClear(model); }
 
 void ListCheckMarkHandler::onBegin() {
   ListViewItem* start = model->getItem(startRow);

@@ -6,6 +6,7 @@
 // notifyItemChecked. Tracks until the release.
 
 #include "appshell/mouse/mousehandler.h"
+#include "core/object/objectreference.h"
 
 class ListViewModel;
 
@@ -13,7 +14,6 @@ class ListCheckMarkHandler : public UserControl::MouseHandler {
  public:
   /// model is held; startRow is the row pressed.
   ListCheckMarkHandler(ListViewModel* model, int32_t startRow);
-  ~ListCheckMarkHandler() override;
 
   void onBegin() override;
   bool onMove(int32_t moveFlags) override;
@@ -21,7 +21,7 @@ class ListCheckMarkHandler : public UserControl::MouseHandler {
  private:
   void apply();
 
-  ListViewModel* model;
+  ObjectReference<ListViewModel> model;
   int32_t startRow;
   bool newState = true;
 };

@@ -9,15 +9,9 @@
 #include "platform/gui/graphics/igraphicshelper.h"
 #include "platform/gui/iimage.h"
 
-DEFINE_CLASS(ListViewItem, Object, "ListViewItem", nullptr);
+DEFINE_CLASS(ListViewItem, Object, "ListViewItem");
 
 namespace {
-
-void hold(IImage*& slot, IImage* image) {
-  if (image) image->retain();
-  IImage* old = std::exchange(slot, image);
-  if (old) old->release();
-}
 
 // The text of a detail value: an object's own text form, a plain value's text.
 String textOf(const Variant& value) {
@@ -34,27 +28,12 @@ String textOf(const Variant& value) {
 
 ListViewItem::ListViewItem(const String& title) : title(title) {}
 
-ListViewItem::ListViewItem(const ListViewItem& other)
-    : Object(other),
-      title(other.title),
-      auxImage(retainOf(other.auxImage)),
-      enabled(other.enabled),
-      checked(other.checked),
-      icon(retainOf(other.icon)),
-      details(retainOf(other.details)) {}
+void ListViewItem::setIcon(IImage* image) { icon.assign(image); }
 
-ListViewItem::~ListViewItem() {
-  releaseAndClear(auxImage);
-  releaseAndClear(icon);
-  releaseAndClear(details);
-}
-
-void ListViewItem::setIcon(IImage* image) { hold(icon, image); }
-
-void ListViewItem::setAuxImage(IImage* image) { hold(auxImage, image); }
+void ListViewItem::setAuxImage(IImage* image) { auxImage.assign(image); }
 
 Attributes& ListViewItem::getDetails() {
-  if (!details) details = new Attributes;
+  if (!details) details = makeObject<Attributes>();
   return *details;
 }
 
@@ -65,9 +44,8 @@ bool ListViewItem::getDetail(Variant& out, const CString& columnId) const {
 bool ListViewItem::drawDetail(const DrawInfo& info, const CString& columnId, int32_t alignment) {
   Variant value;
   if (!getDetail(value, columnId)) return false;
-  if (IImage* image = queryInterfaceOf<IImage>(value.asObject())) {
-    ItemModel::drawIcon(info, image, enabled);
-    image->release();
+  if (auto image = queryReference<IImage>(value.asObject())) {
+    ItemModel::drawIcon(info, image.get(), enabled);
     return true;
   }
   String text = textOf(value);
@@ -121,9 +99,7 @@ bool ListViewItem::setProperty(const CString& name, const Variant& value) {
     return true;
   }
   if (name == "icon") {
-    IImage* image = queryInterfaceOf<IImage>(value.asObject());
-    setIcon(image);
-    if (image) image->release();
+    setIcon(queryReference<IImage>(value.asObject()).get());
     return true;
   }
   return Object::setProperty(name, value);

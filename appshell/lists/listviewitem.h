@@ -6,10 +6,10 @@
 
 #include "core/attributes/attributes.h"
 #include "core/object/object.h"
+#include "core/object/objectreference.h"
 #include "core/text/string.h"
+#include "platform/gui/iimage.h"
 #include "platform/gui/items/drawinfo.h"
-
-class IImage;
 
 class ListViewItem : public Object {
   DECLARE_CLASS(ListViewItem, Object)
@@ -18,8 +18,7 @@ class ListViewItem : public Object {
   explicit ListViewItem(const String& title = String());
   /// Copies every field; icon, second image and details are shared (held
   /// once more).
-  ListViewItem(const ListViewItem& other);
-  ~ListViewItem() override;
+  ListViewItem(const ListViewItem& other) = default;
 
   const String& getTitle() const { return title; }
   void setTitle(const String& text) { title = text; }
@@ -29,14 +28,14 @@ class ListViewItem : public Object {
   void setChecked(bool state) { checked = state; }
   /// The image is held (null clears it).
   void setIcon(IImage* image);
-  IImage* getAuxImage() const { return auxImage; }
+  IImage* getAuxImage() const { return auxImage.get(); }
   void setAuxImage(IImage* image);
   /// The details, made on first use; lent.
   Attributes& getDetails();
 
   // --- own operations ---
   /// The icon, lent.
-  virtual IImage* getIcon() const { return icon; }
+  virtual IImage* getIcon() const { return icon.get(); }
   /// The detail named by columnId; false when there are no details or no
   /// such detail.
   virtual bool getDetail(Variant& out, const CString& columnId) const;
@@ -49,8 +48,8 @@ class ListViewItem : public Object {
   /// Measures a detail that is not an object; false otherwise.
   virtual bool measureDetail(Rect& out, const CString& columnId, const Font& font) const;
   virtual bool queryCell(int32_t code, const CString& columnId) const { return (void)code, (void)columnId, false; }
-  /// The item's scripting interface, retained.
-  virtual IObject* getObject() { return retainOf(static_cast<IObject*>(this)); }
+  /// The item's scripting interface.
+  virtual ObjectReference<IObject> getObject() { return ObjectReference<IObject>(static_cast<IObject*>(this)); }
 
   /// The title.
   bool toString(String& out, int32_t flags = 0) const override;
@@ -62,9 +61,9 @@ class ListViewItem : public Object {
 
  protected:
   String title;
-  IImage* auxImage = nullptr;  // held
+  ObjectReference<IImage> auxImage;
   bool enabled = true;
   bool checked = false;
-  IImage* icon = nullptr;         // held
-  Attributes* details = nullptr;  // held
+  ObjectReference<IImage> icon;
+  ObjectReference<Attributes> details;
 };

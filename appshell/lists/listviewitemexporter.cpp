@@ -10,16 +10,14 @@ namespace {
 // false; false when data is not a collection.
 template <class Visit>
 bool forEachItem(IUnknown* data, Visit visit) {
-  IInterfaceList* list = queryInterfaceOf<IInterfaceList>(data);
+  auto list = queryReference<IInterfaceList>(data);
   if (!list) return false;
-  if (IIterator* it = list->newIterator()) {
+  if (auto it = adoptReference(list->newIterator())) {
     while (!it->done()) {
       if (ListViewItem* item = unknownCast<ListViewItem>(it->nextObject()))
         if (!visit(*item)) break;
     }
-    it->release();
   }
-  list->release();
   return true;
 }
 
@@ -39,12 +37,7 @@ bool ListViewItemExporter::initialize() {
 void ListViewItemExporter::terminate() { Clipboard::instance().unregisterExporter(&instance()); }
 
 tresult ListViewItemExporter::queryInterface(const UID& iid, void** out) {
-  if (iid == IClipboardExporter::iid) {
-    retain();
-    *out = static_cast<IClipboardExporter*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IClipboardExporter>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 bool ListViewItemExporter::canExport(const UID& format, IUnknown* data) {
@@ -59,9 +52,9 @@ bool ListViewItemExporter::canExport(const UID& format, IUnknown* data) {
 
 IStream* ListViewItemExporter::exportData(const UID& format, IUnknown* data) {
   if (format != kTextFormat) return nullptr;
-  auto* stream = new MemoryStreamObject;
+  auto stream = makeObject<MemoryStreamObject>();
   bool first = true;
-  auto writeUnit = [stream](char16_t c) {
+  auto writeUnit = [&stream](char16_t c) {
     uint8_t bytes[2] = {static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>(c >> 8)};
     stream->write(bytes, 2);
   };
@@ -73,9 +66,6 @@ IStream* ListViewItemExporter::exportData(const UID& format, IUnknown* data) {
     for (int32_t i = 0; i < title.length(); ++i) writeUnit(title.charAt(i));
     return true;
   });
-  if (!isCollection) {
-    stream->release();
-    return nullptr;
-  }
-  return stream;
+  // The clipboard's interface hands the stream over as a raw reference.
+  return isCollection ? static_cast<IStream*>(stream.detach()) : nullptr;
 }

@@ -15,7 +15,7 @@
 #include "platform/gui/views/inativeview.h"
 #include "platform/gui/views/ivisualstyle.h"
 
-DEFINE_CLASS(ListViewModel, ListViewModelBase, "ListViewModel", nullptr);
+DEFINE_CLASS(ListViewModel, ListViewModelBase, "ListViewModel");
 
 namespace {
 
@@ -47,26 +47,15 @@ ListViewModel::ListViewModel(const ListViewModel& other)
       IItemViewObserver(),
       restoreSelection(other.restoreSelection),
       itemsRemovable(other.itemsRemovable),
-      viewDelegate(retainOf(other.viewDelegate)),
+      viewDelegate(other.viewDelegate),
       items(other.items),
       sorters(other.sorters),
-      sorter(retainOf(other.sorter)),
-      rememberedItem(retainOf(other.rememberedItem)),
+      sorter(other.sorter),
+      rememberedItem(other.rememberedItem),
       columnAlignment(other.columnAlignment) {}
 
-ListViewModel::~ListViewModel() {
-  releaseAndClear(viewDelegate);
-  releaseAndClear(sorter);
-  releaseAndClear(rememberedItem);
-}
-
 tresult ListViewModel::queryInterface(const UID& iid, void** out) {
-  if (iid == IItemViewObserver::iid) {
-    retain();
-    *out = static_cast<IItemViewObserver*>(this);
-    return kResultOk;
-  }
-  return ListViewModelBase::queryInterface(iid, out);
+  return provideInterface<IItemViewObserver>(this, iid, out) ? kResultOk : ListViewModelBase::queryInterface(iid, out);
 }
 
 ListViewItem* ListViewModel::resolveItem(ItemIndex row) const {
@@ -147,7 +136,7 @@ bool ListViewModel::measureCellContent(Rect& out, ItemIndex row, int32_t column,
 }
 
 bool ListViewModel::getColumns(IColumnList*& out) {
-  out = retainOf(columns);
+  out = retainOf(columns.get());
   return out != nullptr;
 }
 
@@ -160,7 +149,7 @@ bool ListViewModel::getSortColumn(std::string& id, bool& descending) {
 
 IUnknown* ListViewModel::getItemObject(ItemIndex row) {
   ListViewItem* item = resolveItem(row);
-  return item ? item->getObject() : nullptr;
+  return item ? item->getObject().detach() : nullptr;
 }
 
 bool ListViewModel::interpretCommand(const CommandMsg& command) {
@@ -245,9 +234,8 @@ bool ListViewModel::editCell(ItemIndex row, int32_t column, const EditInfo& info
       return true;
     default: {
       if (!item) return false;
-      auto* boxed = new BoxedEditInfo(info, event);
-      Message m("editItemCell", objectValue(item), Variant(columnId(column).str()), objectValue(boxed));
-      boxed->release();
+      auto boxed = makeObject<BoxedEditInfo>(info, event);
+      Message m("editItemCell", objectValue(item), Variant(columnId(column).str()), objectValue(boxed.get()));
       signal(m);
       return false;
     }
@@ -283,9 +271,8 @@ bool ListViewModel::clickCheckMark(int32_t row, const GuiEvent* event) {
     return true;
   }
   if (!itemView) return false;
-  auto* handler = new ListCheckMarkHandler(this, row);
-  itemView->trackMouse(handler, mouse);
-  handler->release();
+  auto handler = makeObject<ListCheckMarkHandler>(this, row);
+  itemView->trackMouse(handler.get(), mouse);
   return true;
 }
 
@@ -311,19 +298,19 @@ void ListViewModel::onItemViewEvent(IItemView* view, int32_t event, const char* 
       break;
     case kViewAttached:
       onViewAttached(true);
-      if (viewDelegate && view) view->setDelegate(viewDelegate);
+      if (viewDelegate && view) view->setDelegate(viewDelegate.get());
       if (restoreSelection && rememberedItem && view) {
-        int32_t row = getIndex(rememberedItem);
+        int32_t row = getIndex(rememberedItem.get());
         if (row >= 0) view->selectRow(row, true);
-        releaseAndClear(rememberedItem);
+        rememberedItem = nullptr;
       }
       break;
     case kViewRemoved:
       onViewAttached(false);
-      if (viewDelegate && view) view->setDelegate(viewDelegate);
+      if (viewDelegate && view) view->setDelegate(viewDelegate.get());
       if (restoreSelection) {
-        releaseAndClear(rememberedItem);
-        if (view && view->countSelectedRows() > 0) rememberedItem = retainOf(getItem(view->getSelectedRow(0)));
+        rememberedItem = nullptr;
+        if (view && view->countSelectedRows() > 0) rememberedItem.assign(getItem(view->getSelectedRow(0)));
       }
       break;
     default:
@@ -336,8 +323,9 @@ void ListViewModel::getSelectedItems(ObjectArray& out) const {
   for (int32_t i = 0; i < itemView->countSelectedRows(); ++i) {
     ListViewItem* item = getItem(itemView->getSelectedRow(i));
     if (!item) continue;
-    if (out.ownsElements()) item->retain();
-    if (!out.add(item) && out.ownsElements()) item->release();
+    // An owning array takes over a reference of its own.
+    ObjectReference<ListViewItem> held(item);
+    if (out.add(item) && out.ownsElements()) (void)held.detach();
   }
 }
 
@@ -368,31 +356,34 @@ bool ListViewModel::removeSelectedItems() {
 
 // --- the list ---
 
-bool ListViewModel::addItem(ListViewItem* item) { return item && items.add(item); }
+bool ListViewModel::addItem(ObjectReference<ListViewItem> item) {
+  // The owning array takes over the reference only when it stores it.
+  if (!item || !items.add(item.get())) return false;
+  (void)item.detach();
+  return true;
+}
 
-bool ListViewModel::insertItem(int32_t row, ListViewItem* item) {
-  if (!item) return false;
-  if (row < 0 || row > items.count()) return items.add(item);
-  return items.insertAt(row, item);
+bool ListViewModel::insertItem(int32_t row, ObjectReference<ListViewItem> item) {
+  if (row < 0 || row > items.count()) return addItem(std::move(item));
+  if (!item || !items.insertAt(row, item.get())) return false;
+  (void)item.detach();
+  return true;
 }
 
 bool ListViewModel::removeItemObject(ListViewItem* item) {
   int32_t row = items.indexOf(item);
   if (row < 0) return false;
-  if (Object* o = items.removeAt(row)) o->release();
+  // The owning array hands its reference over.
+  ObjectReference<Object> removed = adoptReference(items.removeAt(row));
   return true;
 }
 
 void ListViewModel::removeAll() { items.removeAll(); }
 
-void ListViewModel::setViewDelegate(IUnknown* delegate) {
-  if (delegate) delegate->retain();
-  IUnknown* old = std::exchange(viewDelegate, delegate);
-  if (old) old->release();
-}
+void ListViewModel::setViewDelegate(IUnknown* delegate) { viewDelegate.assign(delegate); }
 
-void ListViewModel::addSorter(ListViewSorter* s) {
-  if (s && !sorters.add(s)) s->release();
+void ListViewModel::addSorter(ObjectReference<ListViewSorter> s) {
+  if (s && sorters.add(s.get())) (void)s.detach();
 }
 
 void ListViewModel::sortItems() {
@@ -410,18 +401,18 @@ void ListViewModel::sortItems() {
     std::stable_sort(order.begin(), order.end(),
                      [](const ListViewItem* a, const ListViewItem* b) { return a->compare(*b) < 0; });
   }
-  // The same elements in the new order: the array keeps its references.
-  items.setOwnsElements(false);
-  items.removeAll();
-  items.setCapacity(static_cast<int32_t>(order.size()));
-  for (ListViewItem* item : order) items.add(item);
-  items.setOwnsElements(true);
+  // Each element moved to its place within the array: a removal leaves the
+  // room the insertion then takes, so the storage never grows or moves.
+  for (int32_t i = 0; i < static_cast<int32_t>(order.size()); ++i) {
+    int32_t at = items.indexOf(order[static_cast<size_t>(i)]);
+    if (at == i) continue;
+    ObjectReference<Object> moved = adoptReference(items.removeAt(at));
+    if (items.insertAt(i, moved.get())) (void)moved.detach();
+  }
 }
 
 void ListViewModel::setSorter(ListViewSorter* s) {
-  if (s) s->retain();
-  ListViewSorter* old = std::exchange(sorter, s);
-  if (old) old->release();
+  sorter.assign(s);
   sortItems();
   signalMessage(Signals::kChanged);
   signalMessage("sortColumnChanged");
@@ -435,7 +426,7 @@ void ListViewModel::setSortColumn(const CString& id, bool descending) {
   }
   if (!found) return;
   bool inForceDescending = sorter ? sorter->descending : false;
-  if (found != sorter || inForceDescending != descending) {
+  if (found != sorter.get() || inForceDescending != descending) {
     found->descending = descending;
     setSorter(found);
   }
@@ -465,18 +456,16 @@ bool ListViewModel::invokeMethod(Variant& result, IMessage& message) {
   const CString& id = message.getID();
   auto itemArg = [&message](int32_t index) { return unknownCast<ListViewItem>(message.getArg(index).asObject()); };
   // An item argument, or a new item titled by the argument.
-  auto itemOrNew = [&](int32_t index) -> ListViewItem* {
-    if (ListViewItem* item = itemArg(index)) return retainOf(item);
+  auto itemOrNew = [&](int32_t index) -> ObjectReference<ListViewItem> {
+    if (ListViewItem* item = itemArg(index)) return ObjectReference<ListViewItem>(item);
     String title;
     message.getArg(index).toString(title);
-    return new ListViewItem(title);
+    return makeObject<ListViewItem>(title);
   };
   if (id == "newItem") {
     String title;
     if (message.getArgCount() > 0) message.getArg(0).toString(title);
-    auto* item = new ListViewItem(title);
-    result = objectValue(item);
-    item->release();
+    result = objectValue(makeObject<ListViewItem>(title).get());
     return true;
   }
   if (id == "getItem") {
@@ -488,13 +477,11 @@ bool ListViewModel::invokeMethod(Variant& result, IMessage& message) {
     return true;
   }
   if (id == "addItem") {
-    ListViewItem* item = itemOrNew(0);
-    if (!addItem(item)) item->release();
+    (void)addItem(itemOrNew(0));
     return true;
   }
   if (id == "insertItem") {
-    ListViewItem* item = itemOrNew(1);
-    if (!insertItem(message.getArg(0).asInt(), item)) item->release();
+    (void)insertItem(message.getArg(0).asInt(), itemOrNew(1));
     return true;
   }
   if (id == "removeItem") {
@@ -517,11 +504,10 @@ bool ListViewModel::invokeMethod(Variant& result, IMessage& message) {
     return true;
   }
   if (id == "getSelectedItems") {
-    auto* selected = new ObjectArray;
+    auto selected = makeObject<ObjectArray>();
     selected->setOwnsElements(true);
     getSelectedItems(*selected);
-    result = objectValue(selected);
-    selected->release();
+    result = objectValue(selected.get());
     return true;
   }
   if (id == "setColumnAlignment") {

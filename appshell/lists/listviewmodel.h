@@ -19,6 +19,7 @@
 #include "appshell/lists/listviewmodelbase.h"
 #include "appshell/lists/listviewsorter.h"
 #include "core/containers/objectarray.h"
+#include "core/object/objectreference.h"
 
 class ListViewModel : public ListViewModelBase, public IItemViewObserver {
   DECLARE_CLASS(ListViewModel, ListViewModelBase)
@@ -32,7 +33,6 @@ class ListViewModel : public ListViewModelBase, public IItemViewObserver {
   /// remembered item, clones the items and sorters (the copy owns its
   /// clones), copies the column alignments.
   ListViewModel(const ListViewModel& other);
-  ~ListViewModel() override;
 
   /// IItemViewObserver::iid, then as ItemModel.
   tresult queryInterface(const UID& iid, void** out) override;
@@ -83,12 +83,11 @@ class ListViewModel : public ListViewModelBase, public IItemViewObserver {
   int32_t columnKind(int32_t column) const;
   /// The id of the column at index ("" without a column list).
   CString columnId(int32_t column) const;
-  /// Appends item (the model takes over the caller's reference); false for
-  /// null.
-  bool addItem(ListViewItem* item);
-  /// Inserts at row, or appends when row is not in 0..count (the model takes
-  /// over the reference); false for null.
-  bool insertItem(int32_t row, ListViewItem* item);
+  /// Appends item (the model holds it); false for null or when the list
+  /// cannot grow.
+  bool addItem(ObjectReference<ListViewItem> item);
+  /// Inserts at row, or appends when row is not in 0..count; as addItem.
+  bool insertItem(int32_t row, ObjectReference<ListViewItem> item);
   /// Takes item out and releases it; false when it is not in the list.
   bool removeItemObject(ListViewItem* item);
   void removeAll();
@@ -102,8 +101,8 @@ class ListViewModel : public ListViewModelBase, public IItemViewObserver {
   int32_t getFirstSelectedIndex() const;
   /// Replaces the sorter in force (held; null sorts by title) and sorts.
   void setSorter(ListViewSorter* sorter);
-  /// Adds a sorter for a column (the model takes over the reference).
-  void addSorter(ListViewSorter* sorter);
+  /// Adds a sorter for a column (held).
+  void addSorter(ObjectReference<ListViewSorter> sorter);
   void setRestoreSelection(bool state) { restoreSelection = state; }
   void setItemsRemovable(bool state) { itemsRemovable = state; }
   /// Handed to every view that attaches (held; null clears it).
@@ -125,11 +124,11 @@ class ListViewModel : public ListViewModelBase, public IItemViewObserver {
 
   bool restoreSelection = false;
   bool itemsRemovable = false;
-  IUnknown* viewDelegate = nullptr;  // held
-  ObjectArray items;
-  ObjectArray sorters;
-  ListViewSorter* sorter = nullptr;        // held
-  ListViewItem* rememberedItem = nullptr;  // held
+  ObjectReference<IUnknown> viewDelegate;
+  ObjectArray items;    // owns its elements
+  ObjectArray sorters;  // owns its elements
+  ObjectReference<ListViewSorter> sorter;
+  ObjectReference<ListViewItem> rememberedItem;
   std::vector<int32_t> columnAlignment;
 
   friend class ListCheckMarkHandler;

@@ -1,16 +1,10 @@
 #include "appshell/lists/listviewmodelbase.h"
 
-#include "platform/system/files/pluginmanager.h"
+#include "appshell/views/guiobject.h"
 
 DEFINE_CLASS_ABSTRACT(ListViewModelBase, ItemModel, "ListViewModelBase");
 
-ListViewModelBase::ListViewModelBase(const ListViewModelBase& other)
-    : ItemModel(other), columns(retainOf(other.columns)), word(other.word) {}
-
-ListViewModelBase::~ListViewModelBase() { releaseAndClear(columns); }
-
 IColumnList* ListViewModelBase::getColumnList() {
-  if (!columns)
-    GetPlugInManager()->createInstance(IColumnList::kClassId, IColumnList::iid, reinterpret_cast<void**>(&columns));
-  return columns;
+  if (!columns) columns = createGuiObject<IColumnList>(IColumnList::kClassId);
+  return columns.get();
 }

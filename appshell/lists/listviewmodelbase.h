@@ -3,6 +3,7 @@
 // plug-in manager on first use and kept.
 
 #include "appshell/lists/itemmodel.h"
+#include "core/object/objectreference.h"
 #include "platform/gui/items/icolumnlist.h"
 
 class ListViewModelBase : public ItemModel {
@@ -11,16 +12,14 @@ class ListViewModelBase : public ItemModel {
  public:
   ListViewModelBase() = default;
   /// Shares other's column list (held once more).
-  ListViewModelBase(const ListViewModelBase& other);
-  /// Releases the column list.
-  ~ListViewModelBase() override;
+  ListViewModelBase(const ListViewModelBase& other) = default;
 
   /// The column list, made on first use (lent); null when it cannot be made.
   IColumnList* getColumnList();
   /// The column list when it exists, lent; never makes one.
-  IColumnList* getExistingColumns() const { return columns; }
+  IColumnList* getExistingColumns() const { return columns.get(); }
 
  protected:
-  IColumnList* columns = nullptr;  // held
+  ObjectReference<IColumnList> columns;
   int32_t word = 0;
 };

@@ -1,3 +1,3 @@
 #include "appshell/lists/listviewsorter.h"
 
-DEFINE_CLASS(ListViewSorter, Object, "ListViewSorter", nullptr);
+DEFINE_CLASS(ListViewSorter, Object, "ListViewSorter");

@@ -1,18 +1,12 @@
 #include "appshell/mouse/abstractmousehandler.h"
 
+#include "appshell/views/guiobject.h"
 #include "platform/gui/services/helpmanager.h"
-#include "platform/system/files/pluginmanager.h"
 
 void AbstractMouseHandler::begin(const MouseEvent& event) {
   firstEvent = previousEvent = currentEvent = event;
   onBegin();
-  if (HelpManager::instance().isHelpModeActive()) {
-    IUnknown* tip = nullptr;
-    if (GetPlugInManager()->createInstance(HelpManager::kHelpTipClassId, HelpManager::kHelpTipInterfaceId,
-                                           reinterpret_cast<void**>(&tip)) == kResultOk &&
-        tip)
-      tip->release();
-  }
+  if (HelpManager::instance().isHelpModeActive()) showHelpTip();
 }
 
 bool AbstractMouseHandler::move(const MouseEvent& event, int32_t moveFlags) {

@@ -6,12 +6,7 @@ UserControl::GestureHandler::GestureHandler(UserControl* owner)
     : MouseHandlerBase(owner ? owner->getNativeView() : nullptr), owner(owner) {}
 
 tresult UserControl::GestureHandler::queryInterface(const UID& iid, void** out) {
-  if (iid == ITouchHandler::iid) {
-    retain();
-    *out = static_cast<ITouchHandler*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<ITouchHandler>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 bool UserControl::GestureHandler::gesture(const GestureEvent& event) {

@@ -1,12 +1,7 @@
 #include "appshell/mouse/mousehandler.h"
 
-DEFINE_CLASS(UserControl::MouseHandler, Object, "UserControl::MouseHandler", nullptr);
+DEFINE_CLASS(UserControl::MouseHandler, Object, "UserControl::MouseHandler");
 
 tresult UserControl::MouseHandler::queryInterface(const UID& iid, void** out) {
-  if (iid == IMouseHandler::iid) {
-    retain();
-    *out = static_cast<IMouseHandler*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IMouseHandler>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }

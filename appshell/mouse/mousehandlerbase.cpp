@@ -1,11 +1,6 @@
 #include "appshell/mouse/mousehandlerbase.h"
 
-MouseHandlerBase::MouseHandlerBase(INativeView* view) : view(view) {
-  if (view) view->retain();
-  requiredGestures.reserve(5);
-}
-
-MouseHandlerBase::~MouseHandlerBase() { releaseAndClear(view); }
+MouseHandlerBase::MouseHandlerBase(INativeView* view) : view(view) { requiredGestures.reserve(5); }
 
 bool MouseHandlerBase::move(const TouchEvent& event) {
   if (event.eventType < 0 || event.eventType > TouchEvent::kEnd) return false;

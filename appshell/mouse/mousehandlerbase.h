@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/object/objectreference.h"
 #include "platform/gui/views/inativeview.h"
 #include "platform/gui/views/itouchhandler.h"
 
@@ -17,8 +18,7 @@ class MouseHandlerBase : public ITouchHandler {
   explicit MouseHandlerBase(INativeView* view);
   MouseHandlerBase(const MouseHandlerBase&) = delete;
   MouseHandlerBase& operator=(const MouseHandlerBase&) = delete;
-  /// Releases the view.
-  virtual ~MouseHandlerBase();
+  virtual ~MouseHandlerBase() = default;
 
   void begin(const TouchEvent& event) override { onTouchBegin(event); }
   bool move(const TouchEvent& event) override;
@@ -35,6 +35,6 @@ class MouseHandlerBase : public ITouchHandler {
   int32_t countRequiredGestures() const { return static_cast<int32_t>(requiredGestures.size()); }
 
  protected:
-  INativeView* view;
+  ObjectReference<INativeView> view;
   std::vector<std::pair<int32_t, int32_t>> requiredGestures;
 };

@@ -1,28 +1,17 @@
 #include "appshell/mouse/touchhandler.h"
 
 #include <cstring>
+#include <utility>
 
-#include "platform/system/files/pluginmanager.h"
+#include "appshell/views/guiobject.h"
 
 DEFINE_CLASS_ABSTRACT(UserControl::TouchHandler, Object, "UserControl::TouchHandler");
 
 UserControl::TouchHandler::TouchHandler(INativeView* view, IMouseHandler* handler)
-    : MouseHandlerBase(view), mouseHandler(handler) {
-  if (mouseHandler) mouseHandler->retain();
-}
-
-UserControl::TouchHandler::~TouchHandler() {
-  releaseAndClear(mouseHandler);
-  releaseAndClear(feedback);
-}
+    : MouseHandlerBase(view), mouseHandler(handler) {}
 
 tresult UserControl::TouchHandler::queryInterface(const UID& iid, void** out) {
-  if (iid == ITouchHandler::iid) {
-    retain();
-    *out = static_cast<ITouchHandler*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<ITouchHandler>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 MouseEvent UserControl::TouchHandler::toMouseEvent(const TouchEvent& t, int32_t type, INativeView* view) {
@@ -41,7 +30,7 @@ MouseEvent UserControl::TouchHandler::toMouseEvent(const TouchEvent& t, int32_t 
 }
 
 void UserControl::TouchHandler::onTouchBegin(const TouchEvent& event) {
-  MouseEvent e = toMouseEvent(event, MouseEvent::kPressed, view);
+  MouseEvent e = toMouseEvent(event, MouseEvent::kPressed, view.get());
   lastWhere = e.where;
   lastKeys = e.keys;
   if (mouseHandler) mouseHandler->begin(e);
@@ -52,13 +41,8 @@ bool UserControl::TouchHandler::move(const TouchEvent& event) {
   bool result = onTouchMove(event);
   if (!result || !mouseHandler) return result;
   if (!feedback && (mouseHandler->getFlags() & IMouseHandler::kTouchFeedback)) {
-    ITouchFeedback* made = nullptr;
-    if (GetPlugInManager()->createInstance(ITouchFeedback::kClassId, ITouchFeedback::iid,
-                                           reinterpret_cast<void**>(&made)) == kResultOk &&
-        made) {
-      feedback = made;
-      feedback->attach(view);
-    }
+    feedback = createGuiObject<ITouchFeedback>(ITouchFeedback::kClassId);
+    if (feedback) feedback->attach(view.get());
   }
   if (feedback) {
     if (const TouchInfo* touch = event.findTouch()) {
@@ -75,7 +59,7 @@ bool UserControl::TouchHandler::move(const TouchEvent& event) {
 
 bool UserControl::TouchHandler::onTouchMove(const TouchEvent& event) {
   if (!mouseHandler || event.eventType >= TouchEvent::kEnter) return true;
-  MouseEvent e = toMouseEvent(event, MouseEvent::kMoved, view);
+  MouseEvent e = toMouseEvent(event, MouseEvent::kMoved, view.get());
   int32_t moveFlags = 0;
   if (e.where != lastWhere) moveFlags |= IMouseHandler::kPositionChanged;
   if (e.keys != lastKeys) moveFlags |= IMouseHandler::kKeysChanged;
@@ -91,9 +75,7 @@ bool UserControl::TouchHandler::onTouchMove(const TouchEvent& event) {
 void UserControl::TouchHandler::onTouchEnd(const TouchEvent& event, bool canceled) {
   // A touch that already ended during a move has no handler left.
   if (!mouseHandler) return;
-  MouseEvent e = toMouseEvent(event, MouseEvent::kReleased, view);
-  IMouseHandler* handler = mouseHandler;
-  mouseHandler = nullptr;
+  MouseEvent e = toMouseEvent(event, MouseEvent::kReleased, view.get());
+  ObjectReference<IMouseHandler> handler = std::move(mouseHandler);
   handler->end(e, canceled);
-  handler->release();
 }

@@ -15,8 +15,6 @@ class UserControl::TouchHandler : public Object, public MouseHandlerBase {
  public:
   /// view and handler are held.
   TouchHandler(INativeView* view, IMouseHandler* handler);
-  /// Releases the mouse handler and the feedback.
-  ~TouchHandler() override;
 
   /// ITouchHandler::iid gives the touch interface (retained); the rest as
   /// Object.
@@ -41,12 +39,12 @@ class UserControl::TouchHandler : public Object, public MouseHandlerBase {
   /// that touch: (0, 0), no keys, every other field at its default.
   static MouseEvent toMouseEvent(const TouchEvent& t, int32_t type, INativeView* view);
 
-  IMouseHandler* getMouseHandler() const { return mouseHandler; }
-  ITouchFeedback* getFeedback() const { return feedback; }
+  IMouseHandler* getMouseHandler() const { return mouseHandler.get(); }
+  ITouchFeedback* getFeedback() const { return feedback.get(); }
 
  private:
-  IMouseHandler* mouseHandler;
+  ObjectReference<IMouseHandler> mouseHandler;
   Point lastWhere;
   uint32_t lastKeys = 0;
-  ITouchFeedback* feedback = nullptr;
+  ObjectReference<ITouchFeedback> feedback;
 };

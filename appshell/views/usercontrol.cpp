@@ -1,11 +1,11 @@
 #include "appshell/views/usercontrol.h"
 
 #include "appshell/mouse/touchhandler.h"
+#include "appshell/views/guiobject.h"
 #include "params/components/component.h"
 #include "platform/gui/graphics/igraphicshelper.h"
-#include "platform/system/files/pluginmanager.h"
 
-DEFINE_CLASS(UserControl, Object, "UserControl", nullptr);
+DEFINE_CLASS(UserControl, Object, "UserControl");
 
 namespace {
 
@@ -23,20 +23,13 @@ UserControl::UserControl() = default;
 UserControl::UserControl(const UserControl& other) : Object(other), AbstractUserControl(other) {}
 
 UserControl::UserControl(const Rect& size, StyleFlags style, const String& title) {
-  INativeView* view = nullptr;
-  if (GetPlugInManager()->createInstance(INativeView::kClassId, INativeView::iid, reinterpret_cast<void**>(&view)) !=
-          kResultOk ||
-      !view)
-    return;  // no native view: the creator keeps the control's reference
-  IUserControlHost* host = queryInterfaceOf<IUserControlHost>(view);
-  if (!host) {
-    view->release();
-    return;
-  }
-  nativeView = view;
+  ObjectReference<INativeView> made = createGuiObject<INativeView>(INativeView::kClassId);
+  auto host = queryReference<IUserControlHost>(made.get());
+  if (!host) return;  // no native view: the creator keeps the control's reference
   host->setUserControl(static_cast<IUserControl*>(this));
-  host->release();
-  // The native view holds the control now: the creation reference goes.
+  // The native view holds the control now, and the creator the native view:
+  // the control's creation reference goes.
+  INativeView* view = nativeView = made.detach();
   Object::release();
 
   if (IUnknown* theme = Component::getApplicationTheme()) setObjectProperty(view, INativeView::kTheme, theme);
@@ -67,12 +60,7 @@ UserControl::UserControl(const Rect& size, StyleFlags style, const String& title
 UserControl::~UserControl() = default;
 
 tresult UserControl::queryInterface(const UID& iid, void** out) {
-  if (iid == IUserControl::iid) {
-    retain();
-    *out = static_cast<IUserControl*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IUserControl>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 Rect UserControl::getClientRect() const {
@@ -102,11 +90,10 @@ ITheme* UserControl::getTheme() const {
   if (!nativeView) return nullptr;
   VariantValue v;
   if (!nativeView->getProperty(INativeView::kTheme, v)) return nullptr;
-  ITheme* theme = v.kind() == VariantValue::kObject ? queryInterfaceOf<ITheme>(v.object) : nullptr;
+  auto theme = queryReference<ITheme>(v.kind() == VariantValue::kObject ? v.object : nullptr);
   VariantValueClear(v);
   // Lent: the native view's property keeps the theme.
-  if (theme) theme->release();
-  return theme;
+  return theme.get();
 }
 
 INativeView* UserControl::getFirstChildView() const {
@@ -129,9 +116,7 @@ void UserControl::colorToString(uint32_t color, String& out) {
 ITouchHandler* UserControl::createTouchHandler(UserControl* control, const TouchEvent& event) {
   if (!control || !control->nativeView) return nullptr;
   MouseEvent press = TouchHandler::toMouseEvent(event, MouseEvent::kPressed, control->nativeView);
-  IMouseHandler* handler = control->createMouseHandler(press);
+  auto handler = adoptReference(control->createMouseHandler(press));
   if (!handler) return nullptr;
-  auto* adapter = new (std::nothrow) TouchHandler(control->nativeView, handler);
-  handler->release();
-  return adapter;
+  return new (std::nothrow) TouchHandler(control->nativeView, handler.get());
 }

@@ -83,10 +83,7 @@ TEST(DragHandler, CollectsTheItemsItsFilterAccepts) {
   class OnlyImages : public DragHandler {
    public:
     using DragHandler::DragHandler;
-    IUnknown* filterItem(IUnknown* item, IUnknown*) override {
-      IImage* image = queryInterfaceOf<IImage>(item);
-      return image;  // the query's reference goes to the caller
-    }
+    ObjectReference<IUnknown> filterItem(IUnknown* item, IUnknown*) override { return queryReference<IImage>(item); }
   };
   Drag drag(MouseEvent::kMouseInput);
   IBitmap* image = icon();
@@ -112,7 +109,7 @@ TEST(StandardSpriteDrawable, OneIconIsShownLargeInFrontOfTheTexts) {
   SpriteItem picture;
   picture.text = String("QV470");
   picture.font = UserControl::getDefaultFont();
-  picture.setIcon(image);
+  picture.icon.assign(image);
   drawable->addItem(name);
   drawable->addItem(picture);
   drawable->layout();

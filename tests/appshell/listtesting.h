@@ -64,7 +64,7 @@ struct CellRecording {
 
 /// A model with items titled by titles (in order).
 inline void fill(ListViewModel& model, const std::vector<const char*>& titles) {
-  for (const char* t : titles) model.addItem(new ListViewItem(String(t)));
+  for (const char* t : titles) (void)model.addItem(makeObject<ListViewItem>(String(t)));
 }
 
 inline std::string titleAt(ListViewModel& model, int32_t row) {

@@ -58,7 +58,7 @@ TEST(ListViewModel, Sorting) {
   m->setSorter(nullptr);  // the titles' order
   EXPECT_EQ(order(*m), "a,bb,ccc,dddd");
 
-  m->addSorter(new ListViewSorter("size", String("Size"), &byLength));
+  m->addSorter(makeObject<ListViewSorter>("size", String("Size"), &byLength));
   m->setSortColumn("size", true);
   EXPECT_EQ(order(*m), "dddd,ccc,bb,a");
   std::string column;

@@ -16,21 +16,9 @@
 #include "platform/gui/graphics/igraphicspath.h"
 #include "platform/gui/graphics/igraphicsrecording.h"
 #include "platform/gui/graphics/textalignment.h"
+#include "tests/support/held.h"
 
 namespace {
-
-// One counted object held for a test.
-template <class T>
-struct Held {
-  T* p;
-  explicit Held(T* object) : p(object) {}
-  ~Held() {
-    if (p) p->release();
-  }
-  Held(const Held&) = delete;
-  T* operator->() const { return p; }
-  T* get() const { return p; }
-};
 
 IGraphicsHelper& helper() { return *GetGraphicsHelper(); }
 
@@ -79,7 +67,7 @@ TEST(Graphics, ColourWordsRoundTripThroughCairoAndPixelAccess) {
     // Straight channels come back, exactly for opaque colours.
     EXPECT_TRUE(near(pixel(bitmap.get(), 2, 2), color, Color::alpha(color) == 0xFF ? 0 : 1)) << std::hex << color;
 
-    auto* access = queryInterfaceOf<IBitmapPixelAccess>(bitmap.get());
+    Held<IBitmapPixelAccess> access(queryInterfaceOf<IBitmapPixelAccess>(bitmap.get()));
     ASSERT_NE(access, nullptr);
     BitmapData data;
     ASSERT_EQ(access->lock(data, 0, IBitmapPixelAccess::kLockReadWrite), kResultOk);
@@ -93,7 +81,6 @@ TEST(Graphics, ColourWordsRoundTripThroughCairoAndPixelAccess) {
     EXPECT_EQ(access->unlock(data), kResultOk);
     EXPECT_EQ(data.scan0, nullptr);
     EXPECT_EQ(pixel(bitmap.get(), 0, 0), 0xFF0000FFu);
-    access->release();
   }
 }
 
@@ -191,9 +178,8 @@ TEST(Graphics, ScrollMovesTheContentsInsideTheRectangle) {
   Held<IGraphics> g(helper().createGraphics(bitmap.get()));
   const uint32_t rows[4] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF};
   for (int32_t y = 0; y < 4; ++y) g->fillRect(Rect{0, y, 4, y + 1}, Brush(rows[y]));
-  auto* access = queryInterfaceOf<IBitmapPixelAccess>(bitmap.get());
-  access->scroll(Rect{0, 1, 3, 4}, Point{0, -1});  // rows 2 and 3 move up one, within columns 0-2
-  access->release();
+  Held<IBitmapPixelAccess>(queryInterfaceOf<IBitmapPixelAccess>(bitmap.get()))
+      ->scroll(Rect{0, 1, 3, 4}, Point{0, -1});   // rows 2 and 3 move up one, within columns 0-2
   EXPECT_EQ(pixel(bitmap.get(), 0, 0), rows[0]);  // above the rectangle: untouched
   EXPECT_EQ(pixel(bitmap.get(), 1, 1), rows[2]);
   EXPECT_EQ(pixel(bitmap.get(), 1, 2), rows[3]);
