@@ -299,6 +299,11 @@ void Application::requestQuit(IMessage& message) {
 
 // --- commands ------------------------------------------------------------------------------
 
+bool Application::checkCommandCategory(const CString& category) const {
+  return category == "File" || category == "Help" || category == "Application" ||
+         Component::checkCommandCategory(category);
+}
+
 bool Application::interpretCommand(const CommandMsg& command) {
   if (dispatchCommandRows(*this, kCommands, command)) return true;
   return Component::interpretCommand(command);

@@ -105,6 +105,9 @@ class Application : public Component, public IApplication, public IMenuExtension
   tresult terminate() override;
 
   // --- ICommandHandler ---
+  /// "File", "Help" and "Application" (exactly so) always; any other
+  /// category as Component::checkCommandCategory.
+  bool checkCommandCategory(const CString& category) const override;
   /// The rows of kCommands, then Component::interpretCommand.
   bool interpretCommand(const CommandMsg& command) override;
   using Component::interpretCommand;

@@ -5,6 +5,7 @@
 #include "platform/gui/items/parampopup.h"
 #include "platform/gui/menus/menu.h"
 #include "platform/gui/menus/menubar.h"
+#include "platform/gui/services/headlessdialogbuilder.h"
 #include "platform/gui/services/helpmanager.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/gui/views/sprite.h"
@@ -23,4 +24,5 @@ void GuiLibrary::registerLibrary() {
   ParamPopup::registerClass();
   TouchFeedback::registerClass();
   HelpManager::registerClasses();
+  HeadlessDialogBuilder::registerClass();
 }

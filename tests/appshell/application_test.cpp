@@ -388,3 +388,15 @@ TEST_F(ApplicationTest, PlugInsComeOnlyFromTheProgramsOwnFolder) {
   EXPECT_EQ(Alert::lastKind(), 2);
   ExecutableLoader::instance().setExecutablePath("");
 }
+
+TEST(ApplicationCategories, FileHelpAndApplicationAreAlwaysTaken) {
+  auto* app = new CountingApplication("Dovrin Control", "1.5.0.58513");
+  // Without children, Component's check refuses every category.
+  app->removeAllChildren();
+  for (const char* category : {"File", "Help", "Application"}) EXPECT_TRUE(app->checkCommandCategory(category));
+  EXPECT_FALSE(app->checkCommandCategory("help"));  // case counts: as Component
+  EXPECT_FALSE(app->checkCommandCategory("Debug"));
+  RuntimeEnvironment::instance().removeChild(app);
+  app->release();  // the root's reference, handed back
+  app->release();  // the creator's
+}

@@ -8,11 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "appshell/views/dialogbuilder.h"
 #include "appshell/views/visualstyle.h"
+#include "core/object/translatedstring.h"
+#include "params/components/component.h"
 #include "platform/gui/graphics/cairo/cairobitmap.h"
 #include "platform/gui/graphics/igraphicshelper.h"
 #include "platform/gui/graphics/igraphicsrecording.h"
 #include "platform/gui/graphics/textalignment.h"
+#include "platform/gui/services/answerscript.h"
+#include "platform/gui/services/headlessdialogbuilder.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/gui/views/viewrenderer.h"
 #include "platform/system/files/pluginmanager.h"
@@ -234,4 +239,16 @@ TEST(UserControl, AViewWrittenAsPngReadsBackWithItsPixels) {
   EXPECT_EQ(read->getPixel(10, 31), 0xFF00FF00u);  // on the line: green, over both halves
   EXPECT_EQ(read->getPixel(70, 30), 0xFF00FF00u);
   read->release();
+}
+
+TEST(DialogBuilder, GetsTheThemeAndStringTableAndRunsAView) {
+  DialogBuilder builder;
+  auto* headless = static_cast<HeadlessDialogBuilder*>(builder.getBuilder());
+  ASSERT_NE(headless, nullptr);
+  EXPECT_EQ(headless->getTheme(), Component::getApplicationTheme());
+  EXPECT_EQ(headless->getTranslations(), TranslatedString::getTable());
+  ViewOf<UserControl> view(Rect{0, 0, 10, 10}, StyleFlags{}, String("Options"));
+  AnswerScript::instance().push("runDialog", 1);
+  EXPECT_EQ(builder.runDialog(view.native, 0), 1);
+  EXPECT_TRUE(AnswerScript::instance().wasAsked("runDialog: Options"));
 }

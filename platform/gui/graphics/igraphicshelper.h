@@ -42,7 +42,8 @@ class IGraphicsHelper {
   /// An empty path (flags: 0).
   virtual IGraphicsPath* createPath(int32_t flags) const = 0;
   virtual IGraphicsRecording* createRecording() const = 0;
-  /// A port that records into recording (kept alive by the port).
+  /// A port that records into recording (one of this helper's, else null;
+  /// kept alive by the port).
   virtual IGraphics* createRecordingGraphics(IGraphicsRecording* recording) const = 0;
   /// A linear gradient brush from color1 at p1 to color2 at p2.
   virtual Brush createGradientBrush(uint32_t color1, PointF p1, uint32_t color2, PointF p2) const = 0;

@@ -10,13 +10,6 @@
 #include "platform/gui/graphics/cairo/pangotext.h"
 #include "platform/gui/graphics/cairo/recordinggraphics.h"
 
-namespace {
-
-// The recordings this helper made answer this id with themselves.
-GraphicsRecording* recordingOf(IGraphicsRecording* r) { return static_cast<GraphicsRecording*>(r); }
-
-}  // namespace
-
 GraphicsHelper& GraphicsHelper::instance() {
   static GraphicsHelper helper;
   return helper;
@@ -60,8 +53,8 @@ IGraphicsPath* GraphicsHelper::createPath(int32_t) const { return new (std::noth
 IGraphicsRecording* GraphicsHelper::createRecording() const { return new (std::nothrow) GraphicsRecording; }
 
 IGraphics* GraphicsHelper::createRecordingGraphics(IGraphicsRecording* recording) const {
-  if (!recording) return nullptr;
-  return new (std::nothrow) RecordingGraphics(recordingOf(recording));
+  GraphicsRecording* ours = GraphicsRecording::from(recording);
+  return ours ? new (std::nothrow) RecordingGraphics(ours) : nullptr;
 }
 
 Brush GraphicsHelper::createGradientBrush(uint32_t color1, PointF p1, uint32_t color2, PointF p2) const {

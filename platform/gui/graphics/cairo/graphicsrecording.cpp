@@ -1,5 +1,22 @@
 #include "platform/gui/graphics/cairo/graphicsrecording.h"
 
+GraphicsRecording* GraphicsRecording::from(IGraphicsRecording* recording) {
+  void* out = nullptr;
+  if (!recording || recording->queryInterface(kClassUid, &out) != kResultOk) return nullptr;
+  auto* r = static_cast<GraphicsRecording*>(out);
+  r->release();  // lent: the caller's reference keeps it alive
+  return r;
+}
+
+tresult GraphicsRecording::queryInterface(const UID& iid, void** out) {
+  if (iid == kClassUid) {
+    retain();
+    *out = this;
+    return kResultOk;
+  }
+  return UnknownImplementation<IGraphicsRecording>::queryInterface(iid, out);
+}
+
 const char* GraphicsRecording::getCall(int32_t index) const {
   if (index < 0 || index >= countCalls()) return nullptr;
   return calls_[static_cast<size_t>(index)].text.c_str();

@@ -11,7 +11,14 @@
 
 class GraphicsRecording final : public UnknownImplementation<IGraphicsRecording> {
  public:
+  /// Answered by queryInterface with the GraphicsRecording itself (retained).
+  static constexpr UID kClassUid{0x4E27A1D8, 0x93C5, 0x4B60, 0x8F, 0x2D, 0x61, 0xB0, 0x7E, 0x14, 0xC9, 0x35};
+
   GraphicsRecording() = default;
+  /// recording as a GraphicsRecording, lent; null for null or another kind.
+  static GraphicsRecording* from(IGraphicsRecording* recording);
+
+  tresult queryInterface(const UID& iid, void** out) override;
 
   int32_t countCalls() const override { return static_cast<int32_t>(calls_.size()); }
   const char* getCall(int32_t index) const override;
