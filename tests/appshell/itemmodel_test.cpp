@@ -29,7 +29,7 @@ DrawInfo cell(IGraphics* g, const Rect& rect, uint32_t text, int32_t textKind, u
 }  // namespace
 
 TEST(ItemModel, DetachingAnotherViewKeepsTheAttachedOne) {
-  auto* model = new ItemModel;
+  auto model = makeObject<ItemModel>();
   HeldItemView a, b;
   model->attachView(a.view);
   model->detachView(b.view);
@@ -38,7 +38,6 @@ TEST(ItemModel, DetachingAnotherViewKeepsTheAttachedOne) {
   EXPECT_EQ(model->getItemView(), nullptr);
   EXPECT_TRUE(model->isItemEnabled(ItemIndex(3)));
   EXPECT_EQ(model->getItemCount(), 0);
-  model->release();
 }
 
 TEST(ItemModel, BlendHalfUsesTheFactor128Over255) {
@@ -104,18 +103,18 @@ TEST(ItemModel, TitlesAreShortenedToTheCellInTheirColour) {
 }
 
 TEST(ItemModel, DoPopupShowsTheParameterUnderTheCell) {
-  auto* model = new ItemModel;
-  auto* param = new IntParam(0, 10, "gain");
+  auto model = makeObject<ItemModel>();
+  auto param = makeObject<IntParam>(0, 10, "gain");
   HeldItemView view;
   EditInfo edit;
   edit.view = view->getNativeView();
   edit.rect = Rect{10, 20, 60, 40};
-  auto* info = new ItemModel::BoxedEditInfo(edit, nullptr);
+  auto info = makeObject<ItemModel::BoxedEditInfo>(edit, nullptr);
   int32_t shown = ParamPopup::countShown();
 
   Variant result, p, i;
-  p.setObject(static_cast<IObject*>(param));
-  i.setObject(static_cast<IObject*>(info));
+  p.setObject(static_cast<IObject*>(param.get()));
+  i.setObject(static_cast<IObject*>(info.get()));
   Message withoutInfo("doPopup", p, p);
   EXPECT_TRUE(model->invokeMethod(result, withoutInfo));
   EXPECT_EQ(ParamPopup::countShown(), shown);  // nothing shown
@@ -127,8 +126,4 @@ TEST(ItemModel, DoPopupShowsTheParameterUnderTheCell) {
   EXPECT_EQ(ParamPopup::lastRequest().maxWidth, 0x7FFF);
   EXPECT_EQ(ParamPopup::lastRequest().menuStyle, "TreeMenu");
   EXPECT_EQ(ParamPopup::lastRequest().view, view->getNativeView());
-
-  info->release();
-  param->release();
-  model->release();
 }

@@ -14,11 +14,11 @@
 namespace {
 
 // A collection of items titled by titles.
-InterfaceList* collection(std::initializer_list<const char*> titles) {
-  auto* list = new InterfaceList;
+ObjectReference<InterfaceList> collection(std::initializer_list<const char*> titles) {
+  auto list = makeObject<InterfaceList>();
   for (const char* t : titles) {
-    auto* item = new ListViewItem(String(t));
-    list->append(static_cast<IObject*>(item), false);
+    auto item = makeObject<ListViewItem>(String(t));
+    EXPECT_TRUE(list->append(static_cast<IObject*>(item.get()), true));
   }
   return list;
 }
@@ -26,7 +26,7 @@ InterfaceList* collection(std::initializer_list<const char*> titles) {
 }  // namespace
 
 TEST(ListViewItem, NewItemsAndTheirScriptProperties) {
-  auto* item = new ListViewItem;
+  auto item = makeObject<ListViewItem>();
   EXPECT_TRUE(item->isEnabled());
   EXPECT_FALSE(item->isChecked());
   EXPECT_EQ(item->getIcon(), nullptr);
@@ -36,67 +36,57 @@ TEST(ListViewItem, NewItemsAndTheirScriptProperties) {
   EXPECT_NE(details.asObject(), nullptr);
   EXPECT_EQ(details.asObject(), again.asObject());  // made once
 
-  IBitmap* icon = GetGraphicsHelper()->createBitmap(16, 16, IBitmap::kTransparent, 1.f);
+  auto icon = adoptReference(GetGraphicsHelper()->createBitmap(16, 16, IBitmap::kTransparent, 1.f));
   Variant image;
-  image.setObject(icon);
+  image.setObject(icon.get());
   EXPECT_TRUE(item->setProperty("icon", image));
-  EXPECT_EQ(item->getIcon(), static_cast<IImage*>(icon));
+  EXPECT_EQ(item->getIcon(), static_cast<IImage*>(icon.get()));
   EXPECT_TRUE(item->setProperty("icon", Variant("not an image")));
   EXPECT_EQ(item->getIcon(), nullptr);
-  icon->release();
 
   EXPECT_TRUE(item->setProperty("title", Variant(12)));
   EXPECT_EQ(item->getTitle(), String("12"));
-  item->release();
 }
 
 TEST(ListViewItem, ComparesByTitleAndClonesShareTheDetails) {
-  auto* a = new ListViewItem(String("apple"));
-  auto* b = new ListViewItem(String("banana"));
+  auto a = makeObject<ListViewItem>(String("apple"));
+  auto b = makeObject<ListViewItem>(String("banana"));
   EXPECT_LT(a->compare(*b), 0);
   EXPECT_GT(b->compare(*a), 0);
   a->getDetails().setAttribute("kind", Variant("fruit"), 0);
-  auto* copy = static_cast<ListViewItem*>(a->clone());
+  auto copy = adoptReference(static_cast<ListViewItem*>(a->clone()));
   EXPECT_EQ(&copy->getDetails(), &a->getDetails());
   EXPECT_EQ(copy->getTitle(), String("apple"));
-  copy->release();
-  b->release();
-  a->release();
 }
 
 TEST(ListViewItemExporter, WritesTheTitlesAsUtf16LinesSkippingEmptyOnes) {
   ListViewItemExporter& exporter = ListViewItemExporter::instance();
-  InterfaceList* items = collection({"A", "", "B"});
-  ASSERT_TRUE(exporter.canExport(IClipboardExporter::kTextFormat, static_cast<IInterfaceList*>(items)));
-  auto* stream = static_cast<MemoryStreamObject*>(
-      exporter.exportData(IClipboardExporter::kTextFormat, static_cast<IInterfaceList*>(items)));
+  auto items = collection({"A", "", "B"});
+  ASSERT_TRUE(exporter.canExport(IClipboardExporter::kTextFormat, static_cast<IInterfaceList*>(items.get())));
+  auto stream = adoptReference(static_cast<MemoryStreamObject*>(
+      exporter.exportData(IClipboardExporter::kTextFormat, static_cast<IInterfaceList*>(items.get()))));
   ASSERT_NE(stream, nullptr);
   const uint8_t expected[] = {'A', 0, '\n', 0, 'B', 0};
   ASSERT_EQ(stream->getLength(), 6);
   EXPECT_EQ(std::memcmp(stream->getData(), expected, 6), 0);
-  stream->release();
 
   // Another format, or data that is no collection: nothing.
-  EXPECT_EQ(exporter.exportData(IClipboardExporter::iid, static_cast<IInterfaceList*>(items)), nullptr);
-  auto* lone = new ListViewItem(String("x"));
-  EXPECT_FALSE(exporter.canExport(IClipboardExporter::kTextFormat, static_cast<IObject*>(lone)));
-  lone->release();
-  items->release();
+  EXPECT_EQ(exporter.exportData(IClipboardExporter::iid, static_cast<IInterfaceList*>(items.get())), nullptr);
+  auto lone = makeObject<ListViewItem>(String("x"));
+  EXPECT_FALSE(exporter.canExport(IClipboardExporter::kTextFormat, static_cast<IObject*>(lone.get())));
 }
 
 TEST(ListViewItemExporter, OnlyTheFirstItemDecidesWhetherItExports) {
-  InterfaceList* items = collection({"", "later"});
-  EXPECT_FALSE(
-      ListViewItemExporter::instance().canExport(IClipboardExporter::kTextFormat, static_cast<IInterfaceList*>(items)));
-  items->release();
+  auto items = collection({"", "later"});
+  EXPECT_FALSE(ListViewItemExporter::instance().canExport(IClipboardExporter::kTextFormat,
+                                                          static_cast<IInterfaceList*>(items.get())));
 }
 
 TEST(ListViewItemExporter, StartUpRegistersItWithTheClipboard) {
   ListViewItemExporter::initialize();
-  InterfaceList* items = collection({"Out 1", "Out 2"});
-  ASSERT_TRUE(Clipboard::instance().copyData(static_cast<IInterfaceList*>(items)));
+  auto items = collection({"Out 1", "Out 2"});
+  ASSERT_TRUE(Clipboard::instance().copyData(static_cast<IInterfaceList*>(items.get())));
   EXPECT_EQ(Clipboard::instance().getText(), u"Out 1\nOut 2");
   ListViewItemExporter::terminate();
-  EXPECT_FALSE(Clipboard::instance().copyData(static_cast<IInterfaceList*>(items)));
-  items->release();
+  EXPECT_FALSE(Clipboard::instance().copyData(static_cast<IInterfaceList*>(items.get())));
 }
