@@ -3,14 +3,19 @@
 #include "base/formatters/deviceformats.h"
 #include "core/object/classregistry.h"
 #include "persistence/urls/url.h"
+#include "protocol/protocollibrary.h"
 #include "remote/builder/universalcomponentbuilder.h"
+#include "remote/client/clientrootcomponent.h"
 #include "remote/components/deepcomponentalias.h"
 #include "remote/components/remotecomponent.h"
+#include "remote/protocol/messageattributes.h"
 
 void RemoteLibrary::registerLibrary() {
   static bool done = false;
   if (done) return;
   done = true;
+  // The device client checks the protocol's records before it reads them.
+  (void)ProtocolLibrary::registerLibrary();
   registerClasses(ClassRegistry::instance());
   registerFormatters(Core::FormatterRegistryList::instance());
 }
@@ -22,6 +27,8 @@ void RemoteLibrary::registerClasses(ClassRegistry& registry) {
   registry.registerClass(RemoteComponent::kClassInfo);
   registry.registerClass(ComponentAlias::kClassInfo);
   registry.registerClass(DeepComponentAlias::kClassInfo);
+  registry.registerClass(ClientRootComponent::kClassInfo);
+  registry.registerClass(MessageAttributes::kClassInfo);
 }
 
 bool RemoteLibrary::registerFormatters(Core::FormatterRegistryList& list) {

@@ -22,15 +22,17 @@ class RemoteLibrary {
   /// The shipped component model, a resource of the program.
   static constexpr const char* kComponentModel = "vemladefs.xml";
 
-  /// Registers this library's classes with ClassRegistry::instance() and
-  /// the device protocol's unit formatters with
-  /// Core::FormatterRegistryList::instance(). Runs once; later calls do
-  /// nothing.
+  /// Enters the device protocol's record layouts with the network library
+  /// (ProtocolLibrary::registerLibrary), registers this library's classes
+  /// with ClassRegistry::instance() and the device protocol's unit
+  /// formatters with Core::FormatterRegistryList::instance(). Runs once;
+  /// later calls do nothing.
   static void registerLibrary();
 
   /// Enters the classes created by name, in order: "ComponentBuilder",
   /// "UniversalComponentBuilder", "UniversalComponent", "RemoteComponent",
-  /// "ComponentAlias", "DeepComponentAlias".
+  /// "ComponentAlias", "DeepComponentAlias", "ClientRootComponent",
+  /// "MessageAttributes".
   static void registerClasses(ClassRegistry& registry);
   /// The six formatters of the device protocol ("onoff", "yesno",
   /// "lowhigh", "fahrenheit", "celsius", "ch_name"): the same code the

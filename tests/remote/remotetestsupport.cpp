@@ -10,6 +10,7 @@
 #include "params/paramslibrary.h"
 #include "persistence/persistencelibrary.h"
 #include "persistence/urls/url.h"
+#include "platform/gui/guilibrary.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "platform/system/systemlibrary.h"
 #include "remote/remotelibrary.h"
@@ -46,6 +47,7 @@ class RemoteEnvironment : public ::testing::Environment {
     PersistenceLibrary::registerLibrary();
     RemoteLibrary::registerLibrary();
     ResourcesLibrary::registerLibrary();
+    GuiLibrary::registerLibrary();
     for (int i = 0; i < kProductClassCount; ++i)
       (void)ComponentFactoryRegistry::instance().addFactory(CString(kProductClasses[i]), &makeProduct);
     ASSERT_TRUE(RemoteLibrary::loadComponentModel());

@@ -1,0 +1,439 @@
+#include "remote/client/clientrootcomponent.h"
+
+#include <string>
+
+#include "core/attributes/attributequeue.h"
+#include "core/signals/message.h"
+#include "params/components/hostappinfo.h"
+#include "params/parameters/parameter.h"
+#include "platform/system/kernel/systemclock.h"
+#include "platform/zelnet/zelnet.h"
+#include "protocol/protocolrecords.h"
+#include "remote/client/componentstructurereader.h"
+#include "remote/client/componentstructurewriter.h"
+#include "remote/client/headlesspopupmenuservice.h"
+#include "remote/client/menucommandhandler.h"
+#include "remote/client/paramwireaccess.h"
+#include "remote/client/pendingcallregistry.h"
+#include "remote/protocol/messageattributes.h"
+
+DEFINE_CLASS(ClientRootComponent, RemoteComponent, "ClientRootComponent", nullptr);
+
+using namespace Korvalis::ZEL;
+
+/// Marks the root as synchronizing for one application of device values
+/// (nests: the outermost one ends it).
+class ClientRootComponent::Synchronizing {
+ public:
+  explicit Synchronizing(ClientRootComponent& root) : root_(root) { ++root_.synchronizing_; }
+  ~Synchronizing() { --root_.synchronizing_; }
+  Synchronizing(const Synchronizing&) = delete;
+  Synchronizing& operator=(const Synchronizing&) = delete;
+
+ private:
+  ClientRootComponent& root_;
+};
+
+namespace {
+
+/// A fixed record of code as the handler got it: the record when its size
+/// field is the layout's size, else null.
+template <class Record>
+const Record* recordOf(const PacketHeader& header) {
+  return header.size == sizeof(Record) ? reinterpret_cast<const Record*>(&header) : nullptr;
+}
+
+CString textOf(std::string_view text) { return CString(std::string(text).c_str()); }
+
+}  // namespace
+
+ClientRootComponent::ClientRootComponent(const String& name)
+    : ClientRootComponent(name, ZELGetNetworkManager(), ZELGetFileTransferManager()) {}
+
+ClientRootComponent::ClientRootComponent(const String& name, INetworkManager* network, IFileTransferManager* files)
+    : RemoteComponent(name), implementation_(*this, network, files) {
+  HostAppInfo info;
+  if (getHostAppInfo(info)) {
+    implementation_.setClientName(info.title);
+    implementation_.setClientInternalName(info.applicationID);
+  }
+}
+
+ClientRootComponent::ClientRootComponent(const ClientRootComponent& other)
+    : RemoteComponent(other),
+      implementation_(*this, other.implementation_),
+      ignoreDeviceStates_(other.ignoreDeviceStates_),
+      sendEditRecords_(other.sendEditRecords_),
+      menuService_(other.menuService_) {
+  // The waiting values belong to the other tree's parameters; the copy
+  // waits with the same values for its own.
+  for (const DeferredValue& value : other.deferred_)
+    if (IParameter* own = findParameterByPath(pathOf(value.parameter.get()))) deferValue(own, value.position);
+}
+
+ClientRootComponent::~ClientRootComponent() = default;
+
+IParameterController* ClientRootComponent::getRemoteRoot() const {
+  return const_cast<ClientRootComponent*>(this)->asParameterController();
+}
+
+CString ClientRootComponent::pathOf(IParameter* parameter) {
+  CString path;
+  if (!parameter) return path;
+  if (auto* component = unknownCast<RemoteComponent>(parameter->getController()))
+    component->makeParamPath(path, parameter);
+  return path;
+}
+
+// --- records ----------------------------------------------------------------
+
+int32_t ClientRootComponent::receive(void* context, const PacketHeader* record) {
+  if (!record) return 0;
+  const uint32_t code = record->code;
+  if (code == kPacketBM || code == kPacketSM) {
+    if (const auto* meters = recordOf<MeterPacket>(*record)) onMeterPacket(*meters);
+  } else if (code == kPacketAF || code == kPacketDF || code == kPacketSF) {
+    IFileTransferManager* files = implementation_.getFiles();
+    return files ? files->handleRecord(context, record) : 0;
+  } else if (code == kPacketOB) {
+    onOB(*record);
+  } else if (code == kPacketBD) {
+    onBD(*record);
+  } else if (code == kPacketRL) {
+    onRL(*record);
+  } else if (code == kPacketCT) {
+    onCT(*record);
+  } else if (isMessageCode(code)) {
+    onMessagePacket(*reinterpret_cast<const Korvalis::ZEL::MessagePacket*>(record));
+  } else if (code == kPacketVP || code == kPacketCP || code == kPacketSP || code == kPacketLP || code == kPacketRP) {
+    onValuePacket(*record);
+  } else {
+    INetworkManager* network = implementation_.getNetwork();
+    return network ? network->defaultHandling(context, record) : 0;
+  }
+  return 0;
+}
+
+int64_t ClientRootComponent::getTime() { return SystemClock::now(); }
+
+void ClientRootComponent::onMeterPacket(const MeterPacket&) {}
+void ClientRootComponent::onRL(const PacketHeader&) {}
+void ClientRootComponent::onBD(const PacketHeader&) {}
+void ClientRootComponent::onOB(const PacketHeader&) {}
+void ClientRootComponent::onCT(const PacketHeader&) {}
+
+void ClientRootComponent::onMessagePacket(const Korvalis::ZEL::MessagePacket& record) {
+  auto message = ObjectReference<MessageAttributes>::adopt(new MessageAttributes);
+  // A body that does not decode leaves a message without id, which nothing
+  // acts on; nothing of it is applied.
+  (void)message->decode(record);
+  CString url;
+  message->getCString(CString("url"), url);
+  Component* target = findTarget(url);
+  if (!target) return;
+  ObjectReference<Component> keep(target);
+  const CString& id = message->getID();
+  if (id == "MethodResponse")
+    PendingCallRegistry::instance().handleResponse(*message.get());
+  else if (id == "SubscriptionReply")
+    onSubscriptionReply(*message.get());
+  else if (id == "SubscriptionLost")
+    onSubscriptionLost(*message.get());
+  else
+    target->notify(asSubject(), *message.get());
+}
+
+Component* ClientRootComponent::findTarget(const CString& url) {
+  // One child name per level: empty pieces and ".." name no child, so a
+  // device never reaches above the root.
+  ObjectNode* node = this;
+  std::string_view rest(url.str());
+  while (node && !rest.empty()) {
+    const size_t slash = rest.find('/');
+    const std::string_view piece = rest.substr(0, slash);
+    node = piece.empty() ? nullptr : node->findChild(String(std::string(piece).c_str(), TextEncoding::UTF8));
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (slash != std::string_view::npos && rest.empty()) node = nullptr;
+  }
+  return node && node->canCast(&Component::kClassInfo) ? static_cast<Component*>(node) : nullptr;
+}
+
+void ClientRootComponent::onSubscriptionReply(MessageAttributes&) {}
+
+void ClientRootComponent::onSubscriptionLost(MessageAttributes&) {
+  const uint32_t serverId = implementation_.getServerId();
+  if (serverId == 0) return;
+  if (PendingCallRegistry::exists()) PendingCallRegistry::instance().cancelCalls(implementation_.getLinkId(), serverId);
+  implementation_.subscribe(serverId);
+}
+
+void ClientRootComponent::onValuePacket(const PacketHeader& record) {
+  // Every value record has its path at 16 and its flags at 144.
+  const auto* value = reinterpret_cast<const ParamValuePacket*>(&record);
+  if (record.size < sizeof(ParamValuePacket)) return;
+  const CString path = textOf(readText(value->path));
+  IParameter* parameter = findParameterByPath(path);
+  if (!parameter || !parameter->hasFlag(ParamFlags::kPublic)) return;
+  ObjectReference<IParameter> keep(parameter);
+  Synchronizing synchronizing(*this);
+  const uint16_t flags = value->flags;
+
+  switch (record.code) {
+    case kPacketVP:
+      if (!recordOf<ParamValuePacket>(record)) return;
+      if (!applyDeviceValue(parameter, flags, value->value)) return;
+      paramTransferred(path, parameter, false);
+      break;
+    case kPacketSP: {
+      const auto* text = recordOf<ParamStringPacket>(record);
+      if (!text) return;
+      ParamWireAccess::setText(parameter, readText(text->text));
+      paramTransferred(path, parameter, false);
+      break;
+    }
+    case kPacketCP: {
+      const auto* color = recordOf<ParamColorPacket>(record);
+      if (!color) return;
+      ParamWireAccess::setColor(parameter, color->color);
+      paramTransferred(path, parameter, false);
+      break;
+    }
+    case kPacketRP: {
+      const auto* range = recordOf<ParamRangePacket>(record);
+      if (!range) return;
+      // A range that cannot be (min above max, numbers that are not
+      // finite) is refused whole: its value would be read against it.
+      if (!ParamWireAccess::applyRange(parameter, range->min, range->max, range->mid, range->def,
+                                       readText(range->curve), readText(range->units)))
+        return;
+      dropDeferredValue(parameter);
+      ParamWireAccess::setDisplayPosition(parameter, range->value);
+      break;
+    }
+    case kPacketLP: {
+      const auto* list = recordOf<ParamListPacket>(record);
+      if (!list) return;
+      ParamWireAccess::replaceEntries(parameter, ParamWireAccess::splitEntries(readText(list->entries)));
+      dropDeferredValue(parameter);
+      ParamWireAccess::setDisplayPosition(parameter, list->value);
+      break;
+    }
+    default:
+      return;
+  }
+  if (!ignoreDeviceStates_) parameter->enable((flags & kParamFlagDisabled) == 0);
+}
+
+bool ClientRootComponent::applyDeviceValue(IParameter* parameter, uint16_t flags, float position) {
+  // The device's answers to what the user sends while editing, and right
+  // after, would make the control jump back: they wait, and the last one
+  // is applied once the hold ends.
+  if (parameter->hasFlag(ParamFlags::kUserEdit)) {
+    deferValue(parameter, position);
+    return false;
+  }
+  const int32_t type = parameter->getType();
+  RecentEdits& recent = implementation_.getRecentEdits();
+  if ((type == ParamType::kInteger || type == ParamType::kFloat) && recent.endedRecently(parameter, getTime())) {
+    if ((flags & kParamFlagForce) == 0) {
+      deferValue(parameter, position);
+      return false;
+    }
+    recent.forget(parameter);
+  }
+  dropDeferredValue(parameter);
+  ParamWireAccess::setDisplayPosition(parameter, position);
+  return true;
+}
+
+void ClientRootComponent::deferValue(IParameter* parameter, float position) {
+  if (!parameter) return;
+  for (DeferredValue& value : deferred_)
+    if (value.parameter.get() == parameter) {
+      value.position = position;
+      return;
+    }
+  deferred_.push_back({ObjectReference<IParameter>(parameter), position});
+}
+
+void ClientRootComponent::dropDeferredValue(IParameter* parameter) {
+  for (auto it = deferred_.begin(); it != deferred_.end(); ++it)
+    if (it->parameter.get() == parameter) {
+      deferred_.erase(it);
+      return;
+    }
+}
+
+void ClientRootComponent::applyDeferredValue() {
+  const int64_t now = getTime();
+  const RecentEdits& recent = implementation_.getRecentEdits();
+  for (auto it = deferred_.begin(); it != deferred_.end(); ++it) {
+    IParameter* parameter = it->parameter.get();
+    if (parameter->hasFlag(ParamFlags::kUserEdit) || recent.endedRecently(parameter, now)) continue;
+    const DeferredValue value = *it;
+    deferred_.erase(it);
+    Synchronizing synchronizing(*this);
+    ParamWireAccess::setDisplayPosition(parameter, value.position);
+    paramTransferred(pathOf(parameter), parameter, false);
+    return;
+  }
+}
+
+// --- messages ---------------------------------------------------------------
+
+void ClientRootComponent::notify(ISubject* subject, IMessage& message) {
+  const CString& id = message.getID();
+  if (id == "Synchronize") {
+    applySyncData(MessageAttributes::cast(&message));
+  } else if (id == "SynchronizePart") {
+    if (MessageAttributes* part = MessageAttributes::cast(&message)) applySynchronizePart(*part);
+  } else if (id == "UpdateMenu") {
+    if (MessageAttributes* menu = MessageAttributes::cast(&message)) openDeviceMenu(*menu);
+  } else {
+    RemoteComponent::notify(subject, message);
+  }
+}
+
+AttributeQueue* ClientRootComponent::sharedTableOf(MessageAttributes& message) {
+  Attributes* shared = message.getAttributes(CString("shared"));
+  return shared ? shared->getQueue(CString("strings")) : nullptr;
+}
+
+void ClientRootComponent::applySyncData(MessageAttributes* message) {
+  if (!message) return;
+  Synchronizing synchronizing(*this);
+  ComponentStructureReader(*this, sharedTableOf(*message)).apply(*this, *message);
+}
+
+void ClientRootComponent::applySynchronizePart(MessageAttributes& message) {
+  CString part;
+  message.getCString(CString("part"), part);
+  if (part.isEmpty()) return;
+  Component* found = findTarget(part);
+  if (!found || !found->canCast(&RemoteComponent::kClassInfo)) return;
+  Synchronizing synchronizing(*this);
+  ComponentStructureReader reader(*this, sharedTableOf(message));
+  RemoteComponent* component = static_cast<RemoteComponent*>(found);
+  if (component->hasFlag(kMutableComponent)) component = reader.checkClass(component, message);
+  ObjectReference<RemoteComponent> keep(component);
+  reader.apply(*component, message);
+}
+
+void ClientRootComponent::openDeviceMenu(MessageAttributes& message) {
+  CString path;
+  message.getCString(CString("paramName"), path);
+  auto* parameter = unknownCast<Parameter>(findParameterByPath(path));
+  if (!parameter) return;
+  IPopupMenuService* service = menuService_ ? menuService_ : &HeadlessPopupMenuService::instance();
+  auto handler = ObjectReference<MenuCommandHandler>::adopt(new MenuCommandHandler(this, path));
+  auto menu = ObjectReference<IUnknown>::adopt(
+      service->createPopupMenu(static_cast<IAttributeList*>(&message), static_cast<ICommandHandler*>(handler.get())));
+  if (!menu) return;
+  Variant argument;
+  argument.setObject(menu.get());
+  Message update(CString("updateMenu"), argument);
+  parameter->signal(update);
+}
+
+void ClientRootComponent::sendSynchronize() {
+  auto message = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("Synchronize"));
+  ComponentStructureWriter::write(*this, *message.get());
+  implementation_.sendMessage(*message.get(), implementation_.getEncoding());
+}
+
+void ClientRootComponent::paramTransferred(const CString&, IParameter*, bool) {}
+
+void ClientRootComponent::componentReplaced(const CString&, const UID&) {}
+
+// --- local side -------------------------------------------------------------
+
+void ClientRootComponent::onIdle() {
+  const int64_t now = getTime();
+  if (now - implementation_.getLastKeepAlive() >= kKeepAliveMs) {
+    KeepAlivePacket alive{};
+    alive.header = {kPacketAK, sizeof alive, 0, 0};
+    implementation_.sendRecord(alive.header);
+    implementation_.setLastKeepAlive(now);
+  }
+  applyDeferredValue();
+  RemoteComponent::onIdle();
+}
+
+void ClientRootComponent::sendValue(const CString& path, float position) {
+  ParamValuePacket record{};
+  record.header = {kPacketVP, sizeof record, 0, 0};
+  writeText(record.path, path.str());
+  record.value = position;
+  implementation_.sendRecord(record.header);
+}
+
+bool ClientRootComponent::paramChanged(IParameter* parameter) {
+  if (!parameter || !parameter->hasFlag(ParamFlags::kPublic)) return true;
+  if (implementation_.isSendingSuspended() || isSynchronizing()) return true;
+  const CString path = pathOf(parameter);
+  // The device hears this value after anything it said before, so an
+  // older device value must not be applied after it.
+  dropDeferredValue(parameter);
+  switch (parameter->getType()) {
+    case ParamType::kString: {
+      ParamStringPacket record{};
+      record.header = {kPacketSP, sizeof record, 0, 0};
+      writeText(record.path, path.str());
+      ParamWireAccess::getText(parameter, record.text, sizeof record.text);
+      implementation_.sendRecord(record.header);
+      break;
+    }
+    case ParamType::kColor: {
+      ParamColorPacket record{};
+      record.header = {kPacketCP, sizeof record, 0, 0};
+      writeText(record.path, path.str());
+      record.color = ParamWireAccess::getColor(parameter);
+      implementation_.sendRecord(record.header);
+      break;
+    }
+    default:
+      sendValue(path, ParamWireAccess::getDisplayPosition(parameter));
+      break;
+  }
+  paramTransferred(path, parameter, true);
+  return true;
+}
+
+void ClientRootComponent::paramEdit(IParameter* parameter, bool begin) {
+  if (!parameter || !parameter->hasFlag(ParamFlags::kPublic)) return;
+  parameter->setFlag(ParamFlags::kUserEdit, begin);
+  if (!begin) implementation_.getRecentEdits().remember(parameter, getTime());
+  if (sendEditRecords_ && !implementation_.isSendingSuspended()) {
+    ParamEditPacket record{};
+    record.header = {kPacketEP, sizeof record, 0, 0};
+    writeText(record.path, pathOf(parameter).str());
+    record.state = begin ? kParamFlagEditing : 0;
+    implementation_.sendRecord(record.header);
+  }
+}
+
+bool ClientRootComponent::handleAction(IParameter* parameter, const ParamAction& action) {
+  if (!parameter || !parameter->hasFlag(ParamFlags::kPublic) || implementation_.isSendingSuspended()) return false;
+  const CString path = pathOf(parameter);
+  if (action.kind == ParamAction::kSetValue) {
+    parameter->setFlag(ParamFlags::kUserEdit, false);
+    dropDeferredValue(parameter);
+    if (parameter->getType() == ParamType::kColor) {
+      ParamColorPacket record{};
+      record.header = {kPacketCP, sizeof record, 0, 0};
+      writeText(record.path, path.str());
+      record.color = ParamWireAccess::getColor(parameter);
+      implementation_.sendRecord(record.header);
+    } else {
+      sendValue(path, ParamWireAccess::displayPositionOf(parameter, action.value));
+    }
+    return true;
+  }
+  if (action.kind == ParamAction::kOpenMenu && parameter->getType() == ParamType::kString) {
+    auto message = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("UpdateMenu"));
+    message->setCString(CString("paramName"), path);
+    implementation_.sendMessage(*message.get(), kPacketMJ);
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,191 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/object/objectreference.h"
+#include "remote/client/clientimplementation.h"
+#include "remote/components/remotecomponent.h"
+
+class IPopupMenuService;
+class MessageAttributes;
+class AttributeQueue;
+namespace Korvalis::ZEL {
+struct MeterPacket;
+}
+
+/// The root of one device's mirrored component tree and the client end of
+/// that device's link. It subscribes to the device, applies the device's
+/// "Synchronize" and "SynchronizePart" messages and value records to the
+/// tree, sends the user's changes as value records, holds back device
+/// values right after a user edit (and applies the last one once the hold
+/// ends), sends keep-alives from its idle processing and handles the
+/// device's menus.
+///
+/// Device values are set without update, and while they are applied the
+/// root is synchronizing: paramChanged sends nothing then, so a value from
+/// the device is never sent back, even when a component reacts to it by
+/// changing another parameter with update.
+///
+/// Owns its tree (as Component), its link handler and the deferred values
+/// (one reference to each parameter in them). The network managers and the
+/// popup menu service are lent. Everything runs on the GUI thread; records
+/// arrive from inside the network manager's pump.
+class ClientRootComponent : public RemoteComponent {
+  DECLARE_CLASS(ClientRootComponent, RemoteComponent)
+ public:
+  /// Ticks the device value of a parameter is held back after its edit
+  /// ended (unless the device forces it).
+  static constexpr int64_t kEditHoldMs = RecentEdits::kHoldMs;
+  /// Ticks between two keep-alives.
+  static constexpr int64_t kKeepAliveMs = 1500;
+
+  /// Empty name, on the process-wide network managers (the class factory).
+  ClientRootComponent() : ClientRootComponent(String()) {}
+  /// name, on the process-wide network managers.
+  explicit ClientRootComponent(const String& name);
+  /// name, on the given managers (lent; they must outlive the root). The
+  /// link handler registers at once; the host application's title and
+  /// identifier become the client's name and internal name.
+  ClientRootComponent(const String& name, Korvalis::ZEL::INetworkManager* network,
+                      Korvalis::ZEL::IFileTransferManager* files);
+  /// A copy of the tree and both options. The copy starts unlinked: a link
+  /// handler of its own on the same managers, not subscribed, no recent
+  /// edits; the deferred values are copied for the copy's own parameters
+  /// (by path).
+  ClientRootComponent(const ClientRootComponent& other);
+  ~ClientRootComponent() override;
+
+  /// The link handler and its state (lent).
+  ClientImplementation& getImplementation() { return implementation_; }
+  const ClientImplementation& getImplementation() const { return implementation_; }
+  uint32_t getServerId() const { return implementation_.getServerId(); }
+  uint32_t getLinkId() const { return implementation_.getLinkId(); }
+  bool isLinkOpen() const { return implementation_.isLinkOpen(); }
+  /// See ClientImplementation::subscribe and unsubscribe.
+  bool subscribe(uint32_t serverId) { return implementation_.subscribe(serverId); }
+  void unsubscribe(bool tellDevice) { implementation_.unsubscribe(tellDevice); }
+  /// The options text sent as "clientOptions" of "Subscribe".
+  void setClientOptions(const CString& options) { implementation_.setClientOptions(options); }
+
+  /// When set, records and messages never change a parameter's enabled state.
+  bool getIgnoreDeviceStates() const { return ignoreDeviceStates_; }
+  void setIgnoreDeviceStates(bool state) { ignoreDeviceStates_ = state; }
+  /// When set, the start and end of a user's edit go out as "EP" records.
+  bool getSendEditRecords() const { return sendEditRecords_; }
+  void setSendEditRecords(bool state) { sendEditRecords_ = state; }
+  /// True while device values are being applied to the tree.
+  bool isSynchronizing() const { return synchronizing_ > 0; }
+
+  /// Device values held back by a user edit, oldest first: one is applied
+  /// per idle pass once its parameter's hold has ended.
+  struct DeferredValue {
+    ObjectReference<IParameter> parameter;
+    float position = 0.f;
+  };
+  const std::vector<DeferredValue>& getDeferredValues() const { return deferred_; }
+  /// Keeps position as the value to apply to parameter (retained) once its
+  /// hold ends: replaces the value the parameter already waits with, else
+  /// appends.
+  void deferValue(IParameter* parameter, float position);
+
+  /// The service that makes the popup menus of device menus (lent; must
+  /// outlive the root or be cleared). Without one the process-wide
+  /// HeadlessPopupMenuService is used.
+  void setPopupMenuService(IPopupMenuService* service) { menuService_ = service; }
+
+  // --- the link's records (called by the link handler) ---
+  /// Dispatches one record by its code: meters to onMeterPacket; file
+  /// records to the file transfer manager (its answer is answered); "OB",
+  /// "BD", "RL", "CT" to their operations; messages to onMessagePacket;
+  /// value records to onValuePacket; anything else to the network
+  /// manager's default handling (its answer). 0 otherwise. The record is
+  /// lent for the call; a fixed record whose size field is not its code's
+  /// size is dropped.
+  virtual int32_t receive(void* context, const Korvalis::ZEL::PacketHeader* record);
+  /// The millisecond tick count (SystemClock).
+  virtual int64_t getTime();
+  /// A meter record ("BM", "SM"); the base does nothing.
+  virtual void onMeterPacket(const Korvalis::ZEL::MeterPacket& record);
+  /// Records with no meaning for this client; the base does nothing.
+  virtual void onRL(const Korvalis::ZEL::PacketHeader& record);
+  virtual void onBD(const Korvalis::ZEL::PacketHeader& record);
+  virtual void onOB(const Korvalis::ZEL::PacketHeader& record);
+  virtual void onCT(const Korvalis::ZEL::PacketHeader& record);
+  /// Decodes a message record and routes it: by its "url" to a component
+  /// (findTarget; none: dropped); "MethodResponse" to the pending calls,
+  /// "SubscriptionReply" and "SubscriptionLost" to their operations, any
+  /// other id to the target's observer interface.
+  virtual void onMessagePacket(const Korvalis::ZEL::MessagePacket& record);
+  /// Applies a "VP", "CP", "SP", "LP" or "RP" record to the parameter its
+  /// path names (public parameters only).
+  virtual void onValuePacket(const Korvalis::ZEL::PacketHeader& record);
+  /// Sends the tree's values to the device as "Synchronize" in the client's
+  /// encoding.
+  virtual void sendSynchronize();
+  /// The component a message's url addresses: the root for an empty url,
+  /// else the component found below the root by name, one level per "/"
+  /// (lent); null when there is none.
+  virtual Component* findTarget(const CString& url);
+  /// The base does nothing.
+  virtual void onSubscriptionReply(MessageAttributes& message);
+  /// When subscribed: cancels the link's pending calls (when the registry
+  /// exists) and subscribes again.
+  virtual void onSubscriptionLost(MessageAttributes& message);
+
+  // --- operations for subclasses ---
+  /// Applies a "Synchronize" message to the root; nothing for null.
+  virtual void applySyncData(MessageAttributes* message);
+  /// Called after every value record sent (outgoing) or applied.
+  virtual void paramTransferred(const CString& path, IParameter* parameter, bool outgoing);
+  /// Called after a component was replaced by one for a class the device
+  /// announced.
+  virtual void componentReplaced(const CString& path, const UID& classId);
+
+  // --- RemoteComponent / UniversalComponent ---
+  /// Its own parameter controller: the end of every remote component's chain.
+  IParameterController* getRemoteRoot() const override;
+  /// Sends the keep-alive when due, applies one deferred value, then runs
+  /// the children's idle processing.
+  void onIdle() override;
+  /// Sends the changed value of a public parameter ("SP" for text, "CP" for
+  /// a colour, "VP" otherwise) unless sending is suspended or the root is
+  /// synchronizing. Always true.
+  bool paramChanged(IParameter* parameter) override;
+  /// Marks a public parameter as being edited by the user (begin) or
+  /// remembers the end of the edit; "EP" records when sendEditRecords.
+  void paramEdit(IParameter* parameter, bool begin) override;
+  /// Kind 2: ends the edit and sends the action's value at once (the
+  /// parameter keeps its own); kind 4 on a string parameter: asks the device
+  /// for the parameter's menu ("UpdateMenu"). False for other actions, a
+  /// parameter that is not public, or while sending is suspended.
+  bool handleAction(IParameter* parameter, const ParamAction& action) override;
+  /// "Synchronize", "SynchronizePart" and "UpdateMenu" from the device.
+  void notify(ISubject* subject, IMessage& message) override;
+
+  /// The parameter path of parameter (the path of the remote component that
+  /// is its controller, then its name); empty when the controller is no
+  /// remote component.
+  static CString pathOf(IParameter* parameter);
+
+ private:
+  friend class ComponentStructureReader;
+  /// Holds the synchronizing state for one application of device values.
+  class Synchronizing;
+
+  /// Applies a device value; false when it is held back (then deferred).
+  bool applyDeviceValue(IParameter* parameter, uint16_t flags, float position);
+  void applyDeferredValue();
+  void dropDeferredValue(IParameter* parameter);
+  void applySynchronizePart(MessageAttributes& message);
+  void openDeviceMenu(MessageAttributes& message);
+  void sendValue(const CString& path, float position);
+  static AttributeQueue* sharedTableOf(MessageAttributes& message);
+
+  ClientImplementation implementation_;
+  bool ignoreDeviceStates_ = false;
+  bool sendEditRecords_ = false;
+  std::vector<DeferredValue> deferred_;
+  int32_t synchronizing_ = 0;
+  IPopupMenuService* menuService_ = nullptr;
+};

@@ -1,0 +1,51 @@
+#include "remote/client/clipboarditem.h"
+
+#include "core/attributes/attributes.h"
+#include "core/storage/storage.h"
+#include "persistence/archives/jsonarchive.h"
+#include "remote/components/universalcomponent.h"
+
+DEFINE_CLASS_ABSTRACT(ClipboardItem, Object, "ClipboardItem");
+
+namespace {
+
+/// The context of a copy or paste: "filter" = the item's filter.
+ObjectReference<Attributes> contextWith(IUnknown* filter) {
+  auto context = ObjectReference<Attributes>::adopt(new Attributes);
+  if (auto object = ObjectReference<IObject>::adopt(queryInterfaceOf<IObject>(filter)))
+    context->setObject(CString("filter"), object.get(), IAttributeList::kShare);
+  return context;
+}
+
+}  // namespace
+
+ClipboardItem::ClipboardItem() : text_(ObjectReference<MemoryStreamObject>::adopt(new MemoryStreamObject)) {}
+
+ClipboardItem::~ClipboardItem() = default;
+
+bool ClipboardItem::copyFromComponent(UniversalComponent& component) {
+  auto context = contextWith(filter_.get());
+  auto saved = ObjectReference<Attributes>::adopt(new Attributes);
+  JsonArchive archive(text_.get());
+  archive.setContext(context.get());
+  bool ok;
+  {
+    Storage storage(*saved.get(), &archive);
+    ok = component.save(storage);
+  }
+  if (!ok) return false;
+  text_->seek(0, 0);
+  if (!text_->setLength(0)) return false;
+  return archive.saveAttributes(CString(), *saved.get());
+}
+
+bool ClipboardItem::pasteToComponent(UniversalComponent& component) {
+  auto context = contextWith(filter_.get());
+  auto pasted = ObjectReference<Attributes>::adopt(new Attributes);
+  text_->seek(0, 0);
+  JsonArchive archive(text_.get());
+  archive.setContext(context.get());
+  if (!archive.loadAttributes(CString(), *pasted.get())) return false;
+  Storage storage(*pasted.get(), &archive);
+  return component.load(storage);
+}

@@ -1,0 +1,717 @@
+// The client root against an in-process network: subscription, messages,
+// value records, echo suppression, keep-alive, deferred values, menus and
+// the clipboard.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/attributes/attributequeue.h"
+#include "core/signals/message.h"
+#include "params/components/commandmsg.h"
+#include "params/parameters/icolorparam.h"
+#include "params/parameters/ilistparam.h"
+#include "params/parameters/parameter.h"
+#include "platform/gui/menus/imenu.h"
+#include "remote/client/clientrootcomponent.h"
+#include "remote/client/clipboarditem.h"
+#include "remote/client/headlesspopupmenuservice.h"
+#include "remote/client/paramwireaccess.h"
+#include "remote/client/pendingcallregistry.h"
+#include "tests/remote/fakenetwork.h"
+#include "tests/remote/remotetestsupport.h"
+
+using namespace Korvalis::ZEL;
+
+namespace {
+
+class TestRoot : public ClientRootComponent {
+ public:
+  explicit TestRoot(FakeNetwork& network) : ClientRootComponent(String(), &network, &network) {}
+  int64_t getTime() override { return now; }
+  void paramTransferred(const CString& path, IParameter*, bool outgoing) override {
+    transfers.push_back((outgoing ? "out " : "in ") + std::string(path.str()));
+  }
+  void componentReplaced(const CString& path, const UID&) override { replaced.push_back(path.str()); }
+  void onMeterPacket(const MeterPacket&) override { ++meters; }
+
+  int64_t now = 100000;
+  std::vector<std::string> transfers;
+  std::vector<std::string> replaced;
+  int meters = 0;
+};
+
+/// Sets "q" from "freq" whenever the device or the user moves "freq", as
+/// the DSP blocks derive parameters from others.
+class ReactingComponent : public RemoteComponent {
+ public:
+  explicit ReactingComponent(const char* name) : RemoteComponent(String(name)) {}
+  void notify(ISubject* subject, IMessage& message) override {
+    auto* freq = unknownCast<Parameter>(findParameter(CString("freq")));
+    if (freq && subject == freq->asSubject() && messageHasId(message, "changed"))
+      findParameter(CString("q"))->setNormalized(freq->getNormalized(), true);
+    RemoteComponent::notify(subject, message);
+  }
+};
+
+IParameter* publicParam(IParameter* p, bool isPublic = true) {
+  p->setFlag(ParamFlags::kPublic, isPublic);
+  return p;
+}
+
+String text(const char* s) { return String(s, TextEncoding::UTF8); }
+
+std::string textOf(IParameter* p) {
+  String s;
+  p->toString(s);
+  return ::text(s);
+}
+
+std::vector<std::string> entriesOf(IParameter* p) {
+  auto list = ObjectReference<IListParam>::adopt(queryInterfaceOf<IListParam>(p));
+  std::vector<std::string> out;
+  Variant max;
+  p->getMax(max);
+  for (int32_t i = 0; i <= max.asInt(); ++i) {
+    Variant v;
+    list->getValueAt(v, i);
+    String s;
+    v.toString(s);
+    out.push_back(::text(s));
+  }
+  return out;
+}
+
+ObjectReference<Attributes> object() { return ObjectReference<Attributes>::adopt(new Attributes); }
+
+ObjectReference<AttributeQueue> listOf(std::initializer_list<const char*> texts) {
+  auto q = ObjectReference<AttributeQueue>::adopt(new AttributeQueue);
+  for (const char* t : texts) q->appendValue(Variant(String(t, TextEncoding::UTF8)), IAttributeList::kNone);
+  return q;
+}
+
+void put(Attributes& target, const char* name, Object* value) {
+  target.setObject(CString(name), value, IAttributeList::kShare);
+}
+
+class ClientRoot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = ObjectReference<TestRoot>::adopt(new TestRoot(net));
+    ParamContainer& params = root->getParams();
+    gain = publicParam(params.addFloat(0, 10, "gain", 1));
+    level = publicParam(params.addInteger(0, 100, "level", 2));
+    name = publicParam(params.addString("name", 3));
+    color = publicParam(params.addColor("color", 4));
+    mode = publicParam(params.addList("mode", 5));
+    mode->setFlag(ParamFlags::kMutable, true);
+    for (const char* e : {"a", "b"})
+      ObjectReference<IListParam>::adopt(queryInterfaceOf<IListParam>(mode))->appendString(text(e));
+    mute = publicParam(params.addParam("mute", 6));
+    secret = params.addFloat(0, 1, "secret", 7);
+    auto* ch1 = new RemoteComponent(String("ch1"));
+    auto* eq = new ReactingComponent("eq");
+    freq = publicParam(eq->getParams().addFloat(20, 20000, "freq", 1));
+    freq->setFlag(ParamFlags::kNotifyController, true);
+    q = publicParam(eq->getParams().addFloat(0, 1, "q", 2));
+    ASSERT_TRUE(ch1->addChild(eq));
+    ASSERT_TRUE(root->addChild(ch1));
+  }
+  void TearDown() override { pump(); }
+
+  void deliver(const MessageAttributes& message, uint32_t code = kPacketMZ) { net.deliverMessage(message, code); }
+  template <class Record>
+  void deliver(const Record& record) {
+    net.deliver(record.header);
+  }
+  float position(IParameter* p) const { return ParamWireAccess::getDisplayPosition(p); }
+  /// A user's drag of p to position, ending at the root's current tick.
+  void drag(IParameter* p, float to) {
+    p->beginEdit();
+    ParamWireAccess::setDisplayPosition(p, to);
+    p->performUpdate();
+    p->endEdit();
+  }
+
+  FakeNetwork net;  // outlives the root, which unregisters from it
+  ObjectReference<TestRoot> root;
+  IParameter *gain, *level, *name, *color, *mode, *mute, *secret, *freq, *q;
+};
+
+}  // namespace
+
+TEST_F(ClientRoot, SubscribeSendsTheClientAttributesInTheirOrder) {
+  root->setClientOptions("levl redu");
+  EXPECT_TRUE(root->subscribe(0x1234));
+  ASSERT_EQ(net.linkCalls.size(), 1u);
+  EXPECT_EQ(net.linkCalls[0].linkId, root->getLinkId());
+  EXPECT_EQ(net.linkCalls[0].serverId, 0x1234u);
+  EXPECT_EQ(net.linkCalls[0].open, 1);
+  EXPECT_EQ(net.linkCalls[0].wasOpen, 0);
+  ASSERT_EQ(net.count(kPacketMJ), 1);
+  const FakeNetwork::Sent& sent = *net.withCode(kPacketMJ)[0];
+  EXPECT_EQ(sent.as<PacketHeader>().sender, root->getLinkId());
+  EXPECT_EQ(sent.as<PacketHeader>().receiver, 0x1234u);
+  auto message = sent.message();
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < message->countAttributes(); ++i) names.push_back(message->at(i)->getName().str());
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"id", "clientName", "clientInternalName", "clientType", "clientDescription",
+                                      "clientIdentifier", "clientOptions", "clientEncoding"}));
+  EXPECT_EQ(message->getID(), "Subscribe");
+  EXPECT_EQ(message->getInt64(CString("clientEncoding")), 23117);
+  EXPECT_EQ(::text(message->getString(CString("clientOptions"))), "levl redu");
+  // The machine's own id never leaves it.
+  const std::string identifier = ::text(message->getString(CString("clientIdentifier")));
+  EXPECT_TRUE(identifier.empty() || identifier.size() == 32u);
+  FILE* file = std::fopen("/etc/machine-id", "rb");
+  char machine[64] = {};
+  if (file) {
+    (void)std::fread(machine, 1, sizeof machine - 1, file);
+    std::fclose(file);
+  }
+  if (!identifier.empty()) {
+    EXPECT_EQ(std::string(machine).find(identifier), std::string::npos);
+  }
+
+  EXPECT_TRUE(root->subscribe(0x1234));
+  EXPECT_EQ(net.linkCalls.back().wasOpen, 1);
+}
+
+TEST_F(ClientRoot, SynchronizeAppliesValuesStatesAndChildrenWithoutSendingAnything) {
+  auto sync = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("Synchronize"));
+  auto values = object();
+  values->setAttribute(CString("gain"), Variant(0.5), IAttributeList::kNone);
+  values->setAttribute(CString("level"), Variant(0.25), IAttributeList::kNone);
+  values->setString(CString("name"), text("Hall 2"));
+  values->setInt64(CString("color"), 0xFF102030);
+  values->setAttribute(CString("secret"), Variant(0.9), IAttributeList::kNone);
+  values->setAttribute(CString("missing"), Variant(0.9), IAttributeList::kNone);
+  put(*sync.get(), "values", values.get());
+  auto states = object();
+  states->setInt64(CString("level"), 1);
+  put(*sync.get(), "states", states.get());
+  auto eqValues = object(), eq = object(), ch1Children = object(), ch1 = object(), children = object();
+  eqValues->setAttribute(CString("freq"), Variant(0.75), IAttributeList::kNone);
+  put(*eq.get(), "values", eqValues.get());
+  put(*ch1Children.get(), "eq", eq.get());
+  put(*ch1.get(), "children", ch1Children.get());
+  put(*children.get(), "ch1", ch1.get());
+  put(*children.get(), "nochild", object().get());
+  put(*sync.get(), "children", children.get());
+
+  deliver(*sync.get());
+  EXPECT_FLOAT_EQ(position(gain), 0.5f);
+  EXPECT_FLOAT_EQ(position(level), 0.25f);
+  EXPECT_FALSE(level->isEnabled());
+  EXPECT_TRUE(gain->isEnabled());
+  EXPECT_EQ(textOf(name), "Hall 2");
+  EXPECT_EQ(ParamWireAccess::getColor(color), 0xFF102030u);
+  EXPECT_EQ(position(secret), 0.f);
+  EXPECT_FLOAT_EQ(position(freq), 0.75f);
+  // The eq block moved "q" with update while the device's values were
+  // applied: nothing of it goes back.
+  EXPECT_FLOAT_EQ(position(q), 0.75f);
+  EXPECT_TRUE(net.sent.empty());
+  EXPECT_FALSE(root->isSynchronizing());
+
+  // Outside synchronisation the same reaction is the user's and is sent.
+  freq->setNormalized(0.5f, true);
+  EXPECT_EQ(net.count(kPacketVP), 2);
+
+  // Without "states" every listed parameter is enabled again; with the
+  // option set, states are left alone.
+  sync->removeAttribute(CString("states"));
+  deliver(*sync.get());
+  EXPECT_TRUE(level->isEnabled());
+  root->setIgnoreDeviceStates(true);
+  put(*sync.get(), "states", states.get());
+  deliver(*sync.get());
+  EXPECT_TRUE(level->isEnabled());
+}
+
+TEST_F(ClientRoot, SharedStringsAndRangesReachOnlyMutableParameters) {
+  auto shared = object();
+  auto tables = ObjectReference<AttributeQueue>::adopt(new AttributeQueue);
+  for (auto list : {listOf({"x"}), listOf({"y", "z"}), listOf({"p", "q", "r"})})
+    tables->appendValue(Variant().setObject(static_cast<IObject*>(list.get())), IAttributeList::kShare);
+  put(*shared.get(), "strings", tables.get());
+  gain->setFlag(ParamFlags::kMutable, true);
+  auto ownList = listOf({"u", "v"});
+
+  const struct {
+    const char* what;
+    Variant strings;
+    std::vector<std::string> entries;
+  } cases[] = {
+      {"index 2 of the shared table", Variant(int64_t{2}), {"p", "q", "r"}},
+      {"index outside the table", Variant(int64_t{7}), {"p", "q", "r"}},
+      {"own list", Variant().setObject(static_cast<IObject*>(ownList.get())), {"u", "v"}},
+  };
+  for (const auto& c : cases) {
+    auto sync = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("Synchronize"));
+    auto values = object(), strings = object();
+    values->setAttribute(CString("mode"), Variant(1.0), IAttributeList::kNone);
+    strings->setAttribute(CString("mode"), c.strings, IAttributeList::kNone);
+    put(*sync.get(), "values", values.get());
+    put(*sync.get(), "strings", strings.get());
+    put(*sync.get(), "shared", shared.get());
+    deliver(*sync.get());
+    EXPECT_EQ(entriesOf(mode), c.entries) << c.what;
+  }
+  mode->setFlag(ParamFlags::kMutable, false);
+  auto sync = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("Synchronize"));
+  auto values = object(), strings = object(), ranges = object(), gainRange = object(), badRange = object();
+  values->setAttribute(CString("mode"), Variant(0.0), IAttributeList::kNone);
+  values->setAttribute(CString("gain"), Variant(0.5), IAttributeList::kNone);
+  values->setAttribute(CString("q"), Variant(0.5), IAttributeList::kNone);
+  strings->setInt64(CString("mode"), 0);
+  gainRange->setAttribute(CString("min"), Variant(-20.0), IAttributeList::kNone);
+  gainRange->setAttribute(CString("max"), Variant(20.0), IAttributeList::kNone);
+  gainRange->setAttribute(CString("def"), Variant(1.0), IAttributeList::kNone);
+  put(*ranges.get(), "gain", gainRange.get());
+  put(*sync.get(), "values", values.get());
+  put(*sync.get(), "strings", strings.get());
+  put(*sync.get(), "ranges", ranges.get());
+  put(*sync.get(), "shared", shared.get());
+  deliver(*sync.get());
+  EXPECT_EQ(entriesOf(mode), (std::vector<std::string>{"u", "v"}));
+  EXPECT_FLOAT_EQ(position(mode), 0.f);
+  Variant min, max;
+  gain->getMin(min);
+  gain->getMax(max);
+  EXPECT_EQ(min.asDouble(), -20.0);
+  EXPECT_EQ(max.asDouble(), 20.0);
+  Variant value;
+  EXPECT_DOUBLE_EQ(gain->getValue(value).asDouble(), 0.0);
+  // A range whose minimum lies above its maximum is refused.
+  badRange->setAttribute(CString("min"), Variant(5.0), IAttributeList::kNone);
+  badRange->setAttribute(CString("max"), Variant(1.0), IAttributeList::kNone);
+  put(*ranges.get(), "gain", badRange.get());
+  deliver(*sync.get());
+  gain->getMin(min);
+  EXPECT_EQ(min.asDouble(), -20.0);
+}
+
+TEST_F(ClientRoot, ValueRecordsApplyWithoutEchoAndKeepToTheirRecords) {
+  deliver(valueRecord("gain", 0.4f, kParamFlagDisabled));
+  EXPECT_FLOAT_EQ(position(gain), 0.4f);
+  EXPECT_FALSE(gain->isEnabled());
+  deliver(valueRecord("gain", 0.6f));
+  EXPECT_TRUE(gain->isEnabled());
+  deliver(valueRecord("ch1/eq/freq", 0.2f));
+  EXPECT_FLOAT_EQ(position(freq), 0.2f);
+
+  auto textRecord = makeRecord<ParamStringPacket>(kPacketSP, "name");
+  writeText(textRecord.text, "Bühne");
+  deliver(textRecord);
+  EXPECT_EQ(textOf(name), "Bühne");
+  auto colorRecord = makeRecord<ParamColorPacket>(kPacketCP, "color");
+  colorRecord.color = 0x80112233;
+  deliver(colorRecord);
+  EXPECT_EQ(ParamWireAccess::getColor(color), 0x80112233u);
+
+  auto list = makeRecord<ParamListPacket>(kPacketLP, "mode");
+  writeText(list.entries, "one\ntwo");
+  list.value = 1.f;
+  deliver(list);
+  EXPECT_EQ(entriesOf(mode), (std::vector<std::string>{"one", "two"}));
+  EXPECT_FLOAT_EQ(position(mode), 1.f);
+  writeText(list.entries, "");
+  deliver(list);
+  Variant max;
+  mode->getMax(max);
+  EXPECT_EQ(max.asInt(), -1);
+
+  auto range = makeRecord<ParamRangePacket>(kPacketRP, "gain");
+  range.min = -10;
+  range.max = 10;
+  range.def = 0;
+  range.value = 0.75f;
+  deliver(range);
+  Variant value;
+  EXPECT_DOUBLE_EQ(gain->getValue(value).asDouble(), 5.0);
+  // Impossible ranges are refused whole: range, value and state stay.
+  for (float bad : {NAN, INFINITY}) {
+    auto refused = range;
+    refused.max = bad;
+    refused.value = 0.1f;
+    refused.flags = kParamFlagDisabled;
+    deliver(refused);
+  }
+  auto inverted = range;
+  inverted.min = 20;
+  inverted.value = 0.1f;
+  deliver(inverted);
+  EXPECT_DOUBLE_EQ(gain->getValue(value).asDouble(), 5.0);
+  EXPECT_TRUE(gain->isEnabled());
+
+  // Unknown paths, private parameters and records of the wrong size change nothing.
+  deliver(valueRecord("nothing/gain", 0.9f));
+  deliver(valueRecord("secret", 0.9f));
+  auto shortRecord = valueRecord("gain", 0.9f);
+  shortRecord.header.size = 148;
+  deliver(shortRecord);
+  EXPECT_EQ(position(secret), 0.f);
+  EXPECT_FLOAT_EQ(position(gain), 0.75f);
+
+  EXPECT_TRUE(net.sent.empty());
+  EXPECT_EQ(root->transfers, (std::vector<std::string>{"in gain", "in gain", "in ch1/eq/freq", "in name", "in color"}));
+}
+
+TEST_F(ClientRoot, DeviceValuesWaitWhileTheUserEditsAndTheLastOneFollows) {
+  const int64_t t = root->now;
+  gain->beginEdit();
+  deliver(valueRecord("gain", 0.9f, kParamFlagForce | kParamFlagDisabled));
+  EXPECT_NE(position(gain), 0.9f);
+  EXPECT_TRUE(gain->isEnabled());  // an ignored record leaves the state alone
+  ParamWireAccess::setDisplayPosition(gain, 0.5f);
+  gain->performUpdate();
+  gain->endEdit();
+  EXPECT_FALSE(gain->hasFlag(ParamFlags::kUserEdit));
+
+  // Edits of toggles hold nothing; texts and colours are applied even
+  // during an edit.
+  drag(mute, 1.f);
+  name->beginEdit();
+  auto textRecord = makeRecord<ParamStringPacket>(kPacketSP, "name");
+  writeText(textRecord.text, "Device");
+  const struct {
+    int64_t at;
+    const char* path;
+    float value;
+    uint16_t flags;
+    IParameter* parameter;
+    bool applied;
+  } cases[] = {
+      {10, "mute", 0.f, 0, mute, true},
+      {999, "gain", 0.3f, 0, gain, false},
+      {1000, "gain", 0.4f, 0, gain, true},
+      {1000, "level", 0.5f, 0, level, true},
+  };
+  for (const auto& c : cases) {
+    root->now = t + c.at;
+    deliver(valueRecord(c.path, c.value, c.flags));
+    EXPECT_EQ(position(c.parameter) == c.value, c.applied) << c.path << " at +" << c.at;
+  }
+  deliver(textRecord);
+  EXPECT_EQ(textOf(name), "Device");
+  name->endEdit();
+
+  // A forced value is applied at once and ends the hold.
+  root->now = t + 2000;
+  drag(gain, 0.5f);
+  root->now += 10;
+  deliver(valueRecord("gain", 0.2f, kParamFlagForce));
+  EXPECT_FLOAT_EQ(position(gain), 0.2f);
+  deliver(valueRecord("gain", 0.25f));
+  EXPECT_FLOAT_EQ(position(gain), 0.25f);
+
+  // The device's last word during the hold is applied once it ends, and
+  // not sent back.
+  drag(gain, 0.5f);
+  const int64_t released = root->now;
+  net.clearSent();
+  root->now = released + 100;
+  deliver(valueRecord("gain", 0.6f));
+  deliver(valueRecord("gain", 0.45f));
+  EXPECT_FLOAT_EQ(position(gain), 0.5f);
+  root->now = released + 999;
+  root->onIdle();
+  EXPECT_FLOAT_EQ(position(gain), 0.5f);
+  root->now = released + 1000;
+  root->onIdle();
+  EXPECT_FLOAT_EQ(position(gain), 0.45f);
+  EXPECT_EQ(net.count(kPacketVP), 0);
+  EXPECT_TRUE(root->getDeferredValues().empty());
+
+  // A value the user sends after the device spoke outdates what waits.
+  drag(gain, 0.5f);
+  root->now += 100;
+  deliver(valueRecord("gain", 0.7f));
+  gain->setNormalized(0.9f, true);
+  EXPECT_TRUE(root->getDeferredValues().empty());
+}
+
+TEST_F(ClientRoot, SixtyFiveEditsDropTheFirstOnesHold) {
+  auto* block = new RemoteComponent(String("block"));
+  ASSERT_TRUE(root->addChild(block));
+  std::vector<IParameter*> params;
+  for (int i = 0; i < 65; ++i)
+    params.push_back(publicParam(block->getParams().addFloat(0, 1, CString().appendFormatted("p%d", i), i)));
+  for (IParameter* p : params) drag(p, 0.5f);
+  EXPECT_EQ(root->getImplementation().getRecentEdits().count(), 64);
+  root->now += 10;
+  deliver(valueRecord("block/p0", 0.1f));
+  deliver(valueRecord("block/p1", 0.1f));
+  EXPECT_FLOAT_EQ(position(params[0]), 0.1f);
+  EXPECT_FLOAT_EQ(position(params[1]), 0.5f);
+}
+
+TEST_F(ClientRoot, KeepAliveGoesOutEvery1500MsFromIdle) {
+  root->onIdle();
+  ASSERT_EQ(net.count(kPacketAK), 1);
+  EXPECT_EQ(net.withCode(kPacketAK)[0]->as<KeepAlivePacket>().header.size, 16u);
+  EXPECT_EQ(net.withCode(kPacketAK)[0]->as<KeepAlivePacket>().header.receiver, 0u);
+  ASSERT_TRUE(root->subscribe(42));
+  const int64_t t = root->now;
+  for (int64_t at : {1499, -5, 1500, 2999, 3000}) {
+    root->now = t + at;
+    root->onIdle();
+  }
+  ASSERT_EQ(net.count(kPacketAK), 3);
+  EXPECT_EQ(net.withCode(kPacketAK)[1]->as<KeepAlivePacket>().header.sender, root->getLinkId());
+  EXPECT_EQ(net.withCode(kPacketAK)[1]->as<KeepAlivePacket>().header.receiver, 42u);
+}
+
+TEST_F(ClientRoot, DeferredValuesAreAppliedOnePerIdlePass) {
+  for (IParameter* p : {gain, level, q}) p->beginEdit();
+  deliver(valueRecord("gain", 0.1f));
+  deliver(valueRecord("level", 0.2f));
+  deliver(valueRecord("ch1/eq/q", 0.3f));
+  for (IParameter* p : {gain, level, q}) p->endEdit();
+  ASSERT_EQ(root->getDeferredValues().size(), 3u);
+  root->now += 1000;
+  const std::vector<float> before = {position(gain), position(level), position(q)};
+  std::vector<std::vector<float>> passes;
+  for (int i = 0; i < 3; ++i) {
+    root->onIdle();
+    passes.push_back({position(gain), position(level), position(q)});
+  }
+  EXPECT_EQ(passes[0], (std::vector<float>{0.1f, before[1], before[2]}));
+  EXPECT_EQ(passes[1], (std::vector<float>{0.1f, 0.2f, before[2]}));
+  EXPECT_EQ(passes[2], (std::vector<float>{0.1f, 0.2f, 0.3f}));
+  EXPECT_EQ(net.count(kPacketVP), 0);
+}
+
+TEST_F(ClientRoot, SubscriptionLostSubscribesAgainAfterCancellingTheLinksCalls) {
+  auto lost = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("SubscriptionLost"));
+  deliver(*lost.get(), kPacketMJ);
+  EXPECT_TRUE(net.sent.empty());
+
+  ASSERT_TRUE(root->subscribe(7));
+  PendingCallRegistry& calls = PendingCallRegistry::instance();
+  auto call = ObjectReference<PendingCall>::adopt(new PendingCall(calls.allocateCallId(), root->getLinkId(), 7));
+  ASSERT_TRUE(calls.registerCall(call.get()));
+  deliver(*lost.get(), kPacketMJ);
+  EXPECT_EQ(call->getState(), IAsyncOperation::kCancelled);
+  EXPECT_EQ(net.messages("Subscribe").size(), 2u);
+  EXPECT_EQ(root->getServerId(), 7u);
+
+  // A "MethodResponse" reaches the pending calls.
+  auto answered = ObjectReference<PendingCall>::adopt(new PendingCall(calls.allocateCallId(), root->getLinkId(), 7));
+  ASSERT_TRUE(calls.registerCall(answered.get()));
+  auto response = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("MethodResponse"));
+  response->setInt64(CString("callid"), answered->getCallId());
+  response->setInt64(CString("result"), 12);
+  deliver(*response.get());
+  EXPECT_EQ(answered->getState(), IAsyncOperation::kCompleted);
+  EXPECT_EQ(answered->getResult().asInt64(), 12);
+
+  root->unsubscribe(true);
+  EXPECT_EQ(net.messages("Unsubscribe").size(), 1u);
+  EXPECT_EQ(net.linkCalls.back().open, 0);
+  EXPECT_EQ(net.endOfLinkCalls, 1);
+  EXPECT_EQ(root->getServerId(), 0u);
+}
+
+TEST_F(ClientRoot, MessagesAreRoutedByUrlAndRecordsByCode) {
+  auto part = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("SynchronizePart"));
+  auto values = object();
+  values->setAttribute(CString("freq"), Variant(0.5), IAttributeList::kNone);
+  part->setCString(CString("part"), CString("ch1/eq"));
+  put(*part.get(), "values", values.get());
+  // Urls that do not name a component below the root are dropped.
+  for (const char* url : {"..", "/ch1", "ch1/", "ch1//eq", "nothing"}) {
+    part->setCString(CString("url"), CString(url));
+    deliver(*part.get());
+  }
+  EXPECT_EQ(position(freq), 0.f);
+  part->removeAttribute(CString("url"));
+  deliver(*part.get());
+  EXPECT_FLOAT_EQ(position(freq), 0.5f);
+
+  MeterPacket meters{};
+  meters.header = {kPacketBM, sizeof meters, 9, 0};
+  EXPECT_EQ(net.deliver(meters.header), 0);
+  EXPECT_EQ(root->meters, 1);
+  FileReplyPacket file{};
+  file.header = {kPacketDF, sizeof file, 9, 1};
+  EXPECT_EQ(net.deliver(file.header), 5);
+  EXPECT_EQ(net.fileRecords, 1);
+  PacketHeader unknown{makePacketCode('Q', 'Q'), 16, 9, 1};
+  EXPECT_EQ(net.deliver(unknown), 7);
+  EXPECT_EQ(net.defaultHandled, 1);
+}
+
+TEST_F(ClientRoot, AnnouncedClassesReplaceMutableComponentsOnlyWhenNamed) {
+  auto* slot = new RemoteComponent(String("slot"));
+  slot->setFlag(Component::kMutableComponent, true);
+  publicParam(slot->getParams().addFloat(0, 1, "x", 1));
+  ASSERT_TRUE(root->addChild(slot));
+  auto sync = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("Synchronize"));
+  auto children = object(), content = object();
+  put(*children.get(), "slot", content.get());
+  put(*sync.get(), "children", children.get());
+
+  deliver(*sync.get());
+  EXPECT_EQ(root->findChild(String("slot")), slot);
+  content->setCString(CString("classId"), CString("{11111111-2222-3333-4444-555555555555}"));
+  deliver(*sync.get());
+  ObjectNode* replaced = root->findChild(String("slot"));
+  ASSERT_NE(replaced, nullptr);
+  EXPECT_NE(replaced, slot);
+  EXPECT_EQ(root->replaced, (std::vector<std::string>{"slot"}));
+  // The same class again keeps the replacement.
+  deliver(*sync.get());
+  EXPECT_EQ(root->findChild(String("slot")), replaced);
+}
+
+TEST_F(ClientRoot, UserChangesGoOutAsRecordsOfTheirKind) {
+  ASSERT_TRUE(root->subscribe(3));
+  net.clearSent();
+  gain->setNormalized(0.5f, true);
+  name->fromString(text("Foyer"), true);
+  ObjectReference<IColorParam>::adopt(queryInterfaceOf<IColorParam>(color))->setColor(0xFF0000FF, true);
+  secret->setNormalized(0.5f, true);
+  ASSERT_EQ(net.count(kPacketVP), 1);
+  const auto& vp = net.withCode(kPacketVP)[0]->as<ParamValuePacket>();
+  EXPECT_EQ(readText(vp.path), "gain");
+  EXPECT_EQ(vp.flags, 0);
+  EXPECT_FLOAT_EQ(vp.value, 0.5f);
+  EXPECT_EQ(vp.header.sender, root->getLinkId());
+  EXPECT_EQ(vp.header.receiver, 3u);
+  ASSERT_EQ(net.count(kPacketSP), 1);
+  EXPECT_EQ(readText(net.withCode(kPacketSP)[0]->as<ParamStringPacket>().text), "Foyer");
+  ASSERT_EQ(net.count(kPacketCP), 1);
+  EXPECT_EQ(net.withCode(kPacketCP)[0]->as<ParamColorPacket>().color, 0xFF0000FFu);
+  EXPECT_EQ(root->transfers, (std::vector<std::string>{"out gain", "out name", "out color"}));
+
+  // A value action goes out at once; the parameter keeps its own value.
+  net.clearSent();
+  EXPECT_TRUE(root->handleAction(gain, {ParamAction::kSetValue, Variant(2.5)}));
+  ASSERT_EQ(net.count(kPacketVP), 1);
+  EXPECT_FLOAT_EQ(net.withCode(kPacketVP)[0]->as<ParamValuePacket>().value, 0.25f);
+  EXPECT_FLOAT_EQ(position(gain), 0.5f);
+  // With sending suspended, nothing goes out.
+  root->getImplementation().setSendingSuspended(true);
+  gain->setNormalized(0.1f, true);
+  EXPECT_FALSE(root->handleAction(gain, {ParamAction::kSetValue, Variant(2.5)}));
+  EXPECT_EQ(net.count(kPacketVP), 1);
+  root->getImplementation().setSendingSuspended(false);
+
+  // The whole tree as the client's "Synchronize".
+  net.clearSent();
+  root->sendSynchronize();
+  auto sync = net.messages("Synchronize");
+  ASSERT_EQ(sync.size(), 1u);
+  ASSERT_EQ(net.sent[0].code(), kPacketMZ);
+  Attributes* values = sync[0]->getAttributes(CString("values"));
+  ASSERT_NE(values, nullptr);
+  EXPECT_EQ(values->countAttributes(), 6);  // every public parameter, not "secret"
+  EXPECT_EQ(::text(values->getString(CString("name"))), "Foyer");
+  EXPECT_EQ(values->getInt64(CString("color")), 0xFF0000FF);
+  Attributes* children = sync[0]->getAttributes(CString("children"));
+  ASSERT_NE(children, nullptr);
+  EXPECT_NE(children->getAttributes(CString("ch1")), nullptr);
+}
+
+TEST_F(ClientRoot, DeviceMenusGoThroughThePopupServiceAndBackAsInvokeMenu) {
+  HeadlessPopupMenuService& service = HeadlessPopupMenuService::instance();
+  service.clear();
+  ASSERT_TRUE(root->subscribe(3));
+  EXPECT_TRUE(root->handleAction(name, {ParamAction::kOpenMenu, Variant()}));
+  auto asked = net.messages("UpdateMenu");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(::text(asked[0]->getString(CString("paramName"))), "name");
+  EXPECT_FALSE(root->handleAction(gain, {ParamAction::kOpenMenu, Variant()}));
+
+  struct Listener : Object {
+    void notify(ISubject*, IMessage& message) override {
+      if (messageHasId(message, "updateMenu")) menu = queryInterfaceOf<IMenu>(message.getArg(0).asObject());
+    }
+    IMenu* menu = nullptr;
+  };
+  auto listener = ObjectReference<Listener>::adopt(new Listener);
+  unknownCast<Parameter>(name)->addObserver(listener->asObserver());
+  auto menu = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("UpdateMenu"));
+  menu->setCString(CString("paramName"), CString("name"));
+  menu->setInt64(CString("entries"), 2);
+  deliver(*menu.get(), kPacketMJ);
+  menu->setCString(CString("paramName"), CString("nothing"));
+  deliver(*menu.get(), kPacketMJ);
+  ASSERT_EQ(service.countRequests(), 1);
+  const HeadlessPopupMenuService::Request& request = *service.getRequest(0);
+  EXPECT_EQ(request.description->getInt64(CString("entries")), 2);
+  pump();
+  ASSERT_NE(listener->menu, nullptr);
+  EXPECT_EQ(static_cast<IUnknown*>(listener->menu), request.menu.get());
+  listener->menu->release();
+  unknownCast<Parameter>(name)->removeObserver(listener->asObserver());
+
+  net.clearSent();
+  EXPECT_TRUE(request.handler->interpretCommand({CString("Preset"), CString("Load 1"), nullptr, true}));
+  EXPECT_TRUE(net.sent.empty());
+  EXPECT_TRUE(request.handler->interpretCommand({CString("Preset"), CString("Load 1"), nullptr, false}));
+  auto invoked = net.messages("InvokeMenu");
+  ASSERT_EQ(invoked.size(), 1u);
+  EXPECT_EQ(::text(invoked[0]->getString(CString("paramName"))), "name");
+  EXPECT_EQ(::text(invoked[0]->getString(CString("commandCategory"))), "Preset");
+  EXPECT_EQ(::text(invoked[0]->getString(CString("commandName"))), "Load 1");
+  service.clear();
+}
+
+TEST_F(ClientRoot, ACopyStartsUnlinkedAndWaitsForItsOwnParameters) {
+  ASSERT_TRUE(root->subscribe(5));
+  gain->beginEdit();
+  deliver(valueRecord("gain", 0.3f));
+  auto copy = ObjectReference<ClientRootComponent>::adopt(static_cast<ClientRootComponent*>(root->clone()));
+  EXPECT_NE(copy->getLinkId(), root->getLinkId());
+  EXPECT_NE(copy->getLinkId(), 0u);
+  EXPECT_EQ(copy->getServerId(), 0u);
+  EXPECT_FALSE(copy->isLinkOpen());
+  ASSERT_EQ(copy->getDeferredValues().size(), 1u);
+  EXPECT_EQ(copy->getDeferredValues()[0].parameter.get(), copy->findParameter(CString("gain")));
+  EXPECT_EQ(net.handlers.size(), 2u);
+  copy.release();
+  // The original's handler is still there and still hears its link.
+  ASSERT_EQ(net.handlers.size(), 1u);
+  deliver(valueRecord("level", 0.5f));
+  EXPECT_FLOAT_EQ(position(level), 0.5f);
+  gain->endEdit();
+}
+
+namespace {
+class TestClipboardItem : public ClipboardItem {
+  DECLARE_CLASS_ABSTRACT(TestClipboardItem, ClipboardItem)
+ public:
+  void setText(const char* text) {
+    MemoryStreamObject& buffer = getTextBuffer();
+    buffer.seek(0, 0);
+    ASSERT_TRUE(buffer.setLength(0));
+    buffer.write(text, static_cast<int32_t>(std::strlen(text)));
+  }
+};
+DEFINE_CLASS_ABSTRACT(TestClipboardItem, ClipboardItem, "TestClipboardItem");
+}  // namespace
+
+TEST_F(ClientRoot, PastingTextThatDoesNotParseChangesNothing) {
+  for (IParameter* p : {gain, level}) p->setFlag(ParamFlags::kStorable, true);
+  gain->setNormalized(0.5f, false);
+  auto item = ObjectReference<TestClipboardItem>::adopt(new TestClipboardItem);
+  ASSERT_TRUE(item->copyFromComponent(*root.get()));
+  gain->setNormalized(0.1f, false);
+  level->setNormalized(0.7f, false);
+  for (const char* bad : {"{\"gain\": 3", "not json", "", "{\"gain\": 3}}"}) {
+    item->setText(bad);
+    EXPECT_FALSE(item->pasteToComponent(*root.get())) << bad;
+    EXPECT_FLOAT_EQ(position(gain), 0.1f) << bad;
+    EXPECT_FLOAT_EQ(position(level), 0.7f) << bad;
+  }
+  item->setText("{\"gain\": 2.5, \"level\": 10}");
+  EXPECT_TRUE(item->pasteToComponent(*root.get()));
+  EXPECT_FLOAT_EQ(position(gain), 0.25f);
+  EXPECT_FLOAT_EQ(position(level), 0.1f);
+}
