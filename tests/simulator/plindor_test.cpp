@@ -19,13 +19,13 @@
 #include <sstream>
 
 #include "base/io/memorystream.h"
-#include "plindorprocess.h"
 #include "simulator/core/attributes/attribute.h"
 #include "simulator/core/attributes/attributes.h"
 #include "simulator/core/zlib/zlibcodec.h"
 #include "simulator/simulatorsetup.h"
 #include "testclient.h"
 #include "tests/support/freeports.h"
+#include "tests/support/plindorprocess.h"
 #include "tests/support/testhome.h"
 
 using namespace Korvalis::ZEL;

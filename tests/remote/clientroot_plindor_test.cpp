@@ -1,0 +1,433 @@
+// The client root against a real plindor process on discovery ports of its
+// own: a "Speaker" tree subscribes to a simulated QV410, receives its whole
+// state, and exchanges changes with it and with a second client.
+//
+// What each client sends goes through a counting layer on its network
+// manager: what it counts is exactly what plindor receives from that client.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/attributes/attributes.h"
+#include "params/parameters/iparameter.h"
+#include "platform/zelnet/filetransfermanager.h"
+#include "platform/zelnet/networkmanager.h"
+#include "protocol/protocolrecords.h"
+#include "remote/builder/componentbuilder.h"
+#include "remote/client/clientrootcomponent.h"
+#include "remote/client/paramwireaccess.h"
+#include "remote/protocol/messageattributes.h"
+#include "remote/protocol/messagepacket.h"
+#include "tests/remote/remotetestsupport.h"
+#include "tests/support/freeports.h"
+#include "tests/support/plindorprocess.h"
+#include "tests/support/testhome.h"
+
+using namespace Korvalis::ZEL;
+
+namespace {
+
+constexpr int kDiscoverTimeout = 8000;  // ms
+constexpr int kSyncTimeout = 5000;      // ms
+
+int64_t nowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+/// A network manager that counts the records its client sends, by code and
+/// by path, on their way to the real one.
+class CountingNetwork final : public INetworkManager {
+ public:
+  explicit CountingNetwork(NetworkManager& inner) : inner_(inner) {}
+  std::map<uint32_t, int> sent;
+  std::map<std::string, int> sentPaths;
+  int values() const { return count(kPacketVP) + count(kPacketSP) + count(kPacketCP); }
+  int count(uint32_t code) const {
+    auto it = sent.find(code);
+    return it == sent.end() ? 0 : it->second;
+  }
+
+  int32_t send(const PacketHeader* packet, int32_t flags) override {
+    ++sent[packet->code];
+    if (packet->code == kPacketVP || packet->code == kPacketSP || packet->code == kPacketCP)
+      ++sentPaths[std::string(readText(reinterpret_cast<const ParamValuePacket*>(packet)->path))];
+    return inner_.send(packet, flags);
+  }
+  int32_t start(int32_t flags) override { return inner_.start(flags); }
+  void stop() override { inner_.stop(); }
+  void setLocalName(const char* name) override { inner_.setLocalName(name); }
+  int32_t addServerListener(IServerListener* l) override { return inner_.addServerListener(l); }
+  int32_t removeServerListener(IServerListener* l) override { return inner_.removeServerListener(l); }
+  int32_t addErrorListener(IErrorListener* l) override { return inner_.addErrorListener(l); }
+  int32_t removeErrorListener(IErrorListener* l) override { return inner_.removeErrorListener(l); }
+  int32_t getServerRecord(uint32_t id, ServerRecord& r) override { return inner_.getServerRecord(id, r); }
+  void pump() override { inner_.pump(); }
+  int32_t rescan(int32_t flags) override { return inner_.rescan(flags); }
+  void simulateErrors() override { inner_.simulateErrors(); }
+  int32_t addLinkHandler(uint32_t& id, IEventHandler* h) override { return inner_.addLinkHandler(id, h); }
+  int32_t removeLinkHandler(IEventHandler* h) override { return inner_.removeLinkHandler(h); }
+  int32_t openLink(uint32_t link, uint32_t server, int32_t open, int32_t was) override {
+    return inner_.openLink(link, server, open, was);
+  }
+  int32_t defaultHandling(void* c, const PacketHeader* p) override { return inner_.defaultHandling(c, p); }
+  void resume(int32_t flags) override { inner_.resume(flags); }
+  void suspend(int32_t ms) override { inner_.suspend(ms); }
+  int32_t getPollDescriptors(pollfd* fds, int32_t capacity) override {
+    return inner_.getPollDescriptors(fds, capacity);
+  }
+  int32_t getTimeout() override { return inner_.getTimeout(); }
+  int32_t wait(int32_t ms) override { return inner_.wait(ms); }
+
+ private:
+  NetworkManager& inner_;
+};
+
+/// A root that counts what its link brings.
+class CountingRoot : public ClientRootComponent {
+ public:
+  CountingRoot(INetworkManager* network, IFileTransferManager* files) : ClientRootComponent(String(), network, files) {}
+  void applySyncData(MessageAttributes* message) override {
+    ++syncs;
+    ClientRootComponent::applySyncData(message);
+  }
+  void onSubscriptionReply(MessageAttributes& message) override {
+    ++replies;
+    ClientRootComponent::onSubscriptionReply(message);
+  }
+  void onSubscriptionLost(MessageAttributes& message) override {
+    ++lost;
+    ClientRootComponent::onSubscriptionLost(message);
+  }
+  int syncs = 0, replies = 0, lost = 0;
+};
+
+/// One client process: its own network manager (and so its own connection
+/// to plindor) and a "Speaker" tree; it also stands for the tree's owner,
+/// hearing the network's server and error reports.
+class Client : public IServerListener, public IErrorListener {
+ public:
+  explicit Client(uint16_t portBase) : manager(settings(portBase)), counting(manager) {
+    manager.setReportFunction([](void*, const char*) {}, nullptr);
+    EXPECT_EQ(manager.addServerListener(this), 0);
+    EXPECT_EQ(manager.addErrorListener(this), 0);
+    EXPECT_EQ(manager.start(0), 0);
+    root = ObjectReference<CountingRoot>::adopt(new CountingRoot(&counting, &manager.getFileTransferManager()));
+    EXPECT_TRUE(ComponentBuilder::buildFromTemplate(root.get(), "Speaker", &RemoteComponent::kClassInfo));
+  }
+  ~Client() {
+    root.release();
+    EXPECT_EQ(manager.removeErrorListener(this), 0);
+    EXPECT_EQ(manager.removeServerListener(this), 0);
+    manager.stop();
+  }
+
+  static Settings settings(uint16_t portBase) {
+    Settings s;
+    s.portBase = portBase;
+    s.portCount = 4;
+    s.probeIntervalMs = 200;
+    return s;
+  }
+
+  void serverAvailable(uint32_t id, const ServerInfo& info) override {
+    if (info.name && std::string(info.name) == "QV410") serverId = id;
+  }
+  void serverUnavailable(uint32_t id) override {
+    if (id == serverId) gone = true;
+  }
+  void serverChanged(uint32_t) override {}
+  void errorReported(const NetworkErrorInfo& info) override { errors.push_back(info.code); }
+
+  IParameter* param(const char* path) const { return root->findParameterByPath(CString(path)); }
+
+  NetworkManager manager;
+  CountingNetwork counting;
+  ObjectReference<CountingRoot> root;
+  bool idle = true;  ///< runs the root's idle processing (keep-alives) while pumping
+  uint32_t serverId = 0;
+  bool gone = false;
+  std::vector<int32_t> errors;
+};
+
+/// A plain link that subscribes and keeps every message it receives,
+/// decoded by the codec alone: plindor's own account of its state.
+class Reader : public IEventHandler {
+ public:
+  explicit Reader(NetworkManager& manager) : manager_(manager) { EXPECT_EQ(manager.addLinkHandler(linkId, this), 0); }
+  ~Reader() { (void)manager_.removeLinkHandler(this); }
+  bool subscribe(uint32_t server) {
+    serverId = server;
+    EXPECT_EQ(manager_.openLink(linkId, server, 1, 0), 0);
+    auto message = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("Subscribe"));
+    message->setInt64(CString("clientEncoding"), kPacketMZ);
+    ::MessagePacket packet;
+    if (!packet.encode(*message.get(), kPacketMJ)) return false;
+    packet.setSender(linkId);
+    packet.setReceiver(server);
+    return manager_.send(packet.getRecord(), 0) == 0;
+  }
+  int32_t handlePacket(void*, const PacketHeader* packet) override {
+    if (isMessageCode(packet->code)) {
+      auto m = ObjectReference<MessageAttributes>::adopt(new MessageAttributes);
+      EXPECT_TRUE(m->decode(*reinterpret_cast<const Korvalis::ZEL::MessagePacket*>(packet)));
+      if (m->getID() == "Synchronize") sync = m;
+    } else if (packet->code == kPacketVP) {
+      lastValues[std::string(readText(reinterpret_cast<const ParamValuePacket*>(packet)->path))] =
+          reinterpret_cast<const ParamValuePacket*>(packet)->value;
+    }
+    return 0;
+  }
+  uint32_t linkId = 0;
+  uint32_t serverId = 0;
+  ObjectReference<MessageAttributes> sync;
+  std::map<std::string, float> lastValues;
+
+ private:
+  NetworkManager& manager_;
+};
+
+class ClientRootPlindor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    portBase = freePortRange(46000, 300, 4);
+    ASSERT_NE(portBase, 0);
+  }
+  void TearDown() override {
+    clients.clear();
+    pump();
+  }
+
+  void startPlindor(int clientTimeoutMs = 0) {
+    plindor = std::make_unique<PlindorProcess>(home.path() + "/plindor");
+    plindor->setEnvironment("ZELNET_PORT_BASE", std::to_string(portBase));
+    plindor->setEnvironment("ZELNET_PORT_COUNT", "4");
+    plindor->setEnvironment("PLINDOR_EXIT_DELAY_MS", "100");
+    if (clientTimeoutMs) plindor->setEnvironment("PLINDOR_CLIENT_TIMEOUT_MS", std::to_string(clientTimeoutMs));
+    ASSERT_TRUE(plindor->start({"QV410"}));
+  }
+
+  Client& addClient() {
+    clients.push_back(std::make_unique<Client>(portBase));
+    return *clients.back();
+  }
+
+  /// Pumps every client (and runs their roots' idle processing) until
+  /// condition holds or timeoutMs pass; answers the condition.
+  bool pumpUntil(const std::function<bool()>& condition, int timeoutMs) {
+    const int64_t end = nowMs() + timeoutMs;
+    for (;;) {
+      for (auto& c : clients) {
+        c->manager.pump();
+        if (c->idle) c->root->onIdle();
+      }
+      if (condition()) return true;
+      if (nowMs() >= end) return false;
+      clients.front()->manager.wait(5);
+    }
+  }
+  void pumpFor(int ms) {
+    pumpUntil([] { return false; }, ms);
+  }
+
+  /// Discovers plindor, subscribes and waits for the whole state.
+  void subscribe(Client& c) {
+    ASSERT_TRUE(pumpUntil([&] { return c.serverId != 0; }, kDiscoverTimeout)) << plindor->output();
+    ASSERT_TRUE(c.root->subscribe(c.serverId));
+    ASSERT_TRUE(pumpUntil([&] { return c.root->syncs > 0 && c.root->replies > 0; }, kSyncTimeout));
+  }
+
+  TestHome home{"dovrin-client-e2e"};
+  uint16_t portBase = 0;
+  std::unique_ptr<PlindorProcess> plindor;
+  std::vector<std::unique_ptr<Client>> clients;
+};
+
+/// Compares every value of plindor's structure (or the latest value it
+/// reported since) with the tree; answers the number compared and lists the
+/// differences.
+int compareTree(const Attributes& structure, const std::string& path, const std::map<std::string, float>& latest,
+                ClientRootComponent& root, std::vector<std::string>& differences) {
+  int compared = 0;
+  const Attributes* states = structure.getAttributes(CString("states"));
+  if (const Attributes* values = structure.getAttributes(CString("values"))) {
+    for (int32_t i = 0; i < values->countAttributes(); ++i) {
+      const Attribute* entry = values->at(i);
+      const std::string where = path + entry->getName().str();
+      IParameter* p = root.findParameterByPath(CString(where.c_str()));
+      if (!p || !p->hasFlag(ParamFlags::kPublic)) {
+        differences.push_back(where + ": not in the tree");
+        continue;
+      }
+      ++compared;
+      Variant v = entry->getValue();
+      if (auto it = latest.find(where); it != latest.end()) v = it->second;
+      if (v.isString()) {
+        String text;
+        p->toString(text);
+        if (!(text == v.asString())) differences.push_back(where + ": text differs");
+      } else if (p->getType() == ParamType::kColor) {
+        if (ParamWireAccess::getColor(p) != static_cast<uint32_t>(v.asInt64()))
+          differences.push_back(where + ": colour differs");
+      } else if (std::fabs(ParamWireAccess::getDisplayPosition(p) - v.asFloat()) > 1e-5f) {
+        differences.push_back(where + ": " + std::to_string(ParamWireAccess::getDisplayPosition(p)) + " vs " +
+                              std::to_string(v.asFloat()));
+      }
+      Variant state;
+      const bool disabled = states && states->getAttribute(state, entry->getName()) && (state.asInt64() & 1);
+      if (p->isEnabled() == disabled) differences.push_back(where + ": enabled state differs");
+    }
+  }
+  if (const Attributes* children = structure.getAttributes(CString("children")))
+    for (int32_t i = 0; i < children->countAttributes(); ++i)
+      if (const auto* child = unknownCast<Attributes>(children->at(i)->getValue().asObject()))
+        compared += compareTree(*child, path + children->at(i)->getName().str() + "/", latest, root, differences);
+  return compared;
+}
+
+}  // namespace
+
+TEST_F(ClientRootPlindor, TheTreeHoldsPlindorsStateAndChangesTravelBothWaysWithoutEcho) {
+  startPlindor();
+  // A second client moves plindor away from its defaults first.
+  Client& second = addClient();
+  subscribe(second);
+  const char* const edited[] = {"line/ch1/volume", "line/ch1/mute", "line/ch1/delay", "line/ch1/name"};
+  for (const char* path : edited) {
+    IParameter* p = second.param(path);
+    ASSERT_NE(p, nullptr) << path;
+    if (p->getType() == ParamType::kString)
+      p->fromString(String("Bühne links", TextEncoding::UTF8), true);
+    else
+      p->setNormalized(1.f, true);
+  }
+  // The first client's tree, after "Synchronize", holds every value plindor
+  // holds (its meters move by themselves: the latest value it reported
+  // counts); the edited ones differ from the model's defaults.
+  Client& first = addClient();
+  Reader reader(first.manager);
+  ASSERT_TRUE(pumpUntil([&] { return first.serverId != 0; }, kDiscoverTimeout));
+  ASSERT_TRUE(reader.subscribe(first.serverId));
+  ASSERT_TRUE(pumpUntil([&] { return reader.sync.get() != nullptr; }, kSyncTimeout));
+  std::vector<std::string> differences;
+  (void)compareTree(*reader.sync.get(), "", reader.lastValues, *first.root.get(), differences);
+  for (const char* path : edited)
+    EXPECT_NE(std::count_if(differences.begin(), differences.end(),
+                            [&](const std::string& d) { return d.rfind(std::string(path) + ":", 0) == 0; }),
+              0)
+        << path;
+
+  subscribe(first);
+  int compared = 0;
+  EXPECT_TRUE(pumpUntil(
+      [&] {
+        differences.clear();
+        compared = compareTree(*reader.sync.get(), "", reader.lastValues, *first.root.get(), differences);
+        return differences.empty();
+      },
+      3000))
+      << differences.size() << " differences, first: " << differences.front();
+  EXPECT_GT(compared, 150);
+  // Nothing the clients applied from the device went back to it.
+  EXPECT_EQ(first.counting.values(), 0);
+
+  // A change on the first client reaches plindor (the plain link hears
+  // plindor report it) and the second client.
+  IParameter* volume = first.param("line/ch1/volume");
+  ParamWireAccess::setDisplayPosition(volume, 0.3f);
+  volume->performUpdate();
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        return std::fabs(ParamWireAccess::getDisplayPosition(second.param("line/ch1/volume")) - 0.3f) < 1e-5f &&
+               std::fabs(reader.lastValues["line/ch1/volume"] - 0.3f) < 1e-5f;
+      },
+      kSyncTimeout));
+
+  // A text changed on the second client reaches the first.
+  second.param("line/ch1/name")->fromString(String("Mitte", TextEncoding::UTF8), true);
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        String text;
+        first.param("line/ch1/name")->toString(text);
+        return text == String("Mitte", TextEncoding::UTF8);
+      },
+      kSyncTimeout));
+
+  // plindor sends every change back to every client, the writer too; none
+  // of what came back was sent again.
+  pumpFor(500);
+  EXPECT_EQ(first.counting.values(), 1);
+  EXPECT_EQ(first.counting.sentPaths["line/ch1/volume"], 1);
+  EXPECT_EQ(second.counting.values(), 5);
+  EXPECT_EQ(second.counting.sentPaths["line/ch1/name"], 2);
+  EXPECT_GT(first.counting.count(kPacketAK), 0);
+}
+
+// The device drops a client after a silence; plindor's test time-out (2 s
+// instead of 6 s) proves in seconds what 15 s would: keep-alives every
+// 1500 ms keep the subscription over several time-outs.
+TEST_F(ClientRootPlindor, KeepAlivesKeepTheSubscription) {
+  constexpr int kTimeout = 2000;
+  startPlindor(kTimeout);
+  Client& first = addClient();
+  Client& second = addClient();
+  subscribe(first);
+  subscribe(second);
+  pumpFor(3 * kTimeout + 1000);
+  EXPECT_EQ(first.root->lost, 0);
+  EXPECT_EQ(second.root->lost, 0);
+  // Both are still served: a change of one reaches the other.
+  IParameter* mute = second.param("line/ch1/mute");
+  mute->setNormalized(1.f, true);
+  EXPECT_TRUE(pumpUntil([&] { return first.param("line/ch1/mute")->getNormalized() == 1.f; }, kSyncTimeout));
+}
+
+TEST_F(ClientRootPlindor, ALostSubscriptionIsRenewedAndTheTreeSynchronisedAgain) {
+  startPlindor(1000);
+  Client& first = addClient();
+  subscribe(first);
+  // A local value the device never heard of: the next "Synchronize" must
+  // put the device's value back.
+  IParameter* volume = first.param("line/ch1/volume");
+  const float device = ParamWireAccess::getDisplayPosition(volume);
+  ParamWireAccess::setDisplayPosition(volume, device > 0.5f ? 0.1f : 0.9f);
+
+  first.idle = false;  // silence: no keep-alives
+  ASSERT_TRUE(pumpUntil([&] { return first.root->lost > 0; }, 6000));
+  first.idle = true;
+  ASSERT_TRUE(pumpUntil([&] { return first.root->syncs >= 2 && first.root->replies >= 2; }, kSyncTimeout));
+  EXPECT_FLOAT_EQ(ParamWireAccess::getDisplayPosition(volume), device);
+  EXPECT_EQ(first.counting.values(), 0);
+}
+
+TEST_F(ClientRootPlindor, AKilledDeviceIsReportedToTheOwnerAndTheTreeStays) {
+  startPlindor();
+  Client& first = addClient();
+  subscribe(first);
+  IParameter* volume = first.param("line/ch1/volume");
+  const float before = ParamWireAccess::getDisplayPosition(volume);
+  const int32_t children = first.root->countChildren();
+
+  ASSERT_TRUE(plindor->signal(SIGKILL));
+  int code = 0;
+  ASSERT_TRUE(plindor->wait(5000, code));
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        return std::find(first.errors.begin(), first.errors.end(), kErrorConnectionDropped) != first.errors.end();
+      },
+      5000));
+  EXPECT_TRUE(pumpUntil([&] { return first.gone; }, 5000));
+  // The tree and its values stay; its idle processing goes on harmlessly.
+  pumpFor(200);
+  EXPECT_EQ(first.root->countChildren(), children);
+  EXPECT_EQ(first.param("line/ch1/volume"), volume);
+  EXPECT_EQ(ParamWireAccess::getDisplayPosition(volume), before);
+  EXPECT_EQ(first.counting.values(), 0);
+}
