@@ -104,7 +104,7 @@ class Client : public IServerListener {
   void serverChanged(uint32_t) override {}
 
   void newTree() {
-    root = ObjectReference<BenchRoot>::adopt(new BenchRoot(&manager, &manager.getFileTransferManager()));
+    root = makeObject<BenchRoot>(&manager, &manager.getFileTransferManager());
     ComponentBuilder::buildFromTemplate(root.get(), "Speaker", &RemoteComponent::kClassInfo);
     pumpMessages();
   }
@@ -137,7 +137,7 @@ class PlainLink : public IEventHandler {
   bool subscribe(Client& client) {
     manager = &client.manager;
     if (manager->addLinkHandler(link, this) != 0 || manager->openLink(link, client.serverId, 1, 0) != 0) return false;
-    auto message = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("Subscribe"));
+    auto message = makeObject<MessageAttributes>("Subscribe");
     message->setInt64(CString("clientEncoding"), kPacketMZ);
     ::MessagePacket packet;
     if (!packet.encode(*message.get(), kPacketMJ)) return false;
@@ -218,7 +218,7 @@ void LinkToSynchronized(benchmark::State& state) {
   PlainLink plain;
   uint32_t plainLink = 0;
   (void)client->manager.addLinkHandler(plainLink, &plain);
-  auto subscribe = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("Subscribe"));
+  auto subscribe = makeObject<MessageAttributes>("Subscribe");
   subscribe->setInt64(CString("clientEncoding"), kPacketMZ);
   ::MessagePacket plainSubscribe;
   (void)plainSubscribe.encode(*subscribe.get(), kPacketMJ);
@@ -401,14 +401,14 @@ void DecodeAndApply(benchmark::State& state) {
   CoreLibrary::registerLibrary();
   (void)device();
   // Two states of a "DovrinSpeaker" tree, so every apply changes values.
-  auto source = ObjectReference<ClientRootComponent>::adopt(new ClientRootComponent(String(), nullptr, nullptr));
+  auto source = makeObject<ClientRootComponent>(String(), nullptr, nullptr);
   ComponentBuilder::buildFromTemplate(source.get(), "DovrinSpeaker", &RemoteComponent::kClassInfo);
   auto target = ObjectReference<ClientRootComponent>::adopt(static_cast<ClientRootComponent*>(source->clone()));
   ::MessagePacket packets[2];
   int32_t values = 0;
   scramble(*source.get(), 0.37f);
   for (int k = 0; k < 2; ++k) {
-    auto sync = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("Synchronize"));
+    auto sync = makeObject<MessageAttributes>("Synchronize");
     ComponentStructureWriter::write(*source.get(), *sync.get());
     values = countValues(*sync.get());
     if (!packets[k].encode(*sync.get(), kPacketMZ)) state.SkipWithError("encoding failed");
@@ -422,12 +422,12 @@ void DecodeAndApply(benchmark::State& state) {
     const Korvalis::ZEL::MessagePacket& record = packets[k++ % 2].getMessageRecord();
     const auto t0 = Clock::now();
     {
-      auto m = ObjectReference<MessageAttributes>::adopt(new MessageAttributes);
+      auto m = makeObject<MessageAttributes>();
       benchmark::DoNotOptimize(m->decode(record));
     }
     const auto t1 = Clock::now();
     {
-      auto m = ObjectReference<MessageAttributes>::adopt(new MessageAttributes);
+      auto m = makeObject<MessageAttributes>();
       if (m->decode(record)) target->applySyncData(m.get());
     }
     pumpMessages();

@@ -54,7 +54,7 @@ int32_t ClientImplementation::handlePacket(void* context, const PacketHeader* pa
 }
 
 bool ClientImplementation::subscribe(uint32_t serverId) {
-  auto message = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("Subscribe"));
+  auto message = makeObject<MessageAttributes>("Subscribe");
   message->setString(CString("clientName"), clientName_);
   message->setString(CString("clientInternalName"), clientInternalName_);
   message->setString(CString("clientType"), clientType_);
@@ -72,7 +72,7 @@ bool ClientImplementation::subscribe(uint32_t serverId) {
 void ClientImplementation::unsubscribe(bool tellDevice) {
   if (PendingCallRegistry::exists()) PendingCallRegistry::instance().cancelCalls(linkId_, serverId_);
   if (tellDevice && network_) {
-    auto message = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("Unsubscribe"));
+    auto message = makeObject<MessageAttributes>("Unsubscribe");
     ::MessagePacket packet;
     const bool encoded = packet.encode(*message.get(), kPacketMJ);
     packet.setSender(linkId_);

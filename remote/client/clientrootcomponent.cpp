@@ -17,7 +17,7 @@
 #include "remote/client/pendingcallregistry.h"
 #include "remote/protocol/messageattributes.h"
 
-DEFINE_CLASS(ClientRootComponent, RemoteComponent, "ClientRootComponent", nullptr);
+DEFINE_CLASS(ClientRootComponent, RemoteComponent, "ClientRootComponent");
 
 using namespace Korvalis::ZEL;
 
@@ -123,7 +123,7 @@ void ClientRootComponent::onOB(const PacketHeader&) {}
 void ClientRootComponent::onCT(const PacketHeader&) {}
 
 void ClientRootComponent::onMessagePacket(const Korvalis::ZEL::MessagePacket& record) {
-  auto message = ObjectReference<MessageAttributes>::adopt(new MessageAttributes);
+  auto message = makeObject<MessageAttributes>();
   // A body that does not decode leaves a message without id, which nothing
   // acts on; nothing of it is applied.
   (void)message->decode(record);
@@ -325,7 +325,7 @@ void ClientRootComponent::openDeviceMenu(MessageAttributes& message) {
   auto* parameter = unknownCast<Parameter>(findParameterByPath(path));
   if (!parameter) return;
   IPopupMenuService* service = menuService_ ? menuService_ : &HeadlessPopupMenuService::instance();
-  auto handler = ObjectReference<MenuCommandHandler>::adopt(new MenuCommandHandler(this, path));
+  auto handler = makeObject<MenuCommandHandler>(this, path);
   auto menu = ObjectReference<IUnknown>::adopt(
       service->createPopupMenu(static_cast<IAttributeList*>(&message), static_cast<ICommandHandler*>(handler.get())));
   if (!menu) return;
@@ -336,7 +336,7 @@ void ClientRootComponent::openDeviceMenu(MessageAttributes& message) {
 }
 
 void ClientRootComponent::sendSynchronize() {
-  auto message = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("Synchronize"));
+  auto message = makeObject<MessageAttributes>("Synchronize");
   ComponentStructureWriter::write(*this, *message.get());
   implementation_.sendMessage(*message.get(), implementation_.getEncoding());
 }
@@ -430,7 +430,7 @@ bool ClientRootComponent::handleAction(IParameter* parameter, const ParamAction&
     return true;
   }
   if (action.kind == ParamAction::kOpenMenu && parameter->getType() == ParamType::kString) {
-    auto message = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("UpdateMenu"));
+    auto message = makeObject<MessageAttributes>("UpdateMenu");
     message->setCString(CString("paramName"), path);
     implementation_.sendMessage(*message.get(), kPacketMJ);
     return true;

@@ -11,21 +11,21 @@ namespace {
 
 /// The context of a copy or paste: "filter" = the item's filter.
 ObjectReference<Attributes> contextWith(IUnknown* filter) {
-  auto context = ObjectReference<Attributes>::adopt(new Attributes);
-  if (auto object = ObjectReference<IObject>::adopt(queryInterfaceOf<IObject>(filter)))
+  auto context = makeObject<Attributes>();
+  if (auto object = queryReference<IObject>(filter))
     context->setObject(CString("filter"), object.get(), IAttributeList::kShare);
   return context;
 }
 
 }  // namespace
 
-ClipboardItem::ClipboardItem() : text_(ObjectReference<MemoryStreamObject>::adopt(new MemoryStreamObject)) {}
+ClipboardItem::ClipboardItem() : text_(makeObject<MemoryStreamObject>()) {}
 
 ClipboardItem::~ClipboardItem() = default;
 
 bool ClipboardItem::copyFromComponent(UniversalComponent& component) {
   auto context = contextWith(filter_.get());
-  auto saved = ObjectReference<Attributes>::adopt(new Attributes);
+  auto saved = makeObject<Attributes>();
   JsonArchive archive(text_.get());
   archive.setContext(context.get());
   bool ok;
@@ -41,7 +41,7 @@ bool ClipboardItem::copyFromComponent(UniversalComponent& component) {
 
 bool ClipboardItem::pasteToComponent(UniversalComponent& component) {
   auto context = contextWith(filter_.get());
-  auto pasted = ObjectReference<Attributes>::adopt(new Attributes);
+  auto pasted = makeObject<Attributes>();
   text_->seek(0, 0);
   JsonArchive archive(text_.get());
   archive.setContext(context.get());

@@ -8,7 +8,7 @@
 #include "remote/components/remotecomponent.h"
 
 bool ComponentStructureWriter::write(RemoteComponent& component, Attributes& structure) {
-  auto values = ObjectReference<Attributes>::adopt(new Attributes);
+  auto values = makeObject<Attributes>();
   for (int32_t i = 0; i < component.countParameters(); ++i) {
     IParameter* p = component.getParameterAt(i);
     if (!p || !p->hasFlag(ParamFlags::kPublic)) continue;
@@ -31,11 +31,11 @@ bool ComponentStructureWriter::write(RemoteComponent& component, Attributes& str
   const bool hasValues = !values->isEmpty();
   if (hasValues) structure.setObject(CString("values"), values.get(), IAttributeList::kShare);
 
-  auto children = ObjectReference<Attributes>::adopt(new Attributes);
+  auto children = makeObject<Attributes>();
   for (int32_t i = 0; i < component.countChildren(); ++i) {
     ObjectNode* node = component.getChild(i);
     if (!node || !node->canCast(&RemoteComponent::kClassInfo)) continue;
-    auto child = ObjectReference<Attributes>::adopt(new Attributes);
+    auto child = makeObject<Attributes>();
     if (write(*static_cast<RemoteComponent*>(node), *child.get()))
       children->setObject(CString(node->getName(), TextEncoding::ASCII), child.get(), IAttributeList::kShare);
   }

@@ -5,12 +5,7 @@
 #include "platform/system/files/pluginmanager.h"
 
 tresult HeadlessPopupMenuService::queryInterface(const UID& iid, void** out) {
-  if (iid == IPopupMenuService::iid) {
-    retain();
-    *out = static_cast<IPopupMenuService*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IPopupMenuService>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 IUnknown* HeadlessPopupMenuService::createPopupMenu(IAttributeList* description, ICommandHandler* handler) {
@@ -20,7 +15,7 @@ IUnknown* HeadlessPopupMenuService::createPopupMenu(IAttributeList* description,
     menu = static_cast<IMenu*>(made);
 
   Request request;
-  request.description = ObjectReference<Attributes>::adopt(new Attributes);
+  request.description = makeObject<Attributes>();
   if (description) request.description->copyFrom(description);
   request.handler = ObjectReference<ICommandHandler>(handler);
   request.menu = ObjectReference<IUnknown>(menu);

@@ -7,12 +7,7 @@
 MenuCommandHandler::MenuCommandHandler(ClientRootComponent* root, const CString& path) : root_(root), path_(path) {}
 
 tresult MenuCommandHandler::queryInterface(const UID& iid, void** out) {
-  if (iid == ICommandHandler::iid) {
-    retain();
-    *out = static_cast<ICommandHandler*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<ICommandHandler>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 bool MenuCommandHandler::checkCommandCategory(const CString&) const { return true; }
@@ -20,7 +15,7 @@ bool MenuCommandHandler::checkCommandCategory(const CString&) const { return tru
 bool MenuCommandHandler::interpretCommand(const CommandMsg& command) {
   if (command.checkOnly) return true;
   if (!root_) return true;
-  auto message = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("InvokeMenu"));
+  auto message = makeObject<MessageAttributes>("InvokeMenu");
   message->setCString(CString("paramName"), path_);
   message->setCString(CString("commandCategory"), command.category);
   message->setCString(CString("commandName"), command.name);

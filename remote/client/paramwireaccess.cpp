@@ -32,7 +32,7 @@ float ParamWireAccess::displayPositionOf(IParameter* parameter, const Variant& v
 }
 
 uint32_t ParamWireAccess::getColor(IParameter* parameter) {
-  auto color = ObjectReference<IColorParam>::adopt(queryInterfaceOf<IColorParam>(parameter));
+  auto color = queryReference<IColorParam>(parameter);
   if (!color) return kNoColor;
   uint32_t word = kNoColor;
   color->getColor(word);
@@ -40,7 +40,7 @@ uint32_t ParamWireAccess::getColor(IParameter* parameter) {
 }
 
 bool ParamWireAccess::setColor(IParameter* parameter, uint32_t word) {
-  auto color = ObjectReference<IColorParam>::adopt(queryInterfaceOf<IColorParam>(parameter));
+  auto color = queryReference<IColorParam>(parameter);
   if (!color) return false;
   color->setColor(word, false);
   return true;
@@ -61,7 +61,7 @@ void ParamWireAccess::setText(IParameter* parameter, std::string_view text) {
 }
 
 bool ParamWireAccess::replaceEntries(IParameter* parameter, const std::vector<String>& entries) {
-  auto list = ObjectReference<IListParam>::adopt(queryInterfaceOf<IListParam>(parameter));
+  auto list = queryReference<IListParam>(parameter);
   if (!list) return false;
   list->removeAll();
   for (const String& entry : entries) list->appendString(entry, -1);
@@ -91,17 +91,14 @@ bool ParamWireAccess::applyRange(IParameter* parameter, float min, float max, fl
 
   ObjectReference<IFormatter> formatter;
   if (!units.empty()) {
-    formatter =
-        ObjectReference<IFormatter>::adopt(FormatterFactory::createFormatter(CString(std::string(units).c_str())));
-    if (auto ranged = ObjectReference<IFormatterRange>::adopt(queryInterfaceOf<IFormatterRange>(formatter.get())))
-      ranged->setRange(Variant(min), Variant(max));
+    formatter = FormatterFactory::createFormatter(CString(std::string(units).c_str()));
+    if (auto ranged = queryReference<IFormatterRange>(formatter.get())) ranged->setRange(Variant(min), Variant(max));
   }
   parameter->setFormatter(formatter.get());
 
   ObjectReference<IParamCurve> curve;
   if (!curveName.empty()) {
-    curve =
-        ObjectReference<IParamCurve>::adopt(ParamCurveRegistry::instance().createCurve(std::string(curveName).c_str()));
+    curve = ParamCurveRegistry::instance().createCurve(std::string(curveName).c_str());
     if (auto* interpolated = unknownCast<InterpolatorCurve>(curve.get())) interpolated->setRange(min, max, mid);
   }
   parameter->setCurve(curve.get());

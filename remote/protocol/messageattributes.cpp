@@ -9,7 +9,7 @@
 #include "platform/text/jsonlibrary.h"
 #include "remote/protocol/messagecompressor.h"
 
-DEFINE_CLASS(MessageAttributes, Attributes, "MessageAttributes", nullptr);
+DEFINE_CLASS(MessageAttributes, Attributes, "MessageAttributes");
 
 using namespace Korvalis::ZEL;
 
@@ -61,12 +61,7 @@ MessageAttributes::MessageAttributes(const MessageAttributes& other)
     : Attributes(other), IMessage(), sender_(other.sender_), receiver_(other.receiver_), idCache_(other.idCache_) {}
 
 tresult MessageAttributes::queryInterface(const UID& iid, void** out) {
-  if (iid == IMessage::iid) {
-    retain();
-    *out = static_cast<IMessage*>(this);
-    return kResultOk;
-  }
-  return Attributes::queryInterface(iid, out);
+  return provideInterface<IMessage>(this, iid, out) ? kResultOk : Attributes::queryInterface(iid, out);
 }
 
 const CString& MessageAttributes::getID() const {

@@ -26,7 +26,7 @@ bool MessagePacket::encode(const MessageAttributes& message, uint32_t code) {
   if (!isMessageCode(code)) return false;
 
   const bool binary = code == kPacketBU || code == kPacketBZ;
-  auto stream = ObjectReference<MemoryStreamObject>::adopt(new MemoryStreamObject);
+  auto stream = makeObject<MemoryStreamObject>();
   bool ok;
   if (binary) {
     UBJsonArchive archive(stream.get());

@@ -119,7 +119,7 @@ class Client : public IServerListener, public IErrorListener {
     EXPECT_EQ(manager.addServerListener(this), 0);
     EXPECT_EQ(manager.addErrorListener(this), 0);
     EXPECT_EQ(manager.start(0), 0);
-    root = ObjectReference<CountingRoot>::adopt(new CountingRoot(&counting, &manager.getFileTransferManager()));
+    root = makeObject<CountingRoot>(&counting, &manager.getFileTransferManager());
     EXPECT_TRUE(ComponentBuilder::buildFromTemplate(root.get(), "Speaker", &RemoteComponent::kClassInfo));
   }
   ~Client() {
@@ -166,7 +166,7 @@ class Reader : public IEventHandler {
   bool subscribe(uint32_t server) {
     serverId = server;
     EXPECT_EQ(manager_.openLink(linkId, server, 1, 0), 0);
-    auto message = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("Subscribe"));
+    auto message = makeObject<MessageAttributes>("Subscribe");
     message->setInt64(CString("clientEncoding"), kPacketMZ);
     ::MessagePacket packet;
     if (!packet.encode(*message.get(), kPacketMJ)) return false;
@@ -176,7 +176,7 @@ class Reader : public IEventHandler {
   }
   int32_t handlePacket(void*, const PacketHeader* packet) override {
     if (isMessageCode(packet->code)) {
-      auto m = ObjectReference<MessageAttributes>::adopt(new MessageAttributes);
+      auto m = makeObject<MessageAttributes>();
       EXPECT_TRUE(m->decode(*reinterpret_cast<const Korvalis::ZEL::MessagePacket*>(packet)));
       if (m->getID() == "Synchronize") sync = m;
     } else if (packet->code == kPacketVP) {

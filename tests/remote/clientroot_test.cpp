@@ -70,7 +70,7 @@ std::string textOf(IParameter* p) {
 }
 
 std::vector<std::string> entriesOf(IParameter* p) {
-  auto list = ObjectReference<IListParam>::adopt(queryInterfaceOf<IListParam>(p));
+  auto list = queryReference<IListParam>(p);
   std::vector<std::string> out;
   Variant max;
   p->getMax(max);
@@ -84,10 +84,10 @@ std::vector<std::string> entriesOf(IParameter* p) {
   return out;
 }
 
-ObjectReference<Attributes> object() { return ObjectReference<Attributes>::adopt(new Attributes); }
+ObjectReference<Attributes> object() { return makeObject<Attributes>(); }
 
 ObjectReference<AttributeQueue> listOf(std::initializer_list<const char*> texts) {
-  auto q = ObjectReference<AttributeQueue>::adopt(new AttributeQueue);
+  auto q = makeObject<AttributeQueue>();
   for (const char* t : texts) q->appendValue(Variant(String(t, TextEncoding::UTF8)), IAttributeList::kNone);
   return q;
 }
@@ -99,7 +99,7 @@ void put(Attributes& target, const char* name, Object* value) {
 class ClientRoot : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = ObjectReference<TestRoot>::adopt(new TestRoot(net));
+    root = makeObject<TestRoot>(net);
     ParamContainer& params = root->getParams();
     gain = publicParam(params.addFloat(0, 10, "gain", 1));
     level = publicParam(params.addInteger(0, 100, "level", 2));
@@ -107,8 +107,7 @@ class ClientRoot : public ::testing::Test {
     color = publicParam(params.addColor("color", 4));
     mode = publicParam(params.addList("mode", 5));
     mode->setFlag(ParamFlags::kMutable, true);
-    for (const char* e : {"a", "b"})
-      ObjectReference<IListParam>::adopt(queryInterfaceOf<IListParam>(mode))->appendString(text(e));
+    for (const char* e : {"a", "b"}) queryReference<IListParam>(mode)->appendString(text(e));
     mute = publicParam(params.addParam("mute", 6));
     secret = params.addFloat(0, 1, "secret", 7);
     auto* ch1 = new RemoteComponent(String("ch1"));
@@ -181,7 +180,7 @@ TEST_F(ClientRoot, SubscribeSendsTheClientAttributesInTheirOrder) {
 }
 
 TEST_F(ClientRoot, SynchronizeAppliesValuesStatesAndChildrenWithoutSendingAnything) {
-  auto sync = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("Synchronize"));
+  auto sync = makeObject<MessageAttributes>("Synchronize");
   auto values = object();
   values->setAttribute(CString("gain"), Variant(0.5), IAttributeList::kNone);
   values->setAttribute(CString("level"), Variant(0.25), IAttributeList::kNone);
@@ -234,7 +233,7 @@ TEST_F(ClientRoot, SynchronizeAppliesValuesStatesAndChildrenWithoutSendingAnythi
 
 TEST_F(ClientRoot, SharedStringsAndRangesReachOnlyMutableParameters) {
   auto shared = object();
-  auto tables = ObjectReference<AttributeQueue>::adopt(new AttributeQueue);
+  auto tables = makeObject<AttributeQueue>();
   for (auto list : {listOf({"x"}), listOf({"y", "z"}), listOf({"p", "q", "r"})})
     tables->appendValue(Variant().setObject(static_cast<IObject*>(list.get())), IAttributeList::kShare);
   put(*shared.get(), "strings", tables.get());
@@ -251,7 +250,7 @@ TEST_F(ClientRoot, SharedStringsAndRangesReachOnlyMutableParameters) {
       {"own list", Variant().setObject(static_cast<IObject*>(ownList.get())), {"u", "v"}},
   };
   for (const auto& c : cases) {
-    auto sync = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("Synchronize"));
+    auto sync = makeObject<MessageAttributes>("Synchronize");
     auto values = object(), strings = object();
     values->setAttribute(CString("mode"), Variant(1.0), IAttributeList::kNone);
     strings->setAttribute(CString("mode"), c.strings, IAttributeList::kNone);
@@ -262,7 +261,7 @@ TEST_F(ClientRoot, SharedStringsAndRangesReachOnlyMutableParameters) {
     EXPECT_EQ(entriesOf(mode), c.entries) << c.what;
   }
   mode->setFlag(ParamFlags::kMutable, false);
-  auto sync = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("Synchronize"));
+  auto sync = makeObject<MessageAttributes>("Synchronize");
   auto values = object(), strings = object(), ranges = object(), gainRange = object(), badRange = object();
   values->setAttribute(CString("mode"), Variant(0.0), IAttributeList::kNone);
   values->setAttribute(CString("gain"), Variant(0.5), IAttributeList::kNone);
@@ -487,13 +486,13 @@ TEST_F(ClientRoot, DeferredValuesAreAppliedOnePerIdlePass) {
 }
 
 TEST_F(ClientRoot, SubscriptionLostSubscribesAgainAfterCancellingTheLinksCalls) {
-  auto lost = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("SubscriptionLost"));
+  auto lost = makeObject<MessageAttributes>("SubscriptionLost");
   deliver(*lost.get(), kPacketMJ);
   EXPECT_TRUE(net.sent.empty());
 
   ASSERT_TRUE(root->subscribe(7));
   PendingCallRegistry& calls = PendingCallRegistry::instance();
-  auto call = ObjectReference<PendingCall>::adopt(new PendingCall(calls.allocateCallId(), root->getLinkId(), 7));
+  auto call = makeObject<PendingCall>(calls.allocateCallId(), root->getLinkId(), 7);
   ASSERT_TRUE(calls.registerCall(call.get()));
   deliver(*lost.get(), kPacketMJ);
   EXPECT_EQ(call->getState(), IAsyncOperation::kCancelled);
@@ -501,9 +500,9 @@ TEST_F(ClientRoot, SubscriptionLostSubscribesAgainAfterCancellingTheLinksCalls) 
   EXPECT_EQ(root->getServerId(), 7u);
 
   // A "MethodResponse" reaches the pending calls.
-  auto answered = ObjectReference<PendingCall>::adopt(new PendingCall(calls.allocateCallId(), root->getLinkId(), 7));
+  auto answered = makeObject<PendingCall>(calls.allocateCallId(), root->getLinkId(), 7);
   ASSERT_TRUE(calls.registerCall(answered.get()));
-  auto response = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("MethodResponse"));
+  auto response = makeObject<MessageAttributes>("MethodResponse");
   response->setInt64(CString("callid"), answered->getCallId());
   response->setInt64(CString("result"), 12);
   deliver(*response.get());
@@ -518,7 +517,7 @@ TEST_F(ClientRoot, SubscriptionLostSubscribesAgainAfterCancellingTheLinksCalls) 
 }
 
 TEST_F(ClientRoot, MessagesAreRoutedByUrlAndRecordsByCode) {
-  auto part = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("SynchronizePart"));
+  auto part = makeObject<MessageAttributes>("SynchronizePart");
   auto values = object();
   values->setAttribute(CString("freq"), Variant(0.5), IAttributeList::kNone);
   part->setCString(CString("part"), CString("ch1/eq"));
@@ -551,7 +550,7 @@ TEST_F(ClientRoot, AnnouncedClassesReplaceMutableComponentsOnlyWhenNamed) {
   slot->setFlag(Component::kMutableComponent, true);
   publicParam(slot->getParams().addFloat(0, 1, "x", 1));
   ASSERT_TRUE(root->addChild(slot));
-  auto sync = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("Synchronize"));
+  auto sync = makeObject<MessageAttributes>("Synchronize");
   auto children = object(), content = object();
   put(*children.get(), "slot", content.get());
   put(*sync.get(), "children", children.get());
@@ -574,7 +573,7 @@ TEST_F(ClientRoot, UserChangesGoOutAsRecordsOfTheirKind) {
   net.clearSent();
   gain->setNormalized(0.5f, true);
   name->fromString(text("Foyer"), true);
-  ObjectReference<IColorParam>::adopt(queryInterfaceOf<IColorParam>(color))->setColor(0xFF0000FF, true);
+  queryReference<IColorParam>(color)->setColor(0xFF0000FF, true);
   secret->setNormalized(0.5f, true);
   ASSERT_EQ(net.count(kPacketVP), 1);
   const auto& vp = net.withCode(kPacketVP)[0]->as<ParamValuePacket>();
@@ -634,9 +633,9 @@ TEST_F(ClientRoot, DeviceMenusGoThroughThePopupServiceAndBackAsInvokeMenu) {
     }
     IMenu* menu = nullptr;
   };
-  auto listener = ObjectReference<Listener>::adopt(new Listener);
+  auto listener = makeObject<Listener>();
   unknownCast<Parameter>(name)->addObserver(listener->asObserver());
-  auto menu = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("UpdateMenu"));
+  auto menu = makeObject<MessageAttributes>("UpdateMenu");
   menu->setCString(CString("paramName"), CString("name"));
   menu->setInt64(CString("entries"), 2);
   deliver(*menu.get(), kPacketMJ);
@@ -700,7 +699,7 @@ DEFINE_CLASS_ABSTRACT(TestClipboardItem, ClipboardItem, "TestClipboardItem");
 TEST_F(ClientRoot, PastingTextThatDoesNotParseChangesNothing) {
   for (IParameter* p : {gain, level}) p->setFlag(ParamFlags::kStorable, true);
   gain->setNormalized(0.5f, false);
-  auto item = ObjectReference<TestClipboardItem>::adopt(new TestClipboardItem);
+  auto item = makeObject<TestClipboardItem>();
   ASSERT_TRUE(item->copyFromComponent(*root.get()));
   gain->setNormalized(0.1f, false);
   level->setNormalized(0.7f, false);

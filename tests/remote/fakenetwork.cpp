@@ -14,7 +14,7 @@ uint32_t FakeNetwork::Sent::code() const {
 }
 
 ObjectReference<MessageAttributes> FakeNetwork::Sent::message() const {
-  auto decoded = ObjectReference<MessageAttributes>::adopt(new MessageAttributes);
+  auto decoded = makeObject<MessageAttributes>();
   Korvalis::ZEL::MessagePacket packet{};
   std::memcpy(&packet.header, record.data(), sizeof packet.header);
   packet.body = body.data();

@@ -20,11 +20,11 @@ using namespace Korvalis::ZEL;
 namespace {
 
 ObjectReference<MessageAttributes> sample() {
-  auto m = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("Synchronize"));
+  auto m = makeObject<MessageAttributes>("Synchronize");
   m->setInt64(CString("count"), 42);
   m->setAttribute(CString("level"), Variant(0.25), IAttributeList::kNone);
   m->setString(CString("name"), String("Bühne \xF0\x9F\x94\x8A", TextEncoding::UTF8));
-  auto nested = ObjectReference<Attributes>::adopt(new Attributes);
+  auto nested = makeObject<Attributes>();
   nested->setInt64(CString("a"), -7);
   m->setObject(CString("values"), nested.get(), IAttributeList::kShare);
   for (int i = 0; i < 3; ++i) m->queueAttribute(CString("list"), Variant(int64_t{i}), IAttributeList::kNone);
@@ -33,7 +33,7 @@ ObjectReference<MessageAttributes> sample() {
 
 /// A decoded copy of the record.
 ObjectReference<MessageAttributes> decoded(const Korvalis::ZEL::MessagePacket& record, bool* ok = nullptr) {
-  auto m = ObjectReference<MessageAttributes>::adopt(new MessageAttributes);
+  auto m = makeObject<MessageAttributes>();
   const bool result = m->decode(record);
   if (ok) *ok = result;
   return m;

@@ -10,13 +10,13 @@
 namespace {
 
 ObjectReference<PendingCall> waiting(PendingCallRegistry& registry, uint32_t link, uint32_t server) {
-  auto call = ObjectReference<PendingCall>::adopt(new PendingCall(registry.allocateCallId(), link, server));
+  auto call = makeObject<PendingCall>(registry.allocateCallId(), link, server);
   EXPECT_TRUE(registry.registerCall(call.get()));
   return call;
 }
 
 ObjectReference<MessageAttributes> response(int32_t callId) {
-  auto m = ObjectReference<MessageAttributes>::adopt(new MessageAttributes("MethodResponse"));
+  auto m = makeObject<MessageAttributes>("MethodResponse");
   m->setInt64(CString("callid"), callId);
   return m;
 }
