@@ -351,11 +351,22 @@ void Impl::handleFrame(Connection& c, uint8_t kind, size_t at, size_t len) {
 }
 
 // The client id of a link of this connection, given on first sight; 0
-// when the connection already carries too many links.
+// when the connection already carries too many open links. A closed link
+// keeps its id for the records sent right after closing it ("Unsubscribe"),
+// until the table is full: then the oldest closed link is forgotten, so a
+// long-lived connection that opens link after link is served for ever.
 uint32_t Impl::clientIdFor(Connection& c, uint32_t linkId) {
   auto it = c.linkToClient.find(linkId);
   if (it != c.linkToClient.end()) return it->second;
-  if (c.linkToClient.size() >= kMaxLinksPerConnection) return 0;
+  if (c.linkToClient.size() >= kMaxLinksPerConnection) {
+    // Link ids grow per client process, so the smallest closed one is the oldest.
+    auto closed = std::find_if(c.linkToClient.begin(), c.linkToClient.end(),
+                               [&](const auto& entry) { return !c.openLinks.count(entry.first); });
+    if (closed == c.linkToClient.end()) return 0;
+    clients.erase(closed->second);
+    if (files) files->clientGone(closed->second, 1);
+    c.linkToClient.erase(closed);
+  }
   uint32_t id = linkId;
   if (clients.count(id)) {
     do {

@@ -33,7 +33,8 @@
 // connection is dropped); at most Settings::maxBufferedInput (64 MiB) of
 // partial input frames for all connections together (the connection whose
 // input passes it is closed); at most 256 accepted connections per manager and
-// 1024 links per connection; at most one server known per discovery port
+// 1024 open links per connection (closed ones are forgotten, oldest first, to
+// make room); at most one server known per discovery port
 // (a server is forgotten once unavailable); a connection must greet within
 // 10 s. Defaults of Settings: discovery on 127.0.0.1, discovery ports
 // 29870..29933 (64 servers), announcement ports 29934..29949 (16 clients

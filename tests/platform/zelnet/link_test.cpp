@@ -226,3 +226,28 @@ TEST_F(ZelLinks, ServerThatStopsAnsweringConnectionsIsReportedRefused) {
   EXPECT_EQ(client.log.errors[0].port, record.port);
   EXPECT_EQ(client.log.errors[0].address, "127.0.0.1");
 }
+
+TEST_F(ZelLinks, AConnectionThatOpensLinkAfterLinkIsServedForEver) {
+  // Each closed link keeps its client id for the records sent right after
+  // closing it; once the table is full the oldest closed one makes room.
+  startServer("links-8");
+  Client& client = addClient(false);
+  constexpr uint32_t kLinks = 1100;  // past the table of one connection
+  for (uint32_t i = 1; i <= kLinks; ++i) {
+    RecordingHandler handler;
+    uint32_t link = 0;
+    ASSERT_EQ(client.manager.addLinkHandler(link, &handler), 0);
+    ASSERT_EQ(client.manager.openLink(link, serverId, 1, 0), 0) << i;
+    TestRecord r = makeValue(link, serverId, "x", float(i));
+    ASSERT_EQ(client.manager.send(&r.header, 0), 0);
+    ASSERT_EQ(client.manager.openLink(link, serverId, 0, 1), 0);
+    TestRecord after = makeValue(link, serverId, "after", float(i));
+    ASSERT_EQ(client.manager.send(&after.header, 0), 0);
+    if (i % 100 == 0) {
+      ASSERT_TRUE(pumpUntil([&] { return server->count(kTestRecord) == 2 * i; })) << i;
+    }
+    ASSERT_EQ(client.manager.removeLinkHandler(&handler), 0);
+  }
+  ASSERT_TRUE(pumpUntil([&] { return server->count(kTestRecord) == 2 * kLinks; }));
+  EXPECT_FALSE(serverReports.contains("too many links"));
+}
