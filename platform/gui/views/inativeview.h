@@ -25,6 +25,7 @@ class INativeView : public IUnknown {
     kStyleName = 2,  ///< text: the theme style the view's style falls back on
     kStyle = 3,      ///< 64-bit integer: two style words, the first in the low half
     kTheme = 4,      ///< object: the theme
+    kTooltip = 5,    ///< integer: non-zero when the view shows tooltips
   };
 
   /// The size rectangle, in the parent's coordinates.

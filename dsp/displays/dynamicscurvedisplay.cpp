@@ -1,0 +1,561 @@
+#include "dsp/displays/dynamicscurvedisplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "appshell/mouse/mousehandler.h"
+#include "appshell/views/visualstyle.h"
+#include "core/signals/message.h"
+#include "dsp/curves/responsemath.h"
+#include "dsp/dynamics/dynamicstype.h"
+#include "dsp/styles/graphstyle.h"
+#include "dsp/styles/pixelmath.h"
+#include "platform/gui/graphics/color.h"
+#include "platform/gui/graphics/igraphics.h"
+#include "platform/gui/graphics/igraphicshelper.h"
+#include "platform/gui/graphics/igraphicspath.h"
+#include "platform/gui/views/wheelevent.h"
+
+DEFINE_CLASS(DynamicsCurveDisplay, ParamDisplay, "DynamicsCurveDisplay");
+
+namespace {
+
+constexpr uint32_t kLightGrey = Color::make(211, 211, 211);
+constexpr uint32_t kCurveGrey = Color::make(134, 134, 134);
+constexpr uint32_t kBlue = Color::make(0, 0, 255);
+constexpr uint32_t kRed = Color::make(255, 0, 0);
+constexpr float kKneeStep = 0.3f;
+constexpr float kFineScale = 0.05f;
+constexpr uint32_t kFineKey = 0x8;
+
+float finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+// The ratio a drag to fraction y gives, against the threshold fraction t.
+float ratioFor(float d) {
+  d = std::min(d, 0.999f);
+  return 1.f / (1.f - std::max(d, -999.f));
+}
+
+bool near(const Point& p, double x, double y, int32_t r) {
+  return std::fabs(p.x - x) <= r && std::fabs(p.y - y) <= r;
+}
+
+}  // namespace
+
+// Drags one handle of the display from press to release.
+class DynamicsCurveDisplay::DragHandler : public UserControl::MouseHandler {
+ public:
+  DragHandler(DynamicsCurveDisplay* display, int32_t handle, const Point& offset)
+      : MouseHandler(display), display_(display), handle_(handle), offset_(offset) {}
+
+  void onBegin() override { display_->beginDrag(handle_, offset_, firstEvent); }
+  bool onMove(int32_t) override {
+    display_->dragTo(currentEvent);
+    return true;
+  }
+  void onRelease(bool) override { display_->endDrag(); }
+
+ private:
+  DynamicsCurveDisplay* display_;  // lent: the display tracks the pointer through this handler
+  int32_t handle_;
+  Point offset_;
+};
+
+DynamicsCurveDisplay::DynamicsCurveDisplay() : axis_(makeObject<DbAxis>()) { setBackgroundColor(kLightGrey); }
+
+DynamicsCurveDisplay::DynamicsCurveDisplay(const Rect& bounds, IDynamicsCurve* source, StyleFlags style)
+    : ParamDisplay(bounds, queryReference<IViewCounter>(source).get(), style),
+      source_(source),
+      axis_(makeObject<DbAxis>()) {
+  setBackgroundColor(kLightGrey);
+  readRange();
+  Rect client = getClientRect();
+  width_ = client.getWidth();
+  height_ = client.getHeight();
+  updateScales();
+  updateGeometry();
+}
+
+DynamicsCurveDisplay::DynamicsCurveDisplay(const DynamicsCurveDisplay& other)
+    : ParamDisplay(other),
+      source_(other.source_),
+      threshold_(other.threshold_),
+      slope_(other.slope_),
+      gain_(other.gain_),
+      knee_(other.knee_),
+      kneeA_(other.kneeA_),
+      kneeB_(other.kneeB_),
+      axis_(makeObject<DbAxis>(*other.axis_)),
+      rangeMax_(other.rangeMax_),
+      rangeMin_(other.rangeMin_),
+      span_(other.span_),
+      inverseSpan_(other.inverseSpan_),
+      width_(other.width_),
+      height_(other.height_),
+      scaleFactor_(other.scaleFactor_),
+      outlineColor_(other.outlineColor_) {
+  updateScales();
+}
+
+DynamicsCurveDisplay::~DynamicsCurveDisplay() {
+  if (observing_) removeObserverOf(source_.get(), this);
+}
+
+IUnknown* DynamicsCurveDisplay::makeView(IUnknown* source, const Rect& bounds, int32_t style, int32_t variant) {
+  auto curve = queryReference<IDynamicsCurve>(source);
+  auto* display = new (std::nothrow)
+      DynamicsCurveDisplay(bounds, curve.get(), StyleFlags{static_cast<uint32_t>(style), static_cast<uint32_t>(variant)});
+  if (!display) return nullptr;
+  INativeView* view = display->getNativeView();
+  if (!view) {
+    display->release();  // without a native view the creator holds the display
+    return nullptr;
+  }
+  return view;  // the native view holds the display; the caller holds the native view
+}
+
+void DynamicsCurveDisplay::readRange() {
+  // A source without a threshold range leaves both untouched: they start at 0.
+  float min = 0.f, max = 0.f;
+  if (source_) source_->getThresholdRange(min, max);
+  rangeMin_ = finite(min, 0.f);
+  rangeMax_ = finite(max, 0.f);
+  span_ = rangeMin_ + rangeMax_ < 0 ? rangeMin_ - rangeMax_ : rangeMax_ - rangeMin_;
+  if (!std::isfinite(span_)) span_ = 0.f;
+  inverseSpan_ = span_ != 0.f ? 1.f / span_ : 0.f;
+  if (!std::isfinite(inverseSpan_)) inverseSpan_ = 0.f;
+  axis_->setRange(rangeMin_, rangeMax_);
+}
+
+int32_t DynamicsCurveDisplay::typeOf() const {
+  return source_ ? source_->getDynamicsType() : static_cast<int32_t>(DynamicsType::kCompressor);
+}
+
+void DynamicsCurveDisplay::updateScales() {
+  unitScale_.setRange(0.f, 1.f, 1.f);
+  xScale_.setRange(0.f, static_cast<float>(width_), 1.f);
+  yScale_.setRange(0.f, static_cast<float>(height_), 1.f);
+  handlePainter_.setMappings(&unitScale_, &yScale_, &unitScale_, &xScale_);
+}
+
+void DynamicsCurveDisplay::updateGeometry() {
+  if (!source_) return;
+  const int32_t type = typeOf();
+  gain_ = -inverseSpan_ * finite(source_->getGain(0), 0.f);
+  threshold_ = inverseSpan_ * finite(source_->getThreshold(2), 0.f);
+  float ratio = finite(source_->getRatio(type == DynamicsType::kCompressor ? 2 : 1), 1.f);
+  slope_ = 1.f / std::max(ratio, 1e-8f);
+  knee_ = -inverseSpan_ * finite(source_->getKnee(), 0.f);
+  if (knee_ > 0.f) {
+    float inverseRoot = ResponseMath::fastInverseSqrt(knee_);
+    kneeA_ = 0.5f * inverseRoot;
+    kneeB_ = 0.5f * knee_ * inverseRoot;
+  } else {
+    knee_ = 0.f;
+    kneeA_ = kneeB_ = 0.f;
+  }
+}
+
+DynamicsCurveDisplay::Points DynamicsCurveDisplay::getPoints() const {
+  const int32_t type = typeOf();
+  const float T = threshold_, S = slope_, G = gain_, K = knee_;
+  Points p;
+  const bool compressor = type == DynamicsType::kCompressor;
+  p.thresholdX = compressor || type == DynamicsType::kExpander ? 1.f - T : 0.f;
+  const float yT = p.thresholdX + G;
+  if (compressor) {
+    p.start = PointF{0.f, G};
+  } else if (type == DynamicsType::kExpander && S != 0.f) {
+    p.floorX = (1.f - T) * (1.f - 1.f / S) - G / S;
+    p.start = PointF{p.floorX, 0.f};
+  } else {
+    p.start = PointF{0.f, 0.f};
+  }
+  p.end = compressor ? PointF{1.f, G + S * T + 1.f - T} : PointF{1.f, G + 1.f};
+  if (K > 0.f) {
+    p.kneeStart = PointF{p.thresholdX - K, G + p.thresholdX - K};
+    p.kneeEnd = PointF{1.f - (T - K), 1.f - (T - S * K) + G};
+  } else {
+    p.kneeStart = p.kneeEnd = PointF{p.thresholdX, yT};
+  }
+  return p;
+}
+
+PointF DynamicsCurveDisplay::toPixel(PointF f) const {
+  const float w = static_cast<float>(width_ - 2), h = static_cast<float>(height_ - 2);
+  return PointF{1.f + f.x * w, 1.f + (1.f - f.y) * h};
+}
+
+float DynamicsCurveDisplay::heightAt(float x) const {
+  const Points p = getPoints();
+  auto along = [x](PointF a, PointF b) { return b.x != a.x ? a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x) : b.y; };
+  if (x <= p.kneeStart.x) return along(p.start, p.kneeStart);
+  if (x >= p.kneeEnd.x || knee_ <= 0.f) return along(p.kneeEnd, p.end);
+  const float d = (x - p.thresholdX) * kneeA_ + kneeB_;
+  return x - (1.f - slope_) * d * d + gain_;
+}
+
+void DynamicsCurveDisplay::readStyle() {
+  VisualStyle style(getVisualStyle());
+  int32_t handleSize = PixelMath::truncToPixel(style.getMetric("handleSize", 3.f));
+  int32_t selectedSize = PixelMath::truncToPixel(style.getMetric("selectedSize", static_cast<float>(handleSize)));
+  handlePainter_.setSizes(handleSize, selectedSize);
+  handlePainter_.opacity = style.getMetric("opacity", 1.f);
+  handlePainter_.handleColor = style.getColor("displayHandle", Color::kWhite);
+  outlineColor_ = style.getColor("outlineColor", outlineColor_);
+}
+
+void DynamicsCurveDisplay::onAttached(int32_t word) {
+  if (!observing_ && source_) {
+    addObserverOf(source_.get(), this);
+    observing_ = true;
+  }
+  ParamDisplay::onAttached(word);
+  Rect client = getClientRect();
+  width_ = client.getWidth();
+  height_ = client.getHeight();
+  if (nativeView) scaleFactor_ = nativeView->getContentScale();
+  readStyle();
+  updateScales();
+  updateGeometry();
+  renderGrid();
+  renderCurve();
+}
+
+void DynamicsCurveDisplay::onRemoved(int32_t word) {
+  grid_.release();
+  curve_.release();
+  if (observing_) {
+    removeObserverOf(source_.get(), this);
+    observing_ = false;
+  }
+  ParamDisplay::onRemoved(word);
+}
+
+void DynamicsCurveDisplay::onSize(const Point& size) {
+  ParamDisplay::onSize(size);
+  width_ = size.x;
+  height_ = size.y;
+  updateScales();
+  renderGrid();
+  renderCurve();
+  invalidate();
+}
+
+void DynamicsCurveDisplay::onCategory12(const ViewEvent& event) {
+  if (event.eventType != 0) return;
+  float scale = 0;
+  std::memcpy(&scale, &event.data[0], sizeof scale);
+  if (std::isfinite(scale) && scale > 0) scaleFactor_ = scale;
+  renderGrid();
+  renderCurve();
+  invalidate();
+}
+
+void DynamicsCurveDisplay::notify(ISubject*, IMessage& message) {
+  if (!messageHasId(message, "dynamicsChanged")) return;
+  updateGeometry();
+  renderCurve();
+  invalidate();
+}
+
+void DynamicsCurveDisplay::renderGrid() {
+  grid_.release();
+  if (isPassive() || width_ <= 0 || height_ <= 0) return;
+  IGraphicsHelper* helper = GetGraphicsHelper();
+  auto bitmap = adoptReference(helper->createBitmap(width_, height_, IBitmap::kTransparent, scaleFactor_));
+  if (!bitmap) return;
+  auto port = adoptReference(helper->createGraphics(bitmap.get()));
+  if (!port) return;
+  paintGrid(*port);
+  grid_ = bitmap;
+}
+
+void DynamicsCurveDisplay::paintGrid(IGraphics& port) const {
+  GraphStyle style(Rect{1, 1, width_ - 1, height_ - 1}, axis_.get(), axis_.get());
+  style.read(getVisualStyle());
+  style.paint(port);
+}
+
+void DynamicsCurveDisplay::renderCurve() {
+  curve_.release();
+  if (width_ <= 0 || height_ <= 0) return;
+  IGraphicsHelper* helper = GetGraphicsHelper();
+  auto bitmap = adoptReference(helper->createBitmap(width_, height_, IBitmap::kTransparent, scaleFactor_));
+  if (!bitmap) return;
+  auto port = adoptReference(helper->createGraphics(bitmap.get()));
+  if (!port) return;
+  paintCurve(*port);
+  curve_ = bitmap;
+}
+
+void DynamicsCurveDisplay::paintCurve(IGraphics& port) const {
+  const int32_t oldFlags = port.getFlags();
+  port.setFlags(oldFlags & ~IGraphics::kAliased);
+  VisualStyle style(getVisualStyle());
+  if (!getBackgroundImage()) port.fillRect(Rect{0, 0, width_, height_}, Brush(getBackgroundColor()));
+  if (grid_) port.drawImageAt(grid_.get(), Point{0, 0}, nullptr);
+  const bool active = !source_ || source_->isActive();
+  const float opacity = active ? style.getMetric("opacity", 1.f) : style.getMetric("disabledOpacity", 0.3f);
+  const uint32_t alpha = PixelMath::alphaOf(opacity);
+  const uint32_t gridColor = Color::withAlpha(style.getColor("gridColor", Color::kBlack), alpha);
+  const Points p = getPoints();
+  const bool hasKnee = knee_ > 0.f;
+  IGraphicsHelper* helper = GetGraphicsHelper();
+
+  // P0, P1, the knee (one point per pixel column), P2, Pend.
+  auto addCurve = [&](IGraphicsPath& path, bool kneeWhenPointsDiffer) {
+    path.moveTo(toPixel(p.start));
+    PointF k1 = toPixel(p.kneeStart), k2 = toPixel(p.kneeEnd);
+    path.lineTo(k1);
+    if (kneeWhenPointsDiffer ? !(p.kneeStart == p.kneeEnd) : hasKnee) {
+      const float w = static_cast<float>(width_ - 2), h = static_cast<float>(height_ - 2);
+      const int32_t first = PixelMath::truncToPixel(std::floor(k1.x)) + 1;
+      const int32_t last = PixelMath::truncToPixel(std::floor(k2.x)) - 1;
+      for (int32_t i = first; i < last && w > 0; ++i) {
+        const float o = (static_cast<float>(i) - 1.f) / w;
+        const float d = (o - p.thresholdX) * kneeA_ + kneeB_;
+        path.lineTo(PointF{static_cast<float>(i), 1.f + (1.f - (o - (1.f - slope_) * d * d) - gain_) * h});
+      }
+      path.lineTo(k2);
+    }
+    path.lineTo(toPixel(p.end));
+  };
+
+  if (active && style.getMetric("fillActive", 0.f) != 0.f) {
+    if (auto path = adoptReference(helper->createPath(0))) {
+      addCurve(*path, true);
+      path->lineTo(PointF{static_cast<float>(width_ - 1), static_cast<float>(height_ - 1)});
+      path->lineTo(PointF{toPixel(p.start).x, static_cast<float>(height_ - 1)});
+      uint32_t fill = style.getColor("fillColor", gridColor);
+      port.fillPath(path.get(),
+                    Brush(Color::withAlpha(fill, PixelMath::alphaOf(style.getMetric("fillOpacity", 0.5f)))));
+    }
+  }
+  if (auto path = adoptReference(helper->createPath(0))) {
+    addCurve(*path, false);
+    port.strokePath(path.get(), Pen(Color::withAlpha(style.getColor("curveSUM", kCurveGrey), alpha), 1.7f));
+  }
+  if (!isPassive()) {
+    CurveHandlePainter painter = handlePainter_;
+    painter.opacity = opacity;
+    auto mode = [this](std::initializer_list<int32_t> ids) {
+      for (int32_t id : ids)
+        if (highlighted_ == id) return 3;
+      return 1;
+    };
+    painter.paint(p.thresholdX, p.thresholdX + gain_, port, mode({kThreshold, kThresholdAndRatio}));
+    if (source_ && !source_->hasCombinedHandle() && typeOf() == DynamicsType::kCompressor) {
+      painter.paint(p.end.x, p.end.y, port, mode({kRatio}));
+      if (source_->hasGainHandle()) painter.paint(p.start.x, p.start.y, port, mode({kGain}));
+    }
+  }
+  port.setFlags(oldFlags);
+}
+
+void DynamicsCurveDisplay::drawLevelDot(IGraphics& port) const {
+  if (!source_ || !hasRange()) return;
+  const float level = source_->getInputLevel();
+  if (!std::isfinite(level)) return;
+  float x = 1.f - 2.f * level / span_;
+  if (!(x > 0.f)) return;
+  VisualStyle style(getVisualStyle());
+  uint32_t color = style.getColor("dot", kBlue);
+  if (x >= 1.f) {
+    color = style.getColor("clipping", kRed);
+    x = 1.f;
+  }
+  PointF c = toPixel(PointF{x, heightAt(x)});
+  int32_t cx = PixelMath::roundToPixel(c.x), cy = PixelMath::roundToPixel(c.y);
+  port.fillEllipse(Rect{cx - 2, cy - 2, cx + 3, cy + 3},
+                   Brush(Color::withAlpha(color, PixelMath::alphaOf(style.getMetric("opacity", 1.f)))));
+}
+
+void DynamicsCurveDisplay::draw(const DrawEvent& event) {
+  ParamDisplay::draw(event);
+  if (!event.graphics || !curve_) return;
+  IGraphics& port = *event.graphics;
+  port.drawImageAt(curve_.get(), Point{0, 0}, nullptr);
+  drawLevelDot(port);
+  if (isPassive()) return;
+  VisualStyle style(getVisualStyle());
+  port.frameRect(Rect{0, 0, width_, height_}, Pen(Color::withAlpha(style.getColor("gridColor", Color::kBlack), 255), 2.f));
+  port.frameRect(Rect{1, 1, width_ - 1, height_ - 1}, Pen(outlineColor_, 1.f));
+}
+
+int32_t DynamicsCurveDisplay::hitTest(const Point& p, Point* grabOffset) const {
+  VisualStyle style(getVisualStyle());
+  const int32_t r = PixelMath::truncToPixel(style.getMetric("handleSnap", 8.f));
+  const double W = width_, H = height_;
+  const int32_t type = typeOf();
+  const bool compressor = type == DynamicsType::kCompressor;
+  const bool combined = source_ && source_->hasCombinedHandle();
+  const bool gainHandle = source_ && source_->hasGainHandle();
+  const Points pts = getPoints();
+  auto answer = [&](int32_t hit, double x, double y) {
+    if (grabOffset) *grabOffset = Point{p.x - PixelMath::roundToPixel(x), p.y - PixelMath::roundToPixel(y)};
+    return hit;
+  };
+  const double tx = W * pts.thresholdX, ty = H * (1.0 - pts.thresholdX - gain_);
+  if (near(p, tx, ty, r)) return answer(combined && compressor ? kThresholdAndRatio : kThreshold, tx, ty);
+  if (compressor) {
+    const double y = H * (1.0 - gain_);
+    if (near(p, 0, y, r)) return gainHandle ? answer(kGain, 0, y) : answer(kNone, 0, y);
+  } else {
+    const double x = type == DynamicsType::kExpander ? W * pts.floorX : 0.0;
+    if (near(p, x, H, r)) return answer(kFloor, x, H);
+  }
+  const double ratioY = H * (1.0 - (compressor ? gain_ + slope_ * threshold_ + 1.0 - threshold_ : 1.0));
+  if (near(p, W, ratioY, r)) {
+    if (compressor) return answer(kRatio, W, ratioY);
+    if (gainHandle) return answer(kGain, W, ratioY);
+  }
+  const int32_t box = 2 * r + 1;
+  if (compressor && p.x >= W - box && std::fabs(p.x - tx) > box) return answer(kRatio + kNearFlag, W, ratioY);
+  return answer(kThreshold + kNearFlag, tx, ty);
+}
+
+bool DynamicsCurveDisplay::onMouseMove(const MouseEvent& event) {
+  if (isPassive() || !source_) return true;
+  int32_t hit = hitTest(event.where);
+  if (hit != highlighted_) {
+    highlighted_ = hit;
+    renderCurve();
+    invalidate();
+  }
+  return true;
+}
+
+bool DynamicsCurveDisplay::onCategory3(GuiEvent& event) {
+  if (event.eventClass != WheelEvent::kEventClass || isPassive() || !source_ || !hasRange()) return false;
+  const auto& wheel = static_cast<const WheelEvent&>(event);
+  int32_t hit = hitTest(wheel.where);
+  if (hit != kThreshold && hit != kThresholdAndRatio) return false;
+  float knee = source_->getKnee();
+  if (wheel.direction == WheelEvent::kUp)
+    knee += kKneeStep;
+  else if (wheel.direction == WheelEvent::kDown)
+    knee -= kKneeStep;
+  source_->setKnee(knee);
+  return true;
+}
+
+IMouseHandler* DynamicsCurveDisplay::createMouseHandler(const MouseEvent& event) {
+  if (isPassive() || !source_ || !hasRange()) return nullptr;
+  Point grab;
+  int32_t hit = hitTest(event.where, &grab);
+  if (hit == kNone) return nullptr;
+  const int32_t handle = hit & ~kNearFlag;
+  VisualStyle style(getVisualStyle());
+  const int32_t useOffset = PixelMath::truncToPixel(style.getMetric("useOffset", 1.f));
+  Point offset = grab;
+  if (useOffset == 0) {
+    offset = Point{0, 0};
+  } else if (useOffset == 2) {
+    int32_t fixed = PixelMath::truncToPixel(style.getMetric("fixedOffset", 10.f));
+    offset = Point{fixed, fixed};
+  }
+  auto* handler = new (std::nothrow) DragHandler(this, handle, offset);
+  return handler;
+}
+
+void DynamicsCurveDisplay::editHandle(int32_t handle, bool begin) {
+  switch (handle) {
+    case kGain:
+      source_->editGain(begin);
+      break;
+    case kThreshold:
+      source_->editThreshold(begin, 2);
+      break;
+    case kRatio:
+    case kFloor:
+      source_->editRatio(begin, 2);
+      break;
+    case kThresholdAndRatio:
+      source_->editRatio(begin, 2);
+      source_->editThreshold(begin, 2);
+      break;
+    default:
+      break;
+  }
+}
+
+void DynamicsCurveDisplay::beginDrag(int32_t handle, const Point& offset, const MouseEvent& press) {
+  if (!source_) return;
+  dragHandle_ = handle;
+  dragOffset_ = PointF{static_cast<float>(offset.x), static_cast<float>(offset.y)};
+  anchor_ = press.where;
+  fine_ = (press.keys & kFineKey) != 0;
+  highlighted_ = handle;
+  renderCurve();
+  invalidate();
+  editHandle(handle, true);
+}
+
+void DynamicsCurveDisplay::dragTo(const MouseEvent& event) {
+  if (!source_ || dragHandle_ == kNone || !hasRange()) return;
+  const bool fine = (event.keys & kFineKey) != 0;
+  if (fine != fine_) {
+    anchor_ = event.where;
+    fine_ = fine;
+  }
+  float x = static_cast<float>(event.where.x), y = static_cast<float>(event.where.y);
+  if (fine) {
+    x = anchor_.x + (x - anchor_.x) * kFineScale;
+    y = anchor_.y + (y - anchor_.y) * kFineScale;
+  }
+  x -= dragOffset_.x;
+  y -= dragOffset_.y;
+  // The working area is the view less 2 pixels each side: nothing to map in
+  // a view that narrow.
+  if (width_ <= 4 || height_ <= 4) return;
+  const float W = static_cast<float>(width_), H = static_cast<float>(height_), R = span_;
+  const float xf = (x - 2.f) / (W - 4.f), yf = (y - 2.f) / (H - 4.f);
+  const int32_t type = typeOf();
+  if (source_->hasCombinedHandle() && dragHandle_ != kThresholdAndRatio) return;
+  switch (dragHandle_) {
+    case kGain: {
+      float f = y >= H - 2.f ? -0.f : y <= 2.f ? -1.f : (type == DynamicsType::kExpander ? yf : yf - 1.f);
+      source_->setGain(R * f);
+      break;
+    }
+    case kThreshold:
+      source_->setThreshold((1.f - xf) * R, 2);
+      break;
+    case kThresholdAndRatio: {
+      const float t = (1.f - xf) * R;
+      source_->setThreshold(t, 2);
+      const float v = t / R;
+      source_->setRatio(v > 0.f ? ratioFor(1.f - yf / v) : 0.f, 2);
+      break;
+    }
+    case kRatio: {
+      const float t = finite(source_->getThreshold(2), 0.f) / R;
+      const float g = finite(source_->getGain(0), 0.f) / R;
+      source_->setRatio(t > 0.f ? ratioFor((yf - g) / t) : 0.f, 2);
+      break;
+    }
+    case kFloor: {
+      const float t = finite(source_->getThreshold(2), 0.f) / R;
+      float ratio = 0.f;
+      if (t >= 0.f) ratio = 1.f - t > xf ? (1.f - t) / (xf - (1.f - t)) : -30.f;
+      source_->setRatio(ratio, 2);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void DynamicsCurveDisplay::endDrag() {
+  if (dragHandle_ == kNone) return;
+  const int32_t handle = dragHandle_;
+  dragHandle_ = kNone;
+  highlighted_ = kNone;
+  renderCurve();
+  invalidate();
+  if (source_) editHandle(handle, false);
+}
