@@ -2,10 +2,18 @@
 
 #include "core/object/classregistry.h"
 #include "dsp/crossover/xovercomponent.h"
+#include "dsp/displays/dynamicscurvedisplay.h"
+#include "dsp/displays/paramdisplay.h"
+#include "dsp/displays/xoverdisplay.h"
 #include "dsp/dynamics/dynamicscomponent.h"
 #include "dsp/eq/eqcomponent.h"
 #include "dsp/formatters/mediaformatters.h"
+#include "dsp/geq/geqbanddisplay.h"
+#include "dsp/geq/geqcurvedisplay.h"
+#include "dsp/geq/geqdisplay.h"
 #include "dsp/meters/meterdisplaymodel.h"
+#include "dsp/meterviews/levelmeterdisplay.h"
+#include "dsp/meterviews/levelmeterscale.h"
 #include "params/components/componentfactoryregistry.h"
 
 void DspLibrary::registerLibrary() {
@@ -14,10 +22,18 @@ void DspLibrary::registerLibrary() {
   done = true;
   registerClasses(ClassRegistry::instance());
   registerComponents(ComponentFactoryRegistry::instance());
+  DynamicsComponent::setViewMaker(&DynamicsCurveDisplay::makeView);
   MediaFormatters::registerFormatters();
 }
 
-void DspLibrary::registerClasses(ClassRegistry& registry) { registry.registerClass(MeterDisplayModel::kClassInfo); }
+void DspLibrary::registerClasses(ClassRegistry& registry) {
+  const ClassInfo* const classes[] = {&MeterDisplayModel::kClassInfo,  &ParamDisplay::kClassInfo,
+                                      &XOverDisplay::kClassInfo,       &DynamicsCurveDisplay::kClassInfo,
+                                      &LevelMeterDisplay::kClassInfo,  &LevelMeterScale::kClassInfo,
+                                      &GEQDisplay::kClassInfo,         &GEQCurveDisplay::kClassInfo,
+                                      &GEQBandDisplay::kClassInfo};
+  for (const ClassInfo* c : classes) registry.registerClass(*c);
+}
 
 bool DspLibrary::registerComponents(ComponentFactoryRegistry& registry) {
   const ClassInfo* const classes[] = {&XOverComponent::kClassInfo, &DynamicsComponent::kClassInfo,

@@ -6,6 +6,8 @@
 //   CoreLibrary::registerLibrary();
 //   ParamsLibrary::registerLibrary();
 //   PersistenceLibrary::registerLibrary();
+//   GuiLibrary::registerLibrary();
+//   AppShellLibrary::registerLibrary();
 //   RemoteLibrary::registerLibrary();
 //   DspLibrary::registerLibrary();
 // before the component model is loaded and speaker trees are built, so the
@@ -19,10 +21,14 @@ class DspLibrary {
   /// Registers this library's classes with ClassRegistry::instance(), its
   /// DSP components with ComponentFactoryRegistry::instance(), and appends
   /// the "Media." formatter records to FormatterFactory's list (after the
-  /// framework's "System." ones). Runs once; later calls do nothing.
+  /// framework's "System." ones), and installs the dynamics curve display as
+  /// the view maker of DynamicsComponent. Runs once; later calls do nothing.
   static void registerLibrary();
 
-  /// Enters the classes created by name: "MeterDisplayModel".
+  /// Enters the classes created by name, in order: "MeterDisplayModel",
+  /// "ParamDisplay", "XOverDisplay", "DynamicsCurveDisplay",
+  /// "LevelMeterDisplay", "LevelMeterScale", "GEQDisplay",
+  /// "GEQCurveDisplay", "GEQBandDisplay".
   static void registerClasses(ClassRegistry& registry);
   /// Enters the DSP component classes by the names the component model
   /// uses, in order: "XOverComponent", "DynamicsComponent", "EQComponent".
