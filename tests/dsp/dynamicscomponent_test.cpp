@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dsp/displays/dynamicscurvedisplay.h"
 #include "dsp/dynamics/dynamicstransfercurve.h"
 #include "dsp/dynamics/dynamicstype.h"
 #include "params/components/componentfactoryregistry.h"
@@ -28,7 +29,7 @@ class DynamicsComponentTest : public ::testing::Test {
     ASSERT_TRUE(comp);
   }
   void TearDown() override {
-    DynamicsComponent::setViewMaker(nullptr);
+    DynamicsComponent::setViewMaker(&DynamicsCurveDisplay::makeView);  // the library's own
     pump();
   }
   IParameter* param(const char* name) const { return paramOf(comp, name); }
@@ -165,6 +166,7 @@ TEST_F(DynamicsComponentTest, CloneStartsWithoutViewsAndBindsItsOwnParameters) {
 
 TEST_F(DynamicsComponentTest, ViewsByName) {
   const Rect bounds{0, 0, 200, 200};
+  DynamicsComponent::setViewMaker(nullptr);
   EXPECT_EQ(comp->createView(CString("CurveDisplay"), Variant(), bounds), nullptr);
   DynamicsComponent::setViewMaker(&recordView);
   const struct {
