@@ -1,0 +1,184 @@
+// Level meters: band positions, what a paint copies for each flag set, the
+// shared renderings and their eviction, the reset click, the tooltip text
+// and the meter scale.
+
+#include "dsp/meterviews/levelmeterdisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/signals/message.h"
+#include "dsp/meterviews/levelmeterscale.h"
+#include "dsp/meterviews/meterrendercache.h"
+#include "dsp/meterviews/stylekeyrecorder.h"
+#include "params/parameters/paramref.h"
+#include "platform/gui/views/tooltipevent.h"
+#include "tests/appshell/viewtesting.h"
+#include "tests/dsp/viewtesthelpers.h"
+
+namespace {
+
+// A one-channel model on -60..+6 with the speaker meters' layout.
+ObjectReference<MeterDisplayModel> meterModel(uint32_t flags = MeterModelFlags::kBars) {
+  auto model = makeObject<MeterDisplayModel>();
+  model->setFlags(flags);
+  model->setChannelCount(1);
+  EXPECT_TRUE(model->setStandardChannelLayout());
+  for (int32_t role = 0; role < MeterDisplayModel::kRoleCount; ++role) (void)model->createChannel(role);
+  return model;
+}
+
+void setPosition(MeterDisplayModel& model, int32_t role, double position) {
+  ParamRef(model.getChannel(role)).setDisplayNormalized(position, false);
+}
+
+struct Meter {
+  ViewOf<LevelMeterDisplay> view;
+  NativeView* window = new NativeView;
+  Meter(MeterDisplayModel* model, const Rect& bounds, const char* cached = "1") : view(model, bounds) {
+    view.native->style().setValue("cached", cached);
+  }
+  ~Meter() { window->release(); }
+  void attach(float scale = 1.f) {
+    window->makeWindow(scale);
+    window->addView(view.native);
+  }
+};
+
+TEST(LevelMeter, WarningAndClipBandsOfAHorizontalMeter) {
+  auto model = meterModel();
+  Meter m(model.get(), Rect{0, 0, 660, 40});
+  m.attach();
+  EXPECT_FALSE(m.view.control->getLayout().vertical);
+  EXPECT_EQ(m.view.control->getLayout().stripSize, 28);  // 40 less the 12-pixel label row
+  RecordingPort rec;
+  m.view.control->paintBands(*rec);
+  std::vector<std::string> fills = rec.callsOf("fillRect");
+  // Dot strip and band 0 each in three gradients: bottom..warn at 54/66,
+  // warn..clip at 60/66, clip..top.
+  auto has = [&fills](const std::string& start) {
+    for (const std::string& f : fills)
+      if (f.rfind(start, 0) == 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("fillRect 0 0 540 28 gradient #00FF00FF 0 0 #FFFF00FF 540 0"));
+  EXPECT_TRUE(has("fillRect 540 0 600 28 gradient #FFFF00FF 540 0 #FF0000FF 600 0"));
+  EXPECT_TRUE(has("fillRect 600 0 660 28 gradient #FF0000FF 600 0 #FF0000FF 660 0"));
+  EXPECT_TRUE(has("fillRect 0 56 540 84 gradient"));
+
+  // "nogradient": solid bands with a 4-pixel blend at warn and 2 at clip.
+  m.view.native->style().setValue("nogradient", "1");
+  m.view.control->render();
+  RecordingPort solid;
+  m.view.control->paintBands(*solid);
+  fills = solid.callsOf("fillRect");
+  EXPECT_TRUE(has("fillRect 0 0 538 28 #00FF00FF"));
+  EXPECT_TRUE(has("fillRect 538 0 542 28 gradient"));
+  EXPECT_TRUE(has("fillRect 599 0 601 28 gradient"));
+}
+
+TEST(LevelMeter, APaintCopiesTheLitPartsForEachFlagSet) {
+  const struct {
+    uint32_t flags;
+    std::vector<std::string> copies;  // source and destination of each band copy
+  } cases[] = {
+      {0x6, {"0 0 100 10 0 0 100 10", "149 0 150 10 149 0 150 10"}},  // bar to 0.5, peak-hold line at 0.75
+      {0x8, {"0 0 125 10 0 0 125 10"}},                                  // the dot drawn as a bar
+      {0xA, {"0 0 100 10 0 0 100 10", "123 20 125 30 123 0 125 10"}},    // bar, and a 2-pixel dot
+  };
+  for (const auto& c : cases) {
+    auto model = meterModel(c.flags);
+    Meter m(model.get(), Rect{0, 0, 200, 10}, "0");
+    m.view.native->style().setValue("scalesize", "0");
+    m.attach();
+    setPosition(*model, MeterDisplayModel::kBar, 0.5);
+    setPosition(*model, MeterDisplayModel::kPeakLine, 0.75);
+    setPosition(*model, MeterDisplayModel::kDot, 0.625);
+    std::vector<std::string> copies;
+    for (const std::string& call : recordedCalls(m.view.native))
+      if (call.rfind("drawImage ", 0) == 0) copies.push_back(call.substr(call.find(' ', 10) + 1, call.rfind(" -") - call.find(' ', 10) - 1));
+    EXPECT_EQ(copies, c.copies) << c.flags;
+  }
+}
+
+TEST(LevelMeter, RenderingsAreSharedByLookAndTheOldestIsDropped) {
+  MeterRenderCache& cache = MeterRenderCache::displayCache();
+  cache.clear();
+  auto model = meterModel();
+  auto ksystem = meterModel(MeterModelFlags::kBars | MeterModelFlags::kKSystem);
+  Meter a(model.get(), Rect{0, 0, 120, 20}), b(model.get(), Rect{0, 0, 120, 20}), k(ksystem.get(), Rect{0, 0, 120, 20});
+  a.attach();
+  b.attach();
+  EXPECT_EQ(cache.count(), 1);
+  EXPECT_EQ(a.view.control->getBackgroundBitmap(), b.view.control->getBackgroundBitmap());
+  EXPECT_EQ(a.view.control->getBandBitmap(), b.view.control->getBandBitmap());
+  // K-System colours paint other bands: never the plain meter's rendering.
+  k.attach();
+  EXPECT_EQ(cache.count(), 2);
+  EXPECT_NE(k.view.control->getBandBitmap(), a.view.control->getBandBitmap());
+  // Another style value is another look.
+  Meter red(model.get(), Rect{0, 0, 120, 20});
+  red.view.native->style().setValue("minband", "#FF0000");
+  red.attach();
+  EXPECT_NE(red.view.control->getBandBitmap(), a.view.control->getBandBitmap());
+
+  for (int32_t i = 0; i < 16; ++i) {
+    Meter other(model.get(), Rect{0, 0, 200 + i, 20});
+    other.attach();
+  }
+  EXPECT_EQ(cache.count(), MeterRenderCache::kMaxEntries);
+  Meter again(model.get(), Rect{0, 0, 120, 20});
+  again.attach();  // the first rendering was dropped: made anew
+  EXPECT_NE(again.view.control->getBandBitmap(), a.view.control->getBandBitmap());
+  cache.clear();
+}
+
+// Records the messages its model sends it.
+class Target : public Object {
+ public:
+  void notify(ISubject*, IMessage& message) override { heard.push_back(message.getID().str()); }
+  std::vector<std::string> heard;
+};
+
+TEST(LevelMeter, AClickResetsTheLevelsAndTheTooltipReadsTheLevel) {
+  auto model = meterModel(MeterModelFlags::kBars | MeterModelFlags::kPeakLines);
+  auto target = makeObject<Target>();
+  model->setMessageTarget(target->asUnknown());
+  Meter m(model.get(), Rect{0, 0, 660, 40}, "0");
+  m.attach();
+  m.view.native->mouseDown(MouseEvent(MouseEvent::kPressed, Point{10, 10}, MouseEvent::kPrimaryButton));
+  EXPECT_EQ(target->heard, std::vector<std::string>{"resetLevels"});
+  EXPECT_EQ(m.view.control->getController(), target->asUnknown());
+
+  setPosition(*model, MeterDisplayModel::kPeakLine, 54.0 / 66.0);
+  TooltipEvent show(TooltipEvent::kShow, Point{330, 5});
+  EXPECT_TRUE(m.view.control->handleEvent(show));
+  EXPECT_TRUE(show.visible);
+  EXPECT_EQ(show.text, "-27.0 dB | Peak Hold: -6.0 dB");
+  EXPECT_TRUE(m.view.control->isPointerInside());
+  TooltipEvent hide(TooltipEvent::kHide);
+  m.view.control->handleEvent(hide);
+  EXPECT_FALSE(m.view.control->isPointerInside());
+  model->setMessageTarget(nullptr);
+}
+
+TEST(LevelMeter, TheScaleRendersBackgroundMarksAndLabels) {
+  auto model = meterModel();
+  ViewOf<LevelMeterScale> scale(model.get(), Rect{0, 0, 30, 300});
+  NativeView* window = new NativeView;
+  window->makeWindow();
+  window->addView(scale.native);
+  ASSERT_NE(scale.control->getBitmap(), nullptr);
+  StyleKeyRecorder style(scale.control->getVisualStyle());
+  RecordingPort rec;
+  scale.control->paintScale(*rec, style);
+  EXPECT_EQ(rec.calls().front(), "fillRect 0 0 30 300 #FFFFFFFF");
+  EXPECT_FALSE(rec.callsOf("drawLine").empty());
+  EXPECT_FALSE(rec.callsOf("drawText").empty());
+  EXPECT_EQ(recordedCalls(scale.native).size(), 1u);  // a paint copies the bitmap
+  window->release();
+}
+
+}  // namespace
