@@ -27,11 +27,10 @@ void DspLibrary::registerLibrary() {
 }
 
 void DspLibrary::registerClasses(ClassRegistry& registry) {
-  const ClassInfo* const classes[] = {&MeterDisplayModel::kClassInfo,  &ParamDisplay::kClassInfo,
-                                      &XOverDisplay::kClassInfo,       &DynamicsCurveDisplay::kClassInfo,
-                                      &LevelMeterDisplay::kClassInfo,  &LevelMeterScale::kClassInfo,
-                                      &GEQDisplay::kClassInfo,         &GEQCurveDisplay::kClassInfo,
-                                      &GEQBandDisplay::kClassInfo};
+  const ClassInfo* const classes[] = {
+      &MeterDisplayModel::kClassInfo,    &ParamDisplay::kClassInfo,      &XOverDisplay::kClassInfo,
+      &DynamicsCurveDisplay::kClassInfo, &LevelMeterDisplay::kClassInfo, &LevelMeterScale::kClassInfo,
+      &GEQDisplay::kClassInfo,           &GEQCurveDisplay::kClassInfo,   &GEQBandDisplay::kClassInfo};
   for (const ClassInfo* c : classes) registry.registerClass(*c);
 }
 

@@ -39,9 +39,7 @@ float ratioFor(float d) {
   return 1.f / (1.f - std::max(d, -999.f));
 }
 
-bool near(const Point& p, double x, double y, int32_t r) {
-  return std::fabs(p.x - x) <= r && std::fabs(p.y - y) <= r;
-}
+bool near(const Point& p, double x, double y, int32_t r) { return std::fabs(p.x - x) <= r && std::fabs(p.y - y) <= r; }
 
 }  // namespace
 
@@ -106,8 +104,8 @@ DynamicsCurveDisplay::~DynamicsCurveDisplay() {
 
 IUnknown* DynamicsCurveDisplay::makeView(IUnknown* source, const Rect& bounds, int32_t style, int32_t variant) {
   auto curve = queryReference<IDynamicsCurve>(source);
-  auto* display = new (std::nothrow)
-      DynamicsCurveDisplay(bounds, curve.get(), StyleFlags{static_cast<uint32_t>(style), static_cast<uint32_t>(variant)});
+  auto* display = new (std::nothrow) DynamicsCurveDisplay(
+      bounds, curve.get(), StyleFlags{static_cast<uint32_t>(style), static_cast<uint32_t>(variant)});
   if (!display) return nullptr;
   INativeView* view = display->getNativeView();
   if (!view) {
@@ -382,7 +380,8 @@ void DynamicsCurveDisplay::draw(const DrawEvent& event) {
   drawLevelDot(port);
   if (isPassive()) return;
   VisualStyle style(getVisualStyle());
-  port.frameRect(Rect{0, 0, width_, height_}, Pen(Color::withAlpha(style.getColor("gridColor", Color::kBlack), 255), 2.f));
+  port.frameRect(Rect{0, 0, width_, height_},
+                 Pen(Color::withAlpha(style.getColor("gridColor", Color::kBlack), 255), 2.f));
   port.frameRect(Rect{1, 1, width_ - 1, height_ - 1}, Pen(outlineColor_, 1.f));
 }
 

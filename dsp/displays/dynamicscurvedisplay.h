@@ -36,10 +36,10 @@ class DynamicsCurveDisplay : public ParamDisplay {
   /// The curve's corner points as fractions of the inner rectangle (x from
   /// the left, y the height from the bottom).
   struct Points {
-    PointF start;  ///< P0
+    PointF start;      ///< P0
     PointF kneeStart;  ///< P1
-    PointF kneeEnd;  ///< P2
-    PointF end;  ///< Pend
+    PointF kneeEnd;    ///< P2
+    PointF end;        ///< Pend
     float thresholdX = 0;
     float floorX = 0;  ///< x0 of an expander
   };
@@ -123,9 +123,9 @@ class DynamicsCurveDisplay : public ParamDisplay {
   Core::LinearInterpolator xScale_;
   Core::LinearInterpolator yScale_;
   float threshold_ = 0;  ///< T
-  float slope_ = 1;  ///< S
-  float gain_ = 0;  ///< G
-  float knee_ = 0;  ///< K
+  float slope_ = 1;      ///< S
+  float gain_ = 0;       ///< G
+  float knee_ = 0;       ///< K
   float kneeA_ = 0;
   float kneeB_ = 0;
   ObjectReference<DbAxis> axis_;

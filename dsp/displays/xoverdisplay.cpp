@@ -17,10 +17,7 @@ XOverDisplay::XOverDisplay(const Rect& size) : UserControl(size) {
 }
 
 XOverDisplay::XOverDisplay(const XOverDisplay& other)
-    : UserControl(other),
-      levelMapping_(other.levelMapping_),
-      pixelMapping_(other.pixelMapping_),
-      style_(other.style_) {
+    : UserControl(other), levelMapping_(other.levelMapping_), pixelMapping_(other.pixelMapping_), style_(other.style_) {
   for (const Source& s : other.sources_) sources_.push_back(Source{s.curve, false});
   bindStyle();
 }

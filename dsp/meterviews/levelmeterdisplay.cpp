@@ -58,8 +58,8 @@ struct Along {
   }
 };
 
-void fillSpan(IGraphics& port, const Along& along, int32_t a0, int32_t a1, int32_t cross, int32_t size,
-              uint32_t from, uint32_t to, bool gradient) {
+void fillSpan(IGraphics& port, const Along& along, int32_t a0, int32_t a1, int32_t cross, int32_t size, uint32_t from,
+              uint32_t to, bool gradient) {
   Rect r = along.span(a0, a1, cross, size);
   if (r.isEmpty()) return;
   if (gradient)
@@ -142,7 +142,8 @@ void LevelMeterDisplay::render() {
   }
   IGraphicsHelper* helper = GetGraphicsHelper();
   auto paintInto = [&](int32_t bw, int32_t bh, void (LevelMeterDisplay::*paint)(IGraphics&) const) {
-    auto bitmap = adoptReference(helper->createBitmap(std::max(bw, 1), std::max(bh, 1), IBitmap::kOpaque, scaleFactor_));
+    auto bitmap =
+        adoptReference(helper->createBitmap(std::max(bw, 1), std::max(bh, 1), IBitmap::kOpaque, scaleFactor_));
     if (!bitmap) return ObjectReference<IImage>();
     if (auto port = adoptReference(helper->createGraphics(bitmap.get()))) (this->*paint)(*port);
     return ObjectReference<IImage>(bitmap.get());
@@ -281,9 +282,8 @@ struct Area {
 
   static Area of(const Rect& client, const MeterLayout& l) {
     const bool shift = l.textLeft && l.scaleSize > 0 && l.textOffset == 0 && l.vertical;
-    return Area{shift ? l.scaleSize : l.paddingLeft, l.paddingTop,
-                client.getWidth() - l.paddingLeft - l.paddingRight, client.getHeight() - l.paddingTop - l.paddingBottom,
-                l.vertical};
+    return Area{shift ? l.scaleSize : l.paddingLeft, l.paddingTop, client.getWidth() - l.paddingLeft - l.paddingRight,
+                client.getHeight() - l.paddingTop - l.paddingBottom, l.vertical};
   }
   bool isEmpty() const { return width <= 0 || height <= 0; }
   /// The client coordinate along the meter of position p (x, or y from the top).
@@ -405,7 +405,7 @@ void LevelMeterDisplay::drawPointer(IGraphics& port) const {
   const Area area = Area::of(getClientRect(), l);
   VisualStyle style(getVisualStyle());
   const uint32_t color = Color::withAlpha(style.getColor("mouseposcolor", Color::kWhite),
-                                         PixelMath::alphaOf(style.getMetric("mouseposopacity", 0.75f)));
+                                          PixelMath::alphaOf(style.getMetric("mouseposopacity", 0.75f)));
   if (l.vertical)
     port.drawLine(Point{l.paddingLeft, pointer_.y}, Point{area.width, pointer_.y}, Pen(color, 1.f));
   else
@@ -441,8 +441,8 @@ std::string LevelMeterDisplay::tooltipText(const Point& p) const {
   if (model_->hasFlag(MeterModelFlags::kLoudness)) {
     const float integrated = loudnessOf(2);
     if (integrated > 0.f) {
-      out += "  |  " + formatted(model_->hasFlag(MeterModelFlags::kLufs) ? kIntegratedLufs : kIntegratedLu,
-                                 level(integrated));
+      out += "  |  " +
+             formatted(model_->hasFlag(MeterModelFlags::kLufs) ? kIntegratedLufs : kIntegratedLu, level(integrated));
       out += "  |  " + formatted(kLoudnessRange, level(loudnessOf(4)) - level(loudnessOf(3)));
     }
     out += "  |  " + utf8Of(kShortTerm.getText());

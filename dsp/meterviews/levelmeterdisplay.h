@@ -5,8 +5,8 @@
 
 #include "appshell/views/usercontrol.h"
 #include "core/object/objectreference.h"
-#include "dsp/meterviews/meterlook.h"
 #include "dsp/meters/meterdisplaymodel.h"
+#include "dsp/meterviews/meterlook.h"
 #include "platform/gui/iimage.h"
 
 class StyleKeyRecorder;

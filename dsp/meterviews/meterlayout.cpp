@@ -11,7 +11,9 @@ void MeterLayout::read(const IVisualStyle* style, int32_t width, int32_t height,
   auto metric = [style](const char* name, float fallback) {
     return PixelMath::truncToPixel(style ? style->getMetric(name, fallback) : fallback);
   };
-  auto color = [style](const char* name, uint32_t fallback) { return style ? style->getColor(name, fallback) : fallback; };
+  auto color = [style](const char* name, uint32_t fallback) {
+    return style ? style->getColor(name, fallback) : fallback;
+  };
   vertical = width < height || metric("verticalfixed", 0.f) != 0;
   const Font& process = UserControl::getDefaultFont();
   Font font = style ? style->getFont("textfont", process) : process;

@@ -15,8 +15,12 @@ constexpr uint32_t kGreen = Color::make(0, 255, 0);
 
 void MeterLook::read(const IVisualStyle* style, const MeterDisplayModel* model, int32_t width, int32_t height,
                      int32_t channels) {
-  auto color = [style](const char* name, uint32_t fallback) { return style ? style->getColor(name, fallback) : fallback; };
-  auto metric = [style](const char* name, float fallback) { return style ? style->getMetric(name, fallback) : fallback; };
+  auto color = [style](const char* name, uint32_t fallback) {
+    return style ? style->getColor(name, fallback) : fallback;
+  };
+  auto metric = [style](const char* name, float fallback) {
+    return style ? style->getMetric(name, fallback) : fallback;
+  };
   auto image = [style](const char* name) { return ObjectReference<IImage>(style ? style->getImage(name) : nullptr); };
   const uint32_t flags = model ? model->getFlags() : 0;
   layout.read(style, width, height, channels);

@@ -32,6 +32,5 @@ struct MeterLook {
 
   /// Reads the look of a width x height meter of model (lent; may be null)
   /// showing channels strips from style (lent; may be null).
-  void read(const IVisualStyle* style, const MeterDisplayModel* model, int32_t width, int32_t height,
-            int32_t channels);
+  void read(const IVisualStyle* style, const MeterDisplayModel* model, int32_t width, int32_t height, int32_t channels);
 };

@@ -143,8 +143,8 @@ TEST(DisplayPng, DynamicsHandleFrameAndBackground) {
     auto at = [&](int32_t x, int32_t y) {
       return pixelOf(bitmap.get(), static_cast<int32_t>(x * c.scale), static_cast<int32_t>(y * c.scale));
     };
-    EXPECT_EQ(at(handle.x, handle.y), Color::kWhite) << nameOf("", c);  // the threshold handle
-    EXPECT_EQ(at(0, size / 2), Color::kBlack) << nameOf("", c);          // the frame in the grid colour
+    EXPECT_EQ(at(handle.x, handle.y), Color::kWhite) << nameOf("", c);        // the threshold handle
+    EXPECT_EQ(at(0, size / 2), Color::kBlack) << nameOf("", c);               // the frame in the grid colour
     EXPECT_EQ(at(size - 6, 6), Color::make(211, 211, 211)) << nameOf("", c);  // "displayback"
     window->release();
   }

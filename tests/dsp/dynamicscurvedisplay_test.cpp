@@ -258,7 +258,8 @@ TEST(DynamicsCurveDisplay, TheComponentMakesItsDisplays) {
   auto root = buildShipped("DovrinChannelDSP");
   auto* comp = componentAt<DynamicsComponent>(root.get(), "comp");
   ASSERT_TRUE(comp);
-  auto made = ObjectReference<IUnknown>::adopt(comp->createView(CString("CurveMicroDisplay"), Variant(), Rect{0, 0, 80, 60}));
+  auto made =
+      ObjectReference<IUnknown>::adopt(comp->createView(CString("CurveMicroDisplay"), Variant(), Rect{0, 0, 80, 60}));
   auto native = queryReference<INativeView>(made.get());
   ASSERT_TRUE(native);
   auto* display = unknownCast<DynamicsCurveDisplay>(NativeView::from(native.get())->getUserControl());

@@ -2,14 +2,13 @@
 // shared renderings and their eviction, the reset click, the tooltip text
 // and the meter scale.
 
-#include "dsp/meterviews/levelmeterdisplay.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/signals/message.h"
+#include "dsp/meterviews/levelmeterdisplay.h"
 #include "dsp/meterviews/levelmeterscale.h"
 #include "dsp/meterviews/meterrendercache.h"
 #include "dsp/meterviews/stylekeyrecorder.h"
@@ -84,9 +83,9 @@ TEST(LevelMeter, APaintCopiesTheLitPartsForEachFlagSet) {
     uint32_t flags;
     std::vector<std::string> copies;  // source and destination of each band copy
   } cases[] = {
-      {0x6, {"0 0 100 10 0 0 100 10", "149 0 150 10 149 0 150 10"}},  // bar to 0.5, peak-hold line at 0.75
-      {0x8, {"0 0 125 10 0 0 125 10"}},                                  // the dot drawn as a bar
-      {0xA, {"0 0 100 10 0 0 100 10", "123 20 125 30 123 0 125 10"}},    // bar, and a 2-pixel dot
+      {0x6, {"0 0 100 10 0 0 100 10", "149 0 150 10 149 0 150 10"}},   // bar to 0.5, peak-hold line at 0.75
+      {0x8, {"0 0 125 10 0 0 125 10"}},                                // the dot drawn as a bar
+      {0xA, {"0 0 100 10 0 0 100 10", "123 20 125 30 123 0 125 10"}},  // bar, and a 2-pixel dot
   };
   for (const auto& c : cases) {
     auto model = meterModel(c.flags);
@@ -98,7 +97,8 @@ TEST(LevelMeter, APaintCopiesTheLitPartsForEachFlagSet) {
     setPosition(*model, MeterDisplayModel::kDot, 0.625);
     std::vector<std::string> copies;
     for (const std::string& call : recordedCalls(m.view.native))
-      if (call.rfind("drawImage ", 0) == 0) copies.push_back(call.substr(call.find(' ', 10) + 1, call.rfind(" -") - call.find(' ', 10) - 1));
+      if (call.rfind("drawImage ", 0) == 0)
+        copies.push_back(call.substr(call.find(' ', 10) + 1, call.rfind(" -") - call.find(' ', 10) - 1));
     EXPECT_EQ(copies, c.copies) << c.flags;
   }
 }

@@ -88,8 +88,14 @@ TEST(CurvePathPainter, FillAtAnEighthOfTheLineAlpha) {
     bool fill;
     const char* fillColor;
     const char* lineColor;
-  } cases[] = {{1.f, true, "#996633" "1F", "#996633FF"},
-               {2.f, true, "#996633" "3F", "#996633FF"},
+  } cases[] = {{1.f, true,
+                "#996633"
+                "1F",
+                "#996633FF"},
+               {2.f, true,
+                "#996633"
+                "3F",
+                "#996633FF"},
                {0.5f, false, "", "#9966337F"}};
   for (const auto& c : cases) {
     m.style.opacity = c.opacity;
@@ -108,7 +114,7 @@ TEST(CurvePathPainter, FillAtAnEighthOfTheLineAlpha) {
       EXPECT_EQ(p.back().x, 4.f);
     }
     std::vector<PointF> line = pathPoints(strokes[0]);
-    EXPECT_EQ(line[c.fill ? 2 : 0].y, -1.5f);  // 0 dB at the top less 1.5
+    EXPECT_EQ(line[c.fill ? 2 : 0].y, -1.5f);   // 0 dB at the top less 1.5
     EXPECT_EQ(line[c.fill ? 3 : 1].y, 102.5f);  // -48 dB at the bottom plus 2.5
     EXPECT_EQ(line[c.fill ? 4 : 2].y, 102.5f);  // NaN at the bottom of the range
   }

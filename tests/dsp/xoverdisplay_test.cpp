@@ -50,7 +50,7 @@ TEST(XOverDisplay, LevelsMapFromTheFirstSourcesRange) {
   ASSERT_EQ(calls.size(), 3u);  // both bands of the first, band 0 of the second
   std::vector<PointF> p = pathPoints(calls[0]);
   ASSERT_EQ(p.size(), 100u);
-  EXPECT_EQ(p[0].y, -1.5f);                     // 0 dB: the top edge less 1.5
+  EXPECT_EQ(p[0].y, -1.5f);         // 0 dB: the top edge less 1.5
   EXPECT_FLOAT_EQ(p[50].y, 30.5f);  // -24 dB: half way
   std::vector<PointF> low = pathPoints(calls[1]);
   EXPECT_FLOAT_EQ(low[0].y, -2.f + 64.f * 12.f / 48.f + 0.5f);
