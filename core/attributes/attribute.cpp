@@ -7,7 +7,9 @@
 
 DEFINE_CLASS(Attribute, Object, "Attribute");
 
-Attribute::Attribute(const char* name) : name_(CString::constant(name)), nameHash_(hashName(name)) {}
+Attribute::Attribute(const char* name) : name_(name), nameHash_(hashName(name)) {}
+
+Attribute::Attribute(const CString& name) : name_(name), nameHash_(hashName(name.str())) {}
 
 Attribute::Attribute(const Attribute& other)
     : Object(other), IAttribute(), name_(other.name_), nameHash_(other.nameHash_) {

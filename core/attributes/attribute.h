@@ -1,9 +1,10 @@
 #pragma once
 // One named value of an attribute list.
 //
-// The name is an interned constant (equal names share one text; the
-// attribute owns no name buffer), except after load, which gives the
-// attribute a name text of its own. A text value is always owned; an object
+// The name shares the caller's text buffer when the caller's CString has one
+// (a name made with CString::constant is then shared process-wide), else the
+// attribute holds a copy. Names are never entered in a process-wide table
+// here: names from files and device messages die with their attributes. A text value is always owned; an object
 // value is owned or only pointed at according to the flags it was set with
 // (see IAttributeList). The attribute releases an owned value when it dies.
 
@@ -19,9 +20,12 @@ class Attribute : public Object, public IAttribute {
  public:
   /// An attribute with the empty name (the class factory).
   Attribute() = default;
-  /// An attribute named name (interned; null counts as empty), empty value.
+  /// An attribute named name (a copy; null counts as empty), empty value.
   explicit Attribute(const char* name);
-  explicit Attribute(const CString& name) : Attribute(name.str()) {}
+  /// An attribute named name (sharing its buffer, see above), empty value.
+  explicit Attribute(const CString& name);
+  /// The same, with the name's hash already known (hashName of name).
+  Attribute(const CString& name, uint32_t nameHash) : name_(name), nameHash_(nameHash) {}
   /// Same name; the value copied with kClone when the source owns it (owned
   /// objects are cloned, deeply for lists and queues), as given otherwise.
   Attribute(const Attribute& other);

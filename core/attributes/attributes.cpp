@@ -76,30 +76,34 @@ bool Attributes::getAttributeValue(Variant& out, int32_t index) const {
   return true;
 }
 
-Attribute* Attributes::lookup(const CString& name) const {
-  // Names in the list are interned, and so are most keys: the same text is
-  // then the same pointer. Since a name appears at most once, a pointer hit
-  // is the answer; otherwise the hash rules out most bytewise compares.
-  const char* wanted = name.str();
-  for (Attribute* a : items_)
-    if (a->getName().str() == wanted) return a;
-  uint32_t hash = Attribute::hashName(wanted);
-  for (Attribute* a : items_)
-    if (a->getNameHash() == hash && std::strcmp(a->getName().str(), wanted) == 0) return a;
+Attribute* Attributes::lookup(const CString& name) const { return find(name.str(), Attribute::hashName(name.str())); }
+
+Attribute* Attributes::find(const char* wanted, uint32_t hash) const {
+  const int32_t n = items_.count();
+  if (n >= kIndexThreshold && (index_.isBuilt() || index_.rebuild(items_.getItems(), n)))
+    return index_.find(wanted, hash);
+  // A short list (or one whose index found no memory) is scanned; a name
+  // appears at most once, and the hash rules out most bytewise compares.
+  for (Attribute* a : items_) {
+    const char* text = a->getName().str();
+    if (text == wanted || (a->getNameHash() == hash && std::strcmp(text, wanted) == 0)) return a;
+  }
   return nullptr;
 }
 
 bool Attributes::setAttribute(const CString& name, const Variant& value, int32_t flags) {
-  if (Attribute* a = lookup(name)) {
+  const uint32_t hash = Attribute::hashName(name.str());
+  if (Attribute* a = find(name.str(), hash)) {
     a->setValue(value, flags);
     return true;
   }
-  auto a = makeObject<Attribute>(name);
+  auto a = makeObject<Attribute>(name, hash);
   // Store first, adopt after: when the list cannot grow the caller keeps its
   // reference and nothing leaks.
   a->setValue(value, flags & ~kAdopt);
   if (!items_.add(a.get())) return false;
-  Attribute* stored = a.detach();  // the list's reference now
+  Attribute* stored = a.detach();                     // the list's reference now
+  if (index_.isBuilt()) (void)index_.insert(stored);  // out of memory: the list is scanned
   if (flags & kAdopt) stored->setValue(stored->getValue(), kAdopt);
   return true;
 }
@@ -144,24 +148,25 @@ bool Attributes::unqueueAttribute(const CString& name, UnqueuedValue& out) {
 }
 
 bool Attributes::removeAttribute(const CString& name) {
-  for (int32_t i = 0, n = items_.count(); i < n; ++i) {
-    Attribute* a = items_[i];
-    if (a->getName() == name) {
-      items_.removeAt(i);
-      a->release();
-      return true;
-    }
-  }
-  return false;
+  Attribute* a = lookup(name);
+  if (!a) return false;
+  // Removing shifts the later items anyway; the index is built again when a
+  // lookup next needs it.
+  index_.clear();
+  items_.removeAt(items_.index(a));
+  a->release();
+  return true;
 }
 
 void Attributes::removeAll() {
   // Detach first: releasing a value may run code that looks at this list.
+  index_.clear();
   Core::Vector<Attribute*> old(std::move(items_));
   for (Attribute* a : old) a->release();
 }
 
 bool Attributes::appendClones(const Attributes& other) {
+  index_.clear();  // built again, with the clones, when needed
   if (!items_.setCapacity(items_.count() + other.items_.count())) return false;
   for (Attribute* a : other.items_) {
     auto copy = adoptReference(static_cast<Attribute*>(a->clone()));

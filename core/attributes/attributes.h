@@ -5,8 +5,11 @@
 // Ownership: the list owns its Attribute objects (released on
 // removeAttribute, removeAll and destruction); each attribute owns its value
 // or only points at it (see IAttributeList for the value flags). Names are
-// compared byte for byte, case-sensitively; lookup is a linear scan in list
-// order. Everything runs on one thread.
+// compared byte for byte, case-sensitively. A short list finds a name by
+// scanning it; from kIndexThreshold attributes on, through a hash index, so
+// that filling a list from outside input stays linear in its length. The
+// names of attributes in a list must not change (Attribute::load renames
+// only attributes of its own). Everything runs on one thread.
 //
 // Besides the attribute-list interface and the typed helpers of the reader
 // and writer, a list turns containers of objects into queues of values and
@@ -17,6 +20,7 @@
 
 #include "base/containers/vector.h"
 #include "core/attributes/attribute.h"
+#include "core/attributes/attributeindex.h"
 #include "core/attributes/attributereader.h"
 #include "core/attributes/attributewriter.h"
 #include "core/attributes/iattributelist.h"
@@ -31,6 +35,8 @@ class Attributes : public Object, public IAttributeList, public AttributeReader,
   DECLARE_CLASS(Attributes, Object)
  public:
   static constexpr int32_t kGrowthStep = 10;
+  /// From this many attributes on, names are found through the index.
+  static constexpr int32_t kIndexThreshold = 16;
 
   Attributes() : items_(kGrowthStep) {}
   /// Deep copy: a clone of every attribute, in order (owned objects, nested
@@ -124,9 +130,14 @@ class Attributes : public Object, public IAttributeList, public AttributeReader,
   [[nodiscard]] bool appendClones(const Attributes& other);
 
  private:
+  /// lookup of name (NUL-terminated) whose Attribute::hashName is hash.
+  Attribute* find(const char* name, uint32_t hash) const;
   /// The queue under name, made (replacing a non-queue value in place) when
   /// missing; lent, null when it could not be stored.
   AttributeQueue* makeQueue(const CString& name);
 
   Core::Vector<Attribute*> items_;
+  /// Built on the first lookup once the list is long; dropped when an
+  /// attribute goes (and then built again when needed).
+  mutable AttributeIndex index_;
 };

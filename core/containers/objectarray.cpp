@@ -16,31 +16,54 @@ ObjectArray::~ObjectArray() { removeAll(); }
 Iterator* ObjectArray::newIterator() { return new ObjectArrayIterator(*this); }
 
 int32_t ObjectArray::indexOf(const Object* object) const {
-  for (int32_t i = 0, n = items_.count(); i < n; ++i)
-    if (items_[i] == object) return i;
+  for (int32_t i = head_, n = items_.count(); i < n; ++i)
+    if (items_[i] == object) return i - head_;
   return -1;
 }
 
 bool ObjectArray::add(Object* object) {
-  // The vector grows by its step when full and refuses (changing nothing)
-  // when it cannot: the caller then still holds its reference.
+  // The vector refuses (changing nothing) when it cannot grow: the caller
+  // then still holds its reference.
   return object && items_.add(object);
 }
 
-bool ObjectArray::insertAt(int32_t index, Object* object) { return object && items_.insertAt(index, object); }
+bool ObjectArray::insertAt(int32_t index, Object* object) {
+  return object && index >= 0 && index <= count() && items_.insertAt(head_ + index, object);
+}
 
 bool ObjectArray::remove(Object* object) {
   int32_t i = indexOf(object);
-  return i >= 0 && items_.removeAt(i);
+  return i >= 0 && removeAt(i) != nullptr;
 }
 
 Object* ObjectArray::removeAt(int32_t index) {
-  Object* e = items_.at(index);
-  if (e) items_.removeAt(index);
+  Object* e = at(index);
+  if (!e) return nullptr;
+  if (index == 0) {
+    // The front slot is skipped rather than the rest moved down.
+    items_[head_++] = nullptr;
+    if (head_ == items_.count() || (head_ >= 16 && head_ * 2 >= items_.count())) compact();
+    return e;
+  }
+  items_.removeAt(head_ + index);
   return e;
 }
 
+void ObjectArray::compact() {
+  const int32_t n = items_.count() - head_;
+  for (int32_t i = 0; i < n; ++i) items_[i] = items_[head_ + i];
+  // Dropping pointers from the end never needs memory.
+  for (int32_t i = 0; i < head_; ++i) items_.removeLast();
+  head_ = 0;
+}
+
+bool ObjectArray::setCapacity(int32_t n) {
+  compact();
+  return items_.setCapacity(n);
+}
+
 void ObjectArray::removeAll() {
+  compact();
   if (ownsElements()) {
     // Detach first: releasing an element may run code that looks at this array.
     Core::Vector<Object*> old(std::move(items_));  // leaves items_ empty, step kept
@@ -52,7 +75,7 @@ void ObjectArray::removeAll() {
 
 bool ObjectArray::addSorted(Object* object) {
   if (!object) return false;
-  for (int32_t i = 0, n = items_.count(); i < n; ++i)
+  for (int32_t i = head_, n = items_.count(); i < n; ++i)
     if (items_[i]->compare(*object) > 0) return items_.insertAt(i, object);
   return items_.add(object);
 }

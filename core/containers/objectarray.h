@@ -1,6 +1,10 @@
 #pragma once
-// An array of framework objects. Grows by a fixed step (10 by default, 5 for
-// copies); count and at answer directly.
+// An array of framework objects. Its storage grows geometrically (in units
+// of the growth step: 10 by default, 5 for copies), so filling it is linear;
+// count and at answer directly. Taking elements from the front (a queue
+// drained first in, first out) costs a constant amortised time: the taken
+// slots are skipped and given back in one move once they are half the
+// storage.
 
 #include <cstdint>
 
@@ -23,12 +27,12 @@ class ObjectArray : public Container {
   ~ObjectArray() override;
 
   [[nodiscard]] Iterator* newIterator() override;
-  bool isEmpty() const override { return items_.isEmpty(); }
-  int32_t count() const override { return items_.count(); }
-  Object* at(int32_t index) const override { return items_.at(index); }
+  bool isEmpty() const override { return items_.count() == head_; }
+  int32_t count() const override { return items_.count() - head_; }
+  Object* at(int32_t index) const override { return index >= 0 && index < count() ? items_[head_ + index] : nullptr; }
   int32_t indexOf(const Object* object) const override;
-  /// Appends; grows by the growth step when full. False (reference stays with
-  /// the caller, nothing changed) for null or when the storage cannot grow.
+  /// Appends. False (reference stays with the caller, nothing changed) for
+  /// null or when the storage cannot grow.
   [[nodiscard]] bool add(Object* object) override;
   bool remove(Object* object) override;
   void removeAll() override;
@@ -42,13 +46,18 @@ class ObjectArray : public Container {
   /// reference goes to the caller when owning); null outside the range.
   Object* removeAt(int32_t index);
 
+  /// The slots the storage has (taken front slots included).
   int32_t getCapacity() const { return items_.getCapacity(); }
   int32_t getGrowthStep() const { return items_.getGrowthStep(); }
   void setGrowthStep(int32_t step) { items_.setGrowthStep(step); }
   /// Sets the capacity (rounded up to the growth step); false when the
   /// storage cannot be allocated.
-  [[nodiscard]] bool setCapacity(int32_t n) { return items_.setCapacity(n); }
+  [[nodiscard]] bool setCapacity(int32_t n);
 
  private:
+  /// Gives the taken front slots back (one move of the elements).
+  void compact();
+
   Core::Vector<Object*> items_;
+  int32_t head_ = 0;  // slots before it were taken from the front
 };

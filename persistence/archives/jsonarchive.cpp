@@ -43,34 +43,71 @@ bool JsonArchive::loadAttributes(const CString&, Attributes& list) {
   return result == kResultOk;
 }
 
-// Names of attributes are 8-bit "ASCI" texts; the writers take them as they
-// are for values, and as interned text objects (one per name, like the names
-// themselves) for containers.
+namespace {
+
+bool isAscii(const char* text) {
+  for (; *text; ++text)
+    if (static_cast<unsigned char>(*text) >= 0x80) return false;
+  return true;
+}
+
+// A member name as a text object, for one writer event. Names are kept as
+// UTF-8 bytes (the reader makes them so), and travel as the characters
+// those bytes spell, so that a name reads back byte for byte. A name that is
+// not UTF-8 is taken one character per byte, which keeps distinct names
+// distinct. The text lives for the event only: names are never made
+// process-wide constants.
+class NameText {
+ public:
+  explicit NameText(const char* name) {
+    if (*name) {
+      text_ = CreateStringFromCString(TextEncoding::UTF8, name);
+      if (!text_) text_ = CreateStringFromCString(TextEncoding::ASCII, name);
+    }
+    if (!text_) text_ = retainOf(GetEmptyString());
+  }
+  ~NameText() { text_->release(); }
+  NameText(const NameText&) = delete;
+  NameText& operator=(const NameText&) = delete;
+  const IString& get() const { return *text_; }
+
+ private:
+  IString* text_ = nullptr;
+};
+
+}  // namespace
 
 bool JsonArchive::writeList(IAttributeHandler& writer, const Attributes& list, const char* name) {
-  const IString& text = *GetConstantString(name);
+  NameText text(name);
   // The writer refuses to nest deeper than any parser reads, which also ends
   // a list that contains itself.
-  if (!writer.beginObject(text)) return false;
+  if (!writer.beginObject(text.get())) return false;
   for (int32_t i = 0, n = list.countAttributes(); i < n; ++i) {
     const Attribute* a = list.at(i);
     if (!writeValue(writer, a->getValue(), a->getName().str())) return false;
   }
-  return writer.endObject(text);
+  return writer.endObject(text.get());
 }
 
 bool JsonArchive::writeQueue(IAttributeHandler& writer, const AttributeQueue& queue, const char* name) {
-  const IString& text = *GetConstantString(name);
-  if (!writer.beginArray(text)) return false;
+  NameText text(name);
+  if (!writer.beginArray(text.get())) return false;
   for (int32_t i = 0, n = queue.count(); i < n; ++i) {
     const Attribute* a = queue.getEntry(i);
     if (a && !writeValue(writer, a->getValue(), "")) return false;
   }
-  return writer.endArray(text);
+  return writer.endArray(text.get());
+}
+
+bool JsonArchive::writePlain(IAttributeHandler& writer, const Variant& value, const char* name) {
+  // Plain ASCII names (nearly all of them) go without a text object.
+  if (isAscii(name)) return writer.setValue(name, value.raw());
+  NameText text(name);
+  return writer.setValue(text.get(), value.raw());
 }
 
 bool JsonArchive::writeValue(IAttributeHandler& writer, const Variant& value, const char* name) {
-  if (!value.isObject()) return writer.setValue(name, value.raw());
+  if (!value.isObject()) return writePlain(writer, value, name);
   Object* object = unknownCast<Object>(value.asObject());
   if (object) {
     if (object->canCast(&Attributes::kClassInfo)) return writeList(writer, *static_cast<Attributes*>(object), name);
@@ -88,7 +125,7 @@ bool JsonArchive::writeValue(IAttributeHandler& writer, const Variant& value, co
       return writeList(writer, *saved, name);
     }
   }
-  return writer.setValue(name, VariantValue());
+  return writePlain(writer, Variant(), name);
 }
 
 namespace {

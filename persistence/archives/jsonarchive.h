@@ -7,7 +7,10 @@
 // Attributes is a nested object, an AttributeQueue an array. Any other
 // object is, with kTypedObjects, a nested object of its saved attributes
 // followed by "__typeid" = its persistent class name, else null. Members keep
-// the list's order; a bool is an integer 0 or 1.
+// the list's order; a bool is an integer 0 or 1. Member names are UTF-8
+// bytes in the list and characters in the document, so a name such as
+// "naïve" round-trips byte for byte (a name that is no UTF-8 is written one
+// character per byte).
 //
 // Typed objects from input: reading with kTypedObjects re-creates an object
 // from a nested object's "__typeid" only when that class is the one set with
@@ -103,6 +106,7 @@ class JsonArchive : public Archive {
   [[nodiscard]] bool writeList(IAttributeHandler& writer, const Attributes& list, const char* name);
   [[nodiscard]] bool writeQueue(IAttributeHandler& writer, const AttributeQueue& queue, const char* name);
   [[nodiscard]] bool writeValue(IAttributeHandler& writer, const Variant& value, const char* name);
+  [[nodiscard]] bool writePlain(IAttributeHandler& writer, const Variant& value, const char* name);
 
   const ClassInfo* objectClass_ = nullptr;
 };

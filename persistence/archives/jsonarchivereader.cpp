@@ -13,24 +13,21 @@
 
 namespace {
 
-// A CString that points at the caller's text without copying it, for names
-// that only live for one call.
-class BorrowedName : public CString {
+// The UTF-8 form of a member name, as attribute names are kept (the writer
+// turns it back into the same characters).
+class Utf8Name {
  public:
-  explicit BorrowedName(const char* text) { text_ = text; }
-};
-
-// The "ASCI" 8-bit form of a text object, as attribute names are kept.
-class AsciiName {
- public:
-  explicit AsciiName(const IString& name) {
-    const int32_t size = name.length() + 1;
+  explicit Utf8Name(const IString& name) {
+    // A UTF-16 unit takes at most three bytes (a pair of them four).
+    const int64_t size = static_cast<int64_t>(name.length()) * 3 + 1;
     char* buffer = local_;
-    if (size > static_cast<int32_t>(sizeof local_)) {
+    if (size > static_cast<int64_t>(sizeof local_)) {
       heap_.resize(static_cast<size_t>(size));
       buffer = heap_.data();
     }
-    if (name.toCString(TextEncoding::ASCII, buffer, size) < 0) buffer[0] = 0;
+    // The parsers hand on names decoded from UTF-8, so this cannot fail;
+    // should it, the name is empty.
+    if (size > 0x7FFFFFFF || name.toCString(TextEncoding::UTF8, buffer, static_cast<int32_t>(size)) < 0) buffer[0] = 0;
     text_ = buffer;
   }
   const char* str() const { return text_; }
@@ -102,7 +99,7 @@ bool JsonArchive::Reader::open(bool isObject, const char* name) {
   if (!top_)
     added = target_->setAttribute(CString(), value, IAttributeList::kAdopt);
   else if (top_->isObject)
-    added = top_->list->setAttribute(BorrowedName(name), value, IAttributeList::kAdopt);
+    added = top_->list->setAttribute(names_.get(name), value, IAttributeList::kAdopt);
   else
     added = top_->queue->appendValue(value, IAttributeList::kAdopt);
   if (!added) return false;
@@ -119,19 +116,19 @@ bool JsonArchive::Reader::close() {
   return true;
 }
 
-bool JsonArchive::Reader::beginObject(const IString& name) { return open(true, AsciiName(name).str()); }
+bool JsonArchive::Reader::beginObject(const IString& name) { return open(true, Utf8Name(name).str()); }
 bool JsonArchive::Reader::endObject(const IString&) { return close(); }
-bool JsonArchive::Reader::beginArray(const IString& name) { return open(false, AsciiName(name).str()); }
+bool JsonArchive::Reader::beginArray(const IString& name) { return open(false, Utf8Name(name).str()); }
 bool JsonArchive::Reader::endArray(const IString&) { return close(); }
 
 bool JsonArchive::Reader::setValue(const char* name, const VariantValue& value) {
   if (!top_) return true;  // nothing open: dropped
-  if (top_->isObject) return top_->list->setAttribute(BorrowedName(name), asVariant(value), IAttributeList::kNone);
+  if (top_->isObject) return top_->list->setAttribute(names_.get(name), asVariant(value), IAttributeList::kNone);
   return top_->queue->appendValue(asVariant(value), IAttributeList::kNone);
 }
 
 bool JsonArchive::Reader::setValue(const IString& name, const VariantValue& value) {
-  return setValue(AsciiName(name).str(), value);
+  return setValue(Utf8Name(name).str(), value);
 }
 
 void JsonArchive::Reader::finishList(Attributes& list, int32_t depth) {

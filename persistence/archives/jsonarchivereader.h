@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "base/containers/vector.h"
+#include "core/attributes/namecache.h"
 #include "core/object/object.h"
 #include "core/object/objectreference.h"
 #include "persistence/archives/jsonarchive.h"
@@ -51,7 +52,7 @@ class JsonArchive::Reader : public Object, public IAttributeHandler {
   /// Most typed objects that are refused with a warning of their own.
   static constexpr int32_t kMaxWarnings = 8;
 
-  /// Adds a new container under name (8-bit) to the top container, or to
+  /// Adds a new container under name (UTF-8) to the top container, or to
   /// the target when the stack is empty, and opens it.
   [[nodiscard]] bool open(bool isObject, const char* name);
   bool close();
@@ -62,6 +63,8 @@ class JsonArchive::Reader : public Object, public IAttributeHandler {
   ObjectReference<Object> recreate(Attributes& list);
 
   Core::Vector<Entry> stack_;
+  /// Equal member names of the document share one buffer.
+  NameCache names_;
   Entry* top_ = nullptr;
   Attributes* target_;
   JsonArchive* archive_;

@@ -77,6 +77,12 @@ ConstantCString GetConstantCString(const char* text) {
   return {it->second->data(), it->second};
 }
 
+int32_t CountConstantTexts() {
+  ConstantTables& t = tables();
+  std::lock_guard<std::mutex> guard(t.lock);
+  return static_cast<int32_t>(t.strings.size() + t.cstrings.size());
+}
+
 IMutableCString* CreateMutableCString(const char* text) {
   auto* buffer = new CStringBuffer(text);
   if (!buffer->ok()) {

@@ -46,6 +46,11 @@ struct ConstantCString {
 };
 ConstantCString GetConstantCString(const char* text);
 
+/// How many constants GetConstantString and GetConstantCString have made so
+/// far. They live for the process, so no text from outside input may become
+/// one; checks count them.
+int32_t CountConstantTexts();
+
 /// A new mutable 8-bit text object (count 1) holding a copy of text (null:
 /// empty), or null when out of memory.
 [[nodiscard]] IMutableCString* CreateMutableCString(const char* text);

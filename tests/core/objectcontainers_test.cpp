@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <memory>
 #include <vector>
 
 #include "core/attributes/attributequeue.h"
@@ -179,6 +181,58 @@ TEST(ObjectArray, InsertAtChecksTheRangeAndCopiesCloneTheElements) {
     EXPECT_TRUE(copy->at(i)->equals(*a.at(i)));
   }
   copy->release();
+}
+
+// A drained queue takes from the front; every other operation must see the
+// same elements in the same order before and after the front slots are
+// given back. Checked against a deque over a long mixed run.
+TEST(ObjectArray, TakingFromTheFrontKeepsEveryOtherOperationRight) {
+  ObjectArray a;
+  std::vector<std::unique_ptr<Probe>> pool;
+  std::deque<Object*> model;
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const uint32_t op = next(10);
+    if (op < 4 || model.empty()) {  // append (most often, so the array grows)
+      pool.push_back(std::make_unique<Probe>(step));
+      ASSERT_TRUE(a.add(pool.back().get()));
+      model.push_back(pool.back().get());
+    } else if (op < 7) {  // take the front, as unqueuing does
+      EXPECT_EQ(a.removeAt(0), model.front());
+      model.pop_front();
+    } else if (op == 7) {  // insert somewhere
+      pool.push_back(std::make_unique<Probe>(step));
+      const uint32_t at = next(static_cast<uint32_t>(model.size()) + 1);
+      ASSERT_TRUE(a.insertAt(static_cast<int32_t>(at), pool.back().get()));
+      model.insert(model.begin() + at, pool.back().get());
+    } else if (op == 8) {  // remove one from the middle
+      const uint32_t at = next(static_cast<uint32_t>(model.size()));
+      EXPECT_EQ(a.indexOf(model[at]), static_cast<int32_t>(at));
+      EXPECT_TRUE(a.remove(model[at]));
+      model.erase(model.begin() + at);
+    } else {  // drain a run from the front
+      for (uint32_t k = next(20); k > 0 && !model.empty(); --k) {
+        EXPECT_EQ(a.removeAt(0), model.front());
+        model.pop_front();
+      }
+    }
+    ASSERT_EQ(a.count(), static_cast<int32_t>(model.size())) << step;
+    if (!model.empty()) {
+      EXPECT_EQ(a.at(0), model.front());
+      EXPECT_EQ(a.at(a.count() - 1), model.back());
+    }
+    EXPECT_EQ(a.at(a.count()), nullptr);
+  }
+  EXPECT_EQ(elementsOf(a), std::vector<Object*>(model.begin(), model.end()));
+  ObjectArray* copy = static_cast<ObjectArray*>(a.clone());  // not owning: the same elements
+  EXPECT_EQ(elementsOf(*copy), std::vector<Object*>(model.begin(), model.end()));
+  copy->release();
+  a.removeAll();
+  EXPECT_TRUE(a.isEmpty());
 }
 
 // A copy that does not own its elements could never release clones of them.

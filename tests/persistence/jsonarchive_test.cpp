@@ -20,6 +20,7 @@
 #include "persistence/archives/ubjsonarchive.h"
 #include "platform/system/systemlibrary.h"
 #include "platform/text/jsonlibrary.h"
+#include "platform/text/textlibrary.h"
 #include "tests/persistence/testobjects.h"
 #include "tests/persistence/teststreams.h"
 
@@ -420,8 +421,8 @@ TEST(JsonArchive, InputDetails) {
       {R"({"t":true,"f":false,"n":null})", "{t:i1,f:i0,n:null}"},  // read with the integer getters
       {R"({"u":"\u00e9\ud83d\udd0a"})", "{u:'\xc3\xa9\xf0\x9f\x94\x8a'}"},
       {R"({"big":18446744073709551615})", "{big:d1.8446744073709552e+19}"},
-      {"7", "{}"},                       // no object: dropped
-      {R"({"\u00e9":1})", "{\xe9:i1}"},  // names are 8-bit "ASCI"
+      {"7", "{}"},                           // no object: dropped
+      {R"({"\u00e9":1})", "{\xc3\xa9:i1}"},  // names are kept as UTF-8
   };
   for (const Case& c : cases) {
     auto list = makeObject<Attributes>();
@@ -464,7 +465,7 @@ TEST_P(BothArchives, RepeatedNamesReplaceInPlaceInLongLists) {
 TEST(JsonArchive, TextIsWrittenAsRawUtf8) {
   auto list = makeObject<Attributes>();
   list.get()->setString("t", String(u"\u00e9\u20ac\U0001F50A"));
-  list.get()->setAttribute("\xe9", Variant(int64_t(1)), 0);  // an 8-bit name beyond ASCII
+  list.get()->setAttribute("\xe9", Variant(int64_t(1)), 0);  // a name that is no UTF-8: one character per byte
   std::string text = save(false, *list, JsonArchive::kCompactText);
   EXPECT_EQ(text, "{\"t\":\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\x8a\",\"\xc3\xa9\":1}");
   EXPECT_EQ(text.find("\\u"), std::string::npos);
@@ -472,7 +473,75 @@ TEST(JsonArchive, TextIsWrittenAsRawUtf8) {
   EXPECT_EQ(j["t"], "\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\x8a");
   auto back = makeObject<Attributes>();
   EXPECT_TRUE(load(false, text, *back));
-  EXPECT_EQ(dump(*back), "{t:'\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\x8a',\xe9:i1}");
+  EXPECT_EQ(dump(*back), "{t:'\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\x8a',\xc3\xa9:i1}");
+}
+
+TEST_P(BothArchives, MemberNamesBeyondAsciiRoundTripByteForByte) {
+  const char* naive = "na\xc3\xafve";  // "naïve" in UTF-8
+  const char* size =
+      "gr\xc3\xb6\xc3\x9f"
+      "e";                                                         // "größe"
+  const char* japan = "\xe6\x97\xa5\xe6\x9c\xac\xf0\x9f\x94\x8a";  // three and four bytes a character
+  auto list = makeObject<Attributes>();
+  list->setInt64(naive, 1);
+  Attributes* nested = new Attributes;
+  nested->setString(naive, String(u"x"));
+  adopt(*list, size, nested);
+  auto* queue = new AttributeQueue;
+  ASSERT_TRUE(queue->appendValue(Variant(int64_t(2)), 0));
+  Variant q;
+  q.setObject(objectInterfaceOf(queue));
+  ASSERT_TRUE(list->setAttribute(japan, q, IAttributeList::kAdopt));
+
+  std::string bytes = save(binary(), *list, JsonArchive::kCompactText);
+  if (!binary()) {
+    EXPECT_EQ(bytes,
+              std::string("{\"") + naive + "\":1,\"" + size + "\":{\"" + naive + "\":\"x\"},\"" + japan + "\":[2]}");
+  }
+  EXPECT_NE(bytes.find(naive), std::string::npos);  // in the document as the same bytes
+  EXPECT_NE(bytes.find(japan), std::string::npos);
+  // Saved and loaded again and again, the names keep their bytes.
+  for (int round = 0; round < 3; ++round) {
+    auto back = makeObject<Attributes>();
+    ASSERT_TRUE(load(binary(), bytes, *back));
+    EXPECT_EQ(dump(*back), std::string("{") + naive + ":i1," + size + ":{" + naive + ":'x'}," + japan + ":[i2]}");
+    bytes = save(binary(), *back, JsonArchive::kCompactText);
+  }
+}
+
+// A document of count distinct names beyond ASCII, all starting with
+// prefix: plain members, nested objects and arrays.
+std::string manyNames(bool binary, const char* prefix, int count) {
+  std::string text = "{";
+  for (int i = 0; i < count; ++i) {
+    std::string name = prefix + std::string("n\xc3\xa4me") + std::to_string(i);
+    text += (i ? ",\"" : "\"") + name + (i % 3 == 0 ? "\":{\"" + name + "\":[1]}" : "\":1");
+  }
+  text += "}";
+  if (!binary) return text;
+  auto in = memoryStream(text);
+  auto out = memoryStream();
+  EXPECT_TRUE(JsonArchive::convertJsonToUbjson(out.get(), in.get()));
+  return textOf(*out);
+}
+
+TEST_P(BothArchives, NamesFromInputAreNotKeptForTheLifeOfTheProcess) {
+  // A peer that sends ever new names must not grow the process: reading and
+  // writing documents makes no process-lifetime text, however many names
+  // pass (the count stays where it was, so a million names cost no more).
+  auto roundTrip = [this](const std::string& bytes) {
+    auto list = makeObject<Attributes>();
+    ASSERT_TRUE(load(binary(), bytes, *list));
+    EXPECT_EQ(list->countAttributes(), 5000);
+    (void)save(binary(), *list);
+  };
+  // Names of their own for each archive (the tests share the process).
+  const std::string prefix = binary() ? "u" : "j";
+  roundTrip(manyNames(binary(), (prefix + "warm").c_str(), 5000));  // what the archives make once is made now
+  const int32_t before = CountConstantTexts();
+  roundTrip(manyNames(binary(), (prefix + "a").c_str(), 5000));
+  roundTrip(manyNames(binary(), (prefix + "b").c_str(), 5000));
+  EXPECT_EQ(CountConstantTexts(), before);
 }
 
 TEST(JsonArchive, FormatsAndWriters) {
