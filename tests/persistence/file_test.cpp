@@ -10,6 +10,8 @@
 #include "core/values/variant.h"
 #include "persistence/files/filedescriptor.h"
 #include "persistence/files/filenamefilter.h"
+#include "persistence/files/wildcardpattern.h"
+#include "persistence/urls/utf8.h"
 #include "platform/system/files/filelibrary.h"
 #include "tests/support/filetestfolder.h"
 
@@ -180,10 +182,31 @@ TEST(FileDescriptor, TitlesAndTypes) {
   ASSERT_NE(i, nullptr);
 }
 
-TEST(FileNameFilter, PlainAndWildcardPatterns) {
-  EXPECT_EQ(text(FileNameFilter::wildcardExpression(String(u"*.xml"))), u".*\\.xml");
-  EXPECT_EQ(text(FileNameFilter::wildcardExpression(String(u"a(b]{c}$^|+?[\\"))), u"a\\(b]{c}\\$\\^\\|\\+\\?\\[\\\\");
+// Patterns that make a backtracking matcher try every way of placing their
+// stars cost a linear matcher no more than one look at each character.
+TEST(WildcardPattern, LooksAtEachCharacterOfTheNameAtMostTwice) {
+  struct Case {
+    const char16_t* pattern;
+    std::u16string name;
+    bool matches;
+  } cases[] = {
+      {u"*a*a*a*a*a*b", std::u16string(20000, u'a'), false},
+      {u"*a*a*a*a*a*b*", std::u16string(20000, u'a'), false},
+      {u"*a*a*a*a*a*b", std::u16string(20000, u'a') + u"b", true},
+      {u"*aaaaaaaaab*", std::u16string(20000, u'a'), false},
+      {u"*ab*ab*ab*ab*c", std::u16string(10000, u'a') + std::u16string(10000, u'b'), false},
+      {u"x*", u"x" + std::u16string(20000, u'y'), true},
+  };
+  for (const Case& c : cases) {
+    WildcardPattern pattern{String(c.pattern)};
+    int64_t steps = 0;
+    const String name(c.name.data(), static_cast<int32_t>(c.name.size()));
+    EXPECT_EQ(pattern.matches(name, &steps), c.matches) << toUtf8(String(c.pattern));
+    EXPECT_LE(steps, 2 * static_cast<int64_t>(c.name.size())) << toUtf8(String(c.pattern));
+  }
+}
 
+TEST(FileNameFilter, PlainAndWildcardPatterns) {
   struct Case {
     const char16_t* pattern;
     bool wildcard;
@@ -198,14 +221,27 @@ TEST(FileNameFilter, PlainAndWildcardPatterns) {
       {u"lib*.so", true, u"libzel.so", true},
       {u"lib*.so", true, u"mylibzel.so", false},
       {u"(x*", true, u"(xyz", true},
-      {u"a{*", false, u"A{B", false},  // refused expression: plain filter over the whole pattern
-      {u"a{*", false, u"xa{*y", true},
+      {u"a{*", true, u"A{B", true},  // every character but "*" stands for itself
+      {u"a{*", true, u"xa{*y", false},
+      {u"a?*", true, u"a?z", true},
+      {u"a?*", true, u"abz", false},
+      {u"[ab]*.$", true, u"[AB]x.$", true},
+      {u"*", true, u"", true},
+      {u"**", true, u"anything", true},
+      {u"a*b*c", true, u"abc", true},
+      {u"a*b*c", true, u"aXbYbZc", true},
+      {u"a*b*c", true, u"acb", false},
+      {u"ab*ba", true, u"aba", false},  // the ends may not share a character
+      {u"ab*ba", true, u"abba", true},
+      {u"*aab*", true, u"aaab", true},  // a search that must step back
+      {u"*abab*c", true, u"ababaabababc", true},
   };
   for (const Case& c : cases) {
     ObjectReference<IFileNameFilter> f = FileNameFilter::create(Url(), String(c.pattern));
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(static_cast<FileNameFilter*>(f.get())->isWildcard(), c.wildcard) << text(String(c.pattern)).size();
-    EXPECT_EQ(f->matches(String(c.name)), c.matches) << text(String(c.name)).size();
+    const std::string where = toUtf8(String(c.pattern)) + " / " + toUtf8(String(c.name));
+    EXPECT_EQ(static_cast<FileNameFilter*>(f.get())->isWildcard(), c.wildcard) << where;
+    EXPECT_EQ(f->matches(String(c.name)), c.matches) << where;
     EXPECT_EQ(f->getPattern(), String(c.pattern));
     EXPECT_TRUE(f->getFolder().isEmpty());
     EXPECT_EQ(f->getOptions(), 0u);
