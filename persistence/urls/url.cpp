@@ -118,7 +118,12 @@ bool Url::isEmpty() const { return protocol_.isEmpty() && host_.isEmpty() && pat
 void Url::getUrl(String& out, bool withParameters) const {
   String text(protocol_);
   text.appendChars(u"://").append(host_).appendChars(u"/").append(path_);
-  if (type_ == UrlType::Folder && !view(text).ends_with(u'/')) text.appendChars(u"/");
+  // Reading takes one "/" off the end of the path (it marks a folder), so
+  // writing puts one on for a folder and for a path that itself ends in "/":
+  // the text then reads back as this very url. The root "/" stays as it is,
+  // since reading leaves it alone too.
+  View p = view(path_);
+  if (!p.empty() && p != u"/" && (type_ == UrlType::Folder || p.ends_with(u'/'))) text.appendChars(u"/");
   if (withParameters) {
     String query;
     getParameterString(query);
@@ -387,43 +392,50 @@ bool Url::descend(const String& name, int32_t type) {
 void Url::normalize(int32_t flags) {
   if (!(flags & 1)) return;
   View p = view(path_);
-  if (p.find(u"../") == View::npos && p.find(u"./") == View::npos) return;
-  Url result;
-  result.protocol_ = protocol_;
-  result.host_ = host_;
-  std::vector<String> parts;
-  if (auto tokens = path_.tokenize(String(u"/"))) {
-    while (!tokens->done()) {
-      char16_t separator = 0;
-      parts.push_back(String::adopt(tokens->next(separator)));
-    }
+  std::vector<View> segments;
+  bool dotted = false;
+  for (size_t start = 0;;) {
+    size_t slash = p.find(u'/', start);
+    View segment = p.substr(start, slash == View::npos ? View::npos : slash - start);
+    dotted = dotted || segment == u"." || segment == u"..";
+    segments.push_back(segment);
+    if (slash == View::npos) break;
+    start = slash + 1;
   }
+  if (!dotted) return;
   // A relative path must stay relative: without its "./" or "../" in front
   // it would name a path from the root. The ".." that climb above its start
-  // are kept for the same reason.
-  bool relative = isRelative();
+  // are kept for the same reason; above the root of an absolute path there
+  // is nothing, and a drive ("C:") is a root too.
+  const bool relative = isRelative();
+  std::vector<View> names;
   int32_t climbs = 0;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    View v = view(parts[i]);
-    if (v == u".") continue;
-    if (v == u"..") {
-      if (relative && result.path_.isEmpty())
-        ++climbs;
-      else
-        result.ascend();
-    } else {
-      result.descend(parts[i], i + 1 == parts.size() ? type_ : UrlType::Folder);
+  View last;
+  for (View segment : segments) {
+    if (segment.empty()) continue;
+    last = segment;
+    if (segment == u".") continue;
+    if (segment != u"..") {
+      names.push_back(segment);
+    } else if (!names.empty() && !(names.size() == 1 && names[0].size() == 2 && names[0][1] == u':')) {
+      names.pop_back();
+    } else if (relative && names.empty()) {
+      ++climbs;
     }
   }
+  String result;
   if (relative) {
-    String prefix(climbs > 0 ? u".." : u".");
-    for (int32_t k = 1; k < climbs; ++k) prefix.appendChars(u"/..");
-    if (!result.path_.isEmpty()) prefix.appendChars(u"/").append(result.path_);
-    result.path_ = prefix;
+    result = String(climbs > 0 ? u".." : u".");
+    for (int32_t k = 1; k < climbs; ++k) result.appendChars(u"/..");
   }
+  for (View name : names) {
+    if (!result.isEmpty()) result.appendChars(u"/");
+    result.append(make(name));
+  }
+  // A path that ends in "." or ".." names a folder, and so does the root.
+  if (last == u"." || last == u".." || result.isEmpty()) type_ = UrlType::Folder;
   // Only the path changes: the parameters stay as they were.
-  type_ = result.type_;
-  path_ = result.path_;
+  path_ = result;
   clearFileType();
 }
 

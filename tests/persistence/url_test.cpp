@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/attributes/attributes.h"
 #include "core/object/objectreference.h"
 #include "core/signals/message.h"
+#include "core/storage/storage.h"
 #include "core/values/variant.h"
+#include "persistence/urls/utf8.h"
 #include "platform/system/files/filelibrary.h"
 
 namespace {
@@ -230,6 +233,80 @@ TEST(Url, RelativeAbsoluteAndNormalize) {
     r.normalize(1);
     EXPECT_EQ(text(r.getPath()), c.normalized) << text(String(c.path)).size();
     EXPECT_TRUE(r.isRelative());
+  }
+}
+
+// Saving writes the text and loading reads it: a url must come back the
+// same however often that happens, trailing slashes included.
+TEST(Url, ATextRoundTripsUnchanged) {
+  struct Case {
+    const char16_t* text;
+    int32_t type;
+    const char16_t* path;
+  } cases[] = {
+      {u"file:///a//", UrlType::File, u"a/"},
+      {u"file:///a//", UrlType::FromText, u"a/"},
+      {u"file:///a//", UrlType::Folder, u"a/"},
+      {u"file:///a/b///", UrlType::File, u"a/b//"},
+      {u"file:///a", UrlType::File, u"a"},
+      {u"file:///a/", UrlType::FromText, u"a"},
+      {u"file:////", UrlType::FromText, u"/"},
+      {u"file:///", UrlType::File, u""},
+      {u"http://host/p//?k=v", UrlType::File, u"p/"},
+  };
+  for (const Case& c : cases) {
+    const std::string where = toUtf8(String(c.text)) + " type " + std::to_string(c.type);
+    Url u = parse(c.text, c.type);
+    EXPECT_EQ(text(u.getPath()), c.path) << where;
+    EXPECT_EQ(urlText(u), c.text) << where;
+    const int32_t type = u.getType();
+    for (int round = 0; round < 3; ++round) {
+      auto list = makeObject<Attributes>();
+      Storage out(*list);
+      ASSERT_TRUE(u.save(out));
+      Url back;
+      ASSERT_TRUE(back.load(Storage(*list)));
+      EXPECT_EQ(text(back.getPath()), c.path) << where << " round " << round;
+      EXPECT_EQ(back.getType(), type) << where << " round " << round;
+      EXPECT_EQ(urlText(back), c.text) << where << " round " << round;
+      u = back;
+    }
+  }
+}
+
+// Normalising resolves every "." and ".." (a trailing one too), keeps a path
+// of only ".." a folder, and changes nothing when done a second time.
+TEST(Url, NormalizeResolvesEveryDotSegmentOnce) {
+  struct Case {
+    const char16_t* path;
+    int32_t type;
+    const char16_t* normalized;
+    int32_t resultType;
+  } cases[] = {
+      {u"a/b/..", UrlType::File, u"a", UrlType::Folder},
+      {u"a/b/.", UrlType::File, u"a/b", UrlType::Folder},
+      {u"a/./b", UrlType::File, u"a/b", UrlType::File},
+      {u"a/b/../c", UrlType::Folder, u"a/c", UrlType::Folder},
+      {u"a/../..", UrlType::File, u"", UrlType::Folder},
+      {u"../..", UrlType::Folder, u"../..", UrlType::Folder},
+      {u"../../x", UrlType::File, u"../../x", UrlType::File},
+      {u"./..", UrlType::Folder, u"..", UrlType::Folder},
+      {u"./a/b/../..", UrlType::File, u".", UrlType::Folder},
+      {u"C:/a/../..", UrlType::File, u"C:", UrlType::Folder},
+      {u"a/b..c/.d", UrlType::File, u"a/b..c/.d", UrlType::File},  // no dot segment: untouched
+  };
+  for (const Case& c : cases) {
+    const std::string where = toUtf8(String(c.path));
+    Url u;
+    u.setProtocol(String(u"file"));
+    u.setPath(String(c.path), c.type);
+    u.normalize(1);
+    EXPECT_EQ(text(u.getPath()), c.normalized) << where;
+    EXPECT_EQ(u.getType(), c.resultType) << where;
+    Url again(u);
+    again.normalize(1);
+    EXPECT_EQ(text(again.getPath()), text(u.getPath())) << where;
+    EXPECT_EQ(again.getType(), u.getType()) << where;
   }
 }
 
