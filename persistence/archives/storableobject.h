@@ -6,7 +6,8 @@
 //
 // Scripting: "saveToFile"(url) and "loadFromFile"(url) answer a bool.
 // Saving builds the whole document first and replaces the file through
-// "tempfile" in its folder with one rename, so a failed save leaves the old
+// a temporary file of its own in its folder ("tempfile." and six letters or
+// digits, see FileReplacer) with one rename, so a failed save leaves the old
 // file as it was.
 
 #include "core/object/object.h"
@@ -36,7 +37,7 @@ class StorableObject : public Object, public IStorable {
   /// Opens url for reading and loads from it; false when it cannot be opened.
   [[nodiscard]] bool loadFromFile(const IUrl& url);
   /// Saves to the file of url (a local file; its folder must exist),
-  /// replacing it whole. False, with the old file kept and no "tempfile"
+  /// replacing it whole. False, with the old file kept and no temporary file
   /// left, when the object cannot be saved or the file cannot be written.
   [[nodiscard]] bool saveToFile(const IUrl& url);
 

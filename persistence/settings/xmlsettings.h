@@ -8,7 +8,8 @@
 // name) with the extension "settings". Its root element is "Settings".
 //
 // flush never leaves a missing or half-written file: the document is built
-// in memory, written to "tempfile" in the same folder, flushed to the disk
+// in memory, written to a temporary file of its own in the same folder
+// ("tempfile." and six letters or digits, see FileReplacer), flushed to the disk
 // and put in place with one rename; when any step fails the old file stays
 // and flush answers false.
 

@@ -257,7 +257,7 @@ TEST(StorableObject, SavesAndLoadsItselfAsAFileAndThroughScripting) {
   object.failSave = true;
   EXPECT_FALSE(object.saveToFile(url));
   EXPECT_EQ(readWholeFile(path), first);
-  EXPECT_FALSE(std::filesystem::exists(xmlTestFolder() + "/storable/tempfile"));
+  EXPECT_EQ(countTemporaries(xmlTestFolder() + "/storable"), 0);
   std::filesystem::remove_all(xmlTestFolder() + "/storable");
 }
 

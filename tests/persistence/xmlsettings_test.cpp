@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -131,7 +132,7 @@ TEST(XmlSettings, SettingsSurviveAFlushAndARestoreThroughTheRealFile) {
   EXPECT_NE(text.find("name=\"RoundTrip\" version=\"1\""), std::string::npos) << text;
   EXPECT_LT(text.find("<Section path=\"Audio\">"), text.find("<Section path=\"Observer\">")) << text;
   EXPECT_LT(text.find("<Section path=\"Observer\">"), text.find("<Section path=\"Window/Main\">")) << text;
-  EXPECT_FALSE(std::filesystem::exists(configFolder() + "/tempfile"));
+  EXPECT_EQ(countTemporaries(configFolder()), 0);
 
   XmlSettings again(String("RoundTrip"));
   auto second = makeObject<CountingObserver>();
@@ -277,17 +278,20 @@ TEST(XmlSettings, AFlushThatFailsAtAnyStepKeepsTheOldFile) {
     bool exists = false;
     EXPECT_EQ(readWholeFile(guard.path, &exists), old) << step;
     EXPECT_TRUE(exists) << step;
-    EXPECT_FALSE(std::filesystem::exists(configFolder() + "/tempfile")) << step;
+    EXPECT_EQ(countTemporaries(configFolder()), 0) << step;
   }
   FileReplacer::setOperations(nullptr);
 
-  // A stale temporary file (a crash after the write) does not stand in the way.
-  writeWholeFile(configFolder() + "/tempfile", "half a docu");
+  // A temporary file of a killed writer does not stand in the way, and goes
+  // once it is stale.
+  const std::string leftover = configFolder() + "/tempfile.a1B2c3";
+  writeWholeFile(leftover, "half a docu");
+  std::filesystem::last_write_time(leftover, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
   ASSERT_TRUE(settings.flush());
   XmlSettings reader(String("Crash"));
   ASSERT_TRUE(reader.restore());
   EXPECT_EQ(value(reader, "s", "k"), "2");
-  EXPECT_FALSE(std::filesystem::exists(configFolder() + "/tempfile"));
+  EXPECT_EQ(countTemporaries(configFolder()), 0);
 
   // Settings that cannot be written as XML never touch the disk.
   settings.getSectionAttributes(String("s")).setInt64("not a name", 3);

@@ -52,6 +52,14 @@ std::string readWholeFile(const std::string& path, bool* exists) {
   return s.str();
 }
 
+int countTemporaries(const std::string& folder) {
+  int count = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    if (entry.path().filename().string().rfind("tempfile", 0) == 0) ++count;
+  return count;
+}
+
 void writeWholeFile(const std::string& path, const std::string& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

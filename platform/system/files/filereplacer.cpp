@@ -1,11 +1,16 @@
 #include "platform/system/files/filereplacer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -18,6 +23,33 @@ const FileReplacer::Operations* current = &kPosix;
 bool isPlainName(const char* name) {
   if (!name || !*name || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
   return std::strchr(name, '/') == nullptr;
+}
+
+constexpr size_t kSuffixLength = 6;
+constexpr char kSuffixCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// Six letters or digits, different on every call. Uniqueness comes from the
+// exclusive creation; the randomness only makes a clash unlikely.
+std::string randomSuffix() {
+  static std::atomic<uint64_t> counter{0};
+  uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits))
+    bits = static_cast<uint64_t>(std::time(nullptr)) * 6364136223846793005ull ^ static_cast<uint64_t>(::getpid());
+  bits ^= (counter.fetch_add(1) + 1) * 0x9E3779B97F4A7C15ull;
+  std::string out;
+  for (size_t i = 0; i < kSuffixLength; ++i, bits /= 62) out.push_back(kSuffixCharacters[bits % 62]);
+  return out;
+}
+
+// name is tempName itself or tempName "." and a suffix as randomSuffix makes.
+bool isTemporaryName(const char* name, const char* tempName) {
+  const size_t n = std::strlen(tempName);
+  if (std::strncmp(name, tempName, n) != 0) return false;
+  if (name[n] == 0) return true;
+  if (name[n] != '.' || std::strlen(name + n + 1) != kSuffixLength) return false;
+  for (const char* c = name + n + 1; *c; ++c)
+    if (!std::strchr(kSuffixCharacters, *c)) return false;
+  return true;
 }
 
 bool writeAll(const FileReplacer::Operations& ops, int fd, const void* data, size_t size) {
@@ -38,18 +70,43 @@ const FileReplacer::Operations& FileReplacer::getOperations() { return *current;
 
 void FileReplacer::setOperations(const Operations* operations) { current = operations ? operations : &kPosix; }
 
+int FileReplacer::sweepStale(const std::string& folder, const char* tempName) {
+  if (!isPlainName(tempName)) return 0;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return 0;
+  const time_t limit = std::time(nullptr) - kStaleSeconds;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!isTemporaryName(entry->d_name, tempName)) continue;
+    struct stat info;
+    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(info.st_mode) || info.st_mtim.tv_sec >= limit) continue;
+    if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
+
 bool FileReplacer::replace(const FileLocation& target, const char* tempName, const void* data, size_t size) {
   std::string targetPath;
   if (!isPlainName(tempName) || target.folder || !target.toPosixPath(targetPath)) return false;
   if (size > 0 && !data) return false;
   size_t slash = targetPath.rfind('/');
   std::string folder = slash == std::string::npos ? std::string(".") : targetPath.substr(0, slash + 1);
-  std::string tempPath = (slash == std::string::npos ? std::string() : folder) + tempName;
-  if (tempPath == targetPath) return false;
+  std::string prefix = (slash == std::string::npos ? std::string() : folder) + tempName;
+  if (prefix == targetPath) return false;
 
+  sweepStale(folder, tempName);
   const Operations& ops = *current;
-  ops.unlink(tempPath.c_str());  // a leftover of an earlier run, or something planted there
-  int fd = ops.open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  std::string tempPath;
+  int fd = -1;
+  // A name that is taken (by another writer, or planted) is never opened:
+  // the next one is tried.
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tempPath = prefix + "." + randomSuffix();
+    fd = ops.open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
   if (fd < 0) return false;
   bool ok = writeAll(ops, fd, data, size) && ops.fsync(fd) == 0;
   if (ops.close(fd) != 0) ok = false;

@@ -3,11 +3,19 @@
 // leaves either the old file or the whole new one, never a missing or
 // half-written file.
 //
-// Steps: the bytes go into a temporary file in the target's folder (any old
-// entry of that name is removed first, and the new one is created
-// exclusively, never through a link), which is written completely, flushed
-// to the disk and closed; then one rename puts it in the target's place. Any
-// failing step removes the temporary file and leaves the target as it was.
+// Steps: the bytes go into a temporary file in the target's folder, which is
+// written completely, flushed to the disk and closed; then one rename puts
+// it in the target's place. Any failing step removes the temporary file and
+// leaves the target as it was.
+//
+// Every write has a temporary file of its own, "<tempName>.<6 letters or
+// digits>", created exclusively (never an existing entry, never through a
+// link): processes and threads writing files of one folder at the same time
+// never share one, so no document can land in another's file. Temporary
+// files that a killed writer left behind are swept at each write: regular
+// files of that form (or named just tempName, as earlier versions named
+// them) older than kStaleSeconds; a younger one may be another writer's at
+// work and is left alone.
 
 #include <sys/types.h>
 
@@ -29,11 +37,19 @@ class FileReplacer {
     int (*unlink)(const char* path);
   };
 
+  /// A temporary file older than this (in seconds) is a leftover.
+  static constexpr int kStaleSeconds = 60;
+
   /// Writes size bytes at data into the file target (a "file" location) by
-  /// way of the temporary file tempName (a plain name) in its folder. True
-  /// when the target now holds exactly those bytes; false (target unchanged,
-  /// no temporary file left) otherwise.
+  /// way of a temporary file named after tempName (a plain name other than
+  /// the target's) in its folder. True when the target now holds exactly
+  /// those bytes; false (target unchanged, no temporary file of this write
+  /// left) otherwise.
   [[nodiscard]] static bool replace(const FileLocation& target, const char* tempName, const void* data, size_t size);
+
+  /// Removes the stale temporary files of tempName in folder (a POSIX path)
+  /// as described above; answers how many went.
+  static int sweepStale(const std::string& folder, const char* tempName);
 
   /// The operations in use (the POSIX ones unless a test set others).
   static const Operations& getOperations();

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/filetestfolder.h"
 
@@ -24,6 +29,21 @@ std::string readAll(const std::string& path) {
 
 void writeAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+// The names in folder that begin with "tempfile", sorted.
+std::vector<std::string> temporaries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("tempfile", 0) == 0) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void makeOld(const std::string& path) {
+  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(FileReplacer::kStaleSeconds + 60));
+}
+
 }  // namespace
 
 TEST(FileReplacer, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
@@ -38,16 +58,27 @@ TEST(FileReplacer, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(readAll(target), "second text");
   ASSERT_TRUE(FileReplacer::replace(location, "tempfile", nullptr, 0));  // empty contents
   EXPECT_EQ(readAll(target), "");
-  EXPECT_FALSE(fs::exists(folder + "/tempfile"));
+  EXPECT_TRUE(temporaries(folder).empty());
 
-  // A link planted under the temporary name is removed, never written through.
+  // A link planted under a temporary name is never written through.
   std::string victim = FileTestFolder::path() + "/victim.txt";
   writeAll(victim, "untouched");
   fs::create_symlink(victim, folder + "/tempfile");
   ASSERT_TRUE(FileReplacer::replace(location, "tempfile", "third", 5));
   EXPECT_EQ(readAll(target), "third");
   EXPECT_EQ(readAll(victim), "untouched");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(folder + "/tempfile")));
+  fs::remove(folder + "/tempfile");
+
+  // What killed writers left behind goes once it is stale; a fresh one may
+  // be another writer's at work and stays, as does anything else.
+  for (const char* name : {"tempfile", "tempfile.Ab12Cd", "tempfile.Zz99Yy", "tempfile.toolong1", "tempfiles"})
+    writeAll(folder + "/" + name, "left over");
+  for (const char* name : {"tempfile", "tempfile.Ab12Cd", "tempfile.toolong1", "tempfiles"})
+    makeOld(folder + "/" + name);
+  ASSERT_TRUE(FileReplacer::replace(location, "tempfile", "fourth", 6));
+  EXPECT_EQ(readAll(target), "fourth");
+  EXPECT_EQ(temporaries(folder), (std::vector<std::string>{"tempfile.Zz99Yy", "tempfile.toolong1", "tempfiles"}));
+  for (const char* name : {"tempfile.Zz99Yy", "tempfile.toolong1", "tempfiles"}) fs::remove(folder + "/" + name);
 
   // Refused arguments change nothing.
   for (const char* temp : {"", ".", "..", "a/b", "data.settings"})
@@ -58,6 +89,35 @@ TEST(FileReplacer, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
   EXPECT_FALSE(FileReplacer::replace(location, "tempfile", nullptr, 3));
   FileLocation missingFolder = FileLocation::fromPosixPath(folder + "/none/data.settings", false);
   EXPECT_FALSE(FileReplacer::replace(missingFolder, "tempfile", "x", 1));
-  EXPECT_EQ(readAll(target), "third");
+  EXPECT_EQ(readAll(target), "fourth");
+  fs::remove_all(folder);
+}
+
+// Two writers replacing different files of one folder at the same moment:
+// neither document may land in the other's file, and no temporary file may
+// be left behind.
+TEST(FileReplacer, WritersOfOneFolderNeverSwapDocuments) {
+  const std::string folder = FileTestFolder::path() + "/concurrent";
+  fs::create_directories(folder);
+  constexpr int kRounds = 60;
+  std::atomic<int> mixed{0}, failed{0};
+  auto writer = [&](char letter) {
+    const std::string target = folder + "/" + letter + ".settings";
+    const FileLocation location = FileLocation::fromPosixPath(target, false);
+    for (int round = 0; round < kRounds; ++round) {
+      // A document of some size, so that writing it takes a moment.
+      const std::string document = std::string(1, letter) + std::to_string(round) + std::string(8192, letter);
+      if (!FileReplacer::replace(location, "tempfile", document.data(), document.size())) ++failed;
+      if (readAll(target) != document) ++mixed;
+    }
+  };
+  std::thread a(writer, 'A');
+  std::thread b(writer, 'B');
+  a.join();
+  b.join();
+  EXPECT_EQ(mixed.load(), 0);
+  EXPECT_EQ(failed.load(), 0);
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().rfind("tempfile", 0), std::string::npos) << entry.path();
   fs::remove_all(folder);
 }
