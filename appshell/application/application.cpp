@@ -47,6 +47,8 @@ const TranslatedString kWelcome(kScope, "Welcome to %(1)!");
 const TranslatedString kRestartQuestion(kScope, "Do you want to restart $APPNAME now?");
 const TranslatedString kScanning(kScope, "Scanning Plug-Ins...");
 const TranslatedString kNoPlugInFolder(kScope, "Plug-In folder not found at:\n");
+const TranslatedString kSettingsKept(kScope, "Load file \"%(1)\" failed: it could not be read and is kept as \"%(2)\"");
+const TranslatedString kSettingsUnreadable(kScope, "Load file \"%(1)\" failed: it could not be read");
 
 std::u16string toU16(const String& text) { return std::u16string(text.data(), static_cast<size_t>(text.length())); }
 
@@ -186,7 +188,21 @@ bool Application::initialize() {
   settings.setIdentity(String(), String());
   settings.setName(getTitleOrName());
   settings.enableAutoSave(true);
-  (void)settings.restore();  // a missing or unreadable file leaves the defaults
+  // A missing, refused or unreadable file leaves the defaults; one that
+  // could not be read has been kept aside, and the user is told.
+  if (!settings.restore() && settings.wasUnreadable()) {
+    Variant paths[2];
+    String path;
+    if (settings.getUrl()) settings.getUrl()->getNativePath(path);
+    paths[0] = Variant(path);
+    if (settings.getKeptUrl()) {
+      settings.getKeptUrl()->getNativePath(path);
+      paths[1] = Variant(path);
+    }
+    String message;
+    message.appendFormat((settings.getKeptUrl() ? kSettingsKept : kSettingsUnreadable).getText(), paths, 2);
+    logText(message);
+  }
   auto saver = makeObject<WindowStateSaver>();
   settings.addObserver(ObjectReference<ISettingsObserver>(saver.get()));
   saver->restored(settings);

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "core/attributes/attributes.h"
 #include "core/object/classregistry.h"
 #include "core/object/objectreference.h"
 #include "core/storage/memorystreamobject.h"
+#include "core/storage/storage.h"
 #include "persistence/archives/xmlarchive.h"
 #include "persistence/urls/filetype.h"
 #include "persistence/urls/url.h"
@@ -81,20 +83,56 @@ bool XmlSettings::buildUrl() {
 const Url* XmlSettings::getUrl() { return buildUrl() ? url_.get() : nullptr; }
 
 bool XmlSettings::restore() {
+  unreadable_ = false;
+  kept_.release();
   if (!buildUrl()) return false;
   FileLocation location;
   Url::toLocation(*url_, location);
   IFileSystem* fileSystem = GetFileSystem();
-  if (!fileSystem->fileExists(location)) return true;
-  bool ok;
-  {
-    auto stream = adoptReference(fileSystem->openStream(location, kOpenRead));
-    if (!stream) return false;
+  if (!fileSystem->fileExists(location)) return true;  // a first start
+  auto stream = adoptReference(fileSystem->openStream(location, kOpenRead));
+  auto list = makeObject<Attributes>();
+  bool read = false;
+  if (stream) {
     XmlArchive archive(stream.get());
-    ok = archive.loadObject(CString(kRootName), *this);
+    read = archive.loadAttributes(CString(kRootName), *list);
   }
-  if (ok) notifyRestored();
-  return ok;
+  stream.release();
+  if (!read) {
+    // The next flush would overwrite what the user may still want back.
+    unreadable_ = true;
+    keepUnreadable();
+    return false;
+  }
+  XmlArchive archive(nullptr);
+  Storage storage(*list, &archive);
+  if (!load(storage)) return false;  // refused: replaced by the next flush
+  notifyRestored();
+  return true;
+}
+
+void XmlSettings::keepUnreadable() {
+  FileLocation location;
+  Url::toLocation(*url_, location);
+  String name;
+  url_->getName(name, true);
+  const std::string base = toUtf8(name) + kUnreadableSuffix;
+  for (int number = 1; number <= 1000; ++number) {
+    const std::string keptName = number == 1 ? base : base + "-" + std::to_string(number);
+    if (GetFileSystem()->renameFile(location, keptName.c_str(), 0)) {
+      auto kept = makeObject<Url>(*url_);
+      String keptText;
+      if (!fromUtf8(keptName, keptText)) return;
+      kept->setName(keptText, UrlType::File);
+      kept_ = std::move(kept);
+      return;
+    }
+    // Only a name that is taken makes the next one worth trying.
+    FileLocation taken = location;
+    const size_t slash = taken.path.rfind('/');
+    taken.path = (slash == std::string::npos ? std::string() : taken.path.substr(0, slash + 1)) + keptName;
+    if (!GetFileSystem()->fileExists(taken)) return;
+  }
 }
 
 bool XmlSettings::flush() {

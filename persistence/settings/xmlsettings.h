@@ -12,6 +12,14 @@
 // ("tempfile." and six letters or digits, see FileReplacer), flushed to the disk
 // and put in place with one rename; when any step fails the old file stays
 // and flush answers false.
+//
+// A file that is there but cannot be read (empty, truncated, garbage, or an
+// XML document of another kind) is never overwritten by the next flush:
+// restore renames it to "<file name>.unreadable" (then ".unreadable-2",
+// "-3", ...; never replacing a copy kept earlier, by this or another
+// process), answers false and leaves the settings at their defaults. A file
+// that reads but is refused (name, version or language) is ignored and
+// replaced by the next flush, as intended for files of earlier versions.
 
 #include "core/object/objectreference.h"
 #include "persistence/settings/settings.h"
@@ -25,6 +33,8 @@ class XmlSettings : public Settings {
   static constexpr const char* kRootName = "Settings";
   static constexpr const char* kDefaultFileName = "UserSettings";
   static constexpr const char* kTempFileName = "tempfile";
+  /// What the name of a kept unreadable file ends with.
+  static constexpr const char* kUnreadableSuffix = ".unreadable";
 
   /// Settings named name, without url yet (built on first use).
   explicit XmlSettings(const String& name = String());
@@ -45,13 +55,23 @@ class XmlSettings : public Settings {
 
   /// No file: true, nothing changes. Otherwise loads the file (root
   /// "Settings") and tells the observers; false, with the settings and
-  /// observers untouched, when it cannot be read, does not parse or is
-  /// refused (name, version, language).
+  /// observers untouched, when it cannot be read (the file is then kept
+  /// aside, see above) or is refused (name, version, language).
   [[nodiscard]] bool restore() override;
+  /// Whether the last restore found a file it could not read.
+  bool wasUnreadable() const { return unreadable_; }
+  /// The url under which the last restore kept an unreadable file (lent);
+  /// null when it kept none (nothing was wrong, or the rename failed).
+  const Url* getKeptUrl() const { return kept_.get(); }
   /// Tells the observers, then writes the file as described above.
   [[nodiscard]] bool flush() override;
 
  private:
+  /// Keeps the unreadable file at location beside it (see above).
+  void keepUnreadable();
+
   [[nodiscard]] bool buildUrl();
   ObjectReference<Url> url_;
+  ObjectReference<Url> kept_;
+  bool unreadable_ = false;
 };

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -323,6 +326,39 @@ TEST_F(ApplicationTest, StartupLogsTheWelcomeAndTheShutdownHookRunsOncePerStart)
   FileLocation file;
   Url::toLocation(*XmlSettings::instance().getUrl(), file);
   EXPECT_TRUE(GetFileSystem()->fileExists(file));
+}
+
+// The application starts from a settings file it cannot read.
+class ApplicationWithUnreadableSettings : public ApplicationTest {
+ protected:
+  void SetUp() override {
+    path = std::string(std::getenv("XDG_CONFIG_HOME")) + "/Dovrin Control.settings";
+    kept = path + ".unreadable";
+    fs::remove(kept);
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << "<Settings version=\"1\"><Sect";  // cut short
+    Logger::instance().clearRecent();
+    ApplicationTest::SetUp();
+  }
+  void TearDown() override {
+    ApplicationTest::TearDown();
+    fs::remove(kept);
+  }
+  std::string path, kept;
+};
+
+TEST_F(ApplicationWithUnreadableSettings, KeepsTheFileSaysSoAndStartsFromTheDefaults) {
+  const std::vector<LogEvent>& events = Logger::instance().recentEvents();
+  const std::u16string message =
+      text(("Load file \"" + path + "\" failed: it could not be read and is kept as \"" + kept + "\"").c_str());
+  EXPECT_NE(std::find_if(events.begin(), events.end(), [&](const LogEvent& e) { return e.message == message; }),
+            events.end());
+  std::ifstream in(kept, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "<Settings version=\"1\"><Sect");
+  // The settings of this run go to a new file; the kept one stays.
+  ASSERT_TRUE(XmlSettings::instance().flush());
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_TRUE(fs::exists(kept));
 }
 
 TEST_F(ApplicationTest, MenuBarComesFromTheDescriptionsWithTheDebugMenuInDevelopmentBuilds) {

@@ -192,14 +192,71 @@ TEST(XmlSettings, RefusedFilesLeaveTheSettingsAlone) {
   EXPECT_FALSE(named.load(storage));
   EXPECT_TRUE(plain.load(storage));
 
+  // A refused file is not an unreadable one: it stays where it is.
+  EXPECT_FALSE(std::filesystem::exists(guard.path + XmlSettings::kUnreadableSuffix));
+
   // Unparsable file or wrong root: false, nothing changes.
   for (const char* doc : {"<Settings version=\"1\"><Section", "<Other/>"}) {
     writeWholeFile(guard.path, doc);
     XmlSettings reader(String("Refused"));
     reader.getSectionAttributes(String("mine")).setInt64("k", 9);
     EXPECT_FALSE(reader.restore()) << doc;
+    EXPECT_TRUE(reader.wasUnreadable()) << doc;
     EXPECT_EQ(value(reader, "mine", "k"), "9") << doc;
+    std::filesystem::remove(guard.path + XmlSettings::kUnreadableSuffix);
   }
+}
+
+// The next flush must not overwrite a settings file that could not be read:
+// it is kept beside the new one, each under a name of its own.
+TEST(XmlSettings, AnUnreadableFileIsKeptBesideTheNewOne) {
+  XmlSettings probe(String("Kept"));
+  const std::string path = pathOf(probe);
+  const std::string kept = path + XmlSettings::kUnreadableSuffix;
+  auto cleanUp = [&] {
+    for (const std::string& p : {path, kept, kept + "-2", kept + "-3", kept + "-4"}) std::filesystem::remove(p);
+  };
+  cleanUp();
+
+  // No file at the first start is no failure.
+  XmlSettings first(String("Kept"));
+  EXPECT_TRUE(first.restore());
+  EXPECT_FALSE(first.wasUnreadable());
+  EXPECT_EQ(first.getKeptUrl(), nullptr);
+
+  const std::string documents[] = {
+      "",                                                                                                // empty
+      "<?xml version=\"1.0\"?><Settings xmlns:x=\"urn:dovrin:framework\" version=\"1\"><Section path=",  // truncated
+      std::string("\x00\xff\x13 not XML at all", 19),                                                    // garbage
+      "<FileFilter filtermode=\"include\"/>",  // another kind of document
+  };
+  for (size_t i = 0; i < std::size(documents); ++i) {
+    const std::string& document = documents[i];
+    const std::string expected = i == 0 ? kept : kept + "-" + std::to_string(i + 1);
+    writeWholeFile(path, document);
+    XmlSettings settings(String("Kept"));
+    settings.getSectionAttributes(String("mine")).setInt64("k", 9);
+    EXPECT_FALSE(settings.restore()) << i;
+    EXPECT_TRUE(settings.wasUnreadable()) << i;
+    EXPECT_EQ(value(settings, "mine", "k"), "9") << i;  // the defaults stay
+    ASSERT_NE(settings.getKeptUrl(), nullptr) << i;
+    String native;
+    settings.getKeptUrl()->getNativePath(native);
+    EXPECT_EQ(xmlUtf8(native), expected) << i;
+    bool exists = false;
+    EXPECT_EQ(readWholeFile(expected, &exists), document) << i;
+    EXPECT_TRUE(exists) << i;
+    EXPECT_FALSE(std::filesystem::exists(path)) << i;
+
+    // The next save writes a new file and leaves every kept one alone.
+    ASSERT_TRUE(settings.flush()) << i;
+    XmlSettings again(String("Kept"));
+    EXPECT_TRUE(again.restore()) << i;
+    EXPECT_EQ(value(again, "mine", "k"), "9") << i;
+  }
+  for (size_t i = 0; i < std::size(documents); ++i)
+    EXPECT_EQ(readWholeFile(i == 0 ? kept : kept + "-" + std::to_string(i + 1)), documents[i]) << i;
+  cleanUp();
 }
 
 TEST(XmlSettings, ListsOfSectionsStopAtTheFirstEntryThatIsNoSection) {

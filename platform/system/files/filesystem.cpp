@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -157,7 +159,17 @@ bool FileSystem::renameFile(const FileLocation& location, const char* newName, i
   if (!newName || !isPlainName(newName) || !posixPath(location, p)) return false;
   if (!entryExists(p)) return false;
   fs::path target = p.parent_path() / newName;
-  if (entryExists(target)) return false;
+  // An existing target is refused in the same step as the rename, so that
+  // two processes cannot both take one name.
+  if (::renameat2(AT_FDCWD, p.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without that rename: a new link of a file fails just the
+  // same when the name is taken; a folder is renamed after a check.
+  if (::link(p.c_str(), target.c_str()) == 0) {
+    ::unlink(p.c_str());
+    return true;
+  }
+  if (errno == EEXIST || entryExists(target)) return false;
   std::error_code ec;
   fs::rename(p, target, ec);
   return !ec;
