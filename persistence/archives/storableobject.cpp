@@ -45,6 +45,7 @@ bool StorableObject::saveToStream(IStream* stream) {
 bool StorableObject::loadFromStream(IStream* stream) {
   if (!stream) return false;
   XmlArchive archive(stream);
+  archive.setObjectClasses(getElementClasses());
   return archive.loadObject(rootNameOf(*this), *this);
 }
 

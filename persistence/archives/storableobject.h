@@ -10,6 +10,8 @@
 // digits, see FileReplacer) with one rename, so a failed save leaves the old
 // file as it was.
 
+#include <vector>
+
 #include "core/object/object.h"
 #include "persistence/archives/istorable.h"
 
@@ -44,4 +46,9 @@ class StorableObject : public Object, public IStorable {
   static constexpr const char* kTempFileName = "tempfile";
 
   bool invokeMethod(Variant& result, IMessage& message) override;
+
+ protected:
+  /// The classes that elements of this object's document may be made as
+  /// when it loads (see XmlArchive::setObjectClasses). Base: none.
+  virtual std::vector<const ClassInfo*> getElementClasses() const { return {}; }
 };

@@ -8,6 +8,7 @@
 #include "core/attributes/attributes.h"
 #include "core/attributes/unqueuedvalue.h"
 #include "core/object/classregistry.h"
+#include "core/object/debug.h"
 #include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
 #include "core/storage/memorystreamobject.h"
@@ -58,6 +59,13 @@ class ElementAttributes {
 
 String asciiString(const CString& text) { return String(text.str(), TextEncoding::ASCII); }
 
+// Printable form of a class name from input, for the debug channel.
+std::string printable(const char* text) {
+  std::string out;
+  for (const char* p = text; *p && out.size() < 64; ++p) out.push_back(*p >= 0x20 && *p < 0x7F ? *p : '?');
+  return out;
+}
+
 // Drops prefix from text when text begins with it (exact); answers whether it did.
 bool dropPrefix(String& text, const char* prefix) {
   String p(prefix);
@@ -91,6 +99,9 @@ class Reader final : public XmlParser {
   }
   ~Reader() override {
     while (!contexts_.empty()) pop();
+    if (refused_ > kMaxWarnings)
+      debugWarning("XML archive: %d more elements of classes not expected here were dropped\n",
+                   refused_ - kMaxWarnings);
   }
 
   tresult startElement(const IString& nameText, IStringDictionary& attributes) override {
@@ -199,8 +210,18 @@ class Reader final : public XmlParser {
       return;
     }
     CString className(k.name, TextEncoding::ASCII);
-    ObjectReference<Object> object = ClassRegistry::instance().createObject(className.str());
-    if (!object) return;  // unknown class: dropped with its subtree
+    const ClassInfo* info = ClassRegistry::instance().findClass(className.str());
+    if (!info) return;  // unknown class: dropped with its subtree
+    // Input names the class, so input must not pick it freely: only the
+    // classes the caller expects in this document are made.
+    if (!archive_.isObjectClass(*info)) {
+      if (++refused_ <= kMaxWarnings)
+        debugWarning("XML archive: element of class \"%s\" is not expected here; dropped\n",
+                     printable(className.str()).c_str());
+      return;
+    }
+    ObjectReference<Object> object = info->createObject();
+    if (!object) return;  // abstract
     Storage storage(*k.list, &archive_);
     if (!object->load(storage)) return;
     store(k, p, std::move(object));
@@ -219,9 +240,13 @@ class Reader final : public XmlParser {
     if (ok) object.detach();  // the parent's reference now
   }
 
+  /// Most refused elements that get a warning of their own.
+  static constexpr int32_t kMaxWarnings = 8;
+
   XmlArchive& archive_;
   String rootName_;
   bool skip_ = false;
+  int32_t refused_ = 0;
   std::vector<Context> contexts_;
 };
 
@@ -244,6 +269,12 @@ void mergeInto(Attributes& target, Attributes& read) {
 }
 
 }  // namespace
+
+bool XmlArchive::isObjectClass(const ClassInfo& cls) const {
+  for (const ClassInfo* allowed : objectClasses_)
+    if (allowed && cls.isSubclassOf(allowed)) return true;
+  return false;
+}
 
 // --- values ------------------------------------------------------------------
 

@@ -20,8 +20,15 @@
 // evaluateInstruction). A document that is malformed, too large or too deep,
 // or whose root element has another name, fails and adds nothing to the
 // target list (unless kIgnoreParseErrors is set).
+//
+// Objects from input: an element named after a class becomes an object of
+// that class only when the caller expects it in this document (see
+// setObjectClasses): input names the class, the caller decides which classes
+// input may create. Any other class is refused with a warning on the debug
+// channel and dropped with its subtree, as an unknown name is.
 
 #include <cstdint>
+#include <vector>
 
 #include "core/storage/archive.h"
 #include "core/text/string.h"
@@ -29,6 +36,7 @@
 class IXmlWriter;
 class Object;
 class AttributeQueue;
+class ClassInfo;
 
 class XmlArchive : public Archive {
  public:
@@ -62,6 +70,13 @@ class XmlArchive : public Archive {
   /// kIgnoreParseErrors is set, which keeps what was read before the error.
   [[nodiscard]] bool loadAttributes(const CString& rootName, Attributes& list) override;
 
+  /// The classes whose elements a load may turn into objects: each listed
+  /// class and its subclasses (lent records, which outlive the archive).
+  /// Replaces the earlier list; empty (the default): none.
+  void setObjectClasses(std::vector<const ClassInfo*> classes) { objectClasses_ = std::move(classes); }
+  /// Whether a load may create objects of cls (see setObjectClasses).
+  bool isObjectClass(const ClassInfo& cls) const;
+
   /// Evaluates one processing instruction of a conditional document: skip
   /// is the current state (true while content is switched off) and becomes
   /// the new one. Targets (exact; "nested:" and then "not:" may precede):
@@ -89,4 +104,6 @@ class XmlArchive : public Archive {
   [[nodiscard]] bool writeList(IXmlWriter& writer, const Attributes& list, const String& element, const String& id);
   [[nodiscard]] bool writeQueue(IXmlWriter& writer, const AttributeQueue& queue, const CString& name);
   [[nodiscard]] bool writeObject(IXmlWriter& writer, Object& object, const String& id);
+
+  std::vector<const ClassInfo*> objectClasses_;
 };

@@ -85,6 +85,10 @@ class FileFilter : public StorableObject, public IFileFilter {
 
   int32_t getFilterMode() const { return filterMode_; }
 
+ protected:
+  /// Items ("FileFilter.File", "FileFilter.Folder").
+  std::vector<const ClassInfo*> getElementClasses() const override { return {&Item::kClassInfo}; }
+
  private:
   static bool listMatches(const StringList* list, const String& name);
 

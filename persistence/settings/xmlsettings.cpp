@@ -95,6 +95,9 @@ bool XmlSettings::restore() {
   bool read = false;
   if (stream) {
     XmlArchive archive(stream.get());
+    // A settings file holds sections of plain values, and nothing else is
+    // made from it.
+    archive.setObjectClasses({&Section::kClassInfo});
     read = archive.loadAttributes(CString(kRootName), *list);
   }
   stream.release();

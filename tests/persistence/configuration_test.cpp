@@ -82,6 +82,7 @@ TEST(ConfigurationRegistry, ConfigurationElementsOfDocumentsSetValues) {
       "</Configuration></Doc>");
   auto list = makeObject<Attributes>();
   XmlArchive archive(in.get());
+  archive.setObjectClasses({&Configuration::Loader::kClassInfo, &Attribute::kClassInfo});  // and its records
   ASSERT_TRUE(archive.loadAttributes(CString("Doc"), *list));
   EXPECT_EQ(registryValue("Load.Section", "key"), "7");
   EXPECT_EQ(registryValue("a.b", "c"), "deep");

@@ -86,6 +86,7 @@ TEST(StringList, KeepsItsTextsInOrderThroughAnArchive) {
   back.addString(String("kept"));
   auto in = memoryStream(textOf(*out));
   XmlArchive archive(in.get());
+  archive.setObjectClasses({&Boxed::String::kClassInfo});  // the texts of a string list
   ASSERT_TRUE(archive.loadObject(CString("StringList"), back));
   ASSERT_EQ(back.count(), 4);  // loading appends
   const char* want[] = {"kept", "a", "007", "c"};
@@ -290,6 +291,7 @@ TEST(PackageInfo, KeepsAttributesInArchivesAndFindsResourcesById) {
   PackageInfo back;
   auto in = memoryStream(textOf(*out));
   XmlArchive archive(in.get());
+  archive.setObjectClasses({&Attribute::kClassInfo});  // the records of its attributes
   ASSERT_TRUE(archive.loadObject(CString("PackageInfo"), back));
   EXPECT_EQ(xmlUtf8(back.getString(CString("title"))), "Firmware 1.2");
   EXPECT_EQ(back.getInt64("build"), 42);

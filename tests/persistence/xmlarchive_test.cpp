@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/attributes/attributequeue.h"
 #include "core/attributes/attributes.h"
@@ -12,6 +13,8 @@
 #include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
 #include "persistence/settings/configurationregistry.h"
+#include "persistence/urls/url.h"
+#include "platform/system/systemlibrary.h"
 #include "tests/persistence/xmltesthelpers.h"
 
 namespace {
@@ -24,12 +27,25 @@ std::string save(const Attributes& list, const char* root = "Doc", int32_t flags
   return textOf(*out);
 }
 
-bool load(const std::string& text, Attributes& list, const char* root = "Doc", int32_t flags = 0) {
+// Loads text; elements may be made as the test's own class only.
+bool load(const std::string& text, Attributes& list, const char* root = "Doc", int32_t flags = 0,
+          std::vector<const ClassInfo*> classes = {&XmlTestShape::kClassInfo}) {
   auto in = memoryStream(text);
   XmlArchive archive(in.get());
   archive.setFlags(flags);
+  archive.setObjectClasses(std::move(classes));
   return archive.loadAttributes(CString(root), list);
 }
+
+// The warnings of the debug channel while one of these lives.
+struct WarningLog {
+  std::vector<std::string> lines;
+  WarningLog() { SetDebugOutputHandler(&collect, this); }
+  ~WarningLog() { SetDebugOutputHandler(nullptr, nullptr); }
+  static void collect(int kind, const void*, const char* text, void* context) {
+    if (kind == 1) static_cast<WarningLog*>(context)->lines.emplace_back(text);
+  }
+};
 
 std::string kindAndText(const Variant& v) {
   String s;
@@ -296,6 +312,48 @@ TEST(XmlArchive, UnknownClassesAndFailedLoadsAreDroppedWithTheirSubtree) {
   EXPECT_FALSE(refused->contains(CString("s")));
 }
 
+// An element names a class, so a document could make any registered class:
+// only those the caller expects are made, the rest are refused with a
+// warning (a bounded number of them) and dropped with their subtree.
+TEST(XmlArchive, ElementsMakeOnlyTheClassesTheCallerExpects) {
+  const std::string doc =
+      "<Doc><XmlTestShape x:id=\"s\" x=\"3\"/><Url x:id=\"u\" url=\"file:///a\"/>"
+      "<Configuration x:id=\"c\"><Attribute id=\"Refused.Section.key\" value=\"1\"/></Configuration><Section "
+      "x:id=\"t\" path=\"p\"/>"
+      "<Attributes x:id=\"plain\" v=\"2\"/></Doc>";
+  {
+    WarningLog log;
+    auto list = makeObject<Attributes>();
+    ASSERT_TRUE(load(doc, *list));
+    EXPECT_NE(unknownCast<XmlTestShape>(list->getObject(CString("s"))), nullptr);
+    EXPECT_NE(list->getAttributes(CString("plain")), nullptr);  // plain lists are no objects of a class
+    for (const char* refused : {"u", "c", "t"}) EXPECT_FALSE(list->contains(CString(refused))) << refused;
+    Variant v;
+    EXPECT_FALSE(Configuration::Registry::instance()->getValue(v, "Refused.Section", "key"));
+    ASSERT_EQ(log.lines.size(), 4u);  // Url, the record inside Configuration, Configuration, Section
+    EXPECT_NE(log.lines[0].find("\"Url\" is not expected here"), std::string::npos) << log.lines[0];
+  }
+  {
+    // Nothing expected: nothing made, not even the test's own class.
+    auto list = makeObject<Attributes>();
+    ASSERT_TRUE(load(doc, *list, "Doc", 0, {}));
+    EXPECT_FALSE(list->contains(CString("s")));
+    // A base class admits its subclasses.
+    auto all = makeObject<Attributes>();
+    ASSERT_TRUE(load(doc, *all, "Doc", 0, {&Object::kClassInfo}));
+    EXPECT_NE(unknownCast<Url>(all->getObject(CString("u"))), nullptr);
+  }
+  {
+    WarningLog log;
+    std::string many = "<Doc>";
+    for (int i = 0; i < 20; ++i) many += "<Url/>";
+    auto list = makeObject<Attributes>();
+    ASSERT_TRUE(load(many + "</Doc>", *list));
+    ASSERT_EQ(log.lines.size(), 9u);  // eight of their own, then one for the rest
+    EXPECT_NE(log.lines.back().find("12 more"), std::string::npos) << log.lines.back();
+  }
+}
+
 TEST(XmlArchive, WritingFailsForObjectsThatCannotBeWritten) {
   {
     // An object whose save fails: saveObject writes nothing.
@@ -344,6 +402,7 @@ TEST(XmlArchive, ObjectsRoundTripThroughSaveObjectAndLoadObject) {
   PersistentAttributes target;
   auto in = memoryStream(textOf(*out));
   XmlArchive archive(in.get());
+  archive.setObjectClasses({&Attribute::kClassInfo});  // the records of a PersistentAttributes
   ASSERT_TRUE(archive.loadObject(CString("Stored"), target));
   EXPECT_EQ(member(target, "odd name.with dots"), "string:v");
   auto again = memoryStream(textOf(*out));

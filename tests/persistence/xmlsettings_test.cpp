@@ -19,6 +19,7 @@
 #include "core/object/objectvalue.h"
 #include "core/signals/message.h"
 #include "persistence/archives/xmlarchive.h"
+#include "persistence/settings/configurationregistry.h"
 #include "persistence/settings/isettingsobserver.h"
 #include "persistence/urls/url.h"
 #include "platform/system/files/filereplacer.h"
@@ -205,6 +206,21 @@ TEST(XmlSettings, RefusedFilesLeaveTheSettingsAlone) {
     EXPECT_EQ(value(reader, "mine", "k"), "9") << doc;
     std::filesystem::remove(guard.path + XmlSettings::kUnreadableSuffix);
   }
+}
+
+// A settings file names classes in its elements; it may make sections and
+// nothing else (a "Configuration" element would set configuration values).
+TEST(XmlSettings, ASettingsFileMakesSectionsAndNothingElse) {
+  XmlSettings reader(String("OnlySections"));
+  FileGuard guard(pathOf(reader));
+  writeWholeFile(guard.path,
+                 "<Settings xmlns:x=\"urn:dovrin:framework\" name=\"OnlySections\" version=\"1\">"
+                 "<Configuration><Attribute id=\"Planted.Section.key\" value=\"1\"/></Configuration>"
+                 "<Section path=\"s\"><Attributes k=\"2\"/></Section></Settings>");
+  ASSERT_TRUE(reader.restore());
+  EXPECT_EQ(value(reader, "s", "k"), "2");
+  Variant v;
+  EXPECT_FALSE(Configuration::Registry::instance()->getValue(v, "Planted.Section", "key"));
 }
 
 // The next flush must not overwrite a settings file that could not be read:
