@@ -23,7 +23,7 @@ void CoreLibrary::registerLibrary() {
   done = true;
   GetSignalHandler()->setMessageFactory(&makeMessage);
   ClassRegistry& registry = ClassRegistry::instance();
-  registry.registerClass(Object::kClassInfo);
+  registry.registerClass(Object::kClassInfo);  // the root a script names to make a bare object
   ContainerClasses::registerClasses(registry);
   BoxedClasses::registerClasses(registry);
   SystemFormatters::registerFormatters();

@@ -11,7 +11,6 @@
 #include "dsp/geq/geqbanddisplay.h"
 #include "dsp/geq/geqcurvedisplay.h"
 #include "dsp/geq/geqdisplay.h"
-#include "dsp/meters/meterdisplaymodel.h"
 #include "dsp/meterviews/levelmeterdisplay.h"
 #include "dsp/meterviews/levelmeterscale.h"
 #include "params/components/componentfactoryregistry.h"
@@ -26,14 +25,21 @@ void DspLibrary::registerLibrary() {
   MediaFormatters::registerFormatters();
 }
 
+// The views, which skins and scripts make by class name. The meter display
+// model is made by its views' owners from its class record, never by name,
+// so it is not entered.
 void DspLibrary::registerClasses(ClassRegistry& registry) {
-  const ClassInfo* const classes[] = {
-      &MeterDisplayModel::kClassInfo,    &ParamDisplay::kClassInfo,      &XOverDisplay::kClassInfo,
-      &DynamicsCurveDisplay::kClassInfo, &LevelMeterDisplay::kClassInfo, &LevelMeterScale::kClassInfo,
-      &GEQDisplay::kClassInfo,           &GEQCurveDisplay::kClassInfo,   &GEQBandDisplay::kClassInfo};
+  const ClassInfo* const classes[] = {&ParamDisplay::kClassInfo,         &XOverDisplay::kClassInfo,
+                                      &DynamicsCurveDisplay::kClassInfo, &LevelMeterDisplay::kClassInfo,
+                                      &LevelMeterScale::kClassInfo,      &GEQDisplay::kClassInfo,
+                                      &GEQCurveDisplay::kClassInfo,      &GEQBandDisplay::kClassInfo};
   for (const ClassInfo* c : classes) registry.registerClass(*c);
 }
 
+// The component model names these classes in its templates; the builder
+// makes them through the component factory registry by those names, which
+// is why they are entered there (and not in the class registry: no document
+// or script makes a DSP component by name).
 bool DspLibrary::registerComponents(ComponentFactoryRegistry& registry) {
   const ClassInfo* const classes[] = {&XOverComponent::kClassInfo, &DynamicsComponent::kClassInfo,
                                       &EQComponent::kClassInfo};

@@ -18,17 +18,16 @@ class ComponentFactoryRegistry;
 
 class DspLibrary {
  public:
-  /// Registers this library's classes with ClassRegistry::instance(), its
-  /// DSP components with ComponentFactoryRegistry::instance(), and appends
+  /// Registers this library's views with ClassRegistry::instance(), its DSP
+  /// components with ComponentFactoryRegistry::instance(), and appends
   /// the "Media." formatter records to FormatterFactory's list (after the
   /// framework's "System." ones), and installs the dynamics curve display as
   /// the view maker of DynamicsComponent. Runs once; later calls do nothing.
   static void registerLibrary();
 
-  /// Enters the classes created by name, in order: "MeterDisplayModel",
-  /// "ParamDisplay", "XOverDisplay", "DynamicsCurveDisplay",
-  /// "LevelMeterDisplay", "LevelMeterScale", "GEQDisplay",
-  /// "GEQCurveDisplay", "GEQBandDisplay".
+  /// Enters the classes created by name, in order: "ParamDisplay",
+  /// "XOverDisplay", "DynamicsCurveDisplay", "LevelMeterDisplay",
+  /// "LevelMeterScale", "GEQDisplay", "GEQCurveDisplay", "GEQBandDisplay".
   static void registerClasses(ClassRegistry& registry);
   /// Enters the DSP component classes by the names the component model
   /// uses, in order: "XOverComponent", "DynamicsComponent", "EQComponent".

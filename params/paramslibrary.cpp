@@ -60,14 +60,15 @@ void ParamsLibrary::registerLibrary() {
   ComponentClasses::registerLibrary();
 }
 
+// The component model names the class of a parameter and its builder makes
+// it by that name; scripts ask "isType" by name. Curves are made from their
+// names by ParamCurveRegistry, never through the class registry, so they
+// are not entered here.
 void ParamsLibrary::registerClasses(ClassRegistry& registry) {
   registry.registerClass(Parameter::kClassInfo);
   registry.registerClass(IntParam::kClassInfo);
   registry.registerClass(FloatParam::kClassInfo);
   registry.registerClass(StringParam::kClassInfo);
-  registry.registerClass(ConcaveCurve::kClassInfo);
-  registry.registerClass(ConvexCurve::kClassInfo);
-  registry.registerClass(InterpolatorCurve::kClassInfo);
 }
 
 void ParamsLibrary::registerInterpolators(Core::InterpolatorClassList& list) {

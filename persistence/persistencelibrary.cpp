@@ -6,8 +6,6 @@
 #include "persistence/dictionaries/association.h"
 #include "persistence/dictionaries/cstringdictionary.h"
 #include "persistence/dictionaries/stringdictionary.h"
-#include "persistence/files/file.h"
-#include "persistence/files/filedescriptor.h"
 #include "persistence/urls/boxedfiletype.h"
 #include "persistence/urls/url.h"
 #include "persistence/urls/urlwithtitle.h"
@@ -22,6 +20,11 @@ void PersistenceLibrary::registerLibrary() {
   RuntimeEnvironment::registerRuntime();
 }
 
+// Urls, file types and dictionaries are values that documents store as
+// elements of their class ("Url", "UrlWithTitle", "FileType"; a dictionary
+// as its "Association" pairs) and scripts make by name. File and
+// FileDescriptor objects are made by the code that hands them out, never
+// from a document, so they are not entered.
 void PersistenceLibrary::registerClasses(ClassRegistry& registry) {
   registry.registerClass(Url::kClassInfo);
   registry.registerClass(UrlWithTitle::kClassInfo);
@@ -29,7 +32,5 @@ void PersistenceLibrary::registerClasses(ClassRegistry& registry) {
   registry.registerClass(StringDictionary::kClassInfo);
   registry.registerClass(CStringDictionary::kClassInfo);
   registry.registerClass(Association::kClassInfo);
-  registry.registerClass(File::kClassInfo);
-  registry.registerClass(FileDescriptor::kClassInfo);
   XmlStorageClasses::registerClasses(registry);
 }

@@ -5,10 +5,7 @@
 #include "persistence/urls/url.h"
 #include "protocol/protocollibrary.h"
 #include "remote/builder/universalcomponentbuilder.h"
-#include "remote/client/clientrootcomponent.h"
 #include "remote/components/deepcomponentalias.h"
-#include "remote/components/remotecomponent.h"
-#include "remote/protocol/messageattributes.h"
 
 void RemoteLibrary::registerLibrary() {
   static bool done = false;
@@ -20,16 +17,13 @@ void RemoteLibrary::registerLibrary() {
   registerFormatters(Core::FormatterRegistryList::instance());
 }
 
-void RemoteLibrary::registerClasses(ClassRegistry& registry) {
-  registry.registerClass(ComponentBuilder::kClassInfo);
-  registry.registerClass(UniversalComponentBuilder::kClassInfo);
-  registry.registerClass(UniversalComponent::kClassInfo);
-  registry.registerClass(RemoteComponent::kClassInfo);
-  registry.registerClass(ComponentAlias::kClassInfo);
-  registry.registerClass(DeepComponentAlias::kClassInfo);
-  registry.registerClass(ClientRootComponent::kClassInfo);
-  registry.registerClass(MessageAttributes::kClassInfo);
-}
+// The deep alias, which the object model lists among the classes made by
+// name (a plug-in component is wrapped in one). The builders, the
+// device-side components, the client root and the message lists are made by
+// the client code and the component model's builder from their class
+// records, never by name (a message read from a device re-creates no typed
+// object), so they are not entered.
+void RemoteLibrary::registerClasses(ClassRegistry& registry) { registry.registerClass(DeepComponentAlias::kClassInfo); }
 
 bool RemoteLibrary::registerFormatters(Core::FormatterRegistryList& list) {
   return Korvalis::ZEL::Format::registerDeviceFormats(list);

@@ -29,10 +29,7 @@ class RemoteLibrary {
   /// later calls do nothing.
   static void registerLibrary();
 
-  /// Enters the classes created by name, in order: "ComponentBuilder",
-  /// "UniversalComponentBuilder", "UniversalComponent", "RemoteComponent",
-  /// "ComponentAlias", "DeepComponentAlias", "ClientRootComponent",
-  /// "MessageAttributes".
+  /// Enters the one class created by name: "DeepComponentAlias".
   static void registerClasses(ClassRegistry& registry);
   /// The six formatters of the device protocol ("onoff", "yesno",
   /// "lowhigh", "fahrenheit", "celsius", "ch_name"): the same code the

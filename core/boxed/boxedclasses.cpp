@@ -9,6 +9,10 @@
 #include "core/boxed/boxedvariant.h"
 #include "core/object/classregistry.h"
 
+// Boxed values travel in documents under their persistent names ("Point",
+// "Rect", "UID", "Variant", "String" (the texts of a string list),
+// "DateTime") and are made by scripts by name, so their readers find them
+// here.
 void BoxedClasses::registerClasses(ClassRegistry& registry) {
   registry.registerClass(Boxed::Point::kClassInfo);
   registry.registerClass(Boxed::Rect::kClassInfo);

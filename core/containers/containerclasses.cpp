@@ -11,6 +11,11 @@
 #include "core/object/classregistry.h"
 #include "core/object/objectnode.h"
 
+// Registered by name because an element or a script names them: "Attribute"
+// is the record element of every PersistentAttributes document
+// (configuration elements, package metadata); the lists, queues, nodes and
+// containers are what scripts create by class name. A document makes any of
+// them only when its reader expects that class.
 void ContainerClasses::registerClasses(ClassRegistry& registry) {
   registry.registerClass(AttributeQueue::kClassInfo);
   registry.registerClass(Attribute::kClassInfo);

@@ -3,7 +3,6 @@
 #include "base/formatters/formatterregistrylist.h"
 #include "core/object/classregistry.h"
 #include "params/components/component.h"
-#include "params/components/paramcontainer.h"
 #include "params/formatters/unitformatters.h"
 #include "params/parameters/aliasparam.h"
 #include "params/parameters/colorparam.h"
@@ -11,7 +10,6 @@
 #include "params/parameters/imageprovider.h"
 #include "params/parameters/listparam.h"
 #include "params/parameters/menuparam.h"
-#include "params/parameters/multiparamproxyhandler.h"
 #include "params/parameters/paletteparam.h"
 #include "params/parameters/scrollparam.h"
 
@@ -24,6 +22,10 @@ void ComponentClasses::registerLibrary() {
   registerFormatters(Core::FormatterRegistryList::instance());
 }
 
+// The special parameters are named by the component model like the plain
+// ones (see ParamsLibrary::registerClasses); skins and scripts make plain
+// components by name. A parameter container and the proxy handler are made
+// only by their owners, so they are not entered.
 void ComponentClasses::registerClasses(ClassRegistry& registry) {
   registry.registerClass(ListParam::kClassInfo);
   registry.registerClass(MenuParam::kClassInfo);
@@ -33,8 +35,6 @@ void ComponentClasses::registerClasses(ClassRegistry& registry) {
   registry.registerClass(ColorParam::kClassInfo);
   registry.registerClass(ImageProvider::kClassInfo);
   registry.registerClass(AliasParam::kClassInfo);
-  registry.registerClass(MultiParamProxyHandler::kClassInfo);
-  registry.registerClass(ParamContainer::kClassInfo);
   registry.registerClass(Component::kClassInfo);
 }
 

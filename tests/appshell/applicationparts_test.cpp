@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "appshell/application/debugmenucomponent.h"
+#include "appshell/application/iosapplicationspecifics.h"
+#include "appshell/application/macosapplicationspecifics.h"
 #include "appshell/application/popupmenufactory.h"
 #include "appshell/application/scripterrorreporter.h"
 #include "appshell/application/win32applicationspecifics.h"
@@ -38,11 +40,12 @@ CommandMsg command(const char* category, const char* name, bool checkOnly) {
 }  // namespace
 
 TEST(ApplicationSpecifics, TerminationWithdrawsTheHooksFromTheAlertService) {
-  for (const char* name :
-       {"ApplicationSpecifics", "Win32ApplicationSpecifics", "MacOSApplicationSpecifics", "IosApplicationSpecifics"}) {
-    auto made = ClassRegistry::instance().createObject(name);
-    ASSERT_TRUE(made) << name;
+  for (const ClassInfo* cls : {&ApplicationSpecifics::kClassInfo, &Win32ApplicationSpecifics::kClassInfo,
+                               &MacOSApplicationSpecifics::kClassInfo, &IosApplicationSpecifics::kClassInfo}) {
+    auto made = cls->createObject();  // by the class factory; no document names them
+    ASSERT_TRUE(made) << cls->getName();
     EXPECT_EQ(static_cast<Component*>(made.get())->getName(), String("ApplicationSpecifics"));
+    EXPECT_EQ(ClassRegistry::instance().findClass(cls->getName()), nullptr) << cls->getName();
   }
   auto* specifics = new Win32ApplicationSpecifics;
   auto* hook = new Hook;
@@ -100,7 +103,7 @@ TEST(DebugMenu, SaveSettingsSavesAndStopDebuggingEndsAtOnceWithoutSaving) {
 }
 
 TEST(ScriptErrorReporter, ShowsAnAlertOnTheMainThreadAndTheConsoleElsewhere) {
-  auto reporter = ClassRegistry::instance().createObject("ScriptErrorReporter");
+  auto reporter = ScriptErrorReporter::kClassInfo.createObject();
   ASSERT_TRUE(reporter);
   auto* face = queryInterfaceOf<IScriptErrorReporter>(reporter->asUnknown());
   ASSERT_NE(face, nullptr);

@@ -339,9 +339,9 @@ TEST(MeterDisplayModel, ParametersOutliveTheirModelSafely) {
   EXPECT_FALSE(text.isEmpty());
 }
 
-TEST(MeterDisplayModel, CreatedByNameOrCopied) {
-  auto byName = ClassRegistry::instance().createObject("MeterDisplayModel");
-  ASSERT_NE(unknownCast<MeterDisplayModel>(byName->asUnknown()), nullptr);
+TEST(MeterDisplayModel, CreatedByItsFactoryOrCopied) {
+  auto made = MeterDisplayModel::kClassInfo.createObject();
+  ASSERT_NE(unknownCast<MeterDisplayModel>(made->asUnknown()), nullptr);
 
   auto model = makeModel();
   Core::TableInterpolator table(5, kMainTable);

@@ -58,14 +58,16 @@ TEST_F(ComponentClassesTest, InterfaceIdsAreTheFixedOnes) {
 }
 
 TEST_F(ComponentClassesTest, ClassesAreCreatableByName) {
-  const char* names[] = {"ListParam",  "MenuParam",     "PaletteParam", "CommandParam",           "ScrollParam",
-                         "ColorParam", "ImageProvider", "AliasParam",   "MultiParamProxyHandler", "ParamContainer",
-                         "Component"};
+  const char* names[] = {"ListParam",  "MenuParam",     "PaletteParam", "CommandParam", "ScrollParam",
+                         "ColorParam", "ImageProvider", "AliasParam",   "Component"};
   for (const char* name : names) {
     ObjectReference<Object> object = ClassRegistry::instance().createObject(name);
     ASSERT_NE(object, nullptr) << name;
     EXPECT_STREQ(object->getClassInfo()->getName(), name);
   }
+  // Made only by their owners: no document or script names them.
+  for (const char* name : {"MultiParamProxyHandler", "ParamContainer", "InterpolatorCurve", "ConcaveCurve"})
+    EXPECT_EQ(ClassRegistry::instance().findClass(name), nullptr) << name;
 }
 
 TEST_F(ComponentClassesTest, AliasMethodTableIsBuiltByItsInitializer) {

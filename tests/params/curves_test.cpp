@@ -109,7 +109,7 @@ TEST_F(Curves, InterpolatorCurveMapsThroughTheRange) {
 }
 
 TEST_F(Curves, InterpolatorCurveWithoutInterpolator) {
-  ObjectReference<Object> made = ClassRegistry::instance().createObject("InterpolatorCurve");
+  ObjectReference<Object> made = InterpolatorCurve::kClassInfo.createObject();  // the class factory
   ASSERT_NE(made, nullptr);
   auto* curve = static_cast<InterpolatorCurve*>(made.get());
   EXPECT_EQ(curve->positionToNormalized(0.7), 0.0);
