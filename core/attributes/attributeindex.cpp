@@ -25,22 +25,22 @@ bool AttributeIndex::reserve(int32_t want) {
   while (size < kMaxSize && size / 2 < static_cast<uint32_t>(want)) size *= 2;
   if (size / 2 < static_cast<uint32_t>(want)) return false;
   if (slots_ && size == mask_ + 1) return true;
-  auto** fresh = static_cast<Attribute**>(std::calloc(size, sizeof(Attribute*)));
+  auto* fresh = static_cast<Slot*>(std::calloc(size, sizeof(Slot)));
   if (!fresh) return false;
-  Attribute** old = slots_;
+  Slot* old = slots_;
   const uint32_t oldSize = old ? mask_ + 1 : 0;
   slots_ = fresh;
   mask_ = size - 1;
   for (uint32_t i = 0; i < oldSize; ++i)
-    if (old[i]) place(old[i]);
+    if (old[i].attribute) place(old[i].attribute, old[i].hash);
   std::free(old);
   return true;
 }
 
-void AttributeIndex::place(Attribute* attribute) {
-  uint32_t i = attribute->getNameHash() & mask_;
-  while (slots_[i]) i = (i + 1) & mask_;
-  slots_[i] = attribute;
+void AttributeIndex::place(Attribute* attribute, uint32_t hash) {
+  uint32_t i = hash & mask_;
+  while (slots_[i].attribute) i = (i + 1) & mask_;
+  slots_[i] = {attribute, hash};
 }
 
 bool AttributeIndex::rebuild(Attribute* const* items, int32_t count) {
@@ -48,7 +48,7 @@ bool AttributeIndex::rebuild(Attribute* const* items, int32_t count) {
   if (count < 0 || !reserve(count)) return false;
   for (int32_t i = 0; i < count; ++i)
     if (!find(items[i]->getName().str(), items[i]->getNameHash())) {
-      place(items[i]);
+      place(items[i], items[i]->getNameHash());
       ++count_;
     }
   return true;
@@ -60,7 +60,7 @@ bool AttributeIndex::insert(Attribute* attribute) {
     clear();
     return false;
   }
-  place(attribute);
+  place(attribute, attribute->getNameHash());
   ++count_;
   return true;
 }
@@ -68,9 +68,10 @@ bool AttributeIndex::insert(Attribute* attribute) {
 Attribute* AttributeIndex::find(const char* name, uint32_t hash) const {
   if (!slots_) return nullptr;
   for (uint32_t i = hash & mask_;; i = (i + 1) & mask_) {
-    Attribute* a = slots_[i];
-    if (!a) return nullptr;
-    const char* text = a->getName().str();
-    if (a->getNameHash() == hash && (text == name || std::strcmp(text, name) == 0)) return a;
+    const Slot& slot = slots_[i];
+    if (!slot.attribute) return nullptr;
+    if (slot.hash != hash) continue;
+    const char* text = slot.attribute->getName().str();
+    if (text == name || std::strcmp(text, name) == 0) return slot.attribute;
   }
 }

@@ -39,11 +39,18 @@ class AttributeIndex {
   void clear();
 
  private:
+  /// A slot keeps the name's hash beside the attribute, so that a probe
+  /// touches the attribute itself only when the hashes agree (a long list's
+  /// attributes lie all over the memory).
+  struct Slot {
+    Attribute* attribute;
+    uint32_t hash;
+  };
   /// Doubles the table (or makes the first one) for at least want entries.
   [[nodiscard]] bool reserve(int32_t want);
-  void place(Attribute* attribute);
+  void place(Attribute* attribute, uint32_t hash);
 
-  Attribute** slots_ = nullptr;
+  Slot* slots_ = nullptr;
   uint32_t mask_ = 0;  // table size - 1 (a power of two)
   int32_t count_ = 0;
 };
