@@ -76,6 +76,56 @@ TEST(Attributes, SetReplacesInPlaceAndAppendsNewNames) {
   EXPECT_TRUE(name.isEmpty());
 }
 
+// A long list finds names through its index; setting, removing, copying and
+// emptying it must keep the index in step with the items. Checked against a
+// model over lengths on both sides of the index threshold.
+TEST(Attributes, LongListsFindEveryNameThroughEveryChange) {
+  for (int length : {Attributes::kIndexThreshold - 1, Attributes::kIndexThreshold, 300}) {
+    Attributes list;
+    std::vector<std::pair<std::string, int64_t>> model;  // in list order
+    auto check = [&](const Attributes& l, const char* step) {
+      ASSERT_EQ(l.countAttributes(), static_cast<int32_t>(model.size())) << step;
+      for (size_t i = 0; i < model.size(); ++i) {
+        EXPECT_STREQ(l.at(static_cast<int32_t>(i))->getName().str(), model[i].first.c_str()) << step;
+        EXPECT_EQ(l.getInt64(CString(model[i].first.c_str())), model[i].second) << step << " " << model[i].first;
+      }
+      EXPECT_FALSE(l.contains("missing")) << step;
+    };
+    for (int i = 0; i < length; ++i) {
+      std::string name = "n" + std::to_string(i);
+      list.setInt64(CString(name.c_str()), i);
+      model.emplace_back(name, i);
+    }
+    check(list, "filled");
+    for (int i = 0; i < length; i += 3) {  // replaced in place
+      list.setInt64(CString(model[i].first.c_str()), -i);
+      model[i].second = -i;
+    }
+    check(list, "replaced");
+    for (int i = length - 1; i >= 0; i -= 4) {  // removed, then looked up at once
+      const CString name(model[i].first.c_str());
+      EXPECT_TRUE(list.removeAttribute(name));
+      model.erase(model.begin() + i);
+      EXPECT_EQ(list.lookup(name), nullptr);
+    }
+    check(list, "removed");
+    list.setInt64("late", 7);  // added after removals
+    model.emplace_back("late", 7);
+    check(list, "added");
+    Attributes copy(list);
+    check(copy, "copied");
+    Attributes assigned;
+    assigned.setInt64("old", 1);
+    assigned.copyFrom(&list);
+    check(assigned, "copyFrom");
+    list.removeAll();
+    model.clear();
+    check(list, "emptied");
+    list.setInt64("again", 1);
+    EXPECT_EQ(list.getInt64("again"), 1);
+  }
+}
+
 TEST(Attributes, TypedReadsFollowTheValueKinds) {
   Attributes list;
   list.setAttribute("pos", Variant(2.9), 0);
