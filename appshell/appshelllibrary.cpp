@@ -4,6 +4,9 @@
 #include "appshell/lists/listviewitem.h"
 #include "appshell/lists/listviewitemexporter.h"
 #include "appshell/lists/listviewmodel.h"
+#include "appshell/options/commandeditoroption.h"
+#include "appshell/options/commandschemeoption.h"
+#include "appshell/options/useroptionmanager.h"
 #include "appshell/views/usercontrol.h"
 #include "core/object/classregistry.h"
 
@@ -15,6 +18,7 @@ void AppShellLibrary::registerLibrary() {
   ClassRegistry::instance().addInitializer(&ListViewItemExporter::initialize, ListViewItemExporter::kOrder,
                                            ListViewItemExporter::kInitializerName);
   ClassRegistry::instance().addTerminator(&ListViewItemExporter::terminate, ListViewItemExporter::kOrder);
+  ClassRegistry::instance().addTerminator(&UserOptionManager::terminate, UserOptionManager::kTerminatorOrder);
   Application::registerCommands();
 }
 
@@ -28,4 +32,9 @@ void AppShellLibrary::registerClasses(ClassRegistry& registry) {
   registry.registerClass(ItemModel::kClassInfo);
   registry.registerClass(ListViewModel::kClassInfo);
   registry.registerClass(ListViewItem::kClassInfo);
+  registry.registerClass(UserOption::kClassInfo);
+  registry.registerClass(UserOptionList::kClassInfo);
+  registry.registerClass(CommandOption::kClassInfo);
+  registry.registerClass(CommandSchemeOption::kClassInfo);
+  registry.registerClass(CommandEditorOption::kClassInfo);
 }

@@ -11,7 +11,8 @@ class AppShellLibrary {
  public:
   /// Registers the shell's classes with ClassRegistry::instance(), adds the
   /// list items' clipboard exporter to its start-up list ("ListViewItem",
-  /// order 100, with the matching terminator) and announces the
+  /// order 100, with the matching terminator), the option manager's
+  /// terminator (order 1000) and announces the
   /// application's commands to the static command list. Runs once; later
   /// calls do nothing.
   static void registerLibrary();
@@ -20,6 +21,8 @@ class AppShellLibrary {
   /// "ApplicationSpecifics", "Win32ApplicationSpecifics",
   /// "MacOSApplicationSpecifics", "IosApplicationSpecifics",
   /// "DebugMenuComponent", "ScriptErrorReporter", "UserControl",
-  /// "ItemModel", "ListViewModel", "ListViewItem".
+  /// "ItemModel", "ListViewModel", "ListViewItem", "UserOption",
+  /// "UserOptionList", "CommandOption", "CommandSchemeOption",
+  /// "CommandEditorOption".
   static void registerClasses(ClassRegistry& registry);
 };

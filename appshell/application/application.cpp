@@ -6,7 +6,7 @@
 #include "appshell/application/win32applicationspecifics.h"
 #include "appshell/application/windowstatesaver.h"
 #include "appshell/commands/staticcommandlist.h"
-#include "appshell/options/keycommandeditor.h"
+#include "appshell/options/keycommands.h"
 #include "appshell/options/useroptionmanager.h"
 #include "core/attributes/attributes.h"
 #include "core/boxed/iboxedvariant.h"
@@ -356,14 +356,17 @@ bool Application::onOptions(const CommandMsg& command) {
 bool Application::onKeyboardShortcuts(const CommandMsg& command) {
   UserOptionManager& options = UserOptionManager::instance();
   // A scheme page makes the shortcuts a matter of the Options dialog.
-  if (options.findOption("CommandSchemeOption")) return false;
+  if (options.findOption(String(u"CommandSchemeOption"))) return false;
   if (command.checkOnly) return true;
-  if (IUnknown* page = options.findOption("CommandEditorOption")) {
-    options.runDialog(nullptr, page);
+  IUserOptionList* list = nullptr;
+  if (IUserOption* page = options.findOption(String(u"CommandEditorOption"), &list)) {
+    options.runDialog(list, page);
     return true;
   }
-  auto editor = ObjectReference<IUnknown>::adopt(createKeyCommandEditor());
-  // Without a key command editor nothing further happens.
+  ObjectReference<IKeyCommandEditor> editor = createKeyCommandEditor();
+  // A confirmed editor has put its keys into the table: they go to the
+  // user's key file.
+  if (editor && editor->runDialog() == 0) (void)saveUserKeyCommands();
   return true;
 }
 
@@ -382,12 +385,26 @@ bool Application::onOpenSettingsFolder(const CommandMsg& command) {
 
 bool Application::onShowKeyboardShortcuts(const CommandMsg& command) {
   if (command.checkOnly) return true;
-  if (UserOptionManager::instance().findOption("CommandSchemeOption")) {
+  if (UserOptionManager::instance().findOption(String(u"CommandSchemeOption"))) {
     HelpManager::instance().showHelpTopic("Keyboard Shortcuts");
     return true;
   }
-  auto editor = ObjectReference<IUnknown>::adopt(createKeyCommandEditor());
-  // Without a key command editor there is no list to export.
+  FileLocation folder;
+  FileTypeInfo type;
+  Url url;
+  if (!GetSystem()->getLocation(SystemFolder::kContent, folder) ||
+      !GetFileTypeRegistry()->getFileTypeByCode(kHtmlFileType, type) || !Url::fromLocation(url, folder))
+    return true;
+  String name = getKeyCommandsTitle();
+  name.appendChars(u".").append(String(type.extension.c_str()));
+  url.descend(name, UrlType::File);
+  ObjectReference<IKeyCommandEditor> editor = createKeyCommandEditor();
+  if (!editor) return true;  // nothing further happens
+  if (exportKeyCommandsAsHtml(url, editor->getCommandList())) {
+    String text;
+    url.getUrl(text, false);
+    SystemShell::instance().openUrl(toUtf8(text));
+  }
   return true;
 }
 

@@ -1,10 +1,99 @@
 #include "appshell/options/useroptionmanager.h"
 
+#include <algorithm>
+
+#include "core/attributes/attributes.h"
+#include "core/object/classregistry.h"
+#include "core/object/translatedstring.h"
+#include "core/storage/storage.h"
+#include "persistence/settings/xmlsettings.h"
+#include "platform/gui/services/ioptionsdialog.h"
+#include "platform/system/files/pluginmanager.h"
+
+DEFINE_CLASS_ABSTRACT(UserOptionManager, Object, "UserOptionManager");
+
+namespace {
+
+const TranslatedString kOptions("UserOption", "Options");
+const String kSection(u"UserOptions");
+
+UserOptionManager* gManager = nullptr;
+
+}  // namespace
+
 UserOptionManager& UserOptionManager::instance() {
-  static UserOptionManager* manager = new UserOptionManager;
-  return *manager;
+  if (!gManager) {
+    gManager = new UserOptionManager;
+    ClassRegistry::instance().keepUntilExit(adoptReference(gManager->asUnknown()));
+  }
+  return *gManager;
 }
 
-IUnknown* UserOptionManager::findOption(const char*) const { return nullptr; }
+bool UserOptionManager::exists() { return gManager != nullptr; }
 
-bool UserOptionManager::runDialog(IUnknown*, IUnknown*) { return false; }
+void UserOptionManager::terminate() {
+  if (!gManager) return;
+  gManager->saveSettings();
+  gManager->getDefaultList().removeAllOptions();
+}
+
+UserOptionManager::UserOptionManager() {
+  lists_.push_back(makeObject<UserOptionList>(String(), kOptions.getText()));
+  Storage storage(XmlSettings::instance().getSectionAttributes(kSection));
+  (void)getDefaultList().load(storage);  // a list loads whatever it finds
+}
+
+UserOptionManager::~UserOptionManager() {
+  if (gManager == this) gManager = nullptr;
+}
+
+bool UserOptionManager::addList(UserOptionList* list) {
+  if (!list || std::find(lists_.begin(), lists_.end(), list) != lists_.end()) return false;
+  lists_.emplace_back(list);
+  return true;
+}
+
+void UserOptionManager::saveSettings() const {
+  Storage storage(XmlSettings::instance().getSectionAttributes(kSection));
+  (void)getDefaultList().save(storage);  // a list always saves
+}
+
+IUserOption* UserOptionManager::findOption(const String& name, IUserOptionList** list) const {
+  for (const ObjectReference<UserOptionList>& l : lists_) {
+    if (IUserOption* page = l->findOption(name)) {
+      if (list) *list = l.get();
+      return page;
+    }
+  }
+  return nullptr;
+}
+
+bool UserOptionManager::runDialog(IUserOptionList* list, IUserOption* page) {
+  IOptionsDialog* raw = nullptr;
+  if (GetPlugInManager()->createInstance(IOptionsDialog::kClassId, IOptionsDialog::iid,
+                                         reinterpret_cast<void**>(&raw)) != kResultOk)
+    return false;
+  auto dialog = adoptReference(raw);
+
+  std::vector<IUserOptionList*> shown;
+  bool anyPage = false;
+  for (const ObjectReference<UserOptionList>& l : lists_) {
+    shown.push_back(l.get());
+    anyPage = anyPage || l->countOptions() > 0;
+  }
+  IUserOptionList* target = list ? list : &getDefaultList();
+  auto at = std::find(shown.begin(), shown.end(), target);
+  bool goOn = anyPage;
+  if (at == shown.end()) {
+    shown.push_back(target);
+    goOn = target->countOptions() > 0 || anyPage;
+    at = shown.end() - 1;
+  }
+  if (!goOn) return false;
+
+  if (page) target->setLastSelected(page->getName());
+  std::vector<IUnknown*> lists(shown.begin(), shown.end());
+  dialog->run(lists.data(), static_cast<int32_t>(lists.size()), static_cast<int32_t>(at - shown.begin()));
+  Settings::requestAutoSave();
+  return true;
+}

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/gui/xmldocumentreader.h"
 #include "platform/system/files/filereplacer.h"
@@ -221,6 +222,17 @@ bool CommandTable::runKey(const char* key) {
   CommandDescription command{category.c_str(), name.c_str(), nullptr, false};
   return runCommand(command, kExecute);
 }
+
+bool CommandTable::getKeyAt(int32_t index, std::string& key, std::string& category, std::string& name) const {
+  if (index < 0 || index >= countKeys()) return false;
+  auto it = std::next(keys_.begin(), index);
+  key = it->first;
+  category = it->second.category;
+  name = it->second.name;
+  return true;
+}
+
+void CommandTable::getKeyFileType(FileTypeInfo& out) const { out = {"Key Commands", "keys", "text/xml", 0, 0}; }
 
 bool CommandTable::loadCommands(const FileLocation& location, int32_t flags) {
   XmlDocumentReader::Limits limits;

@@ -49,14 +49,18 @@ class CommandTable final : public ICommandTable {
   bool loadCommands(const FileLocation& location, int32_t flags) override;
   bool saveKeys(const FileLocation& location) const override;
   const std::string& getSchemeName() const override { return scheme_; }
+  void setSchemeName(const std::string& name) override { scheme_ = name; }
+  void getKeyFileType(FileTypeInfo& out) const override;
 
   bool assignKey(const char* key, const char* category, const char* name) override;
   bool removeKey(const char* key) override;
   bool findKey(const char* key, std::string& category, std::string& name) const override;
   bool runKey(const char* key) override;
+  int32_t countKeys() const override { return static_cast<int32_t>(keys_.size()); }
+  bool getKeyAt(int32_t index, std::string& key, std::string& category, std::string& name) const override;
+  void clearKeys() override { keys_.clear(); }
 
   int32_t countHandlers() const { return static_cast<int32_t>(handlers_.size()); }
-  int32_t countKeys() const { return static_cast<int32_t>(keys_.size()); }
   /// Drops every definition and key (tests).
   void clearCommands();
 

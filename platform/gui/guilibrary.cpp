@@ -5,8 +5,12 @@
 #include "platform/gui/items/parampopup.h"
 #include "platform/gui/menus/menu.h"
 #include "platform/gui/menus/menubar.h"
+#include "platform/gui/services/fileselector.h"
 #include "platform/gui/services/headlessdialogbuilder.h"
 #include "platform/gui/services/helpmanager.h"
+#include "platform/gui/services/keycommandeditor.h"
+#include "platform/gui/services/optionsdialog.h"
+#include "platform/gui/services/progresswindow.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/gui/views/sprite.h"
 #include "platform/gui/views/touchfeedback.h"
@@ -25,4 +29,8 @@ void GuiLibrary::registerLibrary() {
   TouchFeedback::registerClass();
   HelpManager::registerClasses();
   HeadlessDialogBuilder::registerClass();
+  KeyCommandEditor::registerClass();
+  FileSelector::registerClass();
+  ProgressWindow::registerClasses();
+  OptionsDialog::registerClass();
 }

@@ -10,7 +10,9 @@ class GuiLibrary {
   /// Enters the GUI classes made through the plug-in manager, in this
   /// order: the alert (kAlertClassId), the popup menu (kPopupMenuClassId)
   /// the menu bar (kMenuBarClassId), the native view, the sprite, the
-  /// column list, the parameter popup, the touch feedback, the help tip and the dialog builder. Runs once; later
-  /// calls do nothing.
+  /// column list, the parameter popup, the touch feedback, the help tip, the
+  /// dialog builder, the key command editor, the file selector, the two
+  /// progress windows and the Options dialog. Runs once; later calls do
+  /// nothing.
   static void registerLibrary();
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/system/files/filelocation.h"
+#include "platform/system/files/ifiletyperegistry.h"
 #include "platform/text/iunknown.h"
 
 /// One command as the table sees it. The texts and the invoker are lent for
@@ -90,6 +91,10 @@ class ICommandTable : public IUnknown {
   virtual bool saveKeys(const FileLocation& location) const = 0;
   /// The name of the key scheme read last ("" before any).
   virtual const std::string& getSchemeName() const = 0;
+  /// Names the scheme the keys now follow (written by saveKeys).
+  virtual void setSchemeName(const std::string& name) = 0;
+  /// The type of the files saveKeys writes ("Key Commands", "keys").
+  virtual void getKeyFileType(FileTypeInfo& out) const = 0;
 
   /// Assigns key ("Ctrl+Shift+Q": modifiers Ctrl, Alt, Shift, Meta in any
   /// order and case, then one key) to (category, name); a command that held
@@ -102,6 +107,13 @@ class ICommandTable : public IUnknown {
   virtual bool findKey(const char* key, std::string& category, std::string& name) const = 0;
   /// Runs the command assigned to key (kExecute); false when none has it.
   virtual bool runKey(const char* key) = 0;
+  /// The number of assigned keys.
+  virtual int32_t countKeys() const = 0;
+  /// The assignment at index, keys in the order of their written form: true
+  /// with the key (written form), category and name; false outside.
+  virtual bool getKeyAt(int32_t index, std::string& key, std::string& category, std::string& name) const = 0;
+  /// Drops every key assignment (the commands stay).
+  virtual void clearKeys() = 0;
 
  protected:
   ~ICommandTable() = default;

@@ -11,6 +11,7 @@
 
 class IMenu;
 class ITranslationTable;
+class ICommandTableHandler;
 
 /// Class UID of popup menus for the plug-in manager (interface IMenu).
 inline constexpr UID kPopupMenuClassId{0xB2AF5314, 0xD86D, 0x4BBE, 0x92, 0x90, 0x71, 0x22, 0x88, 0x79, 0x09, 0x05};
@@ -22,8 +23,10 @@ struct MenuItem {
   enum Kind : int32_t { kCommand = 0, kSeparator = 1, kSubMenu = 2 };
   Kind kind = kCommand;
   std::u16string title;
-  std::string category;      ///< kCommand
-  std::string name;          ///< kCommand
+  std::string category;  ///< kCommand
+  std::string name;      ///< kCommand
+  /// kCommand: who runs the command, lent; null: the command table.
+  ICommandTableHandler* handler = nullptr;
   IMenu* subMenu = nullptr;  ///< kSubMenu, lent
 };
 
@@ -35,6 +38,10 @@ class IMenu : public IUnknown {
   virtual const std::u16string& getTitle() const = 0;
   /// Appends an entry that runs (category, name) through the command table.
   virtual void addCommandItem(const std::u16string& title, const char* category, const char* name) = 0;
+  /// Appends an entry that runs (category, name) through handler (retained
+  /// by the menu; null: the command table).
+  virtual void addHandledCommandItem(const std::u16string& title, const char* category, const char* name,
+                                     ICommandTableHandler* handler) = 0;
   virtual void addSeparator() = 0;
   /// Appends menu (retained) as a sub-menu; null is ignored.
   virtual void addSubMenu(IMenu* menu) = 0;

@@ -1,5 +1,6 @@
 #include "platform/gui/menus/menu.h"
 
+#include "platform/gui/icommandtable.h"
 #include "platform/system/files/pluginmanager.h"
 
 namespace {
@@ -9,16 +10,25 @@ IUnknown* makeMenu() { return static_cast<IMenu*>(new Menu); }
 void Menu::registerClass() { PlugInManager::instance().registerClass(kPopupMenuClassId, &makeMenu); }
 
 Menu::~Menu() {
-  for (MenuItem& item : items_)
+  for (MenuItem& item : items_) {
     if (item.subMenu) item.subMenu->release();
+    if (item.handler) item.handler->release();
+  }
 }
 
 void Menu::addCommandItem(const std::u16string& title, const char* category, const char* name) {
+  addHandledCommandItem(title, category, name, nullptr);
+}
+
+void Menu::addHandledCommandItem(const std::u16string& title, const char* category, const char* name,
+                                 ICommandTableHandler* handler) {
   MenuItem item;
   item.kind = MenuItem::kCommand;
   item.title = title;
   item.category = category ? category : "";
   item.name = name ? name : "";
+  item.handler = handler;
+  if (handler) handler->retain();
   items_.push_back(std::move(item));
 }
 

@@ -18,14 +18,16 @@ class Menu final : public UnknownImplementation<IMenu> {
   void setTitle(const std::u16string& title) override { title_ = title; }
   const std::u16string& getTitle() const override { return title_; }
   void addCommandItem(const std::u16string& title, const char* category, const char* name) override;
+  void addHandledCommandItem(const std::u16string& title, const char* category, const char* name,
+                             ICommandTableHandler* handler) override;
   void addSeparator() override;
   void addSubMenu(IMenu* menu) override;
   int32_t countItems() const override { return static_cast<int32_t>(items_.size()); }
   bool getItem(int32_t index, MenuItem& out) const override;
 
  private:
-  /// Releases the sub-menus.
+  /// Releases the sub-menus and handlers.
   ~Menu() override;
   std::u16string title_;
-  std::vector<MenuItem> items_;  // sub-menus retained
+  std::vector<MenuItem> items_;  // sub-menus and handlers retained
 };

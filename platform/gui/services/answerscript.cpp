@@ -9,9 +9,13 @@ AnswerScript& AnswerScript::instance() {
 
 void AnswerScript::push(const std::string& question, int32_t answer) { answers_.emplace_back(question, answer); }
 
-int32_t AnswerScript::ask(const std::string& question, const std::string& detail, int32_t fallback) {
+void AnswerScript::record(const std::string& question, const std::string& detail) {
   if (asked_.size() >= kKept) asked_.erase(asked_.begin());
   asked_.push_back(detail.empty() ? question : question + ": " + detail);
+}
+
+int32_t AnswerScript::ask(const std::string& question, const std::string& detail, int32_t fallback) {
+  record(question, detail);
   for (auto it = answers_.begin(); it != answers_.end(); ++it) {
     if (it->first != question) continue;
     int32_t answer = it->second;
@@ -21,11 +25,27 @@ int32_t AnswerScript::ask(const std::string& question, const std::string& detail
   return fallback;
 }
 
+void AnswerScript::pushText(const std::string& question, const std::string& text) {
+  texts_.emplace_back(question, text);
+}
+
+bool AnswerScript::askText(const std::string& question, const std::string& detail, std::string& out) {
+  record(question, detail);
+  for (auto it = texts_.begin(); it != texts_.end(); ++it) {
+    if (it->first != question) continue;
+    out = std::move(it->second);
+    texts_.erase(it);
+    return true;
+  }
+  return false;
+}
+
 bool AnswerScript::wasAsked(const std::string& entry) const {
   return std::find(asked_.begin(), asked_.end(), entry) != asked_.end();
 }
 
 void AnswerScript::clear() {
   answers_.clear();
+  texts_.clear();
   asked_.clear();
 }

@@ -23,6 +23,11 @@ class AnswerScript {
   /// Records "question" (with ": detail" when detail is not empty) and
   /// answers the first answer queued for question, else fallback.
   int32_t ask(const std::string& question, const std::string& detail, int32_t fallback);
+  /// Queues a text answer (a chosen file, a typed name) for question.
+  void pushText(const std::string& question, const std::string& text);
+  /// Records the question as ask does; true with the first text queued for
+  /// question in out, false (out untouched) when none is queued.
+  bool askText(const std::string& question, const std::string& detail, std::string& out);
 
   /// What was asked, oldest first (at most kKept entries).
   const std::vector<std::string>& asked() const { return asked_; }
@@ -34,6 +39,8 @@ class AnswerScript {
 
  private:
   AnswerScript() = default;
+  void record(const std::string& question, const std::string& detail);
   std::deque<std::pair<std::string, int32_t>> answers_;
+  std::deque<std::pair<std::string, std::string>> texts_;
   std::vector<std::string> asked_;
 };

@@ -41,3 +41,17 @@ bool FileTypeRegistry::getFileTypeByLocation(const FileLocation& location, FileT
   if (dot == std::string_view::npos) return false;
   return getFileTypeByExtension(std::string(name.substr(dot + 1)).c_str(), out);
 }
+
+bool FileTypeRegistry::getFileTypeByCode(int32_t code, FileTypeInfo& out) const {
+  constexpr uint32_t kText = 0x54455854;  // 'TEXT'
+  switch (code) {
+    case kHtmlFileType:
+      out = {"HTML Document", "html", "text/html", kText, 0};
+      return true;
+    case kTextFileType:
+      out = {"Text File", "txt", "text/plain", kText, 0};
+      return true;
+    default:
+      return false;
+  }
+}

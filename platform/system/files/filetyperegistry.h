@@ -18,6 +18,7 @@ class FileTypeRegistry final : public IFileTypeRegistry {
   tresult registerFileType(const FileTypeInfo& type) override;
   bool getFileTypeByExtension(const char* extension, FileTypeInfo& out) const override;
   bool getFileTypeByLocation(const FileLocation& location, FileTypeInfo& out) const override;
+  bool getFileTypeByCode(int32_t code, FileTypeInfo& out) const override;
 
  private:
   FileTypeRegistry() = default;

@@ -16,6 +16,12 @@ struct FileTypeInfo {
   uint32_t macCreator = 0;
 };
 
+/// Codes of the types every registry knows without registration.
+enum FileTypeCode : int32_t {
+  kHtmlFileType = 3,  ///< "HTML Document", "html", "text/html"
+  kTextFileType = 4,  ///< "Text File", "txt", "text/plain"
+};
+
 class IFileTypeRegistry : public IUnknown {
  public:
   static constexpr UID iid{0x1D7E4A62, 0x93B5, 0x4C0F, 0xA8, 0x2E, 0x67, 0x0B, 0xF3, 0x14, 0xC9, 0x58};
@@ -30,6 +36,8 @@ class IFileTypeRegistry : public IUnknown {
   /// path component; false for a folder, a name without extension or an
   /// unregistered one.
   virtual bool getFileTypeByLocation(const FileLocation& location, FileTypeInfo& out) const = 0;
+  /// The type of a FileTypeCode; false (out untouched) for any other code.
+  virtual bool getFileTypeByCode(int32_t code, FileTypeInfo& out) const = 0;
 
  protected:
   ~IFileTypeRegistry() = default;

@@ -40,6 +40,10 @@ class ISignalHandler : public IUnknown {
   /// it.
   using MessageFactory = IMessage* (*)(const char* id);
   virtual void setMessageFactory(MessageFactory factory) = 0;
+  /// A new message (count 1, the caller releases it) with id and no
+  /// arguments, made by the installed factory: how the libraries below the
+  /// application core name what they signal. Null without a factory.
+  [[nodiscard]] virtual IMessage* newMessage(const char* id) = 0;
 
   /// Called by a dying object with its identities (either may be null, both
   /// borrowed for the call): drops its observer list, removes it as observer

@@ -115,7 +115,7 @@ tresult SignalHandler::deferSignal(ISubject* subject, IMessage* message) {
 tresult SignalHandler::deferChanged(ISubject* subject) {
   if (!subject) return kInvalidArgument;
   if (!factory_) return kNotImplemented;
-  IMessage* m = factory_("changed");
+  IMessage* m = newMessage("changed");
   if (!m) return kOutOfMemory;
   tresult r = deferSignal(subject, m);
   m->release();

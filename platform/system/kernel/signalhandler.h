@@ -63,6 +63,7 @@ class SignalHandler final : public ISignalHandler {
 
   // ISignalHandler: the hooks of the application core
   void setMessageFactory(MessageFactory factory) override { factory_ = factory; }
+  [[nodiscard]] IMessage* newMessage(const char* id) override { return factory_ ? factory_(id) : nullptr; }
   void forgetObject(ISubject* subject, IObserver* observer) override;
 
   /// True when observer is registered with subject.

@@ -64,19 +64,28 @@ TEST(SystemLibrary, ObjectTablePublishesByName) {
   EXPECT_EQ(table->registerObject(nullptr, &first), kInvalidArgument);
 }
 
-TEST(SystemLibrary, ErrorContextsNest) {
+TEST(SystemLibrary, ErrorContextsNestAndCloseByTheirIds) {
   IErrorHandler* errors = GetErrorHandler();
   EXPECT_EQ(errors->reportError("lost"), kResultFalse);
-  EXPECT_EQ(errors->beginContext(), 1);
+  int32_t outer = errors->beginContext();
   errors->reportError("outer");
-  EXPECT_EQ(errors->beginContext(), 2);
+  int32_t inner = errors->beginContext();
+  EXPECT_NE(inner, outer);
   errors->reportError("inner 1");
   errors->reportError("inner 2");
+  // Closing the outer context first leaves the inner one collecting.
   std::vector<std::string> texts;
-  EXPECT_EQ(errors->endContext(&texts), 2);
-  EXPECT_EQ(texts, (std::vector<std::string>{"inner 1", "inner 2"}));
-  EXPECT_EQ(errors->endContext(nullptr), 1);
-  EXPECT_EQ(errors->endContext(nullptr), 0);
+  EXPECT_EQ(errors->endContext(outer, &texts), 1);
+  EXPECT_EQ(texts, (std::vector<std::string>{"outer"}));
+  errors->reportError("inner 3");
+  EXPECT_EQ(errors->endContext(inner, &texts), 3);
+  EXPECT_EQ(texts, (std::vector<std::string>{"inner 1", "inner 2", "inner 3"}));
+  // A context is closed once; its id never comes back.
+  EXPECT_EQ(errors->endContext(inner, &texts), -1);
+  EXPECT_EQ(texts.size(), 3u);
+  int32_t later = errors->beginContext();
+  EXPECT_GT(later, inner);
+  EXPECT_EQ(errors->endContext(later), 0);
 }
 
 TEST(SystemLibrary, DebugOutputGoesToTheInstalledHandler) {

@@ -1,3 +1,0 @@
-#include "appshell/options/keycommandeditor.h"
-
-IUnknown* createKeyCommandEditor() { return nullptr; }

@@ -1,0 +1,38 @@
+#include "platform/gui/services/fileselector.h"
+
+#include <new>
+
+#include "platform/gui/services/answerscript.h"
+#include "platform/system/files/pluginmanager.h"
+#include "platform/text/textcodec.h"
+
+void FileSelector::registerClass() {
+  PlugInManager::instance().registerClass(
+      kClassId, []() -> IUnknown* { return static_cast<IFileSelector*>(new (std::nothrow) FileSelector); });
+}
+
+bool FileSelector::run(int32_t mode) {
+  if (mode != kOpenFile && mode != kSaveFile) return false;
+  std::string detail = mode == kOpenFile ? "open" : "save";
+  if (!fileName_.empty()) {
+    std::string name(fileName_.size() * 3 + 1, '\0');
+    int32_t n = TextCodec::encode(TextEncoding::UTF8, fileName_, name.data(), static_cast<int32_t>(name.size()));
+    if (n > 0) detail += " " + name.substr(0, static_cast<size_t>(n));
+  }
+  if (!filters_.empty()) {
+    detail += " (";
+    for (size_t i = 0; i < filters_.size(); ++i) detail += (i ? ", " : "") + filters_[i].extension;
+    detail += ")";
+  }
+  std::string path;
+  if (!AnswerScript::instance().askText("selectFile", detail, path) || path.empty() || path[0] != '/') return false;
+  chosen_ = FileLocation::fromPosixPath(path, false);
+  hasChoice_ = true;
+  return true;
+}
+
+bool FileSelector::getLocation(FileLocation& out) const {
+  if (!hasChoice_) return false;
+  out = chosen_;
+  return true;
+}
