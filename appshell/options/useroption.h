@@ -3,6 +3,10 @@
 // the settings the page edits. Named "UserOption"; the key command pages
 // derive from it.
 //
+// A dialog shows a page through the skin form named formName, which the
+// application theme would make; the theme makes no form views yet, so
+// createView answers null as a Component does.
+//
 // Ownership: the items (one reference each; the page observes those that
 // are subjects until it goes) and, as a Component, its parameters.
 

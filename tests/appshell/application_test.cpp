@@ -172,13 +172,34 @@ TEST_F(ApplicationTest, HelpAndFolderCommandsGoToTheirServices) {
   EXPECT_TRUE(app->onHelp(other));      // any other name does nothing
   EXPECT_TRUE(run("Help", "Website"));  // no address: nothing opens
   EXPECT_TRUE(run("Help", "Open Settings Folder"));
-  EXPECT_TRUE(run("Help", "Keyboard Shortcuts"));  // no key command editor: nothing more
-  EXPECT_TRUE(run("Application", "Keyboard Shortcuts"));
   EXPECT_TRUE(run("Help", "About"));  // the themes have no views: nothing opens
   std::string folder = std::getenv("XDG_CONFIG_HOME");
   EXPECT_EQ(script.asked(),
             (std::vector<std::string>{"showHelpTopic: Contents", "contextHelp", "openUrl: file://" + folder + "/"}));
   EXPECT_TRUE(app->getWebsite().isEmpty());
+}
+
+TEST_F(ApplicationTest, KeyboardShortcutsWithoutOptionPagesGoToTheEditorAndTheExport) {
+  AnswerScript& script = AnswerScript::instance();
+  // Help: every key as an HTML page in the content folder, then opened.
+  EXPECT_TRUE(run("Help", "Keyboard Shortcuts"));
+  std::string page = std::string(std::getenv("XDG_DATA_HOME")) + "/Dovrin Control Keyboard Shortcuts.html";
+  std::ifstream in(page);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("<h1>Dovrin Control Keyboard Shortcuts</h1>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<tr><td>Quit</td><td>Ctrl+Q</td></tr>"), std::string::npos) << text;
+  EXPECT_TRUE(script.wasAsked("openUrl: file://" + page));
+
+  // Application: the editor; only a confirmed one writes the user's key file.
+  std::string keys = std::string(std::getenv("XDG_CONFIG_HOME")) + "/user.keys";
+  fs::remove(keys);
+  EXPECT_TRUE(run("Application", "Keyboard Shortcuts"));
+  EXPECT_TRUE(script.wasAsked("runKeyCommandEditor"));
+  EXPECT_FALSE(fs::exists(keys));
+  script.push("runKeyCommandEditor", 0);
+  EXPECT_TRUE(run("Application", "Keyboard Shortcuts"));
+  EXPECT_TRUE(fs::exists(keys));
+  fs::remove(keys);
 }
 
 TEST_F(ApplicationTest, VariablesOfTheStringTable) {

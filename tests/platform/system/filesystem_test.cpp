@@ -326,4 +326,11 @@ TEST(FileTypeRegistry, ByExtensionIgnoringCaseAndReplacing) {
   EXPECT_TRUE(types->getFileTypeByLocation(at("/x/a.b.PRESET"), out));
   EXPECT_FALSE(types->getFileTypeByLocation(at("/x/a.preset", true), out));
   EXPECT_FALSE(types->getFileTypeByLocation(at("/x/preset"), out));
+  // The types every registry knows by code.
+  EXPECT_TRUE(types->getFileTypeByCode(kHtmlFileType, out));
+  EXPECT_EQ(out.extension, "html");
+  EXPECT_TRUE(types->getFileTypeByCode(kTextFileType, out));
+  EXPECT_EQ(out.extension, "txt");
+  EXPECT_FALSE(types->getFileTypeByCode(5, out));
+  EXPECT_EQ(out.extension, "txt");
 }
