@@ -456,7 +456,11 @@ struct FileTransferManager::Impl {
 
     if (op == kFileStore || op == kFileStoreCompressed) {
       const std::string folder = joinPath(root, parts, parts.size() - 1);
-      if (parts.back().rfind(kTempPrefix, 0) == 0) return kFileStatusError;
+      // A file in a folder deeper than the quota counts, or in one named
+      // like a temporary file, would escape the quota.
+      if (parts.size() - 1 > size_t(kMaxFolderDepth)) return kFileStatusError;
+      for (const std::string& part : parts)
+        if (part.rfind(kTempPrefix, 0) == 0) return kFileStatusError;
       storedBytes[serverId] = folderBytes(root, kMaxFolderDepth);
       const uint64_t quota = network.getSettings().fileQuotaBytes;
       if (bytesInUse(serverId) >= quota) {

@@ -32,7 +32,9 @@
 // arrival, "ZRtr" data is deflated on the way (one zlib stream, zlib
 // header); a stored file is at most 256 MiB, and the files of one server
 // take at most Settings::fileQuotaBytes together (1 GiB by default): a store
-// that would pass it fails with status 2. "Rena" renames within the
+// that would pass it fails with status 2, as does a store into a folder
+// more than 64 levels below the server's folder or into a folder named like
+// a temporary file. "Rena" renames within the
 // file's folder to the name given as argument and does not replace an
 // existing file. "Dele" deletes a file or an empty folder.
 //

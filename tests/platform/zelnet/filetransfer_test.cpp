@@ -329,6 +329,30 @@ TEST_F(ZelFiles, StoresStopAtTheQuotaOfTheServersFiles) {
   EXPECT_TRUE(again.succeeded());
 }
 
+// Neither folders nested deeper than the quota's count reaches nor folders
+// named like the manager's temporary files may hide files from it: whatever
+// the stores' paths, the files stay within the quota.
+TEST_F(ZelFiles, NoFolderHidesFilesFromTheQuota) {
+  env.settings.fileQuotaBytes = 64 * 1024;
+  start("files-8");
+  std::string deep;
+  for (int i = 0; i < 70; ++i) deep += "d/";
+  uint32_t seed = 5;
+  for (const std::string& hiding : {deep + "hidden.bin", std::string(".zelnet-x/hidden.bin")}) {
+    Transfer hidden(randomBytes(40000, seed++));
+    run(kFileStore, hiding, hidden, false);
+    Transfer second(randomBytes(40000, seed++));
+    run(kFileStore, "second.bin", second, false);
+    EXPECT_FALSE(hidden.succeeded() && second.succeeded()) << hiding;
+    uintmax_t total = 0;
+    for (auto& e : fs::recursive_directory_iterator(folder))
+      if (e.is_regular_file()) total += e.file_size();
+    EXPECT_LE(total, env.settings.fileQuotaBytes) << hiding;
+    Transfer remove;
+    run(kFileDelete, "second.bin", remove, true);
+  }
+}
+
 // A connection kept past its grace period for a running transfer must not
 // make the caller's loop spin: the library's timeout stays above 0.
 TEST_F(ZelFiles, ConnectionKeptForATransferDoesNotSpinTheLoop) {
