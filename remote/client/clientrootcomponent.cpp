@@ -187,6 +187,7 @@ void ClientRootComponent::onValuePacket(const PacketHeader& record) {
     case kPacketSP: {
       const auto* text = recordOf<ParamStringPacket>(record);
       if (!text) return;
+      dropDeferredValue(parameter);
       ParamWireAccess::setText(parameter, readText(text->text));
       paramTransferred(path, parameter, false);
       break;
@@ -194,6 +195,7 @@ void ClientRootComponent::onValuePacket(const PacketHeader& record) {
     case kPacketCP: {
       const auto* color = recordOf<ParamColorPacket>(record);
       if (!color) return;
+      dropDeferredValue(parameter);
       ParamWireAccess::setColor(parameter, color->color);
       paramTransferred(path, parameter, false);
       break;

@@ -86,6 +86,8 @@ void ComponentStructureReader::applyValue(IParameter* parameter, const CString& 
                                           int32_t index, const Attributes* strings, const Attributes* ranges,
                                           const Attributes* states) {
   const Variant& value = values.at(index)->getValue();
+  // A later word than any value still waiting for the end of an edit.
+  if (value.isNumeric() || value.isString()) root_.dropDeferredValue(parameter);
   if (value.isNumeric()) {
     if (parameter->hasFlag(ParamFlags::kMutable)) {
       if (strings && parameter->getType() == ParamType::kList) applyEntries(parameter, name, *strings);
@@ -94,8 +96,6 @@ void ComponentStructureReader::applyValue(IParameter* parameter, const CString& 
                                     numberOf(*range, "mid"), numberOf(*range, "def"), nameOf(*range, "curve"),
                                     nameOf(*range, "units"));
     }
-    // A later word than any value still waiting for the end of an edit.
-    root_.dropDeferredValue(parameter);
     if (parameter->getType() == ParamType::kColor)
       ParamWireAccess::setColor(parameter, static_cast<uint32_t>(value.asInt64()));
     else

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -432,6 +433,30 @@ TEST_F(ClientRoot, DeviceValuesWaitWhileTheUserEditsAndTheLastOneFollows) {
   deliver(valueRecord("gain", 0.7f));
   gain->setNormalized(0.9f, true);
   EXPECT_TRUE(root->getDeferredValues().empty());
+}
+
+// A device value held back by an edit is outdated by any later word of the
+// device for that parameter, as text too: it must not be applied after it.
+TEST_F(ClientRoot, ALaterDeviceTextOutdatesAHeldBackValue) {
+  auto textRecord = makeRecord<ParamStringPacket>(kPacketSP, "gain");
+  writeText(textRecord.text, "7");
+  auto sync = makeObject<MessageAttributes>("Synchronize");
+  auto values = object();
+  values->setString(CString("gain"), text("7"));
+  put(*sync.get(), "values", values.get());
+  const std::function<void()> laterWords[] = {[&] { deliver(textRecord); }, [&] { deliver(*sync.get()); }};
+  for (const auto& laterWord : laterWords) {
+    gain->setNormalized(0.f, false);
+    gain->beginEdit();
+    deliver(valueRecord("gain", 0.3f));
+    laterWord();
+    gain->endEdit();
+    EXPECT_FLOAT_EQ(position(gain), 0.7f);
+    root->now += 1000;
+    root->onIdle();
+    EXPECT_FLOAT_EQ(position(gain), 0.7f);
+    EXPECT_TRUE(root->getDeferredValues().empty());
+  }
 }
 
 TEST_F(ClientRoot, SixtyFiveEditsDropTheFirstOnesHold) {
