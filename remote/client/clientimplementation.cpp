@@ -48,6 +48,10 @@ void ClientImplementation::registerHandler() {
 
 int32_t ClientImplementation::handlePacket(void* context, const PacketHeader* packet) {
   if (!packet) return 0;
+  // Once subscribed, only the device this link serves speaks to the tree: the
+  // library hands us records addressed to our link from any device we are
+  // connected to.
+  if (serverId_ != 0 && packet->sender != serverId_) return 0;
   // The root may be let go by whoever reacts to the record; it stays for the call.
   ObjectReference<ClientRootComponent> keep(&root_);
   return root_.receive(context, packet);

@@ -134,7 +134,7 @@ void ClientRootComponent::onMessagePacket(const Korvalis::ZEL::MessagePacket& re
   ObjectReference<Component> keep(target);
   const CString& id = message->getID();
   if (id == "MethodResponse")
-    PendingCallRegistry::instance().handleResponse(*message.get());
+    PendingCallRegistry::instance().handleResponse(*message.get(), record.header.sender);
   else if (id == "SubscriptionReply")
     onSubscriptionReply(*message.get());
   else if (id == "SubscriptionLost")

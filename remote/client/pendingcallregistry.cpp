@@ -40,10 +40,10 @@ bool PendingCallRegistry::registerCall(PendingCall* call) {
   return true;
 }
 
-void PendingCallRegistry::handleResponse(const MessageAttributes& message) {
+void PendingCallRegistry::handleResponse(const MessageAttributes& message, uint32_t serverId) {
   const int64_t callId = message.getInt64(CString("callid"));
   for (auto it = calls_.begin(); it != calls_.end(); ++it) {
-    if ((*it)->getCallId() != callId) continue;
+    if ((*it)->getCallId() != callId || (*it)->getServerId() != serverId) continue;
     // Out of the list first: a completion handler may issue calls of its own.
     ObjectReference<PendingCall> call = std::move(*it);
     calls_.erase(it);

@@ -41,12 +41,11 @@ class PendingCallRegistry : public Object, public Singleton<PendingCallRegistry>
   /// Whether the id is marked as in use.
   bool isCallIdUsed(int32_t callId) const;
 
-  /// Ends the first waiting call whose id is the message's "callid" (0 when
-  /// missing): with "failed" 0 (or missing) it completes with "result" (empty
-  /// when missing), otherwise it fails with an empty result. The call leaves
-  /// the registry and its id is free again. A message that matches no call
-  /// changes nothing.
-  void handleResponse(const MessageAttributes& message);
+  /// Ends the first waiting call sent to serverId whose id is the message's
+  /// "callid" (0 when missing; a device answers only its own calls): with "failed" 0 (or missing) it completes with
+  /// "result" (empty when missing), otherwise it fails with an empty result. The call leaves the registry and its id is
+  /// free again. A message that matches no call changes nothing.
+  void handleResponse(const MessageAttributes& message, uint32_t serverId);
   /// Cancels every waiting call sent on linkId or to serverId, in order,
   /// and drops them. Only on the process's main thread; elsewhere nothing
   /// happens.

@@ -490,6 +490,14 @@ TEST_F(ClientRoot, KeepAliveGoesOutEvery1500MsFromIdle) {
   EXPECT_EQ(net.withCode(kPacketAK)[1]->as<KeepAlivePacket>().header.receiver, 42u);
 }
 
+TEST_F(ClientRoot, OnlyTheSubscribedDeviceSpeaksToTheTree) {
+  ASSERT_TRUE(root->subscribe(42));
+  net.deliverFrom(43, valueRecord("gain", 0.9f).header);  // another device using our link id
+  EXPECT_FLOAT_EQ(position(gain), 0.f);
+  net.deliverFrom(42, valueRecord("gain", 0.9f).header);
+  EXPECT_FLOAT_EQ(position(gain), 0.9f);
+}
+
 TEST_F(ClientRoot, DeferredValuesAreAppliedOnePerIdlePass) {
   for (IParameter* p : {gain, level, q}) p->beginEdit();
   deliver(valueRecord("gain", 0.1f));

@@ -71,10 +71,21 @@ int32_t FakeNetwork::endOfLink(uint32_t, int32_t) {
 }
 
 int32_t FakeNetwork::deliver(const PacketHeader& record) {
+  // As in the library, a record comes from the device the link was opened to.
+  return linkCalls.empty() ? deliverFrom(record.sender, record) : deliverFrom(linkCalls.back().serverId, record);
+}
+
+int32_t FakeNetwork::deliverFrom(uint32_t serverId, const PacketHeader& record) {
+  // A message record is held natively: its body pointer follows the wire header.
+  const size_t size = isMessageCode(record.code) ? sizeof(Korvalis::ZEL::MessagePacket) : record.size;
+  std::vector<uint8_t> copy(size);
+  std::memcpy(copy.data(), &record, size);
+  auto* stamped = reinterpret_cast<PacketHeader*>(copy.data());
+  stamped->sender = serverId;
   int32_t answer = 0;
   int context = 0;
   for (IEventHandler* handler : std::vector<IEventHandler*>(handlers))
-    answer = handler->handlePacket(&context, &record);
+    answer = handler->handlePacket(&context, stamped);
   return answer;
 }
 

@@ -41,6 +41,8 @@ class FakeNetwork final : public Korvalis::ZEL::INetworkManager, public Korvalis
 
   /// Hands a record to every registered handler; answers the last answer.
   int32_t deliver(const Korvalis::ZEL::PacketHeader& record);
+  /// As deliver, from the device serverId.
+  int32_t deliverFrom(uint32_t serverId, const Korvalis::ZEL::PacketHeader& record);
   /// Encodes message with code and delivers it.
   void deliverMessage(const MessageAttributes& message, uint32_t code);
   /// Delivers a message record with a raw body.

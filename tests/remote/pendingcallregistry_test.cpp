@@ -29,7 +29,7 @@ TEST(PendingCallRegistry, ResponsesCompleteOrFailTheirCallOnce) {
   auto fails = waiting(registry, 1, 10);
   auto ok = response(completes->getCallId());
   ok->setString(CString("result"), String("done"));
-  registry.handleResponse(*ok.get());
+  registry.handleResponse(*ok.get(), 10);
   EXPECT_EQ(completes->getState(), IAsyncOperation::kCompleted);
   EXPECT_TRUE(completes->getResult().asString() == String("done"));
   EXPECT_FALSE(registry.isCallIdUsed(completes->getCallId()));
@@ -37,13 +37,24 @@ TEST(PendingCallRegistry, ResponsesCompleteOrFailTheirCallOnce) {
   auto failed = response(fails->getCallId());
   failed->setInt64(CString("failed"), 1);
   failed->setInt64(CString("result"), 5);
-  registry.handleResponse(*failed.get());
+  registry.handleResponse(*failed.get(), 10);
   EXPECT_EQ(fails->getState(), IAsyncOperation::kFailed);
   EXPECT_TRUE(fails->getResult().isEmpty());
 
   // A second answer to the same id finds nothing.
-  registry.handleResponse(*failed.get());
+  registry.handleResponse(*failed.get(), 10);
   EXPECT_EQ(registry.countCalls(), 0);
+}
+
+TEST(PendingCallRegistry, ADeviceAnswersOnlyTheCallsSentToIt) {
+  PendingCallRegistry registry;
+  auto call = waiting(registry, 1, 10);
+  auto answer = response(call->getCallId());
+  registry.handleResponse(*answer.get(), 11);  // another device guessing the id
+  EXPECT_EQ(call->getState(), IAsyncOperation::kStarted);
+  EXPECT_TRUE(registry.isCallIdUsed(call->getCallId()));
+  registry.handleResponse(*answer.get(), 10);
+  EXPECT_EQ(call->getState(), IAsyncOperation::kCompleted);
 }
 
 TEST(PendingCallRegistry, CancellingByServerReachesEveryLinkButOnlyOnTheMainThread) {
@@ -69,6 +80,6 @@ TEST(PendingCallRegistry, OneHundredTwentyEightIdsThenNoneUntilOneIsFree) {
   EXPECT_EQ(calls.front()->getCallId(), 100);
   EXPECT_EQ(calls.back()->getCallId(), 227);
   EXPECT_EQ(registry.allocateCallId(), -1);
-  registry.handleResponse(*response(150).get());
+  registry.handleResponse(*response(150).get(), 10);
   EXPECT_EQ(registry.allocateCallId(), 150);
 }
