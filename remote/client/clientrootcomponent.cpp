@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/attributes/attributequeue.h"
+#include "core/object/debug.h"
 #include "core/signals/message.h"
 #include "params/components/hostappinfo.h"
 #include "params/parameters/parameter.h"
@@ -361,7 +362,20 @@ void ClientRootComponent::onIdle() {
   RemoteComponent::onIdle();
 }
 
+namespace {
+
+// A path that does not fit a record is never sent cut: the cut path could
+// name another parameter on the device.
+bool pathFits(const CString& path) {
+  if (path.length() < static_cast<int32_t>(sizeof(ParamValuePacket::path))) return true;
+  debugWarning("not sent to the device, the path is too long for a record: %.40s...", path.str());
+  return false;
+}
+
+}  // namespace
+
 void ClientRootComponent::sendValue(const CString& path, float position) {
+  if (!pathFits(path)) return;
   ParamValuePacket record{};
   record.header = {kPacketVP, sizeof record, 0, 0};
   writeText(record.path, path.str());
@@ -373,6 +387,7 @@ bool ClientRootComponent::paramChanged(IParameter* parameter) {
   if (!parameter || !parameter->hasFlag(ParamFlags::kPublic)) return true;
   if (implementation_.isSendingSuspended() || isSynchronizing()) return true;
   const CString path = pathOf(parameter);
+  if (!pathFits(path)) return true;
   // The device hears this value after anything it said before, so an
   // older device value must not be applied after it.
   dropDeferredValue(parameter);
@@ -405,7 +420,7 @@ void ClientRootComponent::paramEdit(IParameter* parameter, bool begin) {
   if (!parameter || !parameter->hasFlag(ParamFlags::kPublic)) return;
   parameter->setFlag(ParamFlags::kUserEdit, begin);
   if (!begin) implementation_.getRecentEdits().remember(parameter, getTime());
-  if (sendEditRecords_ && !implementation_.isSendingSuspended()) {
+  if (sendEditRecords_ && !implementation_.isSendingSuspended() && pathFits(pathOf(parameter))) {
     ParamEditPacket record{};
     record.header = {kPacketEP, sizeof record, 0, 0};
     writeText(record.path, pathOf(parameter).str());
@@ -418,6 +433,7 @@ bool ClientRootComponent::handleAction(IParameter* parameter, const ParamAction&
   if (!parameter || !parameter->hasFlag(ParamFlags::kPublic) || implementation_.isSendingSuspended()) return false;
   const CString path = pathOf(parameter);
   if (action.kind == ParamAction::kSetValue) {
+    if (!pathFits(path)) return false;
     parameter->setFlag(ParamFlags::kUserEdit, false);
     dropDeferredValue(parameter);
     if (parameter->getType() == ParamType::kColor) {

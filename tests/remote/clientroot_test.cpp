@@ -490,6 +490,17 @@ TEST_F(ClientRoot, KeepAliveGoesOutEvery1500MsFromIdle) {
   EXPECT_EQ(net.withCode(kPacketAK)[1]->as<KeepAlivePacket>().header.receiver, 42u);
 }
 
+TEST_F(ClientRoot, APathTooLongForARecordIsNeverSentCut) {
+  const std::string longName(140, 'p');
+  IParameter* deep = publicParam(root->getParams().addFloat(0, 1, longName.c_str(), 9));
+  const size_t before = net.sent.size();
+  deep->setNormalized(0.5f, true);
+  drag(deep, 0.25f);
+  EXPECT_EQ(net.sent.size(), before);
+  gain->setNormalized(0.5f, true);  // a path that fits still goes
+  EXPECT_EQ(net.sent.size(), before + 1);
+}
+
 TEST_F(ClientRoot, OnlyTheSubscribedDeviceSpeaksToTheTree) {
   ASSERT_TRUE(root->subscribe(42));
   net.deliverFrom(43, valueRecord("gain", 0.9f).header);  // another device using our link id
