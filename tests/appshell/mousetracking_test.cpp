@@ -256,3 +256,19 @@ TEST(MouseHandler, AMoveThatTakesTheViewOffItsWindowEndsTheTrackingOnce) {
     EXPECT_EQ(scene.track.calls, (std::vector<std::string>{"begin", "move", "release canceled"})) << keepTracking;
   }
 }
+
+TEST(MouseHandler, APressWhileTrackingEndsTheFormerHandlerAsCanceled) {
+  // A handler is released only after its end, so a drag never leaves an
+  // edit open: a second press (another button) cancels the first tracking.
+  Scene scene;
+  NativeView* view = scene.view.native;
+  view->mouseDown(MouseEvent(MouseEvent::kPressed, Point{1, 1}, 1));
+  view->mouseDown(MouseEvent(MouseEvent::kPressed, Point{2, 2}, 1 | 2));
+  EXPECT_EQ(scene.track.calls, (std::vector<std::string>{"begin", "release canceled", "begin"}));
+  auto* handed = new LoggingHandler(nullptr, scene.track, 0);
+  view->trackMouse(handed, MouseEvent(MouseEvent::kPressed, Point{3, 3}, 1));
+  handed->release();
+  view->mouseUp(MouseEvent(MouseEvent::kReleased, Point{3, 3}, 0));
+  EXPECT_EQ(scene.track.calls,
+            (std::vector<std::string>{"begin", "release canceled", "begin", "release canceled", "begin", "release"}));
+}

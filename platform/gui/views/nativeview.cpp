@@ -249,10 +249,7 @@ void NativeView::makeWindow(float contentScale) {
 
 void NativeView::cancelTracking() {
   // A handler may hold this view: ending the tracking lets both go.
-  if (IMouseHandler* handler = std::exchange(mouseHandler_, nullptr)) {
-    handler->end(lastMouse_, true);
-    handler->release();
-  }
+  cancelMouseTracking();
   if (ITouchHandler* handler = std::exchange(touchHandler_, nullptr)) {
     handler->end(TouchEvent(TouchEvent::kCancel, 0, nullptr, 0), true);
     handler->release();
@@ -295,7 +292,7 @@ bool NativeView::sendEvent(GuiEvent& event) {
 }
 
 bool NativeView::mouseDown(const MouseEvent& event) {
-  endMouseTracking();
+  cancelMouseTracking();
   lastMouse_ = event;
   if (control_) mouseHandler_ = control_->createMouseHandler(event);
   if (mouseHandler_) {
@@ -338,7 +335,7 @@ bool NativeView::mouseUp(const MouseEvent& event) {
 }
 
 void NativeView::trackMouse(IMouseHandler* handler, const MouseEvent& event) {
-  endMouseTracking();
+  cancelMouseTracking();
   if (!handler) return;
   handler->retain();
   mouseHandler_ = handler;
@@ -348,6 +345,15 @@ void NativeView::trackMouse(IMouseHandler* handler, const MouseEvent& event) {
 }
 
 void NativeView::endMouseTracking() { releaseAndClear(mouseHandler_); }
+
+void NativeView::cancelMouseTracking() {
+  // A handler goes only after its end: a press that begins another tracking
+  // ends this one as canceled.
+  if (IMouseHandler* handler = std::exchange(mouseHandler_, nullptr)) {
+    handler->end(lastMouse_, true);
+    handler->release();
+  }
+}
 
 bool NativeView::touchBegin(const TouchEvent& event) {
   releaseAndClear(touchHandler_);
