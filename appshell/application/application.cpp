@@ -1,5 +1,6 @@
 #include "appshell/application/application.h"
 
+#include <cmath>
 #include <string>
 
 #include "appshell/application/debugmenucomponent.h"
@@ -61,11 +62,14 @@ FileLocation resource(const char* name) {
   return l;
 }
 
-// A whole number as it is, a real number truncated, anything else 0.
+// A whole number as it is, a real number truncated, anything else 0 (a NaN,
+// an infinity or a real number beyond the 64-bit range too: converting one
+// is undefined and reads as a nonzero number).
 int64_t wholeNumber(const Variant& v) {
   if (v.isInt()) return v.asInt64();
-  if (v.isFloat()) return static_cast<int64_t>(v.asDouble());
-  return 0;
+  if (!v.isFloat()) return 0;
+  const double d = std::trunc(v.asDouble());
+  return d > -9.2e18 && d < 9.2e18 ? static_cast<int64_t>(d) : 0;
 }
 
 // The plug-in filter from the program's resources, applied to file names.

@@ -311,8 +311,10 @@ void DynamicsCurveDisplay::paintCurve(IGraphics& port) const {
     path.lineTo(k1);
     if (kneeWhenPointsDiffer ? !(p.kneeStart == p.kneeEnd) : hasKnee) {
       const float w = static_cast<float>(width_ - 2), h = static_cast<float>(height_ - 2);
-      const int32_t first = PixelMath::truncToPixel(std::floor(k1.x)) + 1;
-      const int32_t last = PixelMath::truncToPixel(std::floor(k2.x)) - 1;
+      // Only the columns of the view: a knee from a narrow threshold range
+      // may span thousands of view widths.
+      const int32_t first = std::max(PixelMath::truncToPixel(std::floor(k1.x)) + 1, 0);
+      const int32_t last = std::min(PixelMath::truncToPixel(std::floor(k2.x)) - 1, width_);
       for (int32_t i = first; i < last && w > 0; ++i) {
         const float o = (static_cast<float>(i) - 1.f) / w;
         const float d = (o - p.thresholdX) * kneeA_ + kneeB_;

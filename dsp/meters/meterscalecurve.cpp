@@ -1,5 +1,7 @@
 #include "dsp/meters/meterscalecurve.h"
 
+#include <limits>
+
 #include "core/text/string.h"
 #include "core/values/roundtoint.h"
 #include "dsp/meters/meterdisplaymodel.h"
@@ -86,7 +88,11 @@ bool MeterScaleCurve::setCustomMarks(const float* marks, int32_t count) {
 
 int32_t MeterScaleCurve::markCount(int32_t kind) const {
   if (!model_) return 0;
-  if (kind == kMarksEveryDb) return roundToInt(model_->getMaximum()) - roundToInt(model_->getMinimum());
+  if (kind == kMarksEveryDb) {
+    // A range wider than a count holds (an infinite end included) has none.
+    const int64_t n = int64_t{roundToInt(model_->getMaximum())} - roundToInt(model_->getMinimum());
+    return n > 0 && n < std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(n) : 0;
+  }
   if (kind != kMarksFine && kind != kMarksLabelled) return 0;
   if (marks_.count() > 0) return marks_.count();
   if (faderLaw()) return countOf(kFaderMarkTable);

@@ -160,7 +160,7 @@ void LevelMeterDisplay::render() {
     bands_ = look_.fixedStripes;
   else
     bands_ = paintInto(bw, bh, &LevelMeterDisplay::paintBands);
-  if (look_.cached) cache.add(MeterRenderCache::Entry{key, bands_, background_, look_.layout});
+  if (look_.cached) cache.add(MeterRenderCache::Entry{key, bands_, background_, look_.layout, style.getImages()});
 }
 
 void LevelMeterDisplay::paintBackground(IGraphics& port) const {

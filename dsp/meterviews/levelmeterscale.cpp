@@ -95,7 +95,7 @@ void LevelMeterScale::render() {
     paintScale(*port, style);
   }
   bitmap_.assign(bitmap.get());
-  if (look.getMetric("cached", 0.f) != 0.f) cache.add(MeterRenderCache::Entry{key, bitmap_, {}, {}});
+  if (look.getMetric("cached", 0.f) != 0.f) cache.add(MeterRenderCache::Entry{key, bitmap_, {}, {}, look.getImages()});
 }
 
 void LevelMeterScale::draw(const DrawEvent& event) {

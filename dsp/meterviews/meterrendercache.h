@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "core/object/object.h"
 #include "core/object/objectreference.h"
@@ -27,6 +28,9 @@ class MeterRenderCache : public Object {
     ObjectReference<IImage> first;   ///< the band bitmap, or the scale's bitmap
     ObjectReference<IImage> second;  ///< the background bitmap
     MeterLayout layout;
+    /// The style images the key names by address: held, so that no other
+    /// image can take an address while the key names it.
+    std::vector<ObjectReference<IImage>> sources;
   };
 
   /// The renderings of LevelMeterDisplay (lent; lives until exit).

@@ -40,5 +40,6 @@ IImage* StyleKeyRecorder::getImage(const char* name) const {
   char text[32];
   std::snprintf(text, sizeof text, "%p", static_cast<void*>(image));
   note(name, text);
+  if (image) images_.emplace_back(image);
   return image;
 }

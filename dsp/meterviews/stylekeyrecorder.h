@@ -1,7 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "core/object/objectreference.h"
+#include "platform/gui/iimage.h"
 #include "platform/gui/views/ivisualstyle.h"
 
 /// A view style seen through a recorder: every value read is answered from
@@ -22,14 +25,19 @@ class StyleKeyRecorder final : public IVisualStyle {
   uint32_t getColor(const char* name, uint32_t defaultColor) const override;
   Font getFont(const char* name, const Font& defaultFont) const override;
   float getMetric(const char* name, float defaultValue) const override;
-  /// Images enter the key by identity.
+  /// Images enter the key by identity: the recorder holds each one it
+  /// answered, so whatever keeps the key can keep them alive with it (an
+  /// address a dead image left could name another image).
   IImage* getImage(const char* name) const override;
 
   /// Appends a value of the caller's to the key.
   void note(const char* name, const std::string& value) const;
   const std::string& getKey() const { return key_; }
+  /// The images the key names (held).
+  const std::vector<ObjectReference<IImage>>& getImages() const { return images_; }
 
  private:
   const IVisualStyle* style_;
   mutable std::string key_;
+  mutable std::vector<ObjectReference<IImage>> images_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -207,8 +208,8 @@ TEST_F(ApplicationTest, VariablesOfTheStringTable) {
     const char* version;
     const char* shown;
   } cases[] = {
-      {"1.5.0.58513", "1.5"},      {"3.7.1", "3.7"}, {"2", "2.0"}, {"", "0.0"}, {"x.y.z.w", "0.0"},
-      {"10.20.30.40.50", "10.20"}, {"1.5", "1.5"},
+      {"1.5.0.58513", "1.5"},      {"3.7.1", "3.7"}, {"2", "2.0"},       {"", "0.0"},      {"x.y.z.w", "0.0"},
+      {"10.20.30.40.50", "10.20"}, {"1.5", "1.5"},   {"1e999.2", "0.2"}, {"2.nan", "2.0"},
   };
   RuntimeEnvironment& root = RuntimeEnvironment::instance();
   for (const Case& c : cases) {
@@ -259,6 +260,8 @@ TEST_F(ApplicationTest, RequestRestartAsksFirstAndRestartsOnlyOnYes) {
       {Variant(1.7), 1, false, true},
       {Variant(0.4), 1, true, false},
       {Variant("1"), 1, true, false},  // a text is no number
+      {Variant(std::nan("")), 1, true, false},
+      {Variant(-HUGE_VAL), 1, true, false},
   };
   for (const Case& c : cases) {
     root.setRestartRequested(false);

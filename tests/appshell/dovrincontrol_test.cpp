@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "programprocess.h"
 #include "tests/support/filetestfolder.h"
@@ -90,4 +93,40 @@ TEST(DovrinControl, ARestartHandsOverToANewProcessThatHoldsTheLock) {
   ASSERT_EQ(::kill(next, SIGTERM), 0);
   EXPECT_TRUE(waitForEnd(next, kStartMs));
   EXPECT_EQ(lockHolder(program), 0);
+}
+
+TEST(DovrinControl, ARestartAfterTheProgramFileWasReplacedStartsTheNewFile) {
+  // An update replaces the program file while it runs: the running process's
+  // file is gone, and another file has its name.
+  namespace fs = std::filesystem;
+  const std::string folder = FileTestFolder::path() + "/replaced";
+  const std::string kept = folder + "/kept", program = folder + "/bin/dovrin-control";
+  fs::create_directories(folder + "/bin/Plugins");
+  if (::link(ProgramProcess::programPath().c_str(), kept.c_str()) != 0) {
+    ASSERT_TRUE(fs::copy_file(ProgramProcess::programPath(), kept));
+  }
+  ASSERT_EQ(::link(kept.c_str(), program.c_str()), 0);
+  ProgramProcess process(folder + "/home");
+  ASSERT_TRUE(process.start({}, program));
+  ASSERT_TRUE(process.waitForOutput("Welcome to Dovrin Control!", kStartMs)) << process.output();
+  const pid_t old = process.getPid();
+  ASSERT_TRUE(fs::remove(program));
+  ASSERT_EQ(::link(kept.c_str(), program.c_str()), 0);
+
+  ASSERT_TRUE(process.signal(SIGUSR1));
+  int exitCode = -1;
+  ASSERT_TRUE(process.wait(kStartMs, exitCode));
+  EXPECT_EQ(exitCode, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMs);
+  while (process.countInOutput("Welcome to Dovrin Control!") < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(process.countInOutput("Welcome to Dovrin Control!"), 2) << process.output();
+  const pid_t next = lockHolder(process);
+  ASSERT_GT(next, 0);
+  EXPECT_NE(next, old);
+  std::error_code ec;
+  EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(next) + "/exe", ec).string(), program);
+  ASSERT_EQ(::kill(next, SIGTERM), 0);
+  EXPECT_TRUE(waitForEnd(next, kStartMs));
+  fs::remove_all(folder, ec);
 }

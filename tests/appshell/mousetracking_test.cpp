@@ -231,3 +231,44 @@ TEST(GestureHandler, HandsGesturesInViewCoordinatesAndListsItsGestures) {
   EXPECT_FALSE(handler->getRequiredGesture(2, code, priority));
   handler->release();
 }
+
+TEST(MouseHandler, AMoveThatTakesTheViewOffItsWindowEndsTheTrackingOnce) {
+  // Whatever the handler answers after its view left the window, the
+  // tracking ended with the removal (canceled) and nothing is ended again.
+  for (bool keepTracking : {true, false}) {
+    Scene scene;
+    class Leaving : public LoggingHandler {
+     public:
+      Leaving(Scene& scene, bool keep) : LoggingHandler(nullptr, scene.track, 0), scene(scene), keep(keep) {}
+      bool onMove(int32_t f) override {
+        LoggingHandler::onMove(f);
+        scene.panel->removeView(scene.view.native);
+        return keep;
+      }
+      Scene& scene;
+      bool keep;
+    };
+    auto* handler = new Leaving(scene, keepTracking);
+    scene.view.native->trackMouse(handler, MouseEvent(MouseEvent::kPressed, Point{1, 1}, 1));
+    handler->release();  // the view holds it
+    EXPECT_TRUE(scene.view.native->mouseMove(MouseEvent(MouseEvent::kMoved, Point{2, 2}, 1)));
+    EXPECT_EQ(scene.view.native->getMouseHandler(), nullptr);
+    EXPECT_EQ(scene.track.calls, (std::vector<std::string>{"begin", "move", "release canceled"})) << keepTracking;
+  }
+}
+
+TEST(MouseHandler, APressWhileTrackingEndsTheFormerHandlerAsCanceled) {
+  // A handler is released only after its end, so a drag never leaves an
+  // edit open: a second press (another button) cancels the first tracking.
+  Scene scene;
+  NativeView* view = scene.view.native;
+  view->mouseDown(MouseEvent(MouseEvent::kPressed, Point{1, 1}, 1));
+  view->mouseDown(MouseEvent(MouseEvent::kPressed, Point{2, 2}, 1 | 2));
+  EXPECT_EQ(scene.track.calls, (std::vector<std::string>{"begin", "release canceled", "begin"}));
+  auto* handed = new LoggingHandler(nullptr, scene.track, 0);
+  view->trackMouse(handed, MouseEvent(MouseEvent::kPressed, Point{3, 3}, 1));
+  handed->release();
+  view->mouseUp(MouseEvent(MouseEvent::kReleased, Point{3, 3}, 0));
+  EXPECT_EQ(scene.track.calls,
+            (std::vector<std::string>{"begin", "release canceled", "begin", "release canceled", "begin", "release"}));
+}

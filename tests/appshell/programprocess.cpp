@@ -28,9 +28,9 @@ ProgramProcess::~ProgramProcess() {
 
 std::string ProgramProcess::programPath() { return std::string(DOVRIN_BINARY_DIR) + "/bin/dovrin-control"; }
 
-bool ProgramProcess::start(const std::vector<std::string>& arguments) {
+bool ProgramProcess::start(const std::vector<std::string>& arguments, const std::string& program) {
   if (pid_ > 0) return false;
-  std::vector<std::string> args{programPath()};
+  std::vector<std::string> args{program.empty() ? programPath() : program};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());

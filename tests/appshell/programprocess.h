@@ -16,7 +16,8 @@ class ProgramProcess {
   ProgramProcess(const ProgramProcess&) = delete;
   ProgramProcess& operator=(const ProgramProcess&) = delete;
 
-  bool start(const std::vector<std::string>& arguments = {});
+  /// Starts program (empty: programPath()) with arguments.
+  bool start(const std::vector<std::string>& arguments = {}, const std::string& program = {});
   bool signal(int number);
   /// Waits at most timeoutMs for the end; exitCode is the status, or 128 +
   /// the signal that ended it.

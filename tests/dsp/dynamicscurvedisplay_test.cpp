@@ -254,6 +254,27 @@ TEST(DynamicsCurveDisplay, EmptyRangesNarrowViewsAndPassiveDisplays) {
   EXPECT_TRUE(rec.callsOf("fillEllipse").empty());
 }
 
+TEST(DynamicsCurveDisplay, AKneeWiderThanTheViewDrawsOnlyTheViewsColumns) {
+  // A threshold range a thousandth of a dB wide makes a 3 dB knee span
+  // thousands of view widths: the curve still has a point per column of
+  // the view at most, not one per column of the knee.
+  Shown s;
+  s.curve->rangeMin = -0.001f;
+  s.curve->threshold = 0;
+  s.curve->knee = 3;
+  ViewOf<DynamicsCurveDisplay> wide(Rect{0, 0, 114, 114}, s.curve.get(), StyleFlags{16, 0});
+  s.window->makeWindow();
+  s.window->addView(wide.native);
+  RecordingPort rec;
+  wide.control->paintCurve(*rec);
+  std::vector<std::string> strokes = rec.callsOf("strokePath");
+  ASSERT_FALSE(strokes.empty());
+  std::vector<PointF> points = pathPoints(strokes.back());
+  EXPECT_GT(points.size(), 100u);  // the knee crosses the whole view
+  EXPECT_LE(points.size(), 114u + 4u);
+  for (const PointF& p : points) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
 TEST(DynamicsCurveDisplay, TheComponentMakesItsDisplays) {
   auto root = buildShipped("DovrinChannelDSP");
   auto* comp = componentAt<DynamicsComponent>(root.get(), "comp");

@@ -13,6 +13,7 @@
 #include "dsp/meterviews/meterrendercache.h"
 #include "dsp/meterviews/stylekeyrecorder.h"
 #include "params/parameters/paramref.h"
+#include "platform/gui/graphics/cairo/icairosurface.h"
 #include "platform/gui/views/tooltipevent.h"
 #include "tests/appshell/viewtesting.h"
 #include "tests/dsp/viewtesthelpers.h"
@@ -133,6 +134,72 @@ TEST(LevelMeter, RenderingsAreSharedByLookAndTheOldestIsDropped) {
   again.attach();  // the first rendering was dropped: made anew
   EXPECT_NE(again.view.control->getBandBitmap(), a.view.control->getBandBitmap());
   cache.clear();
+}
+
+// A one-colour image built in storage the test chooses, so that a new image
+// can take the very address of one that died.
+class PlacedImage final : public IImage, public ICairoSurface {
+ public:
+  PlacedImage(uint32_t color, bool& alive)
+      : bitmap_(CairoBitmap::create(20, 10, IBitmap::kOpaque, 1.f)), alive_(alive) {
+    if (auto port = adoptReference(GetGraphicsHelper()->createGraphics(bitmap_)))
+      port->fillRect(Rect{0, 0, 20, 10}, Brush(color));
+    alive_ = true;
+  }
+  tresult queryInterface(const UID& iid, void** out) override {
+    if (iid == ICairoSurface::iid)
+      *out = static_cast<ICairoSurface*>(this);
+    else if (iid == IImage::iid || iid == IUnknown::iid)
+      *out = static_cast<IImage*>(this);
+    else
+      return noInterface(out);
+    ++count_;
+    return kResultOk;
+  }
+  int32_t retain() override { return ++count_; }
+  int32_t release() override {
+    if (--count_ == 0) {
+      bitmap_->release();
+      alive_ = false;
+      this->~PlacedImage();
+      return 0;
+    }
+    return count_;
+  }
+  int32_t getWidth() const override { return 20; }
+  int32_t getHeight() const override { return 10; }
+  cairo_surface_t* getSurface() const override { return bitmap_->getSurface(); }
+
+ private:
+  ~PlacedImage() = default;
+  CairoBitmap* bitmap_;
+  bool& alive_;
+  int32_t count_ = 1;
+};
+
+TEST(LevelMeter, ARenderingIsNeverTakenForAnotherImageAtTheSameAddress) {
+  MeterRenderCache::displayCache().clear();
+  alignas(PlacedImage) static unsigned char first[sizeof(PlacedImage)], second[sizeof(PlacedImage)];
+  bool firstAlive = false, secondAlive = false;
+  auto model = meterModel();
+  // The background of a cached meter whose style holds image (the test's
+  // reference goes to the style).
+  auto background = [&model](PlacedImage* image) {
+    Meter m(model.get(), Rect{0, 0, 20, 10});
+    m.view.native->style().setValue("scalesize", "0");
+    m.view.native->style().setImage("monobackimage", image);
+    image->release();
+    m.attach();
+    return pixelOf(static_cast<IBitmap*>(m.view.control->getBackgroundBitmap()), 5, 5);
+  };
+  EXPECT_EQ(background(new (first) PlacedImage(0xFF0000FFu, firstAlive)), 0xFF0000FFu);
+  // The meter and its style are gone. A new image takes the first one's
+  // place whenever that place is free, as an allocator would give it.
+  PlacedImage* blue = firstAlive ? new (second) PlacedImage(0xFFFF0000u, secondAlive)
+                                 : new (first) PlacedImage(0xFFFF0000u, firstAlive);
+  EXPECT_EQ(background(blue), 0xFFFF0000u);
+  MeterRenderCache::displayCache().clear();
+  EXPECT_FALSE(firstAlive || secondAlive);
 }
 
 // Records the messages its model sends it.

@@ -81,6 +81,9 @@ TEST(MeterDisplayModel, MarkCounts) {
       {"fader law", -60, 6, MeterModelFlags::kFaderLaw, {}, 3, 7, 6},
       {"fader law, whole table", -144, 10, MeterModelFlags::kFaderLaw, {}, 2, 9, 10},
       {"unknown kind", -60, 6, 0, {}, 4, 0, 0},
+      // More dB than a count holds: no marks, and no overflow on the way.
+      {"every dB of an infinite range", -INFINITY, 6, 0, {}, 1, 0, 0},
+      {"every dB of a range too wide", -3e9f, 3e9f, 0, {}, 1, 0, 0},
   };
   for (const MarksCase& c : cases) {
     SCOPED_TRACE(c.name);

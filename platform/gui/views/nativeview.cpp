@@ -42,6 +42,26 @@ std::string utf8Of(const VariantValue& v) {
 
 namespace {
 
+// A handler's call may end the tracking (the view leaving its window) or
+// drop the view's last other holder: both stay alive until it returns.
+class Held {
+ public:
+  Held(INativeView* view, IUnknown* handler) : view_(view), handler_(handler) {
+    view_->retain();
+    handler_->retain();
+  }
+  ~Held() {
+    handler_->release();
+    view_->release();
+  }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+
+ private:
+  INativeView* view_;
+  IUnknown* handler_;
+};
+
 Rect& defaultSize() {
   static Rect size;
   return size;
@@ -229,10 +249,7 @@ void NativeView::makeWindow(float contentScale) {
 
 void NativeView::cancelTracking() {
   // A handler may hold this view: ending the tracking lets both go.
-  if (IMouseHandler* handler = std::exchange(mouseHandler_, nullptr)) {
-    handler->end(lastMouse_, true);
-    handler->release();
-  }
+  cancelMouseTracking();
   if (ITouchHandler* handler = std::exchange(touchHandler_, nullptr)) {
     handler->end(TouchEvent(TouchEvent::kCancel, 0, nullptr, 0), true);
     handler->release();
@@ -275,10 +292,11 @@ bool NativeView::sendEvent(GuiEvent& event) {
 }
 
 bool NativeView::mouseDown(const MouseEvent& event) {
-  endMouseTracking();
+  cancelMouseTracking();
   lastMouse_ = event;
   if (control_) mouseHandler_ = control_->createMouseHandler(event);
   if (mouseHandler_) {
+    Held held(this, mouseHandler_);
     mouseHandler_->begin(event);
     return true;
   }
@@ -295,8 +313,11 @@ bool NativeView::mouseMove(const MouseEvent& event) {
   if (event.where != lastMouse_.where) flags |= IMouseHandler::kPositionChanged;
   if (event.keys != lastMouse_.keys) flags |= IMouseHandler::kKeysChanged;
   lastMouse_ = event;
-  if (!mouseHandler_->move(event, flags)) {
-    mouseHandler_->end(event, false);
+  IMouseHandler* handler = mouseHandler_;
+  Held held(this, handler);
+  // The move may have ended the tracking already (the view left its window).
+  if (!handler->move(event, flags) && mouseHandler_ == handler) {
+    handler->end(event, false);
     endMouseTracking();
   }
   return true;
@@ -314,25 +335,40 @@ bool NativeView::mouseUp(const MouseEvent& event) {
 }
 
 void NativeView::trackMouse(IMouseHandler* handler, const MouseEvent& event) {
-  endMouseTracking();
+  cancelMouseTracking();
   if (!handler) return;
   handler->retain();
   mouseHandler_ = handler;
   lastMouse_ = event;
+  Held held(this, handler);
   handler->begin(event);
 }
 
 void NativeView::endMouseTracking() { releaseAndClear(mouseHandler_); }
 
+void NativeView::cancelMouseTracking() {
+  // A handler goes only after its end: a press that begins another tracking
+  // ends this one as canceled.
+  if (IMouseHandler* handler = std::exchange(mouseHandler_, nullptr)) {
+    handler->end(lastMouse_, true);
+    handler->release();
+  }
+}
+
 bool NativeView::touchBegin(const TouchEvent& event) {
   releaseAndClear(touchHandler_);
   if (control_) touchHandler_ = control_->createTouchHandler(event);
   if (!touchHandler_) return false;
+  Held held(this, touchHandler_);
   touchHandler_->begin(event);
   return true;
 }
 
-bool NativeView::touchMove(const TouchEvent& event) { return touchHandler_ && touchHandler_->move(event); }
+bool NativeView::touchMove(const TouchEvent& event) {
+  if (!touchHandler_) return false;
+  Held held(this, touchHandler_);
+  return touchHandler_->move(event);
+}
 
 bool NativeView::touchEnd(const TouchEvent& event, bool canceled) {
   ITouchHandler* handler = std::exchange(touchHandler_, nullptr);
@@ -342,15 +378,25 @@ bool NativeView::touchEnd(const TouchEvent& event, bool canceled) {
   return true;
 }
 
-bool NativeView::gesture(const GestureEvent& event) { return touchHandler_ && touchHandler_->gesture(event); }
+bool NativeView::gesture(const GestureEvent& event) {
+  if (!touchHandler_) return false;
+  Held held(this, touchHandler_);
+  return touchHandler_->gesture(event);
+}
 
 bool NativeView::dragEnter(const DragEvent& event) {
   releaseAndClear(dragHandler_);
   if (control_) dragHandler_ = control_->createDragHandler(event);
-  return dragHandler_ && dragHandler_->dragEnter(event);
+  if (!dragHandler_) return false;
+  Held held(this, dragHandler_);
+  return dragHandler_->dragEnter(event);
 }
 
-bool NativeView::dragOver(const DragEvent& event) { return dragHandler_ && dragHandler_->dragOver(event); }
+bool NativeView::dragOver(const DragEvent& event) {
+  if (!dragHandler_) return false;
+  Held held(this, dragHandler_);
+  return dragHandler_->dragOver(event);
+}
 
 bool NativeView::dragLeave(const DragEvent& event) {
   IDragHandler* handler = std::exchange(dragHandler_, nullptr);

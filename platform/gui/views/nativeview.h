@@ -81,14 +81,16 @@ class NativeView final : public INativeView, public IUserControlHost {
   /// Hands event to the view object; false without one.
   bool sendEvent(GuiEvent& event);
   /// A press: the view object's mouse handler tracks the pointer until the
-  /// release; without a handler the event goes to handleEvent.
+  /// release; without a handler the event goes to handleEvent. A tracking
+  /// under way ends first, as canceled.
   bool mouseDown(const MouseEvent& event);
   /// Moved: to the tracking handler (move flags from the change of position
   /// and keys; a false answer ends the tracking), else to handleEvent.
   bool mouseMove(const MouseEvent& event);
   bool mouseUp(const MouseEvent& event);
   /// Hands the pointer to handler (retained) from now until the release,
-  /// and calls its begin with event (how a view starts tracking itself).
+  /// and calls its begin with event (how a view starts tracking itself); a
+  /// tracking under way ends first, as canceled.
   void trackMouse(IMouseHandler* handler, const MouseEvent& event);
   /// Touches: begin asks createTouchHandler; move and end go to that handler.
   bool touchBegin(const TouchEvent& event);
@@ -122,6 +124,8 @@ class NativeView final : public INativeView, public IUserControlHost {
   void setAttached(bool attached);
   void sendScale(float scale);
   void endMouseTracking();
+  /// Ends the mouse handler in charge (when any) as canceled and lets it go.
+  void cancelMouseTracking();
   /// Ends every tracking handler as canceled (the view leaves its window).
   void cancelTracking();
 

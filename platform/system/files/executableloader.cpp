@@ -4,6 +4,7 @@
 #include <spawn.h>
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 extern char** environ;
@@ -23,6 +24,10 @@ bool ExecutableLoader::getExecutableLocation(const void*, FileLocation& out) {
     std::error_code ec;
     path = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (ec || path.empty()) return false;
+    // A program file replaced while it runs (an update) reads as "<path>
+    // (deleted)": the program is now the file that has its name.
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (path.ends_with(kDeleted) && !std::filesystem::exists(path, ec)) path.resize(path.size() - kDeleted.size());
   }
   out = FileLocation::fromPosixPath(path, false);
   return true;

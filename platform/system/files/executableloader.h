@@ -1,6 +1,7 @@
 #pragma once
-// The executable loader on Linux: the running program is /proc/self/exe;
-// a restart spawns it again (posix_spawn).
+// The executable loader on Linux: the running program is /proc/self/exe
+// (once its file was replaced, the file that has its name now); a restart
+// spawns it again (posix_spawn).
 
 #include <string>
 
