@@ -12,6 +12,9 @@ void IdleTimer::leaveList() {
 }
 
 void IdleTimer::start(int64_t intervalMs) {
+  // A negative interval would leave the timer due for ever and keep the loop
+  // from sleeping: it runs on every pass, as 0 does.
+  if (intervalMs < 0) intervalMs = 0;
   interval_ = intervalMs;
   periodic_ = true;
   dueTime_ = SystemClock::now() + intervalMs;

@@ -54,14 +54,16 @@ TEST_F(IdleTimerTest, PeriodicTimerCountsFromTheMomentItFired) {
 }
 
 TEST_F(IdleTimerTest, IntervalZeroFiresOnEveryPass) {
-  Timer timer;
-  timer.start(0);
-  EXPECT_EQ(timer.getNextTick(), IIdleTask::kOnEveryPass);  // never makes the loop hurry
-  RunLoop::instance().runPasses(3);
-  EXPECT_EQ(timer.fired, 3);
-  timer.stop();
-  RunLoop::instance().runPasses(1);
-  EXPECT_EQ(timer.fired, 3);
+  for (int64_t interval : {0, -5}) {  // a negative interval is taken as 0
+    Timer timer;
+    timer.start(interval);
+    EXPECT_EQ(timer.getNextTick(), IIdleTask::kOnEveryPass) << interval;  // never makes the loop hurry
+    RunLoop::instance().runPasses(3);
+    EXPECT_EQ(timer.fired, 3) << interval;
+    timer.stop();
+    RunLoop::instance().runPasses(1);
+    EXPECT_EQ(timer.fired, 3) << interval;
+  }
 }
 
 TEST_F(IdleTimerTest, OneShotLeavesTheListBeforeItFires) {

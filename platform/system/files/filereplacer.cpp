@@ -108,6 +108,11 @@ bool FileReplacer::replace(const FileLocation& target, const char* tempName, con
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;
+  // The new file keeps the permissions of the one it replaces: a file the
+  // user made private stays private.
+  struct stat existing;
+  if (::stat(targetPath.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+    (void)::fchmod(fd, existing.st_mode & 07777);
   bool ok = writeAll(ops, fd, data, size) && ops.fsync(fd) == 0;
   if (ops.close(fd) != 0) ok = false;
   if (ok && ops.rename(tempPath.c_str(), targetPath.c_str()) != 0) ok = false;

@@ -96,6 +96,17 @@ TEST(FileReplacer, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
 // Two writers replacing different files of one folder at the same moment:
 // neither document may land in the other's file, and no temporary file may
 // be left behind.
+TEST(FileReplacer, AReplacedFileKeepsItsPermissions) {
+  std::string folder = FileTestFolder::path() + "/replacer-mode";
+  fs::create_directories(folder);
+  std::string target = folder + "/private.settings";
+  writeAll(target, "old");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(FileReplacer::replace(FileLocation::fromPosixPath(target, false), "tempfile", "new", 3));
+  EXPECT_EQ(readAll(target), "new");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(FileReplacer, WritersOfOneFolderNeverSwapDocuments) {
   const std::string folder = FileTestFolder::path() + "/concurrent";
   fs::create_directories(folder);
