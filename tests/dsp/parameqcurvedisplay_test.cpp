@@ -408,7 +408,9 @@ TEST(ParamEqCurveDisplay, TheEqComponentMakesItsDisplays) {
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->getBandModel(), display->getBandModel());
     EXPECT_EQ(clone->getPainter() == nullptr, c.passive) << c.name;
-    if (clone->getPainter()) EXPECT_NE(clone->getPainter(), display->getPainter());
+    if (clone->getPainter()) {
+      EXPECT_NE(clone->getPainter(), display->getPainter());
+    }
     NativeView* window = new NativeView;
     window->makeWindow();
     window->addView(NativeView::from(native.get()));
