@@ -142,9 +142,7 @@ uint32_t SpectrumPainter::separatorColor(int32_t bars) const {
   return blackWith(c);
 }
 
-uint32_t SpectrumPainter::segmentSeparatorColor(double segH) {
-  return blackWith(segH < 8 ? segH * 0.155 - 0.24 : 1.0);
-}
+uint32_t SpectrumPainter::segmentSeparatorColor(double segH) { return blackWith(segH < 8 ? segH * 0.155 - 0.24 : 1.0); }
 
 // --- configuration -------------------------------------------------------------------
 
