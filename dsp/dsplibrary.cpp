@@ -4,6 +4,7 @@
 #include "dsp/crossover/xovercomponent.h"
 #include "dsp/displays/dynamicscurvedisplay.h"
 #include "dsp/displays/paramdisplay.h"
+#include "dsp/displays/parameqcurvedisplay.h"
 #include "dsp/displays/xoverdisplay.h"
 #include "dsp/dynamics/dynamicscomponent.h"
 #include "dsp/eq/eqcomponent.h"
@@ -22,17 +23,19 @@ void DspLibrary::registerLibrary() {
   registerClasses(ClassRegistry::instance());
   registerComponents(ComponentFactoryRegistry::instance());
   DynamicsComponent::setViewMaker(&DynamicsCurveDisplay::makeView);
+  EQComponent::setViewMaker(&ParamEqCurveDisplay::makeView);
   MediaFormatters::registerFormatters();
 }
 
 // The views, which skins and scripts make by class name. The meter display
-// model is made by its views' owners from its class record, never by name,
-// so it is not entered.
+// model is made by its views' owners from its class record, and the
+// sonogram's time axis by its painter, never by name, so they are not
+// entered.
 void DspLibrary::registerClasses(ClassRegistry& registry) {
-  const ClassInfo* const classes[] = {&ParamDisplay::kClassInfo,         &XOverDisplay::kClassInfo,
-                                      &DynamicsCurveDisplay::kClassInfo, &LevelMeterDisplay::kClassInfo,
-                                      &LevelMeterScale::kClassInfo,      &GEQDisplay::kClassInfo,
-                                      &GEQCurveDisplay::kClassInfo,      &GEQBandDisplay::kClassInfo};
+  const ClassInfo* const classes[] = {
+      &ParamDisplay::kClassInfo,      &XOverDisplay::kClassInfo,    &DynamicsCurveDisplay::kClassInfo,
+      &LevelMeterDisplay::kClassInfo, &LevelMeterScale::kClassInfo, &GEQDisplay::kClassInfo,
+      &GEQCurveDisplay::kClassInfo,   &GEQBandDisplay::kClassInfo,  &ParamEqCurveDisplay::kClassInfo};
   for (const ClassInfo* c : classes) registry.registerClass(*c);
 }
 

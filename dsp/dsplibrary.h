@@ -22,12 +22,14 @@ class DspLibrary {
   /// components with ComponentFactoryRegistry::instance(), and appends
   /// the "Media." formatter records to FormatterFactory's list (after the
   /// framework's "System." ones), and installs the dynamics curve display as
-  /// the view maker of DynamicsComponent. Runs once; later calls do nothing.
+  /// the view maker of DynamicsComponent and the EQ curve display as that of
+  /// EQComponent. Runs once; later calls do nothing.
   static void registerLibrary();
 
   /// Enters the classes created by name, in order: "ParamDisplay",
   /// "XOverDisplay", "DynamicsCurveDisplay", "LevelMeterDisplay",
-  /// "LevelMeterScale", "GEQDisplay", "GEQCurveDisplay", "GEQBandDisplay".
+  /// "LevelMeterScale", "GEQDisplay", "GEQCurveDisplay", "GEQBandDisplay",
+  /// "ParamEqCurveDisplay".
   static void registerClasses(ClassRegistry& registry);
   /// Enters the DSP component classes by the names the component model
   /// uses, in order: "XOverComponent", "DynamicsComponent", "EQComponent".

@@ -37,6 +37,11 @@ class FrequencyAxis : public ParamCurve, public IScaleMarks {
   double getMin() const { return min_; }
   double getMax() const { return max_; }
   bool isLogarithmic() const { return logarithmic_; }
+  /// Positions from now on logarithmic (true) or linear in frequency.
+  void setLogarithmic(bool logarithmic) { logarithmic_ = logarithmic; }
+  bool hasUnits() const { return units_; }
+  /// Labels from now on end in " Hz" (" kHz") when true.
+  void setUnits(bool units) { units_ = units; }
 
   /// The frequency's position, clamped to the range: 0 at min, 1 at max.
   double positionOf(double frequency) const;

@@ -46,6 +46,13 @@ class GraphStyle {
   /// less than the shift tolerance, else left out.
   void paintYLabels(IGraphics& port) const;
 
+  /// The mark sources, lent; either may be null.
+  IScaleMarks* getXSource() const { return xSource_.get(); }
+  IScaleMarks* getYSource() const { return ySource_.get(); }
+  /// Replaces a source: the new one is retained, the old one released.
+  void setXSource(IScaleMarks* source) { xSource_.assign(source); }
+  void setYSource(IScaleMarks* source) { ySource_.assign(source); }
+
   uint32_t fineColor;
   uint32_t gridColor;
   uint32_t outlineColor;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dsp/displays/parameqcurvedisplay.h"
 #include "dsp/eq/eqbandtype.h"
 #include "params/components/componentfactoryregistry.h"
 #include "params/parameters/iparameter.h"
@@ -33,7 +34,7 @@ class EqComponentTest : public ::testing::Test {
     ASSERT_TRUE(eq);
   }
   void TearDown() override {
-    EQComponent::setViewMaker(nullptr);
+    EQComponent::setViewMaker(&ParamEqCurveDisplay::makeView);  // the library's own
     pump();
   }
   IParameter* param(const char* name) const { return paramOf(eq, name); }
@@ -338,7 +339,8 @@ TEST_F(EqComponentTest, CloneBindsItsOwnParameters) {
 
 TEST_F(EqComponentTest, ViewsByName) {
   const Rect bounds{0, 0, 300, 120};
-  EXPECT_EQ(eq->createView(CString("CurveDisplay"), Variant(), bounds), nullptr);  // no maker yet
+  EQComponent::setViewMaker(nullptr);
+  EXPECT_EQ(eq->createView(CString("CurveDisplay"), Variant(), bounds), nullptr);  // no maker
 
   EQComponent::setViewMaker(&recordView);
   const struct {

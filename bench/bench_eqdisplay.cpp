@@ -1,0 +1,159 @@
+// links: dsp
+//
+// A 16-band EQ display of 800 x 300 on a window of scale 2 (1600 x 600
+// pixels): the redraw after one band's gain changes (that band's curve
+// computed again, then the whole view drawn: background, grid layer, the
+// sum of the curves and the handles) against computing all 16 band curves
+// again without drawing, in the same run. Prints the time of both and their
+// ratio.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/support/ratioreporter.h"
+#include "core/corelibrary.h"
+#include "core/signals/message.h"
+#include "dsp/curves/eqdisplayrange.h"
+#include "dsp/curves/iviewcounter.h"
+#include "dsp/displays/parameqcurvedisplay.h"
+#include "dsp/eq/biquadsection.h"
+#include "dsp/eq/eqbandtype.h"
+#include "dsp/eq/ieqbands.h"
+#include "params/paramslibrary.h"
+#include "platform/gui/graphics/ibitmap.h"
+#include "platform/gui/graphics/igraphics.h"
+#include "platform/gui/graphics/igraphicshelper.h"
+#include "platform/gui/guilibrary.h"
+#include "platform/gui/views/nativeview.h"
+#include "platform/gui/views/viewrenderer.h"
+
+namespace {
+
+constexpr int32_t kBands = 16, kWidth = 800, kHeight = 300;
+constexpr float kScale = 2.f;
+
+// A band model of fixed bands with the engine's curves, as the EQ component
+// answers a display.
+class Bands : public Object, public IEqBands, public IViewCounter {
+ public:
+  Bands() {
+    range.minFreq = 20.f;
+    range.maxFreq = 20000.f;
+    range.minLevel = -15.f;
+    range.maxLevel = 15.f;
+  }
+  tresult queryInterface(const UID& iid, void** out) override {
+    if (provideInterface<IEqBands>(this, iid, out) || provideInterface<IViewCounter>(this, iid, out)) return kResultOk;
+    return Object::queryInterface(iid, out);
+  }
+  DELEGATE_REFCOUNT(Object)
+
+  bool has(int32_t b) const { return b >= 0 && b < countBands(); }
+  int32_t countBands() const override { return static_cast<int32_t>(bands.size()); }
+  int32_t getBandType(int32_t b) const override { return has(b) ? bands[static_cast<size_t>(b)].type : 8; }
+  float getBandFreq(int32_t b) const override { return has(b) ? bands[static_cast<size_t>(b)].freq : 20.f; }
+  float getBandQ(int32_t b) const override { return has(b) ? bands[static_cast<size_t>(b)].q : 0.7f; }
+  float getBandGain(int32_t b) const override { return has(b) ? bands[static_cast<size_t>(b)].gain : 0.f; }
+  bool isBandActive(int32_t b) const override { return has(b); }
+  int32_t getCurrentBand() const override { return -1; }
+  int32_t getSelectedBand() const override { return -1; }
+  bool getBandResponse(float* values, int32_t b, int32_t count) override {
+    return has(b) && computeBandResponse(values, count, bands[static_cast<size_t>(b)], range.minFreq, range.maxFreq);
+  }
+  void setBandType(int32_t, int32_t) override {}
+  void setBandFreq(int32_t, float) override {}
+  void setBandQ(int32_t, float) override {}
+  void setBandGain(int32_t, float) override {}
+  void setBandActive(int32_t, bool) override {}
+  void editBand(int32_t, bool) override {}
+  void bandEditDone(int32_t, int32_t) override {}
+  void setCurrentBand(int32_t) override {}
+  int32_t countFilters() const override { return 0; }
+  bool getFilterResponse(float*, int32_t, int32_t) override { return false; }
+  const EqDisplayRange& getDisplayRange() const override { return range; }
+  int32_t hasStickySelection() const override { return 0; }
+  bool isBypassed() const override { return false; }
+  void addView(IUnknown*) override {}
+  void removeView(IUnknown*) override {}
+
+  /// Tells the observers that band b changed, as an EQ component does.
+  void bandChanged(int32_t b) {
+    Message message{CString("eqBandChanged"), Variant(b)};
+    signal(message);
+  }
+
+  std::vector<EqBandSettings> bands = std::vector<EqBandSettings>(kBands);
+  EqDisplayRange range;
+};
+
+// The composite EQ's bands: eight narrow cuts and eight bands of every kind.
+ObjectReference<Bands> compositeBands() {
+  auto bands = makeObject<Bands>();
+  for (int32_t i = 0; i < 8; ++i)
+    bands->bands[static_cast<size_t>(i)] = EqBandSettings{EqBandType::kPeaking, 24.f, 60.f * (i + 1) * 3.7f, -9.f};
+  const EqBandSettings mixed[] = {{EqBandType::kLowCut, 0.7f, 40, 0},       {EqBandType::kLowShelf, 0.7f, 120, 4},
+                                  {EqBandType::kPeaking, 1.5f, 400, -3},    {EqBandType::kPeaking, 4, 1500, 6},
+                                  {EqBandType::kNotch, 8, 3000, 0},         {EqBandType::kBandPass, 0.3f, 5000, 0},
+                                  {EqBandType::kHighShelf, 0.7f, 7000, -4}, {EqBandType::kHighCut, 0.7f, 18000, 0}};
+  for (int32_t i = 0; i < 8; ++i) bands->bands[static_cast<size_t>(8 + i)] = mixed[i];
+  return bands;
+}
+
+// The display on its window and the bitmap a frame is drawn into.
+struct Scene {
+  ObjectReference<Bands> bands = compositeBands();
+  ParamEqCurveDisplay* display = new ParamEqCurveDisplay(Rect{0, 0, kWidth, kHeight}, bands.get(), StyleFlags{16, 0});
+  NativeView* view = NativeView::from(display->getNativeView());
+  NativeView* window = new NativeView;
+  ObjectReference<IBitmap> frame =
+      adoptReference(GetGraphicsHelper()->createBitmap(kWidth, kHeight, IBitmap::kOpaque, kScale));
+  ObjectReference<IGraphics> port = adoptReference(GetGraphicsHelper()->createGraphics(frame.get()));
+  int32_t band = 0;
+  float nudge = 0.5f;
+
+  Scene() {
+    window->makeWindow(kScale);
+    window->addView(view);
+    view->release();  // the window holds it
+  }
+  ~Scene() { window->release(); }
+
+  // The next band's gain moves by half a dB, as a drag sends it; the band
+  // model tells the display.
+  void changeNextBand() {
+    band = (band + 1) % kBands;
+    if (band == 0) nudge = -nudge;
+    bands->bands[static_cast<size_t>(band)].gain += nudge;
+    bands->bandChanged(band);
+  }
+};
+
+void BM_RedrawAfterOneBand(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) {
+    scene.changeNextBand();
+    ViewRenderer::renderInto(scene.view, scene.port.get());
+  }
+}
+BENCHMARK(BM_RedrawAfterOneBand)->Unit(benchmark::kMicrosecond);
+
+void BM_RecomputeAllBands(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state)
+    for (int32_t b = 0; b < kBands; ++b) scene.changeNextBand();
+}
+BENCHMARK(BM_RecomputeAllBands)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CoreLibrary::registerLibrary();
+  ParamsLibrary::registerLibrary();
+  GuiLibrary::registerLibrary();
+  RatioReporter reporter;
+  if (!reporter.run(argc, argv)) return 1;
+  reporter.printRatios("16 bands, 800 x 300 at scale 2; the redraw after one band against computing all 16",
+                       {{"BM_RedrawAfterOneBand", "BM_RecomputeAllBands"}});
+  return 0;
+}
