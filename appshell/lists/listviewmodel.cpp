@@ -350,6 +350,9 @@ bool ListViewModel::removeSelectedItems() {
     auto* item = static_cast<ListViewItem*>(selected.at(i));
     if (item->isEnabled()) removeItemObject(item);
   }
+  // The view's row numbers named the removed items; kept, they would name
+  // their neighbours, and a second Delete would remove those.
+  if (itemView) itemView->clearSelection();
   signalMessage(Signals::kChanged);
   return true;
 }

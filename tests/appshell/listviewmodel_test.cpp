@@ -127,8 +127,12 @@ TEST(ListViewModel, DeleteCommand) {
   // Both selected rows went, though removing the first moved the second.
   EXPECT_EQ(order(*m), "a,c");
   EXPECT_EQ(heard.count("changed"), 1);
+  // The removed rows are no longer selected: their numbers now name "c".
+  EXPECT_EQ(view->countSelectedRows(), 0);
+  EXPECT_FALSE(m->interpretCommand(command("Edit", "Delete", true)));  // nothing to offer
+  (void)m->interpretCommand(command("Edit", "Delete", false));
+  EXPECT_EQ(order(*m), "a,c");
 
-  view->clearSelection();
   m->getItem(0)->setEnabled(false);
   view->selectRow(0, true);
   EXPECT_FALSE(m->interpretCommand(command("Edit", "Delete", true)));  // only a disabled item selected

@@ -31,6 +31,8 @@ class IItemView : public IUnknown {
   /// Selects row; exclusive clears the rest of the selection first. Rows
   /// outside the list are ignored.
   virtual void selectRow(int32_t row, bool exclusive) = 0;
+  /// Selects nothing (observers hear of it when something was selected).
+  virtual void clearSelection() = 0;
   /// The delegate of the view (retained; null clears it).
   virtual void setDelegate(IUnknown* delegate) = 0;
   /// Hands the pointer's moves until the release to handler (retained) and

@@ -50,7 +50,7 @@ class ItemView final : public IItemView, public IUserControl {
   /// goes and detached; the new one attached and told.
   void setModel(IItemModel* model);
   IItemModel* getModel() const { return model_; }
-  void clearSelection();
+  void clearSelection() override;
   IUnknown* getDelegate() const { return delegate_; }
   /// Asks the model to edit a cell as a click or key (event) would.
   bool editCell(int32_t row, int32_t column, const GuiEvent* event);
