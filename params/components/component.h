@@ -160,6 +160,12 @@ class Component : public ObjectNode,
   IController* asController() { return static_cast<IController*>(this); }
   IParameterController* asParameterController() { return static_cast<IParameterController*>(this); }
 
+ protected:
+  /// Keeps context (retained; null releases the kept one) without
+  /// initialising anything: for components whose children do not take part
+  /// in initialize.
+  void keepContext(IUnknown* context) { context_.assign(context); }
+
  private:
   struct NamedObject {
     CString name;

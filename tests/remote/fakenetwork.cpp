@@ -123,3 +123,90 @@ ParamValuePacket valueRecord(const char* path, float value, uint16_t flags) {
   record.value = value;
   return record;
 }
+
+namespace {
+
+template <class T>
+int32_t addOnce(std::vector<T*>& list, T* item) {
+  if (!item || std::find(list.begin(), list.end(), item) != list.end()) return -1;
+  list.push_back(item);
+  return 0;
+}
+
+template <class T>
+int32_t removeOnce(std::vector<T*>& list, T* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it == list.end()) return -1;
+  list.erase(it);
+  return 0;
+}
+
+}  // namespace
+
+int32_t FakeNetwork::addServerListener(IServerListener* listener) { return addOnce(serverListeners, listener); }
+int32_t FakeNetwork::removeServerListener(IServerListener* listener) { return removeOnce(serverListeners, listener); }
+int32_t FakeNetwork::addErrorListener(IErrorListener* listener) { return addOnce(errorListeners, listener); }
+int32_t FakeNetwork::removeErrorListener(IErrorListener* listener) { return removeOnce(errorListeners, listener); }
+
+int32_t FakeNetwork::getServerRecord(uint32_t serverId, ServerRecord& record) {
+  auto it = records.find(serverId);
+  if (it == records.end() || record.size < int32_t(sizeof record)) return -1;
+  record = it->second;
+  return 0;
+}
+
+int32_t FakeNetwork::getPollDescriptors(pollfd* fds, int32_t capacity) {
+  for (int32_t i = 0; i < capacity && size_t(i) < descriptors.size(); ++i) fds[i] = descriptors[size_t(i)];
+  return int32_t(descriptors.size());
+}
+
+void FakeNetwork::addServer(uint32_t serverId, const char* address, uint16_t port, const char* hostName,
+                            int32_t locality) {
+  ServerRecord record{};
+  record.size = sizeof record;
+  record.locality = locality;
+  writeText(record.address, address);
+  writeText(record.hostName, hostName);
+  record.port = port;
+  records[serverId] = record;
+}
+
+void FakeNetwork::announce(uint32_t serverId, const char* name, const char* type, const char* classId,
+                           const char* identifier, uint32_t flags) {
+  const ServerInfo info{sizeof(ServerInfo), name, type, classId, identifier, flags};
+  for (IServerListener* l : std::vector<IServerListener*>(serverListeners)) l->serverAvailable(serverId, info);
+}
+
+void FakeNetwork::withdraw(uint32_t serverId) {
+  for (IServerListener* l : std::vector<IServerListener*>(serverListeners)) l->serverUnavailable(serverId);
+}
+
+void FakeNetwork::change(uint32_t serverId) {
+  for (IServerListener* l : std::vector<IServerListener*>(serverListeners)) l->serverChanged(serverId);
+}
+
+void FakeNetwork::reportError(int32_t code, const char* address, uint16_t port, uint8_t flag) {
+  const NetworkErrorInfo info{sizeof(NetworkErrorInfo), code, address, port, flag};
+  for (IErrorListener* l : std::vector<IErrorListener*>(errorListeners)) l->errorReported(info);
+}
+
+int32_t FakeNetwork::startRequest(const FileRequestPacket& packet, IFileTransferCallbacks* callbacks, bool receiving) {
+  if (requestResult != 0) return requestResult;
+  requests.push_back({packet, callbacks, receiving});
+  return 0;
+}
+
+int32_t FakeNetwork::cancel(IFileTransferCallbacks* callbacks) {
+  ++cancels;
+  for (auto it = requests.begin(); it != requests.end(); ++it)
+    if (it->callbacks == callbacks) {
+      requests.erase(it);
+      FileReplyPacket failure{};
+      failure.header = {kPacketDF, sizeof failure, 0, 0};
+      failure.status = kFileStatusError;
+      (void)callbacks->take(failure);
+      callbacks->finish();
+      return 0;
+    }
+  return -1;
+}

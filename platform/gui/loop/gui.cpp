@@ -56,3 +56,7 @@ void Gui::processPendingEvents() { loop_.processPendingEvents(); }
 bool Gui::addIdleTask(IIdleTask* task) { return loop_.addIdleTask(task); }
 
 bool Gui::removeIdleTask(IIdleTask* task) { return loop_.removeIdleTask(task); }
+
+bool Gui::addDescriptorSource(IDescriptorSource* source) { return loop_.addDescriptorSource(source); }
+
+bool Gui::removeDescriptorSource(IDescriptorSource* source) { return loop_.removeDescriptorSource(source); }

@@ -24,6 +24,8 @@ class Gui final : public IGui {
   void processPendingEvents() override;
   bool addIdleTask(IIdleTask* task) override;
   bool removeIdleTask(IIdleTask* task) override;
+  bool addDescriptorSource(IDescriptorSource* source) override;
+  bool removeDescriptorSource(IDescriptorSource* source) override;
 
   IModule* getModule() const { return module_; }
   bool isInitialized() const { return initialized_; }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/gui/loop/idescriptorsource.h"
 #include "platform/gui/loop/iidletask.h"
 #include "platform/gui/loop/imodule.h"
 
@@ -30,6 +31,9 @@ class IGui : public IUnknown {
   /// The idle list (tasks lent; see RunLoop).
   virtual bool addIdleTask(IIdleTask* task) = 0;
   virtual bool removeIdleTask(IIdleTask* task) = 0;
+  /// The descriptor sources that wake the loop (lent; see RunLoop).
+  virtual bool addDescriptorSource(IDescriptorSource* source) = 0;
+  virtual bool removeDescriptorSource(IDescriptorSource* source) = 0;
 
  protected:
   ~IGui() = default;

@@ -69,6 +69,19 @@ bool RunLoop::removeDescriptor(int fd) {
   return true;
 }
 
+bool RunLoop::addDescriptorSource(IDescriptorSource* source) {
+  if (!source || std::find(sources_.begin(), sources_.end(), source) != sources_.end()) return false;
+  sources_.push_back(source);
+  return true;
+}
+
+bool RunLoop::removeDescriptorSource(IDescriptorSource* source) {
+  auto it = std::find(sources_.begin(), sources_.end(), source);
+  if (it == sources_.end()) return false;
+  sources_.erase(it);
+  return true;
+}
+
 void RunLoop::quit(int32_t exitCode) {
   quitting_ = true;
   exitCode_ = exitCode;
@@ -137,11 +150,14 @@ void RunLoop::wait(int64_t ms) {
   std::vector<pollfd> fds;
   fds.reserve(descriptors_.size());
   for (int fd : descriptors_) fds.push_back({fd, POLLIN, 0});
+  const size_t own = fds.size();
+  for (IDescriptorSource* source : sources_) source->collectDescriptors(fds);
   timespec timeout{static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1000000)};
   int r = ::ppoll(fds.data(), fds.size(), &timeout, ProcessSignals::waitMask());
   if (r <= 0) return;  // timeout, or a signal ended the wait (EINTR)
-  for (const pollfd& p : fds)
-    if (p.revents & POLLNVAL) removeDescriptor(p.fd);
+  // A source's descriptors are its own to drop.
+  for (size_t i = 0; i < own; ++i)
+    if (fds[i].revents & POLLNVAL) removeDescriptor(fds[i].fd);
 }
 
 int32_t RunLoop::run() {

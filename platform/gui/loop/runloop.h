@@ -5,7 +5,8 @@
 // signal handler's queue), ticks every idle task once, and dispatches the
 // input queued before the pass began. Between passes the loop sleeps until
 // the next posted message or idle task is due, input is queued, a
-// registered descriptor becomes readable, a process signal arrives (see
+// registered descriptor becomes readable (or one of a descriptor source's
+// becomes ready), a process signal arrives (see
 // ProcessSignals) or at most getMaxWait() milliseconds have passed; it never
 // spins, whatever the tasks ask for.
 //
@@ -25,6 +26,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/gui/loop/idescriptorsource.h"
 #include "platform/gui/loop/iidletask.h"
 
 class RunLoop {
@@ -57,6 +59,11 @@ class RunLoop {
   /// closed is dropped.
   bool addDescriptor(int fd);
   bool removeDescriptor(int fd);
+  /// Wakes the loop whenever one of the descriptors that source (lent)
+  /// collects before a sleep is ready for its events. False for null or a
+  /// source already listed.
+  bool addDescriptorSource(IDescriptorSource* source);
+  bool removeDescriptorSource(IDescriptorSource* source);
 
   // --- running ---
   /// Passes until quit(); answers the exit code given to quit. The quit flag
@@ -107,6 +114,7 @@ class RunLoop {
   std::vector<Task> tasks_;
   std::deque<std::function<void()>> input_;
   std::vector<int> descriptors_;
+  std::vector<IDescriptorSource*> sources_;
   int32_t iterating_ = 0;
   bool dirty_ = false;
   bool quitting_ = false;

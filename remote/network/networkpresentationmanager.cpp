@@ -1,0 +1,292 @@
+#include "remote/network/networkpresentationmanager.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/object/debug.h"
+#include "core/object/translatedstring.h"
+#include "core/signals/message.h"
+#include "params/components/commandmsg.h"
+#include "params/parameters/iparameter.h"
+#include "platform/gui/loop/igui.h"
+#include "platform/system/kernel/systemclock.h"
+#include "platform/system/kernel/systeminformation.h"
+#include "platform/zelnet/zelnet.h"
+#include "remote/network/networkitem.h"
+#include "remote/network/networkitemcollection.h"
+#include "remote/network/serverdescriptioniterator.h"
+
+DEFINE_CLASS_ABSTRACT(NetworkPresentationManager, NetworkListener, "NetworkPresentationManager");
+
+namespace {
+
+const TranslatedString kNoConnectivity("NetworkPresentation", "Limited or no connectivity to \"%(1)\".");
+
+constexpr const char* kCategory = "Network";
+constexpr const char* kDeleteItem = "deleteItem";
+constexpr int32_t kRemoveRetryMs = 1000;
+
+void reportToDebugChannel(void*, const char* text) { debugWarning("ZELNET:%s\n", text ? text : ""); }
+
+}  // namespace
+
+NetworkPresentationManager::NetworkPresentationManager(const String& name, Korvalis::ZEL::INetworkManager* network)
+    : NetworkListener(name, network), timer_(*this) {
+  ZELSetReportFunction(&reportToDebugChannel);
+  auto collection = makeObject<NetworkItemCollection>(String("NetworkList"));
+  if (addChild(collection.get())) {
+    collection_ = collection.detach();  // the child's reference
+    (void)addObject(CString("NetworkList"), static_cast<IObject*>(collection_));
+  }
+  ParamContainer& params = getParams();
+  (void)params.addCommand(CString(kCategory), CString("Rescan All"), CString("rescanAll"), kRescanAll);
+  (void)params.addString(CString("errorMessage"), kErrorMessage);
+  (void)params.addParam(CString("errorState"), kErrorState);
+}
+
+NetworkPresentationManager::~NetworkPresentationManager() { leaveRunLoop(); }
+
+tresult NetworkPresentationManager::queryInterface(const UID& iid, void** out) {
+  return provideInterface<IServerList>(this, iid, out) ? kResultOk : NetworkListener::queryInterface(iid, out);
+}
+
+// --- the timer ----------------------------------------------------------------
+
+tresult NetworkPresentationManager::Timer::queryInterface(const UID& iid, void** out) {
+  return lendInterface<IIdleTask>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
+}
+
+int64_t NetworkPresentationManager::Timer::getNextTick() const {
+  if (!owner_.started_) return kOnEveryPass;
+  const int32_t left = owner_.getNetwork()->getTimeout();
+  return left < 0 ? kOnEveryPass : SystemClock::now() + left;
+}
+
+void NetworkPresentationManager::Timer::collectDescriptors(std::vector<pollfd>& fds) {
+  if (!owner_.started_) return;
+  Korvalis::ZEL::INetworkManager* network = owner_.getNetwork();
+  int32_t count = network->getPollDescriptors(scratch_.data(), static_cast<int32_t>(scratch_.size()));
+  if (count > static_cast<int32_t>(scratch_.size())) {
+    scratch_.resize(static_cast<size_t>(count) + 8);
+    count = network->getPollDescriptors(scratch_.data(), static_cast<int32_t>(scratch_.size()));
+  }
+  for (int32_t i = 0; i < count && i < static_cast<int32_t>(scratch_.size()); ++i)
+    fds.push_back(scratch_[static_cast<size_t>(i)]);
+}
+
+void NetworkPresentationManager::leaveRunLoop() {
+  timer_.stop();
+  (void)GetGUI()->removeDescriptorSource(&timer_);
+}
+
+void NetworkPresentationManager::onTimer() {
+  if (!started_) return;
+  getNetwork()->pump();
+  std::vector<ObjectReference<NetworkItem>> items;
+  for (int32_t i = 0; i < collection_->countItems(); ++i) items.emplace_back(collection_->getItem(i));
+  for (const auto& item : items)
+    if (item) item->onIdle();
+}
+
+// --- discovery ----------------------------------------------------------------
+
+void NetworkPresentationManager::startDiscovery() {
+  String computer(SystemInformation::getComputerName().c_str(), TextEncoding::ASCII);
+  computer.normalize();
+  std::string name(static_cast<size_t>(computer.length()) + 1, '\0');
+  if (computer.isEmpty() || computer.toCString(TextEncoding::ASCII, name.data(), static_cast<int32_t>(name.size())) < 0)
+    name.assign(1, '\0');
+  Korvalis::ZEL::INetworkManager* network = getNetwork();
+  network->setLocalName(name.c_str());
+  started_ = network->start(0) == 0;
+  if (!started_) return;
+  (void)network->addServerListener(asServerListener());
+  (void)network->addErrorListener(asErrorListener());
+  timer_.start(0);  // every pass, periodic; joins the idle list unless it is in it
+  (void)GetGUI()->addDescriptorSource(&timer_);
+}
+
+void NetworkPresentationManager::stopDiscovery() {
+  if (!started_) return;
+  std::vector<ObjectReference<NetworkItem>> items;
+  for (int32_t i = 0; i < collection_->countItems(); ++i) items.emplace_back(collection_->getItem(i));
+  for (const auto& item : items) {
+    if (!item) continue;
+    item->setRemoved(true);
+    signalItem("itemRemoved", item.get());
+    item->disconnect(true);
+  }
+  for (const auto& item : items)
+    if (item) item->setManager(nullptr);
+  items.clear();
+  collection_->removeAll();
+  Korvalis::ZEL::INetworkManager* network = getNetwork();
+  (void)network->removeServerListener(asServerListener());
+  (void)network->removeErrorListener(asErrorListener());
+  leaveRunLoop();
+  // The goodbyes the items just sent go out here and in the library's stop,
+  // which sends what is still queued before it closes.
+  network->pump();
+  network->stop();
+  started_ = false;
+}
+
+// --- the list -----------------------------------------------------------------
+
+void NetworkPresentationManager::signalItem(const char* id, NetworkItem* item) {
+  Variant argument;
+  argument.setObject(static_cast<IObject*>(item));
+  Message message(CString(id), argument);
+  signal(message);
+}
+
+void NetworkPresentationManager::signalPlain(const char* id) {
+  Message message{CString(id)};
+  signal(message);
+}
+
+bool NetworkPresentationManager::itemQueryHook(NetworkItem*, int32_t) { return false; }
+
+bool NetworkPresentationManager::itemNoticeHook(NetworkItem*, int32_t) { return false; }
+
+int32_t NetworkPresentationManager::insertIndex(NetworkItem*) { return -1; }
+
+void NetworkPresentationManager::addServer(ServerDescription* description) {
+  ObjectReference<NetworkItem> item = createItem(description);
+  if (!item) return;
+  // An item listed elsewhere already is not taken: it goes with our reference.
+  if (!collection_->insertItem(item.get(), insertIndex(item.get()))) return;
+  item->setManager(this);
+  signalItem("itemAdded", item.get());
+  signalPlain("propertyChanged");
+}
+
+void NetworkPresentationManager::removeServer(int32_t serverId) {
+  if (NetworkItem* item = collection_->findItem(serverId)) deleteItem(item);
+}
+
+void NetworkPresentationManager::deleteItem(NetworkItem* item) {
+  ObjectReference<NetworkItem> keep(item);
+  if (item->canRemove()) {
+    removeItem(item);
+    signalPlain("propertyChanged");
+    return;
+  }
+  char id[64];
+  std::snprintf(id, sizeof id, "%s%p", kDeleteItem, static_cast<void*>(item));
+  Variant argument;
+  argument.setObject(static_cast<IObject*>(item));
+  auto message = makeObject<Message>(CString(id), argument);
+  postToSelf(message.get(), kRemoveRetryMs);
+}
+
+void NetworkPresentationManager::removeItem(NetworkItem* item) {
+  ObjectReference<NetworkItem> keep(item);
+  item->setRemoved(true);
+  signalItem("itemRemoved", item);
+  item->disconnect(false);
+  ObjectReference<NetworkItem> listed = collection_->removeItem(item);
+  item->setManager(nullptr);
+}
+
+void NetworkPresentationManager::updateServer(int32_t serverId) {
+  NetworkItem* item = collection_->findItem(serverId);
+  if (!item) return;
+  ObjectReference<NetworkItem> keep(item);
+  Korvalis::ZEL::ServerRecord record{};
+  if (readServerRecord(serverId, record)) {
+    const String hostName(std::string(Korvalis::ZEL::readText(record.hostName)).c_str(), TextEncoding::UTF8);
+    ServerDescription& description = *item->getDescription();
+    if (hostName.compare(description.hostName) != 0) {
+      description.hostName = hostName;
+      item->updateHostname();
+    }
+  }
+  itemChanged(item);
+  signalItem("itemChanged", item);
+}
+
+void NetworkPresentationManager::onError(int32_t code, const String& address, uint16_t port, bool flag) {
+  if (code != Korvalis::ZEL::kErrorConnectionDropped && code != Korvalis::ZEL::kErrorConnectionRefused) return;
+  std::vector<ObjectReference<NetworkItem>> items;
+  for (int32_t i = 0; i < collection_->countItems(); ++i) items.emplace_back(collection_->getItem(i));
+  for (const auto& item : items) {
+    if (!item) continue;
+    const ServerDescription& d = *item->getDescription();
+    const bool madeUpForLocal = d.locality != 0 && flag;
+    if (d.port != port || !(d.address.compare(address, kStringIgnoreCase) == 0 || madeUpForLocal)) continue;
+    if (!madeUpForLocal) {
+      String text = d.name;
+      const String hostname = item->getHostnameText();
+      if (!hostname.isEmpty()) text.append(String(" ")).append(hostname);
+      String message;
+      message.appendFormatArg(kNoConnectivity.getText(), Variant(text));
+      if (IParameter* p = parameter(kErrorMessage)) p->setValue(Variant(message), false);
+      if (IParameter* p = parameter(kErrorState)) p->setValue(Variant(int32_t{1}), false);
+      signalPlain("propertyChanged");
+    }
+    item->onNetworkError(code);
+  }
+}
+
+void NetworkPresentationManager::notify(ISubject* subject, IMessage& message) {
+  const char* id = message.getID().str();
+  if (id && std::string_view(id).starts_with(kDeleteItem)) {
+    auto* item = unknownCast<NetworkItem>(message.getArg(0).asObject());
+    if (item && collection_->getChildIndex(item) >= 0) deleteItem(item);
+    return;
+  }
+  NetworkListener::notify(subject, message);
+}
+
+void NetworkPresentationManager::setFilter(IItemFilter* filter) { collection_->setFilter(filter); }
+
+ServerDescriptionIterator* NetworkPresentationManager::newServerIterator() {
+  return new (std::nothrow) ServerDescriptionIterator(collection_);
+}
+
+ObjectReference<Iterator> NetworkPresentationManager::newChildIterator() const {
+  return collection_->newChildIterator();
+}
+
+tresult NetworkPresentationManager::initialize(IUnknown* context) {
+  keepContext(context);
+  return kResultOk;
+}
+
+// --- commands and properties ----------------------------------------------------
+
+bool NetworkPresentationManager::checkCommandCategory(const CString& category) const {
+  return category == kCategory || NetworkListener::checkCommandCategory(category);
+}
+
+bool NetworkPresentationManager::interpretCommand(const CommandMsg& command) {
+  if (command.category == kCategory) {
+    if (command.name == "Rescan All") {
+      if (command.checkOnly) return true;
+      (void)getNetwork()->rescan(1);
+      if (IParameter* p = parameter(kErrorState)) p->setValue(Variant(int32_t{0}), false);
+      return true;
+    }
+    if (command.name == "Simulate Errors") {
+      if (command.checkOnly) return true;
+      getNetwork()->simulateErrors();
+      return true;
+    }
+  }
+  return NetworkListener::interpretCommand(command);
+}
+
+bool NetworkPresentationManager::getProperty(Variant& value, const CString& name) {
+  if (name == "hasItems") {
+    value = int32_t{collection_->countItems() > 0 ? 1 : 0};
+    return true;
+  }
+  if (name == "hasErrors") {
+    Variant state;
+    if (IParameter* p = parameter(kErrorState)) p->getValue(state);
+    value = int32_t{state.asInt() != 0 ? 1 : 0};
+    return true;
+  }
+  return NetworkListener::getProperty(value, name);
+}
