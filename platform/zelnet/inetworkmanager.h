@@ -26,9 +26,13 @@ class INetworkManager {
   // first. 0 on success (also when already started); -1 when no socket
   // could be made.
   [[nodiscard]] virtual int32_t start(int32_t flags) = 0;
-  // Closes every socket and forgets servers, links and transfers (pending
-  // file transfers get finish()). Listeners and link handlers stay
-  // registered. The manager can be started again.
+  // Sends the output still queued (finishing connections under way; half a
+  // second at most), then closes every socket and forgets servers, links
+  // and transfers (pending file transfers get finish()). Listeners and link
+  // handlers stay registered. The manager can be started again. Every
+  // server that becomes available or unavailable is also reported as a
+  // report line ("server <id> available: <model> (type <type>, serial
+  // <serial>) at <address>:<port>", "server <id> unavailable: <why>").
   virtual void stop() = 0;
   // The name this machine announces for its servers (ASCII, cut to 63 bytes).
   virtual void setLocalName(const char* name) = 0;

@@ -93,7 +93,7 @@ void Impl::evaluateRound() {
       gone.push_back(id);
     }
   }
-  for (uint32_t id : gone) announceUnavailable(id);
+  for (uint32_t id : gone) announceUnavailable(id, "no answer to the last probes");
   // Forgotten once gone: answers from anybody must not pile up.
   for (uint32_t id : gone)
     if (auto it = remotes.find(id); it != remotes.end() && !it->second.available) remotes.erase(it);
@@ -103,13 +103,16 @@ void Impl::announceAvailable(const Remote& r) {
   const uint32_t id = r.id;
   const std::string model = r.model, type = r.deviceType, cls = r.classId, serial = r.serial;
   const uint32_t flags = r.flags;
+  self->report("server %u available: %s (type %s, serial %s) at %s:%u", id, model.c_str(), type.c_str(), serial.c_str(),
+               r.address.c_str(), unsigned(r.tcpPort));
   ServerInfo info{sizeof(ServerInfo), model.c_str(), type.c_str(), cls.c_str(), serial.c_str(), flags};
   for (IServerListener* l : std::vector<IServerListener*>(serverListeners))
     if (std::find(serverListeners.begin(), serverListeners.end(), l) != serverListeners.end())
       l->serverAvailable(id, info);
 }
 
-void Impl::announceUnavailable(uint32_t id) {
+void Impl::announceUnavailable(uint32_t id, const char* why) {
+  self->report("server %u unavailable: %s", id, why);
   for (IServerListener* l : std::vector<IServerListener*>(serverListeners))
     if (std::find(serverListeners.begin(), serverListeners.end(), l) != serverListeners.end()) l->serverUnavailable(id);
 }
@@ -158,7 +161,7 @@ void Impl::handleDiscoveryAnswer(const uint8_t* buf, size_t n, const sockaddr_in
       if (it != remotes.end() && it->second.available && it->second.bootNonce == g.bootNonce &&
           it->second.udpPort == udpPort) {
         it->second.available = false;
-        announceUnavailable(g.serverId);
+        announceUnavailable(g.serverId, "it said goodbye");
         if (auto again = remotes.find(g.serverId); again != remotes.end() && !again->second.available)
           remotes.erase(again);
       }
@@ -185,7 +188,7 @@ void Impl::handleDiscoveryAnswer(const uint8_t* buf, size_t n, const sockaddr_in
     const uint32_t gone = id;
     const bool wasAvailable = r.available;
     remotes.erase(gone);
-    if (wasAvailable) announceUnavailable(gone);
+    if (wasAvailable) announceUnavailable(gone, "another server took its discovery port");
     if (!started) return;  // a listener stopped the manager
     break;
   }
@@ -213,7 +216,7 @@ void Impl::handleDiscoveryAnswer(const uint8_t* buf, size_t n, const sockaddr_in
   if (r.bootNonce != fresh.bootNonce) {
     // The same id from a new incarnation: the old one is gone.
     r = fresh;
-    announceUnavailable(fresh.id);
+    announceUnavailable(fresh.id, "it started again");
     if (remotes.count(fresh.id)) announceAvailable(fresh);
     return;
   }

@@ -96,6 +96,7 @@ int32_t NetworkManager::start(int32_t) {
 }
 
 void NetworkManager::stop() {
+  d->flushBeforeStop();
   if (d->depth > 0) {
     // Called from a callback: finish the pump first.
     for (auto& c : d->connections) c->dead = c->closedByUs = true;

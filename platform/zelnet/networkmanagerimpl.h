@@ -44,6 +44,7 @@ inline constexpr size_t kKeptInputCapacity = 256u * 1024u;     // input buffer k
 inline constexpr int64_t kHelloTimeoutMs = 10000;
 inline constexpr int64_t kProberMemoryMs = 30000;
 inline constexpr int64_t kIdleFilePumpMs = 100;
+inline constexpr int64_t kStopFlushMs = 500;    // longest wait in stop() for queued output to leave
 inline constexpr size_t kMaxConnections = 256;  // accepted connections per manager
 inline constexpr size_t kMaxProbers = 256;      // remembered probers per server
 inline constexpr size_t kMaxLinksPerConnection = 1024;
@@ -316,8 +317,10 @@ struct NetworkManager::Impl {
   // Servers that missed too many rounds become unavailable.
   void evaluateRound();
   // Tell the server listeners (each still registered when its turn comes).
+  // Each also reports a line, so whoever reads the reports sees which
+  // servers came and went.
   void announceAvailable(const Remote& r);
-  void announceUnavailable(uint32_t id);
+  void announceUnavailable(uint32_t id, const char* why);
   void announceChanged(uint32_t id);
   // Client side: announcements and goodbyes.
   void readProbeSocket();
@@ -346,6 +349,10 @@ struct NetworkManager::Impl {
   void collect(std::vector<pollfd>& fds, std::vector<short*>* owners = nullptr);
   // Milliseconds until timed work is due; -1 when none.
   int32_t timeout();
+  // Writes the output still queued on live connections (finishing
+  // connections under way), waiting at most kStopFlushMs in all: what was
+  // sent right before a stop ("Unsubscribe") still leaves.
+  void flushBeforeStop();
   // Closes everything and forgets servers, remotes and connections.
   void teardown();
 };

@@ -2,6 +2,7 @@
 // timed work and delivers what is due, all on the caller's thread; the
 // descriptors and the time of the next timed work let a loop wait instead
 // of spinning.
+#include <errno.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -169,6 +170,34 @@ int32_t Impl::timeout() {
   }
   if (files && files->hasTimedWork()) consider(t + 50);
   return int32_t(std::min<int64_t>(best, 1 << 30));
+}
+
+void Impl::flushBeforeStop() {
+  const int64_t deadline = self->now() + kStopFlushMs;
+  std::vector<pollfd> fds;
+  std::vector<Connection*> owners;
+  for (;;) {
+    fds.clear();
+    owners.clear();
+    for (auto& c : connections) {
+      if (c->dead || c->fd < 0 || c->outOff >= c->out.size()) continue;
+      fds.push_back({c->fd, POLLOUT, 0});
+      owners.push_back(c.get());
+    }
+    const int64_t left = deadline - self->now();
+    if (fds.empty() || left <= 0) return;
+    const int ready = ::poll(fds.data(), nfds_t(fds.size()), int(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    for (size_t i = 0; i < fds.size(); ++i) {
+      Connection& c = *owners[i];
+      if (!fds[i].revents || c.dead) continue;
+      if (c.connecting)
+        checkConnecting(c, fds[i].revents);  // flushes once connected
+      else
+        flush(c);
+    }
+  }
 }
 
 void Impl::teardown() {

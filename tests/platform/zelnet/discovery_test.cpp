@@ -190,6 +190,10 @@ TEST_F(ZelDiscovery, RunningClientsHearOfServersComingAndGoingAtOnce) {
   // Its goodbye reaches the clients whose probes it never heard.
   child->unregisterServer();
   for (Watcher* w : {&early, &late}) EXPECT_TRUE(pumpUntil([&] { return w->log.has('u', second); }, 2000));
+  // Whoever reads the report lines sees the same comings and goings.
+  EXPECT_TRUE(late.reports.contains("server " + std::to_string(first) +
+                                    " unavailable: another server took its discovery port"));
+  EXPECT_TRUE(late.reports.contains("server " + std::to_string(second) + " unavailable: it said goodbye"));
 }
 
 TEST_F(ZelDiscovery, FullPortRangesAreReported) {

@@ -251,3 +251,20 @@ TEST_F(ZelLinks, AConnectionThatOpensLinkAfterLinkIsServedForEver) {
   ASSERT_TRUE(pumpUntil([&] { return server->count(kTestRecord) == 2 * kLinks; }));
   EXPECT_FALSE(serverReports.contains("too many links"));
 }
+
+TEST_F(ZelLinks, StopSendsWhatIsStillQueuedBeforeItCloses) {
+  startServer("links-stop");
+  Client& client = addClient(false);
+  // The connection is still being made when the record is queued and the
+  // client stops: the record goes out all the same.
+  ASSERT_TRUE(client.open());
+  const std::string body = "{\"id\":\"Unsubscribe\"}";
+  MessagePacket goodbye = makeMessage(kPacketMJ, client.linkId, serverId, body);
+  ASSERT_EQ(client.manager.send(&goodbye.header, 0), 0);
+  client.manager.stop();
+  ASSERT_TRUE(ZelTest::pumpUntil({&*serverSide}, [&] { return server->count(kPacketMJ) == 1; }));
+  EXPECT_EQ(std::string(server->records.back().bytes.begin(), server->records.back().bytes.end()), body);
+  // What the client heard of the server is in its report lines too.
+  EXPECT_TRUE(client.reports.contains("server " + std::to_string(serverId) +
+                                      " available: QV410 (type SPK, serial links-stop)"));
+}
