@@ -29,10 +29,7 @@ class INetworkManager {
   // Sends the output still queued (finishing connections under way; half a
   // second at most), then closes every socket and forgets servers, links
   // and transfers (pending file transfers get finish()). Listeners and link
-  // handlers stay registered. The manager can be started again. Every
-  // server that becomes available or unavailable is also reported as a
-  // report line ("server <id> available: <model> (type <type>, serial
-  // <serial>) at <address>:<port>", "server <id> unavailable: <why>").
+  // handlers stay registered. The manager can be started again.
   virtual void stop() = 0;
   // The name this machine announces for its servers (ASCII, cut to 63 bytes).
   virtual void setLocalName(const char* name) = 0;
@@ -49,7 +46,10 @@ class INetworkManager {
   [[nodiscard]] virtual int32_t getServerRecord(uint32_t serverId, ServerRecord& record) = 0;
 
   // Sends and receives what is due and delivers everything that arrived:
-  // server reports, error reports and records, in arrival order.
+  // server reports, error reports and records, in arrival order. Every
+  // server that becomes available or unavailable is also a report line
+  // ("server <id> available: <model> (type <type>, serial <serial>) at
+  // <address>:<port>", "server <id> unavailable: <why>").
   virtual void pump() = 0;
   // Probes every discovery port now (and restarts the probe rhythm).
   [[nodiscard]] virtual int32_t rescan(int32_t flags) = 0;
