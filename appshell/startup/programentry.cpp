@@ -31,16 +31,21 @@ namespace {
 const TranslatedString kAlreadyRunning("Application", "An instance of $APPNAME is already running.");
 
 bool gShutdownDone = true;
+ProductSteps gSteps;
 
 }  // namespace
 
 void ProgramEntry::registerLibraries() {
+  static bool registered = false;
   ResourcesLibrary::registerLibrary();
   CoreLibrary::registerLibrary();
   ParamsLibrary::registerLibrary();
   PersistenceLibrary::registerLibrary();
   GuiLibrary::registerLibrary();
   AppShellLibrary::registerLibrary();
+  if (registered) return;
+  registered = gSteps.registerLibraries != nullptr;
+  if (registered) gSteps.registerLibraries();
 }
 
 bool ProgramEntry::appStartup() {
@@ -48,6 +53,7 @@ bool ProgramEntry::appStartup() {
   MainModule& module = MainModule::instance();
   if (!GetGUI()->initialize(static_cast<IModule*>(&module))) return false;
   createSpeakerApp();  // the runtime root keeps it
+  if (gSteps.createProduct) gSteps.createProduct();
   Application* app = Application::getCurrent();
   if (!app) return true;
   if (!app->isSingleInstance()) {
@@ -86,7 +92,8 @@ void ProgramEntry::appShutdown() {
   GetPlugInManager()->terminatePlugIns();
 }
 
-int ProgramEntry::run(int argc, char** argv) {
+int ProgramEntry::run(int argc, char** argv, const ProductSteps& steps) {
+  gSteps = steps;
   MarkMainThread();
   registerLibraries();
   ProcessSignals::install();

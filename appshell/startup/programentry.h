@@ -2,23 +2,37 @@
 // The process entry of Dovrin Control and what runs before the GUI
 // library's run loop starts and after it ends.
 //
-// A normal run: libraries registered in their fixed order -> process
-// signals installed -> command line collected -> GUI initialised with the
-// module -> application made -> single-instance lock -> application
+// A normal run: libraries registered in their fixed order (the product's
+// last) -> process signals installed -> command line collected -> GUI
+// initialised with the module -> application made -> the product's
+// classes and data -> single-instance lock -> application
 // initialised -> run loop (inside it the module starts the framework and
 // the application's start-up) -> appShutdown (terminators, the
 // application's shutdown, plug-ins) -> when a restart was asked for: the
 // lock released and the program started again with "/restart" -> GUI
 // shutdown -> lock released.
 
+/// What the product's layers above the shell add to the start-up. Either
+/// function may be null.
+struct ProductSteps {
+  /// Right after the shell's libraries: the product's libraries, in their
+  /// order (with their kernel initializers and terminators).
+  void (*registerLibraries)() = nullptr;
+  /// Right after the application object is made, before the lock: the
+  /// product's own classes and data (the component model).
+  void (*createProduct)() = nullptr;
+};
+
 class ProgramEntry {
  public:
   /// The program: answers the exit code (the run loop's, or 0 when the loop
-  /// never ran: another instance runs, or the GUI did not start).
-  static int run(int argc, char** argv);
+  /// never ran: another instance runs, or the GUI did not start). steps
+  /// (copied) are run at their places.
+  static int run(int argc, char** argv, const ProductSteps& steps = {});
 
   /// Registers the libraries of the program in their order: resources,
-  /// core, parameters, persistence, GUI, shell. Later calls do nothing.
+  /// core, parameters, persistence, GUI, shell, then the product's
+  /// (ProductSteps::registerLibraries of the run). Later calls do nothing.
   static void registerLibraries();
 
   /// Before the loop: true when the run loop is to run. When another

@@ -8,12 +8,15 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <system_error>
 #include <thread>
 
 #include "programprocess.h"
 #include "tests/support/filetestfolder.h"
+#include "tests/support/freeports.h"
+#include "tests/support/plindorprocess.h"
 
 namespace {
 
@@ -129,4 +132,60 @@ TEST(DovrinControl, ARestartAfterTheProgramFileWasReplacedStartsTheNewFile) {
   ASSERT_EQ(::kill(next, SIGTERM), 0);
   EXPECT_TRUE(waitForEnd(next, kStartMs));
   fs::remove_all(folder, ec);
+}
+
+namespace {
+
+/// The server id of the console line "ZELNET:server <id> available: <what>", or "".
+std::string announcedId(const std::string& output, const std::string& what) {
+  const size_t at = output.find(" available: " + what);
+  if (at == std::string::npos) return {};
+  const size_t start = output.rfind("ZELNET:server ", at);
+  return start == std::string::npos ? std::string() : output.substr(start + 14, at - start - 14);
+}
+
+}  // namespace
+
+TEST(DovrinControl, ShowsTheSpeakersThatComeAndGoOnItsConsole) {
+  const std::string folder = FileTestFolder::path() + "/discovery";
+  const std::string base = std::to_string(freePortRange(22000, 800, 10));
+  auto speaker = [&](const std::string& name) {
+    auto p = std::make_unique<PlindorProcess>(folder + "-" + name);
+    p->setEnvironment("ZELNET_PORT_BASE", base);
+    p->setEnvironment("ZELNET_PORT_COUNT", "6");
+    p->setEnvironment("ZELNET_CLIENT_PORT_COUNT", "4");
+    return p;
+  };
+  ProgramProcess program(folder);
+  program.setEnvironment("ZELNET_PORT_BASE", base);
+  program.setEnvironment("ZELNET_PORT_COUNT", "6");
+  program.setEnvironment("ZELNET_CLIENT_PORT_COUNT", "4");
+  ASSERT_TRUE(program.start());
+  ASSERT_TRUE(program.waitForOutput("Welcome to Dovrin Control!", kStartMs)) << program.output();
+  auto qv410 = speaker("qv410");
+  auto kr7 = speaker("kr7");
+  ASSERT_TRUE(qv410->start({"QV410"}));
+  ASSERT_TRUE(kr7->start({"KR7"}));
+  ASSERT_TRUE(program.waitForOutput("available: QV410 (type SPK, serial 123456789)", kStartMs)) << program.output();
+  ASSERT_TRUE(program.waitForOutput("available: KR7 (type SPK, serial 444444444)", kStartMs)) << program.output();
+
+  // Killed, the speaker says no goodbye: three missed probe rounds of a
+  // second each tell that it went.
+  const std::string gone = announcedId(program.output(), "KR7");
+  ASSERT_FALSE(gone.empty());
+  ASSERT_TRUE(kr7->signal(SIGKILL));
+  int exitCode = -1;
+  ASSERT_TRUE(kr7->wait(kStartMs, exitCode));
+  EXPECT_TRUE(program.waitForOutput("server " + gone + " unavailable: no answer to the last probes", 6000))
+      << program.output();
+  kr7 = speaker("kr7");
+  ASSERT_TRUE(kr7->start({"KR7"}));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMs);
+  while (program.countInOutput("available: KR7 (type SPK") < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(program.countInOutput("available: KR7 (type SPK, serial 444444444)"), 2) << program.output();
+
+  ASSERT_TRUE(program.signal(SIGTERM));
+  ASSERT_TRUE(program.wait(kStartMs, exitCode));
+  EXPECT_EQ(exitCode, 0) << program.output();
 }

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/freeports.h"
+
 extern char** environ;
 
 ProgramProcess::ProgramProcess(const std::string& home) : home_(home), outputPath_(home + "/output.txt") {
@@ -24,6 +26,15 @@ ProgramProcess::~ProgramProcess() {
   ::kill(pid_, SIGKILL);
   int status = 0;
   ::waitpid(pid_, &status, 0);
+}
+
+void ProgramProcess::setEnvironment(const std::string& name, const std::string& value) {
+  for (auto& entry : environment_)
+    if (entry.first == name) {
+      entry.second = value;
+      return;
+    }
+  environment_.emplace_back(name, value);
 }
 
 std::string ProgramProcess::programPath() { return std::string(DOVRIN_BINARY_DIR) + "/bin/dovrin-control"; }
@@ -38,9 +49,19 @@ bool ProgramProcess::start(const std::vector<std::string>& arguments, const std:
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
-    if (entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0 || entry.rfind("APPDATA=", 0) == 0) continue;
+    if (entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0 || entry.rfind("APPDATA=", 0) == 0 ||
+        entry.rfind("ZELNET_", 0) == 0)
+      continue;
     env.push_back(entry);
   }
+  bool ownPorts = false;
+  for (const auto& entry : environment_) ownPorts = ownPorts || entry.first == "ZELNET_PORT_BASE";
+  if (!ownPorts) {
+    setEnvironment("ZELNET_PORT_BASE", std::to_string(freePortRange(21000, 800, 10)));
+    setEnvironment("ZELNET_PORT_COUNT", "6");
+    setEnvironment("ZELNET_CLIENT_PORT_COUNT", "4");
+  }
+  for (const auto& entry : environment_) env.push_back(entry.first + "=" + entry.second);
   env.push_back("HOME=" + home_);
   env.push_back("XDG_CONFIG_HOME=" + home_ + "/config");
   env.push_back("XDG_DATA_HOME=" + home_ + "/data");

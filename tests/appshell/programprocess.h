@@ -16,6 +16,10 @@ class ProgramProcess {
   ProgramProcess(const ProgramProcess&) = delete;
   ProgramProcess& operator=(const ProgramProcess&) = delete;
 
+  /// Adds (or replaces) a variable of the program's environment; call
+  /// before start. Without ZELNET_PORT_BASE of its own the program looks for
+  /// speakers on a port range found free, never on the default one.
+  void setEnvironment(const std::string& name, const std::string& value);
   /// Starts program (empty: programPath()) with arguments.
   bool start(const std::vector<std::string>& arguments = {}, const std::string& program = {});
   bool signal(int number);
@@ -38,6 +42,7 @@ class ProgramProcess {
  private:
   std::string home_;
   std::string outputPath_;
+  std::vector<std::pair<std::string, std::string>> environment_;
   pid_t pid_ = -1;
 };
 
