@@ -277,7 +277,11 @@ struct FileTransferManager::Impl {
         }
         if (!(t->receiving && (chunk->status == kFileStatusMore || chunk->status == kFileStatusLast))) {
           // Refused by the device.
-          if (t->receiving) (void)t->callbacks->take(*chunk);  // the transfer ends either way
+          if (!t->receiving) {
+            failClient(tag);
+            return 0;
+          }
+          (void)t->callbacks->take(*chunk);  // the transfer ends either way
           endClient(tag);
           return 0;
         }
@@ -321,8 +325,18 @@ struct FileTransferManager::Impl {
       if (t->state == ClientState::Sending || t->state == ClientState::Draining) {
         if (ack->status == kFileStatusMore && t->inFlight > 0)
           --t->inFlight;
-        else if (ack->status == kFileStatusLast && t->state == ClientState::Draining)
+        else if (ack->status == kFileStatusLast && t->state == ClientState::Draining) {
+          // The device has the whole file: the store is done only now.
+          FileReplyPacket confirmed{};
+          confirmed.header = {kPacketDF, sizeof confirmed, t->serverId, t->linkId};
+          confirmed.tag = tag;
+          confirmed.offset = ack->offset;
+          confirmed.total = ack->total;
+          confirmed.status = kFileStatusLast;
+          IFileTransferCallbacks* cb = t->callbacks;
+          (void)cb->take(confirmed);  // the transfer ends either way
           endClient(tag);
+        }
       }
       return 0;
     }
@@ -369,7 +383,7 @@ struct FileTransferManager::Impl {
         if (chunk.status == kFileStatusLast) {
           t->state = ClientState::Draining;
         } else if (chunk.status != kFileStatusMore) {
-          endClient(tag);  // local read error: the device discards what it has
+          failClient(tag);  // local read error: the device discards what it has
           break;
         }
       }

@@ -15,8 +15,10 @@ class IFileTransferCallbacks {
   // Receiving: one chunk from the device, in order (status 1 more follow,
   // 0 last; any other status is a refusal or failure and ends the
   // transfer). Answer false when the chunk could not be taken (the
-  // transfer is aborted). Storing: called once with a status-2 chunk when
-  // the device reports that it could not store the file.
+  // transfer is aborted). Storing: called once at the end, with a status-0
+  // chunk (no data) when the device confirmed that it stored the whole
+  // file, or with a status-2 chunk when the store failed in any way; a
+  // store is done only once confirmed.
   [[nodiscard]] virtual bool take(const FileReplyPacket& chunk) = 0;
   // Called exactly once, when the transfer ends in any way (done, refused,
   // failed, cancelled, connection lost, link ended, time-out); nothing is

@@ -31,6 +31,12 @@ class Transfer : public IFileTransferCallbacks {
   }
   bool take(const FileReplyPacket& chunk) override {
     statuses.push_back(chunk.status);
+    if (filled > 0) {  // storing: the device's confirmation, or the failure
+      EXPECT_EQ(chunk.length, 0);
+      confirmed = chunk.status == kFileStatusLast;
+      lastStatus = chunk.status;
+      return true;
+    }
     if (chunk.status == kFileStatusMore || chunk.status == kFileStatusLast) {
       EXPECT_EQ(chunk.offset, received.size());
       received.insert(received.end(), chunk.data, chunk.data + chunk.length);
@@ -40,7 +46,10 @@ class Transfer : public IFileTransferCallbacks {
     return !refuseTake;
   }
   void finish() override { ++finished; }
-  bool succeeded() const { return finished == 1 && lastResult && lastStatus == kFileStatusLast; }
+  /// Done: a store once the device confirmed it, a receive with its last chunk.
+  bool succeeded() const {
+    return finished == 1 && lastResult && lastStatus == kFileStatusLast && (filled == 0 || confirmed);
+  }
   std::string text() const { return std::string(received.begin(), received.end()); }
 
   std::vector<uint8_t> source;
@@ -50,6 +59,7 @@ class Transfer : public IFileTransferCallbacks {
   int16_t lastStatus = kFileStatusError;
   bool lastResult = false;
   bool refuseTake = false;
+  bool confirmed = false;
   int filled = 0;
   int finished = 0;
 };
