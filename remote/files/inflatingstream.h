@@ -1,0 +1,54 @@
+#pragma once
+
+#include <zlib.h>
+
+#include <cstdint>
+
+#include "core/object/objectreference.h"
+#include "core/object/unknown.h"
+#include "platform/text/ichainedstream.h"
+
+/// A stream that inflates the one zlib stream (zlib header, 32 KB window)
+/// written into it and writes the inflated bytes into its target, as they
+/// come. Compressed remote file transfers arrive through it.
+///
+/// Owns its zlib state; retains its target until finish. A malformed
+/// stream, bytes after its end or a target that refuses bytes make every
+/// later write answer -1. GUI thread only.
+class InflatingStream : public Unknown, public IChainedStream {
+ public:
+  /// Writes into target (retained; may be null until setTarget).
+  explicit InflatingStream(IStream* target = nullptr);
+  ~InflatingStream() override;
+  InflatingStream(const InflatingStream&) = delete;
+  InflatingStream& operator=(const InflatingStream&) = delete;
+
+  /// IStream, IChainedStream and IUnknown (retained).
+  tresult queryInterface(const UID& iid, void** out) override;
+  DELEGATE_REFCOUNT(Unknown)
+
+  /// Nothing to read: -1.
+  int32_t read(void*, int32_t) override { return -1; }
+  /// Inflates count bytes into the target; count, or -1 (see above).
+  int32_t write(const void* src, int32_t count) override;
+  /// The compressed bytes taken so far.
+  int64_t tell() override { return taken_; }
+  bool isSeekable() const override { return false; }
+  int64_t seek(int64_t, int32_t) override { return taken_; }
+
+  void setTarget(IStream* target) override { target_.assign(target); }
+  /// Finishes a target that is itself chained, then lets go of it.
+  void finish() override;
+
+  /// True once the whole zlib stream (up to its end) was written, without
+  /// a failure.
+  bool isComplete() const { return ended_ && !failed_; }
+
+ private:
+  z_stream z_{};
+  bool ready_ = false;
+  bool ended_ = false;
+  bool failed_ = false;
+  int64_t taken_ = 0;
+  ObjectReference<IStream> target_;
+};
