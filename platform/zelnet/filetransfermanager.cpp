@@ -22,7 +22,7 @@ namespace Korvalis::ZEL {
 
 namespace {
 
-constexpr uint32_t kWindow = 16;                           // unacknowledged chunks in flight
+constexpr uint32_t kWindow = 64;                           // unacknowledged chunks in flight
 constexpr uint64_t kMaxStoredFile = 256ull * 1024 * 1024;  // bytes of one stored file
 constexpr size_t kMaxNameLength = 128;
 constexpr int64_t kApprovalLifetimeMs = 30000;

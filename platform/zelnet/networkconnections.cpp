@@ -62,7 +62,10 @@ bool Impl::queueFrame(Connection& c, uint8_t kind, const void* a, size_t aLen, c
   std::memcpy(head, &length, 4);
   head[4] = kind;
   const size_t frameLen = 5 + aLen + bLen;
-  if (c.outOff == c.out.size() && !c.connecting && c.fd >= 0 && frameLen <= kDirectFrame) {
+  // Inside the pump, frames gather and leave together at the pump's end
+  // (one system call for a window of file chunks or a run of
+  // acknowledgements); outside it, a frame leaves at once.
+  if (depth == 0 && c.outOff == c.out.size() && !c.connecting && c.fd >= 0 && frameLen <= kDirectFrame) {
     // Nothing waiting: the frame goes to the socket from here, and only
     // what it does not take now is kept.
     uint8_t frame[kDirectFrame];
@@ -77,7 +80,7 @@ bool Impl::queueFrame(Connection& c, uint8_t kind, const void* a, size_t aLen, c
   c.out.insert(c.out.end(), head, head + 5);
   c.out.insert(c.out.end(), static_cast<const uint8_t*>(a), static_cast<const uint8_t*>(a) + aLen);
   if (bLen) c.out.insert(c.out.end(), static_cast<const uint8_t*>(b), static_cast<const uint8_t*>(b) + bLen);
-  flush(c);
+  if (depth == 0) flush(c);
   return !c.dead;
 }
 
@@ -212,6 +215,11 @@ void Impl::readConnection(Connection& c) {
       c.in.insert(c.in.end(), chunk, chunk + n);
       total += size_t(n);
       if (size_t(n) < sizeof chunk) break;
+      // The frames are taken as they come: the buffer then holds little
+      // more than one partial frame, instead of growing with a busy
+      // stream of records and being given back at every pump.
+      parseFrames(c);
+      if (c.dead) return;
       continue;
     }
     if (n == 0) {

@@ -57,6 +57,11 @@ void Impl::run() {
     nextFilePumpAt = t + kIdleFilePumpMs;
     files->onPump();
   }
+  // What the pass queued leaves now.
+  for (size_t i = 0; i < connections.size(); ++i) {
+    Connection& c = *connections[i];
+    if (!c.dead && !c.connecting && c.outOff < c.out.size()) flush(c);
+  }
   --depth;
   if (depth == 0) reap();
 }

@@ -4,6 +4,7 @@
 
 #include "core/async/iprogressnotify.h"
 #include "core/signals/message.h"
+#include "core/storage/imemorystream.h"
 #include "remote/files/inflatingstream.h"
 
 DEFINE_CLASS_ABSTRACT(FileRequestOperation, AsyncOperation, "FileRequestOperation");
@@ -65,6 +66,10 @@ bool FileRequestOperation::storeChunk(const FileReplyPacket& chunk) {
   // device said: anything else is a broken transfer, not a file.
   if (chunk.offset != position_ || chunk.length > kFileChunkSize || uint64_t{position_} + chunk.length > kMaxReceived)
     return false;
+  if (position_ == 0 && chunk.total > 0 && chunk.total <= kMaxReceived) {
+    // Room for the whole file at once, rather than growing it chunk by chunk.
+    if (auto memory = queryReference<IMemoryStream>(stream_.get())) (void)memory->allocate(chunk.total);
+  }
   if (chunk.length > 0 && stream_->write(chunk.data, chunk.length) != chunk.length) return false;
   position_ += chunk.length;
   transferred_ += chunk.length;
