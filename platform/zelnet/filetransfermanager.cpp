@@ -23,6 +23,7 @@ namespace Korvalis::ZEL {
 namespace {
 
 constexpr uint32_t kWindow = 64;                           // unacknowledged chunks in flight
+constexpr size_t kWriteBlock = 64 * 1024;                  // a store writes its file in blocks this large
 constexpr uint64_t kMaxStoredFile = 256ull * 1024 * 1024;  // bytes of one stored file
 constexpr size_t kMaxNameLength = 128;
 constexpr int64_t kApprovalLifetimeMs = 30000;
@@ -167,7 +168,8 @@ struct FileTransferManager::Impl {
     bool zReady = false;
     bool zEnded = false;
     z_stream z{};
-    std::vector<uint8_t> input;  // deflate input buffer
+    std::vector<uint8_t> input;    // deflate input buffer
+    std::vector<uint8_t> pending;  // store: received bytes not yet written
     bool inputDone = false;
     std::string memory;  // listing text
     size_t memoryOffset = 0;
@@ -511,7 +513,8 @@ struct FileTransferManager::Impl {
       }
       t->total = uint32_t(st.st_size);
       if (op == kFileRetrieveCompressed) {
-        if (deflateInit2(&t->z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        // The fastest level: a transfer is there to save time, not space.
+        if (deflateInit2(&t->z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
           ::close(t->fd);
           return kFileStatusError;
         }
@@ -584,15 +587,10 @@ struct FileTransferManager::Impl {
         t.overQuota = true;
         return false;
       }
-      while (n > 0) {
-        const ssize_t w = ::write(t.fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= size_t(w);
-        t.written += uint64_t(w);
-      }
-      return true;
+      // Gathered into blocks: one write for many chunks.
+      t.pending.insert(t.pending.end(), p, p + n);
+      t.written += uint64_t(n);
+      return t.pending.size() < kWriteBlock || flushStored(t);
     };
     if (!t.compressed) return writeAll(data, length);
     if (t.zEnded) return length == 0;  // nothing may follow the stream
@@ -614,8 +612,24 @@ struct FileTransferManager::Impl {
     }
   }
 
+  // Writes the gathered bytes of a store to its temporary file.
+  static bool flushStored(DeviceTransfer& t) {
+    const uint8_t* p = t.pending.data();
+    size_t n = t.pending.size();
+    while (n > 0) {
+      const ssize_t w = ::write(t.fd, p, n);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return false;
+      p += w;
+      n -= size_t(w);
+    }
+    t.pending.clear();
+    return true;
+  }
+
   bool finishStore(DeviceTransfer& t) {
     if (t.compressed && !t.zEnded) return false;  // the stream did not end
+    if (!flushStored(t)) return false;
     const int fd = t.fd;
     t.fd = -1;
     if (::close(fd) != 0) return false;

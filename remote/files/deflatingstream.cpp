@@ -7,7 +7,8 @@ constexpr size_t kInputSize = 64 * 1024;
 }  // namespace
 
 DeflatingStream::DeflatingStream(IStream* source) : source_(source), input_(kInputSize) {
-  ready_ = deflateInit2(&z_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  // The fastest level: a transfer is there to save time, not space.
+  ready_ = deflateInit2(&z_, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
   failed_ = !ready_ || !source_;
 }
 
