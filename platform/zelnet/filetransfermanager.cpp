@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/zelnet/deflatelevel.h"
 #include "platform/zelnet/deliverycontext.h"
 #include "platform/zelnet/networkmanager.h"
 
@@ -170,6 +171,7 @@ struct FileTransferManager::Impl {
     z_stream z{};
     std::vector<uint8_t> input;    // deflate input buffer
     std::vector<uint8_t> pending;  // store: received bytes not yet written
+    DeflateLevel level;            // compressed retrieve: the level of each block
     bool inputDone = false;
     std::string memory;  // listing text
     size_t memoryOffset = 0;
@@ -513,8 +515,7 @@ struct FileTransferManager::Impl {
       }
       t->total = uint32_t(st.st_size);
       if (op == kFileRetrieveCompressed) {
-        // The fastest level: a transfer is there to save time, not space.
-        if (deflateInit2(&t->z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        if (deflateInit2(&t->z, DeflateLevel::kLevel, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
           ::close(t->fd);
           return kFileStatusError;
         }
@@ -670,6 +671,7 @@ struct FileTransferManager::Impl {
       t.z.avail_out = kFileChunkSize;
       while (t.z.avail_out > 0) {
         if (t.z.avail_in == 0 && !t.inputDone) {
+          if (t.level.beforeInput(t.z)) continue;
           const ssize_t r = ::read(t.fd, t.input.data(), t.input.size());
           if (r < 0 && errno == EINTR) continue;
           if (r < 0) return false;

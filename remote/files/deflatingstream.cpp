@@ -7,8 +7,7 @@ constexpr size_t kInputSize = 64 * 1024;
 }  // namespace
 
 DeflatingStream::DeflatingStream(IStream* source) : source_(source), input_(kInputSize) {
-  // The fastest level: a transfer is there to save time, not space.
-  ready_ = deflateInit2(&z_, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  ready_ = deflateInit2(&z_, Korvalis::ZEL::DeflateLevel::kLevel, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
   failed_ = !ready_ || !source_;
 }
 
@@ -27,6 +26,7 @@ int32_t DeflatingStream::read(void* dst, int32_t count) {
   z_.avail_out = static_cast<uInt>(count);
   while (z_.avail_out > 0 && !ended_) {
     if (z_.avail_in == 0 && !sourceDone_) {
+      if (level_.beforeInput(z_)) continue;
       const int32_t n = source_->read(input_.data(), static_cast<int32_t>(input_.size()));
       if (n < 0) {
         failed_ = true;

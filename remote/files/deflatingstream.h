@@ -8,10 +8,11 @@
 #include "core/object/objectreference.h"
 #include "core/object/unknown.h"
 #include "platform/text/istream.h"
+#include "platform/zelnet/deflatelevel.h"
 
 /// A stream that reads its source and answers it deflated as one zlib
-/// stream (zlib header, 32 KB window): compressed remote file stores read
-/// from it. Its length is not known beforehand, so it cannot seek.
+/// stream (zlib header, 32 KB window; the level chosen block by block, see
+/// DeflateLevel): compressed remote file stores read from it. Its length is not known beforehand, so it cannot seek.
 ///
 /// Owns its zlib state; retains its source. A read error of the source (or
 /// of zlib) makes this and every later read answer -1. GUI thread only.
@@ -44,4 +45,5 @@ class DeflatingStream : public Unknown, public IStream {
   bool failed_ = false;
   int64_t given_ = 0;
   std::vector<uint8_t> input_;
+  Korvalis::ZEL::DeflateLevel level_;
 };

@@ -16,10 +16,6 @@ FileRequestOperation::FileRequestOperation(IFileTransferManager* files, bool rec
 
 FileRequestOperation::~FileRequestOperation() = default;
 
-tresult FileRequestOperation::queryInterface(const UID& iid, void** out) {
-  return AsyncOperation::queryInterface(iid, out);
-}
-
 void FileRequestOperation::attachStream(IStream* transferred, IStream* shown) {
   stream_.assign(transferred);
   position_ = 0;

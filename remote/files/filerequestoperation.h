@@ -41,10 +41,6 @@ class FileRequestOperation : public AsyncOperation, public Korvalis::ZEL::IFileT
   FileRequestOperation(Korvalis::ZEL::IFileTransferManager* files, bool receiving);
   ~FileRequestOperation() override;
 
-  /// IFileTransferCallbacks is lent (the manager's hold is explicit); then
-  /// as AsyncOperation.
-  tresult queryInterface(const UID& iid, void** out) override;
-  DELEGATE_REFCOUNT(AsyncOperation)
 
   /// Chunks go from (storing) or to (receiving) transferred (retained).
   /// The result becomes shown (retained; transferred when null) as an
