@@ -1,0 +1,71 @@
+// The streams of compressed file transfers: what DeflatingStream answers
+// inflates through InflatingStream to the same bytes, shrinking what can
+// shrink and storing what cannot; a broken stream is refused.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/storage/memorystreamobject.h"
+#include "remote/files/deflatingstream.h"
+#include "remote/files/inflatingstream.h"
+
+namespace {
+
+std::string readAll(IStream& stream, int32_t piece) {
+  std::string out;
+  std::string buffer(static_cast<size_t>(piece), '\0');
+  for (int32_t n; (n = stream.read(buffer.data(), piece)) > 0;) out.append(buffer.data(), static_cast<size_t>(n));
+  return out;
+}
+
+}  // namespace
+
+TEST(CompressionStreams, RoundTripShrinksWhatCanShrinkAndStoresTheRest) {
+  // Text, 5 MB of noise, 5 MB of text: the noise is stored, and the level
+  // goes back to shrinking within the text that follows it (stored, it
+  // would take as much room as the noise).
+  const std::string line = "the quick brown fox jumps over the lazy dog; ";
+  std::string text, moreText;
+  while (text.size() < 1024 * 1024) text += line;
+  while (moreText.size() < 5 * 1024 * 1024) moreText += line;
+  std::string noise(5 * 1024 * 1024, '\0');
+  uint64_t x = 88172645463325252ull;
+  for (size_t i = 0; i + 8 <= noise.size(); i += 8) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    std::memcpy(noise.data() + i, &x, 8);
+  }
+  const std::string data = text + noise + moreText;
+
+  auto source = makeObject<MemoryStreamObject>();
+  ASSERT_TRUE(source->allocate(static_cast<int32_t>(data.size())));
+  ASSERT_EQ(source->write(data.data(), static_cast<int32_t>(data.size())), static_cast<int32_t>(data.size()));
+  (void)source->seek(0, 0);
+  auto deflating = adoptReference<IStream>(new DeflatingStream(source.get()));
+  const std::string compressed = readAll(*deflating, 4096);  // in chunks, as a store reads it
+  EXPECT_GT(compressed.size(), noise.size());
+  EXPECT_LT(compressed.size(), noise.size() + moreText.size() * 3 / 4);
+
+  auto sink = makeObject<MemoryStreamObject>();
+  ASSERT_TRUE(sink->allocate(static_cast<int32_t>(data.size())));
+  auto inflating = makeObject<InflatingStream>(sink.get());
+  for (size_t at = 0; at < compressed.size(); at += 4096) {
+    const int32_t n = static_cast<int32_t>(std::min<size_t>(4096, compressed.size() - at));
+    ASSERT_EQ(inflating->write(compressed.data() + at, n), n);
+  }
+  EXPECT_TRUE(inflating->isComplete());
+  ASSERT_EQ(sink->getLength(), static_cast<int32_t>(data.size()));
+  EXPECT_TRUE(std::string(static_cast<const char*>(sink->getData()), data.size()) == data);
+
+  // A stream cut short is not complete; bytes after its end are refused.
+  auto cut = makeObject<InflatingStream>(makeObject<MemoryStreamObject>().get());
+  ASSERT_EQ(cut->write(compressed.data(), 1000), 1000);
+  EXPECT_FALSE(cut->isComplete());
+  auto extra = makeObject<InflatingStream>(makeObject<MemoryStreamObject>().get());
+  const std::string withTail = compressed + "x";
+  EXPECT_EQ(extra->write(withTail.data(), static_cast<int32_t>(withTail.size())), -1);
+  EXPECT_FALSE(extra->isComplete());
+}
