@@ -350,8 +350,9 @@ struct NetworkManager::Impl {
   // Milliseconds until timed work is due; -1 when none.
   int32_t timeout();
   // Writes the output still queued on live connections (finishing
-  // connections under way), waiting at most kStopFlushMs in all: what was
-  // sent right before a stop ("Unsubscribe") still leaves.
+  // connections under way), then ends the client side's connections
+  // gracefully (the server closes first), waiting at most kStopFlushMs in
+  // all: what was sent right before a stop ("Unsubscribe") still arrives.
   void flushBeforeStop();
   // Closes everything and forgets servers, remotes and connections.
   void teardown();

@@ -4,6 +4,7 @@
 // of spinning.
 #include <errno.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -190,7 +191,8 @@ void Impl::flushBeforeStop() {
       owners.push_back(c.get());
     }
     const int64_t left = deadline - self->now();
-    if (fds.empty() || left <= 0) return;
+    if (fds.empty()) break;
+    if (left <= 0) return;
     const int ready = ::poll(fds.data(), nfds_t(fds.size()), int(left));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return;
@@ -201,6 +203,30 @@ void Impl::flushBeforeStop() {
         checkConnecting(c, fds[i].revents);  // flushes once connected
       else
         flush(c);
+    }
+  }
+  // A socket closed while records of the server still arrive answers them
+  // with a reset, which may throw away what the server had not read yet of
+  // ours. So the client side says it has finished and reads (and drops)
+  // what still comes until the server has closed too.
+  std::vector<int> lingering;
+  for (auto& c : connections)
+    if (!c->dead && !c->serverSide && !c->connecting && c->fd >= 0 && ::shutdown(c->fd, SHUT_WR) == 0)
+      lingering.push_back(c->fd);
+  uint8_t sink[kReadChunk];
+  while (!lingering.empty()) {
+    fds.clear();
+    for (int fd : lingering) fds.push_back({fd, POLLIN, 0});
+    const int64_t left = deadline - self->now();
+    if (left <= 0) return;
+    const int ready = ::poll(fds.data(), nfds_t(fds.size()), int(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    for (const pollfd& p : fds) {
+      if (!p.revents) continue;
+      const ssize_t n = ::recv(p.fd, sink, sizeof sink, MSG_DONTWAIT);
+      if (n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN))) continue;
+      std::erase(lingering, p.fd);  // the end of the stream, or an error: done
     }
   }
 }
