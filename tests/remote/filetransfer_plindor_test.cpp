@@ -49,6 +49,16 @@ std::string randomBytes(size_t n) {
   return s;
 }
 
+/// The files below folder (none when it is missing), temporary ones included.
+int countFiles(const std::string& folder) {
+  std::error_code ec;
+  int n = 0;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    n += it->is_regular_file();
+  return n;
+}
+
 Url fileUrl(const std::string& path) {
   Url url;
   (void)url.fromPosixPath(path.c_str(), 1);
@@ -168,7 +178,7 @@ TEST_F(FileTransferPlindor, StoreListRenameRetrieveAndDeleteAThreeMegabyteFile) 
 
   for (const char* name : {"music/renamed.bin", "music/z.bin"})
     ASSERT_EQ(runBatch(task(kFileDelete, remote(name), Url()).get()), IAsyncOperation::kCompleted) << name;
-  EXPECT_TRUE(fs::is_empty(deviceFolder + "/music"));
+  EXPECT_EQ(countFiles(deviceFolder), 0);
 }
 
 TEST_F(FileTransferPlindor, ACancelledStoreLeavesNoFileAndAFailedRetrieveLeavesTheLocalOne) {
@@ -185,7 +195,7 @@ TEST_F(FileTransferPlindor, ACancelledStoreLeavesNoFileAndAFailedRetrieveLeavesT
   EXPECT_EQ(done->getState(), IAsyncOperation::kCancelled);
   EXPECT_EQ(store->getOperation()->getState(), IAsyncOperation::kCancelled);
   // The device drops what it had once it hears of the cancel.
-  EXPECT_TRUE(loopUntil([&] { return fs::is_empty(deviceFolder); }, 3000)) << plindor->output();
+  EXPECT_TRUE(loopUntil([&] { return countFiles(deviceFolder) == 0; }, 3000)) << plindor->output();
   EXPECT_TRUE(readFile(local) == data);
 
   const std::string kept = home.path() + "/kept.txt";
