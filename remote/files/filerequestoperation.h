@@ -41,7 +41,6 @@ class FileRequestOperation : public AsyncOperation, public Korvalis::ZEL::IFileT
   FileRequestOperation(Korvalis::ZEL::IFileTransferManager* files, bool receiving);
   ~FileRequestOperation() override;
 
-
   /// Chunks go from (storing) or to (receiving) transferred (retained).
   /// The result becomes shown (retained; transferred when null) as an
   /// object value: a receiving caller reads the data from there.
