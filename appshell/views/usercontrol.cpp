@@ -102,6 +102,13 @@ INativeView* UserControl::getFirstChildView() const {
 
 IVisualStyle* UserControl::getVisualStyle() const { return nativeView ? nativeView->getVisualStyle() : nullptr; }
 
+INativeView* UserControl::handOverNativeView(UserControl* control) {
+  if (!control) return nullptr;
+  INativeView* view = control->getNativeView();
+  if (!view) control->release();  // without a native view the creator holds the control
+  return view;                    // the native view holds the control
+}
+
 const Font& UserControl::getDefaultFont() {
   static const Font font = GetGraphicsHelper()->getDefaultFont();
   return font;

@@ -66,6 +66,12 @@ class UserControl : public Object, public AbstractUserControl {
   /// The native view's style, lent; null without a native view.
   IVisualStyle* getVisualStyle() const;
 
+  /// For a factory that hands on the native view of a control it just made
+  /// with the full constructor (or failed to make: null): the native view,
+  /// whose one reference passes to the caller. Null when there is no
+  /// control or it got no native view; such a control is released.
+  static INativeView* handOverNativeView(UserControl* control);
+
   /// One process-wide font, filled from the GUI library's default font on
   /// first use (thread-safe) and kept until exit.
   static const Font& getDefaultFont();

@@ -104,15 +104,8 @@ DynamicsCurveDisplay::~DynamicsCurveDisplay() {
 
 IUnknown* DynamicsCurveDisplay::makeView(IUnknown* source, const Rect& bounds, int32_t style, int32_t variant) {
   auto curve = queryReference<IDynamicsCurve>(source);
-  auto* display = new (std::nothrow) DynamicsCurveDisplay(
-      bounds, curve.get(), StyleFlags{static_cast<uint32_t>(style), static_cast<uint32_t>(variant)});
-  if (!display) return nullptr;
-  INativeView* view = display->getNativeView();
-  if (!view) {
-    display->release();  // without a native view the creator holds the display
-    return nullptr;
-  }
-  return view;  // the native view holds the display; the caller holds the native view
+  return handOverNativeView(new (std::nothrow) DynamicsCurveDisplay(
+      bounds, curve.get(), StyleFlags{static_cast<uint32_t>(style), static_cast<uint32_t>(variant)}));
 }
 
 void DynamicsCurveDisplay::readRange() {

@@ -78,15 +78,8 @@ ParamEqCurveDisplay::~ParamEqCurveDisplay() {
 
 IUnknown* ParamEqCurveDisplay::makeView(IUnknown* source, const Rect& bounds, int32_t style, int32_t variant) {
   auto bands = queryReference<IEqBands>(source);
-  auto* display = new (std::nothrow) ParamEqCurveDisplay(
-      bounds, bands.get(), StyleFlags{static_cast<uint32_t>(style), static_cast<uint32_t>(variant)});
-  if (!display) return nullptr;
-  INativeView* view = display->getNativeView();
-  if (!view) {
-    display->release();  // without a native view the creator holds the display
-    return nullptr;
-  }
-  return view;  // the native view holds the display; the caller holds the native view
+  return handOverNativeView(new (std::nothrow) ParamEqCurveDisplay(
+      bounds, bands.get(), StyleFlags{static_cast<uint32_t>(style), static_cast<uint32_t>(variant)}));
 }
 
 void ParamEqCurveDisplay::bindMappings() {
