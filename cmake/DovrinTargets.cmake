@@ -93,3 +93,36 @@ function(dovrin_resources name dir)
   target_include_directories(${name} PUBLIC ${CMAKE_BINARY_DIR}/generated ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
+
+# dovrin_fuzzers(<folder>): each fuzz_<name>.cpp is one fuzz target linking
+# the libraries of its comment line "// links: a b". With DOVRIN_FUZZ (clang)
+# it is a libFuzzer program (tools/fuzz.sh runs it); otherwise it is a replay
+# program (support/replaydriver.cpp) that CTest runs, as the test
+# fuzz.<name>, over the target's seed corpus (corpus/<name>/) and the inputs
+# that once found a fault (regressions/<name>/).
+function(dovrin_fuzzers dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/fuzz_*.cpp)
+  if(NOT DOVRIN_FUZZ)
+    add_library(fuzz_replay_driver STATIC ${CMAKE_SOURCE_DIR}/${dir}/support/replaydriver.cpp)
+    target_include_directories(fuzz_replay_driver PUBLIC ${CMAKE_SOURCE_DIR})
+  endif()
+  foreach(src IN LISTS sources)
+    get_filename_component(stem ${src} NAME_WE)
+    string(REGEX REPLACE "^fuzz_" "" name ${stem})
+    add_executable(${stem} ${src})
+    file(STRINGS ${src} links REGEX "^// links:")
+    string(REGEX REPLACE "^// links:[ ]*" "" links "${links}")
+    separate_arguments(links)
+    target_link_libraries(${stem} PRIVATE ${links} Threads::Threads)
+    target_include_directories(${stem} PRIVATE ${CMAKE_SOURCE_DIR})
+    set_target_properties(${stem} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    if(DOVRIN_FUZZ)
+      target_link_options(${stem} PRIVATE -fsanitize=fuzzer)
+    else()
+      target_link_libraries(${stem} PRIVATE fuzz_replay_driver)
+      add_test(NAME fuzz.${name} COMMAND ${stem} ${CMAKE_SOURCE_DIR}/${dir}/corpus/${name}
+                                         ${CMAKE_SOURCE_DIR}/${dir}/regressions/${name})
+      set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 300)
+    endif()
+  endforeach()
+endfunction()

@@ -10,8 +10,9 @@
 #     for a test program that links more than one (tests/interop);
 #   - dovrin_tests(<library> <folder>): the tests may include what their
 #     library may, the test folders of those libraries and tests/support/;
-#   - bench/*.cpp: what the libraries of its "// links:" line may, and
-#     tests/support/ (temporary homes, free ports).
+#   - bench/*.cpp and fuzz/*.cpp: what the libraries of its "// links:" line
+#     may, and tests/support/ (temporary homes, free ports); fuzz/support/
+#     is shared by the fuzz targets.
 # Usage: tools/check-includes.sh [source root]
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
@@ -112,7 +113,9 @@ END {
       unit = "the tests of " lib
       closure(lib, allowed)
       for (n in allowed) allowedTests[n] = 1
-    } else if (index(file, "bench/") == 1) {
+    } else if (index(file, "fuzz/support/") == 1) {
+      continue  # shared by targets of different links; each target is checked
+    } else if (index(file, "bench/") == 1 || index(file, "fuzz/") == 1) {
       unit = file
       while ((getline line < file) > 0) {
         if (line ~ /^\/\/ links:/) {

@@ -230,6 +230,10 @@ void Impl::readConnection(Connection& c) {
     if (errno != EAGAIN && errno != EWOULDBLOCK) kill(c, "receive failed", false);
     break;
   }
+  inputArrived(c, peerClosed);
+}
+
+void Impl::inputArrived(Connection& c, bool peerClosed) {
   // Whole frames that came before the end are still delivered.
   parseFrames(c);
   if (peerClosed && !c.dead) kill(c, c.in.size() > c.inOff ? "peer closed in the middle of a frame" : nullptr, false);

@@ -113,6 +113,7 @@ class NetworkManager final : public INetworkManager, public IServerNetworkManage
   struct Impl;
 
  private:
+  friend class WireFeed;  // the socket-free test seam (wirefeed.h)
   std::unique_ptr<Impl> d;
 };
 

@@ -288,6 +288,10 @@ struct NetworkManager::Impl {
   void acceptConnections(LocalServer& s);
   // Receives what arrived (bounded per pump) and handles its whole frames.
   void readConnection(Connection& c);
+  // Handles the whole frames of what was appended to c.in, then closes the
+  // connection when the peer closed it or its input passes the bound for
+  // all connections together.
+  void inputArrived(Connection& c, bool peerClosed);
   // Handles the whole frames received so far.
   void parseFrames(Connection& c);
   // Bytes of partial frames held for all live connections together.
