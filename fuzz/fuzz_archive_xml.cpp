@@ -1,0 +1,37 @@
+// links: persistence
+// dict: xml.dict
+//
+// The application's XML archive reading a document into an Attributes
+// tree, fed through reads of any size and with every flag of the archive.
+// Checked: load -> save -> load -> save gives the same bytes
+// (fuzz/support/archivedocument.h).
+
+#include "core/corelibrary.h"
+#include "fuzz/support/archivedocument.h"
+#include "params/paramslibrary.h"
+#include "persistence/persistencelibrary.h"
+#include "platform/system/systemlibrary.h"
+
+namespace {
+
+void dropDebugOutput(int, const void*, const char*, void*) {}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  CoreLibrary::registerLibrary();
+  ParamsLibrary::registerLibrary();
+  PersistenceLibrary::registerLibrary();
+  SetDebugOutputHandler(dropDebugOutput, nullptr);  // warnings about what the input holds
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ArchiveDocument::readDocument(data, size, ArchiveDocument::Kind::kXml);
+  return 0;
+}
+
+std::vector<FuzzSeed> fuzzSeeds() {
+  (void)LLVMFuzzerInitialize(nullptr, nullptr);
+  return ArchiveDocument::seeds(ArchiveDocument::Kind::kXml);
+}
