@@ -8,13 +8,15 @@
 // Input: one byte choosing the record code, then the body.
 //
 // Checked: a body that reads has an "id" that is a C string, and the message
-// encodes again in the same encoding to a body that reads back.
+// encodes again in the same encoding to a body that reads back (within the
+// message's bounds on nesting and values).
 
 #include <cstring>
 #include <string>
 
 #include "fuzz/support/fuzzinput.h"
 #include "fuzz/support/fuzztarget.h"
+#include "fuzz/support/simulatordocument.h"
 #include "simulator/core/attributes/attribute.h"
 #include "simulator/core/attributes/attributequeue.h"
 #include "simulator/messageattributes.h"
@@ -49,6 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!message.readPacket(packetOf(code, body))) return 0;
   FUZZ_CHECK(message.getId() != nullptr);
 
+  // A top-level array became the member "" of the message, one level and
+  // one container more: at the message's bounds it no longer reads back.
+  if (SimulatorDocument::depthOf(message) > MessageAttributes::kMaxDepth ||
+      SimulatorDocument::countOf(message) >= MessageAttributes::kMaxElements)
+    return 0;
   OutgoingMessage out;
   if (!encodeMessageBody(out, message, code)) return 0;  // a tree the writer refuses, e.g. too deep for it
   MessageAttributes again;

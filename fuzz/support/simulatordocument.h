@@ -53,6 +53,24 @@ inline int depthOf(const Core::Portable::AttributeValue& value) {
   return deepest + 1;
 }
 
+// Values and containers in a list, the list itself included.
+inline int countOf(const Core::Portable::AttributeValue& value);
+
+inline int countOf(const Core::Portable::Attributes& list) {
+  int total = 1;
+  for (int i = 0; i < list.count(); ++i) total += countOf(*list.at(i));
+  return total;
+}
+
+inline int countOf(const Core::Portable::AttributeValue& value) {
+  if (const Core::Portable::Attributes* list = value.getAttributes()) return countOf(*list);
+  const Core::Portable::AttributeQueue* queue = value.getQueue();
+  if (!queue) return 1;
+  int total = 1;
+  for (int i = 0; i < queue->count(); ++i) total += countOf(*queue->at(i));
+  return total;
+}
+
 inline std::string save(const Core::Portable::Attributes& tree, int format, int flags) {
   Core::IO::MemoryStream stream;
   Archiver archiver(stream, format, flags);
