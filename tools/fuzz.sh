@@ -4,7 +4,8 @@
 # them; installs clang and its fuzzer runtime when missing.
 #
 #   tools/fuzz.sh                      every target for 60 seconds, in turn
-#   tools/fuzz.sh TARGET [SECONDS]     one target (default 60 seconds)
+#   tools/fuzz.sh TARGET [SECONDS]     one target (default 60 seconds); several
+#                                      targets may be named
 #   tools/fuzz.sh all [SECONDS]        every target
 #   FUZZ_JOBS=3 tools/fuzz.sh all 600  that many targets at once
 #   tools/fuzz.sh list                 the targets
@@ -51,14 +52,19 @@ case "${1:-all}" in
     ;;
 esac
 
-chosen=${1:-all}
-seconds=${2:-60}
-if [ "$chosen" = all ]; then
-  names=$(targets)
-else
-  [ -f "$root/fuzz/fuzz_$chosen.cpp" ] || { echo "no fuzz target '$chosen' (tools/fuzz.sh list)" >&2; exit 2; }
-  names=$chosen
-fi
+names=""
+seconds=60
+for arg in "$@"; do
+  if [[ $arg =~ ^[0-9]+$ ]]; then
+    seconds=$arg
+  elif [ "$arg" = all ]; then
+    names="$names $(targets)"
+  else
+    [ -f "$root/fuzz/fuzz_$arg.cpp" ] || { echo "no fuzz target '$arg' (tools/fuzz.sh list)" >&2; exit 2; }
+    names="$names $arg"
+  fi
+done
+[ -n "$names" ] || names=$(targets)
 
 "$root/tools/install-deps.sh"
 "$root/tools/install-deps.sh" "$root/tools/fuzz-packages.txt"
