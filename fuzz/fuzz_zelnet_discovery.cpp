@@ -4,7 +4,9 @@
 // announcements and goodbyes, as the probe socket receives them, and the
 // list of available servers they build and the listeners are told about.
 //
-// Input: datagrams as chunks (a two-byte length, then the bytes).
+// Input: datagrams, each one byte giving the port it comes from (the offset
+// into the discovery ports; 64 and beyond are ports outside them) and a
+// chunk (a two-byte length, then the bytes).
 //
 // Checked: every server reported available can be read back with its
 // record, whose texts are terminated; the list stays within its bound.
@@ -102,22 +104,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   listener.manager = &feed.manager();
   (void)feed.manager().addServerListener(&listener);
   while (!input.empty()) {
+    const uint16_t port = input.byte() & 0x7F;
     const std::string_view datagram = input.chunk();
-    feed.feedDatagram(datagram.data(), datagram.size());
+    feed.feedDatagram(datagram.data(), datagram.size(), port);
   }
   (void)feed.manager().removeServerListener(&listener);
   return 0;
 }
 
 std::vector<FuzzSeed> fuzzSeeds() {
+  auto datagram = [](std::string& out, uint8_t port, const std::string& bytes) {
+    out.push_back(char(port));
+    appendChunk(out, bytes);
+  };
   std::string arrive, renamed, reboot;
-  appendChunk(arrive, announcement(0x123401, 77, "QV410", "studio"));
-  appendChunk(arrive, announcement(0x567802, 78, "QV470", "studio"));
-  appendChunk(arrive, goodbye(0x123401, 77));
-  appendChunk(renamed, announcement(0x123401, 77, "QV410", "studio"));
-  appendChunk(renamed, announcement(0x123401, 77, "QV410", "stage"));
-  appendChunk(reboot, announcement(0x123401, 77, "KR7", "studio"));
-  appendChunk(reboot, announcement(0x123401, 91, "KR7", "studio"));
-  appendChunk(reboot, goodbye(0x123401, 77));
+  datagram(arrive, 1, announcement(0x123401, 77, "QV410", "studio"));
+  datagram(arrive, 2, announcement(0x567802, 78, "QV470", "studio"));
+  datagram(arrive, 1, goodbye(0x123401, 77));
+  datagram(arrive, 100, announcement(0x99AA03, 5, "QV490", "elsewhere"));  // not a discovery port
+  datagram(renamed, 0, announcement(0x123401, 77, "QV410", "studio"));
+  datagram(renamed, 0, announcement(0x123401, 77, "QV410", "stage"));
+  datagram(reboot, 3, announcement(0x123401, 77, "KR7", "studio"));
+  datagram(reboot, 3, announcement(0x123401, 91, "KR7", "studio"));
+  datagram(reboot, 4, goodbye(0x123401, 91));
   return {{"announce-and-goodbye", arrive}, {"host-renamed", renamed}, {"new-boot", reboot}};
 }

@@ -60,14 +60,14 @@ std::vector<uint8_t> WireFeed::takeOutput() {
   return out;
 }
 
-void WireFeed::feedDatagram(const void* bytes, size_t length) {
+void WireFeed::feedDatagram(const void* bytes, size_t length, uint16_t portOffset) {
   alignas(8) uint8_t buffer[512];
   const size_t n = std::min(length, sizeof buffer);
   if (n) std::memcpy(buffer, bytes, n);
   sockaddr_in from{};
   from.sin_family = AF_INET;
-  from.sin_port = htons(29870);
-  from.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  from.sin_port = htons(uint16_t(manager_.d->settings.portBase + portOffset));
+  from.sin_addr = manager_.d->discoveryAddr;
   manager_.d->handleDiscoveryAnswer(buffer, n, from);
 }
 

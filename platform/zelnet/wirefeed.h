@@ -46,8 +46,10 @@ class WireFeed {
   std::vector<uint8_t> takeOutput();
 
   // Client side: one discovery datagram (an announcement or a goodbye) as
-  // the probe socket would receive it, at most 512 bytes of it.
-  void feedDatagram(const void* bytes, size_t length);
+  // the probe socket would receive it, at most 512 bytes of it, from the
+  // discovery address and port Settings::portBase + portOffset (an offset
+  // past the discovery range is a port outside it).
+  void feedDatagram(const void* bytes, size_t length, uint16_t portOffset = 0);
 
   // The manager (owned by the feed): for its listeners, its server records
   // and the handler's calls back into the library.

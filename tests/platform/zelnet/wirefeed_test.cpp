@@ -99,6 +99,8 @@ TEST(ZelWireFeed, ClientSideDeliversToItsLinkAndReadsDiscovery) {
   std::memcpy(&announcement[8], &serverId, 4);
   std::memcpy(&announcement[12], &port, 2);
   std::memcpy(&announcement[16], &nonce, 4);
+  feed.feedDatagram(announcement.data(), announcement.size(), 1000);  // not from a discovery port: dropped
+  EXPECT_TRUE(listener.available.empty());
   feed.feedDatagram(announcement.data(), announcement.size());
   feed.feedDatagram(announcement.data(), 100);  // cut short: dropped
   EXPECT_EQ(listener.available, std::vector<uint32_t>{serverId});
