@@ -184,6 +184,23 @@ class Reader final : public XmlParser {
     return value ? String(value) : String();
   }
 
+  // The 8-bit member name of an XML attribute name. XML allows letters
+  // beyond ASCII in names; each becomes '_' rather than a character no
+  // writer takes in a name, so that what was read can be written again.
+  static CString memberName(const String& key) {
+    std::u16string ascii;
+    for (int32_t i = 0, n = key.length(); i < n; ++i) {
+      const char16_t c = key.charAt(i);
+      if (c < 0x80) {
+        ascii.push_back(c);
+        continue;
+      }
+      ascii.push_back(u'_');
+      if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && key.charAt(i + 1) >= 0xDC00 && key.charAt(i + 1) < 0xE000) ++i;
+    }
+    return CString(String(ascii.c_str(), static_cast<int32_t>(ascii.size())), TextEncoding::ASCII);
+  }
+
   static void readAttributes(IStringDictionary& attributes, Attributes& list) {
     const String& id = names().id;
     int32_t count = attributes.countEntries();
@@ -192,7 +209,7 @@ class Reader final : public XmlParser {
       if (key.equals(id)) continue;
       Variant value;
       XmlArchive::parseValue(value, String(attributes.getEntryValue(i)));
-      list.setAttribute(CString(key, TextEncoding::ASCII), value, IAttributeList::kNone);
+      list.setAttribute(memberName(key), value, IAttributeList::kNone);
     }
   }
 

@@ -294,6 +294,22 @@ TEST(XmlArchive, BadDocumentsFailAndAddNothing) {
   EXPECT_NE(partial->getAttributes(CString("n")), nullptr);
 }
 
+// XML names may hold letters beyond ASCII, member names may not: such a
+// letter becomes '_', so a list read from such a document can be saved (a
+// user settings file with one would otherwise never be written again).
+TEST(XmlArchive, NamesBeyondAsciiReadAsNamesThatWriteBack) {
+  auto list = makeObject<Attributes>();
+  ASSERT_TRUE(
+      load("<Doc caf\xC3\xA9=\"1\" x\xCE\xA9y=\"2\"><Attributes x:id=\"n\" \xC3\x9F=\"3\"/></Doc>", *list));
+  EXPECT_EQ(member(*list, "caf_"), "int:1");
+  EXPECT_EQ(member(*list, "x_y"), "int:2");
+  const std::string saved = save(*list);
+  EXPECT_NE(saved.find("<Attributes x:id=\"n\" _=\"3\"/>"), std::string::npos) << saved;
+  auto back = makeObject<Attributes>();
+  ASSERT_TRUE(load(saved, *back));
+  EXPECT_EQ(save(*back), saved);
+}
+
 TEST(XmlArchive, UnknownClassesAndFailedLoadsAreDroppedWithTheirSubtree) {
   XmlTestShape::failLoad = false;
   auto list = makeObject<Attributes>();
