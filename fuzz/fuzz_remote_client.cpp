@@ -91,12 +91,14 @@ std::string messageFrame(const MessageAttributes& message, uint32_t code) {
   return frame(payload.data(), payload.size());
 }
 
-ObjectReference<ClientRootComponent> speaker(NetworkManager& network) {
-  INetworkManager* links = &network;
-  IFileTransferManager* files = &network.getFileTransferManager();
-  auto root = makeObject<ClientRootComponent>(String(), links, files);
-  (void)ComponentBuilder::buildFromTemplate(root.get(), "DovrinSpeaker", &RemoteComponent::kClassInfo);
-  (void)root->subscribe(WireFeed::kServerId);  // keeps the server id though the link cannot open here
+// The speaker tree every input starts from, built once on a manager of its
+// own that is never started (what the roots send goes nowhere); each input
+// gets a copy.
+ClientRootComponent* prototype = nullptr;
+
+ObjectReference<ClientRootComponent> speaker() {
+  auto root = ObjectReference<ClientRootComponent>::adopt(new ClientRootComponent(*prototype));
+  (void)root->subscribe(WireFeed::kServerId);  // keeps the server id though the link cannot open
   return root;
 }
 
@@ -113,6 +115,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   DspLibrary::registerLibrary();
   SetDebugOutputHandler(dropDebugOutput, nullptr);
   if (!RemoteLibrary::loadComponentModel()) std::abort();
+  static NetworkManager* network = new NetworkManager;  // lives as long as the process
+  INetworkManager* links = network;
+  IFileTransferManager* files = &network->getFileTransferManager();
+  prototype = new ClientRootComponent(String(), links, files);
+  (void)ComponentBuilder::buildFromTemplate(prototype, "DovrinSpeaker", &RemoteComponent::kClassInfo);
   return 0;
 }
 
@@ -122,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     Link link;
     WireFeed feed(WireFeed::Side::kClient, link);
-    auto root = speaker(feed.manager());
+    auto root = speaker();
     link.root = root.get();
     while (!input.empty()) {
       const std::string_view bytes = piece ? input.take(piece) : input.rest();
