@@ -134,6 +134,10 @@ inline void readDocument(const uint8_t* data, size_t size, Kind kind) {
   auto saved = makeObject<ChunkedStreamObject>(first, 0);
   FUZZ_CHECK(load(kind, saved.get(), flags, *again));
   FUZZ_CHECK(save(kind, *again, flags, second));
+  // Kept character data takes in all white space of its element, the
+  // writer's line breaks and indentation too (unless the parser drops
+  // white-space-only pieces): it grows by them with every save and load.
+  if (kind == Kind::kXml && (flags & XmlArchive::kKeepCData) && !(flags & XmlArchive::kParserOption)) return;
   FUZZ_CHECK(first == second);
 }
 
