@@ -22,6 +22,7 @@
 #include "fuzz/support/fuzzinput.h"
 #include "fuzz/support/fuzztarget.h"
 #include "fuzz/support/resourcetext.h"
+#include "fuzz/support/tempfolder.h"
 #include "platform/gui/commandtable.h"
 #include "platform/system/files/filelocation.h"
 #include "platform/system/systemlibrary.h"
@@ -54,8 +55,7 @@ FileLocation locationOf(const std::string& path) { return FileLocation::fromPosi
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetDebugOutputHandler(dropDebugOutput, nullptr);
-  std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-commands-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
+  std::string pattern = makeTempFolder("fuzz-commands");
   folder = pattern;
   std::atexit(removeFolder);
   return 0;

@@ -25,6 +25,7 @@
 #include "dsp/dsplibrary.h"
 #include "fuzz/support/fuzztarget.h"
 #include "fuzz/support/resourcetext.h"
+#include "fuzz/support/tempfolder.h"
 #include "params/paramslibrary.h"
 #include "persistence/persistencelibrary.h"
 #include "persistence/urls/url.h"
@@ -62,8 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   RemoteLibrary::registerLibrary();
   DspLibrary::registerLibrary();
   SetDebugOutputHandler(dropDebugOutput, nullptr);
-  std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-model-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
+  std::string pattern = makeTempFolder("fuzz-model");
   folder = pattern;
   std::atexit(removeFolder);
   writeFile(folder + "/vemladsp.xml", resourceText("vemladsp.xml"));

@@ -25,6 +25,7 @@
 #include "core/object/objectvalue.h"
 #include "fuzz/support/fuzzinput.h"
 #include "fuzz/support/fuzztarget.h"
+#include "fuzz/support/tempfolder.h"
 #include "params/paramslibrary.h"
 #include "persistence/persistencelibrary.h"
 #include "persistence/settings/xmlsettings.h"
@@ -69,8 +70,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ParamsLibrary::registerLibrary();
   PersistenceLibrary::registerLibrary();
   SetDebugOutputHandler(dropDebugOutput, nullptr);
-  std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-settings-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
+  std::string pattern = makeTempFolder("fuzz-settings");
   home = pattern;
   ::setenv("HOME", home.c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);

@@ -20,6 +20,7 @@
 
 #include "fuzz/support/fuzzinput.h"
 #include "fuzz/support/fuzztarget.h"
+#include "fuzz/support/tempfolder.h"
 #include "platform/zelnet/zelnet.h"
 #include "simulator/core/attributes/attribute.h"
 #include "simulator/core/attributes/attributesbuilder.h"
@@ -91,8 +92,7 @@ void ignoreReport(void*, const char*) {}
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   (void)SimulatorSetup::run();
   ZELSetReportFunction(ignoreReport);
-  std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-settings-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
+  std::string pattern = makeTempFolder("fuzz-settings");
   folder = pattern;
   ::setenv("APPDATA", folder.c_str(), 1);
   std::atexit(removeFolder);

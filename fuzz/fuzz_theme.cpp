@@ -18,6 +18,7 @@
 
 #include "fuzz/support/fuzztarget.h"
 #include "fuzz/support/resourcetext.h"
+#include "fuzz/support/tempfolder.h"
 #include "platform/gui/theme.h"
 #include "platform/gui/thememanager.h"
 #include "platform/system/files/filelocation.h"
@@ -46,8 +47,7 @@ bool insideFolder(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetDebugOutputHandler(dropDebugOutput, nullptr);
-  std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-theme-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
+  std::string pattern = makeTempFolder("fuzz-theme");
   folder = std::filesystem::path(pattern) / "dovrin-control.theme";
   std::filesystem::create_directories(folder / "images");
   std::FILE* image = std::fopen((folder / "images" / "appicon.png").c_str(), "wb");

@@ -28,6 +28,7 @@
 
 #include "fuzz/support/fuzzinput.h"
 #include "fuzz/support/fuzztarget.h"
+#include "fuzz/support/tempfolder.h"
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/ieventhandler.h"
 #include "platform/zelnet/wirefeed.h"
@@ -169,8 +170,7 @@ extern "C" int open(const char* path, int flags, ...) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   (void)ProtocolLibrary::registerLibrary();
-  std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-files-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
+  std::string pattern = makeTempFolder("fuzz-files");
   folder = pattern;
   filesFolder = folder + "/Korvalis/Vemla/Files/server";
   ::setenv("APPDATA", folder.c_str(), 1);
