@@ -11,7 +11,8 @@
 // size of the path buffers), a chunk with the url, a chunk with a base url,
 // then a query text.
 //
-// Checked: a url's text round-trips (setUrl(getUrl()) gives the same text);
+// Checked: a url's text round-trips (setUrl(getUrl()) with the url's type
+// gives the same text);
 // the query codec decodes what it encodes, for parameter lists and for any
 // convertible text; a normalised path that is not relative holds no "." or
 // ".." segment; the bounded path copies stay in their buffers.
@@ -113,8 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   url.setUrl(text, type);
   String first, second;
   url.getUrl(first, true);
+  // Read back as what it is: a type argument that is none of the types
+  // leaves the path as the text has it, a trailing "/" that the text form
+  // doubles included.
   Url reread;
-  reread.setUrl(first, type);
+  reread.setUrl(first, url.getType());
   reread.getUrl(second, true);
   FUZZ_CHECK(unitsOf(first) == unitsOf(second));
   FUZZ_CHECK(reread.isEqualUrl(url, true));
