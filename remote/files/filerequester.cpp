@@ -67,7 +67,7 @@ ObjectReference<FileRequestOperation> FileRequester::download(IStream* sink, con
   }
   auto operation = makeObject<FileRequestOperation>(files_, true);
   if (compressed) {
-    auto inflating = makeObject<InflatingStream>(head.get());
+    auto inflating = makeObject<InflatingStream>(head.get(), FileRequestOperation::kMaxReceived);
     operation->setInflater(inflating.get());
     head.assign(static_cast<IChainedStream*>(inflating.get()));
   }

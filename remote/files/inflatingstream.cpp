@@ -1,6 +1,6 @@
 #include "remote/files/inflatingstream.h"
 
-InflatingStream::InflatingStream(IStream* target) : target_(target) {
+InflatingStream::InflatingStream(IStream* target, int64_t limit) : limit_(limit), target_(target) {
   ready_ = inflateInit2(&z_, 15) == Z_OK;
   failed_ = !ready_;
 }
@@ -32,7 +32,8 @@ int32_t InflatingStream::write(const void* src, int32_t count) {
       return -1;
     }
     const int32_t produced = static_cast<int32_t>(sizeof buffer - z_.avail_out);
-    if (produced > 0 && target_->write(buffer, produced) != produced) {
+    produced_ += produced;
+    if (produced_ > limit_ || (produced > 0 && target_->write(buffer, produced) != produced)) {
       failed_ = true;
       return -1;
     }

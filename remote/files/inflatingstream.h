@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <limits>
 
 #include "core/object/objectreference.h"
 #include "core/object/unknown.h"
@@ -13,12 +14,13 @@
 /// come. Compressed remote file transfers arrive through it.
 ///
 /// Owns its zlib state; retains its target until finish. A malformed
-/// stream, bytes after its end or a target that refuses bytes make every
-/// later write answer -1. GUI thread only.
+/// stream, bytes after its end, inflated bytes past the limit or a target
+/// that refuses bytes make every later write answer -1. GUI thread only.
 class InflatingStream : public Unknown, public IChainedStream {
  public:
-  /// Writes into target (retained; may be null until setTarget).
-  explicit InflatingStream(IStream* target = nullptr);
+  /// Writes into target (retained; may be null until setTarget) at most
+  /// limit inflated bytes: a few compressed bytes can stand for gigabytes.
+  explicit InflatingStream(IStream* target = nullptr, int64_t limit = std::numeric_limits<int64_t>::max());
   ~InflatingStream() override;
   InflatingStream(const InflatingStream&) = delete;
   InflatingStream& operator=(const InflatingStream&) = delete;
@@ -50,5 +52,7 @@ class InflatingStream : public Unknown, public IChainedStream {
   bool ended_ = false;
   bool failed_ = false;
   int64_t taken_ = 0;
+  int64_t produced_ = 0;  // inflated bytes written into the target
+  int64_t limit_;
   ObjectReference<IStream> target_;
 };

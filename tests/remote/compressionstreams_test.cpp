@@ -68,4 +68,15 @@ TEST(CompressionStreams, RoundTripShrinksWhatCanShrinkAndStoresTheRest) {
   const std::string withTail = compressed + "x";
   EXPECT_EQ(extra->write(withTail.data(), static_cast<int32_t>(withTail.size())), -1);
   EXPECT_FALSE(extra->isComplete());
+
+  // A device's few compressed bytes may not grow past the limit; up to it
+  // they inflate whole.
+  const auto limited = static_cast<int64_t>(data.size());
+  auto atLimit = makeObject<InflatingStream>(makeObject<MemoryStreamObject>().get(), limited);
+  EXPECT_EQ(atLimit->write(compressed.data(), static_cast<int32_t>(compressed.size())),
+            static_cast<int32_t>(compressed.size()));
+  EXPECT_TRUE(atLimit->isComplete());
+  auto overLimit = makeObject<InflatingStream>(makeObject<MemoryStreamObject>().get(), limited - 1);
+  EXPECT_EQ(overLimit->write(compressed.data(), static_cast<int32_t>(compressed.size())), -1);
+  EXPECT_FALSE(overLimit->isComplete());
 }
