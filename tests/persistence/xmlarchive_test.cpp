@@ -299,8 +299,7 @@ TEST(XmlArchive, BadDocumentsFailAndAddNothing) {
 // user settings file with one would otherwise never be written again).
 TEST(XmlArchive, NamesBeyondAsciiReadAsNamesThatWriteBack) {
   auto list = makeObject<Attributes>();
-  ASSERT_TRUE(
-      load("<Doc caf\xC3\xA9=\"1\" x\xCE\xA9y=\"2\"><Attributes x:id=\"n\" \xC3\x9F=\"3\"/></Doc>", *list));
+  ASSERT_TRUE(load("<Doc caf\xC3\xA9=\"1\" x\xCE\xA9y=\"2\"><Attributes x:id=\"n\" \xC3\x9F=\"3\"/></Doc>", *list));
   EXPECT_EQ(member(*list, "caf_"), "int:1");
   EXPECT_EQ(member(*list, "x_y"), "int:2");
   const std::string saved = save(*list);
