@@ -90,7 +90,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.write(file.data(), std::streamsize(file.size()));
     FUZZ_CHECK(out.good());
   }
-  if (!settings->restore()) return 0;
+  if (!settings->restore()) {
+    // An unreadable file was kept under a name of its own; gone again, so
+    // the next input does not have to probe past thousands of kept names.
+    if (const Url* kept = settings->getKeptUrl()) {
+      char keptPath[4096];
+      std::error_code error;
+      if (kept->toPosixPath(keptPath, sizeof keptPath)) std::filesystem::remove(keptPath, error);
+    }
+    return 0;
+  }
   FUZZ_CHECK(settings->flush());
   const std::string first = readFile(path);
   auto again = settingsWith(flags);
