@@ -6,23 +6,11 @@
 // Checked: load -> save -> load -> save gives the same bytes
 // (fuzz/support/archivedocument.h).
 
-#include "core/corelibrary.h"
+#include "fuzz/support/applicationlibraries.h"
 #include "fuzz/support/archivedocument.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
-#include "platform/system/systemlibrary.h"
-
-namespace {
-
-void dropDebugOutput(int, const void*, const char*, void*) {}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  CoreLibrary::registerLibrary();
-  ParamsLibrary::registerLibrary();
-  PersistenceLibrary::registerLibrary();
-  SetDebugOutputHandler(dropDebugOutput, nullptr);  // warnings about what the input holds
+  startApplicationLibraries();
   return 0;
 }
 

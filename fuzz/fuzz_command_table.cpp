@@ -22,10 +22,10 @@
 #include "fuzz/support/fuzzinput.h"
 #include "fuzz/support/fuzztarget.h"
 #include "fuzz/support/resourcetext.h"
+#include "fuzz/support/silentdebugoutput.h"
 #include "fuzz/support/tempfolder.h"
 #include "platform/gui/commandtable.h"
 #include "platform/system/files/filelocation.h"
-#include "platform/system/systemlibrary.h"
 
 namespace {
 
@@ -35,8 +35,6 @@ void removeFolder() {
   std::error_code error;
   std::filesystem::remove_all(folder, error);
 }
-
-void dropDebugOutput(int, const void*, const char*, void*) {}
 
 void writeFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -54,7 +52,7 @@ FileLocation locationOf(const std::string& path) { return FileLocation::fromPosi
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetDebugOutputHandler(dropDebugOutput, nullptr);
+  silenceDebugOutput();
   std::string pattern = makeTempFolder("fuzz-commands");
   folder = pattern;
   std::atexit(removeFolder);

@@ -20,17 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "core/corelibrary.h"
 #include "core/object/objectreference.h"
 #include "dsp/dsplibrary.h"
+#include "fuzz/support/applicationlibraries.h"
 #include "fuzz/support/fuzztarget.h"
 #include "fuzz/support/resourcetext.h"
 #include "fuzz/support/tempfolder.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
 #include "persistence/urls/url.h"
 #include "platform/system/kernel/signalhandler.h"
-#include "platform/system/systemlibrary.h"
 #include "remote/builder/universalcomponentbuilder.h"
 #include "remote/components/remotecomponent.h"
 #include "remote/model/componentmodel.h"
@@ -46,8 +43,6 @@ void removeFolder() {
   std::filesystem::remove_all(folder, error);
 }
 
-void dropDebugOutput(int, const void*, const char*, void*) {}
-
 void writeFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), std::streamsize(bytes.size()));
@@ -57,12 +52,9 @@ void writeFile(const std::string& path, std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  CoreLibrary::registerLibrary();
-  ParamsLibrary::registerLibrary();
-  PersistenceLibrary::registerLibrary();
+  startApplicationLibraries();
   RemoteLibrary::registerLibrary();
   DspLibrary::registerLibrary();
-  SetDebugOutputHandler(dropDebugOutput, nullptr);
   std::string pattern = makeTempFolder("fuzz-model");
   folder = pattern;
   std::atexit(removeFolder);

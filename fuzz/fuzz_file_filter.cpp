@@ -14,21 +14,16 @@
 
 #include <string>
 
-#include "core/corelibrary.h"
 #include "core/object/objectreference.h"
+#include "fuzz/support/applicationlibraries.h"
 #include "fuzz/support/chunkedstreamobject.h"
 #include "fuzz/support/fuzzinput.h"
 #include "fuzz/support/fuzztarget.h"
-#include "params/paramslibrary.h"
 #include "persistence/files/filefilter.h"
-#include "persistence/persistencelibrary.h"
 #include "persistence/urls/url.h"
-#include "platform/system/systemlibrary.h"
 #include "platform/text/istringdictionary.h"
 
 namespace {
-
-void dropDebugOutput(int, const void*, const char*, void*) {}
 
 const char* const kIdentities[] = {nullptr, "DovrinControl", "X", ""};
 
@@ -48,10 +43,7 @@ std::string document(const std::string& mode, const std::string& items) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  CoreLibrary::registerLibrary();
-  ParamsLibrary::registerLibrary();
-  PersistenceLibrary::registerLibrary();
-  SetDebugOutputHandler(dropDebugOutput, nullptr);
+  startApplicationLibraries();
   return 0;
 }
 

@@ -17,16 +17,13 @@
 #include <cstring>
 #include <string>
 
-#include "core/corelibrary.h"
 #include "core/object/objectreference.h"
 #include "dsp/dsplibrary.h"
+#include "fuzz/support/applicationlibraries.h"
 #include "fuzz/support/fuzzinput.h"
 #include "fuzz/support/fuzztarget.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
 #include "platform/gui/guilibrary.h"
 #include "platform/system/kernel/signalhandler.h"
-#include "platform/system/systemlibrary.h"
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/ieventhandler.h"
 #include "platform/zelnet/wirefeed.h"
@@ -43,8 +40,6 @@
 using namespace Korvalis::ZEL;
 
 namespace {
-
-void dropDebugOutput(int, const void*, const char*, void*) {}
 
 // The link handler: meter records through the client's meter reader, then
 // every record to the client root, as its own link handler hands them on.
@@ -106,14 +101,11 @@ ObjectReference<ClientRootComponent> speaker() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   (void)ProtocolLibrary::registerLibrary();
-  CoreLibrary::registerLibrary();
-  ParamsLibrary::registerLibrary();
-  PersistenceLibrary::registerLibrary();
+  startApplicationLibraries();
   RemoteLibrary::registerLibrary();
   ResourcesLibrary::registerLibrary();
   GuiLibrary::registerLibrary();
   DspLibrary::registerLibrary();
-  SetDebugOutputHandler(dropDebugOutput, nullptr);
   if (!RemoteLibrary::loadComponentModel()) std::abort();
   static NetworkManager* network = new NetworkManager;  // lives as long as the process
   INetworkManager* links = network;

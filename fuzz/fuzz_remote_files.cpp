@@ -21,16 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "core/corelibrary.h"
 #include "core/object/objectreference.h"
 #include "core/storage/memorystreamobject.h"
+#include "fuzz/support/applicationlibraries.h"
 #include "fuzz/support/fuzzinput.h"
 #include "fuzz/support/fuzztarget.h"
-#include "params/paramslibrary.h"
 #include "persistence/archives/jsonarchive.h"
-#include "persistence/persistencelibrary.h"
 #include "persistence/urls/url.h"
-#include "platform/system/systemlibrary.h"
 #include "remote/files/deflatingstream.h"
 #include "remote/files/filerequester.h"
 #include "remote/remotelibrary.h"
@@ -38,8 +35,6 @@
 using namespace Korvalis::ZEL;
 
 namespace {
-
-void dropDebugOutput(int, const void*, const char*, void*) {}
 
 enum Kind : uint8_t { kPlain, kCompressed, kJsonToBinary, kBinaryToJson, kListing, kDelete, kKinds };
 
@@ -84,11 +79,8 @@ ObjectReference<FileRequestOperation> start(FileRequester& requester, Kind kind,
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  CoreLibrary::registerLibrary();
-  ParamsLibrary::registerLibrary();
-  PersistenceLibrary::registerLibrary();
+  startApplicationLibraries();
   RemoteLibrary::registerLibrary();
-  SetDebugOutputHandler(dropDebugOutput, nullptr);
   return 0;
 }
 

@@ -13,14 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "core/corelibrary.h"
 #include "core/object/objectreference.h"
+#include "fuzz/support/applicationlibraries.h"
 #include "fuzz/support/archivedocument.h"
 #include "fuzz/support/fuzzinput.h"
 #include "fuzz/support/fuzztarget.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
-#include "platform/system/systemlibrary.h"
 #include "remote/protocol/messageattributes.h"
 #include "remote/protocol/messagepacket.h"
 #include "remote/remotelibrary.h"
@@ -30,8 +27,6 @@ using namespace Korvalis::ZEL;
 namespace {
 
 const uint32_t kCodes[] = {kPacketMJ, kPacketMZ, kPacketBU, kPacketBZ};
-
-void dropDebugOutput(int, const void*, const char*, void*) {}
 
 Korvalis::ZEL::MessagePacket recordOf(uint32_t code, const uint8_t* body, size_t length) {
   Korvalis::ZEL::MessagePacket record{};
@@ -62,11 +57,8 @@ int32_t countOf(const Attributes& list) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  CoreLibrary::registerLibrary();
-  ParamsLibrary::registerLibrary();
-  PersistenceLibrary::registerLibrary();
+  startApplicationLibraries();
   RemoteLibrary::registerLibrary();
-  SetDebugOutputHandler(dropDebugOutput, nullptr);
   return 0;
 }
 

@@ -20,17 +20,14 @@
 #include <string>
 
 #include "core/attributes/attributequeue.h"
-#include "core/corelibrary.h"
 #include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
+#include "fuzz/support/applicationlibraries.h"
 #include "fuzz/support/fuzzinput.h"
 #include "fuzz/support/fuzztarget.h"
 #include "fuzz/support/tempfolder.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
 #include "persistence/settings/xmlsettings.h"
 #include "persistence/urls/url.h"
-#include "platform/system/systemlibrary.h"
 
 namespace {
 
@@ -41,8 +38,6 @@ void removeHome() {
   std::error_code error;
   std::filesystem::remove_all(home, error);
 }
-
-void dropDebugOutput(int, const void*, const char*, void*) {}
 
 std::string pathOf(XmlSettings& settings) {
   const Url* url = settings.getUrl();
@@ -66,10 +61,7 @@ ObjectReference<XmlSettings> settingsWith(int32_t flags) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  CoreLibrary::registerLibrary();
-  ParamsLibrary::registerLibrary();
-  PersistenceLibrary::registerLibrary();
-  SetDebugOutputHandler(dropDebugOutput, nullptr);
+  startApplicationLibraries();
   std::string pattern = makeTempFolder("fuzz-settings");
   home = pattern;
   ::setenv("HOME", home.c_str(), 1);

@@ -18,11 +18,11 @@
 
 #include "fuzz/support/fuzztarget.h"
 #include "fuzz/support/resourcetext.h"
+#include "fuzz/support/silentdebugoutput.h"
 #include "fuzz/support/tempfolder.h"
 #include "platform/gui/theme.h"
 #include "platform/gui/thememanager.h"
 #include "platform/system/files/filelocation.h"
-#include "platform/system/systemlibrary.h"
 
 namespace {
 
@@ -32,8 +32,6 @@ void removeFolder() {
   std::error_code error;
   std::filesystem::remove_all(folder.parent_path(), error);
 }
-
-void dropDebugOutput(int, const void*, const char*, void*) {}
 
 bool insideFolder(const std::string& path) {
   const std::string prefix = folder.relative_path().string() + "/";
@@ -46,7 +44,7 @@ bool insideFolder(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetDebugOutputHandler(dropDebugOutput, nullptr);
+  silenceDebugOutput();
   std::string pattern = makeTempFolder("fuzz-theme");
   folder = std::filesystem::path(pattern) / "dovrin-control.theme";
   std::filesystem::create_directories(folder / "images");

@@ -21,19 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "core/corelibrary.h"
+#include "fuzz/support/applicationlibraries.h"
 #include "fuzz/support/fuzzinput.h"
 #include "fuzz/support/fuzztarget.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
 #include "persistence/urls/url.h"
 #include "persistence/urls/urlcodec.h"
-#include "platform/system/systemlibrary.h"
 #include "platform/text/textlibrary.h"
 
 namespace {
-
-void dropDebugOutput(int, const void*, const char*, void*) {}
 
 String textOf(std::string_view bytes, bool utf16) {
   if (utf16) {
@@ -93,10 +88,7 @@ void checkCodec(const String& query, int32_t mode) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  CoreLibrary::registerLibrary();
-  ParamsLibrary::registerLibrary();
-  PersistenceLibrary::registerLibrary();
-  SetDebugOutputHandler(dropDebugOutput, nullptr);
+  startApplicationLibraries();
   return 0;
 }
 

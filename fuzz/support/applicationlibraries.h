@@ -1,0 +1,16 @@
+// The start the targets of the application's readers share: the core,
+// params and persistence libraries registered in their order, and the
+// debug output dropped. A target registers its further libraries after it.
+#pragma once
+
+#include "core/corelibrary.h"
+#include "fuzz/support/silentdebugoutput.h"
+#include "params/paramslibrary.h"
+#include "persistence/persistencelibrary.h"
+
+inline void startApplicationLibraries() {
+  CoreLibrary::registerLibrary();
+  ParamsLibrary::registerLibrary();
+  PersistenceLibrary::registerLibrary();
+  silenceDebugOutput();
+}
