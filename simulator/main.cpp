@@ -14,16 +14,13 @@
 // PLINDOR_CLIENT_TIMEOUT_MS (silence before a client is dropped, 6000).
 // Unset or out of range, the fixed values hold.
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "platform/zelnet/zelnet.h"
 #include "simulator/core/attributes/attribute.h"
@@ -130,23 +127,16 @@ void storeSpeaker(SpeakerComponent& speaker, Core::Portable::SettingFile& settin
 }
 
 // Waits on the network library's descriptors until the pass deadline,
-// answering every packet as soon as it arrives instead of at the next pass.
+// answering every packet as soon as it arrives instead of at the next pass,
+// and the library's own timed work (goodbyes, grace ends) when it is due.
+// The library's wait notes what is ready, so the pass that follows reads it
+// without asking the kernel again.
 void waitForPassEnd(IServerNetworkManager& network, int64_t deadline) {
-  std::vector<pollfd> fds(16);
   for (;;) {
-    int64_t left = deadline - nowMs();
+    const int64_t left = deadline - nowMs();
     if (left <= 0 || quitFlag.load(std::memory_order_relaxed)) return;
-    int count = network.getPollDescriptors(fds.data(), static_cast<int32_t>(fds.size()));
-    if (count > static_cast<int>(fds.size())) {
-      fds.resize(static_cast<size_t>(count));
-      count = network.getPollDescriptors(fds.data(), static_cast<int32_t>(fds.size()));
-    }
-    // The library's own timed work (goodbyes, grace ends) may be due earlier.
-    const int32_t timed = network.getTimeout();
-    if (timed >= 0 && timed < left) left = timed;
-    const int ready = ::poll(fds.data(), static_cast<nfds_t>(count > 0 ? count : 0), static_cast<int>(left));
-    if (ready != 0) network.processEvents();
-    if (ready < 0 && errno != EINTR) return;
+    (void)network.wait(static_cast<int32_t>(left));  // ready, timed work due, or a signal
+    network.processEvents();
   }
 }
 

@@ -214,6 +214,9 @@ struct NetworkManager::Impl {
   // where each of its events goes.
   std::vector<pollfd> pollScratch;
   std::vector<short*> readyScratch;
+  // wait() found descriptors ready and noted their events where the pump
+  // reads them: the next pass starts from those instead of asking again.
+  bool readyFromWait = false;
   int64_t nextFilePumpAt = 0;
 
   // device side

@@ -21,16 +21,23 @@ using Impl = NetworkManager::Impl;
 
 void Impl::run() {
   ++depth;
-  // Which sockets are ready, in one system call. The set is kept for the
-  // next pump; a pump nested in a callback makes its own.
+  // Which sockets are ready, in one system call: the events wait() has
+  // just noted, else a poll of our own. The set is kept for the next pump;
+  // a pump nested in a callback makes its own. A socket that became ready
+  // after wait() asked is read by the next pass (wait() answers at once).
   std::vector<pollfd> fds = std::move(pollScratch);
   std::vector<short*> owners = std::move(readyScratch);
-  fds.clear();
-  owners.clear();
-  collect(fds, &owners);
-  if (!fds.empty() && ::poll(fds.data(), nfds_t(fds.size()), 0) > 0) {
+  bool ready = std::exchange(readyFromWait, false);
+  if (!ready) {
+    fds.clear();
+    owners.clear();
+    collect(fds, &owners);
+    ready = !fds.empty() && ::poll(fds.data(), nfds_t(fds.size()), 0) > 0;
     // No callback ran since collect(): every owner is still there.
-    for (size_t i = 0; i < fds.size(); ++i) *owners[i] = fds[i].revents;
+    if (ready)
+      for (size_t i = 0; i < fds.size(); ++i) *owners[i] = fds[i].revents;
+  }
+  if (ready) {
     for (size_t i = 0; i < servers.size(); ++i) {
       LocalServer& s = *servers[i];
       if (std::exchange(s.udpReady, 0) && s.udpFd >= 0) readServerSocket(s);
@@ -250,6 +257,7 @@ void Impl::teardown() {
   pendingErrors.clear();
   pendingErrorAddresses.clear();
   evaluateAt = 0;
+  readyFromWait = false;
   started = false;
 }
 // ---------------------------------------------------------------------------
@@ -269,12 +277,21 @@ int32_t NetworkManager::getTimeout() { return d->timeout(); }
 
 int32_t NetworkManager::wait(int32_t milliseconds) {
   std::vector<pollfd> fds = std::move(d->pollScratch);
+  std::vector<short*> owners = std::move(d->readyScratch);
   fds.clear();
-  d->collect(fds);
+  owners.clear();
+  d->collect(fds, &owners);
   int32_t t = d->timeout();
   if (t < 0 || (milliseconds >= 0 && milliseconds < t)) t = milliseconds;
   const int n = ::poll(fds.data(), nfds_t(fds.size()), t);
+  // Nothing ran since collect(): every owner is still there. The events
+  // stay with their sockets for the pump that follows.
+  if (n > 0) {
+    for (size_t i = 0; i < fds.size(); ++i) *owners[i] = fds[i].revents;
+    d->readyFromWait = true;
+  }
   d->pollScratch = std::move(fds);
+  d->readyScratch = std::move(owners);
   return n < 0 ? 0 : n;
 }
 }  // namespace Korvalis::ZEL

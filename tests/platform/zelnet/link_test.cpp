@@ -69,6 +69,26 @@ TEST_F(ZelLinks, RecordsTravelBothWaysWithSenderAndReceiver) {
   EXPECT_EQ(serverSide->sendPacket(&notMine.header, 0), -1);
 }
 
+TEST_F(ZelLinks, ThePumpAfterAWaitDeliversWhatTheWaitFound) {
+  startServer("links-wait");
+  Client& client = addClient();
+  TestRecord first = makeValue(client.linkId, serverId, "a", 0.25f);
+  ASSERT_EQ(client.manager.send(&first.header, 0), 0);
+  ASSERT_TRUE(pumpUntil([&] { return server->records.size() == 1; }));  // connected and greeted
+
+  TestRecord second = makeValue(client.linkId, serverId, "b", 0.5f);
+  ASSERT_EQ(client.manager.send(&second.header, 0), 0);
+  int found = 0;
+  for (int i = 0; i < 50 && found == 0; ++i) found = serverSide->wait(100);  // 0 when timed work is due
+  ASSERT_GT(found, 0);
+  EXPECT_EQ(server->records.size(), 1u);  // waiting delivers nothing
+  serverSide->pump();
+  ASSERT_EQ(server->records.size(), 2u);
+  TestRecord got{};
+  std::memcpy(&got, server->records[1].bytes.data(), sizeof got);
+  EXPECT_EQ(readText(got.path), "b");
+}
+
 TEST_F(ZelLinks, SendingRefusesMalformedRecords) {
   startServer("links-2");
   Client& client = addClient();
