@@ -246,8 +246,10 @@ IAliasParam* ParamContainer::addAlias(const CString& name, int32_t tag) {
 
 // --- lookups ---------------------------------------------------------------------
 
-IParameter* ParamContainer::lookup(const CString& name) const {
-  const char* text = name.str();
+IParameter* ParamContainer::lookup(const CString& name) const { return lookup(name.str()); }
+
+IParameter* ParamContainer::lookup(const char* text) const {
+  if (!text) return nullptr;
   if (text[0] == '@') {
     const char* open = std::strchr(text, '[');
     const char* close = std::strchr(text, ']');
@@ -261,7 +263,7 @@ IParameter* ParamContainer::lookup(const CString& name) const {
     }
   }
   for (IParameter* p : parameters_)
-    if (p->getName() == name) return p;
+    if (std::strcmp(p->getName().str(), text) == 0) return p;
   return nullptr;
 }
 

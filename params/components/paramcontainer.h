@@ -89,6 +89,8 @@ class ParamContainer : public Object, public IController {
   /// "@group[index]" picks a group entry; any other text is a name in the
   /// main list (groups are not searched by name). Byte-exact.
   IParameter* lookup(const CString& name) const;
+  /// As above, for a 0-terminated name (null: nothing); makes no text object.
+  IParameter* lookup(const char* name) const;
   IParameter* findParameterByTag(int32_t tag) const override;
   /// The first group named name (byte-exact).
   ParamGroup* findGroup(const CString& name) const;

@@ -44,7 +44,7 @@ const Record* recordOf(const PacketHeader& header) {
   return header.size == sizeof(Record) ? reinterpret_cast<const Record*>(&header) : nullptr;
 }
 
-CString textOf(std::string_view text) { return CString(std::string(text).c_str()); }
+CString textOf(std::string_view text) { return CString().appendChars(text.data(), static_cast<int32_t>(text.size())); }
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "remote/components/universalcomponent.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/object/objectreference.h"
@@ -35,6 +37,49 @@ int32_t tagOf(ParamElement& element) {
   if (parent && parent->is(ElementType::kParamList))
     return static_cast<ParamListElement*>(parent)->getStartTag() + parent->getChildIndex(&element);
   return -1;
+}
+
+/// The first child of node whose name is piece read as ASCII (every byte
+/// one character, as String(text, ASCII) reads it), lent; null when none.
+const ObjectNode* childNamed(const ObjectNode& node, std::string_view piece) {
+  for (int32_t i = 0, n = node.countChildren(); i < n; ++i) {
+    const ObjectNode* child = node.getChild(i);
+    const String& name = child->getName();
+    if (name.length() != static_cast<int32_t>(piece.size())) continue;
+    const char16_t* chars = name.data();
+    size_t k = 0;
+    while (k < piece.size() && chars[k] == static_cast<char16_t>(static_cast<unsigned char>(piece[k]))) ++k;
+    if (k == piece.size()) return child;
+  }
+  return nullptr;
+}
+
+/// Appends the names from below the root down to start joined with "/"
+/// (the walk ends at the first node without a name).
+void appendComponentPath(std::string& path, const ObjectNode* start) {
+  // The chain up to the first node without a name; most trees are shallow
+  // enough for the fixed room.
+  constexpr int kRoom = 16;
+  const ObjectNode* fixed[kRoom];
+  std::vector<const ObjectNode*> deeper;
+  int count = 0;
+  for (const ObjectNode* node = start; node && !node->getName().isEmpty(); node = node->getParentNode()) {
+    if (count < kRoom)
+      fixed[count] = node;
+    else
+      deeper.push_back(node);
+    ++count;
+  }
+  for (int i = count - 1; i >= 0; --i) {
+    const ObjectNode* node = i < kRoom ? fixed[i] : deeper[static_cast<size_t>(i - kRoom)];
+    if (!path.empty()) path += '/';
+    // As CString's ASCII encoding: '?' for a character above 0xFF; a 0
+    // character ends the name.
+    const String& name = node->getName();
+    const char16_t* chars = name.data();
+    for (int32_t k = 0, n = name.length(); k < n && chars[k] != 0; ++k)
+      path += chars[k] <= 0xFF ? static_cast<char>(chars[k]) : '?';
+  }
 }
 
 }  // namespace
@@ -74,41 +119,38 @@ bool UniversalComponent::addParameter(ParamElement& element, ComponentModel* doc
 }
 
 void UniversalComponent::componentPath(CString& out) const {
-  std::vector<const ObjectNode*> chain;
-  for (const ObjectNode* node = this; node && !node->getName().isEmpty(); node = node->getParentNode())
-    chain.push_back(node);
-  MutableCString path;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if (!path.isEmpty()) path.append("/");
-    path.appendAscii((*it)->getName());
-  }
-  out = path;
+  std::string path;
+  appendComponentPath(path, this);
+  out = path.c_str();
 }
 
 void UniversalComponent::makeParamPath(CString& out, IParameter* parameter) const {
-  MutableCString path;
-  componentPath(path);
-  if (!path.isEmpty()) path.append("/");
-  if (parameter) path.append(parameter->getName().str());
-  out = path;
+  // Every value sent to a device names its parameter this way: the path
+  // is put together in one buffer and copied once.
+  std::string path;
+  appendComponentPath(path, this);
+  if (!path.empty()) path += '/';
+  if (parameter) path += parameter->getName().str();
+  out = path.c_str();
 }
 
 IParameter* UniversalComponent::findParameterByPath(const CString& path) const {
   const char* text = path.str();
   const char* slash = std::strrchr(text, '/');
-  if (!slash) return getParams().lookup(path);
+  if (!slash) return getParams().lookup(text);
   // One name per level: ".." and empty pieces are names no child carries,
-  // so a path never leaves the tree below this component.
+  // so a path never leaves the tree below this component. Every record from
+  // a device comes this way, so the pieces are matched where they are,
+  // without a text object per level.
   const ObjectNode* node = this;
   const char* piece = text;
   while (node && piece <= slash) {
     const char* end = std::strchr(piece, '/');
-    String name(CString().appendChars(piece, static_cast<int32_t>(end - piece)).str(), TextEncoding::ASCII);
-    node = end == piece ? nullptr : node->findChild(name);
+    node = end == piece ? nullptr : childNamed(*node, std::string_view(piece, static_cast<size_t>(end - piece)));
     piece = end + 1;
   }
   if (!node || !node->canCast(&UniversalComponent::kClassInfo)) return nullptr;
-  return static_cast<const UniversalComponent*>(node)->getParams().lookup(CString(slash + 1));
+  return static_cast<const UniversalComponent*>(node)->getParams().lookup(slash + 1);
 }
 
 void UniversalComponent::resetToDefaults() {

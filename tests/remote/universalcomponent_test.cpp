@@ -170,6 +170,46 @@ TEST(UniversalComponent, ParametersAreFoundByPathInsideTheTreeOnly) {
   EXPECT_STREQ(path.str(), "");
 }
 
+TEST(UniversalComponent, PathsMatchWholeNamesReadByteForCharacterAtAnyDepth) {
+  Tree t;
+  // Names that start like another one, a Latin-1 name (one byte in a path)
+  // and one beyond it (written as '?', which names no such component).
+  auto* ab = new UniversalComponent(String("ab"));
+  auto* latin = new UniversalComponent(String(u"\u00e9t\u00e9", 3));
+  auto* wide = new UniversalComponent(String(u"\u4e2d", 1));
+  for (UniversalComponent* c : {ab, latin, wide}) {
+    ASSERT_TRUE(t.root->addChild(c));
+    c->getParams().addFloat(0, 1, "p", 1);
+  }
+  EXPECT_EQ(t.root->findParameterByPath("ab/p"), ab->findParameter("p"));
+  EXPECT_EQ(t.root->findParameterByPath("a/p"), nullptr);
+  EXPECT_EQ(t.root->findParameterByPath("abc/p"), nullptr);
+  EXPECT_EQ(t.root->findParameterByPath("a/b/pp"), nullptr);
+  CString path;
+  latin->makeParamPath(path, latin->findParameter("p"));
+  EXPECT_STREQ(path.str(), "\xe9t\xe9/p");
+  EXPECT_EQ(t.root->findParameterByPath(path), latin->findParameter("p"));
+  wide->makeParamPath(path, wide->findParameter("p"));
+  EXPECT_STREQ(path.str(), "?/p");
+  EXPECT_EQ(t.root->findParameterByPath(path), nullptr);
+
+  // A chain deeper than most trees: the path goes all the way down and back.
+  UniversalComponent* node = t.a;
+  std::string expected = "a";
+  for (int i = 0; i < 40; ++i) {
+    auto* child = new UniversalComponent(String(("n" + std::to_string(i)).c_str()));
+    ASSERT_TRUE(node->addChild(child));
+    node = child;
+    expected += "/n" + std::to_string(i);
+  }
+  IParameter* deep = node->getParams().addFloat(0, 1, "deep", 1);
+  node->componentPath(path);
+  EXPECT_EQ(std::string(path.str()), expected);
+  node->makeParamPath(path, deep);
+  EXPECT_EQ(std::string(path.str()), expected + "/deep");
+  EXPECT_EQ(t.root->findParameterByPath(path), deep);
+}
+
 TEST(UniversalComponent, LoadSetsMissingStorablesToTheirDefault) {
   Tree t;
   t.s1->setValue(Variant(0.9), false);
