@@ -34,12 +34,8 @@ XOverComponent::XOverComponent(const XOverComponent& other)
 }
 
 tresult XOverComponent::queryInterface(const UID& iid, void** out) {
-  if (iid == ICrossoverCurveSource::iid) {
-    retain();
-    *out = static_cast<ICrossoverCurveSource*>(this);
-    return kResultOk;
-  }
-  return RemoteComponent::queryInterface(iid, out);
+  return provideInterface<ICrossoverCurveSource>(this, iid, out) ? kResultOk
+                                                                 : RemoteComponent::queryInterface(iid, out);
 }
 
 void XOverComponent::bindParameters() {

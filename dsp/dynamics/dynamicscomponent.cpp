@@ -48,16 +48,8 @@ DynamicsComponent::DynamicsComponent(const DynamicsComponent& other)
 }
 
 tresult DynamicsComponent::queryInterface(const UID& iid, void** out) {
-  void* found = nullptr;
-  if (iid == IDynamicsCurve::iid)
-    found = static_cast<IDynamicsCurve*>(this);
-  else if (iid == IViewCounter::iid)
-    found = static_cast<IViewCounter*>(this);
-  if (found) {
-    retain();
-    *out = found;
+  if (provideInterface<IDynamicsCurve>(this, iid, out) || provideInterface<IViewCounter>(this, iid, out))
     return kResultOk;
-  }
   return RemoteComponent::queryInterface(iid, out);
 }
 

@@ -101,18 +101,9 @@ EQComponent::EQComponent(const EQComponent& other)
 EQComponent::~EQComponent() { releaseFilters(); }
 
 tresult EQComponent::queryInterface(const UID& iid, void** out) {
-  void* found = nullptr;
-  if (iid == IEqBands::iid)
-    found = static_cast<IEqBands*>(this);
-  else if (iid == IViewCounter::iid)
-    found = static_cast<IViewCounter*>(this);
-  else if (iid == IEqBandCurve::iid)
-    found = static_cast<IEqBandCurve*>(this);
-  if (found) {
-    retain();
-    *out = found;
+  if (provideInterface<IEqBands>(this, iid, out) || provideInterface<IViewCounter>(this, iid, out) ||
+      provideInterface<IEqBandCurve>(this, iid, out))
     return kResultOk;
-  }
   return RemoteComponent::queryInterface(iid, out);
 }
 
