@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "appshell/views/utf8text.h"
 #include "appshell/views/visualstyle.h"
 #include "core/object/translatedstring.h"
 #include "core/signals/message.h"
@@ -68,18 +69,11 @@ void fillSpan(IGraphics& port, const Along& along, int32_t a0, int32_t a1, int32
     port.fillRect(r, Brush(from));
 }
 
-std::string utf8Of(const String& text) {
-  std::string out(static_cast<size_t>(text.length()) * 4 + 1, '\0');
-  int32_t n = text.toCString(TextEncoding::UTF8, out.data(), static_cast<int32_t>(out.size()));
-  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return out;
-}
-
 std::string formatted(const TranslatedString& format, double a, double b = 0) {
   String text;
   Variant args[2] = {Variant(a), Variant(b)};
   text.appendFormat(format.getText(), args, 2);
-  return utf8Of(text);
+  return toUtf8(text);
 }
 
 }  // namespace
@@ -445,7 +439,7 @@ std::string LevelMeterDisplay::tooltipText(const Point& p) const {
              formatted(model_->hasFlag(MeterModelFlags::kLufs) ? kIntegratedLufs : kIntegratedLu, level(integrated));
       out += "  |  " + formatted(kLoudnessRange, level(loudnessOf(4)) - level(loudnessOf(3)));
     }
-    out += "  |  " + utf8Of(kShortTerm.getText());
+    out += "  |  " + toUtf8(kShortTerm.getText());
   } else if (model_->hasFlag(MeterModelFlags::kPeakLines)) {
     if (shownChannels() >= 2) {
       float left = valueOf(MeterDisplayModel::kPeakLine, 0), right = valueOf(MeterDisplayModel::kPeakLine, 1);

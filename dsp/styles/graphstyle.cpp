@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "appshell/views/usercontrol.h"
+#include "appshell/views/utf8text.h"
 #include "core/text/string.h"
 #include "dsp/styles/linebatch.h"
 #include "dsp/styles/pixelmath.h"
@@ -13,12 +14,6 @@
 #include "platform/gui/views/ivisualstyle.h"
 
 namespace {
-
-std::string utf8Of(const String& text) {
-  char buffer[256];
-  int32_t n = text.toCString(TextEncoding::UTF8, buffer, sizeof buffer);
-  return n < 0 ? std::string() : std::string(buffer);
-}
 
 // The first of kinds 0..3 whose marks are more than threshold apart over
 // length; -1 when a kind without marks comes first or none qualifies.
@@ -164,7 +159,7 @@ void GraphStyle::paintXLabels(IGraphics& port) const {
     box.right = box.left + labelWidthX;
     if (box.left <= rect.left || box.left - previousRight <= labelSpacingX || box.right + labelSpacingX >= w - 2)
       continue;
-    port.drawText(box, utf8Of(label), font, Brush(textColor), kAlignLeft);
+    port.drawText(box, toUtf8(label), font, Brush(textColor), kAlignLeft);
     previousRight = box.right;
   }
 }
@@ -195,7 +190,7 @@ void GraphStyle::paintYLabels(IGraphics& port) const {
     if (a >= tolerance || b >= tolerance) continue;
     box.top += a - b;
     box.bottom += a - b;
-    port.drawText(box, utf8Of(label), font, Brush(textColor), kAlignRight);
+    port.drawText(box, toUtf8(label), font, Brush(textColor), kAlignRight);
     previousBottom = box.bottom;
   }
 }

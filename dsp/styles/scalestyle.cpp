@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "appshell/views/usercontrol.h"
+#include "appshell/views/utf8text.h"
 #include "core/text/string.h"
 #include "dsp/styles/pixelmath.h"
 #include "dsp/styles/stylefont.h"
@@ -24,12 +25,6 @@ int32_t alongOf(const Rect& r, int32_t orientation) {
 bool overlaps(const Rect& a, const Rect& b) {
   Rect r = a;
   return r.intersect(b);
-}
-
-std::string utf8Of(const String& text) {
-  char buffer[256];
-  int32_t n = text.toCString(TextEncoding::UTF8, buffer, sizeof buffer);
-  return n < 0 ? std::string() : std::string(buffer);
 }
 
 }  // namespace
@@ -136,7 +131,7 @@ void ScaleStyle::paintLabels(IGraphics& port, const Rect& band, int32_t bandLeng
     String label;
     if (!source_->getMark(p, &label, kind, n)) continue;
     uint32_t color = source_->isUnityMark(kind, n) ? hiliteTextColor : textColor;
-    std::string text = utf8Of(label);
+    std::string text = toUtf8(label);
     Rect box;
     if (horizontal) {
       Rect measured;
