@@ -31,8 +31,6 @@ constexpr float kKneeStep = 0.3f;
 constexpr float kFineScale = 0.05f;
 constexpr uint32_t kFineKey = 0x8;
 
-float finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
-
 // The ratio a drag to fraction y gives, against the threshold fraction t.
 float ratioFor(float d) {
   d = std::min(d, 0.999f);
@@ -112,8 +110,8 @@ void DynamicsCurveDisplay::readRange() {
   // A source without a threshold range leaves both untouched: they start at 0.
   float min = 0.f, max = 0.f;
   if (source_) source_->getThresholdRange(min, max);
-  rangeMin_ = finite(min, 0.f);
-  rangeMax_ = finite(max, 0.f);
+  rangeMin_ = PixelMath::finiteOr(min, 0.f);
+  rangeMax_ = PixelMath::finiteOr(max, 0.f);
   span_ = rangeMin_ + rangeMax_ < 0 ? rangeMin_ - rangeMax_ : rangeMax_ - rangeMin_;
   if (!std::isfinite(span_)) span_ = 0.f;
   inverseSpan_ = span_ != 0.f ? 1.f / span_ : 0.f;
@@ -135,11 +133,11 @@ void DynamicsCurveDisplay::updateScales() {
 void DynamicsCurveDisplay::updateGeometry() {
   if (!source_) return;
   const int32_t type = typeOf();
-  gain_ = -inverseSpan_ * finite(source_->getGain(0), 0.f);
-  threshold_ = inverseSpan_ * finite(source_->getThreshold(2), 0.f);
-  float ratio = finite(source_->getRatio(type == DynamicsType::kCompressor ? 2 : 1), 1.f);
+  gain_ = -inverseSpan_ * PixelMath::finiteOr(source_->getGain(0), 0.f);
+  threshold_ = inverseSpan_ * PixelMath::finiteOr(source_->getThreshold(2), 0.f);
+  float ratio = PixelMath::finiteOr(source_->getRatio(type == DynamicsType::kCompressor ? 2 : 1), 1.f);
   slope_ = 1.f / std::max(ratio, 1e-8f);
-  knee_ = -inverseSpan_ * finite(source_->getKnee(), 0.f);
+  knee_ = -inverseSpan_ * PixelMath::finiteOr(source_->getKnee(), 0.f);
   if (knee_ > 0.f) {
     float inverseRoot = ResponseMath::fastInverseSqrt(knee_);
     kneeA_ = 0.5f * inverseRoot;
@@ -527,13 +525,13 @@ void DynamicsCurveDisplay::dragTo(const MouseEvent& event) {
       break;
     }
     case kRatio: {
-      const float t = finite(source_->getThreshold(2), 0.f) / R;
-      const float g = finite(source_->getGain(0), 0.f) / R;
+      const float t = PixelMath::finiteOr(source_->getThreshold(2), 0.f) / R;
+      const float g = PixelMath::finiteOr(source_->getGain(0), 0.f) / R;
       source_->setRatio(t > 0.f ? ratioFor((yf - g) / t) : 0.f, 2);
       break;
     }
     case kFloor: {
-      const float t = finite(source_->getThreshold(2), 0.f) / R;
+      const float t = PixelMath::finiteOr(source_->getThreshold(2), 0.f) / R;
       float ratio = 0.f;
       if (t >= 0.f) ratio = 1.f - t > xf ? (1.f - t) / (xf - (1.f - t)) : -30.f;
       source_->setRatio(ratio, 2);
