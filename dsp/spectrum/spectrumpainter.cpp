@@ -96,8 +96,7 @@ SpectrumPainter::SpectrumPainter(const Rect& rect)
       frequencyAxis_(makeObject<FrequencyAxis>(true, false)),
       dbAxis_(makeObject<DbAxis>()),
       log2Min_(std::log2(20.f)),
-      log2Max_(std::log2(20000.f)),
-      logScale_(1.f / (log2Max_ - log2Min_)) {
+      logScale_(1.f / (std::log2(20000.f) - log2Min_)) {
   setXSource(frequencyAxis_.get());
   setYSource(dbAxis_.get());
 }
@@ -196,9 +195,7 @@ void SpectrumPainter::setConfig(const SpectrumSettings& s) {
     minFreq_ = s.minFreq;
     maxFreq_ = s.maxFreq;
     log2Min_ = std::log2(minFreq_);
-    log2Max_ = std::log2(maxFreq_);
-    linearScale_ = 1.f / (maxFreq_ - minFreq_);
-    logScale_ = 1.f / (log2Max_ - log2Min_);
+    logScale_ = 1.f / (std::log2(maxFreq_) - log2Min_);
     (void)frequencyAxis_->setRange(minFreq_, maxFreq_);
   }
   const float g = 1.5f - (kLog2Of1000 - log2Min_) * s.tilt;

@@ -164,9 +164,7 @@ class SpectrumPainter : public GraphStyle {
   float levelMax_ = 0.f;
   float minFreq_ = 20.f;
   float maxFreq_ = 20000.f;
-  float linearScale_ = 1.f / 19980.f;
   float log2Min_;
-  float log2Max_;
   float logScale_;
   float sampleRate_ = 44100.f;
   float tiltSlope_ = 0.f;
