@@ -3,20 +3,19 @@
 #include <cmath>
 
 #include "appshell/views/usercontrol.h"
+#include "appshell/views/visualstyle.h"
 #include "dsp/styles/pixelmath.h"
 #include "platform/gui/graphics/igraphicshelper.h"
 #include "platform/gui/views/ivisualstyle.h"
 
 void MeterLayout::read(const IVisualStyle* style, int32_t width, int32_t height, int32_t channels) {
-  auto metric = [style](const char* name, float fallback) {
-    return PixelMath::truncToPixel(style ? style->getMetric(name, fallback) : fallback);
-  };
-  auto color = [style](const char* name, uint32_t fallback) {
-    return style ? style->getColor(name, fallback) : fallback;
+  const VisualStyle look(style);
+  auto metric = [&look](const char* name, float fallback) {
+    return PixelMath::truncToPixel(look.getMetric(name, fallback));
   };
   vertical = width < height || metric("verticalfixed", 0.f) != 0;
   const Font& process = UserControl::getDefaultFont();
-  Font font = style ? style->getFont("textfont", process) : process;
+  Font font = look.getFont("textfont", process);
   int32_t labelExtent = 0;
   int32_t cross = 0;
   if (vertical) {
@@ -50,7 +49,7 @@ void MeterLayout::read(const IVisualStyle* style, int32_t width, int32_t height,
       stripGap = 0;
     stripSize = PixelMath::roundToPixel(static_cast<double>(stripSize) / channels);
   }
-  reductionColor = color("scale.reductioncolor", 0xFF0000FFu);
-  reductionFrameColor = color("scale.reductionframecolor", 0xFF000000u);
-  lufsColor = color("ebuLUFScolor", 0xFFFFFFFFu);
+  reductionColor = look.getColor("scale.reductioncolor", 0xFF0000FFu);
+  reductionFrameColor = look.getColor("scale.reductionframecolor", 0xFF000000u);
+  lufsColor = look.getColor("ebuLUFScolor", 0xFFFFFFFFu);
 }
