@@ -210,8 +210,8 @@ struct NetworkManager::Impl {
   // both sides
   std::vector<std::unique_ptr<Connection>> connections;
   uint32_t nextConnectionId = 1;
-  // Kept between pumps so that pumping allocates nothing: the poll set and
-  // where each of its events goes.
+  // pollSockets()'s poll set and where each of its events goes, kept so
+  // that pumping allocates nothing.
   std::vector<pollfd> pollScratch;
   std::vector<short*> readyScratch;
   // wait() found descriptors ready and noted their events where the pump
@@ -354,6 +354,10 @@ struct NetworkManager::Impl {
   // The descriptors and events to wait for; with `owners`, also where the
   // events of each go (lent, valid until the next callback).
   void collect(std::vector<pollfd>& fds, std::vector<short*>* owners = nullptr);
+  // Polls the sockets for at most `milliseconds` (-1: until one is ready)
+  // and notes each one's events where the pump reads them. Answers poll's
+  // count (0 at once when there is no socket and no time to wait).
+  int pollSockets(int32_t milliseconds);
   // Milliseconds until timed work is due; -1 when none.
   int32_t timeout();
   // Writes the output still queued on live connections (finishing

@@ -22,21 +22,9 @@ using Impl = NetworkManager::Impl;
 void Impl::run() {
   ++depth;
   // Which sockets are ready, in one system call: the events wait() has
-  // just noted, else a poll of our own. The set is kept for the next pump;
-  // a pump nested in a callback makes its own. A socket that became ready
-  // after wait() asked is read by the next pass (wait() answers at once).
-  std::vector<pollfd> fds = std::move(pollScratch);
-  std::vector<short*> owners = std::move(readyScratch);
-  bool ready = std::exchange(readyFromWait, false);
-  if (!ready) {
-    fds.clear();
-    owners.clear();
-    collect(fds, &owners);
-    ready = !fds.empty() && ::poll(fds.data(), nfds_t(fds.size()), 0) > 0;
-    // No callback ran since collect(): every owner is still there.
-    if (ready)
-      for (size_t i = 0; i < fds.size(); ++i) *owners[i] = fds[i].revents;
-  }
+  // just noted, else a poll of our own. A socket that became ready after
+  // wait() asked is read by the next pass (wait() answers at once).
+  const bool ready = std::exchange(readyFromWait, false) || pollSockets(0) > 0;
   if (ready) {
     for (size_t i = 0; i < servers.size(); ++i) {
       LocalServer& s = *servers[i];
@@ -54,8 +42,6 @@ void Impl::run() {
       if (ev & (POLLIN | POLLHUP | POLLERR)) readConnection(c);
     }
   }
-  pollScratch = std::move(fds);
-  readyScratch = std::move(owners);
   const int64_t t = self->now();
   timers(t);
   deliverErrors();
@@ -157,6 +143,18 @@ void Impl::collect(std::vector<pollfd>& fds, std::vector<short*>* owners) {
     if (!c->connecting && c->outOff < c->out.size()) ev |= POLLOUT;
     add(c->fd, ev, c->ready);
   }
+}
+
+int Impl::pollSockets(int32_t milliseconds) {
+  pollScratch.clear();
+  readyScratch.clear();
+  collect(pollScratch, &readyScratch);
+  if (pollScratch.empty() && milliseconds == 0) return 0;
+  const int n = ::poll(pollScratch.data(), nfds_t(pollScratch.size()), milliseconds);
+  // No callback ran since collect(): every owner is still there.
+  if (n > 0)
+    for (size_t i = 0; i < pollScratch.size(); ++i) *readyScratch[i] = pollScratch[i].revents;
+  return n;
 }
 
 int32_t Impl::timeout() {
@@ -276,22 +274,11 @@ int32_t NetworkManager::getPollDescriptors(pollfd* fds, int32_t capacity) {
 int32_t NetworkManager::getTimeout() { return d->timeout(); }
 
 int32_t NetworkManager::wait(int32_t milliseconds) {
-  std::vector<pollfd> fds = std::move(d->pollScratch);
-  std::vector<short*> owners = std::move(d->readyScratch);
-  fds.clear();
-  owners.clear();
-  d->collect(fds, &owners);
   int32_t t = d->timeout();
   if (t < 0 || (milliseconds >= 0 && milliseconds < t)) t = milliseconds;
-  const int n = ::poll(fds.data(), nfds_t(fds.size()), t);
-  // Nothing ran since collect(): every owner is still there. The events
-  // stay with their sockets for the pump that follows.
-  if (n > 0) {
-    for (size_t i = 0; i < fds.size(); ++i) *owners[i] = fds[i].revents;
-    d->readyFromWait = true;
-  }
-  d->pollScratch = std::move(fds);
-  d->readyScratch = std::move(owners);
+  const int n = d->pollSockets(t);
+  // The events stay with their sockets for the pump that follows.
+  if (n > 0) d->readyFromWait = true;
   return n < 0 ? 0 : n;
 }
 }  // namespace Korvalis::ZEL
