@@ -9,6 +9,7 @@
 
 #include "platform/text/idocumentwriter.h"
 #include "platform/text/unknownimplementation.h"
+#include "platform/text/utf8append.h"
 
 class DocumentWriter : public UnknownImplementation<IDocumentWriter> {
  public:
@@ -35,8 +36,6 @@ class DocumentWriter : public UnknownImplementation<IDocumentWriter> {
   /// text (0-terminated, null: empty) as code points, with U+FFFD for what
   /// a document cannot carry.
   static std::u32string decode(const char16_t* text);
-  /// Appends c as UTF-8.
-  static void appendUtf8(std::string& out, char32_t c);
 
   // How the parts look; each appends to out_.
   virtual void writeStart(const std::string& name) = 0;
