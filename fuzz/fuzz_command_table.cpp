@@ -31,11 +31,6 @@ namespace {
 
 std::string folder;
 
-void removeFolder() {
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
-}
-
 void writeFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), std::streamsize(bytes.size()));
@@ -55,7 +50,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   silenceDebugOutput();
   std::string pattern = makeTempFolder("fuzz-commands");
   folder = pattern;
-  std::atexit(removeFolder);
   return 0;
 }
 

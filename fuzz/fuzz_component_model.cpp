@@ -38,11 +38,6 @@ namespace {
 
 std::string folder;
 
-void removeFolder() {
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
-}
-
 void writeFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), std::streamsize(bytes.size()));
@@ -57,7 +52,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   DspLibrary::registerLibrary();
   std::string pattern = makeTempFolder("fuzz-model");
   folder = pattern;
-  std::atexit(removeFolder);
   writeFile(folder + "/vemladsp.xml", resourceText("vemladsp.xml"));
   return 0;
 }

@@ -34,11 +34,6 @@ namespace {
 std::string home;
 const char* const kName = "Fuzz";
 
-void removeHome() {
-  std::error_code error;
-  std::filesystem::remove_all(home, error);
-}
-
 std::string pathOf(XmlSettings& settings) {
   const Url* url = settings.getUrl();
   FUZZ_CHECK(url != nullptr);
@@ -67,7 +62,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ::setenv("HOME", home.c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
   std::filesystem::create_directories(home + "/.config");
-  std::atexit(removeHome);
   return 0;
 }
 

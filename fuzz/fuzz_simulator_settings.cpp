@@ -40,11 +40,6 @@ namespace {
 
 std::string folder;
 
-void removeFolder() {
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
-}
-
 struct Silent : ServerNetwork {
   int32_t send(const PacketHeader*) override { return 0; }
   int32_t sendMeter(const PacketHeader*) override { return 0; }
@@ -95,7 +90,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string pattern = makeTempFolder("fuzz-settings");
   folder = pattern;
   ::setenv("APPDATA", folder.c_str(), 1);
-  std::atexit(removeFolder);
   return 0;
 }
 

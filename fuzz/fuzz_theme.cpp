@@ -28,11 +28,6 @@ namespace {
 
 std::filesystem::path folder;  // the theme folder
 
-void removeFolder() {
-  std::error_code error;
-  std::filesystem::remove_all(folder.parent_path(), error);
-}
-
 bool insideFolder(const std::string& path) {
   const std::string prefix = folder.relative_path().string() + "/";
   if (path.compare(0, prefix.size(), prefix) != 0) return false;
@@ -51,7 +46,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::FILE* image = std::fopen((folder / "images" / "appicon.png").c_str(), "wb");
   if (!image) std::abort();
   std::fclose(image);
-  std::atexit(removeFolder);
   return 0;
 }
 

@@ -53,11 +53,6 @@ void guard(const char* path, bool ancestor = false) {
   FUZZ_CHECK(absolute.find("/../") == std::string::npos && absolute.find("/./") == std::string::npos);
 }
 
-void removeFolder() {
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
-}
-
 // The simulator's part of a transfer: it approves every request and hands
 // the transfer records to the library.
 class Device : public IEventHandler {
@@ -174,7 +169,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   folder = pattern;
   filesFolder = folder + "/Korvalis/Vemla/Files/server";
   ::setenv("APPDATA", folder.c_str(), 1);
-  std::atexit(removeFolder);
   return 0;
 }
 
