@@ -375,11 +375,18 @@ bool pathFits(const CString& path) {
 }  // namespace
 
 void ClientRootComponent::sendValue(const CString& path, float position) {
-  if (!pathFits(path)) return;
   ParamValuePacket record{};
   record.header = {kPacketVP, sizeof record, 0, 0};
   writeText(record.path, path.str());
   record.value = position;
+  implementation_.sendRecord(record.header);
+}
+
+void ClientRootComponent::sendColor(const CString& path, IParameter* parameter) {
+  ParamColorPacket record{};
+  record.header = {kPacketCP, sizeof record, 0, 0};
+  writeText(record.path, path.str());
+  record.color = ParamWireAccess::getColor(parameter);
   implementation_.sendRecord(record.header);
 }
 
@@ -400,14 +407,9 @@ bool ClientRootComponent::paramChanged(IParameter* parameter) {
       implementation_.sendRecord(record.header);
       break;
     }
-    case ParamType::kColor: {
-      ParamColorPacket record{};
-      record.header = {kPacketCP, sizeof record, 0, 0};
-      writeText(record.path, path.str());
-      record.color = ParamWireAccess::getColor(parameter);
-      implementation_.sendRecord(record.header);
+    case ParamType::kColor:
+      sendColor(path, parameter);
       break;
-    }
     default:
       sendValue(path, ParamWireAccess::getDisplayPosition(parameter));
       break;
@@ -420,13 +422,14 @@ void ClientRootComponent::paramEdit(IParameter* parameter, bool begin) {
   if (!parameter || !parameter->hasFlag(ParamFlags::kPublic)) return;
   parameter->setFlag(ParamFlags::kUserEdit, begin);
   if (!begin) implementation_.getRecentEdits().remember(parameter, getTime());
-  if (sendEditRecords_ && !implementation_.isSendingSuspended() && pathFits(pathOf(parameter))) {
-    ParamEditPacket record{};
-    record.header = {kPacketEP, sizeof record, 0, 0};
-    writeText(record.path, pathOf(parameter).str());
-    record.state = begin ? kParamFlagEditing : 0;
-    implementation_.sendRecord(record.header);
-  }
+  if (!sendEditRecords_ || implementation_.isSendingSuspended()) return;
+  const CString path = pathOf(parameter);
+  if (!pathFits(path)) return;
+  ParamEditPacket record{};
+  record.header = {kPacketEP, sizeof record, 0, 0};
+  writeText(record.path, path.str());
+  record.state = begin ? kParamFlagEditing : 0;
+  implementation_.sendRecord(record.header);
 }
 
 bool ClientRootComponent::handleAction(IParameter* parameter, const ParamAction& action) {
@@ -436,15 +439,10 @@ bool ClientRootComponent::handleAction(IParameter* parameter, const ParamAction&
     if (!pathFits(path)) return false;
     parameter->setFlag(ParamFlags::kUserEdit, false);
     dropDeferredValue(parameter);
-    if (parameter->getType() == ParamType::kColor) {
-      ParamColorPacket record{};
-      record.header = {kPacketCP, sizeof record, 0, 0};
-      writeText(record.path, path.str());
-      record.color = ParamWireAccess::getColor(parameter);
-      implementation_.sendRecord(record.header);
-    } else {
+    if (parameter->getType() == ParamType::kColor)
+      sendColor(path, parameter);
+    else
       sendValue(path, ParamWireAccess::displayPositionOf(parameter, action.value));
-    }
     return true;
   }
   if (action.kind == ParamAction::kOpenMenu && parameter->getType() == ParamType::kString) {

@@ -179,7 +179,10 @@ class ClientRootComponent : public RemoteComponent {
   void dropDeferredValue(IParameter* parameter);
   void applySynchronizePart(MessageAttributes& message);
   void openDeviceMenu(MessageAttributes& message);
+  /// Sends position as a "VP" record, or parameter's colour as a "CP" record,
+  /// for path; the caller has checked that path fits a record.
   void sendValue(const CString& path, float position);
+  void sendColor(const CString& path, IParameter* parameter);
   static AttributeQueue* sharedTableOf(MessageAttributes& message);
 
   ClientImplementation implementation_;
