@@ -28,6 +28,14 @@ constexpr int32_t kRemoveRetryMs = 1000;
 
 void reportToDebugChannel(void*, const char* text) { debugWarning("ZELNET:%s\n", text ? text : ""); }
 
+/// The listed items, each held: what is done to one item may take others
+/// off the list while the rest are still to come.
+std::vector<ObjectReference<NetworkItem>> heldItems(const NetworkItemCollection& collection) {
+  std::vector<ObjectReference<NetworkItem>> items;
+  for (int32_t i = 0; i < collection.countItems(); ++i) items.emplace_back(collection.getItem(i));
+  return items;
+}
+
 }  // namespace
 
 NetworkPresentationManager::NetworkPresentationManager(const String& name, Korvalis::ZEL::INetworkManager* network)
@@ -82,9 +90,7 @@ void NetworkPresentationManager::leaveRunLoop() {
 void NetworkPresentationManager::onTimer() {
   if (!started_) return;
   getNetwork()->pump();
-  std::vector<ObjectReference<NetworkItem>> items;
-  for (int32_t i = 0; i < collection_->countItems(); ++i) items.emplace_back(collection_->getItem(i));
-  for (const auto& item : items)
+  for (const auto& item : heldItems(*collection_))
     if (item) item->onIdle();
 }
 
@@ -108,8 +114,7 @@ void NetworkPresentationManager::startDiscovery() {
 
 void NetworkPresentationManager::stopDiscovery() {
   if (!started_) return;
-  std::vector<ObjectReference<NetworkItem>> items;
-  for (int32_t i = 0; i < collection_->countItems(); ++i) items.emplace_back(collection_->getItem(i));
+  std::vector<ObjectReference<NetworkItem>> items = heldItems(*collection_);
   for (const auto& item : items) {
     if (!item) continue;
     item->setRemoved(true);
@@ -208,9 +213,7 @@ void NetworkPresentationManager::updateServer(int32_t serverId) {
 
 void NetworkPresentationManager::onError(int32_t code, const String& address, uint16_t port, bool flag) {
   if (code != Korvalis::ZEL::kErrorConnectionDropped && code != Korvalis::ZEL::kErrorConnectionRefused) return;
-  std::vector<ObjectReference<NetworkItem>> items;
-  for (int32_t i = 0; i < collection_->countItems(); ++i) items.emplace_back(collection_->getItem(i));
-  for (const auto& item : items) {
+  for (const auto& item : heldItems(*collection_)) {
     if (!item) continue;
     const ServerDescription& d = *item->getDescription();
     const bool madeUpForLocal = d.locality != 0 && flag;
