@@ -37,11 +37,6 @@ namespace {
 constexpr int kDiscoverTimeout = 8000;  // ms
 constexpr int kSyncTimeout = 5000;      // ms
 
-int64_t nowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 /// A network manager that counts the records its client sends, by code and
 /// by path, on their way to the real one.
 class CountingNetwork final : public INetworkManager {

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "appshell/batch/batchoperation.h"
@@ -24,6 +23,7 @@
 #include "remote/network/networkitemcollection.h"
 #include "remote/network/networkpresentationmanager.h"
 #include "tests/remote/remotetestsupport.h"
+#include "tests/remote/subscribeditem.h"
 #include "tests/support/freeports.h"
 #include "tests/support/plindorprocess.h"
 #include "tests/support/testhome.h"
@@ -34,13 +34,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kTimeout = 15000;  // ms; the sanitizers slow both sides
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string randomBytes(size_t n) {
   std::mt19937 rng(1234);
@@ -59,30 +52,12 @@ int countFiles(const std::string& folder) {
   return n;
 }
 
-Url fileUrl(const std::string& path) {
-  Url url;
-  (void)url.fromPosixPath(path.c_str(), 1);
-  return url;
-}
-
-/// A speaker's item that keeps its device subscribed while listed.
-class SpeakerItem : public NetworkItem {
- public:
-  SpeakerItem(ServerDescription* d, NetworkManager& network)
-      : NetworkItem(d), root(makeObject<ClientRootComponent>(String(), &network, &network.getFileTransferManager())) {
-    (void)root->subscribe(static_cast<uint32_t>(d->serverId));
-  }
-  void onIdle() override { root->onIdle(); }
-  void disconnect(bool goodbye) override { root->unsubscribe(goodbye); }
-  ObjectReference<ClientRootComponent> root;
-};
-
 class Browser : public NetworkPresentationManager {
  public:
   explicit Browser(NetworkManager& network)
       : NetworkPresentationManager(String("SpeakerNetwork"), &network), network_(network) {}
   ObjectReference<NetworkItem> createItem(ServerDescription* d) override {
-    return makeObject<SpeakerItem>(d, network_);
+    return makeObject<SubscribedItem>(d, network_);
   }
 
  private:
@@ -108,7 +83,7 @@ class FileTransferPlindor : public ::testing::Test {
     browser->startDiscovery();
     ASSERT_TRUE(loopUntil([&] { return plindor->output().find("attached to server") != std::string::npos; }))
         << plindor->output();
-    auto* item = static_cast<SpeakerItem*>(browser->getCollection()->getItem(0));
+    auto* item = static_cast<SubscribedItem*>(browser->getCollection()->getItem(0));
     linkId = item->root->getLinkId();
     serverId = item->root->getServerId();
     deviceFolder = home.path() + "/plindor/Korvalis/Vemla/Files/123456789";

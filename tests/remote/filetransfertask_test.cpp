@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,21 +30,8 @@ namespace {
 
 constexpr uint32_t kLink = 3;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void writeFile(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
-}
-
-Url fileUrl(const std::string& path) {
-  Url url;
-  (void)url.fromPosixPath(path.c_str(), 1);
-  return url;
 }
 
 Url remote(const char* text) { return Url(String(text)); }

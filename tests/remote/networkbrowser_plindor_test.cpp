@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <memory>
 #include <string>
@@ -19,6 +18,7 @@
 #include "remote/network/networkitemcollection.h"
 #include "remote/network/networkpresentationmanager.h"
 #include "tests/remote/remotetestsupport.h"
+#include "tests/remote/subscribeditem.h"
 #include "tests/support/freeports.h"
 #include "tests/support/plindorprocess.h"
 #include "tests/support/testhome.h"
@@ -29,23 +29,6 @@ namespace {
 
 constexpr int kProbeMs = 250;
 constexpr int kStartTimeout = 8000;  // ms; the sanitizers slow plindor's start
-
-int64_t nowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-/// A speaker's item that holds its device tree, subscribed while listed.
-class SubscribedItem : public NetworkItem {
- public:
-  SubscribedItem(ServerDescription* d, NetworkManager& network)
-      : NetworkItem(d), root(makeObject<ClientRootComponent>(String(), &network, &network.getFileTransferManager())) {
-    (void)root->subscribe(static_cast<uint32_t>(d->serverId));
-  }
-  void onIdle() override { root->onIdle(); }
-  void disconnect(bool goodbye) override { root->unsubscribe(goodbye); }
-  ObjectReference<ClientRootComponent> root;
-};
 
 class Browser : public NetworkPresentationManager {
  public:

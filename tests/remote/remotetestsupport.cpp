@@ -1,7 +1,9 @@
 #include "tests/remote/remotetestsupport.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "core/attributes/attributes.h"
 #include "core/corelibrary.h"
@@ -75,6 +77,24 @@ std::string text(const String& s) {
 void pump() {
   while (SignalHandler::instance().pump() > 0) {
   }
+}
+
+int64_t nowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Url fileUrl(const std::string& path) {
+  Url url;
+  (void)url.fromPosixPath(path.c_str(), 1);
+  return url;
 }
 
 void ProductComponent::setClassData(const Attributes& data) {

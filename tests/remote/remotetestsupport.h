@@ -1,10 +1,12 @@
 #pragma once
-// What the component-model tests share: the libraries registered as the
-// program entry does, stand-ins for the product's component classes, a
-// temporary folder for model files, and a log of the debug channel.
+// What the remote tests share: the libraries registered as the program
+// entry does, stand-ins for the product's component classes, a temporary
+// folder for model files, a log of the debug channel, and small file and
+// clock helpers.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,11 +16,18 @@
 #include "remote/model/componentmodel.h"
 
 class Component;
+class Url;
 
 /// The UTF-8 text of s.
 std::string text(const String& s);
 /// Delivers every pending message.
 void pump();
+/// The steady clock in milliseconds.
+int64_t nowMs();
+/// The bytes of the file at path ("" when it cannot be read).
+std::string readFile(const std::string& path);
+/// The file url of a POSIX path.
+Url fileUrl(const std::string& path);
 
 /// A stand-in for a product component class registered by name: remembers
 /// the class name it was made for and the class data it was handed.
