@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/object/objectreference.h"
 #include "core/storage/archive.h"
@@ -54,32 +53,18 @@ const ObjectNode* childNamed(const ObjectNode& node, std::string_view piece) {
   return nullptr;
 }
 
-/// Appends the names from below the root down to start joined with "/"
-/// (the walk ends at the first node without a name).
-void appendComponentPath(std::string& path, const ObjectNode* start) {
-  // The chain up to the first node without a name; most trees are shallow
-  // enough for the fixed room.
-  constexpr int kRoom = 16;
-  const ObjectNode* fixed[kRoom];
-  std::vector<const ObjectNode*> deeper;
-  int count = 0;
-  for (const ObjectNode* node = start; node && !node->getName().isEmpty(); node = node->getParentNode()) {
-    if (count < kRoom)
-      fixed[count] = node;
-    else
-      deeper.push_back(node);
-    ++count;
-  }
-  for (int i = count - 1; i >= 0; --i) {
-    const ObjectNode* node = i < kRoom ? fixed[i] : deeper[static_cast<size_t>(i - kRoom)];
-    if (!path.empty()) path += '/';
-    // As CString's ASCII encoding: '?' for a character above 0xFF; a 0
-    // character ends the name.
-    const String& name = node->getName();
-    const char16_t* chars = name.data();
-    for (int32_t k = 0, n = name.length(); k < n && chars[k] != 0; ++k)
-      path += chars[k] <= 0xFF ? static_cast<char>(chars[k]) : '?';
-  }
+/// Appends the names from below the root down to node joined with "/" (the
+/// walk up ends at the first node without a name).
+void appendComponentPath(std::string& path, const ObjectNode* node) {
+  if (!node || node->getName().isEmpty()) return;
+  appendComponentPath(path, node->getParentNode());
+  if (!path.empty()) path += '/';
+  // As CString's ASCII encoding: '?' for a character above 0xFF; a 0
+  // character ends the name.
+  const String& name = node->getName();
+  const char16_t* chars = name.data();
+  for (int32_t k = 0, n = name.length(); k < n && chars[k] != 0; ++k)
+    path += chars[k] <= 0xFF ? static_cast<char>(chars[k]) : '?';
 }
 
 }  // namespace
