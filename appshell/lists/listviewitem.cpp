@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "appshell/lists/itemmodel.h"
-#include "appshell/views/utf8text.h"
 #include "core/text/cstring.h"
 #include "core/values/variant.h"
+#include "persistence/urls/utf8.h"
 #include "platform/gui/graphics/igraphicshelper.h"
 #include "platform/gui/iimage.h"
 

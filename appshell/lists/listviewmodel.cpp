@@ -5,10 +5,10 @@
 
 #include "appshell/lists/boxededitinfo.h"
 #include "appshell/lists/listcheckmarkhandler.h"
-#include "appshell/views/utf8text.h"
 #include "core/signals/message.h"
 #include "core/values/variant.h"
 #include "params/components/commandmsg.h"
+#include "persistence/urls/utf8.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/igraphicshelper.h"
 #include "platform/gui/iimage.h"
