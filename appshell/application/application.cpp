@@ -168,17 +168,9 @@ Application::~Application() {
 }
 
 tresult Application::queryInterface(const UID& iid, void** out) {
-  if (iid == IApplication::iid) {
-    retain();
-    *out = static_cast<IApplication*>(this);
-    return kResultOk;
-  }
-  if (iid == IMenuExtension::iid) {
-    retain();
-    *out = static_cast<IMenuExtension*>(this);
-    return kResultOk;
-  }
-  return Component::queryInterface(iid, out);
+  return provideInterface<IApplication>(this, iid, out) || provideInterface<IMenuExtension>(this, iid, out)
+             ? kResultOk
+             : Component::queryInterface(iid, out);
 }
 
 String Application::getTitleOrName() const { return getTitle().isEmpty() ? getName() : getTitle(); }

@@ -17,12 +17,7 @@ std::atomic<bool> gShowingAlert{false};
 ScriptErrorReporter::ScriptErrorReporter() : Component(String(u"ScriptErrorReporter"), String()) {}
 
 tresult ScriptErrorReporter::queryInterface(const UID& iid, void** out) {
-  if (iid == IScriptErrorReporter::iid) {
-    retain();
-    *out = static_cast<IScriptErrorReporter*>(this);
-    return kResultOk;
-  }
-  return Component::queryInterface(iid, out);
+  return provideInterface<IScriptErrorReporter>(this, iid, out) ? kResultOk : Component::queryInterface(iid, out);
 }
 
 bool ScriptErrorReporter::isShowingAlert() { return gShowingAlert.load(); }

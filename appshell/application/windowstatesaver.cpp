@@ -3,12 +3,7 @@
 #include "platform/gui/services/windowmanager.h"
 
 tresult WindowStateSaver::queryInterface(const UID& iid, void** out) {
-  if (iid == ISettingsObserver::iid) {
-    retain();
-    *out = static_cast<ISettingsObserver*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<ISettingsObserver>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 void WindowStateSaver::restored(Settings&) { WindowManager::instance().restoreWindowState(); }

@@ -15,12 +15,7 @@ MainModule& MainModule::instance() {
 MainModule::~MainModule() = default;
 
 tresult MainModule::queryInterface(const UID& iid, void** out) {
-  if (iid == IModule::iid) {
-    retain();
-    *out = static_cast<IModule*>(this);
-    return kResultOk;
-  }
-  return Object::queryInterface(iid, out);
+  return provideInterface<IModule>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
 }
 
 bool MainModule::start() {

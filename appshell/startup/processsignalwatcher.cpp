@@ -9,12 +9,7 @@
 #include "platform/system/systemlibrary.h"
 
 tresult ProcessSignalWatcher::queryInterface(const UID& iid, void** out) {
-  if (iid == IIdleTask::iid || iid == IUnknown::iid) {
-    *out = static_cast<IIdleTask*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return lendInterface<IIdleTask>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 void ProcessSignalWatcher::onTimer() {

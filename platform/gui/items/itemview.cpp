@@ -31,16 +31,9 @@ ItemView::~ItemView() {
 }
 
 tresult ItemView::queryInterface(const UID& iid, void** out) {
-  if (iid == IItemView::iid || iid == IUnknown::iid) {
-    *out = static_cast<IItemView*>(this);
-  } else if (iid == IUserControl::iid) {
-    *out = static_cast<IUserControl*>(this);
-  } else {
-    *out = nullptr;
-    return kNoInterface;
-  }
-  retain();
-  return kResultOk;
+  return provideInterface<IItemView>(this, iid, out, IUnknown::iid) || provideInterface<IUserControl>(this, iid, out)
+             ? kResultOk
+             : noInterface(out);
 }
 
 int32_t ItemView::release() {

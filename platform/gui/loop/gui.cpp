@@ -11,12 +11,7 @@ IGui* GetGUI() { return &Gui::instance(); }
 
 tresult Gui::queryInterface(const UID& iid, void** out) {
   if (!out) return kInvalidArgument;
-  if (iid == IGui::iid || iid == IUnknown::iid) {
-    *out = static_cast<IGui*>(this);
-    return kResultOk;
-  }
-  *out = nullptr;
-  return kNoInterface;
+  return lendInterface<IGui>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
 bool Gui::initialize(IModule* module) {

@@ -103,17 +103,12 @@ NativeView* NativeView::from(INativeView* view) {
 }
 
 tresult NativeView::queryInterface(const UID& iid, void** out) {
-  if (iid == INativeView::iid || iid == IUnknown::iid) {
-    *out = static_cast<INativeView*>(this);
-  } else if (iid == IUserControlHost::iid) {
-    *out = static_cast<IUserControlHost*>(this);
-  } else if (iid == kClassUid) {
-    *out = this;
-  } else {
-    *out = nullptr;
-    return kNoInterface;
-  }
+  if (provideInterface<INativeView>(this, iid, out, IUnknown::iid) ||
+      provideInterface<IUserControlHost>(this, iid, out))
+    return kResultOk;
+  if (iid != kClassUid) return noInterface(out);
   retain();
+  *out = this;
   return kResultOk;
 }
 

@@ -70,18 +70,10 @@ CairoBitmap::CairoBitmap(cairo_surface_t* surface, int32_t width, int32_t height
 CairoBitmap::~CairoBitmap() { cairo_surface_destroy(surface_); }
 
 tresult CairoBitmap::queryInterface(const UID& iid, void** out) {
-  if (iid == IBitmap::iid || iid == IImage::iid || iid == IUnknown::iid) {
-    *out = static_cast<IBitmap*>(this);
-  } else if (iid == IBitmapPixelAccess::iid) {
-    *out = static_cast<IBitmapPixelAccess*>(this);
-  } else if (iid == ICairoSurface::iid) {
-    *out = static_cast<ICairoSurface*>(this);
-  } else {
-    *out = nullptr;
-    return kNoInterface;
-  }
-  retain();
-  return kResultOk;
+  return provideInterface<IBitmap>(this, iid, out, IImage::iid, IUnknown::iid) ||
+                 provideInterface<IBitmapPixelAccess>(this, iid, out) || provideInterface<ICairoSurface>(this, iid, out)
+             ? kResultOk
+             : noInterface(out);
 }
 
 int32_t CairoBitmap::retain() { return ++count_; }
