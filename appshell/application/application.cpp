@@ -9,6 +9,7 @@
 #include "appshell/commands/staticcommandlist.h"
 #include "appshell/options/keycommands.h"
 #include "appshell/options/useroptionmanager.h"
+#include "appshell/views/guiobject.h"
 #include "core/attributes/attributes.h"
 #include "core/boxed/iboxedvariant.h"
 #include "core/object/debug.h"
@@ -439,9 +440,8 @@ std::u16string Application::getApplicationTitle() const { return toU16(getTitleO
 IUnknown* Application::getApplicationTheme() const { return Component::getApplicationTheme(); }
 
 IMenuBar* Application::createMenuBar() {
-  IMenuBar* bar = nullptr;
-  if (GetPlugInManager()->createInstance(kMenuBarClassId, IMenuBar::iid, reinterpret_cast<void**>(&bar)) != kResultOk)
-    return nullptr;
+  IMenuBar* bar = createGuiObject<IMenuBar>(kMenuBarClassId).detach();
+  if (!bar) return nullptr;
   IMenuExtension* extension = static_cast<IMenuExtension*>(this);
   bar->loadMenus(resource("menubar.xml"), extension, stringTable_);
 #ifndef NDEBUG

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "appshell/batch/progresswindownotify.h"
+#include "appshell/views/guiobject.h"
 #include "core/async/multiprogress.h"
 #include "core/object/translatedstring.h"
 #include "core/text/cstring.h"
 #include "core/values/variant.h"
 #include "platform/gui/services/iprogresswindow.h"
-#include "platform/system/files/pluginmanager.h"
 #include "platform/system/systemlibrary.h"
 
 DEFINE_CLASS_ABSTRACT(BatchOperation, Object, "BatchOperation");
@@ -78,11 +78,8 @@ BatchOperation::Task* BatchOperation::getTask(int32_t index) const {
 ObjectReference<AsyncOperation> BatchOperation::run(IUnknown* owner) {
   if (isRunning()) return nullptr;
   result_ = 0;
-  IProgressWindow* window = nullptr;
-  const UID& windowClass = modal_ ? IProgressWindow::kModalClassId : IProgressWindow::kClassId;
-  if (GetPlugInManager()->createInstance(windowClass, IProgressWindow::iid, reinterpret_cast<void**>(&window)) ==
-      kResultOk) {
-    window_ = adoptReference(window);
+  window_ = createGuiObject<IProgressWindow>(modal_ ? IProgressWindow::kModalClassId : IProgressWindow::kClassId);
+  if (window_) {
     window_->setOwner(owner);
     windowNotify_ = makeObject<ProgressWindowNotify>(window_.get(), 0);
     addObserverOf(window_.get(), asObserver());

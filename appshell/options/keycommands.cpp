@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "appshell/views/guiobject.h"
 #include "core/object/translatedstring.h"
 #include "core/storage/memorystreamobject.h"
 #include "params/components/runtimeenvironment.h"
@@ -12,7 +13,6 @@
 #include "platform/gui/keyformatter.h"
 #include "platform/system/files/filelibrary.h"
 #include "platform/system/files/filereplacer.h"
-#include "platform/system/files/pluginmanager.h"
 #include "platform/text/idocumentwriter.h"
 #include "platform/text/textcodec.h"
 
@@ -34,13 +34,6 @@ I* itemAs(IUnknown* item) {
   I* out = nullptr;
   if (item && item->queryInterface(I::iid, reinterpret_cast<void**>(&out)) == kResultOk) out->release();
   return out;  // lent: the container holds the item
-}
-
-template <class I>
-ObjectReference<I> createGuiObject(const UID& classId) {
-  I* raw = nullptr;
-  if (GetPlugInManager()->createInstance(classId, I::iid, reinterpret_cast<void**>(&raw)) != kResultOk) return nullptr;
-  return adoptReference(raw);
 }
 
 bool hasExtensionOf(const String& extension, int32_t code) {

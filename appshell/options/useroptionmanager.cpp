@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "appshell/views/guiobject.h"
 #include "core/attributes/attributes.h"
 #include "core/object/classregistry.h"
 #include "core/object/translatedstring.h"
 #include "core/storage/storage.h"
 #include "persistence/settings/xmlsettings.h"
 #include "platform/gui/services/ioptionsdialog.h"
-#include "platform/system/files/pluginmanager.h"
 
 DEFINE_CLASS_ABSTRACT(UserOptionManager, Object, "UserOptionManager");
 
@@ -69,11 +69,8 @@ IUserOption* UserOptionManager::findOption(const String& name, IUserOptionList**
 }
 
 bool UserOptionManager::runDialog(IUserOptionList* list, IUserOption* page) {
-  IOptionsDialog* raw = nullptr;
-  if (GetPlugInManager()->createInstance(IOptionsDialog::kClassId, IOptionsDialog::iid,
-                                         reinterpret_cast<void**>(&raw)) != kResultOk)
-    return false;
-  auto dialog = adoptReference(raw);
+  ObjectReference<IOptionsDialog> dialog = createGuiObject<IOptionsDialog>(IOptionsDialog::kClassId);
+  if (!dialog) return false;
 
   std::vector<IUserOptionList*> shown;
   bool anyPage = false;
