@@ -56,21 +56,18 @@ bool ProgramEntry::appStartup() {
   if (gSteps.createProduct) gSteps.createProduct();
   Application* app = Application::getCurrent();
   if (!app) return true;
-  if (!app->isSingleInstance()) {
-    app->initialize();
-    return true;
-  }
-  auto lock = std::make_unique<InstanceLock>();
-  InstanceLock::Result held = lock->acquire(app->getApplicationID());
-  module.holdLock(std::move(lock));
-  if (held != InstanceLock::kHeldElsewhere) {
+  bool heldElsewhere = false;
+  if (app->isSingleInstance()) {
+    auto lock = std::make_unique<InstanceLock>();
+    InstanceLock::Result held = lock->acquire(app->getApplicationID());
+    module.holdLock(std::move(lock));
     // Without a lock file the program still runs; it only cannot tell a
     // second instance.
     if (held == InstanceLock::kFailed) DebugPrintCString("### Warning: the single-instance lock is not available\n");
-    app->initialize();
-    return true;
+    heldElsewhere = held == InstanceLock::kHeldElsewhere;
   }
   app->initialize();
+  if (!heldElsewhere) return true;
   if (!WindowManager::instance().activateOtherInstance(1)) {
     ObjectReference<IAlert> alert = createAlert();
     if (alert) {
