@@ -6,7 +6,6 @@
 #include <cstring>
 #include <utility>
 
-#include "appshell/views/utf8text.h"
 #include "appshell/views/visualstyle.h"
 #include "core/object/translatedstring.h"
 #include "core/signals/message.h"
@@ -17,6 +16,7 @@
 #include "dsp/meterviews/stylekeyrecorder.h"
 #include "dsp/styles/pixelmath.h"
 #include "params/parameters/paramref.h"
+#include "persistence/urls/utf8.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/ibitmap.h"
 #include "platform/gui/graphics/igraphics.h"

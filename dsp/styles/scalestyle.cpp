@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "appshell/views/usercontrol.h"
-#include "appshell/views/utf8text.h"
 #include "core/text/string.h"
 #include "dsp/styles/pixelmath.h"
 #include "dsp/styles/stylefont.h"
+#include "persistence/urls/utf8.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/igraphicshelper.h"
