@@ -51,6 +51,10 @@ const TranslatedString kScanning(kScope, "Scanning Plug-Ins...");
 const TranslatedString kNoPlugInFolder(kScope, "Plug-In folder not found at:\n");
 const TranslatedString kSettingsKept(kScope, "Load file \"%(1)\" failed: it could not be read and is kept as \"%(2)\"");
 const TranslatedString kSettingsUnreadable(kScope, "Load file \"%(1)\" failed: it could not be read");
+const TranslatedString kSettingsNewerKept(
+    kScope, "Load file \"%(1)\" skipped: a newer version wrote it; it is kept as \"%(2)\"");
+const TranslatedString kSaveFailed(kScope, "Save file \"%(1)\" failed");
+const TranslatedString kSettingsNewer(kScope, "Load file \"%(1)\" skipped: a newer version wrote it");
 
 std::u16string toU16(const String& text) { return std::u16string(text.data(), static_cast<size_t>(text.length())); }
 
@@ -186,8 +190,9 @@ bool Application::initialize() {
   settings.setName(getTitleOrName());
   settings.enableAutoSave(true);
   // A missing, refused or unreadable file leaves the defaults; one that
-  // could not be read has been kept aside, and the user is told.
-  if (!settings.restore() && settings.wasUnreadable()) {
+  // could not be read or that a newer version wrote has been kept aside,
+  // and the user is told.
+  if (!settings.restore() && (settings.wasUnreadable() || settings.wasNewer())) {
     Variant paths[2];
     String path;
     if (settings.getUrl()) settings.getUrl()->getNativePath(path);
@@ -197,7 +202,10 @@ bool Application::initialize() {
       paths[1] = Variant(path);
     }
     String message;
-    message.appendFormat((settings.getKeptUrl() ? kSettingsKept : kSettingsUnreadable).getText(), paths, 2);
+    const bool kept = settings.getKeptUrl() != nullptr;
+    const TranslatedString& text = settings.wasNewer() ? (kept ? kSettingsNewerKept : kSettingsNewer)
+                                                       : (kept ? kSettingsKept : kSettingsUnreadable);
+    message.appendFormat(text.getText(), paths, 2);
     logText(message);
   }
   auto saver = makeObject<WindowStateSaver>();
@@ -244,9 +252,21 @@ bool Application::startup() {
 void Application::prepareQuit() {}
 
 bool Application::shutdown() {
-  (void)XmlSettings::instance().flush();  // the program ends either way
+  // The program ends either way, but never with the changes of the whole
+  // run lost unnoticed: the console says so and the exit code is 1.
+  XmlSettings& settings = XmlSettings::instance();
+  const bool saved = settings.flush();
+  if (!saved) {
+    String path;
+    if (const Url* url = settings.getUrl()) url->getNativePath(path);
+    Variant argument(path);
+    String message;
+    message.appendFormat(kSaveFailed.getText(), &argument, 1);
+    logText(message);
+    RuntimeEnvironment::instance().setSaveFailed(true);
+  }
   Clipboard::instance().flush();
-  return true;
+  return saved;
 }
 
 tresult Application::initialize(IUnknown* context) {

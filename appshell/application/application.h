@@ -70,7 +70,10 @@ class Application : public Component, public IApplication, public IMenuExtension
   virtual bool startup();
   /// Run by quit() once every component agreed. Nothing in the base.
   virtual void prepareQuit();
-  /// Saves the user settings and flushes the clipboard. True.
+  /// Saves the user settings and flushes the clipboard. True; false when
+  /// the settings could not be written: then "Save file "%(1)" failed"
+  /// (the file's path) is logged and the runtime root marks the save failed,
+  /// so the program ends with exit code 1.
   virtual bool shutdown();
   /// Opens the about box unless flag is set or one is open.
   virtual void showAbout(bool flag);

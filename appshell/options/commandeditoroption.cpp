@@ -27,6 +27,7 @@ const TranslatedString kImport(kScope, "Import...");
 const TranslatedString kExport(kScope, "Export...");
 const TranslatedString kExportText(kScope, "Export as Text...");
 const TranslatedString kRevertQuestion(kScope, "Do you want to revert the keyboard mapping scheme to \"%(1)\"?");
+const TranslatedString kSaveFailed(kScope, "Save file \"%(1)\" failed");
 
 constexpr const char* kCategory = "Commands";
 
@@ -51,6 +52,20 @@ ObjectReference<IFileSelector> selectorFor(const FileTypeInfo& type) {
 bool chosenUrl(IFileSelector& selector, Url& out) {
   FileLocation location;
   return selector.getLocation(location) && Url::fromLocation(out, location);
+}
+
+// Tells the user that the file at url was not written (an error alert with
+// its path): what they saved or exported is not on the disk.
+void alertSaveFailed(const Url& url) {
+  ObjectReference<IAlert> alert = createAlert();
+  if (!alert) return;
+  String path;
+  url.getNativePath(path);
+  Variant argument(path);
+  String text;
+  text.appendFormat(kSaveFailed.getText(), &argument, 1);
+  alert->setMessage(text.data(), 2);
+  (void)alert->run();  // one button: nothing to choose
 }
 
 }  // namespace
@@ -98,7 +113,11 @@ void CommandEditorOption::close() {
 bool CommandEditorOption::apply() {
   if (editor_) {
     editor_->applyEdits();
-    (void)saveUserKeyCommands();  // the edits are in effect either way
+    // The edits are in effect either way, but would be gone at the next start.
+    Url keys;
+    if (!saveUserKeyCommands()) {
+      if (getUserKeyCommandsUrl(keys)) alertSaveFailed(keys);
+    }
   }
   return UserOption::apply();
 }
@@ -192,7 +211,7 @@ void CommandEditorOption::exportKeys() {
   if (!selector->run(IFileSelector::kSaveFile) || !chosenUrl(*selector, chosen) || !editor_) return;
   FileLocation location;
   Url::toLocation(chosen, location);
-  (void)editor_->exportKeys(location);  // a failed write leaves any old file
+  if (!editor_->exportKeys(location)) alertSaveFailed(chosen);  // any old file stays
 }
 
 void CommandEditorOption::exportText() {
@@ -205,7 +224,10 @@ void CommandEditorOption::exportText() {
   Url chosen;
   if (!selector->run(IFileSelector::kSaveFile) || !chosenUrl(*selector, chosen)) return;
   // Without an editor the export holds no assignments.
-  if (!exportKeyCommandsAsHtml(chosen, editor_ ? editor_->getCommandList() : nullptr)) return;
+  if (!exportKeyCommandsAsHtml(chosen, editor_ ? editor_->getCommandList() : nullptr)) {
+    alertSaveFailed(chosen);
+    return;
+  }
   String text;
   chosen.getUrl(text, false);
   SystemShell::instance().openUrl(toUtf8(text));

@@ -3,7 +3,8 @@
 // with import, export and export as text from the scheme menu. Named
 // "CommandEditorOption"; shown by the form "Orvo/CommandEditorOption". The
 // user's key file is loaded when the page is made, and written when an edit
-// is applied.
+// is applied. When the key file or an export cannot be written, an error
+// alert says "Save file "<path>" failed".
 //
 // Ownership: the editor, between open and close (one reference; the page
 // observes it meanwhile). A copy never shares it.

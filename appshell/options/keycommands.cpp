@@ -26,9 +26,6 @@ constexpr char16_t kStyleSheet[] =
     u"border-bottom: 1px solid #e9ebeb; }"
     u"h2 { font: bold 10pt \"Lucida Grande\", Lucida, Verdana, sans-serif; margin-bottom: 4; }";
 
-// The name of the temporary file a replaced file is written through.
-constexpr const char* kTempFileName = "tempfile";
-
 template <class I>
 I* itemAs(IUnknown* item) {
   I* out = nullptr;
@@ -129,7 +126,7 @@ bool exportKeyCommands(const String& title, const IUrl& location, IUnknown* comm
   if (!ok || writer->finish() != kResultOk) return false;
   // Like every file the application writes, the export replaces its file
   // whole: a failure leaves the old one.
-  return FileReplacer::replace(target, kTempFileName, document->getData(), static_cast<size_t>(document->getLength()));
+  return FileReplacer::replace(target, document->getData(), static_cast<size_t>(document->getLength()));
 }
 
 bool exportKeyCommandsAsHtml(const IUrl& location, IUnknown* commandList) {

@@ -104,6 +104,7 @@ int ProgramEntry::run(int argc, char** argv, const ProductSteps& steps) {
     exitCode = GetGUI()->runLoop();
     watcher.stop();
     appShutdown();
+    if (RuntimeEnvironment::instance().isSaveFailed()) exitCode = 1;  // said on the console already
     if (RuntimeEnvironment::instance().isRestartRequested()) {
       // The new process must find the lock free.
       module.releaseLock();

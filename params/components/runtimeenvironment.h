@@ -63,6 +63,10 @@ class RuntimeEnvironment : public Component, public IHostAppInfoProvider, public
   void setQuitInProgress(bool state) { quitInProgress_ = state; }
   bool isRestartRequested() const { return restartRequested_; }
   void setRestartRequested(bool state) { restartRequested_ = state; }
+  /// Set by the application's shutdown when what it had to save could not
+  /// be written: the program then ends with exit code 1.
+  bool isSaveFailed() const { return saveFailed_; }
+  void setSaveFailed(bool state) { saveFailed_ = state; }
 
   // IHostAppInfoProvider
   /// applicationID as "ASCI" text; the title, or the name ("root") when the
@@ -84,6 +88,7 @@ class RuntimeEnvironment : public Component, public IHostAppInfoProvider, public
   String version_;
   bool quitInProgress_ = false;
   bool restartRequested_ = false;
+  bool saveFailed_ = false;
 };
 
 /// The GUI library's alert made through the plug-in manager, or null when it

@@ -63,8 +63,8 @@ bool StorableObject::saveToFile(const IUrl& url) {
   // The whole document first, then the file replaced in one step: a save
   // that fails half-way must not cost the file that was there.
   auto document = makeObject<MemoryStreamObject>();
-  return saveToStream(document.get()) && FileReplacer::replace(location, kTempFileName, document->getData(),
-                                                               static_cast<size_t>(document->getLength()));
+  return saveToStream(document.get()) &&
+         FileReplacer::replace(location, document->getData(), static_cast<size_t>(document->getLength()));
 }
 
 bool StorableObject::invokeMethod(Variant& result, IMessage& message) {

@@ -6,8 +6,7 @@
 //
 // Scripting: "saveToFile"(url) and "loadFromFile"(url) answer a bool.
 // Saving builds the whole document first and replaces the file through
-// a temporary file of its own in its folder ("tempfile." and six letters or
-// digits, see FileReplacer) with one rename, so a failed save leaves the old
+// a temporary file of its own beside it (see FileReplacer) with one rename, so a failed save leaves the old
 // file as it was.
 
 #include <vector>
@@ -42,8 +41,6 @@ class StorableObject : public Object, public IStorable {
   /// replacing it whole. False, with the old file kept and no temporary file
   /// left, when the object cannot be saved or the file cannot be written.
   [[nodiscard]] bool saveToFile(const IUrl& url);
-
-  static constexpr const char* kTempFileName = "tempfile";
 
   bool invokeMethod(Variant& result, IMessage& message) override;
 

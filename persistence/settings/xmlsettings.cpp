@@ -84,6 +84,7 @@ const Url* XmlSettings::getUrl() { return buildUrl() ? url_.get() : nullptr; }
 
 bool XmlSettings::restore() {
   unreadable_ = false;
+  newer_ = false;
   kept_.release();
   if (!buildUrl()) return false;
   FileLocation location;
@@ -104,22 +105,29 @@ bool XmlSettings::restore() {
   if (!read) {
     // The next flush would overwrite what the user may still want back.
     unreadable_ = true;
-    keepUnreadable();
+    keepAside(kUnreadableSuffix);
     return false;
   }
   XmlArchive archive(nullptr);
   Storage storage(*list, &archive);
-  if (!load(storage)) return false;  // refused: replaced by the next flush
+  if (!load(storage)) {
+    // A newer program's file would lose what only that version knows.
+    if ((getFlags() & kCheckVersion) && list->getInt64("version") > getVersion()) {
+      newer_ = true;
+      keepAside(kNewerSuffix);
+    }
+    return false;  // otherwise refused: replaced by the next flush
+  }
   notifyRestored();
   return true;
 }
 
-void XmlSettings::keepUnreadable() {
+void XmlSettings::keepAside(const char* suffix) {
   FileLocation location;
   Url::toLocation(*url_, location);
   String name;
   url_->getName(name, true);
-  const std::string base = toUtf8(name) + kUnreadableSuffix;
+  const std::string base = toUtf8(name) + suffix;
   for (int number = 1; number <= 1000; ++number) {
     const std::string keptName = number == 1 ? base : base + "-" + std::to_string(number);
     if (GetFileSystem()->renameFile(location, keptName.c_str(), 0)) {
@@ -156,8 +164,8 @@ bool XmlSettings::flush() {
     Url folderUrl(*url_);
     folderUrl.ascend();
     Url::toLocation(folderUrl, folder);
-    ok = GetFileSystem()->createFolder(folder) && FileReplacer::replace(location, kTempFileName, document->getData(),
-                                                                        static_cast<size_t>(document->getLength()));
+    ok = GetFileSystem()->createFolder(folder) &&
+         FileReplacer::replace(location, document->getData(), static_cast<size_t>(document->getLength()));
   }
   return ok;
 }

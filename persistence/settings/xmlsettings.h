@@ -8,9 +8,8 @@
 // name) with the extension "settings". Its root element is "Settings".
 //
 // flush never leaves a missing or half-written file: the document is built
-// in memory, written to a temporary file of its own in the same folder
-// ("tempfile." and six letters or digits, see FileReplacer), flushed to the disk
-// and put in place with one rename; when any step fails the old file stays
+// in memory, written to a temporary file of its own beside the file (see
+// FileReplacer), flushed to the disk and put in place with one rename; when any step fails the old file stays
 // and flush answers false.
 //
 // A file that is there but cannot be read (empty, truncated, garbage, or an
@@ -18,8 +17,12 @@
 // restore renames it to "<file name>.unreadable" (then ".unreadable-2",
 // "-3", ...; never replacing a copy kept earlier, by this or another
 // process), answers false and leaves the settings at their defaults. A file
-// that reads but is refused (name, version or language) is ignored and
-// replaced by the next flush, as intended for files of earlier versions.
+// written by a newer version of the program (a "version" above the
+// settings' own, with kCheckVersion) is kept aside the same way, as
+// "<file name>.newer" (then "-2", ...), so that going back to an older
+// version costs the newer one nothing. A file that reads but is refused
+// otherwise (name, an older version, language) is ignored and replaced by
+// the next flush, as intended for files of earlier versions.
 
 #include "core/object/objectreference.h"
 #include "persistence/settings/settings.h"
@@ -32,9 +35,10 @@ class XmlSettings : public Settings {
  public:
   static constexpr const char* kRootName = "Settings";
   static constexpr const char* kDefaultFileName = "UserSettings";
-  static constexpr const char* kTempFileName = "tempfile";
   /// What the name of a kept unreadable file ends with.
   static constexpr const char* kUnreadableSuffix = ".unreadable";
+  /// What the name of a kept file of a newer version ends with.
+  static constexpr const char* kNewerSuffix = ".newer";
 
   /// Settings named name, without url yet (built on first use).
   explicit XmlSettings(const String& name = String());
@@ -60,18 +64,22 @@ class XmlSettings : public Settings {
   [[nodiscard]] bool restore() override;
   /// Whether the last restore found a file it could not read.
   bool wasUnreadable() const { return unreadable_; }
-  /// The url under which the last restore kept an unreadable file (lent);
-  /// null when it kept none (nothing was wrong, or the rename failed).
+  /// Whether the last restore found a file of a newer version.
+  bool wasNewer() const { return newer_; }
+  /// The url under which the last restore kept an unreadable or newer file
+  /// (lent); null when it kept none (nothing was wrong, or the rename
+  /// failed).
   const Url* getKeptUrl() const { return kept_.get(); }
   /// Tells the observers, then writes the file as described above.
   [[nodiscard]] bool flush() override;
 
  private:
-  /// Keeps the unreadable file at location beside it (see above).
-  void keepUnreadable();
+  /// Keeps the file beside it under its name and suffix (see above).
+  void keepAside(const char* suffix);
 
   [[nodiscard]] bool buildUrl();
   ObjectReference<Url> url_;
   ObjectReference<Url> kept_;
   bool unreadable_ = false;
+  bool newer_ = false;
 };

@@ -300,5 +300,5 @@ bool CommandTable::saveKeys(const FileLocation& location) const {
     text += "  </Category>\n";
   }
   text += "</CommandTable>\n";
-  return FileReplacer::replace(location, "tempfile", text.data(), text.size());
+  return FileReplacer::replace(location, text.data(), text.size());
 }

@@ -13,9 +13,6 @@ using namespace Korvalis::ZEL;
 
 namespace {
 
-/// The temporary file of a retrieve, in the destination's folder.
-constexpr const char* kTempName = "tempfile";
-
 FileLocation locationOf(const Url& url) {
   FileLocation location;
   Url::toLocation(url, location);
@@ -156,8 +153,7 @@ bool FileTransferTask::writeDestination() {
   const void* data = received_ ? received_->getData() : nullptr;
   const int32_t length = received_ ? received_->getLength() : 0;
   static const char empty = 0;
-  return FileReplacer::replace(locationOf(getDestination()), kTempName, data ? data : &empty,
-                               static_cast<size_t>(length));
+  return FileReplacer::replace(locationOf(getDestination()), data ? data : &empty, static_cast<size_t>(length));
 }
 
 std::string FileTransferTask::getListing() const {

@@ -1,9 +1,11 @@
 #include "appshell/application/application.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "appshell/application/applicationspecifics.h"
 #include "appshell/application/debugmenucomponent.h"
 #include "appshell/application/win32applicationspecifics.h"
+#include "appshell/startup/processsignalwatcher.h"
 #include "core/attributes/attributes.h"
 #include "core/boxed/boxedvariant.h"
 #include "core/object/classregistry.h"
@@ -31,10 +34,13 @@
 #include "platform/gui/services/answerscript.h"
 #include "platform/system/files/executableloader.h"
 #include "platform/system/files/filelibrary.h"
+#include "platform/system/files/filereplacer.h"
 #include "platform/system/files/pluginmanager.h"
 #include "platform/system/kernel/logger.h"
+#include "platform/system/kernel/processsignals.h"
 #include "platform/system/systemlibrary.h"
 #include "tests/support/filetestfolder.h"
+#include "tests/support/writefailures.h"
 
 namespace fs = std::filesystem;
 
@@ -383,6 +389,93 @@ TEST_F(ApplicationWithUnreadableSettings, KeepsTheFileSaysSoAndStartsFromTheDefa
   ASSERT_TRUE(XmlSettings::instance().flush());
   EXPECT_TRUE(fs::exists(path));
   EXPECT_TRUE(fs::exists(kept));
+}
+
+// The changes of a whole run must not be lost unnoticed: a settings file
+// that cannot be written at the shutdown (at any step) is said on the
+// console and marks the save failed, which makes the exit code 1.
+TEST_F(ApplicationTest, ASettingsFileThatCannotBeSavedAtTheShutdownIsToldAndFailsTheRun) {
+  RuntimeEnvironment& root = RuntimeEnvironment::instance();
+  String path;
+  XmlSettings::instance().getUrl()->getNativePath(path);
+  const std::u16string message = u"Save file \"" + std::u16string(path.data()) + u"\" failed";
+  static const FileReplacer::Operations failing{&WriteFailures::open,  &WriteFailures::write,  &WriteFailures::fsync,
+                                                &WriteFailures::close, &WriteFailures::rename, &WriteFailures::unlink};
+  for (const char* step : {"open", "write", "fsync", "rename", ""}) {
+    SCOPED_TRACE(step);
+    root.setSaveFailed(false);
+    ASSERT_EQ(app->Application::initialize(static_cast<IComponent*>(app)), kResultOk);
+    Logger::instance().clearRecent();
+    FileReplacer::setOperations(&failing);
+    WriteFailures::fail(step);
+    app->terminate();
+    FileReplacer::setOperations(nullptr);
+    WriteFailures::fail("");
+    const std::vector<LogEvent>& events = Logger::instance().recentEvents();
+    const bool told = std::find_if(events.begin(), events.end(),
+                                   [&](const LogEvent& e) { return e.message == message; }) != events.end();
+    EXPECT_EQ(told, *step != 0);
+    EXPECT_EQ(root.isSaveFailed(), *step != 0);
+  }
+  root.setSaveFailed(false);
+}
+
+// A signal is no question to the user: a component that refuses to quit is
+// told on the console and the run loop ends all the same (the shutdown that
+// saves follows the loop), while File|Quit keeps the refusal.
+TEST_F(ApplicationTest, ASignalEndsTheLoopEvenWhenAComponentRefusesToQuit) {
+  recorder->mayQuit = false;
+  EXPECT_TRUE(run("File", "Quit"));
+  EXPECT_FALSE(RunLoop::instance().isQuitting());
+
+  ASSERT_TRUE(ProcessSignals::install());
+  ASSERT_EQ(::raise(SIGTERM), 0);  // pending: the signal is blocked outside the loop's wait
+  sigset_t former;
+  ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, ProcessSignals::waitMask(), &former), 0);
+  ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, &former, nullptr), 0);
+  Logger::instance().clearRecent();
+  ProcessSignalWatcher watcher;
+  watcher.onTimer();
+  ProcessSignals::uninstall();
+  EXPECT_TRUE(RunLoop::instance().isQuitting());
+  EXPECT_EQ(app->prepared, 1);
+  const std::vector<LogEvent>& events = Logger::instance().recentEvents();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().message, u"Quit refused by \"Recorder\"; the program ends on the signal anyway");
+}
+
+// The application starts from a settings file a newer version wrote.
+class ApplicationWithNewerSettings : public ApplicationTest {
+ protected:
+  void SetUp() override {
+    path = std::string(std::getenv("XDG_CONFIG_HOME")) + "/Dovrin Control.settings";
+    kept = path + XmlSettings::kNewerSuffix;
+    fs::remove(kept);
+    XmlSettings newer(String("Dovrin Control"));
+    newer.setVersion(2);
+    newer.getSectionAttributes(String("Future")).setInt64("k", 2);
+    ASSERT_TRUE(newer.flush());
+    std::ifstream in(path, std::ios::binary);
+    document.assign(std::istreambuf_iterator<char>(in), {});
+    Logger::instance().clearRecent();
+    ApplicationTest::SetUp();
+  }
+  void TearDown() override {
+    ApplicationTest::TearDown();
+    fs::remove(kept);
+  }
+  std::string path, kept, document;
+};
+
+TEST_F(ApplicationWithNewerSettings, KeepsTheFileAsideAndSaysSo) {
+  const std::vector<LogEvent>& events = Logger::instance().recentEvents();
+  const std::u16string message =
+      text(("Load file \"" + path + "\" skipped: a newer version wrote it; it is kept as \"" + kept + "\"").c_str());
+  EXPECT_NE(std::find_if(events.begin(), events.end(), [&](const LogEvent& e) { return e.message == message; }),
+            events.end());
+  ASSERT_TRUE(XmlSettings::instance().flush());
+  std::ifstream in(kept, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), document);
 }
 
 TEST_F(ApplicationTest, MenuBarComesFromTheDescriptionsWithTheDebugMenuInDevelopmentBuilds) {

@@ -54,6 +54,21 @@ TEST(DovrinControl, StartsAndQuitsOnSigintAndSigtermWithItsSettingsSaved) {
   }
 }
 
+// Settings that cannot be saved at the end are no silent loss: the console
+// says which file failed and the exit code is 1.
+TEST(DovrinControl, SettingsThatCannotBeSavedAtQuitFailTheRunAndSaySo) {
+  ProgramProcess program(FileTestFolder::path() + "/unsaved");
+  ASSERT_TRUE(program.start());
+  ASSERT_TRUE(program.waitForOutput("Welcome to Dovrin Control!", kStartMs)) << program.output();
+  // A folder in the file's place: no rename can put the file there.
+  std::filesystem::create_directories(program.settingsPath() + "/in the way");
+  ASSERT_TRUE(program.signal(SIGTERM));
+  int exitCode = -1;
+  ASSERT_TRUE(program.wait(kStartMs, exitCode));
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_EQ(program.countInOutput("Save file \"" + program.settingsPath() + "\" failed"), 1) << program.output();
+}
+
 TEST(DovrinControl, ASecondInstanceLeavesAtOnceWithZero) {
   ProgramProcess first(FileTestFolder::path() + "/single");
   ASSERT_TRUE(first.start());

@@ -10,6 +10,7 @@
 #include "appshell/options/commandeditoroption.h"
 #include "appshell/options/commandschemeoption.h"
 #include "core/values/variant.h"
+#include "params/components/commandmsg.h"
 #include "params/components/runtimeenvironment.h"
 #include "params/parameters/menuparam.h"
 #include "persistence/urls/url.h"
@@ -21,8 +22,10 @@
 #include "platform/gui/menus/imenu.h"
 #include "platform/gui/services/answerscript.h"
 #include "platform/gui/services/keycommandeditor.h"
+#include "platform/system/files/filereplacer.h"
 #include "platform/system/files/pluginmanager.h"
 #include "tests/support/filetestfolder.h"
+#include "tests/support/writefailures.h"
 
 namespace {
 
@@ -110,7 +113,8 @@ TEST_F(KeyCommandsTest, TheExtensionChoosesTheDocumentAndARefusedTypeLeavesTheFi
     writeFile(path, "keep");
     EXPECT_EQ(exportKeyCommands(String(u"Keys"), fileUrl(path), static_cast<ICommandCollection*>(list)), c.exported);
     EXPECT_EQ(readFile(path).rfind(c.begins, 0), 0u) << readFile(path);
-    EXPECT_FALSE(std::filesystem::exists(folder() + "/tempfile"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder()))
+      EXPECT_EQ(entry.path().filename().string().find(FileReplacer::kTemporaryTag), std::string::npos);
   }
   // The plain form is whole: nothing follows the last table.
   EXPECT_EQ(readFile(folder() + "/plain.txt"), cases[1].begins);
@@ -165,6 +169,45 @@ TEST_F(CommandPagesTest, ChoosingTheSchemeTheTableHoldsStillAsksToRevert) {
   }
   page->close();
   EXPECT_EQ(page->getEditor(), nullptr);
+}
+
+// Keys the user set or exported that did not reach the disk are no silent
+// loss: the page says which file failed.
+TEST_F(CommandPagesTest, AKeyFileOrExportThatCannotBeWrittenIsTold) {
+  auto page = makeObject<CommandEditorOption>();
+  page->open();
+  ASSERT_TRUE(page->getEditor()->assignKey("Ctrl+K", "File", "Quit"));
+  Url keys;
+  ASSERT_TRUE(getUserKeyCommandsUrl(keys));
+  String keysPath;
+  keys.getNativePath(keysPath);
+  static const FileReplacer::Operations failing{&WriteFailures::open,  &WriteFailures::write,  &WriteFailures::fsync,
+                                                &WriteFailures::close, &WriteFailures::rename, &WriteFailures::unlink};
+  FileReplacer::setOperations(&failing);
+  WriteFailures::fail("fsync");
+  Alert::clearAnswers();
+  page->apply();
+  EXPECT_EQ(Alert::lastText(), u"Save file \"" + std::u16string(keysPath.data()) + u"\" failed");
+  EXPECT_EQ(Alert::lastKind(), 2);
+  FileReplacer::setOperations(nullptr);
+  WriteFailures::fail("");
+
+  // Both exports, to a folder that is not there.
+  const std::string missing = folder() + "/gone/keys";
+  for (const char* command : {"Export", "Export Text"}) {
+    SCOPED_TRACE(command);
+    const std::string chosen = missing + (std::string(command) == "Export" ? ".xml" : ".html");
+    AnswerScript::instance().clear();
+    AnswerScript::instance().pushText("selectFile", chosen);
+    Alert::clearAnswers();
+    CommandMsg message;
+    message.category = "Commands";
+    message.name = command;
+    EXPECT_TRUE(page->interpretCommand(message));
+    EXPECT_EQ(Alert::lastText(),
+              u"Save file \"" + std::u16string(String(chosen.c_str(), TextEncoding::UTF8).data()) + u"\" failed");
+  }
+  page->close();
 }
 
 TEST_F(CommandPagesTest, ExportAsTextFromTheSchemeMenu) {

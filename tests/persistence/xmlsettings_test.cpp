@@ -24,6 +24,7 @@
 #include "persistence/urls/url.h"
 #include "platform/system/files/filereplacer.h"
 #include "tests/persistence/xmltesthelpers.h"
+#include "tests/support/writefailures.h"
 
 namespace {
 
@@ -208,6 +209,42 @@ TEST(XmlSettings, RefusedFilesLeaveTheSettingsAlone) {
   }
 }
 
+// A file a newer version wrote holds what this version cannot know: it is
+// kept aside, never overwritten by this version's next flush; an older one
+// is replaced as intended.
+TEST(XmlSettings, AFileOfANewerVersionIsKeptAsideAndAnOlderOneReplaced) {
+  XmlSettings newer(String("Newer"));
+  FileGuard guard(pathOf(newer));
+  const std::string kept = guard.path + XmlSettings::kNewerSuffix;
+  std::filesystem::remove(kept);
+  newer.setVersion(2);
+  newer.getSectionAttributes(String("s")).setInt64("k", 2);
+  ASSERT_TRUE(newer.flush());
+  const std::string document = readWholeFile(guard.path);
+
+  XmlSettings older(String("Newer"));
+  older.getSectionAttributes(String("mine")).setInt64("k", 1);
+  EXPECT_FALSE(older.restore());
+  EXPECT_TRUE(older.wasNewer());
+  EXPECT_FALSE(older.wasUnreadable());
+  ASSERT_NE(older.getKeptUrl(), nullptr);
+  String native;
+  older.getKeptUrl()->getNativePath(native);
+  EXPECT_EQ(xmlUtf8(native), kept);
+  EXPECT_EQ(value(older, "mine", "k"), "1");
+  ASSERT_TRUE(older.flush());
+  EXPECT_EQ(readWholeFile(kept), document);
+
+  // Version 1's file read by version 2: replaced by the next flush.
+  XmlSettings later(String("Newer"));
+  later.setVersion(2);
+  EXPECT_FALSE(later.restore());
+  EXPECT_FALSE(later.wasNewer());
+  EXPECT_EQ(later.getKeptUrl(), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(guard.path));
+  std::filesystem::remove(kept);
+}
+
 // A settings file names classes in its elements; it may make sections and
 // nothing else (a "Configuration" element would set configuration values).
 TEST(XmlSettings, ASettingsFileMakesSectionsAndNothingElse) {
@@ -292,46 +329,6 @@ TEST(XmlSettings, ListsOfSectionsStopAtTheFirstEntryThatIsNoSection) {
   EXPECT_EQ(xmlUtf8(static_cast<Settings::Section*>(reader.getSections().at(1))->getPath()), "a");
 }
 
-namespace {
-
-// Fails the step named by failAt (open, write, fsync, close, rename) and
-// records the calls.
-struct FailingSteps {
-  static inline std::string failAt;
-  static inline bool writeHalf = false;
-  static int open(const char* path, int flags, mode_t mode) {
-    if (failAt == "open") return errno = EACCES, -1;
-    return ::open(path, flags, mode);
-  }
-  static ssize_t write(int fd, const void* data, size_t size) {
-    if (failAt == "write") {
-      // Half of it goes out, then the disk is full.
-      if (!writeHalf) {
-        writeHalf = true;
-        return ::write(fd, data, size / 2);
-      }
-      return errno = ENOSPC, -1;
-    }
-    return ::write(fd, data, size);
-  }
-  static int fsync(int fd) {
-    if (failAt == "fsync") return errno = EIO, -1;
-    return ::fsync(fd);
-  }
-  static int close(int fd) {
-    int r = ::close(fd);
-    if (failAt == "close") return errno = EIO, -1;
-    return r;
-  }
-  static int rename(const char* from, const char* to) {
-    if (failAt == "rename") return errno = EXDEV, -1;
-    return ::rename(from, to);
-  }
-  static int unlink(const char* path) { return ::unlink(path); }
-};
-
-}  // namespace
-
 TEST(XmlSettings, AFlushThatFailsAtAnyStepKeepsTheOldFile) {
   XmlSettings settings(String("Crash"));
   FileGuard guard(pathOf(settings));
@@ -341,12 +338,11 @@ TEST(XmlSettings, AFlushThatFailsAtAnyStepKeepsTheOldFile) {
   ASSERT_FALSE(old.empty());
   settings.getSectionAttributes(String("s")).setInt64("k", 2);
 
-  static const FileReplacer::Operations failing{&FailingSteps::open,  &FailingSteps::write,  &FailingSteps::fsync,
-                                                &FailingSteps::close, &FailingSteps::rename, &FailingSteps::unlink};
+  static const FileReplacer::Operations failing{&WriteFailures::open,  &WriteFailures::write,  &WriteFailures::fsync,
+                                                &WriteFailures::close, &WriteFailures::rename, &WriteFailures::unlink};
   FileReplacer::setOperations(&failing);
   for (const char* step : {"open", "write", "fsync", "close", "rename"}) {
-    FailingSteps::failAt = step;
-    FailingSteps::writeHalf = false;
+    WriteFailures::fail(step);
     EXPECT_FALSE(settings.flush()) << step;
     bool exists = false;
     EXPECT_EQ(readWholeFile(guard.path, &exists), old) << step;
@@ -354,10 +350,11 @@ TEST(XmlSettings, AFlushThatFailsAtAnyStepKeepsTheOldFile) {
     EXPECT_EQ(countTemporaries(configFolder()), 0) << step;
   }
   FileReplacer::setOperations(nullptr);
+  WriteFailures::fail("");
 
   // A temporary file of a killed writer does not stand in the way, and goes
   // once it is stale.
-  const std::string leftover = configFolder() + "/tempfile.a1B2c3";
+  const std::string leftover = configFolder() + "/.Crash.settings.dovrin-control-tmp-a1B2c3";
   writeWholeFile(leftover, "half a docu");
   std::filesystem::last_write_time(leftover, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
   ASSERT_TRUE(settings.flush());

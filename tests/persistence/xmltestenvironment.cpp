@@ -10,6 +10,7 @@
 #include "core/corelibrary.h"
 #include "core/object/classregistry.h"
 #include "persistence/archives/xmlstorageclasses.h"
+#include "platform/system/files/filereplacer.h"
 #include "tests/persistence/xmltesthelpers.h"
 #include "tests/support/filetestfolder.h"
 
@@ -56,7 +57,7 @@ int countTemporaries(const std::string& folder) {
   int count = 0;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-    if (entry.path().filename().string().rfind("tempfile", 0) == 0) ++count;
+    if (entry.path().filename().string().find(FileReplacer::kTemporaryTag) != std::string::npos) ++count;
   return count;
 }
 

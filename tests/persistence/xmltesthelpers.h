@@ -45,5 +45,5 @@ const std::string& xmlTestFolder();
 /// Reads a whole file ("" when missing); exists is set when it is there.
 std::string readWholeFile(const std::string& path, bool* exists = nullptr);
 void writeWholeFile(const std::string& path, const std::string& bytes);
-/// How many entries of folder are temporary files of a save ("tempfile...").
+/// How many entries of folder are temporary files of a save.
 int countTemporaries(const std::string& folder);

@@ -41,15 +41,31 @@ std::string randomSuffix() {
   return out;
 }
 
-// name is tempName itself or tempName "." and a suffix as randomSuffix makes.
-bool isTemporaryName(const char* name, const char* tempName) {
-  const size_t n = std::strlen(tempName);
-  if (std::strncmp(name, tempName, n) != 0) return false;
-  if (name[n] == 0) return true;
-  if (name[n] != '.' || std::strlen(name + n + 1) != kSuffixLength) return false;
-  for (const char* c = name + n + 1; *c; ++c)
-    if (!std::strchr(kSuffixCharacters, *c)) return false;
-  return true;
+// ".<targetName>." kTemporaryTag and a suffix as randomSuffix makes.
+std::string temporaryPrefix(const std::string& targetName) {
+  return "." + targetName + "." + FileReplacer::kTemporaryTag;
+}
+
+// The file a write of path lands in: path itself, or where the symbolic
+// links it names lead (a relative link is read from the link's folder). A
+// chain that does not end within a few dozen links, or a link that cannot be
+// read, answers false.
+bool resolveLinks(std::string& path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;  // a new file at the end of the chain
+    if (!S_ISLNK(info.st_mode)) return true;
+    std::string link(4096, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<size_t>(n) >= link.size()) return false;
+    link.resize(static_cast<size_t>(n));
+    if (link[0] != '/') {
+      const size_t slash = path.rfind('/');
+      link = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
+    }
+    path = link;
+  }
+  return false;
 }
 
 bool writeAll(const FileReplacer::Operations& ops, int fd, const void* data, size_t size) {
@@ -70,14 +86,24 @@ const FileReplacer::Operations& FileReplacer::getOperations() { return *current;
 
 void FileReplacer::setOperations(const Operations* operations) { current = operations ? operations : &kPosix; }
 
-int FileReplacer::sweepStale(const std::string& folder, const char* tempName) {
-  if (!isPlainName(tempName)) return 0;
+bool FileReplacer::isTemporaryOf(const char* name, const char* targetName) {
+  if (!name || !isPlainName(targetName)) return false;
+  const std::string prefix = temporaryPrefix(targetName);
+  if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0 || std::strlen(name + prefix.size()) != kSuffixLength)
+    return false;
+  for (const char* c = name + prefix.size(); *c; ++c)
+    if (!std::strchr(kSuffixCharacters, *c)) return false;
+  return true;
+}
+
+int FileReplacer::sweepStale(const std::string& folder, const char* targetName) {
+  if (!isPlainName(targetName)) return 0;
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return 0;
   const time_t limit = std::time(nullptr) - kStaleSeconds;
   int removed = 0;
   while (const dirent* entry = ::readdir(dir)) {
-    if (!isTemporaryName(entry->d_name, tempName)) continue;
+    if (!isTemporaryOf(entry->d_name, targetName)) continue;
     struct stat info;
     if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(info.st_mode) || info.st_mtim.tv_sec >= limit) continue;
@@ -87,23 +113,25 @@ int FileReplacer::sweepStale(const std::string& folder, const char* tempName) {
   return removed;
 }
 
-bool FileReplacer::replace(const FileLocation& target, const char* tempName, const void* data, size_t size) {
+bool FileReplacer::replace(const FileLocation& target, const void* data, size_t size) {
   std::string targetPath;
-  if (!isPlainName(tempName) || target.folder || !target.toPosixPath(targetPath)) return false;
+  if (target.folder || !target.toPosixPath(targetPath)) return false;
   if (size > 0 && !data) return false;
-  size_t slash = targetPath.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string(".") : targetPath.substr(0, slash + 1);
-  std::string prefix = (slash == std::string::npos ? std::string() : folder) + tempName;
-  if (prefix == targetPath) return false;
+  if (!resolveLinks(targetPath)) return false;
+  const size_t slash = targetPath.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : targetPath.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);
+  if (!isPlainName(name.c_str())) return false;
+  const std::string prefix = (slash == std::string::npos ? std::string() : folder) + temporaryPrefix(name);
 
-  sweepStale(folder, tempName);
+  sweepStale(folder, name.c_str());
   const Operations& ops = *current;
   std::string tempPath;
   int fd = -1;
   // A name that is taken (by another writer, or planted) is never opened:
   // the next one is tried.
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tempPath = prefix + "." + randomSuffix();
+    tempPath = prefix + randomSuffix();
     fd = ops.open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return false;
   }

@@ -8,14 +8,20 @@
 // it in the target's place. Any failing step removes the temporary file and
 // leaves the target as it was.
 //
-// Every write has a temporary file of its own, "<tempName>.<6 letters or
-// digits>", created exclusively (never an existing entry, never through a
-// link): processes and threads writing files of one folder at the same time
-// never share one, so no document can land in another's file. Temporary
-// files that a killed writer left behind are swept at each write: regular
-// files of that form (or named just tempName, as earlier versions named
-// them) older than kStaleSeconds; a younger one may be another writer's at
-// work and is left alone.
+// A target that is a symbolic link is written through: the file the link
+// leads to (followed link by link, also when it does not exist yet) is
+// replaced in its own folder, and the link stays a link.
+//
+// Every write has a temporary file of its own, hidden beside its target and
+// named after it: ".<target name>.dovrin-control-tmp-<6 letters or digits>",
+// created exclusively (never an existing entry, never through a link), so
+// that processes and threads writing files of one folder at the same time
+// never share one and no document can land in another's file. The folder
+// may be shared with other programs (the configuration folder, a user's
+// chosen folder): temporary files that a killed writer left behind are
+// swept at each write, but only those of exactly that form for that
+// target, regular files older than kStaleSeconds; a younger one may be
+// another writer's at work and is left alone.
 
 #include <sys/types.h>
 
@@ -39,17 +45,23 @@ class FileReplacer {
 
   /// A temporary file older than this (in seconds) is a leftover.
   static constexpr int kStaleSeconds = 60;
+  /// What follows ".<target name>." in a temporary file's name, before the
+  /// six random letters or digits.
+  static constexpr const char* kTemporaryTag = "dovrin-control-tmp-";
 
   /// Writes size bytes at data into the file target (a "file" location) by
-  /// way of a temporary file named after tempName (a plain name other than
-  /// the target's) in its folder. True when the target now holds exactly
-  /// those bytes; false (target unchanged, no temporary file of this write
-  /// left) otherwise.
-  [[nodiscard]] static bool replace(const FileLocation& target, const char* tempName, const void* data, size_t size);
+  /// way of a temporary file beside it. True when the target now holds
+  /// exactly those bytes; false (target unchanged, no temporary file of this
+  /// write left) otherwise.
+  [[nodiscard]] static bool replace(const FileLocation& target, const void* data, size_t size);
 
-  /// Removes the stale temporary files of tempName in folder (a POSIX path)
-  /// as described above; answers how many went.
-  static int sweepStale(const std::string& folder, const char* tempName);
+  /// Whether name (a plain file name) has the form of a temporary file of
+  /// the target named targetName (a plain file name).
+  static bool isTemporaryOf(const char* name, const char* targetName);
+
+  /// Removes the stale temporary files of the target named targetName in
+  /// folder (a POSIX path) as described above; answers how many went.
+  static int sweepStale(const std::string& folder, const char* targetName);
 
   /// The operations in use (the POSIX ones unless a test set others).
   static const Operations& getOperations();

@@ -29,12 +29,12 @@ std::string readAll(const std::string& path) {
 
 void writeAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// The names in folder that begin with "tempfile", sorted.
+// The names in folder of temporary files the replacer made, sorted.
 std::vector<std::string> temporaries(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
     std::string name = entry.path().filename().string();
-    if (name.rfind("tempfile", 0) == 0) names.push_back(name);
+    if (name.find(FileReplacer::kTemporaryTag) != std::string::npos) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -52,44 +52,82 @@ TEST(FileReplacer, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
   std::string target = folder + "/data.settings";
   FileLocation location = FileLocation::fromPosixPath(target, false);
 
-  ASSERT_TRUE(FileReplacer::replace(location, "tempfile", "first", 5));  // a new file
+  ASSERT_TRUE(FileReplacer::replace(location, "first", 5));  // a new file
   EXPECT_EQ(readAll(target), "first");
-  ASSERT_TRUE(FileReplacer::replace(location, "tempfile", "second text", 11));
+  ASSERT_TRUE(FileReplacer::replace(location, "second text", 11));
   EXPECT_EQ(readAll(target), "second text");
-  ASSERT_TRUE(FileReplacer::replace(location, "tempfile", nullptr, 0));  // empty contents
+  ASSERT_TRUE(FileReplacer::replace(location, nullptr, 0));  // empty contents
   EXPECT_EQ(readAll(target), "");
   EXPECT_TRUE(temporaries(folder).empty());
 
-  // A link planted under a temporary name is never written through.
-  std::string victim = FileTestFolder::path() + "/victim.txt";
-  writeAll(victim, "untouched");
-  fs::create_symlink(victim, folder + "/tempfile");
-  ASSERT_TRUE(FileReplacer::replace(location, "tempfile", "third", 5));
-  EXPECT_EQ(readAll(target), "third");
-  EXPECT_EQ(readAll(victim), "untouched");
-  fs::remove(folder + "/tempfile");
-
-  // What killed writers left behind goes once it is stale; a fresh one may
-  // be another writer's at work and stays, as does anything else.
-  for (const char* name : {"tempfile", "tempfile.Ab12Cd", "tempfile.Zz99Yy", "tempfile.toolong1", "tempfiles"})
-    writeAll(folder + "/" + name, "left over");
-  for (const char* name : {"tempfile", "tempfile.Ab12Cd", "tempfile.toolong1", "tempfiles"})
-    makeOld(folder + "/" + name);
-  ASSERT_TRUE(FileReplacer::replace(location, "tempfile", "fourth", 6));
-  EXPECT_EQ(readAll(target), "fourth");
-  EXPECT_EQ(temporaries(folder), (std::vector<std::string>{"tempfile.Zz99Yy", "tempfile.toolong1", "tempfiles"}));
-  for (const char* name : {"tempfile.Zz99Yy", "tempfile.toolong1", "tempfiles"}) fs::remove(folder + "/" + name);
-
   // Refused arguments change nothing.
-  for (const char* temp : {"", ".", "..", "a/b", "data.settings"})
-    EXPECT_FALSE(FileReplacer::replace(location, temp, "x", 1)) << temp;
-  EXPECT_FALSE(FileReplacer::replace(FileLocation::fromPosixPath(folder, true), "tempfile", "x", 1));
+  EXPECT_FALSE(FileReplacer::replace(FileLocation::fromPosixPath(folder, true), "x", 1));
   FileLocation resource{"resource", "", "data.settings", false};
-  EXPECT_FALSE(FileReplacer::replace(resource, "tempfile", "x", 1));
-  EXPECT_FALSE(FileReplacer::replace(location, "tempfile", nullptr, 3));
+  EXPECT_FALSE(FileReplacer::replace(resource, "x", 1));
+  EXPECT_FALSE(FileReplacer::replace(location, nullptr, 3));
   FileLocation missingFolder = FileLocation::fromPosixPath(folder + "/none/data.settings", false);
-  EXPECT_FALSE(FileReplacer::replace(missingFolder, "tempfile", "x", 1));
-  EXPECT_EQ(readAll(target), "fourth");
+  EXPECT_FALSE(FileReplacer::replace(missingFolder, "x", 1));
+  EXPECT_EQ(readAll(target), "");
+  fs::remove_all(folder);
+}
+
+// The folder is shared (the configuration folder, a user's folder): the sweep
+// takes the stale temporaries of this target and nothing else, however old
+// and whatever their name looks like.
+TEST(FileReplacer, TheSweepRemovesOnlyStaleTemporariesOfItsOwnTarget) {
+  const std::string folder = FileTestFolder::path() + "/shared";
+  fs::create_directories(folder);
+  const FileLocation location = FileLocation::fromPosixPath(folder + "/data.settings", false);
+  const std::string mine = ".data.settings.dovrin-control-tmp-";
+  const std::vector<std::string> others{
+      "tempfile",  // another program's, or a user's
+      "tempfile.Ab12Cd",
+      ".data.settings.backup",
+      ".data.settings.dovrin-control-tmp-toolong1",
+      ".data.settings.dovrin-control-tmp-Ab1",
+      ".other.settings.dovrin-control-tmp-Ab12Cd",  // another target's
+      mine + "Zz99Yy",                              // fresh: another writer's at work
+  };
+  for (const std::string& name : others) writeAll(folder + "/" + name, "not the sweep's");
+  for (const std::string& name : others)
+    if (name != mine + "Zz99Yy") makeOld(folder + "/" + name);
+  writeAll(folder + "/" + mine + "Ab12Cd", "left over");
+  makeOld(folder + "/" + mine + "Ab12Cd");
+
+  ASSERT_TRUE(FileReplacer::replace(location, "new", 3));
+  EXPECT_FALSE(fs::exists(folder + "/" + mine + "Ab12Cd"));
+  for (const std::string& name : others) EXPECT_EQ(readAll(folder + "/" + name), "not the sweep's") << name;
+  EXPECT_TRUE(FileReplacer::isTemporaryOf((mine + "Ab12Cd").c_str(), "data.settings"));
+  EXPECT_FALSE(FileReplacer::isTemporaryOf("tempfile.Ab12Cd", "data.settings"));
+  fs::remove_all(folder);
+}
+
+// A file the user keeps elsewhere and links to stays where it is: the write
+// goes through the link (and a link to a link) into the linked file's own
+// folder, and the link stays a link.
+TEST(FileReplacer, WritesThroughASymbolicLinkIntoTheLinkedFile) {
+  const std::string folder = FileTestFolder::path() + "/linked";
+  fs::create_directories(folder + "/real");
+  fs::create_directories(folder + "/config");
+  const std::string real = folder + "/real/data.settings";
+  writeAll(real, "old");
+  fs::create_symlink("../real/data.settings", folder + "/config/relative.settings");
+  fs::create_symlink(folder + "/config/relative.settings", folder + "/config/data.settings");
+
+  ASSERT_TRUE(FileReplacer::replace(FileLocation::fromPosixPath(folder + "/config/data.settings", false), "new", 3));
+  EXPECT_TRUE(fs::is_symlink(folder + "/config/data.settings"));
+  EXPECT_TRUE(fs::is_symlink(folder + "/config/relative.settings"));
+  EXPECT_EQ(readAll(real), "new");
+  EXPECT_TRUE(temporaries(folder + "/config").empty());
+  EXPECT_TRUE(temporaries(folder + "/real").empty());
+
+  // A link whose file is not there yet makes that file; a loop of links is
+  // refused.
+  fs::create_symlink("../real/new.settings", folder + "/config/new.settings");
+  ASSERT_TRUE(FileReplacer::replace(FileLocation::fromPosixPath(folder + "/config/new.settings", false), "made", 4));
+  EXPECT_EQ(readAll(folder + "/real/new.settings"), "made");
+  fs::create_symlink("loop.settings", folder + "/config/loop.settings");
+  EXPECT_FALSE(FileReplacer::replace(FileLocation::fromPosixPath(folder + "/config/loop.settings", false), "x", 1));
   fs::remove_all(folder);
 }
 
@@ -102,7 +140,7 @@ TEST(FileReplacer, AReplacedFileKeepsItsPermissions) {
   std::string target = folder + "/private.settings";
   writeAll(target, "old");
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
-  ASSERT_TRUE(FileReplacer::replace(FileLocation::fromPosixPath(target, false), "tempfile", "new", 3));
+  ASSERT_TRUE(FileReplacer::replace(FileLocation::fromPosixPath(target, false), "new", 3));
   EXPECT_EQ(readAll(target), "new");
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
@@ -118,7 +156,7 @@ TEST(FileReplacer, WritersOfOneFolderNeverSwapDocuments) {
     for (int round = 0; round < kRounds; ++round) {
       // A document of some size, so that writing it takes a moment.
       const std::string document = std::string(1, letter) + std::to_string(round) + std::string(8192, letter);
-      if (!FileReplacer::replace(location, "tempfile", document.data(), document.size())) ++failed;
+      if (!FileReplacer::replace(location, document.data(), document.size())) ++failed;
       if (readAll(target) != document) ++mixed;
     }
   };
@@ -129,6 +167,6 @@ TEST(FileReplacer, WritersOfOneFolderNeverSwapDocuments) {
   EXPECT_EQ(mixed.load(), 0);
   EXPECT_EQ(failed.load(), 0);
   for (const auto& entry : fs::directory_iterator(folder))
-    EXPECT_EQ(entry.path().filename().string().rfind("tempfile", 0), std::string::npos) << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find(FileReplacer::kTemporaryTag), std::string::npos) << entry.path();
   fs::remove_all(folder);
 }
