@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <string_view>
@@ -30,7 +31,25 @@ constexpr size_t kMaxNameLength = 128;
 constexpr int64_t kApprovalLifetimeMs = 30000;
 constexpr size_t kMaxTransfersPerClient = 16;
 constexpr const char* kTempPrefix = ".zelnet-";
-constexpr int kMaxFolderDepth = 64;  // folders below a server's folder that count towards its quota
+constexpr int kMaxFolderDepth = 64;         // folders below a server's folder that count towards its quota
+constexpr int kStaleTemporarySeconds = 60;  // a store's temporary file unchanged this long is a crashed store's
+
+const FileTransferManager::StoreOperations kPosixStore{&::write, &::fsync, &::rename};
+const FileTransferManager::StoreOperations* storeOps = &kPosixStore;
+
+// ".zelnet-<client>-<tag>": the temporary file of a store.
+bool isStoreTemporary(const std::string& name) {
+  const size_t prefix = std::strlen(kTempPrefix);
+  if (name.rfind(kTempPrefix, 0) != 0) return false;
+  const size_t dash = name.find('-', prefix);
+  auto digits = [&](size_t from, size_t to) {
+    if (from >= to) return false;
+    for (size_t i = from; i < to; ++i)
+      if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+  };
+  return dash != std::string::npos && digits(prefix, dash) && digits(dash + 1, name.size());
+}
 
 bool validComponent(std::string_view name) {
   if (name.empty() || name.size() > kMaxNameLength || name == "." || name == "..") return false;
@@ -100,22 +119,31 @@ std::string safeFolderName(const char* serial) {
   return name;
 }
 
-// Bytes of the regular files below folder, the manager's temporary files
-// left out (running stores are counted by what they wrote). Folders nest
-// at most `depth` deep; deeper ones are not counted.
-uint64_t folderBytes(const std::string& folder, int depth) {
+// Bytes of the regular files below folder. The temporary files of running
+// stores (paths in `running`) are left out: they are counted by what they
+// wrote. Any other temporary file is a crashed store's: removed once stale,
+// counted while it exists. Folders nest at most `depth` deep; deeper ones are
+// not counted.
+uint64_t folderBytes(const std::string& folder, int depth, const std::vector<std::string>& running) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return 0;
+  const time_t staleBefore = std::time(nullptr) - kStaleTemporarySeconds;
   uint64_t total = 0;
   while (dirent* e = ::readdir(dir)) {
     const std::string name = e->d_name;
-    if (name == "." || name == ".." || name.rfind(kTempPrefix, 0) == 0) continue;
+    if (name == "." || name == "..") continue;
+    const std::string path = folder + "/" + name;
     struct stat st {};
-    if (::lstat((folder + "/" + name).c_str(), &st) != 0) continue;
-    if (S_ISREG(st.st_mode))
+    if (::lstat(path.c_str(), &st) != 0) continue;
+    if (S_ISREG(st.st_mode)) {
+      if (isStoreTemporary(name)) {
+        if (std::find(running.begin(), running.end(), path) != running.end()) continue;
+        if (st.st_mtim.tv_sec < staleBefore && ::unlink(path.c_str()) == 0) continue;
+      }
       total += uint64_t(st.st_size);
-    else if (S_ISDIR(st.st_mode) && depth > 0)
-      total += folderBytes(folder + "/" + name, depth - 1);
+    } else if (S_ISDIR(st.st_mode) && depth > 0) {
+      total += folderBytes(path, depth - 1, running);
+    }
   }
   ::closedir(dir);
   return total;
@@ -479,7 +507,10 @@ struct FileTransferManager::Impl {
       if (parts.size() - 1 > size_t(kMaxFolderDepth)) return kFileStatusError;
       for (const std::string& part : parts)
         if (part.rfind(kTempPrefix, 0) == 0) return kFileStatusError;
-      storedBytes[serverId] = folderBytes(root, kMaxFolderDepth);
+      std::vector<std::string> running;
+      for (const DeviceTransfer* other : deviceTransfers)
+        if (other->storing && !other->tempPath.empty()) running.push_back(other->tempPath);
+      storedBytes[serverId] = folderBytes(root, kMaxFolderDepth, running);
       const uint64_t quota = network.getSettings().fileQuotaBytes;
       if (bytesInUse(serverId) >= quota) {
         network.report("refused a store of client %u: the files of server %u fill their quota of %llu bytes", clientId,
@@ -618,7 +649,7 @@ struct FileTransferManager::Impl {
     const uint8_t* p = t.pending.data();
     size_t n = t.pending.size();
     while (n > 0) {
-      const ssize_t w = ::write(t.fd, p, n);
+      const ssize_t w = storeOps->write(t.fd, p, n);
       if (w < 0 && errno == EINTR) continue;
       if (w <= 0) return false;
       p += w;
@@ -631,13 +662,24 @@ struct FileTransferManager::Impl {
   bool finishStore(DeviceTransfer& t) {
     if (t.compressed && !t.zEnded) return false;  // the stream did not end
     if (!flushStored(t)) return false;
+    // On the disk before it takes its name: a crash right after the rename
+    // must not leave an empty or partial file under the final name.
+    if (storeOps->fsync(t.fd) != 0) return false;
     const int fd = t.fd;
     t.fd = -1;
     if (::close(fd) != 0) return false;
     struct stat old {};
     const bool replaces = ::lstat(t.finalPath.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (::rename(t.tempPath.c_str(), t.finalPath.c_str()) != 0) return false;
+    if (storeOps->rename(t.tempPath.c_str(), t.finalPath.c_str()) != 0) return false;
     t.tempPath.clear();
+    // The rename is on the disk once the folder is; the file is in place either way.
+    const size_t slash = t.finalPath.rfind('/');
+    const int folder = ::open(slash == std::string::npos ? "." : t.finalPath.substr(0, slash).c_str(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      (void)::fsync(folder);
+      ::close(folder);
+    }
     // The new file now counts among the stored ones, the one it replaced no longer.
     storedBytes[t.serverId] += t.written;
     if (replaces) release(t.serverId, uint64_t(old.st_size));
@@ -899,6 +941,10 @@ void FileTransferManager::onStop() {
   for (auto* t : d->deviceTransfers) d->discard(t);
   d->deviceTransfers.clear();
   d->approvals.clear();
+}
+
+void FileTransferManager::setStoreOperations(const StoreOperations* operations) {
+  storeOps = operations ? operations : &kPosixStore;
 }
 
 void FileTransferManager::forgetClientTransfers() { d->clientTransfers.clear(); }

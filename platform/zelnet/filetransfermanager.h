@@ -4,6 +4,9 @@
 // ifiletransfermanager.h.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <memory>
 
 #include "platform/zelnet/ifiletransfermanager.h"
@@ -42,6 +45,17 @@ class FileTransferManager final : public IFileTransferManager, public IServerFil
   void forgetClientTransfers();  // drops them without calling back (manager destruction)
   bool hasTimedWork() const;
   bool busyWith(uint32_t serverId) const;  // client side: a transfer with the server runs
+
+  // The system calls a store makes to write and place its file, replaceable
+  // by tests that make a step fail; each behaves as its POSIX namesake.
+  struct StoreOperations {
+    ssize_t (*write)(int fd, const void* data, size_t size);
+    int (*fsync)(int fd);
+    int (*rename)(const char* from, const char* to);
+  };
+  // Installs operations (lent; must outlive their use) for every manager;
+  // null restores the POSIX ones.
+  static void setStoreOperations(const StoreOperations* operations);
 
   struct Impl;
 

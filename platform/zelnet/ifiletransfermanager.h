@@ -27,8 +27,11 @@
 // relative to it, "/" separated, UTF-8: an absolute path, an empty
 // component, ".", "..", a backslash, a control character or a component
 // over 128 bytes is refused with status 2, as is every failure. A store
-// lands under a temporary name and replaces the file only when complete
-// (it may create the folders of its path); "ZStr" data is inflated on
+// lands under a temporary name (".zelnet-<client>-<tag>") and replaces the
+// file only when complete and on the disk (the file and then its folder
+// synced; it may create the folders of its path). The temporary file of a
+// store that a crash ended counts towards the quota while it exists and is
+// removed at the start of a later store once a minute old; "ZStr" data is inflated on
 // arrival, "ZRtr" data is deflated on the way (one zlib stream, zlib
 // header); a stored file is at most 256 MiB, and the files of one server
 // take at most Settings::fileQuotaBytes together (1 GiB by default): a store

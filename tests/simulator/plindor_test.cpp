@@ -269,10 +269,12 @@ TEST_F(PlindorTest, UnreadableSettingsAreKeptAndStaleTemporariesSwept) {
     // Temporary files of saves: one left by a killed process long ago, one
     // that another simulator may be writing right now.
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    writeFile(folder + "/.Vemla.settings.Stale1", "left behind");
-    writeFile(folder + "/.Vemla.settings.Fresh1", "being written");
+    writeFile(folder + "/.Vemla.settings.plindor-tmp-Stale1", "left behind");
+    writeFile(folder + "/.Vemla.settings.plindor-tmp-Fresh1", "being written");
+    writeFile(folder + "/.Vemla.settings.backup", "a user's copy");
     const struct timespec old[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (folder + "/.Vemla.settings.Stale1").c_str(), old, 0), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, (folder + "/.Vemla.settings.plindor-tmp-Stale1").c_str(), old, 0), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, (folder + "/.Vemla.settings.backup").c_str(), old, 0), 0);
     ASSERT_TRUE(process.start({}));
   }
   for (size_t i = 0; i < processes.size(); i++) {
@@ -293,8 +295,9 @@ TEST_F(PlindorTest, UnreadableSettingsAreKeptAndStaleTemporariesSwept) {
       EXPECT_NE(out.find("Load file \"" + path + "\" completed\n"), std::string::npos) << out;
       EXPECT_EQ(out.find("failed"), std::string::npos) << out;
     }
-    EXPECT_FALSE(std::filesystem::exists(folder + "/.Vemla.settings.Stale1"));
-    EXPECT_TRUE(std::filesystem::exists(folder + "/.Vemla.settings.Fresh1"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/.Vemla.settings.plindor-tmp-Stale1"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/.Vemla.settings.plindor-tmp-Fresh1"));
+    EXPECT_EQ(readFile(folder + "/.Vemla.settings.backup"), "a user's copy");
     stop(process);
     // The new file holds the defaults; the kept one is untouched.
     EXPECT_NE(readFile(path).find("\"nickname\": \"\""), std::string::npos) << readFile(path);

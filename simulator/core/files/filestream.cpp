@@ -42,6 +42,11 @@ namespace {
 
 constexpr int kReplacementSuffix = 6;  // the random part of a replacement's name
 
+// What a replacement's name starts with: hidden, after its target, and
+// unmistakably this program's, so that a sweep never takes a user's file
+// (".Vemla.settings.backup") or another program's.
+std::string replacementPrefix(const std::string& name) { return "." + name + "." + FileStream::kReplacementTag; }
+
 // The folder of path (with its trailing slash; empty for the current
 // folder) and the file name.
 void splitPath(const char* path, std::string& folder, std::string& name) {
@@ -58,9 +63,8 @@ FileStream* FileStream::openReplacement(const char* path) {
   std::string folder, name;
   splitPath(path, folder, name);
   if (name.empty()) return nullptr;
-  // A hidden name in the same folder, so that the rename stays on one file
-  // system: "." + name + "." and the random part.
-  std::string pattern = folder + "." + name + "." + std::string(kReplacementSuffix, 'X');
+  // In the same folder, so that the rename stays on one file system.
+  std::string pattern = folder + replacementPrefix(name) + std::string(kReplacementSuffix, 'X');
   char* temporary = strdup(pattern.c_str());
   char* final = strdup(path);
   if (temporary == nullptr || final == nullptr) {
@@ -98,7 +102,7 @@ int FileStream::removeStaleReplacements(const char* path, int maxAgeSeconds) {
   std::string folder, name;
   splitPath(path, folder, name);
   if (name.empty()) return 0;
-  const std::string prefix = "." + name + ".";
+  const std::string prefix = replacementPrefix(name);
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (dir == nullptr) return 0;
   const time_t limit = std::time(nullptr) - maxAgeSeconds;

@@ -10,7 +10,8 @@ namespace Portable {
 /** A stream over a file of the C library.
 
     A stream from open() reads or writes the file itself. A stream from
-    openReplacement() writes a new temporary file beside the target; commit()
+    openReplacement() writes a new temporary file beside the target, named
+    ".<target name>.plindor-tmp-" and six random letters or digits; commit()
     flushes it to the disk and renames it over the target in one step, so the
     target is always either the old file or the complete new one. A
     replacement that is not committed (a failed write, or destruction without
@@ -19,6 +20,9 @@ namespace Portable {
     Owns the file handle; destruction closes it. */
 class FileStream : public Core::IO::Stream {
  public:
+  /** What follows ".<target name>." in a replacement's name. */
+  static constexpr const char* kReplacementTag = "plindor-tmp-";
+
   /** Opens path with an fopen mode ("rb", "w+b", ...). Null when the file
       cannot be opened. The caller owns the result. */
   [[nodiscard]] static FileStream* open(const char* path, const char* mode);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/zelnet/filetransfermanager.h"
 #include "tests/platform/zelnet/zelnettestsupport.h"
+#include "tests/support/writefailures.h"
 
 using namespace ZelTest;
 namespace fs = std::filesystem;
@@ -337,6 +340,59 @@ TEST_F(ZelFiles, StoresStopAtTheQuotaOfTheServersFiles) {
   Transfer again(std::vector<uint8_t>(10, 'x'));
   run(kFileStore, "more.bin", again, false);
   EXPECT_TRUE(again.succeeded());
+}
+
+// A store that a crash ended leaves its temporary file: it takes disk space,
+// so it counts towards the quota while it exists, and it goes once stale.
+TEST_F(ZelFiles, TemporariesOfCrashedStoresCountTowardsTheQuotaUntilSwept) {
+  env.settings.fileQuotaBytes = 64 * 1024;
+  start("files-9");
+  fs::create_directories(folder / "a");
+  const auto aged = [](const fs::path& p) {
+    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  };
+  std::ofstream(folder / "a" / ".zelnet-9-41", std::ios::binary) << std::string(40000, 's');
+  aged(folder / "a" / ".zelnet-9-41");
+  std::ofstream(folder / ".zelnet-9-42", std::ios::binary) << std::string(40000, 'y');  // young: kept and counted
+  std::ofstream(folder / ".zelnet-notes", std::ios::binary) << "not a store's";
+  aged(folder / ".zelnet-notes");
+
+  Transfer refused(randomBytes(30000, 1));
+  run(kFileStore, "first.bin", refused, false);
+  EXPECT_FALSE(refused.succeeded());
+  EXPECT_FALSE(fs::exists(folder / "a" / ".zelnet-9-41"));
+  EXPECT_TRUE(fs::exists(folder / ".zelnet-9-42"));
+
+  aged(folder / ".zelnet-9-42");
+  Transfer stored(randomBytes(30000, 2));
+  run(kFileStore, "first.bin", stored, false);
+  EXPECT_TRUE(stored.succeeded());
+  EXPECT_FALSE(fs::exists(folder / ".zelnet-9-42"));
+  EXPECT_TRUE(fs::exists(folder / ".zelnet-notes"));  // not a store's name
+}
+
+// A stored file takes its name only once it is on the disk: a failing sync
+// (or rename) fails the store and the old file stays.
+TEST_F(ZelFiles, AStoreWhoseFileCannotBeSyncedKeepsTheOldFile) {
+  start("files-10");
+  const std::vector<uint8_t> old = randomBytes(5000, 1);
+  Transfer first(old);
+  run(kFileStore, "kept.bin", first, false);
+  ASSERT_TRUE(first.succeeded());
+  static const FileTransferManager::StoreOperations failing{&WriteFailures::write, &WriteFailures::fsync,
+                                                            &WriteFailures::rename};
+  FileTransferManager::setStoreOperations(&failing);
+  for (const char* step : {"write", "fsync", "rename"}) {
+    SCOPED_TRACE(step);
+    WriteFailures::fail(step);
+    Transfer second(randomBytes(5000, 2));
+    run(kFileStore, "kept.bin", second, false);
+    EXPECT_FALSE(second.succeeded());
+    EXPECT_EQ(readFile(folder / "kept.bin"), old);
+    EXPECT_EQ(filesUnder(folder), 1u);
+  }
+  FileTransferManager::setStoreOperations(nullptr);
+  WriteFailures::fail("");
 }
 
 // Neither folders nested deeper than the quota's count reaches nor folders

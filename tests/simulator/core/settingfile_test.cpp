@@ -226,25 +226,30 @@ TEST(SettingFile, StaleTemporariesAreSwept) {
     time_t age;
     bool swept;
   } files[] = {
-      {".Vemla.settings.a1B2c3", 120, true},    {".Vemla.settings.Zz9Yy8", 61, true},
-      {".Vemla.settings.q7W8e9", 5, false},  // may be another simulator's save running now
-      {".Vemla.settings.toolong1", 120, false}, {".Vemla.settings.ab-cd!", 120, false},
-      {".Other.settings.a1B2c3", 120, false},   {"Vemla.settings.unreadable", 120, false},
+      {".Vemla.settings.plindor-tmp-a1B2c3", 120, true},
+      {".Vemla.settings.plindor-tmp-Zz9Yy8", 61, true},
+      {".Vemla.settings.plindor-tmp-q7W8e9", 5, false},  // may be another simulator's save running now
+      {".Vemla.settings.plindor-tmp-toolong1", 120, false},
+      {".Vemla.settings.plindor-tmp-ab-cd!", 120, false},
+      {".Other.settings.plindor-tmp-a1B2c3", 120, false},
+      {".Vemla.settings.backup", 120, false},  // a user's copy
+      {".Vemla.settings.a1B2c3", 120, false},  // not ours either
+      {"Vemla.settings.unreadable", 120, false},
       {"Vemla.settings", 120, false},
   };
   for (const auto& f : files) {
     TempFolder::write(dir + f.name, "x");
     setModificationTime(dir + f.name, now - f.age);
   }
-  ::mkdir((dir + ".Vemla.settings.fOlder").c_str(), 0700);
-  setModificationTime(dir + ".Vemla.settings.fOlder", now - 120);
+  ::mkdir((dir + ".Vemla.settings.plindor-tmp-fOlder").c_str(), 0700);
+  setModificationTime(dir + ".Vemla.settings.plindor-tmp-fOlder", now - 120);
   EXPECT_EQ(file.sweepTemporaries(60), 2);
   for (const auto& f : files) {
     struct stat info;
     EXPECT_EQ(stat((dir + f.name).c_str(), &info) != 0, f.swept) << f.name;
   }
   struct stat info;
-  EXPECT_EQ(stat((dir + ".Vemla.settings.fOlder").c_str(), &info), 0);  // only files go
+  EXPECT_EQ(stat((dir + ".Vemla.settings.plindor-tmp-fOlder").c_str(), &info), 0);  // only files go
 }
 
 TEST(SettingFile, FailedSaveKeepsTheOldFile) {
