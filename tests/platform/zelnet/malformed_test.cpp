@@ -207,24 +207,25 @@ TEST_F(ZelMalformed, PartialFramesOfAllConnectionsTogetherAreBounded) {
   record.size = sizeof record;
   ASSERT_EQ(good.manager.getServerRecord(serverId, record), 0);
 
-  // Peers with 400 KiB each of a frame under way.
-  const size_t part = 400 * 1024;
+  // Two peers with 400 KiB each of a frame under way, then a third with
+  // 300 KiB passes the bound: one of those holding the most goes (the
+  // earlier of the two), the others stay.
   RawPeer first(record.port), second(record.port), third(record.port);
-  sendPartialFrame(first, part);
-  sendPartialFrame(second, part);
+  sendPartialFrame(first, 400 * 1024);
+  sendPartialFrame(second, 400 * 1024);
   EXPECT_FALSE(serverReports.contains("too much input"));
-  sendPartialFrame(third, part);
-  ASSERT_TRUE(pumpUntil([&] { return third.closedByPeer(); }));
+  sendPartialFrame(third, 300 * 1024);
+  ASSERT_TRUE(pumpUntil([&] { return first.closedByPeer(); }));
   EXPECT_TRUE(serverReports.contains("too much input"));
-  EXPECT_FALSE(first.closedByPeer());
   EXPECT_FALSE(second.closedByPeer());
+  EXPECT_FALSE(third.closedByPeer());
 
-  // What a peer that left held no longer counts.
-  first.vanish();
-  pumpFor(100);
+  // What a closed peer held no longer counts.
   RawPeer fourth(record.port);
-  sendPartialFrame(fourth, part);
+  sendPartialFrame(fourth, 300 * 1024);
   EXPECT_FALSE(fourth.closedByPeer());
+  EXPECT_FALSE(second.closedByPeer());
+  EXPECT_FALSE(third.closedByPeer());
 
   // Everyone else is still served.
   TestRecord v = makeValue(good.linkId, serverId, "still/here", 1.f);
