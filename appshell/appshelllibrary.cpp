@@ -1,6 +1,11 @@
 #include "appshell/appshelllibrary.h"
 
 #include "appshell/application/application.h"
+#include "appshell/application/applicationspecifics.h"
+#include "appshell/application/iosapplicationspecifics.h"
+#include "appshell/application/macosapplicationspecifics.h"
+#include "appshell/application/scripterrorreporter.h"
+#include "appshell/application/win32applicationspecifics.h"
 #include "appshell/lists/listviewitem.h"
 #include "appshell/lists/listviewitemexporter.h"
 #include "appshell/lists/listviewmodel.h"
@@ -23,11 +28,17 @@ void AppShellLibrary::registerLibrary() {
 }
 
 // Classes that skins and scripts make by name: the application, the base of
-// the custom views, and the list models and their rows. The platform
-// specifics, the debug menu and the script error reporter are made by the
-// application itself, never by name, so they are not entered.
+// the custom views, the list models and their rows, the platform specifics
+// of every platform, and the script error reporter (the scripting engine
+// makes it by name). The debug menu is made by the application itself,
+// never by name, so it is not entered.
 void AppShellLibrary::registerClasses(ClassRegistry& registry) {
   registry.registerClass(Application::kClassInfo);
+  registry.registerClass(ApplicationSpecifics::kClassInfo);
+  registry.registerClass(Win32ApplicationSpecifics::kClassInfo);
+  registry.registerClass(MacOSApplicationSpecifics::kClassInfo);
+  registry.registerClass(IosApplicationSpecifics::kClassInfo);
+  registry.registerClass(ScriptErrorReporter::kClassInfo);
   registry.registerClass(UserControl::kClassInfo);
   registry.registerClass(ItemModel::kClassInfo);
   registry.registerClass(ListViewModel::kClassInfo);

@@ -3,7 +3,9 @@
 #include "appshell/lists/blendhalf.h"
 #include "appshell/lists/boxededitinfo.h"
 #include "appshell/views/guiobject.h"
+#include "core/object/objectreference.h"
 #include "core/signals/message.h"
+#include "params/parameters/iobjectholder.h"
 #include "params/parameters/iparameter.h"
 #include "persistence/urls/utf8.h"
 #include "platform/gui/graphics/color.h"
@@ -36,6 +38,14 @@ const IThemePainter& painterOf(INativeView* view) {
 
 tresult ItemModel::queryInterface(const UID& iid, void** out) {
   return provideInterface<IItemModel>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
+}
+
+IUnknown* ItemModel::objectOfItem(const ItemIndex& item) {
+  if (!item.object) return nullptr;
+  if (item.kind == ItemIndex::kObject) return retainOf(item.object);
+  if (item.kind != ItemIndex::kHolder) return nullptr;
+  auto holder = queryReference<IObjectHolder>(item.object);
+  return holder ? retainOf(holder->getObject()) : nullptr;
 }
 
 void ItemModel::detachView(IItemView* view) {

@@ -48,7 +48,13 @@ class ItemModel : public Object, public IItemModel {
   bool measureCellContent(Rect&, ItemIndex, int32_t, const Font&) override { return false; }
   bool getColumns(IColumnList*& out) override;
   bool getSortColumn(std::string&, bool&) override { return false; }
-  IUnknown* getItemObject(ItemIndex) override { return nullptr; }
+  /// objectOfItem(item).
+  IUnknown* getItemObject(ItemIndex item) override { return objectOfItem(item); }
+  /// The object an item names, retained for the caller: a kObject item's
+  /// object itself, the object a kHolder item's holder (IObjectHolder)
+  /// yields; null for a row, any other kind, a null object or a holder
+  /// without that interface.
+  static IUnknown* objectOfItem(const ItemIndex& item);
   /// Commands that reach the model through its view: none by default.
   virtual bool interpretCommand(const CommandMsg& command);
 

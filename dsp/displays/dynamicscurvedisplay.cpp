@@ -31,10 +31,16 @@ constexpr float kKneeStep = 0.3f;
 constexpr float kFineScale = 0.05f;
 constexpr uint32_t kFineKey = 0x8;
 
+// The ratios a drag can give, and so the ones the curve is drawn with: a
+// device's ratio at or below 0 would make the slope (and the curve's end)
+// grow without bound.
+constexpr float kMinRatio = 0.001f;
+constexpr float kMaxRatio = 1000.f;
+
 // The ratio a drag to fraction y gives, against the threshold fraction t.
 float ratioFor(float d) {
-  d = std::min(d, 0.999f);
-  return 1.f / (1.f - std::max(d, -999.f));
+  d = std::min(d, 1.f - 1.f / kMaxRatio);
+  return 1.f / (1.f - std::max(d, 1.f - 1.f / kMinRatio));
 }
 
 bool near(const Point& p, double x, double y, int32_t r) { return std::fabs(p.x - x) <= r && std::fabs(p.y - y) <= r; }
@@ -136,8 +142,10 @@ void DynamicsCurveDisplay::updateGeometry() {
   gain_ = -inverseSpan_ * PixelMath::finiteOr(source_->getGain(0), 0.f);
   threshold_ = inverseSpan_ * PixelMath::finiteOr(source_->getThreshold(2), 0.f);
   float ratio = PixelMath::finiteOr(source_->getRatio(type == DynamicsType::kCompressor ? 2 : 1), 1.f);
-  slope_ = 1.f / std::max(ratio, 1e-8f);
-  knee_ = -inverseSpan_ * PixelMath::finiteOr(source_->getKnee(), 0.f);
+  slope_ = 1.f / std::clamp(ratio, kMinRatio, kMaxRatio);
+  // A knee whose half-width is the whole level range already bends the
+  // curve across the view; a wider one from a device is drawn as that.
+  knee_ = std::min(-inverseSpan_ * PixelMath::finiteOr(source_->getKnee(), 0.f), 1.f);
   if (knee_ > 0.f) {
     float inverseRoot = ResponseMath::fastInverseSqrt(knee_);
     kneeA_ = 0.5f * inverseRoot;

@@ -19,6 +19,10 @@
 /// The grid and the curve are rendered into two bitmaps at the window's
 /// scale factor; a paint only copies them and adds the level dot.
 ///
+/// The curve is drawn with the ratio clamped to the range a drag gives
+/// (0.001 to 1000) and the knee's half-width to at most |R|, so values a
+/// device sends keep it within reach of the view.
+///
 /// An empty threshold range (R = 0) shows the unity line and takes no drag
 /// or wheel; a view 4 pixels wide or high or less takes no drag moves.
 ///

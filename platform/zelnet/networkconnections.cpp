@@ -237,10 +237,16 @@ void Impl::inputArrived(Connection& c, bool peerClosed) {
   // Whole frames that came before the end are still delivered.
   parseFrames(c);
   if (peerClosed && !c.dead) kill(c, c.in.size() > c.inOff ? "peer closed in the middle of a frame" : nullptr, false);
-  // Every connection may hold a partial frame of up to kMaxFrame bytes: the
-  // one whose input passes the bound for all of them together goes.
-  if (!c.dead && c.in.size() > c.inOff && bufferedInput() > settings.maxBufferedInput)
-    kill(c, "too much input held for all connections together", false);
+  // Every connection may hold a partial frame of up to kMaxFrame bytes, and
+  // all of them together at most the bound. When it is passed, the
+  // connection holding the most goes (this one on a tie): it is past its
+  // share whichever of them it is, so a peer that fills the room cannot get
+  // a connection with a little input closed in its place.
+  if (c.dead || c.in.size() == c.inOff || bufferedInput() <= settings.maxBufferedInput) return;
+  Connection* largest = &c;
+  for (const auto& other : connections)
+    if (!other->dead && other->in.size() - other->inOff > largest->in.size() - largest->inOff) largest = other.get();
+  kill(*largest, "too much input held for all connections together", false);
 }
 
 uint64_t Impl::bufferedInput() const {

@@ -78,7 +78,7 @@ NetworkManager::NetworkManager(const Settings& settings) : d(std::make_unique<Im
 }
 
 NetworkManager::~NetworkManager() {
-  // The process-wide manager dies at exit, after its callers may have gone.
+  // Callers may have gone before their manager.
   d->files->forgetClientTransfers();
   d->stopPending = false;
   d->teardown();
@@ -133,8 +133,12 @@ int64_t NetworkManager::now() const { return monotonicMs(); }
 // ---------------------------------------------------------------------------
 
 Korvalis::ZEL::NetworkManager* ZELGetNetworkManager() {
-  static Korvalis::ZEL::NetworkManager manager(Korvalis::ZEL::Settings::fromEnvironment());
-  return &manager;
+  // Made on first use and never destroyed: what the process lets go of at
+  // exit, in whatever order exit runs (the objects a framework keeps until
+  // exit among them), may still remove its handlers from the manager. The
+  // system closes its sockets.
+  static auto* const manager = new Korvalis::ZEL::NetworkManager(Korvalis::ZEL::Settings::fromEnvironment());
+  return manager;
 }
 
 Korvalis::ZEL::FileTransferManager* ZELGetFileTransferManager() {

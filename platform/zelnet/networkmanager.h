@@ -1,7 +1,8 @@
 // The network library's one implementation of both manager interfaces, over
 // UDP (discovery) and TCP (links) sockets.
 //
-// ZELGetNetworkManager() answers a process-wide instance; tests and tools
+// ZELGetNetworkManager() answers a process-wide instance (never destroyed,
+// so that whatever is let go of at exit may still call it); tests and tools
 // may make instances of their own (each with its own settings, sockets,
 // servers, links and file transfer manager), e.g. a server and a client in
 // one process over real loopback sockets.
@@ -31,8 +32,8 @@
 // Limits: message bodies up to kMaxMessageBody (16 MiB) each way; at most
 // 64 MiB of output waiting for a peer that does not read (then the
 // connection is dropped); at most Settings::maxBufferedInput (64 MiB) of
-// partial input frames for all connections together (the connection whose
-// input passes it is closed); at most 256 accepted connections per manager and
+// partial input frames for all connections together (past it, the
+// connection holding the most is closed); at most 256 accepted connections per manager and
 // 1024 open links per connection (closed ones are forgotten, oldest first, to
 // make room); at most one server known per discovery port
 // (a server is forgotten once unavailable); a connection must greet within

@@ -292,8 +292,8 @@ struct NetworkManager::Impl {
   // Receives what arrived (bounded per pump) and handles its whole frames.
   void readConnection(Connection& c);
   // Handles the whole frames of what was appended to c.in, then closes the
-  // connection when the peer closed it or its input passes the bound for
-  // all connections together.
+  // connection when the peer closed it; when the input of all connections
+  // together passes its bound, the connection holding the most is closed.
   void inputArrived(Connection& c, bool peerClosed);
   // Handles the whole frames received so far.
   void parseFrames(Connection& c);

@@ -34,8 +34,8 @@ struct Settings {
   int32_t linkGraceMs = 2000;
   // A file transfer without any record for this long fails.
   int32_t transferTimeoutMs = 15000;
-  // Most bytes of partial frames held for all connections together; a
-  // connection whose input would pass it is closed with a report line.
+  // Most bytes of partial frames held for all connections together; past
+  // it, the connection holding the most is closed with a report line.
   // Room for a few of the largest frames (16 MiB each).
   uint64_t maxBufferedInput = 64ull * 1024 * 1024;
   // Folder under which the device side keeps one folder of files per

@@ -76,14 +76,18 @@ bool ComponentBuilder::buildFromTemplate(Component* component, const char* templ
   if (ComponentModel* document = builder.getDocument())
     document->collectTemplates(templateName ? templateName : "", chain);
   if (chain.empty()) debugWarning("ZEL Component template not found: %s\n", templateName ? templateName : "");
+  // The inherited templates and the named one make one build, bounded once.
+  builder.beginBuild();
   for (TemplateElement* element : chain) builder.buildTemplate(component, *element, builder);
+  const bool withinBounds = builder.endBuild();
   builder.setDefaultClass(previous);
-  return !chain.empty();
+  return !chain.empty() && withinBounds;
 }
 
 bool ComponentBuilder::buildTemplate(Component* component, TemplateElement& element, IBuilderHandler& handler) {
   Restore<IBuilderHandler*> keepHandler(handler_, &handler);
   Restore<TemplateElement*> keepTemplate(currentTemplate_, &element);
+  beginBuild();
   expanding_.push_back(&element);
   if (!element.getParamList().empty() && document_) {
     std::vector<ParamElement*> params;
@@ -92,11 +96,33 @@ bool ComponentBuilder::buildTemplate(Component* component, TemplateElement& elem
   }
   buildChildren(component, element);
   expanding_.pop_back();
-  return true;
+  return endBuild();
+}
+
+void ComponentBuilder::beginBuild() {
+  if (builds_++ > 0) return;
+  componentsLeft_ = ComponentModel::kMaxBuiltComponents;
+  repetitionsLeft_ = ComponentModel::kMaxBuiltComponents;
+  overBudget_ = false;
+}
+
+bool ComponentBuilder::endBuild() {
+  --builds_;
+  return !overBudget_;
+}
+
+bool ComponentBuilder::spend(int64_t& left) {
+  if (builds_ == 0) return true;  // a single step called on its own
+  if (overBudget_) return false;
+  if (--left >= 0) return true;
+  overBudget_ = true;
+  debugWarning("ZEL Component model builds too much: %s\n",
+               expanding_.empty() ? "" : expanding_.front()->getId().c_str());
+  return false;
 }
 
 void ComponentBuilder::buildChildren(Component* component, ModelElement& element) {
-  for (int32_t i = 0; i < element.countChildren(); ++i) {
+  for (int32_t i = 0; i < element.countChildren() && !overBudget_; ++i) {
     ModelElement* child = element.getChild(i);
     switch (child->getTypeId()) {
       case ElementType::kComponent:
@@ -143,7 +169,7 @@ void ComponentBuilder::buildComponent(Component* component, ComponentElement& el
 }
 
 Component* ComponentBuilder::createChild(Component* parent, ComponentElement& element) {
-  if (!handler_) return nullptr;
+  if (!handler_ || !spend(componentsLeft_)) return nullptr;
   ComponentNames names;
   std::string name = substitute(element.getId());
   std::replace(name.begin(), name.end(), '/', '.');
@@ -206,7 +232,7 @@ void ComponentBuilder::expandForEach(Component* component, ForEachElement& eleme
   ForEachBinding binding{element.getId(), std::string()};
   if (bindings_.add(&binding)) {
     // 64-bit counting: a max of INT32_MAX must not overflow the loop.
-    for (int64_t i = element.getMin(); i <= element.getMax(); ++i) {
+    for (int64_t i = element.getMin(); i <= element.getMax() && spend(repetitionsLeft_); ++i) {
       binding.value = std::to_string(i);
       buildChildren(component, element);
     }
@@ -239,6 +265,7 @@ void ComponentBuilder::expandForEachParam(Component* component, ForEachParamElem
     const int32_t select = element.getFlags();
     for (ParamElement* param : params) {
       if (select != 0 && !(param->getFlags() & select)) continue;
+      if (!spend(repetitionsLeft_)) break;
       idBinding.value = param->getId();
       nameBinding.value = param->getName();
       buildChildren(component, element);

@@ -25,6 +25,12 @@
 // is not expanded again ("ZEL Component Template recursion: <name>"), so a
 // model that nests a template into itself cannot recurse without end.
 //
+// Bounds: one build (buildFromTemplate with its inherited templates, or an
+// outermost buildTemplate) makes at most ComponentModel::kMaxBuiltComponents
+// components and runs at most as many repetitions of all "zel:foreach"
+// together. Past either it stops ("ZEL Component model builds too much: <template>"),
+// keeps what it made and answers false.
+//
 // Builds run on the GUI thread; nested builds on one thread are allowed.
 // The builder keeps none of the components or parameters it makes.
 
@@ -63,12 +69,14 @@ class ComponentBuilder : public Object {
   /// first), into component through the process-wide builder
   /// (UniversalComponentBuilder::instance()). defaultClass (lent) makes the
   /// components whose class name creates nothing, for the duration of the
-  /// call. False, with the warning, when no template has that name.
+  /// call. False, with the warning, when no template has that name or the
+  /// build passed its bounds.
   static bool buildFromTemplate(Component* component, const char* templateName, const ClassInfo* defaultClass);
 
   /// Builds one template into component with handler (lent for the call):
   /// the parameters of its paramlist chain, then its children. The
-  /// template's own inherit is not followed. True.
+  /// template's own inherit is not followed. False when the build passed
+  /// its bounds (see above).
   bool buildTemplate(Component* component, TemplateElement& element, IBuilderHandler& handler);
   /// Walks the children of element into component: components, repetitions,
   /// and the children of any other element as if they stood in its place.
@@ -94,6 +102,13 @@ class ComponentBuilder : public Object {
   ObjectReference<ComponentModel> document_;
 
  private:
+  /// Starts the bounds of a build unless one is running; the matching
+  /// endBuild answers whether the build stayed within them.
+  void beginBuild();
+  bool endBuild();
+  /// Takes one from left; false (with the warning, once) when the build has
+  /// passed a bound.
+  bool spend(int64_t& left);
   void expandForEach(Component* component, ForEachElement& element);
   void expandForEachParam(Component* component, ForEachParamElement& element);
   void buildComponent(Component* component, ComponentElement& element);
@@ -103,4 +118,8 @@ class ComponentBuilder : public Object {
   TemplateElement* currentTemplate_ = nullptr;     // during a build
   Core::Vector<ForEachBinding*> bindings_{5};      // lent by the repetitions' frames
   std::vector<const TemplateElement*> expanding_;  // templates being expanded, outermost first
+  int32_t builds_ = 0;                             // nested builds running
+  int64_t componentsLeft_ = 0;                     // of the outermost build
+  int64_t repetitionsLeft_ = 0;
+  bool overBudget_ = false;
 };

@@ -37,6 +37,31 @@ class ClientRootComponent::Synchronizing {
 
 namespace {
 
+/// True when description holds at most budget values (attributes and list
+/// elements, at every depth; budget is what is left) and no text longer than
+/// ClientRootComponent::kMaxMenuText characters.
+bool menuFits(const Attributes& description, int32_t& budget);
+
+bool menuValueFits(const Variant& value, int32_t& budget) {
+  if (--budget < 0) return false;
+  if (value.isString()) return value.asString().length() <= ClientRootComponent::kMaxMenuText;
+  if (const auto* list = unknownCast<Attributes>(value.asObject())) return menuFits(*list, budget);
+  if (const auto* queue = unknownCast<AttributeQueue>(value.asObject())) {
+    for (int32_t i = 0; i < queue->count(); ++i)
+      if (!menuValueFits(queue->getEntry(i)->getValue(), budget)) return false;
+  }
+  return true;
+}
+
+bool menuFits(const Attributes& description, int32_t& budget) {
+  for (int32_t i = 0; i < description.countAttributes(); ++i) {
+    const Attribute* entry = description.at(i);
+    if (entry->getName().length() > ClientRootComponent::kMaxMenuText) return false;
+    if (!menuValueFits(entry->getValue(), budget)) return false;
+  }
+  return true;
+}
+
 /// A fixed record of code as the handler got it: the record when its size
 /// field is the layout's size, else null.
 template <class Record>
@@ -327,13 +352,21 @@ void ClientRootComponent::openDeviceMenu(MessageAttributes& message) {
   message.getCString(CString("paramName"), path);
   auto* parameter = unknownCast<Parameter>(findParameterByPath(path));
   if (!parameter) return;
+  int32_t budget = kMaxMenuValues;
+  if (!menuFits(message, budget)) {
+    debugWarning("device menu of %.64s refused: more than %d entries or a text longer than %d", path.str(),
+                 int(kMaxMenuValues), int(kMaxMenuText));
+    return;
+  }
   IPopupMenuService* service = menuService_ ? menuService_ : &HeadlessPopupMenuService::instance();
   auto handler = makeObject<MenuCommandHandler>(this, path);
   auto menu = ObjectReference<IUnknown>::adopt(
       service->createPopupMenu(static_cast<IAttributeList*>(&message), static_cast<ICommandHandler*>(handler.get())));
   if (!menu) return;
+  // The pending signal holds the menu until it is delivered: the service
+  // keeps it only while someone else does.
   Variant argument;
-  argument.setObject(menu.get());
+  argument.setObject(menu.get()).share();
   Message update(CString("updateMenu"), argument);
   parameter->signal(update);
 }

@@ -37,6 +37,11 @@ class ClientRootComponent : public RemoteComponent {
   /// Ticks the device value of a parameter is held back after its edit
   /// ended (unless the device forces it).
   static constexpr int64_t kEditHoldMs = RecentEdits::kHoldMs;
+  /// Most values (attributes and list elements at every depth) and longest
+  /// text (characters, also of names) of a device's menu description; a
+  /// larger one is refused with a warning and no menu opens.
+  static constexpr int32_t kMaxMenuValues = 4096;
+  static constexpr int32_t kMaxMenuText = 256;
   /// Ticks between two keep-alives.
   static constexpr int64_t kKeepAliveMs = 1500;
 

@@ -9,10 +9,12 @@ tresult HeadlessPopupMenuService::queryInterface(const UID& iid, void** out) {
 }
 
 IUnknown* HeadlessPopupMenuService::createPopupMenu(IAttributeList* description, ICommandHandler* handler) {
+  dropClosedMenus();
   void* made = nullptr;
   IUnknown* menu = nullptr;
   if (GetPlugInManager()->createInstance(kPopupMenuClassId, IMenu::iid, &made) == kResultOk && made)
     menu = static_cast<IMenu*>(made);
+  if (!menu) return nullptr;  // nothing to show, nothing to keep
 
   Request request;
   request.description = makeObject<Attributes>();
@@ -24,6 +26,20 @@ IUnknown* HeadlessPopupMenuService::createPopupMenu(IAttributeList* description,
   return menu;
 }
 
+int32_t HeadlessPopupMenuService::countRequests() {
+  dropClosedMenus();
+  return static_cast<int32_t>(requests_.size());
+}
+
 const HeadlessPopupMenuService::Request* HeadlessPopupMenuService::getRequest(int32_t index) const {
-  return index >= 0 && index < countRequests() ? &requests_[static_cast<size_t>(index)] : nullptr;
+  return index >= 0 && static_cast<size_t>(index) < requests_.size() ? &requests_[static_cast<size_t>(index)] : nullptr;
+}
+
+void HeadlessPopupMenuService::dropClosedMenus() {
+  std::erase_if(requests_, [](const Request& request) {
+    IUnknown* menu = request.menu.get();
+    if (!menu) return true;
+    menu->retain();
+    return menu->release() <= 1;  // the service's own reference only
+  });
 }

@@ -16,6 +16,21 @@
 #include "params/parameters/ilistparam.h"
 #include "params/parameters/parameter.h"
 #include "params/parameters/paramref.h"
+#include "params/paramsmath.h"
+
+namespace {
+
+/// True when x survives the conversion to what the parameter holds. An
+/// integer parameter (its minimum answers an integer) keeps the low 32 bits
+/// of a number, so a bound beyond them would wrap (4294967296 becomes 0 and
+/// the range turns upside down); a floating-point one holds every float.
+bool fitsParameter(const Variant& held, float x) {
+  if (!held.isInt()) return true;
+  const double truncated = std::trunc(static_cast<double>(x));
+  return static_cast<double>(ParamsMath::truncateToInt32(truncated)) == truncated;
+}
+
+}  // namespace
 
 float ParamWireAccess::getDisplayPosition(IParameter* parameter) {
   return static_cast<float>(ParamRef(parameter).getDisplayNormalized());
@@ -85,6 +100,9 @@ bool ParamWireAccess::applyRange(IParameter* parameter, float min, float max, fl
   if (!parameter) return false;
   if (!std::isfinite(min) || !std::isfinite(max) || !std::isfinite(mid) || !std::isfinite(def) || min > max)
     return false;
+  Variant held;
+  parameter->getMin(held);
+  if (!fitsParameter(held, min) || !fitsParameter(held, max) || !fitsParameter(held, def)) return false;
   parameter->setMin(Variant(min));
   parameter->setMax(Variant(max));
   parameter->setDefault(Variant(def));

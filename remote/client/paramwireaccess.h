@@ -50,7 +50,8 @@ class ParamWireAccess {
   /// values), a formatter by name (empty: none) and a curve by name (empty:
   /// none) whose interpolator takes min, max and mid. The parameter's
   /// observers hear "rangeChanged". Refused (false, nothing changed) when a
-  /// number is not finite or min is above max.
+  /// number is not finite, min is above max, or a number does not fit the
+  /// parameter's own type (an integer parameter's 32 bits).
   static bool applyRange(IParameter* parameter, float min, float max, float mid, float def, std::string_view curve,
                          std::string_view units);
 };

@@ -3,6 +3,7 @@
 #include "core/attributes/attributes.h"
 #include "core/storage/storage.h"
 #include "core/values/variant.h"
+#include "platform/system/files/pluginmanager.h"
 #include "remote/components/ipluginstate.h"
 
 DEFINE_CLASS(ComponentAlias, Component, "ComponentAlias");
@@ -40,15 +41,21 @@ tresult ComponentAlias::queryInterface(const UID& iid, void** out) {
 bool ComponentAlias::setPlugIn(IUnknown* object) {
   plugIn_ = ObjectReference<IUnknown>::adopt(queryInterfaceOf<IUnknown>(object));
   plugInClass_ = UID();
+  PlugInDescription description;
+  const bool described = plugIn_ && GetPlugInManager()->getClassDescription(plugIn_.get(), description);
   if (auto node = plugInAs<IObjectNode>()) {
     setName(node->getName());
     plugInClass_ = node->getClassUID();
+  } else if (described) {
+    setName(String(description.name.c_str(), TextEncoding::UTF8));
   }
+  // The plug-in manager's class of the object names the node when it knows one.
+  if (described) plugInClass_ = description.classId;
   return true;
 }
 
 void ComponentAlias::releasePlugIn() {
-  plugIn_.release();
+  GetPlugInManager()->releaseInstance(plugIn_.detach());
   plugInClass_ = UID();
 }
 

@@ -14,8 +14,11 @@
 /// scripting properties (the object's first); load and save (the object's
 /// IPlugInState with the storage's list: true when it answers 0).
 ///
-/// Node: the alias takes the wrapped node's name and class UID; the path
-/// "plugInUnknown" below it finds the wrapped object's node.
+/// Node: the alias takes the wrapped node's name and class UID; a wrapped
+/// object that is no node gives the name of the plug-in manager's
+/// description of it (IPlugInManager::getClassDescription). When the plug-in
+/// manager describes the object, its class id is the alias's class UID.
+/// The path "plugInUnknown" below the alias finds the wrapped object's node.
 ///
 /// Holds one reference to the wrapped object. GUI thread only.
 class ComponentAlias : public Component, public IComponentAlias {
@@ -33,10 +36,10 @@ class ComponentAlias : public Component, public IComponentAlias {
   int32_t release() override { return Component::release(); }
 
   /// Releases the object wrapped so far and wraps object (retained; null
-  /// wraps nothing). When object is a node (IObjectNode), the alias takes
-  /// its name and class UID. True.
+  /// wraps nothing). Name and class UID as under Node above. True.
   virtual bool setPlugIn(IUnknown* object);
-  /// Releases the wrapped object and forgets it.
+  /// Hands the wrapped object back to the plug-in manager (its
+  /// releaseInstance) and forgets it.
   virtual void releasePlugIn();
   virtual bool hasPlugIn() const { return static_cast<bool>(plugIn_); }
 

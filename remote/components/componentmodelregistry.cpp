@@ -66,7 +66,8 @@ RemoteComponent* ComponentModelRegistry::createForClass(const UID& classId) {
       ObjectReference<UniversalComponentBuilder>::adopt(new (std::nothrow) UniversalComponentBuilder(document));
   if (builder) {
     builder->setDefaultClass(&RemoteComponent::kClassInfo);
-    builder->buildTemplate(made.get(), *element, *builder.get());
+    // A template that builds past the bounds gives no component.
+    if (!builder->buildTemplate(made.get(), *element, *builder.get())) return nullptr;
     auto data = ObjectReference<Attributes>::adopt(new (std::nothrow) Attributes);
     if (data && builder->readClassData(*data.get(), *element)) made->setClassData(*data.get());
   }

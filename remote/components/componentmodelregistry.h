@@ -33,7 +33,8 @@ class ComponentModelRegistry : public Object, public Singleton<ComponentModelReg
   /// when given. Null when none has one.
   TemplateElement* findTemplateForClass(const UID& classId, ComponentModel** document = nullptr) const;
   /// A new component (one reference, the caller's) built from the template
-  /// of classId, carrying classId, or null when there is no template. A
+  /// of classId, carrying classId, or null when there is no template or its
+  /// build passes the builder's bounds (ComponentBuilder). A
   /// template with a classname makes that class (a RemoteComponent, else
   /// classfallback's, else a plain RemoteComponent); one without makes a
   /// RemoteRootComponent that keeps the document.

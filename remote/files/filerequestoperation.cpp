@@ -20,6 +20,7 @@ void FileRequestOperation::attachStream(IStream* transferred, IStream* shown) {
   stream_.assign(transferred);
   position_ = 0;
   size_ = 0;
+  announced_ = 0;
   if (stream_ && !receiving_ && stream_->isSeekable()) {
     // The length, found by seeking to the end; then back to the start.
     const int64_t end = stream_->seek(0, 2);
@@ -62,6 +63,9 @@ bool FileRequestOperation::storeChunk(const FileReplyPacket& chunk) {
   // device said: anything else is a broken transfer, not a file.
   if (chunk.offset != position_ || chunk.length > kFileChunkSize || uint64_t{position_} + chunk.length > kMaxReceived)
     return false;
+  // The first size a chunk names is the one the file must reach: a later
+  // chunk saying 0 ("unknown") does not make a short file whole.
+  if (announced_ == 0) announced_ = chunk.total;
   if (position_ == 0 && chunk.total > 0 && chunk.total <= kMaxReceived) {
     // Room for the whole file at once, rather than growing it chunk by chunk.
     if (auto memory = queryReference<IMemoryStream>(stream_.get())) (void)memory->allocate(chunk.total);
@@ -69,7 +73,8 @@ bool FileRequestOperation::storeChunk(const FileReplyPacket& chunk) {
   if (chunk.length > 0 && stream_->write(chunk.data, chunk.length) != chunk.length) return false;
   position_ += chunk.length;
   transferred_ += chunk.length;
-  return chunk.status != kFileStatusLast || chunk.total == 0 || chunk.total == position_;
+  if (chunk.status != kFileStatusLast) return true;
+  return (announced_ == 0 || announced_ == position_) && (chunk.total == 0 || chunk.total == position_);
 }
 
 bool FileRequestOperation::take(const FileReplyPacket& chunk) {

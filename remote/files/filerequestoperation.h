@@ -18,7 +18,8 @@ class InflatingStream;
 /// sink and ends completed (2), failed (3) or cancelled (4).
 ///
 /// Done means: a receive whose last chunk (status 0) was taken, its size
-/// the one the device announced; a store that the device confirmed. A
+/// the one the device first announced (a later total of 0 does not undo
+/// that) and the one the last chunk names, if any; a store that the device confirmed. A
 /// cancelled operation stays cancelled, whatever the manager reports
 /// afterwards.
 ///
@@ -84,8 +85,9 @@ class FileRequestOperation : public AsyncOperation, public Korvalis::ZEL::IFileT
   bool cancelling_ = false;  // the state is cancel's to set
   ObjectReference<IStream> stream_;
   ObjectReference<InflatingStream> inflater_;
-  uint32_t position_ = 0;  // storing: bytes read; receiving: bytes taken
-  uint32_t size_ = 0;      // storing: the source's length (0 unknown)
+  uint32_t position_ = 0;   // storing: bytes read; receiving: bytes taken
+  uint32_t size_ = 0;       // storing: the source's length (0 unknown)
+  uint32_t announced_ = 0;  // receiving: the first total a chunk named (0 none yet)
   uint64_t transferred_ = 0;
   ObjectReference<FileRequestOperation> transferHold_;
 };

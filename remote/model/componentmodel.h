@@ -35,6 +35,14 @@ class ComponentModel : public Object {
  public:
   /// The most elements one file may hold; a file with more fails to load.
   static constexpr int32_t kMaxElements = 100000;
+  /// The most repetitions of one "zel:foreach" (max - min + 1); a file with
+  /// a larger one fails to load.
+  static constexpr int64_t kMaxRepetitions = 1000;
+  /// The most components, and the most repetitions of all "zel:foreach"
+  /// together, that one build of a template makes (repetitions multiply when
+  /// they nest or name templates that repeat); past either the build stops
+  /// and fails.
+  static constexpr int64_t kMaxBuiltComponents = 5000;
 
   /// An empty document: a root with empty namespace and localization.
   ComponentModel();

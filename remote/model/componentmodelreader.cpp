@@ -12,6 +12,7 @@
 #include "remote/model/componentmodel.h"
 #include "remote/model/dataelement.h"
 #include "remote/model/elementattributes.h"
+#include "remote/model/foreachelement.h"
 
 bool ComponentModelReader::read(ComponentModel& document, const IUrl& url) {
   FileLocation location;
@@ -39,6 +40,10 @@ tresult ComponentModelReader::startElement(const IString& name, IStringDictionar
   if (!current_->addChild(element)) return kOutOfMemory;
   element->readAttributes(values);
   current_ = element;
+  if (element->is(ElementType::kForEach)) {
+    const auto* repeated = static_cast<const ForEachElement*>(element);
+    if (int64_t{repeated->getMax()} - repeated->getMin() + 1 > ComponentModel::kMaxRepetitions) return kResultFalse;
+  }
   return kResultOk;
 }
 

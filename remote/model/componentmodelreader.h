@@ -19,7 +19,10 @@ class ComponentModelReader : public XmlParser {
   /// Opens url for reading and parses it into document. False when the file
   /// cannot be opened, no parser can be made, or the parse fails (malformed,
   /// too large, root not "zel:ComponentModel", more than
-  /// ComponentModel::kMaxElements elements): what was read before stays.
+  /// ComponentModel::kMaxElements elements, a "zel:foreach" of more than
+  /// ComponentModel::kMaxRepetitions repetitions): what was read before
+  /// stays. What one build may make from a model that loaded is bounded by
+  /// ComponentModel::kMaxBuiltComponents (see ComponentBuilder).
   static bool read(ComponentModel& document, const IUrl& url);
 
   /// The root must be "zel:ComponentModel"; every later element is created

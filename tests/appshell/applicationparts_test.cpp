@@ -20,6 +20,8 @@
 #include "persistence/urls/url.h"
 #include "platform/gui/alert.h"
 #include "platform/gui/menus/imenu.h"
+#include "platform/gui/services/ifileselector.h"
+#include "platform/gui/services/ioptionsdialog.h"
 #include "platform/system/kernel/console.h"
 
 namespace fs = std::filesystem;
@@ -42,10 +44,10 @@ CommandMsg command(const char* category, const char* name, bool checkOnly) {
 TEST(ApplicationSpecifics, TerminationWithdrawsTheHooksFromTheAlertService) {
   for (const ClassInfo* cls : {&ApplicationSpecifics::kClassInfo, &Win32ApplicationSpecifics::kClassInfo,
                                &MacOSApplicationSpecifics::kClassInfo, &IosApplicationSpecifics::kClassInfo}) {
-    auto made = cls->createObject();  // by the class factory; no document names them
+    auto made = ClassRegistry::instance().createObject(cls->getName());  // by class name
     ASSERT_TRUE(made) << cls->getName();
+    EXPECT_EQ(made->getClassInfo(), cls);
     EXPECT_EQ(static_cast<Component*>(made.get())->getName(), String("ApplicationSpecifics"));
-    EXPECT_EQ(ClassRegistry::instance().findClass(cls->getName()), nullptr) << cls->getName();
   }
   auto* specifics = new Win32ApplicationSpecifics;
   auto* hook = new Hook;
@@ -103,8 +105,9 @@ TEST(DebugMenu, SaveSettingsSavesAndStopDebuggingEndsAtOnceWithoutSaving) {
 }
 
 TEST(ScriptErrorReporter, ShowsAnAlertOnTheMainThreadAndTheConsoleElsewhere) {
-  auto reporter = ScriptErrorReporter::kClassInfo.createObject();
+  auto reporter = ClassRegistry::instance().createObject("ScriptErrorReporter");  // as the scripting engine does
   ASSERT_TRUE(reporter);
+  EXPECT_EQ(reporter->getClassInfo(), &ScriptErrorReporter::kClassInfo);
   auto* face = queryInterfaceOf<IScriptErrorReporter>(reporter->asUnknown());
   ASSERT_NE(face, nullptr);
   ScriptError error;
@@ -144,4 +147,23 @@ TEST(PopupMenu, MadeByThePlugInManager) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->countItems(), 0);
   menu->release();
+}
+
+TEST(GuiObjects, AreAskedForByTheIdentifiersTheGuiLibraryKnows) {
+  const struct {
+    const char* text;
+    UID id;
+  } cases[] = {
+      {"{06E0C7B4-073E-4187-A530-A0DF8DF60526}", IOptionsDialog::kClassId},
+      {"{FBD80A3A-979D-491D-A1EC-0692E9D16D6B}", IOptionsDialog::iid},
+      {"{ACFD316A-371D-4BA2-9B7E-45CEC87A2CBF}", IFileSelector::kClassId},
+      {"{ABCBBF1B-0A5B-4194-9498-06495EFD7E99}", IFileSelector::iid},
+      {"{B2AF5314-D86D-4BBE-9290-712288790905}", kPopupMenuClassId},
+      {"{3549F3A9-D5D8-49EA-ADB6-D90A07EF178D}", IMenu::iid},
+  };
+  for (const auto& c : cases) {
+    UID expected;
+    ASSERT_TRUE(expected.fromCString(c.text)) << c.text;
+    EXPECT_EQ(c.id, expected) << c.text;
+  }
 }

@@ -7,6 +7,7 @@
 
 #include "appshell/lists/blendhalf.h"
 #include "appshell/lists/boxededitinfo.h"
+#include "params/parameters/imageprovider.h"
 #include "params/parameters/intparam.h"
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/items/parampopup.h"
@@ -38,6 +39,32 @@ TEST(ItemModel, DetachingAnotherViewKeepsTheAttachedOne) {
   EXPECT_EQ(model->getItemView(), nullptr);
   EXPECT_TRUE(model->isItemEnabled(ItemIndex(3)));
   EXPECT_EQ(model->getItemCount(), 0);
+}
+
+TEST(ItemModel, AnItemNamesItsObjectDirectlyOrThroughItsHolder) {
+  auto model = makeObject<ItemModel>();
+  auto item = makeObject<IntParam>(0, 1);
+  auto holder = makeObject<ImageProvider>();
+  queryReference<IObjectHolder>(holder->asUnknown())->setObject(item->asUnknown());
+  IUnknown* const itemUnknown = item->asUnknown();
+  const struct {
+    ItemIndex index;
+    IUnknown* expected;
+  } cases[] = {
+      {ItemIndex(ItemIndex::kObject, itemUnknown), itemUnknown},
+      {ItemIndex(ItemIndex::kHolder, holder->asUnknown()), itemUnknown},
+      {ItemIndex(ItemIndex::kHolder, itemUnknown), nullptr},  // no holder
+      {ItemIndex(ItemIndex::kObject, static_cast<IUnknown*>(nullptr)), nullptr},
+      {ItemIndex(3), nullptr},
+      {ItemIndex(7, itemUnknown), nullptr},
+  };
+  for (const auto& c : cases) {
+    auto found = ObjectReference<IUnknown>::adopt(model->getItemObject(c.index));
+    EXPECT_EQ(found.get(), c.expected) << c.index.kind;
+  }
+  // Each answer was the caller's reference: only the test's and the holder's remain.
+  item->retain();
+  EXPECT_EQ(item->release(), 2);
 }
 
 TEST(ItemModel, BlendHalfUsesTheFactor128Over255) {

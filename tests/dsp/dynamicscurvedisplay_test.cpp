@@ -275,6 +275,34 @@ TEST(DynamicsCurveDisplay, AKneeWiderThanTheViewDrawsOnlyTheViewsColumns) {
   for (const PointF& p : points) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 }
 
+TEST(DynamicsCurveDisplay, RatiosAndKneesFromADeviceAreDrawnWithinTheDragRanges) {
+  // A ratio at or below 0 is drawn as the smallest a drag gives (a slope of
+  // 1000, not 1e8), a huge knee as one whose half-width is the whole range:
+  // the curve's points stay within the view's width and a slope of 1000 of
+  // it (the threshold at -20 dB of -56..0).
+  Shown reference;
+  reference.curve->ratio = 0.001f;
+  reference.attach();
+  const DynamicsCurveDisplay::Points steepest = reference.view.control->getPoints();
+  constexpr float kReach = 1000.f * 2.f + 2.f;
+  const struct { float ratio, knee; } cases[] = {{0.f, 0.f}, {-5.f, 0.f}, {4.f, 1e30f}, {-1.f, 1e30f}};
+  for (const auto& c : cases) {
+    Shown s;
+    s.curve->ratio = c.ratio;
+    s.curve->knee = c.knee;
+    s.attach();
+    const DynamicsCurveDisplay::Points p = s.view.control->getPoints();
+    if (c.knee == 0.f) {
+      EXPECT_FLOAT_EQ(p.end.y, steepest.end.y) << c.ratio;
+    }
+    for (PointF point : {p.start, p.kneeStart, p.kneeEnd, p.end}) {
+      EXPECT_LE(std::fabs(point.x), 2.f) << c.ratio << " " << c.knee;
+      EXPECT_LE(std::fabs(point.y), kReach) << c.ratio << " " << c.knee;
+    }
+    for (const PointF& point : s.curvePoints()) EXPECT_LE(std::fabs(point.y), 114.f * kReach);
+  }
+}
+
 TEST(DynamicsCurveDisplay, TheComponentMakesItsDisplays) {
   auto root = buildShipped("DovrinChannelDSP");
   auto* comp = componentAt<DynamicsComponent>(root.get(), "comp");

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/attributes/attributequeue.h"
@@ -347,6 +348,38 @@ TEST_F(ClientRoot, ValueRecordsApplyWithoutEchoAndKeepToTheirRecords) {
   deliver(inverted);
   EXPECT_DOUBLE_EQ(gain->getValue(value).asDouble(), 5.0);
   EXPECT_TRUE(gain->isEnabled());
+  // An integer parameter refuses bounds its 32 bits cannot hold (they would
+  // wrap: 4294967296 becomes 0, below the minimum), in a record as in a
+  // Synchronize "ranges" entry.
+  level->setValue(Variant(int64_t{50}), false);
+  auto rangeSync = makeObject<MessageAttributes>("Synchronize");
+  auto syncValues = object(), ranges = object(), levelRange = object();
+  syncValues->setAttribute(CString("level"), Variant(0.5), IAttributeList::kNone);
+  put(*ranges.get(), "level", levelRange.get());
+  put(*rangeSync.get(), "values", syncValues.get());
+  put(*rangeSync.get(), "ranges", ranges.get());
+  level->setFlag(ParamFlags::kMutable, true);
+  for (auto [min, max, def] :
+       {std::tuple{100.f, 4294967296.f, 100.f}, {-4294967296.f, 10.f, 0.f}, {0.f, 10.f, 4294967296.f}}) {
+    auto wide = makeRecord<ParamRangePacket>(kPacketRP, "level");
+    wide.min = min;
+    wide.max = max;
+    wide.def = def;
+    deliver(wide);
+    for (const char* key : {"min", "max", "def"})
+      levelRange->setAttribute(CString(key),
+                               Variant(double(key[1] == 'i'   ? min
+                                              : key[1] == 'a' ? max
+                                                              : def)),
+                               IAttributeList::kNone);
+    deliver(*rangeSync.get());
+    Variant levelMin, levelMax;
+    level->getMin(levelMin);
+    level->getMax(levelMax);
+    EXPECT_EQ(levelMin.asInt64(), 0) << min << " " << max;
+    EXPECT_EQ(levelMax.asInt64(), 100) << min << " " << max;
+    EXPECT_EQ(level->getValue(value).asInt64(), 50);
+  }
 
   // Unknown paths, private parameters and records of the wrong size change nothing.
   deliver(valueRecord("nothing/gain", 0.9f));
@@ -704,6 +737,60 @@ TEST_F(ClientRoot, DeviceMenusGoThroughThePopupServiceAndBackAsInvokeMenu) {
   EXPECT_EQ(::text(invoked[0]->getString(CString("commandCategory"))), "Preset");
   EXPECT_EQ(::text(invoked[0]->getString(CString("commandName"))), "Load 1");
   service.clear();
+}
+
+TEST_F(ClientRoot, OversizedDeviceMenusAreRefusedAndClosedOnesForgotten) {
+  HeadlessPopupMenuService& service = HeadlessPopupMenuService::instance();
+  service.clear();
+  auto menuOf = [](int32_t entries, size_t textLength) {
+    auto menu = makeObject<MessageAttributes>("UpdateMenu");
+    menu->setCString(CString("paramName"), CString("name"));
+    auto items = makeObject<AttributeQueue>();
+    for (int32_t i = 0; i < entries; ++i)
+      EXPECT_TRUE(items->appendValue(Variant(String(std::string(textLength, 'x').c_str(), TextEncoding::UTF8)),
+                                     IAttributeList::kNone));
+    put(*menu.get(), "items", items.get());
+    return menu;
+  };
+  // Too many entries, or one text too long: no menu, nothing kept.
+  deliver(*menuOf(ClientRootComponent::kMaxMenuValues, 8).get(), kPacketMJ);
+  deliver(*menuOf(2, ClientRootComponent::kMaxMenuText + 1).get(), kPacketMJ);
+  pump();
+  EXPECT_EQ(service.countRequests(), 0);
+
+  // A menu is kept while someone shows it (holds it), and let go after.
+  struct Shower : Object {
+    void notify(ISubject*, IMessage& message) override {
+      if (messageHasId(message, "updateMenu")) shown = ObjectReference<IUnknown>(message.getArg(0).asObject());
+    }
+    ObjectReference<IUnknown> shown;
+  };
+  auto shower = makeObject<Shower>();
+  unknownCast<Parameter>(name)->addObserver(shower->asObserver());
+  deliver(*menuOf(100, ClientRootComponent::kMaxMenuText).get(), kPacketMJ);
+  pump();
+  ASSERT_TRUE(shower->shown);
+  ASSERT_EQ(service.countRequests(), 1);
+  shower->shown.release();
+  EXPECT_EQ(service.countRequests(), 0);
+  unknownCast<Parameter>(name)->removeObserver(shower->asObserver());
+}
+
+TEST(ClientRootAtExit, AProgramEndingWithoutTerminateAfterADeviceMenuExitsCleanly) {
+  // The menu's command handler holds the root, the popup service holds the
+  // handler until the registry lets go of it at exit; the root's link
+  // handler then leaves the process-wide network manager.
+  EXPECT_EXIT(
+      {
+        auto root = makeObject<ClientRootComponent>(String());
+        publicParam(root->getParams().addString("name", 1));
+        auto menu = makeObject<MessageAttributes>("UpdateMenu");
+        menu->setCString(CString("paramName"), CString("name"));
+        root->notify(nullptr, *menu.get());
+        root.release();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ClientRoot, ACopyStartsUnlinkedAndWaitsForItsOwnParameters) {

@@ -8,6 +8,8 @@
 #include "core/storage/storage.h"
 #include "core/values/variant.h"
 #include "platform/gui/graphics/rect.h"
+#include "platform/system/files/pluginmanager.h"
+#include "platform/text/unknownimplementation.h"
 #include "remote/components/deepcomponentalias.h"
 #include "tests/remote/remotetestsupport.h"
 
@@ -44,6 +46,53 @@ TEST(ComponentAlias, ForwardsToTheWrappedComponent) {
   EXPECT_EQ(wrapped->getContext(), nullptr);
   alias->releasePlugIn();
   EXPECT_EQ(wrapped->getRetainCount(), 1);
+}
+
+namespace {
+
+constexpr UID kMeterClass{0x5A0E3B71, 0x1C42, 0x4D8E, 0x9B, 0x27, 0x60, 0xF1, 0x3D, 0x88, 0xA4, 0x0C};
+constexpr UID kUnknownClass{0x5A0E3B71, 0x1C42, 0x4D8E, 0x9B, 0x27, 0x60, 0xF1, 0x3D, 0x88, 0xA4, 0x0D};
+
+/// A plug-in object that is no node: only its class tells what it is.
+class PlugInMeter final : public UnknownImplementation<IPlugInClass> {
+ public:
+  explicit PlugInMeter(const UID& classId) : classId_(classId) {}
+  UID getPlugInClassId() const override { return classId_; }
+
+ private:
+  UID classId_;
+};
+
+}  // namespace
+
+TEST(ComponentAlias, AnObjectThatIsNoNodeIsNamedByThePlugInManager) {
+  ASSERT_EQ(PlugInManager::instance().registerClass(
+                kMeterClass, []() -> IUnknown* { return new PlugInMeter(kMeterClass); }, "Meter Bridge"),
+            kResultOk);
+  void* made = nullptr;
+  ASSERT_EQ(GetPlugInManager()->createInstance(kMeterClass, IPlugInClass::iid, &made), kResultOk);
+  auto* meter = static_cast<IPlugInClass*>(made);
+  auto alias = ObjectReference<ComponentAlias>::adopt(new ComponentAlias);
+  const UID ownClass = alias->getClassUID();
+  EXPECT_TRUE(alias->setPlugIn(meter));
+  EXPECT_EQ(text(alias->getName()), "Meter Bridge");
+  EXPECT_EQ(alias->getClassUID(), kMeterClass);
+  // Handed back: only the test's reference is left.
+  alias->releasePlugIn();
+  EXPECT_FALSE(alias->hasPlugIn());
+  EXPECT_EQ(alias->getClassUID(), ownClass);
+  meter->retain();
+  EXPECT_EQ(meter->release(), 1);
+  GetPlugInManager()->releaseInstance(meter);
+
+  // An object of a class the manager never entered keeps the alias's own.
+  auto* stranger = new PlugInMeter(kUnknownClass);
+  EXPECT_TRUE(alias->setPlugIn(stranger));
+  EXPECT_EQ(text(alias->getName()), "Meter Bridge");
+  EXPECT_EQ(alias->getClassUID(), ownClass);
+  alias->releasePlugIn();
+  stranger->release();
+  EXPECT_TRUE(PlugInManager::instance().unregisterClass(kMeterClass));
 }
 
 TEST(DeepComponentAlias, MirrorsTheChildNodes) {

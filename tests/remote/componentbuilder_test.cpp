@@ -301,6 +301,56 @@ TEST_F(ComponentBuilderTest, RepetitionsNamesAndTemplatesInsideComponents) {
   EXPECT_TRUE(log.contains("ZEL Component Template recursion: Loop"));
 }
 
+TEST_F(ComponentBuilderTest, RepetitionsAndComponentsOfOneBuildAreBounded) {
+  // One repetition past the bound fails the load.
+  const std::string wide = std::to_string(ComponentModel::kMaxRepetitions);
+  const std::string tooWide = std::to_string(ComponentModel::kMaxRepetitions + 1);
+  bool ok = true;
+  (void)loadModel("wide.xml",
+                  modelText((R"(<zel:Templates><zel:Template id="T">
+      <zel:foreach id="#" min="1" max=")" +
+                             tooWide + R"("><zel:Component id="c#"/></zel:foreach>
+    </zel:Template></zel:Templates>)")
+                                .c_str()),
+                  &ok);
+  EXPECT_FALSE(ok);
+
+  // Nested repetitions within the bound of one, and repetitions that build
+  // nothing, stop at the bound of a build: the build fails, keeping what it
+  // made up to there.
+  ok = false;
+  auto model = loadModel("nested.xml",
+                         modelText((R"(<zel:Templates>
+    <zel:Template id="Nested">
+      <zel:foreach id="#a" min="1" max=")" +
+                                    wide + R"("><zel:foreach id="#b" min="1" max=")" + wide +
+                                    R"("><zel:Component id="c#a_#b"/></zel:foreach></zel:foreach>
+    </zel:Template>
+    <zel:Template id="Empty">
+      <zel:foreach id="#a" min="1" max=")" +
+                                    wide + R"("><zel:foreach id="#b" min="1" max=")" + wide +
+                                    R"("><zel:foreach id="#c" min="1" max=")" + wide +
+                                    R"("/></zel:foreach></zel:foreach>
+    </zel:Template>
+    <zel:Template id="Small"><zel:foreach id="#" min="1" max="3"><zel:Component id="c#"/></zel:foreach></zel:Template>
+  </zel:Templates>)")
+                                       .c_str()),
+                         &ok);
+  ASSERT_TRUE(ok);
+  DebugLog log;
+  auto builder = ObjectReference<UniversalComponentBuilder>::adopt(new UniversalComponentBuilder(model.get()));
+  for (const char* name : {"Nested", "Empty"}) {
+    ObjectReference<RemoteComponent> root = makeRoot();
+    EXPECT_FALSE(builder->buildTemplate(root.get(), *model->findTemplate(name), *builder.get())) << name;
+    EXPECT_LE(root->countChildren(), ComponentModel::kMaxBuiltComponents) << name;
+  }
+  EXPECT_TRUE(log.contains("ZEL Component model builds too much: Nested"));
+  // The bound is per build: the next one starts afresh.
+  ObjectReference<RemoteComponent> root = makeRoot();
+  EXPECT_TRUE(builder->buildTemplate(root.get(), *model->findTemplate("Small"), *builder.get()));
+  EXPECT_EQ(root->countChildren(), 3);
+}
+
 TEST_F(ComponentBuilderTest, ClassNamesFallBackAndClassDataIsRead) {
   static bool registered = false;
   if (!registered) {

@@ -218,6 +218,9 @@ TEST_F(FileTransferTaskTest, AFailedRetrieveLeavesTheLocalFileAsItWas) {
   } cases[] = {
       {"refused", {chunkOf(kFileStatusNotSubscribed, 0, 0, "")}, false},
       {"shorter than announced", {chunkOf(kFileStatusLast, 0, 99, data)}, false},
+      {"last chunk's total 0 short of the first's",
+       {chunkOf(kFileStatusMore, 0, 30, data.substr(0, 4)), chunkOf(kFileStatusLast, 4, 0, "def")},
+       false},
       {"a gap", {chunkOf(kFileStatusMore, 0, 30, "abc"), chunkOf(kFileStatusLast, 10, 30, "def")}, false},
       {"whole",
        {chunkOf(kFileStatusMore, 0, 15, data.substr(0, 4)), chunkOf(kFileStatusLast, 4, 15, data.substr(4))},

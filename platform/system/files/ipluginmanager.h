@@ -9,6 +9,7 @@
 // kPlugInTerminate before it is unloaded.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/system/files/filelocation.h"
 #include "platform/text/iunknown.h"
@@ -30,6 +31,23 @@ class IPlugInFilter {
   ~IPlugInFilter() = default;
 };
 
+/// Offered by an object made from a plug-in class: the class it was made
+/// from, by which the plug-in manager describes it.
+class IPlugInClass : public IUnknown {
+ public:
+  static constexpr UID iid{0x2F6D1C93, 0x84B0, 0x4E57, 0xA1, 0x3C, 0x5E, 0x90, 0x7B, 0x24, 0xD8, 0x61};
+  virtual UID getPlugInClassId() const = 0;
+
+ protected:
+  ~IPlugInClass() = default;
+};
+
+/// What the plug-in manager tells of an entered class.
+struct PlugInDescription {
+  UID classId;
+  std::string name;  ///< UTF-8; empty when the class was entered without one
+};
+
 class IPlugInManager : public IUnknown {
  public:
   static constexpr UID iid{0x7B2E90D4, 0x5C18, 0x4F3A, 0x96, 0x0B, 0xD8, 0x41, 0x2A, 0x7C, 0xE5, 0x36};
@@ -49,6 +67,13 @@ class IPlugInManager : public IUnknown {
   /// last loaded first.
   virtual void terminatePlugIns() = 0;
   virtual int32_t countPlugIns() const = 0;
+  /// The description of the class object (lent for the call) was made from,
+  /// into out: known when object offers IPlugInClass naming a class entered
+  /// here. False, out untouched, otherwise.
+  virtual bool getClassDescription(IUnknown* object, PlugInDescription& out) const = 0;
+  /// Takes back one reference to an object made here (the caller's); null
+  /// is ignored.
+  virtual void releaseInstance(IUnknown* object) = 0;
 
  protected:
   ~IPlugInManager() = default;

@@ -36,12 +36,31 @@ tresult PlugInManager::createInstance(const UID& classId, const UID& interfaceId
   return kNoInterface;
 }
 
-tresult PlugInManager::registerClass(const UID& classId, Factory factory) {
+tresult PlugInManager::registerClass(const UID& classId, Factory factory, const char* name) {
   if (!factory) return kInvalidArgument;
   for (const Entry& e : classes_)
     if (e.classId == classId) return kResultFalse;
-  classes_.push_back({classId, factory});
+  classes_.push_back({classId, factory, name ? name : ""});
   return kResultOk;
+}
+
+bool PlugInManager::getClassDescription(IUnknown* object, PlugInDescription& out) const {
+  if (!object) return false;
+  IPlugInClass* made = nullptr;
+  if (object->queryInterface(IPlugInClass::iid, reinterpret_cast<void**>(&made)) != kResultOk || !made) return false;
+  const UID classId = made->getPlugInClassId();
+  made->release();
+  for (const Entry& e : classes_) {
+    if (!(e.classId == classId)) continue;
+    out.classId = e.classId;
+    out.name = e.name;
+    return true;
+  }
+  return false;
+}
+
+void PlugInManager::releaseInstance(IUnknown* object) {
+  if (object) object->release();
 }
 
 bool PlugInManager::unregisterClass(const UID& classId) {

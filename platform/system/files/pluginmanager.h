@@ -2,6 +2,7 @@
 // The process's plug-in manager: a table of class factories by class UID
 // and the native plug-ins it loaded.
 
+#include <string>
 #include <vector>
 
 #include "platform/system/files/ipluginmanager.h"
@@ -22,10 +23,13 @@ class PlugInManager final : public IPlugInManager {
   int32_t loadPlugIns(const FileLocation& folder, const char* category, const IPlugInFilter* filter) override;
   void terminatePlugIns() override;
   int32_t countPlugIns() const override { return static_cast<int32_t>(plugIns_.size()); }
+  bool getClassDescription(IUnknown* object, PlugInDescription& out) const override;
+  void releaseInstance(IUnknown* object) override;
 
-  /// Enters a class; a class entered before keeps its first factory
+  /// Enters a class with the name its description gives (UTF-8; null:
+  /// none); a class entered before keeps its first factory and name
   /// (kResultFalse). kInvalidArgument for a null factory.
-  tresult registerClass(const UID& classId, Factory factory);
+  tresult registerClass(const UID& classId, Factory factory, const char* name = nullptr);
   /// Takes a class out (a library that goes, a test that needs it missing);
   /// false when it was not entered.
   bool unregisterClass(const UID& classId);
@@ -35,6 +39,7 @@ class PlugInManager final : public IPlugInManager {
   struct Entry {
     UID classId;
     Factory factory;
+    std::string name;
   };
   struct PlugIn {
     void* handle;

@@ -65,7 +65,27 @@ struct Case {
   bool closesByVanishing = false;
 };
 
-class ZelMalformed : public ZelnetTest {};
+class ZelMalformed : public ZelnetTest {
+ protected:
+  // Greets the server, then sends `size` bytes of a frame that claims 2 MiB
+  // (well below the bound of one frame) and pumps a little.
+  void sendPartialFrame(RawPeer& peer, size_t size) {
+    ASSERT_TRUE(peer.connected);
+    peer.hello(serverId);
+    const uint32_t length = 2 * 1024 * 1024;
+    std::vector<uint8_t> head(5, 3);
+    std::memcpy(head.data(), &length, 4);
+    peer.bytes(head);
+    const std::vector<uint8_t> part(size, 0x55);
+    size_t sent = 0;
+    pumpUntil([&] {
+      const ssize_t n = ::send(peer.fd, part.data() + sent, part.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (n > 0) sent += size_t(n);
+      return sent == part.size() || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    });
+    pumpFor(50);
+  }
+};
 
 }  // namespace
 
@@ -187,45 +207,48 @@ TEST_F(ZelMalformed, PartialFramesOfAllConnectionsTogetherAreBounded) {
   record.size = sizeof record;
   ASSERT_EQ(good.manager.getServerRecord(serverId, record), 0);
 
-  // A peer greets, then sends 400 KiB of a frame that claims 2 MiB, well
-  // below the bound of one frame.
-  const std::vector<uint8_t> part(400 * 1024, 0x55);
-  auto sendPartialFrame = [&](RawPeer& peer) {
-    ASSERT_TRUE(peer.connected);
-    peer.hello(serverId);
-    const uint32_t length = 2 * 1024 * 1024;
-    std::vector<uint8_t> head(5, 3);
-    std::memcpy(head.data(), &length, 4);
-    peer.bytes(head);
-    size_t sent = 0;
-    pumpUntil([&] {
-      const ssize_t n = ::send(peer.fd, part.data() + sent, part.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
-      if (n > 0) sent += size_t(n);
-      return sent == part.size() || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
-    });
-    pumpFor(50);
-  };
+  // Two peers with 400 KiB each of a frame under way, then a third with
+  // 300 KiB passes the bound: one of those holding the most goes (the
+  // earlier of the two), the others stay.
   RawPeer first(record.port), second(record.port), third(record.port);
-  sendPartialFrame(first);
-  sendPartialFrame(second);
+  sendPartialFrame(first, 400 * 1024);
+  sendPartialFrame(second, 400 * 1024);
   EXPECT_FALSE(serverReports.contains("too much input"));
-  sendPartialFrame(third);
-  ASSERT_TRUE(pumpUntil([&] { return third.closedByPeer(); }));
+  sendPartialFrame(third, 300 * 1024);
+  ASSERT_TRUE(pumpUntil([&] { return first.closedByPeer(); }));
   EXPECT_TRUE(serverReports.contains("too much input"));
-  EXPECT_FALSE(first.closedByPeer());
   EXPECT_FALSE(second.closedByPeer());
+  EXPECT_FALSE(third.closedByPeer());
 
-  // What a peer that left held no longer counts.
-  first.vanish();
-  pumpFor(100);
+  // What a closed peer held no longer counts.
   RawPeer fourth(record.port);
-  sendPartialFrame(fourth);
+  sendPartialFrame(fourth, 300 * 1024);
   EXPECT_FALSE(fourth.closedByPeer());
+  EXPECT_FALSE(second.closedByPeer());
+  EXPECT_FALSE(third.closedByPeer());
 
   // Everyone else is still served.
   TestRecord v = makeValue(good.linkId, serverId, "still/here", 1.f);
   ASSERT_EQ(good.manager.send(&v.header, 0), 0);
   EXPECT_TRUE(pumpUntil([&] { return server->count(kTestRecord) == 1; }));
+}
+
+TEST_F(ZelMalformed, APeerThatFillsTheInputBoundIsClosedInsteadOfAnInnocentOne) {
+  env.settings.maxBufferedInput = 1024 * 1024;
+  startServer("bad-6");
+  Client& good = addClient();
+  ServerRecord record{};
+  record.size = sizeof record;
+  ASSERT_EQ(good.manager.getServerRecord(serverId, record), 0);
+  // The hostile peer holds 900 KiB of the room; a peer with a frame of
+  // 200 KiB under way then passes the bound: the hostile one goes.
+  RawPeer hostile(record.port), innocent(record.port);
+  sendPartialFrame(hostile, 900 * 1024);
+  EXPECT_FALSE(hostile.closedByPeer());
+  sendPartialFrame(innocent, 200 * 1024);
+  ASSERT_TRUE(pumpUntil([&] { return hostile.closedByPeer(); }));
+  EXPECT_TRUE(serverReports.contains("too much input"));
+  EXPECT_FALSE(innocent.closedByPeer());
 }
 
 namespace {
