@@ -420,6 +420,8 @@ int32_t NetworkManager::unregisterServer(IEventHandler* handler) {
         c->dead = c->closedByUs = true;
       }
     d->files->onServerRemoved(s.id);
+    d->unwatch(s.udpFd, s.udpWatch);
+    d->unwatch(s.listenFd, s.listenWatch);
     ::close(s.udpFd);
     ::close(s.listenFd);
     d->servers.erase(it);
