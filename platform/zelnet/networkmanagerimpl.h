@@ -49,6 +49,9 @@ inline constexpr int64_t kStopFlushMs = 500;    // longest wait in stop() for qu
 inline constexpr size_t kMaxConnections = 256;  // accepted connections per manager
 inline constexpr size_t kMaxProbers = 256;      // remembered probers per server
 inline constexpr size_t kMaxLinksPerConnection = 1024;
+// Receive buffer of the client's discovery socket per discovery port: one
+// announcement datagram with what the system keeps beside it, and room.
+inline constexpr size_t kAnswerBufferPerServer = 4096;
 // A frame up to this size goes to an idle socket straight from the stack.
 inline constexpr size_t kDirectFrame = 5 + kLargestFixedRecord;
 
