@@ -386,7 +386,7 @@ void Mirroring(benchmark::State& state) {
   put("cpu_ratio", ratio);
   put("kB_per_speaker", perSpeaker);
 }
-BENCHMARK(Mirroring)->Arg(50)->Arg(100)->Arg(200)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Mirroring)->Arg(50)->Arg(100)->Arg(200)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
