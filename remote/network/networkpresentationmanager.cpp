@@ -70,17 +70,23 @@ void NetworkPresentationManager::Timer::onTimer() {
   lastPass_ = SystemClock::now();
 }
 
+bool NetworkPresentationManager::Timer::isPacing(int64_t now, int32_t left) const {
+  // A library with timed work close at hand is in an exchange (a file
+  // transfer asks for a pass every 50 ms): its answers wait for no pace.
+  return now < lastPass_ + kInputPaceMs && !(left >= 0 && left <= kExchangeMs);
+}
+
 int64_t NetworkPresentationManager::Timer::getNextTick() const {
   if (!owner_.started_) return kOnEveryPass;
   const int64_t now = SystemClock::now();
   const int32_t left = owner_.getNetwork()->getTimeout();
-  const int64_t paceEnd = lastPass_ + kInputPaceMs;
-  if (now < paceEnd) return left < 0 ? paceEnd : std::min(paceEnd, now + left);
+  if (isPacing(now, left)) return left < 0 ? lastPass_ + kInputPaceMs : std::min(lastPass_ + kInputPaceMs, now + left);
   return left < 0 ? kOnEveryPass : now + left;
 }
 
 void NetworkPresentationManager::Timer::collectDescriptors(std::vector<pollfd>& fds) {
-  if (!owner_.started_ || SystemClock::now() < lastPass_ + kInputPaceMs) return;
+  if (!owner_.started_) return;
+  if (isPacing(SystemClock::now(), owner_.getNetwork()->getTimeout())) return;
   Korvalis::ZEL::INetworkManager* network = owner_.getNetwork();
   int32_t count = network->getPollDescriptors(scratch_.data(), static_cast<int32_t>(scratch_.size()));
   if (count > static_cast<int32_t>(scratch_.size())) {

@@ -140,8 +140,12 @@ class NetworkPresentationManager : public NetworkListener, public IServerList {
   /// again before this many milliseconds: while speakers stream meters,
   /// what arrives meanwhile is read by one pass instead of one wake-up per
   /// record. Input waits at most this long; what the items send leaves at
-  /// once, and a loop with nothing arriving sleeps as before.
+  /// once, and a loop with nothing arriving sleeps as before. No pace while
+  /// the library's next timed work is at most kExchangeMs away (a file
+  /// transfer under way): an exchange of requests and answers runs at the
+  /// speed of the link.
   static constexpr int64_t kInputPaceMs = 10;
+  static constexpr int32_t kExchangeMs = 50;
 
  private:
   /// The idle timer and the run loop's view of the library's descriptors.
@@ -160,6 +164,10 @@ class NetworkPresentationManager : public NetworkListener, public IServerList {
     void collectDescriptors(std::vector<pollfd>& fds) override;
 
    private:
+    /// True within kInputPaceMs of a pass, unless the library's timed work
+    /// (left ms away, -1 none) is an exchange under way.
+    bool isPacing(int64_t now, int32_t left) const;
+
     NetworkPresentationManager& owner_;
     std::vector<pollfd> scratch_;
     int64_t lastPass_ = INT64_MIN / 2;

@@ -453,5 +453,10 @@ TEST_F(NetworkManagerTest, AfterAPassTheLoopLeavesTheSocketsForThePace) {
   EXPECT_EQ(loop.computeWait(), loop.getMaxWait());  // nothing arrives: the loop sleeps as before
   loop.processPendingEvents();
   EXPECT_EQ(network.descriptorQueries, 2);
+  // A transfer under way (timed work every 50 ms) is not paced.
+  network.timeout = NetworkPresentationManager::kExchangeMs;
+  loop.processPendingEvents();
+  EXPECT_EQ(network.descriptorQueries, 3);
+  EXPECT_EQ(loop.computeWait(), NetworkPresentationManager::kExchangeMs);
   loop.setClock({});
 }
