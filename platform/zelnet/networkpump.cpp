@@ -1,8 +1,7 @@
 // NetworkManager: the pump. One pass reads the sockets an epoll set found
-// ready, runs the
-// timed work and delivers what is due, all on the caller's thread; the
-// descriptors and the time of the next timed work let a loop wait instead
-// of spinning.
+// ready, runs the timed work and delivers what is due, all on the caller's
+// thread; the set's descriptor and the time of the next timed work let a
+// loop wait instead of spinning.
 #include <errno.h>
 #include <poll.h>
 #include <sys/epoll.h>
