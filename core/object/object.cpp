@@ -27,7 +27,9 @@ tresult Object::queryInterface(const UID& iid, void** out) {
 void Object::signalChanged() {
   // Built here rather than through the handler's deferChanged, so it works
   // whatever the registration state.
-  auto changed = makeObject<Message>(CString(Signals::kChanged));
+  // The id is the shared constant: every value change of a mirrored
+  // speaker comes here, so the text is not copied each time.
+  auto changed = makeObject<Message>(CString::constant(Signals::kChanged));
   GetSignalHandler()->deferSignal(asSubject(), changed.get());
 }
 

@@ -128,6 +128,8 @@ void DynamicsComponent::notify(ISubject* subject, IMessage& message) {
   if (!changed) return;
   for (IParameter* p : bound_)
     if (p == changed.get()) curveChanged_ = true;
+  // One signal for every change until the next idle pass.
+  if (curveChanged_) requestIdle();
 }
 
 tresult DynamicsComponent::initialize(IUnknown* context) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -436,11 +437,28 @@ void Impl::deliver(Connection& c, PacketHeader* packet) {
     it->second.handler->handlePacket(&ctx, packet);
     return;
   }
-  // Receiver 0: every link of ours open to that server.
-  std::vector<uint32_t> targets;
-  for (auto& [linkId, link] : links)
-    if (link.openServers.count(c.serverId)) targets.push_back(linkId);
-  for (uint32_t linkId : targets) {
+  // Receiver 0 (meters): every link of ours open to that server, as noted
+  // on the connection since the links last changed. A handler may open or
+  // close links: the ids are copied first (a few fit on the stack, so a
+  // record to them allocates nothing) and each is looked up again.
+  if (c.linkTargetsVersion != linksVersion) {
+    c.linkTargets.clear();
+    for (auto& [linkId, link] : links)
+      if (link.openServers.count(c.serverId)) c.linkTargets.push_back(linkId);
+    c.linkTargetsVersion = linksVersion;
+  }
+  uint32_t few[8];
+  std::vector<uint32_t> many;
+  const size_t count = c.linkTargets.size();
+  const uint32_t* targets = few;
+  if (count <= std::size(few)) {
+    std::copy(c.linkTargets.begin(), c.linkTargets.end(), few);
+  } else {
+    many = c.linkTargets;
+    targets = many.data();
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t linkId = targets[i];
     auto it = links.find(linkId);
     if (it == links.end() || !it->second.openServers.count(c.serverId)) continue;
     ctx.linkId = linkId;
@@ -505,6 +523,7 @@ int32_t NetworkManager::removeLinkHandler(IEventHandler* handler) {
     const uint32_t linkId = it->first;
     const std::set<uint32_t> open = it->second.openServers;
     d->links.erase(it);
+    ++d->linksVersion;
     for (uint32_t serverId : open)
       if (auto* c = d->clientConnection(serverId)) {
         LinkFrame lf{linkId, 0};
@@ -524,12 +543,14 @@ int32_t NetworkManager::openLink(uint32_t linkId, uint32_t serverId, int32_t ope
     Impl::Connection* c = d->ensureClientConnection(serverId);
     if (!c) return -1;
     if (it->second.openServers.insert(serverId).second) {
+      ++d->linksVersion;
       LinkFrame lf{linkId, 1};
       d->queueFrame(*c, kFrameLink, &lf, sizeof lf);
     }
     return 0;
   }
   if (!it->second.openServers.erase(serverId)) return 0;
+  ++d->linksVersion;
   if (auto* c = d->clientConnection(serverId)) {
     LinkFrame lf{linkId, 0};
     d->queueFrame(*c, kFrameLink, &lf, sizeof lf);

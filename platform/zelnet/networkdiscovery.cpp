@@ -26,6 +26,15 @@ bool Impl::openProbeSocket() {
   if (probeFd < 0) return false;
   int one = 1;
   setsockopt(probeFd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+  // Every server of the range answers a probe at once: the socket holds all
+  // their answers until the pump reads them (as far as the system allows),
+  // else the ones that did not fit count as missed and a large rig of
+  // speakers comes and goes.
+  const int answers = int(settings.portCount) * int(kAnswerBufferPerServer);
+  int held = 0;
+  socklen_t heldLen = sizeof held;
+  if (getsockopt(probeFd, SOL_SOCKET, SO_RCVBUF, &held, &heldLen) == 0 && held < answers)
+    setsockopt(probeFd, SOL_SOCKET, SO_RCVBUF, &answers, sizeof answers);
   sockaddr_in local{};
   local.sin_family = AF_INET;
   local.sin_addr = isLoopback(discoveryAddr) ? discoveryAddr : in_addr{htonl(INADDR_ANY)};
@@ -420,6 +429,8 @@ int32_t NetworkManager::unregisterServer(IEventHandler* handler) {
         c->dead = c->closedByUs = true;
       }
     d->files->onServerRemoved(s.id);
+    d->unwatch(s.udpFd, s.udpWatch);
+    d->unwatch(s.listenFd, s.listenWatch);
     ::close(s.udpFd);
     ::close(s.listenFd);
     d->servers.erase(it);

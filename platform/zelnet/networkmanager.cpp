@@ -75,6 +75,8 @@ NetworkManager::NetworkManager(const Settings& settings) : d(std::make_unique<Im
   }
   d->tcpBindAddr = isLoopback(d->discoveryAddr) ? d->discoveryAddr : in_addr{htonl(INADDR_ANY)};
   d->files = std::make_unique<FileTransferManager>(*this);
+  // Without a set (no descriptor left) the pump polls every socket.
+  d->epollFd = ::epoll_create1(EPOLL_CLOEXEC);
 }
 
 NetworkManager::~NetworkManager() {
@@ -83,6 +85,7 @@ NetworkManager::~NetworkManager() {
   d->stopPending = false;
   d->teardown();
   d->files.reset();
+  if (d->epollFd >= 0) ::close(d->epollFd);
 }
 
 int32_t NetworkManager::start(int32_t) {

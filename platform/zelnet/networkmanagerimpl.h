@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/epoll.h>
 
 #include <cstdint>
 #include <map>
@@ -48,6 +49,9 @@ inline constexpr int64_t kStopFlushMs = 500;    // longest wait in stop() for qu
 inline constexpr size_t kMaxConnections = 256;  // accepted connections per manager
 inline constexpr size_t kMaxProbers = 256;      // remembered probers per server
 inline constexpr size_t kMaxLinksPerConnection = 1024;
+// Receive buffer of the client's discovery socket per discovery port: one
+// announcement datagram with what the system keeps beside it, and room.
+inline constexpr size_t kAnswerBufferPerServer = 4096;
 // A frame up to this size goes to an idle socket straight from the stack.
 inline constexpr size_t kDirectFrame = 5 + kLargestFixedRecord;
 
@@ -115,7 +119,22 @@ inline void copyText(char (&field)[N], const std::string& text) {
 }  // namespace Wire
 
 struct NetworkManager::Impl {
+  struct Connection;
+
+  // One socket in the pump's epoll set: the events it is registered for and
+  // the events the last wait found, kept until the pump handles them. The
+  // set lends the watch's address to the kernel, so a watched socket leaves
+  // the set before it is closed (unwatch) and before its owner goes.
+  struct Watch {
+    short ready = 0;                   // the events found ready, until handled
+    uint32_t events = 0;               // the events registered (0: not in the set)
+    Connection* connection = nullptr;  // the connection it belongs to, else null
+  };
+
   struct Connection {
+    Connection() { watch.connection = this; }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
     uint32_t id = 0;
     int fd = -1;
     bool serverSide = false;
@@ -130,7 +149,10 @@ struct NetworkManager::Impl {
     bool local = false;
     int64_t createdAt = 0;
     int64_t graceUntil = 0;  // client side: close at this time (0: not in grace)
-    short ready = 0;         // the events of the pump's poll, until handled
+    Watch watch;
+    // client side: the links open to the server, as of linkTargetsVersion
+    std::vector<uint32_t> linkTargets;
+    uint64_t linkTargetsVersion = 0;
     std::vector<uint8_t> in;
     size_t inOff = 0;
     std::vector<uint8_t> out;
@@ -146,7 +168,7 @@ struct NetworkManager::Impl {
     int udpFd = -1;
     uint16_t udpPort = 0;
     int listenFd = -1;
-    short udpReady = 0, listenReady = 0;  // the events of the pump's poll, until handled
+    Watch udpWatch, listenWatch;
     uint16_t tcpPort = 0;
     uint32_t bootNonce = 0;
     uint32_t flags = 0;
@@ -195,12 +217,13 @@ struct NetworkManager::Impl {
 
   // client side
   int probeFd = -1;
-  short probeReady = 0;
+  Watch probeWatch;
   uint32_t probeNonce = 0;
   int64_t nextProbeAt = 0;
   int64_t evaluateAt = 0;  // 0: no round pending
   std::map<uint32_t, Remote> remotes;
   std::map<uint32_t, Link> links;
+  uint64_t linksVersion = 1;  // counts the changes of which links are open to which server
   uint32_t nextLinkId = 1;
   std::vector<IServerListener*> serverListeners;
   std::vector<IErrorListener*> errorListeners;
@@ -210,8 +233,14 @@ struct NetworkManager::Impl {
   // both sides
   std::vector<std::unique_ptr<Connection>> connections;
   uint32_t nextConnectionId = 1;
-  // pollSockets()'s poll set and where each of its events goes, kept so
-  // that pumping allocates nothing.
+  // The pump's sockets in one epoll set (-1: none could be made; the pump
+  // then polls every socket), the events of its last wait, and the
+  // connections found ready, in the order found: a pass touches only those.
+  // Kept between passes so that pumping allocates nothing.
+  int epollFd = -1;
+  std::vector<epoll_event> epollEvents;
+  std::vector<Connection*> readyConnections;
+  // The fallback's poll set and where each of its events goes.
   std::vector<pollfd> pollScratch;
   std::vector<short*> readyScratch;
   // wait() found descriptors ready and noted their events where the pump
@@ -354,6 +383,16 @@ struct NetworkManager::Impl {
   // The descriptors and events to wait for; with `owners`, also where the
   // events of each go (lent, valid until the next callback).
   void collect(std::vector<pollfd>& fds, std::vector<short*>* owners = nullptr);
+  // Registers fd in the epoll set for events (0: takes it out) when that
+  // differs from what w holds; a failure leaves w unregistered.
+  void watch(int fd, Watch& w, uint32_t events);
+  // Takes fd out of the epoll set (before it is closed).
+  void unwatch(int fd, Watch& w);
+  // Brings every socket's registration up to what it waits for now: input
+  // always, output while some is queued or a connect is under way.
+  void syncWatches();
+  // Notes the events of one wait where the pump reads them.
+  void noteReady(Watch& w, short events);
   // Polls the sockets for at most `milliseconds` (-1: until one is ready)
   // and notes each one's events where the pump reads them. Answers poll's
   // count (0 at once when there is no socket and no time to wait).

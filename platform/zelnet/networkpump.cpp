@@ -1,9 +1,10 @@
-// NetworkManager: the pump. One pass reads every ready socket, runs the
-// timed work and delivers what is due, all on the caller's thread; the
-// descriptors and the time of the next timed work let a loop wait instead
-// of spinning.
+// NetworkManager: the pump. One pass reads the sockets an epoll set found
+// ready, runs the timed work and delivers what is due, all on the caller's
+// thread; the set's descriptor and the time of the next timed work let a
+// loop wait instead of spinning.
 #include <errno.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,25 +23,33 @@ using Impl = NetworkManager::Impl;
 void Impl::run() {
   ++depth;
   // Which sockets are ready, in one system call: the events wait() has
-  // just noted, else a poll of our own. A socket that became ready after
-  // wait() asked is read by the next pass (wait() answers at once).
+  // just noted, else a wait of our own that does not block. A socket that
+  // became ready after wait() asked is read by the next pass (wait()
+  // answers at once).
   const bool ready = std::exchange(readyFromWait, false) || pollSockets(0) > 0;
   if (ready) {
     for (size_t i = 0; i < servers.size(); ++i) {
       LocalServer& s = *servers[i];
-      if (std::exchange(s.udpReady, 0) && s.udpFd >= 0) readServerSocket(s);
-      if (std::exchange(s.listenReady, 0) && s.listenFd >= 0) acceptConnections(s);
+      if (std::exchange(s.udpWatch.ready, 0) && s.udpFd >= 0) readServerSocket(s);
+      if (std::exchange(s.listenWatch.ready, 0) && s.listenFd >= 0) acceptConnections(s);
     }
-    if (std::exchange(probeReady, 0) && probeFd >= 0) readProbeSocket();
-    for (size_t i = 0; i < connections.size(); ++i) {
-      Connection& c = *connections[i];
-      const short ev = std::exchange(c.ready, 0);
+    if (std::exchange(probeWatch.ready, 0) && probeFd >= 0) readProbeSocket();
+    // Only the connections found ready; a pump run from a callback may add
+    // to the list (each is handled once: its events are taken as it goes).
+    for (size_t i = 0; i < readyConnections.size(); ++i) {
+      Connection& c = *readyConnections[i];
+      const short ev = std::exchange(c.watch.ready, 0);
       if (c.dead || !ev) continue;
       if (c.connecting) checkConnecting(c, ev);
       if (c.dead || c.connecting) continue;
       if (ev & POLLOUT) flush(c);
       if (ev & (POLLIN | POLLHUP | POLLERR)) readConnection(c);
     }
+  }
+  if (depth == 1) {
+    // Events noted but not handled are found again by the next wait.
+    for (Connection* c : readyConnections) c->watch.ready = 0;
+    readyConnections.clear();
   }
   const int64_t t = self->now();
   timers(t);
@@ -97,6 +106,7 @@ void Impl::reap() {
     }
   }
   for (auto& c : dead) {
+    unwatch(c->fd, c->watch);
     if (c->fd >= 0) ::close(c->fd);
     c->fd = -1;
     if (c->serverSide) {
@@ -133,27 +143,90 @@ void Impl::collect(std::vector<pollfd>& fds, std::vector<short*>* owners) {
     if (owners) owners->push_back(&ready);
   };
   for (auto& s : servers) {
-    if (s->udpFd >= 0) add(s->udpFd, POLLIN, s->udpReady);
-    if (s->listenFd >= 0) add(s->listenFd, POLLIN, s->listenReady);
+    if (s->udpFd >= 0) add(s->udpFd, POLLIN, s->udpWatch.ready);
+    if (s->listenFd >= 0) add(s->listenFd, POLLIN, s->listenWatch.ready);
   }
-  if (probeFd >= 0) add(probeFd, POLLIN, probeReady);
+  if (probeFd >= 0) add(probeFd, POLLIN, probeWatch.ready);
   for (auto& c : connections) {
     if (c->dead || c->fd < 0) continue;
     short ev = c->connecting ? POLLOUT : POLLIN;
     if (!c->connecting && c->outOff < c->out.size()) ev |= POLLOUT;
-    add(c->fd, ev, c->ready);
+    add(c->fd, ev, c->watch.ready);
   }
 }
 
+void Impl::watch(int fd, Watch& w, uint32_t events) {
+  if (epollFd < 0 || fd < 0 || w.events == events) return;
+  epoll_event e{};
+  e.events = events;
+  e.data.ptr = &w;
+  int op = w.events == 0 ? EPOLL_CTL_ADD : events == 0 ? EPOLL_CTL_DEL : EPOLL_CTL_MOD;
+  int rc = ::epoll_ctl(epollFd, op, fd, &e);
+  // The set may know the descriptor under another registration than we
+  // noted (or not at all): say it the other way.
+  if (rc != 0 && op == EPOLL_CTL_MOD && errno == ENOENT) rc = ::epoll_ctl(epollFd, op = EPOLL_CTL_ADD, fd, &e);
+  if (rc != 0 && op == EPOLL_CTL_ADD && errno == EEXIST) rc = ::epoll_ctl(epollFd, EPOLL_CTL_MOD, fd, &e);
+  if (rc == 0) {
+    w.events = events;
+    return;
+  }
+  // A socket the set cannot take would never be read: every socket is
+  // polled from now on instead.
+  self->report("epoll_ctl failed (errno %d): the sockets are polled one by one from now on", errno);
+  ::close(epollFd);
+  epollFd = -1;
+  w.events = 0;
+}
+
+void Impl::unwatch(int fd, Watch& w) {
+  if (epollFd >= 0 && fd >= 0 && w.events != 0) (void)::epoll_ctl(epollFd, EPOLL_CTL_DEL, fd, nullptr);
+  w.events = 0;
+  w.ready = 0;
+}
+
+void Impl::syncWatches() {
+  for (auto& s : servers) {
+    watch(s->udpFd, s->udpWatch, EPOLLIN);
+    watch(s->listenFd, s->listenWatch, EPOLLIN);
+  }
+  watch(probeFd, probeWatch, EPOLLIN);
+  for (auto& c : connections) {
+    if (c->dead || c->fd < 0) continue;
+    uint32_t ev = c->connecting ? EPOLLOUT : EPOLLIN;
+    if (!c->connecting && c->outOff < c->out.size()) ev |= EPOLLOUT;
+    watch(c->fd, c->watch, ev);
+  }
+}
+
+void Impl::noteReady(Watch& w, short events) {
+  if (w.connection && w.ready == 0 && events) readyConnections.push_back(w.connection);
+  w.ready |= events;
+}
+
 int Impl::pollSockets(int32_t milliseconds) {
+  if (epollFd >= 0) syncWatches();
+  if (epollFd >= 0) {
+    if (epollEvents.empty()) epollEvents.resize(256);
+    const int n = ::epoll_wait(epollFd, epollEvents.data(), int(epollEvents.size()), milliseconds);
+    // No callback ran since syncWatches(): every watch is still there. More
+    // ready sockets than the array holds are found by the next wait.
+    for (int i = 0; i < n; ++i)
+      noteReady(*static_cast<Watch*>(epollEvents[size_t(i)].data.ptr), short(epollEvents[size_t(i)].events));
+    return n;
+  }
   pollScratch.clear();
   readyScratch.clear();
   collect(pollScratch, &readyScratch);
   if (pollScratch.empty() && milliseconds == 0) return 0;
   const int n = ::poll(pollScratch.data(), nfds_t(pollScratch.size()), milliseconds);
   // No callback ran since collect(): every owner is still there.
-  if (n > 0)
+  if (n > 0) {
     for (size_t i = 0; i < pollScratch.size(); ++i) *readyScratch[i] = pollScratch[i].revents;
+    for (auto& c : connections) {
+      const short ev = std::exchange(c->watch.ready, 0);
+      noteReady(c->watch, ev);
+    }
+  }
   return n;
 }
 
@@ -238,20 +311,27 @@ void Impl::flushBeforeStop() {
 
 void Impl::teardown() {
   if (files) files->onStop();
+  readyConnections.clear();
   for (auto& s : servers) {
     if (files) files->onServerRemoved(s->id);
+    unwatch(s->udpFd, s->udpWatch);
+    unwatch(s->listenFd, s->listenWatch);
     if (s->udpFd >= 0) ::close(s->udpFd);
     if (s->listenFd >= 0) ::close(s->listenFd);
   }
   servers.clear();
-  for (auto& c : connections)
+  for (auto& c : connections) {
+    unwatch(c->fd, c->watch);
     if (c->fd >= 0) ::close(c->fd);
+  }
   connections.clear();
   clients.clear();
+  unwatch(probeFd, probeWatch);
   if (probeFd >= 0) ::close(probeFd);
   probeFd = -1;
   remotes.clear();
   for (auto& [id, link] : links) link.openServers.clear();
+  ++linksVersion;
   pendingErrors.clear();
   pendingErrorAddresses.clear();
   evaluateAt = 0;
@@ -265,6 +345,13 @@ void NetworkManager::pump() { d->run(); }
 void NetworkManager::processEvents() { d->run(); }
 
 int32_t NetworkManager::getPollDescriptors(pollfd* fds, int32_t capacity) {
+  // The epoll set stands for every socket: it is readable while one of them
+  // is ready for what it waits for.
+  if (d->epollFd >= 0) d->syncWatches();
+  if (d->epollFd >= 0) {
+    if (capacity > 0) fds[0] = {d->epollFd, POLLIN, 0};
+    return 1;
+  }
   std::vector<pollfd> all;
   d->collect(all);
   for (int32_t i = 0; i < capacity && size_t(i) < all.size(); ++i) fds[i] = all[size_t(i)];

@@ -36,6 +36,7 @@ WireFeed::WireFeed(Side side, IEventHandler& handler) {
     NetworkManager::Impl::Link& link = d.links[kLinkId];
     link.handler = &handler;
     link.openServers.insert(kServerId);
+    ++d.linksVersion;
   }
   d.connections.push_back(std::move(c));
 }

@@ -67,6 +67,7 @@ bool ClientImplementation::subscribe(uint32_t serverId) {
   message->setCString(CString("clientOptions"), clientOptions_);
   message->setInt64(CString("clientEncoding"), encoding_);
   serverId_ = serverId;
+  root_.scheduleIdleWork();
   if (!network_) return false;
   const bool opened = network_->openLink(linkId_, serverId, 1, linkOpen_ ? 1 : 0) == 0;
   linkOpen_ = true;
@@ -88,6 +89,7 @@ void ClientImplementation::unsubscribe(bool tellDevice) {
   }
   if (files_) files_->endOfLink(linkId_, 0);
   serverId_ = 0;
+  root_.scheduleIdleWork();
 }
 
 bool ClientImplementation::sendRecord(PacketHeader& record) {

@@ -1,5 +1,6 @@
 #include "remote/client/clientrootcomponent.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/attributes/attributequeue.h"
@@ -7,6 +8,7 @@
 #include "core/signals/message.h"
 #include "params/components/hostappinfo.h"
 #include "params/parameters/parameter.h"
+#include "platform/gui/loop/igui.h"
 #include "platform/system/kernel/systemclock.h"
 #include "platform/zelnet/zelnet.h"
 #include "protocol/protocolrecords.h"
@@ -98,6 +100,60 @@ ClientRootComponent::ClientRootComponent(const ClientRootComponent& other)
 }
 
 ClientRootComponent::~ClientRootComponent() = default;
+
+// --- idle work on the run loop ----------------------------------------------
+
+ClientRootComponent::IdleWork::~IdleWork() { leave(); }
+
+tresult ClientRootComponent::IdleWork::queryInterface(const UID& iid, void** out) {
+  return lendInterface<IIdleTask>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
+}
+
+void ClientRootComponent::IdleWork::join() {
+  if (!listed) listed = GetGUI()->addIdleTask(this);
+}
+
+void ClientRootComponent::IdleWork::leave() {
+  if (listed) GetGUI()->removeIdleTask(this);
+  listed = false;
+}
+
+void ClientRootComponent::IdleWork::tick(int32_t) {
+  // A value held back by an edit under way has no time yet: the end of the
+  // edit gives it one.
+  if (root_.nextIdleWork_ == kNoIdleWork) {
+    root_.scheduleIdleWork();
+    if (root_.nextIdleWork_ == kNoIdleWork) return;
+  }
+  if (SystemClock::now() < root_.nextIdleWork_) return;
+  ObjectReference<ClientRootComponent> keep(&root_);
+  root_.onIdle();
+}
+
+int64_t ClientRootComponent::IdleWork::getNextTick() const {
+  return root_.nextIdleWork_ == kNoIdleWork ? kOnEveryPass : root_.nextIdleWork_;
+}
+
+void ClientRootComponent::scheduleIdleWork() {
+  int64_t due = kNoIdleWork;
+  if (!idleQueue_.empty()) due = 0;
+  if (implementation_.getServerId() != 0) due = std::min(due, implementation_.getLastKeepAlive() + kKeepAliveMs);
+  const RecentEdits& recent = implementation_.getRecentEdits();
+  for (const DeferredValue& value : deferred_)
+    if (!value.parameter->hasFlag(ParamFlags::kUserEdit)) due = std::min(due, recent.holdEnd(value.parameter.get()));
+  nextIdleWork_ = due;
+  if (due != kNoIdleWork || !deferred_.empty())
+    idleWork_.join();
+  else
+    idleWork_.leave();
+}
+
+bool ClientRootComponent::queueIdle(UniversalComponent* component) {
+  if (!component) return false;
+  idleQueue_.emplace_back(component);
+  if (nextIdleWork_ != 0) scheduleIdleWork();
+  return true;
+}
 
 IParameterController* ClientRootComponent::getRemoteRoot() const {
   return const_cast<ClientRootComponent*>(this)->asParameterController();
@@ -282,6 +338,7 @@ void ClientRootComponent::deferValue(IParameter* parameter, float position) {
       return;
     }
   deferred_.push_back({ObjectReference<IParameter>(parameter), position});
+  scheduleIdleWork();
 }
 
 void ClientRootComponent::dropDeferredValue(IParameter* parameter) {
@@ -392,7 +449,15 @@ void ClientRootComponent::onIdle() {
     implementation_.setLastKeepAlive(now);
   }
   applyDeferredValue();
-  RemoteComponent::onIdle();
+  // The components that asked; those asking again meanwhile wait for the
+  // next pass, so each sends at most one change signal per pass.
+  std::vector<ObjectReference<UniversalComponent>> running;
+  running.swap(idleQueue_);
+  for (ObjectReference<UniversalComponent>& component : running) component->runRequestedIdle();
+  // The buffer is kept for the next requests: a pass allocates nothing.
+  running.clear();
+  if (idleQueue_.empty()) idleQueue_.swap(running);
+  scheduleIdleWork();
 }
 
 namespace {
@@ -455,6 +520,7 @@ void ClientRootComponent::paramEdit(IParameter* parameter, bool begin) {
   if (!parameter || !parameter->hasFlag(ParamFlags::kPublic)) return;
   parameter->setFlag(ParamFlags::kUserEdit, begin);
   if (!begin) implementation_.getRecentEdits().remember(parameter, getTime());
+  if (!deferred_.empty()) scheduleIdleWork();
   if (!sendEditRecords_ || implementation_.isSendingSuspended()) return;
   const CString path = pathOf(parameter);
   if (!pathFits(path)) return;

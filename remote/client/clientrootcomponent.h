@@ -1,9 +1,11 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
 #include "core/object/objectreference.h"
+#include "platform/gui/loop/iidletask.h"
 #include "remote/client/clientimplementation.h"
 #include "remote/components/remotecomponent.h"
 
@@ -21,6 +23,14 @@ struct MeterPacket;
 /// values right after a user edit (and applies the last one once the hold
 /// ends), sends keep-alives from its idle processing and handles the
 /// device's menus.
+///
+/// Its idle processing runs from the GUI run loop's idle list only when
+/// something is due: while subscribed the root is in the list and wakes for
+/// the next keep-alive, a held-back device value wakes it when its hold
+/// ends, and a component below that asked for idle processing
+/// (UniversalComponent::requestIdle) wakes it at the next pass. Nothing
+/// walks the tree on every pass. Calling onIdle directly does the same
+/// work.
 ///
 /// Device values are set without update, and while they are applied the
 /// root is synchronizing: paramChanged sends nothing then, so a value from
@@ -94,6 +104,17 @@ class ClientRootComponent : public RemoteComponent {
   /// appends.
   void deferValue(IParameter* parameter, float position);
 
+  /// Joins or leaves the run loop's idle list as the root's idle work asks
+  /// (subscribed, values waiting, components queued) and notes when that
+  /// work is next due; called whenever one of them changes.
+  void scheduleIdleWork();
+  /// The tick at which the idle work is next due; kNoIdleWork when nothing
+  /// is timed.
+  static constexpr int64_t kNoIdleWork = INT64_MAX;
+  int64_t getNextIdleWork() const { return nextIdleWork_; }
+  /// True while the root is in the run loop's idle list.
+  bool isInIdleList() const { return idleWork_.listed; }
+
   /// The service that makes the popup menus of device menus (lent; must
   /// outlive the root or be cleared). Without one the process-wide
   /// HeadlessPopupMenuService is used.
@@ -151,8 +172,12 @@ class ClientRootComponent : public RemoteComponent {
   /// Its own parameter controller: the end of every remote component's chain.
   IParameterController* getRemoteRoot() const override;
   /// Sends the keep-alive when due, applies one deferred value, then runs
-  /// the children's idle processing.
+  /// the onIdle of the components below that asked for it
+  /// (requestIdle), in the order they asked; those asking again meanwhile
+  /// wait for the next pass.
   void onIdle() override;
+  /// Keeps component's request (retained) for the next idle pass. True.
+  bool queueIdle(UniversalComponent* component) override;
   /// Sends the changed value of a public parameter ("SP" for text, "CP" for
   /// a colour, "VP" otherwise) unless sending is suspended or the root is
   /// synchronizing. Always true.
@@ -177,6 +202,27 @@ class ClientRootComponent : public RemoteComponent {
   friend class ComponentStructureReader;
   /// Holds the synchronizing state for one application of device values.
   class Synchronizing;
+  /// The root's entry in the run loop's idle list (not counted: it lives in
+  /// the root; it leaves the list when the root goes).
+  class IdleWork final : public IIdleTask {
+   public:
+    explicit IdleWork(ClientRootComponent& root) : root_(root) {}
+    ~IdleWork();
+    IdleWork(const IdleWork&) = delete;
+    IdleWork& operator=(const IdleWork&) = delete;
+    tresult queryInterface(const UID& iid, void** out) override;
+    int32_t retain() override { return 1; }
+    int32_t release() override { return 1; }
+    /// Runs the root's onIdle when its work is due.
+    void tick(int32_t word) override;
+    int64_t getNextTick() const override;
+    void join();
+    void leave();
+    bool listed = false;
+
+   private:
+    ClientRootComponent& root_;
+  };
 
   /// Applies a device value; false when it is held back (then deferred).
   bool applyDeviceValue(IParameter* parameter, uint16_t flags, float position);
@@ -196,4 +242,8 @@ class ClientRootComponent : public RemoteComponent {
   std::vector<DeferredValue> deferred_;
   int32_t synchronizing_ = 0;
   IPopupMenuService* menuService_ = nullptr;
+  // Components that asked for idle processing, in the order they asked.
+  std::vector<ObjectReference<UniversalComponent>> idleQueue_;
+  int64_t nextIdleWork_ = kNoIdleWork;
+  IdleWork idleWork_{*this};
 };

@@ -13,6 +13,11 @@ bool RecentEdits::endedRecently(const IParameter* parameter, int64_t now) const 
   return index >= 0 && now - entries_[static_cast<size_t>(index)].tick < kHoldMs;
 }
 
+int64_t RecentEdits::holdEnd(const IParameter* parameter) const {
+  const int32_t index = find(parameter);
+  return index >= 0 ? entries_[static_cast<size_t>(index)].tick + kHoldMs : 0;
+}
+
 void RecentEdits::forget(const IParameter* parameter) {
   const int32_t index = find(parameter);
   if (index >= 0) removeAt(index);

@@ -26,6 +26,9 @@ class RecentEdits {
   /// True when parameter has an entry and now minus its tick is below
   /// kHoldMs (a clock that went back counts as recent too).
   bool endedRecently(const IParameter* parameter, int64_t now) const;
+  /// The tick at which parameter's hold ends (its entry's tick plus
+  /// kHoldMs); 0 when it has no entry.
+  int64_t holdEnd(const IParameter* parameter) const;
   /// Drops the entry of parameter, if any.
   void forget(const IParameter* parameter);
   /// Drops every entry.

@@ -71,6 +71,13 @@ void appendComponentPath(std::string& path, const ObjectNode* node) {
 
 UniversalComponent::UniversalComponent(const String& name) : Component(name, String()) {}
 
+UniversalComponent::UniversalComponent(const UniversalComponent& other)
+    : Component(other),
+      group_(other.group_),
+      classUID_(other.classUID_),
+      storageTag_(other.storageTag_),
+      titles_(other.titles_) {}
+
 const UID& UniversalComponent::getClassUID() const { return classUID_.isNull() ? Component::getClassUID() : classUID_; }
 
 bool UniversalComponent::getParamTitle(const CString& name, String& out) const {
@@ -92,6 +99,21 @@ void UniversalComponent::onIdle() {
       keep->onIdle();
     }
   }
+}
+
+void UniversalComponent::requestIdle() {
+  if (!idleRequested_) idleRequested_ = queueIdle(this);
+}
+
+bool UniversalComponent::queueIdle(UniversalComponent* component) {
+  ObjectNode* parent = getParentNode();
+  if (!parent || !parent->canCast(&UniversalComponent::kClassInfo)) return false;
+  return static_cast<UniversalComponent*>(parent)->queueIdle(component);
+}
+
+void UniversalComponent::runRequestedIdle() {
+  idleRequested_ = false;
+  onIdle();
 }
 
 bool UniversalComponent::addParameter(ParamElement& element, ComponentModel* document) {

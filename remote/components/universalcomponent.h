@@ -24,8 +24,8 @@ class UniversalComponent : public Component {
   /// name, empty title and group, null class UID, storage tag 0.
   explicit UniversalComponent(const String& name);
   /// A copy of the Component part, the group, class UID, storage tag and
-  /// titles.
-  UniversalComponent(const UniversalComponent& other) = default;
+  /// titles; the copy has asked for no idle processing.
+  UniversalComponent(const UniversalComponent& other);
 
   const String& getGroup() const { return group_; }
   void setGroup(const String& group) { group_ = group; }
@@ -45,6 +45,24 @@ class UniversalComponent : public Component {
   virtual void setClassData(const Attributes& data);
   /// onIdle of every child that is a UniversalComponent, in order.
   virtual void onIdle();
+  /// Asks for one onIdle at the next idle pass of the tree's root, for a
+  /// component with something pending (a change signal gathered from
+  /// several changes): the root runs the components that asked, instead of
+  /// walking the whole tree on every pass. Asking again before that pass
+  /// changes nothing. Without a root that takes the request (queueIdle
+  /// answers false) nothing is queued; whoever runs the tree's onIdle then
+  /// reaches the component as before.
+  void requestIdle();
+  /// True from a request the root took until its onIdle ran.
+  bool isIdleRequested() const { return idleRequested_; }
+  /// Takes component's request (lent for the call) for the next idle pass;
+  /// the base hands it to the parent when that is a UniversalComponent and
+  /// answers its answer, else false. A root that runs idle processing
+  /// keeps the request and answers true.
+  virtual bool queueIdle(UniversalComponent* component);
+  /// Runs the onIdle a request asked for (the request ends first, so the
+  /// component may ask again from onIdle for the pass after).
+  void runRequestedIdle();
   /// Creates the parameter of a model element (UniversalComponentBuilder::
   /// createParameter) and appends it with this component as controller and
   /// the element's tag: its own, else its list's starttag plus its position
@@ -85,4 +103,5 @@ class UniversalComponent : public Component {
   UID classUID_{};
   int32_t storageTag_ = 0;
   Attributes titles_;
+  bool idleRequested_ = false;
 };

@@ -1,5 +1,6 @@
 #include "remote/network/networkpresentationmanager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -64,14 +65,28 @@ tresult NetworkPresentationManager::Timer::queryInterface(const UID& iid, void**
   return lendInterface<IIdleTask>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
+void NetworkPresentationManager::Timer::onTimer() {
+  owner_.onTimer();
+  lastPass_ = SystemClock::now();
+}
+
+bool NetworkPresentationManager::Timer::isPacing(int64_t now, int32_t left) const {
+  // A library with timed work close at hand is in an exchange (a file
+  // transfer asks for a pass every 50 ms): its answers wait for no pace.
+  return now < lastPass_ + kInputPaceMs && !(left >= 0 && left <= kExchangeMs);
+}
+
 int64_t NetworkPresentationManager::Timer::getNextTick() const {
   if (!owner_.started_) return kOnEveryPass;
+  const int64_t now = SystemClock::now();
   const int32_t left = owner_.getNetwork()->getTimeout();
-  return left < 0 ? kOnEveryPass : SystemClock::now() + left;
+  if (isPacing(now, left)) return left < 0 ? lastPass_ + kInputPaceMs : std::min(lastPass_ + kInputPaceMs, now + left);
+  return left < 0 ? kOnEveryPass : now + left;
 }
 
 void NetworkPresentationManager::Timer::collectDescriptors(std::vector<pollfd>& fds) {
   if (!owner_.started_) return;
+  if (isPacing(SystemClock::now(), owner_.getNetwork()->getTimeout())) return;
   Korvalis::ZEL::INetworkManager* network = owner_.getNetwork();
   int32_t count = network->getPollDescriptors(scratch_.data(), static_cast<int32_t>(scratch_.size()));
   if (count > static_cast<int32_t>(scratch_.size())) {
@@ -90,8 +105,15 @@ void NetworkPresentationManager::leaveRunLoop() {
 void NetworkPresentationManager::onTimer() {
   if (!started_) return;
   getNetwork()->pump();
-  for (const auto& item : heldItems(*collection_))
+  // The items are held for the pass (one may leave the list meanwhile); a
+  // pass run from an item's onIdle has a list of its own.
+  std::vector<ObjectReference<NetworkItem>> items;
+  items.swap(passItems_);
+  for (int32_t i = 0; i < collection_->countItems(); ++i) items.emplace_back(collection_->getItem(i));
+  for (const auto& item : items)
     if (item) item->onIdle();
+  items.clear();
+  if (passItems_.empty()) passItems_.swap(items);
 }
 
 // --- discovery ----------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -135,6 +136,17 @@ class NetworkPresentationManager : public NetworkListener, public IServerList {
   /// every item's onIdle. Nothing when not started.
   void onTimer();
 
+  /// After a pass the run loop does not wake for the library's sockets
+  /// again before this many milliseconds: while speakers stream meters,
+  /// what arrives meanwhile is read by one pass instead of one wake-up per
+  /// record. Input waits at most this long; what the items send leaves at
+  /// once, and a loop with nothing arriving sleeps as before. No pace while
+  /// the library's next timed work is at most kExchangeMs away (a file
+  /// transfer under way): an exchange of requests and answers runs at the
+  /// speed of the link.
+  static constexpr int64_t kInputPaceMs = 10;
+  static constexpr int32_t kExchangeMs = 50;
+
  private:
   /// The idle timer and the run loop's view of the library's descriptors.
   class Timer final : public IdleTimer, public IDescriptorSource {
@@ -144,14 +156,21 @@ class NetworkPresentationManager : public NetworkListener, public IServerList {
     tresult queryInterface(const UID& iid, void** out) override;
     int32_t retain() override { return 1; }
     int32_t release() override { return 1; }
-    void onTimer() override { owner_.onTimer(); }
-    /// Every pass, and no later than the library's next timed work.
+    void onTimer() override;
+    /// Every pass, and no later than the library's next timed work or, within
+    /// kInputPaceMs of a pass, the end of that time.
     int64_t getNextTick() const override;
+    /// The library's descriptors, except within kInputPaceMs of a pass.
     void collectDescriptors(std::vector<pollfd>& fds) override;
 
    private:
+    /// True within kInputPaceMs of a pass, unless the library's timed work
+    /// (left ms away, -1 none) is an exchange under way.
+    bool isPacing(int64_t now, int32_t left) const;
+
     NetworkPresentationManager& owner_;
     std::vector<pollfd> scratch_;
+    int64_t lastPass_ = INT64_MIN / 2;
   };
 
   void signalItem(const char* id, NetworkItem* item);
@@ -160,6 +179,7 @@ class NetworkPresentationManager : public NetworkListener, public IServerList {
   IParameter* parameter(int32_t tag) const { return getParams().findParameterByTag(tag); }
 
   Timer timer_;
+  std::vector<ObjectReference<NetworkItem>> passItems_;  // kept: a pass allocates nothing
   bool started_ = false;
   NetworkItemCollection* collection_ = nullptr;  // lent: held as the child
 };

@@ -13,6 +13,8 @@
 #include "params/components/componentfactoryregistry.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/rect.h"
+#include "remote/builder/componentbuilder.h"
+#include "remote/client/clientrootcomponent.h"
 #include "tests/dsp/dspcomponenttesting.h"
 
 namespace {
@@ -227,3 +229,30 @@ TEST_F(DynamicsComponentTest, TransferCurveOfTheComponent) {
 }
 
 }  // namespace
+
+// Under a device's client root nobody calls the component's onIdle: it asks
+// the root, and the root's next idle pass sends one signal for all changes.
+TEST(DynamicsComponentUnderAClientRoot, OneSignalAtTheRootsNextIdlePass) {
+  auto root = makeObject<ClientRootComponent>(String(), nullptr, nullptr);
+  ASSERT_TRUE(ComponentBuilder::buildFromTemplate(root.get(), "DovrinChannelDSP", &RemoteComponent::kClassInfo));
+  ASSERT_EQ(root->initialize(nullptr), kResultOk);
+  auto* comp = componentAt<DynamicsComponent>(root.get(), "comp");
+  ASSERT_TRUE(comp);
+  SignalLog log(*comp);
+  comp->addView(nullptr);
+  for (int i = 1; i <= 5; ++i) setFromControl(paramOf(comp, "threshold"), Variant(-2.0 * i));
+  setFromControl(paramOf(comp, "ratio"), Variant(8.0));
+  EXPECT_TRUE(comp->isIdleRequested());
+  EXPECT_TRUE(root->isInIdleList());
+  EXPECT_EQ(root->getNextIdleWork(), 0);  // the next pass
+  root->onIdle();
+  root->onIdle();
+  EXPECT_EQ(log.heard, std::vector<std::string>{"dynamicsChanged"});
+  EXPECT_FALSE(comp->isIdleRequested());
+  EXPECT_FALSE(root->isInIdleList());  // not subscribed, nothing waits
+  setFromControl(paramOf(comp, "ratio"), Variant(2.0));
+  root->onIdle();
+  EXPECT_EQ(log.count("dynamicsChanged"), 2);
+  comp->removeView(nullptr);
+  pump();
+}

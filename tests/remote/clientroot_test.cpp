@@ -16,6 +16,7 @@
 #include "params/parameters/icolorparam.h"
 #include "params/parameters/ilistparam.h"
 #include "params/parameters/parameter.h"
+#include "platform/gui/loop/runloop.h"
 #include "platform/gui/menus/imenu.h"
 #include "remote/client/clientrootcomponent.h"
 #include "remote/client/clipboarditem.h"
@@ -521,6 +522,104 @@ TEST_F(ClientRoot, KeepAliveGoesOutEvery1500MsFromIdle) {
   ASSERT_EQ(net.count(kPacketAK), 3);
   EXPECT_EQ(net.withCode(kPacketAK)[1]->as<KeepAlivePacket>().header.sender, root->getLinkId());
   EXPECT_EQ(net.withCode(kPacketAK)[1]->as<KeepAlivePacket>().header.receiver, 42u);
+}
+
+/// A component that counts its idle passes and may ask again from one.
+class IdleCounter : public RemoteComponent {
+ public:
+  explicit IdleCounter(const char* name) : RemoteComponent(String(name)) {}
+  void onIdle() override {
+    ++idles;
+    if (askAgain) {
+      askAgain = false;
+      requestIdle();
+    }
+  }
+  int idles = 0;
+  bool askAgain = false;
+};
+
+TEST_F(ClientRoot, IdleRunsOnlyTheComponentsThatAskedOncePerPass) {
+  auto* nested = new IdleCounter("counter");
+  auto* quiet = new IdleCounter("quiet");
+  Component* ch1 = root->findChildComponent(String("ch1"));
+  ASSERT_TRUE(ch1->addChild(nested));
+  ASSERT_TRUE(root->addChild(quiet));
+  root->onIdle();
+  EXPECT_EQ(nested->idles + quiet->idles, 0);  // nothing walks the tree
+  nested->requestIdle();
+  nested->requestIdle();
+  EXPECT_TRUE(nested->isIdleRequested());
+  nested->askAgain = true;
+  root->onIdle();
+  EXPECT_EQ(nested->idles, 1);
+  root->onIdle();  // asked again from its own pass: runs in the next one
+  EXPECT_EQ(nested->idles, 2);
+  root->onIdle();
+  EXPECT_EQ(nested->idles, 2);
+  EXPECT_EQ(quiet->idles, 0);
+
+  // Outside a client root nothing takes the request; its owner's idle
+  // walk still reaches the component.
+  auto loose = makeObject<RemoteComponent>(String("loose"));
+  auto* inLoose = new IdleCounter("inner");
+  ASSERT_TRUE(loose->addChild(inLoose));
+  inLoose->requestIdle();
+  EXPECT_FALSE(inLoose->isIdleRequested());
+  loose->onIdle();
+  EXPECT_EQ(inLoose->idles, 1);
+}
+
+// The root is on the run loop's timers only while it has work, and wakes
+// only when that work is due: nobody calls its onIdle here.
+TEST_F(ClientRoot, IdleWorkRunsFromTheRunLoopWhenDue) {
+  RunLoop& loop = RunLoop::instance();
+  loop.setClock([this] { return root->now; });
+  EXPECT_FALSE(root->isInIdleList());
+  ASSERT_TRUE(root->subscribe(42));
+  EXPECT_TRUE(root->isInIdleList());
+  loop.runPasses(3);
+  EXPECT_EQ(net.count(kPacketAK), 1);
+  const int64_t sent = root->now;
+  EXPECT_EQ(root->getNextIdleWork(), sent + 1500);
+  root->now = sent + 1000;
+  EXPECT_EQ(loop.computeWait(), 500);
+  loop.runPasses(3);
+  EXPECT_EQ(net.count(kPacketAK), 1);
+  root->now = sent + 1500;
+  loop.runPasses(3);
+  EXPECT_EQ(net.count(kPacketAK), 2);
+
+  // A held-back device value wakes the root when its hold ends.
+  drag(gain, 0.5f);
+  const int64_t released = root->now;
+  deliver(valueRecord("gain", 0.25f));
+  EXPECT_EQ(root->getNextIdleWork(), released + RecentEdits::kHoldMs);
+  root->now = released + RecentEdits::kHoldMs - 1;
+  loop.runPasses(2);
+  EXPECT_FLOAT_EQ(position(gain), 0.5f);
+  root->now = released + RecentEdits::kHoldMs;
+  loop.runPasses(1);
+  EXPECT_FLOAT_EQ(position(gain), 0.25f);
+
+  // A value waiting for an edit under way keeps the root listed without a
+  // time; the end of the edit gives it one.
+  gain->beginEdit();
+  deliver(valueRecord("gain", 0.75f));
+  root->unsubscribe(false);
+  EXPECT_TRUE(root->isInIdleList());
+  EXPECT_EQ(root->getNextIdleWork(), ClientRootComponent::kNoIdleWork);
+  gain->endEdit();
+  EXPECT_EQ(root->getNextIdleWork(), root->now + RecentEdits::kHoldMs);
+  root->now += RecentEdits::kHoldMs;
+  loop.runPasses(1);
+  EXPECT_FLOAT_EQ(position(gain), 0.75f);
+  EXPECT_FALSE(root->isInIdleList());  // unsubscribed, nothing waits
+  const int alive = net.count(kPacketAK);
+  root->now += 10 * ClientRootComponent::kKeepAliveMs;
+  loop.runPasses(2);
+  EXPECT_EQ(net.count(kPacketAK), alive);
+  loop.setClock({});
 }
 
 TEST_F(ClientRoot, APathTooLongForARecordIsNeverSentCut) {

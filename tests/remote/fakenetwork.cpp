@@ -156,6 +156,7 @@ int32_t FakeNetwork::getServerRecord(uint32_t serverId, ServerRecord& record) {
 }
 
 int32_t FakeNetwork::getPollDescriptors(pollfd* fds, int32_t capacity) {
+  ++descriptorQueries;
   for (int32_t i = 0; i < capacity && size_t(i) < descriptors.size(); ++i) fds[i] = descriptors[size_t(i)];
   return int32_t(descriptors.size());
 }

@@ -53,6 +53,7 @@ class FakeNetwork final : public Korvalis::ZEL::INetworkManager, public Korvalis
   std::function<void()> onPump;
   /// getPollDescriptors and getTimeout answer these.
   std::vector<pollfd> descriptors;
+  int descriptorQueries = 0;  ///< getPollDescriptors calls
   int32_t timeout = -1;
   /// A record for a server at address:port (locality 0) with hostName.
   void addServer(uint32_t serverId, const char* address, uint16_t port, const char* hostName = "",

@@ -430,3 +430,33 @@ TEST_F(NetworkManagerTest, TheRunLoopSleepsUntilTheLibraryHasWork) {
   ::close(fds[0]);
   ::close(fds[1]);
 }
+
+// While meters stream, the loop reads the sockets once per pace instead of
+// waking for every record: right after a pass it neither waits on the
+// library's descriptors nor sleeps past the end of the pace.
+TEST_F(NetworkManagerTest, AfterAPassTheLoopLeavesTheSocketsForThePace) {
+  int64_t now = 5000;
+  RunLoop& loop = RunLoop::instance();
+  loop.setClock([&now] { return now; });
+  manager->startDiscovery();
+  network.timeout = -1;
+  EXPECT_EQ(loop.computeWait(), loop.getMaxWait());
+  loop.processPendingEvents();  // offers the sockets, then passes
+  EXPECT_EQ(network.descriptorQueries, 1);
+  const int pumps = network.pumps;
+  EXPECT_EQ(loop.computeWait(), NetworkPresentationManager::kInputPaceMs);
+  now += NetworkPresentationManager::kInputPaceMs - 1;
+  loop.processPendingEvents();  // within the pace: not offered
+  EXPECT_EQ(network.descriptorQueries, 1);
+  EXPECT_EQ(network.pumps, pumps + 1);
+  now += NetworkPresentationManager::kInputPaceMs;
+  EXPECT_EQ(loop.computeWait(), loop.getMaxWait());  // nothing arrives: the loop sleeps as before
+  loop.processPendingEvents();
+  EXPECT_EQ(network.descriptorQueries, 2);
+  // A transfer under way (timed work every 50 ms) is not paced.
+  network.timeout = NetworkPresentationManager::kExchangeMs;
+  loop.processPendingEvents();
+  EXPECT_EQ(network.descriptorQueries, 3);
+  EXPECT_EQ(loop.computeWait(), NetworkPresentationManager::kExchangeMs);
+  loop.setClock({});
+}

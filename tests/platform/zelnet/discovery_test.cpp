@@ -243,3 +243,36 @@ TEST_F(ZelDiscovery, RescanProbesAtOnceAndSimulatedErrorsAreFlagged) {
   EXPECT_EQ(log.errors[0].code, kErrorConnectionDropped);
   EXPECT_EQ(log.errors[0].flag, 1);
 }
+
+// Every server of a full range answers each probe at the same moment: the
+// client hears them all, round after round, and none is taken for gone.
+TEST_F(ZelDiscovery, AFullRangeOfServersAnswersEveryRound) {
+  constexpr int kServers = 256;
+  uint16_t base = 0;
+  for (int candidate = 21000; !base && candidate + kServers + 4 < 32768; candidate += kServers + 4) {
+    bool free = true;
+    for (int i = 0; i < kServers + 4 && free; ++i) free = udpPortFree(uint16_t(candidate + i));
+    if (free) base = uint16_t(candidate);
+  }
+  ASSERT_NE(base, 0);
+  env.settings.portBase = base;
+  env.settings.portCount = kServers;
+  env.settings.probeIntervalMs = 100;
+  env.settings.missedRounds = 1;
+  startServer("full-0");
+  std::vector<std::unique_ptr<TestServer>> more;
+  for (int i = 1; i < kServers; ++i) {
+    more.push_back(std::make_unique<TestServer>(*serverSide));
+    ASSERT_NE(more.back()->registerAs("QV410", ("full-" + std::to_string(i)).c_str()), 0u) << i;
+  }
+  Watcher& client = addWatcher();
+  auto heard = [&] {
+    size_t n = 0;
+    for (const ServerEvent& e : client.log.events) n += e.kind == 'a';
+    return n;
+  };
+  ASSERT_TRUE(pumpUntil([&] { return heard() == size_t(kServers); }, 5000)) << heard();
+  pumpFor(1000);  // ten rounds
+  for (const ServerEvent& e : client.log.events) EXPECT_EQ(e.kind, 'a') << e.id;
+  for (auto& s : more) EXPECT_EQ(serverSide->unregisterServer(s.get()), 0);
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <cstring>
+#include <utility>
 
 #include "tests/platform/zelnet/zelnettestsupport.h"
 
@@ -287,4 +289,50 @@ TEST_F(ZelLinks, StopSendsWhatIsStillQueuedBeforeItCloses) {
   // What the client heard of the server is in its report lines too.
   EXPECT_TRUE(client.reports.contains("server " + std::to_string(serverId) +
                                       " available: QV410 (type SPK, serial links-stop)"));
+}
+
+// A loop waits on one descriptor for every socket of the pump, however many
+// there are; a meter record reaches each of many open links, also when one
+// of them closes another's link while it is delivered.
+TEST_F(ZelLinks, ManyLinksWaitOnOneDescriptorAndEachGetsTheMeters) {
+  startServer("links-many");
+  Client& client = addClient();
+  std::vector<std::unique_ptr<RecordingHandler>> handlers;
+  std::vector<uint32_t> linkIds;
+  for (int i = 0; i < 12; ++i) {
+    handlers.push_back(std::make_unique<RecordingHandler>());
+    uint32_t id = 0;
+    ASSERT_EQ(client.manager.addLinkHandler(id, handlers.back().get()), 0);
+    ASSERT_EQ(client.manager.openLink(id, serverId, 1, 0), 0);
+    linkIds.push_back(id);
+  }
+  Client& other = addClient();  // a second connection on the device side
+  pumpFor(100);
+
+  pollfd fds[4];
+  ASSERT_EQ(client.manager.getPollDescriptors(fds, 4), 1);
+
+  struct {
+    PacketHeader header;
+    uint8_t rest[1304 - sizeof(PacketHeader)];
+  } meter{};
+  meter.header = {kPacketBM, sizeof meter, serverId, 0};
+  // The first link to hear the first record closes the last one's link.
+  bool closed = false;
+  handlers[0]->onPacket = [&](void*, const PacketHeader*) {
+    if (!std::exchange(closed, true)) {
+      EXPECT_EQ(client.manager.openLink(linkIds.back(), serverId, 0, 1), 0);
+    }
+    return 0;
+  };
+  EXPECT_EQ(serverSide->sendMeterPacket(&meter.header), 2);
+  ASSERT_EQ(::poll(fds, 1, 2000), 1);  // the set wakes the loop
+  client.manager.pump();
+  EXPECT_EQ(serverSide->sendMeterPacket(&meter.header), 2);
+  ASSERT_TRUE(pumpUntil([&] { return handlers[0]->count(kPacketBM) == 2 && other.handler.count(kPacketBM) == 2; }));
+  pumpFor(50);
+  EXPECT_EQ(client.handler.count(kPacketBM), 2u);
+  for (size_t i = 0; i + 1 < handlers.size(); ++i) EXPECT_EQ(handlers[i]->count(kPacketBM), 2u) << i;
+  EXPECT_EQ(handlers.back()->count(kPacketBM), 0u);  // closed before its turn
+  for (auto& h : handlers) EXPECT_EQ(client.manager.removeLinkHandler(h.get()), 0);
 }
