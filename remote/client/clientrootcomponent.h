@@ -71,6 +71,11 @@ class ClientRootComponent : public RemoteComponent {
   ClientRootComponent(const ClientRootComponent& other);
   ~ClientRootComponent() override;
 
+  /// The component that stands for the device's root (lent): this root
+  /// unless a subclass set one of its children. Device urls, value paths
+  /// and "Synchronize" start there.
+  RemoteComponent* getDeviceRoot() const { return deviceRoot_ ? deviceRoot_ : const_cast<ClientRootComponent*>(this); }
+
   /// The link handler and its state (lent).
   ClientImplementation& getImplementation() { return implementation_; }
   const ClientImplementation& getImplementation() const { return implementation_; }
@@ -160,6 +165,9 @@ class ClientRootComponent : public RemoteComponent {
   virtual void onSubscriptionLost(MessageAttributes& message);
 
   // --- operations for subclasses ---
+  /// Makes component (lent: a child in this tree; null: this root) stand
+  /// for the device's root; it gets the flag kDeviceRoot.
+  void setDeviceRoot(RemoteComponent* component);
   /// Applies a "Synchronize" message to the root; nothing for null.
   virtual void applySyncData(MessageAttributes* message);
   /// Called after every value record sent (outgoing) or applied.
@@ -246,4 +254,5 @@ class ClientRootComponent : public RemoteComponent {
   std::vector<ObjectReference<UniversalComponent>> idleQueue_;
   int64_t nextIdleWork_ = kNoIdleWork;
   IdleWork idleWork_{*this};
+  RemoteComponent* deviceRoot_ = nullptr;  // lent: a child in the tree, or null for this root
 };
