@@ -9,16 +9,10 @@
 #include "core/text/string.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
-#include "platform/system/kernel/signalhandler.h"
 #include "remote/components/universalcomponent.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/linking/speakerlinkmanager.h"
-
-/// Delivers every pending message (deferred "changed" included).
-inline void pumpSignals() {
-  while (SignalHandler::instance().pump() > 0) {
-  }
-}
+#include "tests/speakers/speakertesting.h"
 
 /// A speaker of class T, initialized, with "id" = id and "model" = model.
 template <class T>
