@@ -6,6 +6,7 @@
 #include "params/parameters/ialiasparam.h"
 #include "remote/network/networkitemcollection.h"
 #include "speakers/components/speakercomponent.h"
+#include "speakers/linking/speakerlinkmanager.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
 
@@ -53,8 +54,7 @@ void SpeakerLinkHandler::sortMembers() {
                    });
 }
 
-void SpeakerLinkHandler::updateListingFlags() {
-  SpeakerNetworkManager* network = SpeakerNetworkManager::peekInstance();
+void SpeakerLinkHandler::updateListingFlags(SpeakerNetworkManager* network) {
   if (!network) return;
   const bool hasMaster = findMaster() != nullptr;
   for (int32_t i = 0, n = countMembers(); i < n; ++i) {
@@ -88,5 +88,5 @@ void SpeakerLinkHandler::removeComponent(Component* component) {
   if (!component || !hasMember(component)) return;
   ComponentLinkHandler::removeComponent(component);
   if (SpeakerComponent* master = findMaster()) master->signalPropertyChanged(CString());
-  updateListingFlags();
+  if (SpeakerLinkManager* links = SpeakerLinkManager::peekInstance()) updateListingFlags(links->getSpeakerList());
 }

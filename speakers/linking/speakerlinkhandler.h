@@ -7,6 +7,7 @@
 #include "speakers/linking/componentlinkhandler.h"
 
 class SpeakerComponent;
+class SpeakerNetworkManager;
 
 /// The members of one speaker link: the speakers whose "ctrl_id" is the
 /// link id. The master is the member whose own id is the link id; only its
@@ -34,9 +35,10 @@ class SpeakerLinkHandler : public ComponentLinkHandler {
   SpeakerComponent* getSpeaker(int32_t index) const;
   /// Sorts the members in link order (SpeakerComponent::compare).
   void sortMembers();
-  /// Marks each member's discovery item listable unless it is a slave whose
-  /// master is present, then has the discovery list filter again.
-  void updateListingFlags();
+  /// Marks each member's item in list (lent; null: nothing) listable
+  /// unless it is a slave whose master is present, then has the list
+  /// filter again.
+  void updateListingFlags(SpeakerNetworkManager* list);
   /// Points the master's link aliases (name + member position 1..5) at the
   /// members' parameters of that name, after unbinding them all; nothing
   /// without a master.

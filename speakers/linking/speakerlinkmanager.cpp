@@ -30,14 +30,11 @@ SpeakerLinkManager* SpeakerLinkManager::instance() {
 SpeakerLinkManager* SpeakerLinkManager::peekInstance() { return gInstance; }
 
 SpeakerLinkManager::SpeakerLinkManager() : Component(String(kName), String()) {
-  if (SpeakerNetworkManager* network = SpeakerNetworkManager::instance()) {
-    network_ = network->asSubject();
-    network->addObserver(asObserver());
-  }
+  setSpeakerList(SpeakerNetworkManager::instance());
 }
 
 SpeakerLinkManager::~SpeakerLinkManager() {
-  stopObservingNetwork();
+  setSpeakerList(nullptr);
   while (!handlers_.empty()) {
     ObjectReference<SpeakerLinkHandler> handler = std::move(handlers_.back());
     handlers_.pop_back();
@@ -45,10 +42,11 @@ SpeakerLinkManager::~SpeakerLinkManager() {
   if (gInstance == this) gInstance = nullptr;
 }
 
-void SpeakerLinkManager::stopObservingNetwork() {
-  if (!network_) return;
-  network_->removeObserver(asObserver());
-  network_ = nullptr;
+void SpeakerLinkManager::setSpeakerList(SpeakerNetworkManager* list) {
+  if (list == list_) return;
+  if (list_) list_->removeObserver(asObserver());
+  list_ = list;
+  if (list_) list_->addObserver(asObserver());
 }
 
 void SpeakerLinkManager::addLinkName(const CString& name) {
@@ -103,7 +101,7 @@ void SpeakerLinkManager::addSpeaker(SpeakerComponent* speaker) {
       handler->copyFromMaster(master);
       master->signalPropertyChanged(CString());
     }
-    handler->updateListingFlags();
+    handler->updateListingFlags(list_);
   }
   if (SpeakerLinkHandler* handler = findHandler(speaker)) handler->bindAliases(linkNames_);
 }
@@ -131,13 +129,13 @@ void SpeakerLinkManager::speakerItemRemoved(IUnknown* itemObject) {
 }
 
 void SpeakerLinkManager::notify(ISubject* subject, IMessage& message) {
-  if (subject && subject == network_) {
+  if (subject && list_ && subject == list_->asSubject()) {
     if (message.getID() == "itemRemoved") {
       speakerItemRemoved(message.getArg(0).asObject());
       return;
     }
     if (message.getID() == "destroyed") {
-      stopObservingNetwork();
+      list_ = nullptr;  // it is going: nothing to unregister from
       return;
     }
   }

@@ -8,6 +8,7 @@
 
 class SpeakerComponent;
 class SpeakerLinkHandler;
+class SpeakerNetworkManager;
 
 /// The links between speakers: one handler per link id, the speaker chosen
 /// by "Select Slave" and the link names whose aliases every Dovrin speaker
@@ -61,16 +62,21 @@ class SpeakerLinkManager : public Component {
   /// False when it is not listed.
   bool removeHandler(SpeakerLinkHandler* handler);
 
+  /// The speaker list whose speakers it links (lent): the process-wide one
+  /// from construction. Tests and benchmarks that run a list of their own
+  /// hand it here (null: none); the previous one is no longer observed.
+  void setSpeakerList(SpeakerNetworkManager* list);
+  SpeakerNetworkManager* getSpeakerList() const { return list_; }
+
   /// "itemRemoved" from the speaker list: the speaker leaves its link;
   /// "destroyed": the observation ends.
   void notify(ISubject* subject, IMessage& message) override;
 
  private:
   void speakerItemRemoved(IUnknown* item);
-  void stopObservingNetwork();
 
   std::vector<CString> linkNames_;
   std::vector<ObjectReference<SpeakerLinkHandler>> handlers_;
   ObjectReference<SpeakerComponent> pendingSlave_;
-  ISubject* network_ = nullptr;  // lent: observed until it is destroyed
+  SpeakerNetworkManager* list_ = nullptr;  // lent: observed until it is destroyed
 };
