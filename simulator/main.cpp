@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,19 @@ long environmentMs(const char* name, long fallback, long lowest, long highest) {
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
   return *end == 0 && value >= lowest && value <= highest ? value : fallback;
+}
+
+// The serial from the environment variable `name` when it is 1 to 31
+// letters, digits or ".:_-", else `fallback`: several simulators of one
+// model side by side (tests, benchmarks) each register a serial of their own.
+const char* environmentSerial(const char* name, const char* fallback) {
+  const char* text = std::getenv(name);
+  if (!text) return fallback;
+  const size_t length = std::strlen(text);
+  if (length == 0 || length > 31) return fallback;
+  for (const char* c = text; *c; ++c)
+    if (!std::isalnum(static_cast<unsigned char>(*c)) && !std::strchr(".:_-", *c)) return fallback;
+  return text;
 }
 
 struct ModelRow {
@@ -205,7 +219,8 @@ int main(int argc, char** argv) {
   }
 
   uint32_t serverId = 0;
-  const ServerRegistration registration = {24, row->model, "SPK", nullptr, row->serial, 0};
+  const char* serial = environmentSerial("PLINDOR_SERIAL", row->serial);
+  const ServerRegistration registration = {24, row->model, "SPK", nullptr, serial, 0};
   if (network.registerServer(serverId, speaker, registration, 0) != 0 || serverId == 0) {
     // Without registration nobody can find the device: running on would
     // leave an invisible speaker behind.

@@ -7,6 +7,7 @@
 #include "params/components/componentfactoryregistry.h"
 #include "speakers/app/speakerapp.h"
 #include "speakers/components/dovrinspeakercomponent.h"
+#include "speakers/components/speakercommands.h"
 #include "speakers/components/qvspeakercomponent.h"
 #include "speakers/components/speakerrootcomponent.h"
 
@@ -16,6 +17,7 @@ void SpeakersLibrary::registerLibrary() {
   done = true;
   registerClasses(ClassRegistry::instance());
   SpeakerApp::registerCommands();
+  SpeakerCommands::registerCommands();
 }
 
 void SpeakersLibrary::registerClasses(ClassRegistry& registry) {

@@ -2,6 +2,7 @@
 
 #include "core/attributes/attributes.h"
 #include "core/storage/storage.h"
+#include "core/values/variant.h"
 #include "persistence/archives/jsonarchive.h"
 #include "remote/components/universalcomponent.h"
 
@@ -17,7 +18,22 @@ ObjectReference<Attributes> contextWith(IUnknown* filter) {
   return context;
 }
 
+/// Members of saved settings: numbers and texts, nested settings objects.
+/// The JSON reader bounds the depth, so the recursion is bounded too.
+bool isSettingsMembers(const Attributes& list) {
+  for (int32_t i = 0, n = list.countAttributes(); i < n; ++i) {
+    Variant value;
+    if (!list.getAttributeValue(value, i)) return false;
+    if (value.isNumeric() || value.isString()) continue;
+    const Attributes* nested = unknownCast<Attributes>(value.asObject());
+    if (!nested || !isSettingsMembers(*nested)) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool ClipboardItem::isSettings(const Attributes& list) { return !list.isEmpty() && isSettingsMembers(list); }
 
 ClipboardItem::ClipboardItem() : text_(makeObject<MemoryStreamObject>()) {}
 
@@ -41,11 +57,12 @@ bool ClipboardItem::copyFromComponent(UniversalComponent& component) {
 
 bool ClipboardItem::pasteToComponent(UniversalComponent& component) {
   auto context = contextWith(filter_.get());
+  if (text_->getLength() > kMaxTextBytes) return false;
   auto pasted = makeObject<Attributes>();
   text_->seek(0, 0);
   JsonArchive archive(text_.get());
   archive.setContext(context.get());
-  if (!archive.loadAttributes(CString(), *pasted.get())) return false;
+  if (!archive.loadAttributes(CString(), *pasted.get()) || !isSettings(*pasted.get())) return false;
   Storage storage(*pasted.get(), &archive);
   return component.load(storage);
 }

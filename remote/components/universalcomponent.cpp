@@ -192,7 +192,7 @@ bool UniversalComponent::load(const Storage& storage) {
     p->getDefault(def);
     p->setValue(def, true);
   }
-  return loadChildren(storage, false);
+  return loadChildren(storage, true);
 }
 
 bool UniversalComponent::save(Storage& storage) const {

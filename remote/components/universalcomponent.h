@@ -90,7 +90,8 @@ class UniversalComponent : public Component {
   /// IStorageFilter): a rejected component loads nothing (true). Each
   /// storable parameter the filter takes is restored from its name, or set
   /// to its default (with update) when the list has none; then the
-  /// children load.
+  /// children load, a child without a list of its own from an empty one
+  /// (so what it lacks takes its defaults too).
   bool load(const Storage& storage) override;
   /// The same filter rules; a mutable component with a class UID of its own
   /// writes "__classid"; then the storable parameters and the children.

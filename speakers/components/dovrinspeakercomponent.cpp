@@ -1,5 +1,6 @@
 #include "speakers/components/dovrinspeakercomponent.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "core/signals/message.h"
@@ -9,6 +10,7 @@
 #include "protocol/protocolrecords.h"
 #include "remote/builder/componentbuilder.h"
 #include "speakers/components/speakerfamilybinding.h"
+#include "speakers/linking/speakerlinkhandler.h"
 #include "speakers/linking/speakerlinkmanager.h"
 
 using namespace Korvalis::ZEL;
@@ -61,12 +63,15 @@ bool DovrinSpeakerComponent::getProperty(Variant& value, const CString& name) {
     return true;
   }
   if (std::strncmp(name.str(), "hasGroupSpeaker", 15) == 0) {
-    value = Variant(false);  // link groups arrive with speaker linking
+    // The rest of the name is a member position, counted from 1.
+    const int64_t position = std::strtoll(name.str() + 15, nullptr, 10);
+    SpeakerLinkHandler* handler = SpeakerLinkManager::instance()->findHandler(this);
+    value = Variant(handler && position >= 1 && position <= handler->countMembers());
     return true;
   }
   if (name == "orphanedSlave") {
-    // Without link handlers every linked speaker is an orphan.
-    value = Variant(!getControlId().isEmpty());
+    SpeakerLinkHandler* handler = SpeakerLinkManager::instance()->findHandler(this);
+    value = Variant(!getControlId().isEmpty() && (!handler || !handler->findMaster()));
     return true;
   }
   if (name == "validPersistentID") {

@@ -1,6 +1,13 @@
 #include "speakers/linking/speakerlinkmanager.h"
 
+#include <algorithm>
+
+#include "core/values/variant.h"
 #include "params/components/runtimeenvironment.h"
+#include "speakers/components/speakercomponent.h"
+#include "speakers/linking/speakerlinkhandler.h"
+#include "speakers/network/speakernetworkitem.h"
+#include "speakers/network/speakernetworkmanager.h"
 
 DEFINE_CLASS_ABSTRACT(SpeakerLinkManager, Component, "SpeakerLinkManager");
 
@@ -22,10 +29,24 @@ SpeakerLinkManager* SpeakerLinkManager::instance() {
 
 SpeakerLinkManager* SpeakerLinkManager::peekInstance() { return gInstance; }
 
-SpeakerLinkManager::SpeakerLinkManager() : Component(String(kName), String()) {}
+SpeakerLinkManager::SpeakerLinkManager() : Component(String(kName), String()) {
+  setSpeakerList(SpeakerNetworkManager::instance());
+}
 
 SpeakerLinkManager::~SpeakerLinkManager() {
+  setSpeakerList(nullptr);
+  while (!handlers_.empty()) {
+    ObjectReference<SpeakerLinkHandler> handler = std::move(handlers_.back());
+    handlers_.pop_back();
+  }
   if (gInstance == this) gInstance = nullptr;
+}
+
+void SpeakerLinkManager::setSpeakerList(SpeakerNetworkManager* list) {
+  if (list == list_) return;
+  if (list_) list_->removeObserver(asObserver());
+  list_ = list;
+  if (list_) list_->addObserver(asObserver());
 }
 
 void SpeakerLinkManager::addLinkName(const CString& name) {
@@ -34,8 +55,89 @@ void SpeakerLinkManager::addLinkName(const CString& name) {
   linkNames_.push_back(name);
 }
 
-void SpeakerLinkManager::addSpeaker(SpeakerComponent*) {}
+void SpeakerLinkManager::setPendingSlave(SpeakerComponent* speaker) { pendingSlave_.assign(speaker); }
+
+SpeakerLinkHandler* SpeakerLinkManager::findHandler(const SpeakerComponent* speaker) const {
+  if (!speaker) return nullptr;
+  const String controlId = speaker->getControlId();
+  if (controlId.isEmpty()) return nullptr;
+  for (const ObjectReference<SpeakerLinkHandler>& handler : handlers_)
+    if (handler->getLinkId() == controlId) return handler.get();
+  return nullptr;
+}
+
+SpeakerLinkHandler* SpeakerLinkManager::getHandler(int32_t index) const {
+  return index >= 0 && index < countHandlers() ? handlers_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+bool SpeakerLinkManager::removeHandler(SpeakerLinkHandler* handler) {
+  auto it = std::find_if(handlers_.begin(), handlers_.end(), [&](const auto& h) { return h.get() == handler; });
+  if (it == handlers_.end()) return false;
+  // Destroyed once out of the list, so nothing finds it meanwhile.
+  ObjectReference<SpeakerLinkHandler> gone = std::move(*it);
+  handlers_.erase(it);
+  return true;
+}
+
+void SpeakerLinkManager::addSpeaker(SpeakerComponent* speaker) {
+  if (!speaker) return;
+  ObjectReference<SpeakerComponent> keep(speaker);
+  const String controlId = speaker->getControlId();
+  if (!controlId.isEmpty()) {
+    // A speaker is a member of one link at most: a "ctrl_id" that changes
+    // from one link to another leaves the old one first.
+    const std::vector<ObjectReference<SpeakerLinkHandler>> handlers = handlers_;
+    for (const ObjectReference<SpeakerLinkHandler>& other : handlers)
+      if (other->getLinkId() != controlId && other->hasMember(speaker)) other->removeComponent(speaker);
+
+    ObjectReference<SpeakerLinkHandler> handler{findHandler(speaker)};
+    if (!handler) {
+      handler = makeObject<SpeakerLinkHandler>(controlId);
+      handlers_.push_back(handler);
+    }
+    handler->addComponent(speaker, speaker->getId() == controlId);
+    handler->sortMembers();
+    if (SpeakerComponent* master = handler->findMaster()) {
+      handler->copyFromMaster(master);
+      master->signalPropertyChanged(CString());
+    }
+    handler->updateListingFlags(list_);
+  }
+  if (SpeakerLinkHandler* handler = findHandler(speaker)) handler->bindAliases(linkNames_);
+}
 
 void SpeakerLinkManager::removeSpeaker(SpeakerComponent* speaker) {
-  if (pendingSlave_ == speaker) pendingSlave_ = nullptr;
+  if (!speaker) return;
+  ObjectReference<SpeakerComponent> keep(speaker);
+  const std::vector<ObjectReference<SpeakerLinkHandler>> handlers = handlers_;
+  for (const ObjectReference<SpeakerLinkHandler>& handler : handlers) handler->removeComponent(speaker);
+}
+
+void SpeakerLinkManager::speakerItemRemoved(IUnknown* itemObject) {
+  setPendingSlave(nullptr);
+  auto* item = unknownCast<SpeakerNetworkItem>(itemObject);
+  SpeakerComponent* speaker = item ? item->getSpeakerComponent() : nullptr;
+  if (speaker && !speaker->getControlId().isEmpty()) {
+    ObjectReference<SpeakerComponent> keep(speaker);
+    if (ObjectReference<SpeakerLinkHandler> handler{findHandler(speaker)}) {
+      handler->removeComponent(speaker);
+      if (handler->countMembers() == 0) (void)removeHandler(handler.get());
+    }
+    if (SpeakerLinkHandler* handler = findHandler(speaker)) handler->bindAliases(linkNames_);
+  }
+  setPendingSlave(nullptr);
+}
+
+void SpeakerLinkManager::notify(ISubject* subject, IMessage& message) {
+  if (subject && list_ && subject == list_->asSubject()) {
+    if (message.getID() == "itemRemoved") {
+      speakerItemRemoved(message.getArg(0).asObject());
+      return;
+    }
+    if (message.getID() == "destroyed") {
+      list_ = nullptr;  // it is going: nothing to unregister from
+      return;
+    }
+  }
+  Component::notify(subject, message);
 }

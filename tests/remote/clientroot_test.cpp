@@ -926,7 +926,7 @@ class TestClipboardItem : public ClipboardItem {
 DEFINE_CLASS_ABSTRACT(TestClipboardItem, ClipboardItem, "TestClipboardItem");
 }  // namespace
 
-TEST_F(ClientRoot, PastingTextThatDoesNotParseChangesNothing) {
+TEST_F(ClientRoot, PastingTextThatIsNoCopyOfSettingsChangesNothing) {
   for (IParameter* p : {gain, level}) p->setFlag(ParamFlags::kStorable, true);
   gain->setNormalized(0.5f, false);
   auto item = makeObject<TestClipboardItem>();
@@ -939,6 +939,22 @@ TEST_F(ClientRoot, PastingTextThatDoesNotParseChangesNothing) {
     EXPECT_FLOAT_EQ(position(gain), 0.1f) << bad;
     EXPECT_FLOAT_EQ(position(level), 0.7f) << bad;
   }
+  // Text from elsewhere that parses but is no copy of settings would reset
+  // every setting it lacks: it is refused whole.
+  for (const char* foreign : {"{}", "[1, 2]", "3", "\"gain\"", "{\"gain\": [3]}", "{\"gain\": 3, \"level\": null}",
+                              "{\"gain\": 3, \"line\": {\"x\": [1]}}", "{\"line\": {}, \"gain\": {\"a\": null}}"}) {
+    item->setText(foreign);
+    EXPECT_FALSE(item->pasteToComponent(*root.get())) << foreign;
+    EXPECT_FLOAT_EQ(position(gain), 0.1f) << foreign;
+    EXPECT_FLOAT_EQ(position(level), 0.7f) << foreign;
+  }
+  // Beyond the bound: refused before it is read.
+  std::string huge = "{\"gain\": 3, \"pad\": \"";
+  huge.append(static_cast<size_t>(ClipboardItem::kMaxTextBytes), 'x');
+  huge += "\"}";
+  item->setText(huge.c_str());
+  EXPECT_FALSE(item->pasteToComponent(*root.get()));
+  EXPECT_FLOAT_EQ(position(gain), 0.1f);
   item->setText("{\"gain\": 2.5, \"level\": 10}");
   EXPECT_TRUE(item->pasteToComponent(*root.get()));
   EXPECT_FLOAT_EQ(position(gain), 0.25f);
