@@ -105,8 +105,11 @@ TEST(SpeakerEq, QTextFollowsTheBandType) {
   // Selecting a band attaches its formatter; a negative band does nothing.
   IParameter* q5 = paramOf(eq, "eqq5");
   q5->setFormatter(nullptr);
+  root->sent.clear();
   setFromControl(paramOf(eq, "currentBand"), Variant(4));
   EXPECT_EQ(q5->getFormatter(), eq->getQFormatter(4));
+  EXPECT_EQ(eq->getCurrentBand(), 4);
+  EXPECT_TRUE(root->sent.empty());  // the selection stays in the application
   EXPECT_EQ(eq->getQFormatter(8), nullptr);
 }
 
