@@ -6,8 +6,8 @@
 // 20 ms, and each speaker's main level meter repainted every 20 ms from its
 // cached bitmaps. Against decoding the same packets alone, in the same run
 // (repetitions alternate: --benchmark_enable_random_interleaving). Prints
-// the time per second of speaker traffic (so the share of a core) and the
-// ratios, median and range.
+// the CPU time per second of speaker traffic (so the share of a core) and
+// the ratios of the CPU times, median and range.
 
 #include <benchmark/benchmark.h>
 
@@ -156,18 +156,20 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   if (!reporter.run(argc, argv)) return 1;
   reporter.printRatioSpread(
-      "one second of 50 speakers' meter packets; goal: the whole path under 3x decoding",
-      {{"BM_MeterWholePath", "BM_MeterDecodeOnly"}, {"BM_MeterBallisticsOnly", "BM_MeterDecodeOnly"}});
+      "CPU time, one second of 50 speakers' meter packets; goal: the whole path under 3x decoding",
+      {{"BM_MeterWholePath", "BM_MeterDecodeOnly"}, {"BM_MeterBallisticsOnly", "BM_MeterDecodeOnly"}}, true);
   auto median = [&](const char* name) {
-    auto it = reporter.repetitions.find(name);
-    if (it == reporter.repetitions.end() || it->second.empty()) return -1.0;
+    auto it = reporter.cpuRepetitions.find(name);
+    if (it == reporter.cpuRepetitions.end() || it->second.empty()) return -1.0;
     std::vector<double> v = it->second;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
   // Times are in the benchmarks' unit (microseconds) per second of traffic.
   if (median("BM_MeterWholePath") >= 0)
-    std::printf("Share of one core for 50 speakers (goal under 5 %%): whole path %.2f %%, decoding %.4f %%\n",
-                median("BM_MeterWholePath") / 1e4, median("BM_MeterDecodeOnly") / 1e4);
+    std::printf(
+        "CPU share of one core for 50 speakers (goal under 5 %%): whole path %.2f %%, ballistics without "
+        "repaint %.2f %%, decoding %.4f %%\n",
+        median("BM_MeterWholePath") / 1e4, median("BM_MeterBallisticsOnly") / 1e4, median("BM_MeterDecodeOnly") / 1e4);
   return 0;
 }
