@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <map>
@@ -23,9 +24,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
   /// Adjusted real time per iteration, by benchmark name.
   std::map<std::string, double> times;
 
+  /// Every repetition's adjusted real time, by benchmark name (without the
+  /// "/repeats" suffix), in run order; and its CPU time.
+  std::map<std::string, std::vector<double>> repetitions;
+  std::map<std::string, std::vector<double>> cpuRepetitions;
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration) {
+        times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        repetitions[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        cpuRepetitions[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+      }
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -46,6 +56,30 @@ class RatioReporter : public benchmark::ConsoleReporter {
     auto b = times.find(baseline);
     if (a == times.end() || b == times.end() || b->second <= 0) return -1;
     return a->second / b->second;
+  }
+
+  /// Prints, for each pair, the median and the range of the ratios of the
+  /// repetitions taken in turn (repetition i of ours over repetition i of the
+  /// baseline; run with --benchmark_enable_random_interleaving so that they
+  /// alternate). With cpu, of the CPU times instead of the real times.
+  void printRatioSpread(const char* heading, std::initializer_list<std::pair<const char*, const char*>> pairs,
+                        bool cpu = false) const {
+    const auto& times = cpu ? cpuRepetitions : repetitions;
+    std::printf("\nRatios against the baseline of the same run, median [range] (%s):\n", heading);
+    for (const auto& [ours, baseline] : pairs) {
+      auto a = times.find(ours);
+      auto b = times.find(baseline);
+      if (a == times.end() || b == times.end()) continue;
+      std::vector<double> ratios;
+      for (size_t i = 0; i < a->second.size() && i < b->second.size(); ++i)
+        if (b->second[i] > 0) ratios.push_back(a->second[i] / b->second[i]);
+      if (ratios.empty()) continue;
+      std::sort(ratios.begin(), ratios.end());
+      const size_t n = ratios.size();
+      const double median = n % 2 ? ratios[n / 2] : 0.5 * (ratios[n / 2 - 1] + ratios[n / 2]);
+      std::printf("  %-28s / %-28s = %.2f [%.2f .. %.2f] over %zu\n", ours, baseline, median, ratios.front(),
+                  ratios.back(), n);
+    }
   }
 
   /// Prints a heading and "ours / baseline = ratio" for each pair that ran.

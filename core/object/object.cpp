@@ -25,12 +25,16 @@ tresult Object::queryInterface(const UID& iid, void** out) {
 }
 
 void Object::signalChanged() {
+  // Values that change many times a second (meters) often have no one
+  // listening: then nothing is queued, and nothing allocated.
+  ISignalHandler* handler = GetSignalHandler();
+  if (!handler->hasObservers(asSubject())) return;
   // Built here rather than through the handler's deferChanged, so it works
   // whatever the registration state.
   // The id is the shared constant: every value change of a mirrored
   // speaker comes here, so the text is not copied each time.
   auto changed = makeObject<Message>(CString::constant(Signals::kChanged));
-  GetSignalHandler()->deferSignal(asSubject(), changed.get());
+  handler->deferSignal(asSubject(), changed.get());
 }
 
 int32_t Object::compare(const Object& other) const {

@@ -105,7 +105,8 @@ class Object : public Unknown, public INativeObject, public ISubject, public IOb
   virtual bool canCast(const ClassInfo* c) const { return c == &kClassInfo; }
   /// A new object of the same class (count 1).
   [[nodiscard]] virtual Object* clone() const { return new Object(*this); }
-  /// Posts "changed" for this subject through the signal handler.
+  /// Posts "changed" for this subject through the signal handler, when it
+  /// has an observer now (else nothing is posted).
   virtual void signalChanged();
   /// Identity.
   virtual bool equals(const Object& other) const { return this == &other; }

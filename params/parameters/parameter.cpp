@@ -365,7 +365,9 @@ void Parameter::setValueFromVariant(const Variant& value, bool update) {
 void Parameter::notifyControllerObserver(const char* id) {
   if (!hasFlag(ParamFlags::kNotifyController) || !controller_) return;
   if (auto observer = queryReference<IObserver>(controller_)) {
-    Message m{CString(id)};
+    // The ids are constants: a shared text, not a copy per change (meters
+    // change many times a second).
+    Message m{CString::constant(id)};
     observer->notify(asSubject(), m);
   }
 }

@@ -25,6 +25,9 @@ class ISignalHandler : public IUnknown {
   /// deferSignal with a new "changed" message. kNotImplemented until the
   /// application core has installed its message factory.
   virtual tresult deferChanged(ISubject* subject) = 0;
+  /// True when an observer is registered with subject now. A deferred
+  /// "changed" of a subject without observers would reach no one.
+  virtual bool hasObservers(ISubject* subject) const = 0;
   /// Drops every pending message of subject (releasing what the queue held).
   virtual tresult cancelSubject(ISubject* subject) = 0;
   /// Queues message (retained) for observer alone, due after delayMs

@@ -62,6 +62,14 @@ bool SignalHandler::isAdvised(ISubject* subject, IObserver* observer) const {
   return false;
 }
 
+bool SignalHandler::hasObservers(ISubject* subject) const {
+  auto it = observers_.find(subject);
+  if (it == observers_.end()) return false;
+  for (IObserver* o : it->second->items)
+    if (o) return true;
+  return false;
+}
+
 tresult SignalHandler::signal(ISubject* subject, IMessage& message) {
   auto it = observers_.find(subject);
   if (it == observers_.end()) return kResultOk;

@@ -68,6 +68,7 @@ class SignalHandler final : public ISignalHandler {
 
   /// True when observer is registered with subject.
   bool isAdvised(ISubject* subject, IObserver* observer) const;
+  bool hasObservers(ISubject* subject) const override;
 
  private:
   struct ObserverList {

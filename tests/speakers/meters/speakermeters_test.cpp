@@ -1,0 +1,297 @@
+// A speaker's meter models and the views its skins make by name: the table
+// of models, the peak/RMS switch, the crossover displays, names that select
+// no output, and a periodic update that allocates nothing.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <vector>
+
+#include "core/values/variant.h"
+#include "dsp/displays/xoverdisplay.h"
+#include "dsp/meters/meterballistics.h"
+#include "dsp/meters/meterdisplaymodel.h"
+#include "dsp/meters/meterscalecurve.h"
+#include "dsp/meterviews/levelmeterdisplay.h"
+#include "dsp/meterviews/levelmeterscale.h"
+#include "params/parameters/iparameter.h"
+#include "platform/gui/graphics/rect.h"
+#include "platform/gui/views/nativeview.h"
+#include "platform/system/kernel/systemclock.h"
+#include "speakers/components/dovrinspeakercomponent.h"
+#include "speakers/components/qvspeakercomponent.h"
+#include "tests/dsp/dspcomponenttesting.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DOVRIN_ALLOCATOR_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DOVRIN_ALLOCATOR_HOOKS 1
+#endif
+#endif
+#ifdef DOVRIN_ALLOCATOR_HOOKS
+// The sanitizer runtime's allocator hooks (its interface header is not
+// always installed).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
+
+namespace {
+
+template <class T, class... Args>
+ObjectReference<T> makeSpeaker(Args&&... args) {
+  auto speaker = makeObject<T>(std::forward<Args>(args)...);
+  EXPECT_EQ(speaker->initialize(nullptr), kResultOk);
+  return speaker;
+}
+
+/// The view a speaker makes for name (the caller's reference), or null.
+struct MadeView {
+  MadeView(SpeakerComponent& speaker, const char* name)
+      : view(ObjectReference<IUnknown>::adopt(speaker.createView(CString(name), Variant(), Rect{0, 0, 40, 200}))) {}
+  template <class T>
+  T* control() const {
+    auto native = queryReference<INativeView>(view.get());
+    NativeView* host = native ? NativeView::from(native.get()) : nullptr;
+    return host ? unknownCast<T>(host->getUserControl()) : nullptr;
+  }
+  ObjectReference<IUnknown> view;
+};
+
+constexpr uint32_t kModeBits = MeterModelFlags::kBars | MeterModelFlags::kPeakLines | MeterModelFlags::kDots;
+constexpr uint32_t kPeak = MeterModelFlags::kBars | MeterModelFlags::kPeakLines;
+constexpr uint32_t kRms = MeterModelFlags::kDots;
+
+TEST(SpeakerMeters, ModelsFollowTheTable) {
+  auto speaker = makeSpeaker<DovrinSpeakerComponent>(String("DovrinSpeaker"));
+  struct Row {
+    const char* view;
+    int32_t model;
+    float min, max, warning, clip;
+    uint32_t mode;
+    std::vector<float> marks;
+    float positionOfQuarter;  // the dB shown at position 0.25
+    std::vector<int32_t> holders;
+  };
+  const Row rows[] = {
+      {"MeterDisplay",
+       SpeakerComponent::kMainModel,
+       -72,
+       6,
+       -6,
+       6,
+       kPeak,
+       {-60, -36, -24, -12, -6, 0, 6},
+       -36,
+       {SpeakerComponent::kMainMeterHolder}},
+      {"DevMeterDisplay",
+       SpeakerComponent::kDeveloperModel,
+       -72,
+       0,
+       -12,
+       -6,
+       kRms,
+       {-48, -36, -24, -12, -9, -6, -3},
+       -32,
+       {SpeakerComponent::kDeveloperMeterHolder, SpeakerComponent::kDeveloperMeterHolder + 1}},
+      {"MeterDisplay3",
+       SpeakerComponent::kOutputModel + 2,
+       -72,
+       0,
+       -12,
+       -6,
+       kRms,
+       {-48, -36, -24, -12, -9, -6, -3},
+       -32,
+       {SpeakerComponent::kOutputMeterHolder + 4, SpeakerComponent::kOutputMeterHolder + 5}},
+      {"CompLevelMeter",
+       SpeakerComponent::kCompressorLevelModel,
+       -56,
+       0,
+       -12,
+       -6,
+       kPeak,
+       {-48, -36, -24, -12, -6},
+       -42,
+       {SpeakerComponent::kCompressorLevelHolder}},
+  };
+  for (const Row& row : rows) {
+    EXPECT_FALSE(speaker->getMeterModel(row.model, false)) << row.view;
+    MadeView made(*speaker, row.view);
+    ASSERT_TRUE(made.control<LevelMeterDisplay>()) << row.view;
+    MeterDisplayModel* model = speaker->getMeterModel(row.model, false);
+    ASSERT_TRUE(model) << row.view;
+    EXPECT_EQ(made.control<LevelMeterDisplay>()->getModel(), model) << row.view;
+    EXPECT_EQ((std::vector<float>{model->getMinimum(), model->getMaximum()}), (std::vector<float>{row.min, row.max}));
+    EXPECT_EQ((std::vector<float>{model->getWarningLevel(), model->getClipLevel()}),
+              (std::vector<float>{row.warning, row.clip}))
+        << row.view;
+    EXPECT_EQ(model->getFlags() & kModeBits, row.mode) << row.view;
+    std::vector<float> marks;
+    for (float mark : model->getScaleCurve()->getCustomMarks()) marks.push_back(mark);
+    EXPECT_EQ(marks, row.marks) << row.view;
+    EXPECT_NEAR(model->getScaleCurve()->displayToLevel(0.25), row.positionOfQuarter, 1e-3) << row.view;
+    // Each holder writes a channel pair of the model, falling over 1 s.
+    int32_t role = 0;
+    for (int32_t holder : row.holders) {
+      MeterBallistics* h = speaker->getMeterHolder(holder);
+      EXPECT_EQ(h->getLevelParameter(), model->getChannel(role++)) << row.view;
+      EXPECT_EQ(h->getPeakParameter(), model->getChannel(role++)) << row.view;
+      EXPECT_EQ(h->getFallTime(), 1000.0) << row.view;
+    }
+  }
+}
+
+TEST(SpeakerMeters, ReductionHoldersAreInvertedAndFast) {
+  auto speaker = makeSpeaker<DovrinSpeakerComponent>(String("DovrinK7Speaker"));
+  const SpeakerComponent::DeviceParams& device = speaker->getDeviceParams();
+  for (int32_t i = 0; i < 2; ++i) {
+    MeterBallistics* peak = speaker->getMeterHolder(SpeakerComponent::kOutputPeakReductionHolder + i);
+    EXPECT_EQ(peak->getLevelParameter(), device.outputPeakReduction[i]);
+    EXPECT_TRUE(peak->getLevelParameter());
+    EXPECT_TRUE(peak->isInverted());
+    EXPECT_EQ(peak->getFallTime(), 500.0);
+    EXPECT_EQ(speaker->getMeterHolder(SpeakerComponent::kOutputRmsReductionHolder + i)->getLevelParameter(),
+              device.outputRmsReduction[i]);
+  }
+  // A K7 has two outputs: the third and fourth holders stay unbound.
+  EXPECT_FALSE(speaker->getMeterHolder(SpeakerComponent::kOutputPeakReductionHolder + 2)->getLevelParameter());
+  MeterBallistics* compressor = speaker->getMeterHolder(SpeakerComponent::kCompressorReductionHolder);
+  EXPECT_EQ(compressor->getLevelParameter(), device.compressorReduction);
+  EXPECT_TRUE(compressor->isInverted());
+}
+
+TEST(SpeakerMeters, NamesThatSelectNoOutputMakeNoView) {
+  auto k7 = makeSpeaker<DovrinSpeakerComponent>(String("DovrinK7Speaker"));
+  ASSERT_EQ(k7->getOutputCount(), 2);
+  for (const char* name : {"MeterDisplay0", "MeterDisplay3", "MeterDisplay9", "MeterDisplayX", "OutMeterDisplay",
+                           "MeterDisplay2 ", "Nothing", ""})
+    EXPECT_FALSE(MadeView(*k7, name).view) << name;
+  EXPECT_FALSE(k7->getMeterModel(SpeakerComponent::kOutputModel + 2, false));
+
+  // Twice the same output: two views over one model.
+  MadeView first(*k7, "MeterDisplay2"), second(*k7, "MeterDisplay2");
+  ASSERT_TRUE(first.control<LevelMeterDisplay>() && second.control<LevelMeterDisplay>());
+  EXPECT_NE(first.view.get(), second.view.get());
+  EXPECT_EQ(first.control<LevelMeterDisplay>()->getModel(), second.control<LevelMeterDisplay>()->getModel());
+
+  // A scale asked before the main model exists shows none.
+  MadeView scale(*k7, "MeterScale");
+  ASSERT_TRUE(scale.control<LevelMeterScale>());
+  EXPECT_FALSE(scale.control<LevelMeterScale>()->getModel());
+}
+
+TEST(SpeakerMeters, CrossoverDisplaysFindTheirSources) {
+  auto four = makeSpeaker<DovrinSpeakerComponent>(String("DovrinSpeaker"));
+  auto k7 = makeSpeaker<DovrinSpeakerComponent>(String("DovrinK7Speaker"));
+  auto qv = makeSpeaker<QVSpeakerComponent>();
+  struct Row {
+    SpeakerComponent* speaker;
+    const char* name;
+    int32_t sources;
+  };
+  const Row rows[] = {{four.get(), "XOverDisplay", 4},    {k7.get(), "XOverDisplay", 2},
+                      {qv.get(), "XOverDisplay", 0},      {four.get(), "FilterDisplayOut3", 1},
+                      {k7.get(), "FilterDisplayOut3", 0}, {k7.get(), "FilterDisplayIn", 1},
+                      {qv.get(), "FilterDisplayIn", 0},   {four.get(), "FilterDisplayOut", 0}};
+  for (const Row& row : rows) {
+    MadeView made(*row.speaker, row.name);
+    ASSERT_TRUE(made.control<XOverDisplay>()) << row.name;
+    EXPECT_EQ(made.control<XOverDisplay>()->countSources(), row.sources) << row.name;
+  }
+}
+
+TEST(SpeakerMeters, PeakRmsSwitchesTheDeveloperAndOutputModels) {
+  auto speaker = makeSpeaker<DovrinSpeakerComponent>(String("DovrinSpeaker"));
+  MadeView main(*speaker, "MeterDisplay"), developer(*speaker, "DevMeterDisplay"), out1(*speaker, "MeterDisplay1"),
+      compressor(*speaker, "CompLevelMeter");
+  auto mode = [&](int32_t which) { return speaker->getMeterModel(which, false)->getFlags() & kModeBits; };
+  IParameter* peakRms = speaker->getParams().lookup("peakrms");
+  ASSERT_TRUE(peakRms);
+
+  peakRms->setValue(Variant(0), true);
+  EXPECT_EQ(mode(SpeakerComponent::kDeveloperModel), kPeak);
+  EXPECT_EQ(mode(SpeakerComponent::kOutputModel), kPeak);
+  EXPECT_EQ(mode(SpeakerComponent::kMainModel), kPeak);
+  EXPECT_EQ(mode(SpeakerComponent::kCompressorLevelModel), kPeak);
+  // A model made later gets its creation mode.
+  MadeView out2(*speaker, "MeterDisplay2");
+  EXPECT_EQ(mode(SpeakerComponent::kOutputModel + 1), kRms);
+
+  peakRms->setValue(Variant(1), true);
+  EXPECT_EQ(mode(SpeakerComponent::kDeveloperModel), kRms);
+  EXPECT_EQ(mode(SpeakerComponent::kOutputModel), kRms);
+  EXPECT_EQ(mode(SpeakerComponent::kMainModel), kPeak);
+  EXPECT_EQ(mode(SpeakerComponent::kCompressorLevelModel), kPeak);
+}
+
+TEST(SpeakerMeters, MeterFollowsTheMainHolderOnceItsModelExists) {
+  int64_t now = 1000;
+  SystemClock::setSource([&now] { return now; });
+  auto speaker = makeSpeaker<QVSpeakerComponent>();
+  IParameter* meter = speaker->getParams().lookup("meter");
+  ASSERT_TRUE(meter);
+  speaker->getMeterHolder(SpeakerComponent::kMainMeterHolder)->setValue(0.8f, now);
+  speaker->onIdle();
+  EXPECT_EQ(valueOf(meter), 0.0);
+
+  MadeView view(*speaker, "MeterDisplay");
+  speaker->getMeterHolder(SpeakerComponent::kMainMeterHolder)->setValue(0.8f, now);
+  now += 20;
+  speaker->onIdle();
+  EXPECT_NEAR(valueOf(meter), 0.8, 1e-6);
+  SystemClock::setSource({});
+  pump();
+}
+
+#ifdef DOVRIN_ALLOCATOR_HOOKS
+std::atomic<bool> gCounting{false};
+std::atomic<int64_t> gAllocations{0};
+void countAllocation(const volatile void*, size_t) {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+}
+void ignoreFree(const volatile void*) {}
+#endif
+
+TEST(SpeakerMeters, PeriodicUpdateAllocatesNothing) {
+#ifndef DOVRIN_ALLOCATOR_HOOKS
+  GTEST_SKIP() << "allocations are counted through the address sanitizer's allocator";
+#else
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(&countAllocation, &ignoreFree) != 0;
+  ASSERT_TRUE(installed);
+  int64_t now = 1000;
+  SystemClock::setSource([&now] { return now; });
+  auto speaker = makeSpeaker<DovrinSpeakerComponent>(String("DovrinSpeaker"));
+  // The views on a window, so the models tell them of every change.
+  NativeView* window = new NativeView;
+  window->makeWindow();
+  for (const char* name : {"MeterDisplay", "DevMeterDisplay", "MeterDisplay1", "MeterDisplay2", "MeterDisplay3",
+                           "MeterDisplay4", "CompLevelMeter"}) {
+    MadeView made(*speaker, name);
+    auto native = queryReference<INativeView>(made.view.get());
+    ASSERT_TRUE(native) << name;
+    window->addView(NativeView::from(native.get()));
+  }
+  ASSERT_EQ(speaker->getMeterModel(SpeakerComponent::kMainModel, false)->getObserverCount(), 1);
+  // Every holder moves: levels rise, then fall over the passes below.
+  for (int32_t holder = 0; holder < SpeakerComponent::kMeterHolderCount; ++holder)
+    speaker->getMeterHolder(holder)->setValue(0.9f, now);
+  speaker->onIdle();
+  pump();
+
+  gAllocations = 0;
+  gCounting = true;
+  for (int pass = 0; pass < 50; ++pass) {
+    now += 20;
+    speaker->onIdle();
+  }
+  gCounting = false;
+  EXPECT_EQ(gAllocations.load(), 0);
+  window->release();
+  SystemClock::setSource({});
+  pump();
+#endif
+}
+
+}  // namespace
