@@ -1,0 +1,106 @@
+#include "tests/speakers/firmwaretesting.h"
+
+#include <openssl/evp.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "appshell/appshelllibrary.h"
+#include "core/corelibrary.h"
+#include "dsp/dsplibrary.h"
+#include "params/components/runtimeenvironment.h"
+#include "params/paramslibrary.h"
+#include "persistence/persistencelibrary.h"
+#include "persistence/urls/utf8.h"
+#include "platform/gui/guilibrary.h"
+#include "platform/gui/items/itemview.h"
+#include "platform/gui/views/nativeview.h"
+#include "remote/remotelibrary.h"
+#include "resources/resourceslibrary.h"
+#include "speakers/firmware/dfuinspector.h"
+#include "speakers/firmware/dfupackagelistmodel.h"
+
+namespace fs = std::filesystem;
+
+std::string md5Hex(const std::string& data) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EXPECT_EQ(EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr), 1);
+  static const char* const digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < length; ++i) {
+    out += digits[digest[i] >> 4];
+    out += digits[digest[i] & 15];
+  }
+  return out;
+}
+
+std::string utf8(const String& s) { return toUtf8(s); }
+
+struct FirmwareTest::View {
+  ItemView* view = ItemView::create(Rect{0, 0, 200, 400}, 20);
+  ~View() {
+    view->setModel(nullptr);
+    view->getNativeView()->release();
+  }
+};
+
+void FirmwareTest::SetUp() {
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    CoreLibrary::registerLibrary();
+    ParamsLibrary::registerLibrary();
+    PersistenceLibrary::registerLibrary();
+    GuiLibrary::registerLibrary();
+    AppShellLibrary::registerLibrary();
+    RemoteLibrary::registerLibrary();
+    DspLibrary::registerLibrary();
+    ResourcesLibrary::registerLibrary();
+    ASSERT_TRUE(RemoteLibrary::loadComponentModel());
+  }
+  RuntimeEnvironment::instance().setTitle(String("Dovrin Control"));
+  dropInspector();
+}
+
+void FirmwareTest::TearDown() {
+  delete view_;
+  view_ = nullptr;
+  dropInspector();
+}
+
+void FirmwareTest::dropInspector() {
+  if (DFUInspector* inspector = DFUInspector::peekInstance()) RuntimeEnvironment::instance().removeChild(inspector);
+}
+
+std::string FirmwareTest::dfuFolder() const { return home.path() + "/home/docs/Korvalis/Dovrin Control/DFU"; }
+
+std::string FirmwareTest::writePackage(const std::string& name, const std::string& image, const std::string& checksum,
+                                       const std::string& script) {
+  const std::string upgrade = dfuFolder() + "/" + name + "/upgrade";
+  fs::create_directories(upgrade);
+  auto write = [&](const char* file, const std::string& bytes) {
+    if (bytes != kNoFile) std::ofstream(upgrade + "/" + file, std::ios::binary) << bytes;
+  };
+  write("fw-local-upgrade.sh", script);
+  write("fw-local-upgrade.md5", checksum);
+  write("upgrade.bin", image);
+  return upgrade;
+}
+
+bool FirmwareTest::selectPackage(const std::string& title) {
+  DFUInspector* inspector = DFUInspector::instance();
+  if (!inspector) return false;
+  inspector->refresh();
+  DFUPackageListModel& list = inspector->getList();
+  if (!view_) {
+    view_ = new View;
+    view_->view->setModel(&list);
+  }
+  for (int32_t row = 0; row < list.getItemCount(); ++row)
+    if (utf8(list.getItem(row)->getTitle()) == title) {
+      view_->view->selectRow(row, true);
+      return true;
+    }
+  return title.empty();
+}
