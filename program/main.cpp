@@ -3,9 +3,8 @@
 // Starts, takes the single-instance lock, runs the framework's start-up and
 // its run loop, and quits on File|Quit, SIGINT or SIGTERM (saving its
 // settings); SIGUSR1 restarts it. A second start while it runs exits at
-// once with 0. While it runs it looks for speakers on the network; their
-// comings and goings are the network library's "ZELNET:" lines on the
-// console.
+// once with 0. While it runs it lists every speaker on the network, mirrors
+// its tree both ways and keeps it subscribed.
 
 #include "appshell/startup/programentry.h"
 #include "program/productstartup.h"

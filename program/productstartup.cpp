@@ -1,21 +1,21 @@
 #include "program/productstartup.h"
 
-#include "core/object/classregistry.h"
-#include "core/object/debug.h"
+#include "core/object/objectreference.h"
 #include "dsp/dsplibrary.h"
-#include "program/speakernetworkmanager.h"
+#include "params/components/componentfactoryregistry.h"
 #include "remote/remotelibrary.h"
-
-namespace {
-
-SpeakerNetworkManager* gManager = nullptr;  // lent: the class registry keeps it
-
-}  // namespace
+#include "rooms/groupinspector.h"
+#include "rooms/roomslibrary.h"
+#include "rooms/speakerinspector.h"
+#include "rooms/venuemanager.h"
+#include "speakers/app/speakerapp.h"
+#include "speakers/linking/speakerlinkmanager.h"
+#include "speakers/speakerslibrary.h"
 
 ProductSteps ProductStartup::steps() {
   ProductSteps steps;
   steps.registerLibraries = &ProductStartup::registerLibraries;
-  steps.createProduct = &ProductStartup::createProduct;
+  steps.createApplication = &createSpeakerApp;
   return steps;
 }
 
@@ -25,28 +25,16 @@ void ProductStartup::registerLibraries() {
   done = true;
   RemoteLibrary::registerLibrary();
   DspLibrary::registerLibrary();
-  ClassRegistry::instance().addInitializer(&ProductStartup::startDiscovery, kDiscoveryOrder, "Discovery");
-  ClassRegistry::instance().addTerminator(&ProductStartup::stopDiscovery, kDiscoveryOrder);
+  SpeakersLibrary::registerLibrary();
+  RoomsLibrary::registerLibrary();
 }
 
-void ProductStartup::createProduct() {
+void createSpeakerApp() {
+  (void)ObjectReference<SpeakerApp>::adopt(new SpeakerApp);  // the runtime root keeps it
+  (void)SpeakersLibrary::registerComponents(ComponentFactoryRegistry::instance());
   (void)RemoteLibrary::loadComponentModel();  // reports its own failure
+  SpeakerInspector::instance();
+  GroupInspector::instance();
+  VenueManager::instance();
+  SpeakerLinkManager::instance();
 }
-
-bool ProductStartup::startDiscovery() {
-  if (gManager) return true;
-  auto manager = makeObject<SpeakerNetworkManager>();
-  gManager = manager.get();
-  ClassRegistry::instance().addSingleton(ObjectReference<IUnknown>(gManager->asUnknown()));
-  gManager->startDiscovery();
-  if (!gManager->isStarted()) debugWarning("The network could not be started: no speakers will be found\n");
-  return true;
-}
-
-void ProductStartup::stopDiscovery() {
-  if (!gManager) return;
-  gManager->stopDiscovery();
-  gManager = nullptr;
-}
-
-SpeakerNetworkManager* ProductStartup::getNetworkManager() { return gManager; }

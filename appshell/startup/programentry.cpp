@@ -7,7 +7,6 @@
 #include "appshell/startup/commandlinearguments.h"
 #include "appshell/startup/mainmodule.h"
 #include "appshell/startup/processsignalwatcher.h"
-#include "appshell/startup/speakerappfactory.h"
 #include "core/corelibrary.h"
 #include "core/object/classregistry.h"
 #include "core/object/objectreference.h"
@@ -52,7 +51,11 @@ bool ProgramEntry::appStartup() {
   gShutdownDone = false;
   MainModule& module = MainModule::instance();
   if (!GetGUI()->initialize(static_cast<IModule*>(&module))) return false;
-  createSpeakerApp();  // the runtime root keeps it
+  if (gSteps.createApplication)
+    gSteps.createApplication();
+  else  // the runtime root keeps it
+    (void)ObjectReference<Application>::adopt(
+        new Application(CString("speakerapp"), String("Korvalis"), String("Dovrin Control"), String("1.5.0.58513")));
   if (gSteps.createProduct) gSteps.createProduct();
   Application* app = Application::getCurrent();
   if (!app) return true;

@@ -18,6 +18,10 @@ struct ProductSteps {
   /// Right after the shell's libraries: the product's libraries, in their
   /// order (with their kernel initializers and terminators).
   void (*registerLibraries)() = nullptr;
+  /// Makes the application object (it becomes the current application and
+  /// a child of the runtime root) with the product's classes and data.
+  /// Without it the shell makes a plain Application "speakerapp".
+  void (*createApplication)() = nullptr;
   /// Right after the application object is made, before the lock: the
   /// product's own classes and data (the component model).
   void (*createProduct)() = nullptr;

@@ -14,3 +14,8 @@ bool WindowManager::activateOtherInstance(int32_t) {
 void WindowManager::restoreWindowState() { AnswerScript::instance().ask("restoreWindowState", "", 0); }
 
 void WindowManager::storeWindowState() { AnswerScript::instance().ask("storeWindowState", "", 0); }
+
+void WindowManager::setApplicationReady(bool ready) {
+  ready_ = ready;
+  AnswerScript::instance().ask("applicationReady", ready ? "1" : "0", 0);
+}

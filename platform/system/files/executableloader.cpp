@@ -37,6 +37,10 @@ bool ExecutableLoader::restartProgram(const std::vector<std::string>& arguments)
   FileLocation self;
   std::string path;
   if (!getExecutableLocation(nullptr, self) || !self.toPosixPath(path)) return false;
+  return startProgram(path, arguments);
+}
+
+bool ExecutableLoader::startProgram(const std::string& path, const std::vector<std::string>& arguments) {
   std::vector<std::string> texts;
   texts.push_back(path);
   texts.insert(texts.end(), arguments.begin(), arguments.end());
@@ -57,7 +61,7 @@ bool ExecutableLoader::restartProgram(const std::vector<std::string>& arguments)
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  int r = posix_spawn(&pid, path.c_str(), nullptr, &attributes, argv.data(), environ);
+  int r = posix_spawn(&pid, texts[0].c_str(), nullptr, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   return r == 0;
 }

@@ -18,6 +18,7 @@ class ExecutableLoader final : public IExecutableLoader {
 
   bool getExecutableLocation(const void* module, FileLocation& out) override;
   bool restartProgram(const std::vector<std::string>& arguments) override;
+  bool startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
 
   /// Makes the loader report posixPath as the executable (tests place a
   /// stand-in program in a temporary folder); "" restores the real one.

@@ -22,6 +22,11 @@ class IExecutableLoader : public IUnknown {
   /// the signals a program commonly catches; it is not waited for. True
   /// when it was started.
   virtual bool restartProgram(const std::vector<std::string>& arguments) = 0;
+  /// Starts the program at path (UTF-8) as a new process with arguments
+  /// (after the path) and this process's environment, in the same way as
+  /// restartProgram; it is not waited for. False when it could not be
+  /// started (missing, not executable).
+  virtual bool startProgram(const std::string& path, const std::vector<std::string>& arguments) = 0;
 
  protected:
   ~IExecutableLoader() = default;

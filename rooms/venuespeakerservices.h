@@ -1,0 +1,20 @@
+#pragma once
+
+#include "speakers/network/speakerroomservices.h"
+
+/// What the speakers ask of the rooms, answered from the current venue of
+/// the VenueManager and the speaker inspector. Installed for the process by
+/// RoomsLibrary::registerLibrary. GUI thread only.
+class VenueSpeakerServices final : public SpeakerRoomServices {
+ public:
+  /// The process-wide services (lent).
+  static VenueSpeakerServices& instance();
+
+  bool holdsSpeaker(SpeakerComponent* speaker) override;
+  void detachSpeaker(SpeakerNetworkItem* item) override;
+  void removeSpeakerFromRooms(const String& speakerId) override;
+  void soloChanged(SpeakerComponent* speaker, SpeakerNetworkItem* item, bool on, double value) override;
+  bool canDragSpeakers() override;
+  /// "showSpeakerProps" of the speaker inspector to 1, with update.
+  void showSpeakerProperties() override;
+};

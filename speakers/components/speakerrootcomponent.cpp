@@ -1,0 +1,48 @@
+#include "speakers/components/speakerrootcomponent.h"
+
+#include "platform/system/kernel/systemclock.h"
+#include "speakers/components/dovrinspeakercomponent.h"
+#include "speakers/components/qvspeakercomponent.h"
+
+DEFINE_CLASS(SpeakerRootComponent, ClientRootComponent, "SpeakerRootComponent");
+
+SpeakerRootComponent::SpeakerRootComponent(const String& model) : ClientRootComponent(String()) { makeSpeaker(model); }
+
+SpeakerRootComponent::SpeakerRootComponent(const String& model, Korvalis::ZEL::INetworkManager* network,
+                                           Korvalis::ZEL::IFileTransferManager* files)
+    : ClientRootComponent(String(), network, files) {
+  makeSpeaker(model);
+}
+
+SpeakerRootComponent::SpeakerRootComponent(const SpeakerRootComponent& other)
+    : ClientRootComponent(other), lastUserChange_(other.lastUserChange_) {
+  ObjectNode* first = countChildren() > 0 ? getChild(0) : nullptr;
+  speaker_ = first && first->canCast(&SpeakerComponent::kClassInfo) ? static_cast<SpeakerComponent*>(first) : nullptr;
+}
+
+void SpeakerRootComponent::makeSpeaker(const String& model) {
+  ObjectReference<SpeakerComponent> speaker;
+  if (model.find(String("QV")) == 0)
+    speaker = makeObject<QVSpeakerComponent>();
+  else if (model.find(String("K6")) >= 0)
+    speaker = makeObject<DovrinSpeakerComponent>(String("DovrinSpeaker"));
+  else
+    speaker = makeObject<DovrinSpeakerComponent>(String("DovrinK7Speaker"));
+  setClientOptions(CString(kClientOptions));
+  speaker_ = speaker.get();
+  if (addChild(speaker.get()))
+    (void)speaker.detach();  // the tree holds it now
+  else
+    speaker_ = nullptr;
+}
+
+bool SpeakerRootComponent::paramChanged(IParameter* parameter) {
+  if (parameter && parameter->hasFlag(ParamFlags::kPublic) && parameter->hasFlag(ParamFlags::kStorable) &&
+      !isSynchronizing())
+    lastUserChange_ = SystemClock::now();
+  return ClientRootComponent::paramChanged(parameter);
+}
+
+void SpeakerRootComponent::onMeterPacket(const Korvalis::ZEL::MeterPacket& record) {
+  if (speaker_) speaker_->applyMeterPacket(record);
+}

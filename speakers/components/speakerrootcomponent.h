@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/text/string.h"
+#include "remote/client/clientrootcomponent.h"
+
+class SpeakerComponent;
+
+/// The client-side root of one speaker's mirrored tree: chooses the speaker
+/// family from the device's model text, subscribes with the meter kinds
+/// "levl redu", hands every meter packet to its speaker component and
+/// stamps the last user change of a storable, public parameter.
+///
+/// Owns its tree (as ClientRootComponent), whose only child is the speaker
+/// component (lent through getSpeaker). GUI thread only.
+class SpeakerRootComponent : public ClientRootComponent {
+  DECLARE_CLASS(SpeakerRootComponent, ClientRootComponent)
+ public:
+  /// The "clientOptions" of "Subscribe": the meter kinds the speaker sends.
+  static constexpr const char* kClientOptions = "levl redu";
+
+  /// An empty model (the class factory): a "DovrinK7Speaker".
+  SpeakerRootComponent() : SpeakerRootComponent(String()) {}
+  /// A root named "" on the process-wide network managers whose speaker is
+  /// chosen by model: beginning with "QV": QVSpeakerComponent; else "K6"
+  /// anywhere: DovrinSpeakerComponent "DovrinSpeaker"; else
+  /// DovrinSpeakerComponent "DovrinK7Speaker".
+  explicit SpeakerRootComponent(const String& model);
+  /// The same on the given managers (lent; they must outlive the root).
+  SpeakerRootComponent(const String& model, Korvalis::ZEL::INetworkManager* network,
+                       Korvalis::ZEL::IFileTransferManager* files);
+  /// A copy of the tree and the tick; the speaker is the copy's first child
+  /// when that is a speaker component.
+  SpeakerRootComponent(const SpeakerRootComponent& other);
+
+  /// The speaker component (lent; the tree owns it), or null.
+  SpeakerComponent* getSpeaker() const { return speaker_; }
+  /// System tick (ms) of the last user change of a storable, public
+  /// parameter; 0 before the first.
+  int64_t getLastUserChange() const { return lastUserChange_; }
+
+  /// Stamps the last user change (storable and public parameter, not while
+  /// synchronizing), then as ClientRootComponent.
+  bool paramChanged(IParameter* parameter) override;
+  /// To the speaker's applyMeterPacket.
+  void onMeterPacket(const Korvalis::ZEL::MeterPacket& record) override;
+
+ private:
+  void makeSpeaker(const String& model);
+
+  SpeakerComponent* speaker_ = nullptr;  // lent: the first child
+  int64_t lastUserChange_ = 0;
+};
