@@ -9,6 +9,8 @@
 #include "speakers/components/dovrinspeakercomponent.h"
 #include "speakers/components/qvspeakercomponent.h"
 #include "speakers/components/speakerrootcomponent.h"
+#include "speakers/firmware/firmwareupdatecomponent.h"
+#include "speakers/wifi/networksetupmanager.h"
 
 void SpeakersLibrary::registerLibrary() {
   static bool done = false;
@@ -16,6 +18,8 @@ void SpeakersLibrary::registerLibrary() {
   done = true;
   registerClasses(ClassRegistry::instance());
   SpeakerApp::registerCommands();
+  NetworkSetupManager::registerCommands();
+  FirmwareUpdateComponent::registerInitializer();
 }
 
 void SpeakersLibrary::registerClasses(ClassRegistry& registry) {

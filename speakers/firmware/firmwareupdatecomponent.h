@@ -63,6 +63,8 @@ class FirmwareUpdateComponent : public RemoteComponent, public IAsyncCompletionH
   /// component factory registry, where the component-model builder finds it
   /// by its class name. Later calls do nothing.
   static void registerInitializer();
+  /// The step itself: enters the class in the component factory registry.
+  static bool addFactory();
 
   /// Empty name (the class factory): adds the local parameters and makes
   /// sure the DFUInspector exists.

@@ -70,7 +70,9 @@ void FirmwareTest::TearDown() {
 }
 
 void FirmwareTest::dropInspector() {
-  if (DFUInspector* inspector = DFUInspector::peekInstance()) RuntimeEnvironment::instance().removeChild(inspector);
+  // The tree's reference comes back to the caller.
+  if (DFUInspector* inspector = DFUInspector::peekInstance())
+    if (RuntimeEnvironment::instance().removeChild(inspector)) inspector->release();
 }
 
 std::string FirmwareTest::dfuFolder() const { return home.path() + "/home/docs/Korvalis/Dovrin Control/DFU"; }
