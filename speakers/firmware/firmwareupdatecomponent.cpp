@@ -65,7 +65,11 @@ FirmwareUpdateComponent::FirmwareUpdateComponent() {
   ParamContainer& params = getParams();
   for (auto [name, tag] : {std::pair{"checkUpdate", kCheckUpdate}, std::pair{"reset", kReset},
                            std::pair{"execute", kExecute}, std::pair{"refresh", kRefresh}})
-    if (IParameter* p = params.addParam(CString(name), tag)) p->setController(asParameterController(), tag);
+    if (IParameter* p = params.addParam(CString(name), tag)) {
+      p->setController(asParameterController(), tag);
+      // Buttons: every press acts, also when the toggle is still 1 from the last.
+      p->setFlag(ParamFlags::kSignalAlways, true);
+    }
   (void)DFUInspector::instance();
 }
 

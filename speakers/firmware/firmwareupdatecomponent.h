@@ -108,6 +108,9 @@ class FirmwareUpdateComponent : public RemoteComponent, public IAsyncCompletionH
   bool isBusy() const { return phase_ != Phase::kIdle; }
   /// The running upload (lent), or null.
   BatchOperation* getBatch() const { return batch_.get(); }
+  /// The running upload's operation (lent; its cancel is the progress
+  /// window's), or null.
+  IAsyncOperation* getTransfer() const { return transfer_.get(); }
 
  private:
   enum class Phase { kIdle, kChecking, kUploading, kWaiting };

@@ -109,7 +109,9 @@ TEST_F(FirmwareStates, ButtonsAndARefusedPackage) {
   ASSERT_TRUE(selectPackage("no-script"));
   Variant selected;
   EXPECT_TRUE(update->getProperty(selected, CString("hasSelection")) && selected.asBool());
-  press(FirmwareUpdateComponent::kReset);
+  press(FirmwareUpdateComponent::kReset);  // a second press of a button acts as the first
+  EXPECT_EQ(state(), 0);
+  EXPECT_EQ(title(), "");
   press(FirmwareUpdateComponent::kExecute);
   EXPECT_EQ(state(), 4);
   EXPECT_EQ(title(), "DFU package is incomplete!");
