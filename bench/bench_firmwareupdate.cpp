@@ -19,7 +19,9 @@
 //                       update of several speakers pays once.
 //
 // plindor runs from ../bin beside this program's folder, with its data in a
-// temporary folder and a discovery port range of its own.
+// temporary folder and a discovery port range of its own. BENCH_REPORT=1
+// prints the network library's reports and, after a failed upload, what
+// the plindors printed.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -49,6 +51,7 @@
 #include "params/components/runtimeenvironment.h"
 #include "params/paramslibrary.h"
 #include "persistence/persistencelibrary.h"
+#include "persistence/urls/utf8.h"
 #include "platform/gui/guilibrary.h"
 #include "platform/gui/items/itemview.h"
 #include "platform/gui/loop/runloop.h"
@@ -60,6 +63,7 @@
 #include "remote/remotelibrary.h"
 #include "resources/resourceslibrary.h"
 #include "speakers/components/speakercomponent.h"
+#include "speakers/components/speakerrootcomponent.h"
 #include "speakers/firmware/dfuinspector.h"
 #include "speakers/firmware/dfupackagelistmodel.h"
 #include "speakers/firmware/firmwarepackagecheck.h"
@@ -138,7 +142,7 @@ class Bench {
             if (updates[size_t(i)]->isBusy()) return false;
           return true;
         },
-        5000);
+        30000);
     bool all = done;
     for (int i = 0; i < n; ++i) {
       Variant v;
@@ -146,6 +150,15 @@ class Bench {
                        FirmwareUpdateComponent::kUpdateInProgress;
       std::error_code ec;
       all = all && std::filesystem::file_size(stores[size_t(i)] + "/DFU/upgrade.bin", ec) == kImageSize;
+      if (!all) {
+        Variant title;
+        updates[size_t(i)]->getParams().findParameterByTag(1)->getValue(title);
+        std::fprintf(stderr, "upload to speaker %d failed (%s): %s\n", i, done ? "ended" : "timed out",
+                     toUtf8(title.asString()).c_str());
+        if (std::getenv("BENCH_REPORT"))
+          for (const auto& p : plindors) std::fprintf(stderr, "%s\n", p->output().c_str());
+        break;
+      }
     }
     return all ? time : -1;
   }
@@ -193,12 +206,19 @@ class Bench {
     settings.portCount = kMaxSpeakers + 4;
     settings.clientPortCount = 4;
     network = std::make_unique<Korvalis::ZEL::NetworkManager>(settings);
-    network->setReportFunction([](void*, const char*) {}, nullptr);
+    network->setReportFunction(
+        [](void*, const char* text) {
+          if (std::getenv("BENCH_REPORT")) std::fprintf(stderr, "zelnet: %s\n", text);
+        },
+        nullptr);
     for (int i = 0; i < kMaxSpeakers; ++i) {
       auto plindor = std::make_unique<PlindorProcess>(home.path() + "/plindor" + std::to_string(i));
       plindor->setEnvironment("ZELNET_PORT_BASE", std::to_string(base));
       plindor->setEnvironment("ZELNET_PORT_COUNT", std::to_string(kMaxSpeakers + 4));
       plindor->setEnvironment("ZELNET_CLIENT_PORT_COUNT", "4");
+      // A machine busy with other work may starve a client's keep-alives
+      // for seconds; the bench times the transfers, not that.
+      plindor->setEnvironment("PLINDOR_CLIENT_TIMEOUT_MS", "60000");
       if (!plindor->start({"KR7"})) return;
       plindors.push_back(std::move(plindor));
     }
@@ -239,9 +259,12 @@ class Bench {
 
   static std::string md5Of(const std::string& data);
 
+  /// The files of the last upload go (the store's folder stays, as a
+  /// device's would).
   void clearStore(int i) {
     std::error_code ec;
-    std::filesystem::remove_all(stores[size_t(i)], ec);
+    for (const char* name : {"/fw-local-upgrade.sh", "/fw-local-upgrade.md5", "/DFU/upgrade.bin"})
+      std::filesystem::remove(stores[size_t(i)] + name, ec);
   }
 };
 
@@ -298,7 +321,7 @@ bool sendFile(const sockaddr_in& address, const std::string& path) {
 }
 
 double Bench::bareCopy(int n) {
-  std::vector<sockaddr_in> addresses(size_t(n));
+  std::vector<sockaddr_in> addresses(static_cast<size_t>(n));
   std::vector<pid_t> children;
   for (int i = 0; i < n; ++i) {
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -316,7 +339,7 @@ double Bench::bareCopy(int n) {
     children.push_back(child);
   }
   const double start = nowMs();
-  std::vector<char> results(size_t(n), 0);
+  std::vector<char> results(static_cast<size_t>(n), 0);
   std::vector<std::thread> senders;
   for (int i = 0; i < n; ++i)
     senders.emplace_back([&, i] { results[size_t(i)] = sendFile(addresses[size_t(i)], image) ? 1 : 0; });
