@@ -5,18 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "appshell/appshelllibrary.h"
-#include "core/corelibrary.h"
-#include "dsp/dsplibrary.h"
 #include "params/components/runtimeenvironment.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
-#include "persistence/urls/utf8.h"
-#include "platform/gui/guilibrary.h"
 #include "platform/gui/items/itemview.h"
 #include "platform/gui/views/nativeview.h"
-#include "remote/remotelibrary.h"
-#include "resources/resourceslibrary.h"
 #include "speakers/firmware/dfuinspector.h"
 #include "speakers/firmware/dfupackagelistmodel.h"
 
@@ -35,8 +26,6 @@ std::string md5Hex(const std::string& data) {
   return out;
 }
 
-std::string utf8(const String& s) { return toUtf8(s); }
-
 struct FirmwareTest::View {
   ItemView* view = ItemView::create(Rect{0, 0, 200, 400}, 20);
   ~View() {
@@ -46,19 +35,6 @@ struct FirmwareTest::View {
 };
 
 void FirmwareTest::SetUp() {
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    CoreLibrary::registerLibrary();
-    ParamsLibrary::registerLibrary();
-    PersistenceLibrary::registerLibrary();
-    GuiLibrary::registerLibrary();
-    AppShellLibrary::registerLibrary();
-    RemoteLibrary::registerLibrary();
-    DspLibrary::registerLibrary();
-    ResourcesLibrary::registerLibrary();
-    ASSERT_TRUE(RemoteLibrary::loadComponentModel());
-  }
   RuntimeEnvironment::instance().setTitle(String("Dovrin Control"));
   dropInspector();
 }

@@ -1,6 +1,5 @@
 #pragma once
-// What the firmware update tests share: the libraries registered as the
-// program entry does, a temporary home whose documents folder holds the DFU
+// What the firmware update tests share: a temporary home whose documents folder holds the DFU
 // folder, package folders written there, and the DFUInspector made anew for
 // every test.
 
@@ -9,19 +8,18 @@
 #include <string>
 
 #include "core/text/string.h"
+#include "tests/speakers/speakertesting.h"
 #include "tests/support/testhome.h"
 
 class DFUInspector;
 
 /// The lower-case hex MD5 of data.
 std::string md5Hex(const std::string& data);
-/// The UTF-8 text of s.
-std::string utf8(const String& s);
 
 class FirmwareTest : public ::testing::Test {
  protected:
-  /// Registers the libraries (once per program) and drops the DFUInspector
-  /// of an earlier test, so the next one reads this test's DFU folder.
+  /// Drops the DFUInspector of an earlier test, so the next one reads this
+  /// test's DFU folder.
   void SetUp() override;
   void TearDown() override;
 
