@@ -23,14 +23,8 @@
 // prints the network library's reports and, after a failed upload, what
 // the plindors printed.
 
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <openssl/evp.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +39,7 @@
 
 #include "appshell/appshelllibrary.h"
 #include "appshell/timers/idletimer.h"
+#include "bench/support/baretcpcopy.h"
 #include "bench/support/ratioreporter.h"
 #include "core/corelibrary.h"
 #include "dsp/dsplibrary.h"
@@ -72,6 +67,7 @@
 #include "speakers/network/speakernetworkmanager.h"
 #include "speakers/speakerslibrary.h"
 #include "tests/support/freeports.h"
+#include "tests/support/md5hex.h"
 #include "tests/support/plindorprocess.h"
 #include "tests/support/testhome.h"
 
@@ -198,7 +194,7 @@ class Bench {
     image = upgrade + "/upgrade.bin";
     std::ofstream(image, std::ios::binary) << bytes;
     std::ofstream(upgrade + "/fw-local-upgrade.sh", std::ios::binary) << "#!/bin/sh\n";
-    std::ofstream(upgrade + "/fw-local-upgrade.md5", std::ios::binary) << md5Of(bytes) << "  upgrade.bin\n";
+    std::ofstream(upgrade + "/fw-local-upgrade.md5", std::ios::binary) << md5Hex(bytes) << "  upgrade.bin\n";
 
     const uint16_t base = freePortRange(36000, 300, 10);
     Korvalis::ZEL::Settings settings;
@@ -257,8 +253,6 @@ class Bench {
     ready = check->getState() == FirmwarePackageCheck::kPassed;
   }
 
-  static std::string md5Of(const std::string& data);
-
   /// The files of the last upload go (the store's folder stays, as a
   /// device's would).
   void clearStore(int i) {
@@ -268,80 +262,20 @@ class Bench {
   }
 };
 
-std::string Bench::md5Of(const std::string& data) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr);
-  static const char* const digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < length; ++i) {
-    out += digits[digest[i] >> 4];
-    out += digits[digest[i] & 15];
-  }
-  return out;
-}
-
-/// The child of the bare copy: takes one connection, writes what arrives
-/// into path, answers one byte at the end.
-[[noreturn]] void receiveInto(int listener, const std::string& path) {
-  const int connection = ::accept(listener, nullptr, nullptr);
-  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char> buffer(64 * 1024);
-  size_t total = 0;
-  while (total < kImageSize) {
-    const ssize_t n = ::read(connection, buffer.data(), buffer.size());
-    if (n <= 0) break;
-    if (::write(file, buffer.data(), size_t(n)) != n) break;
-    total += size_t(n);
-  }
-  ::close(file);
-  const char done = total == kImageSize ? 1 : 0;
-  (void)::write(connection, &done, 1);
-  ::_exit(0);
-}
-
-/// Sends the file at path over a new connection to address; true when the
-/// receiver confirmed all of it.
-bool sendFile(const sockaddr_in& address, const std::string& path) {
-  const int connection = ::socket(AF_INET, SOCK_STREAM, 0);
-  const int file = ::open(path.c_str(), O_RDONLY);
-  std::vector<char> buffer(64 * 1024);
-  bool ok = ::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && file >= 0;
-  for (ssize_t n; ok && (n = ::read(file, buffer.data(), buffer.size())) > 0;)
-    for (ssize_t sent = 0; ok && sent < n;) {
-      const ssize_t w = ::write(connection, buffer.data() + sent, size_t(n - sent));
-      ok = w > 0;
-      sent += w;
-    }
-  char done = 0;
-  ok = ok && ::read(connection, &done, 1) == 1 && done == 1;
-  if (file >= 0) ::close(file);
-  ::close(connection);
-  return ok;
-}
-
 double Bench::bareCopy(int n) {
   std::vector<sockaddr_in> addresses(static_cast<size_t>(n));
   std::vector<pid_t> children;
-  for (int i = 0; i < n; ++i) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in& address = addresses[size_t(i)];
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 1) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      return -1;
-    const std::string copy = home.path() + "/copy" + std::to_string(i) + ".bin";
-    const pid_t child = ::fork();
-    if (child == 0) receiveInto(listener, copy);
-    ::close(listener);
-    children.push_back(child);
+  bool started = true;
+  for (int i = 0; i < n && started; ++i) {
+    pid_t child = -1;
+    started =
+        startReceiver(home.path() + "/copy" + std::to_string(i) + ".bin", kImageSize, addresses[size_t(i)], child);
+    if (started) children.push_back(child);
   }
   const double start = nowMs();
   std::vector<char> results(static_cast<size_t>(n), 0);
   std::vector<std::thread> senders;
-  for (int i = 0; i < n; ++i)
+  for (int i = 0; started && i < n; ++i)
     senders.emplace_back([&, i] { results[size_t(i)] = sendFile(addresses[size_t(i)], image) ? 1 : 0; });
   for (std::thread& t : senders) t.join();
   const double time = nowMs() - start;

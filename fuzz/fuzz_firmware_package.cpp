@@ -17,8 +17,6 @@
 // each is reported by at most every speaker and is common exactly when
 // every speaker reported it, and no strength is negative.
 
-#include <openssl/evp.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,23 +31,11 @@
 #include "platform/gui/guilibrary.h"
 #include "speakers/firmware/firmwarepackagecheck.h"
 #include "speakers/wifi/networksetupmanager.h"
+#include "tests/support/md5hex.h"
 
 namespace {
 
 std::string folder;
-
-std::string md5Hex(std::string_view data) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
-  static const char* const digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < length; ++i) {
-    out += digits[digest[i] >> 4];
-    out += digits[digest[i] & 15];
-  }
-  return out;
-}
 
 void checkPackage(uint8_t choices, std::string_view checksumText, std::string_view image) {
   FirmwarePackageCheck::Digest digest{};

@@ -1,7 +1,5 @@
 #include "tests/speakers/firmwaretesting.h"
 
-#include <openssl/evp.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -12,19 +10,6 @@
 #include "speakers/firmware/dfupackagelistmodel.h"
 
 namespace fs = std::filesystem;
-
-std::string md5Hex(const std::string& data) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EXPECT_EQ(EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr), 1);
-  static const char* const digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < length; ++i) {
-    out += digits[digest[i] >> 4];
-    out += digits[digest[i] & 15];
-  }
-  return out;
-}
 
 struct FirmwareTest::View {
   ItemView* view = ItemView::create(Rect{0, 0, 200, 400}, 20);

@@ -9,12 +9,10 @@
 
 #include "core/text/string.h"
 #include "tests/speakers/speakertesting.h"
+#include "tests/support/md5hex.h"
 #include "tests/support/testhome.h"
 
 class DFUInspector;
-
-/// The lower-case hex MD5 of data.
-std::string md5Hex(const std::string& data);
 
 class FirmwareTest : public ::testing::Test {
  protected:
