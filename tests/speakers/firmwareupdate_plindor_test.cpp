@@ -57,7 +57,7 @@ std::vector<std::string> filesBelow(const std::string& folder) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec))
-    if (it->is_regular_file()) out.push_back(fs::relative(it->path(), folder).string());
+    if (it->is_regular_file(ec)) out.push_back(it->path().string().substr(folder.size()));  // may go meanwhile
   return out;
 }
 
