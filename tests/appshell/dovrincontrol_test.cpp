@@ -146,7 +146,7 @@ std::string announcedId(const std::string& output, const std::string& what) {
 
 }  // namespace
 
-TEST(DovrinControl, ShowsTheSpeakersThatComeAndGoOnItsConsole) {
+TEST(DovrinControl, SubscribesTheSpeakersThatComeAndShowsThemOnItsConsole) {
   const std::string folder = FileTestFolder::path() + "/discovery";
   const std::string base = std::to_string(freePortRange(22000, 800, 10));
   auto speaker = [&](const std::string& name) {
@@ -168,6 +168,9 @@ TEST(DovrinControl, ShowsTheSpeakersThatComeAndGoOnItsConsole) {
   ASSERT_TRUE(kr7->start({"KR7"}));
   ASSERT_TRUE(program.waitForOutput("available: QV410 (type SPK, serial 123456789)", kStartMs)) << program.output();
   ASSERT_TRUE(program.waitForOutput("available: KR7 (type SPK, serial 444444444)", kStartMs)) << program.output();
+  // Each speaker found is subscribed (its tree mirrored).
+  EXPECT_TRUE(qv410->waitForOutput("attached to server", kStartMs)) << qv410->output();
+  EXPECT_TRUE(kr7->waitForOutput("attached to server", kStartMs)) << kr7->output();
 
   // Killed, the speaker says no goodbye: three missed probe rounds of a
   // second each tell that it went.
@@ -184,8 +187,12 @@ TEST(DovrinControl, ShowsTheSpeakersThatComeAndGoOnItsConsole) {
   while (program.countInOutput("available: KR7 (type SPK") < 2 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(program.countInOutput("available: KR7 (type SPK, serial 444444444)"), 2) << program.output();
+  EXPECT_TRUE(kr7->waitForOutput("attached to server", kStartMs)) << kr7->output();
 
+  // Quitting says goodbye to every speaker still listed.
   ASSERT_TRUE(program.signal(SIGTERM));
   ASSERT_TRUE(program.wait(kStartMs, exitCode));
   EXPECT_EQ(exitCode, 0) << program.output();
+  EXPECT_TRUE(qv410->waitForOutput("removed from server", 5000)) << qv410->output();
+  EXPECT_TRUE(kr7->waitForOutput("removed from server", 5000)) << kr7->output();
 }

@@ -1,4 +1,7 @@
-# The end-to-end tests start the real simulator.
+# The end-to-end tests start the real simulator. The test program lives
+# beside it, so that the application's launch commands find plindor in the
+# program's own folder as they do in an installation.
 if(TARGET plindor)
   add_dependencies(${exe} plindor)
 endif()
+set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
