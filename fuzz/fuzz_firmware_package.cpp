@@ -17,6 +17,8 @@
 // each is reported by at most every speaker and is common exactly when
 // every speaker reported it, and no strength is negative.
 
+#include <openssl/evp.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,11 +33,28 @@
 #include "platform/gui/guilibrary.h"
 #include "speakers/firmware/firmwarepackagecheck.h"
 #include "speakers/wifi/networksetupmanager.h"
-#include "tests/support/md5hex.h"
 
 namespace {
 
 std::string folder;
+
+std::string hexOf(const uint8_t* bytes, size_t n) {
+  static const char* const digits = "0123456789abcdef";
+  std::string out;
+  for (size_t i = 0; i < n; ++i) {
+    out += digits[bytes[i] >> 4];
+    out += digits[bytes[i] & 15];
+  }
+  return out;
+}
+
+// (The tests' helper of the same name lives where fuzz targets may not reach.)
+std::string md5Hex(std::string_view data) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
+  return hexOf(digest, length);
+}
 
 void checkPackage(uint8_t choices, std::string_view checksumText, std::string_view image) {
   FirmwarePackageCheck::Digest digest{};
@@ -62,13 +81,7 @@ void checkPackage(uint8_t choices, std::string_view checksumText, std::string_vi
   FUZZ_CHECK(script && sum && bin);
   FirmwarePackageCheck::Digest named{};
   FUZZ_CHECK(FirmwarePackageCheck::parseChecksum(checksum, named));
-  std::string hex;
-  static const char* const digits = "0123456789abcdef";
-  for (uint8_t b : named) {
-    hex += digits[b >> 4];
-    hex += digits[b & 15];
-  }
-  FUZZ_CHECK(hex == md5Hex(image));
+  FUZZ_CHECK(hexOf(named.data(), named.size()) == md5Hex(image));
 }
 
 void checkReports(FuzzInput& input) {
