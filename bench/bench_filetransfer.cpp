@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/baretcpcopy.h"
 #include "bench/support/ratioreporter.h"
 #include "core/corelibrary.h"
 #include "params/paramslibrary.h"
@@ -178,55 +179,15 @@ void Retrieve(benchmark::State& state) {
 }
 BENCHMARK(Retrieve)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
-/// The child of the bare copy: takes one connection, writes what arrives
-/// into path, answers one byte at the end.
-[[noreturn]] void receiveInto(int listener, const std::string& path) {
-  const int connection = ::accept(listener, nullptr, nullptr);
-  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char> buffer(64 * 1024);
-  size_t total = 0;
-  while (total < kFileSize) {
-    const ssize_t n = ::read(connection, buffer.data(), buffer.size());
-    if (n <= 0) break;
-    if (::write(file, buffer.data(), size_t(n)) != n) break;
-    total += size_t(n);
-  }
-  ::close(file);
-  const char done = total == kFileSize ? 1 : 0;
-  (void)::write(connection, &done, 1);
-  ::_exit(0);
-}
-
 void BareTcpCopy(benchmark::State& state) {
   Bench* bench = Bench::instance();
   if (!bench) return state.SkipWithError("plindor could not be reached");
   const std::string copy = bench->home.path() + "/copy.bin";
-  std::vector<char> buffer(64 * 1024);
   for (auto _ : state) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 1) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      return state.SkipWithError("no socket");
-    const pid_t child = ::fork();
-    if (child == 0) receiveInto(listener, copy);
-    ::close(listener);
-    const int connection = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int file = ::open(bench->localFile.c_str(), O_RDONLY);
-    bool ok = ::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && file >= 0;
-    for (ssize_t n; ok && (n = ::read(file, buffer.data(), buffer.size())) > 0;)
-      for (ssize_t sent = 0; ok && sent < n;) {
-        const ssize_t w = ::write(connection, buffer.data() + sent, size_t(n - sent));
-        ok = w > 0;
-        sent += w;
-      }
-    char done = 0;
-    ok = ok && ::read(connection, &done, 1) == 1 && done == 1;
-    ::close(file);
-    ::close(connection);
+    sockaddr_in address;
+    pid_t child = -1;
+    if (!startReceiver(copy, kFileSize, address, child)) return state.SkipWithError("no socket");
+    const bool ok = sendFile(address, bench->localFile);
     int status = 0;
     ::waitpid(child, &status, 0);
     if (!ok) return state.SkipWithError("the bare copy failed");

@@ -12,11 +12,13 @@
 #include "speakers/blocks/multilimitercomponent.h"
 #include "speakers/blocks/outputcomponent.h"
 #include "speakers/components/dovrinspeakercomponent.h"
-#include "speakers/components/speakercommands.h"
 #include "speakers/components/qvspeakercomponent.h"
+#include "speakers/components/speakercommands.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/eq/dovringroupeqcomponent.h"
 #include "speakers/eq/eqcompositecomponent.h"
+#include "speakers/firmware/firmwareupdatecomponent.h"
+#include "speakers/wifi/networksetupmanager.h"
 
 void SpeakersLibrary::registerLibrary() {
   static bool done = false;
@@ -25,6 +27,8 @@ void SpeakersLibrary::registerLibrary() {
   registerClasses(ClassRegistry::instance());
   SpeakerApp::registerCommands();
   SpeakerCommands::registerCommands();
+  NetworkSetupManager::registerCommands();
+  FirmwareUpdateComponent::registerInitializer();
 }
 
 void SpeakersLibrary::registerClasses(ClassRegistry& registry) {

@@ -1,0 +1,190 @@
+// Firmware updates against real plindor processes, found and subscribed as
+// the application does, while the run loop turns: a package's three files
+// land byte for byte in two speakers' file stores and the device is started
+// afterwards; a package whose image does not match its checksum sends
+// nothing; a cancelled upload leaves no image under its final name.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "params/parameters/iparameter.h"
+#include "platform/gui/loop/runloop.h"
+#include "platform/system/kernel/signalhandler.h"
+#include "platform/zelnet/filetransfermanager.h"
+#include "platform/zelnet/networkmanager.h"
+#include "remote/files/filerequestoperation.h"
+#include "remote/files/filetransfertask.h"
+#include "remote/network/networkitemcollection.h"
+#include "speakers/components/speakercomponent.h"
+#include "speakers/components/speakerrootcomponent.h"
+#include "speakers/firmware/firmwareupdatecomponent.h"
+#include "speakers/network/speakernetworkitem.h"
+#include "speakers/network/speakernetworkmanager.h"
+#include "tests/speakers/firmwaretesting.h"
+#include "tests/support/freeports.h"
+#include "tests/support/plindorprocess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kTimeout = 20000;  // ms; the sanitizers slow both sides
+constexpr int kSpeakers = 2;
+/// The file store of a simulated "KR7" below its data folder.
+constexpr const char* kStore = "/Korvalis/Vemla/Files/444444444";
+
+std::string randomBytes(size_t n, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng());
+  return s;
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+/// Regular files below folder, temporary ones included.
+std::vector<std::string> filesBelow(const std::string& folder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file(ec)) out.push_back(it->path().string().substr(folder.size()));  // may go meanwhile
+  return out;
+}
+
+class FirmwarePlindor : public FirmwareTest {
+ protected:
+  void SetUp() override {
+    FirmwareTest::SetUp();
+    ASSERT_TRUE(FirmwareUpdateComponent::addFactory());
+    const uint16_t base = freePortRange(47000, 300, 10);
+    ASSERT_NE(base, 0);
+    Korvalis::ZEL::Settings settings;
+    settings.portBase = base;
+    settings.portCount = 6;
+    settings.clientPortCount = 4;
+    network = std::make_unique<Korvalis::ZEL::NetworkManager>(settings);
+    for (int i = 0; i < kSpeakers; ++i) {
+      auto plindor = std::make_unique<PlindorProcess>(home.path() + "/plindor" + std::to_string(i));
+      plindor->setEnvironment("ZELNET_PORT_BASE", std::to_string(base));
+      plindor->setEnvironment("ZELNET_PORT_COUNT", "6");
+      plindor->setEnvironment("ZELNET_CLIENT_PORT_COUNT", "4");
+      ASSERT_TRUE(plindor->start({"KR7"}));
+      plindors.push_back(std::move(plindor));
+    }
+    speakers = makeObject<SpeakerNetworkManager>(network.get(), &network->getFileTransferManager());
+    speakers->startDiscovery();
+    ASSERT_TRUE(loopUntil([&] {
+      for (const auto& p : plindors)
+        if (p->output().find("attached to server") == std::string::npos) return false;
+      return true;
+    })) << plindors[0]->output();
+    for (int32_t i = 0; i < speakers->countSpeakerItems(); ++i) {
+      SpeakerComponent* speaker = speakers->getSpeakerItem(i)->getSpeakerComponent();
+      Component* child = speaker ? speaker->findChildComponent(String("firmwareupdate")) : nullptr;
+      ASSERT_TRUE(child && child->canCast(&FirmwareUpdateComponent::kClassInfo));
+      updates.push_back(static_cast<FirmwareUpdateComponent*>(child));
+      stores.push_back(home.path() + "/plindor" + std::to_string(storeOf(*speakers->getSpeakerItem(i))) + kStore);
+    }
+    ASSERT_EQ(updates.size(), size_t(kSpeakers));
+  }
+  void TearDown() override {
+    updates.clear();
+    if (speakers) speakers->stopDiscovery();
+    speakers.release();
+    while (SignalHandler::instance().pump() > 0) {
+    }
+    FirmwareTest::TearDown();
+  }
+  /// Which plindor serves item: the one whose process announced its server id.
+  int storeOf(SpeakerNetworkItem& item) {
+    const std::string id = " server " + std::to_string(item.getSpeakerRoot()->getServerId());
+    for (int i = 0; i < kSpeakers; ++i)
+      if (plindors[size_t(i)]->output().find(id) != std::string::npos) return i;
+    return -1;
+  }
+  bool loopUntil(const std::function<bool()>& done, int timeoutMs = kTimeout) {
+    return RunLoop::instance().runUntil(done, timeoutMs);
+  }
+  static int state(FirmwareUpdateComponent* u) {
+    Variant v;
+    return u->getParams().findParameterByTag(FirmwareUpdateComponent::kUpdateState)->getValue(v).asInt();
+  }
+  static std::string title(FirmwareUpdateComponent* u) {
+    Variant v;
+    return utf8(u->getParams().findParameterByTag(FirmwareUpdateComponent::kTitle)->getValue(v).asString());
+  }
+  static void execute(FirmwareUpdateComponent* u) {
+    u->getParams().findParameterByTag(FirmwareUpdateComponent::kExecute)->setValue(Variant(int32_t(1)), true);
+  }
+
+  std::unique_ptr<Korvalis::ZEL::NetworkManager> network;
+  std::vector<std::unique_ptr<PlindorProcess>> plindors;
+  ObjectReference<SpeakerNetworkManager> speakers;
+  std::vector<FirmwareUpdateComponent*> updates;  // lent: the speakers' trees own them
+  std::vector<std::string> stores;
+};
+
+}  // namespace
+
+TEST_F(FirmwarePlindor, APackageGoesWholeToTwoSpeakersAndADamagedOneNotAtAll) {
+  const std::string image = randomBytes(3 * 1024 * 1024 + 5, 1);
+  const std::string script = "#!/bin/sh\nflash DFU/upgrade.bin\n";
+  writePackage("3.0.1", image, checksumOf(image), script);
+  writePackage("damaged", image, checksumOf(image + "?"), script);
+
+  ASSERT_TRUE(selectPackage("damaged"));
+  for (FirmwareUpdateComponent* u : updates) execute(u);
+  for (FirmwareUpdateComponent* u : updates) {
+    EXPECT_TRUE(loopUntil([&] { return !u->isBusy(); }));
+    EXPECT_EQ(state(u), FirmwareUpdateComponent::kComplete);
+    EXPECT_EQ(title(u), "DFU package is damaged: its image does not match its checksum!");
+  }
+  for (const std::string& store : stores) EXPECT_TRUE(filesBelow(store).empty()) << store;
+
+  ASSERT_TRUE(selectPackage("3.0.1"));
+  for (FirmwareUpdateComponent* u : updates) execute(u);
+  for (FirmwareUpdateComponent* u : updates) {
+    EXPECT_TRUE(loopUntil([&] { return !u->isBusy(); })) << plindors[0]->output();
+    EXPECT_EQ(state(u), FirmwareUpdateComponent::kUpdateInProgress) << title(u);
+  }
+  for (const std::string& store : stores) {
+    EXPECT_EQ(readAll(store + "/fw-local-upgrade.sh"), script) << store;
+    EXPECT_EQ(readAll(store + "/fw-local-upgrade.md5"), checksumOf(image)) << store;
+    EXPECT_TRUE(readAll(store + "/DFU/upgrade.bin") == image) << store;
+    EXPECT_EQ(filesBelow(store).size(), 3u) << store;
+  }
+}
+
+TEST_F(FirmwarePlindor, ACancelledUploadLeavesNoImageUnderItsName) {
+  const std::string image = randomBytes(24 * 1024 * 1024, 2);
+  writePackage("big", image, checksumOf(image));
+  ASSERT_TRUE(selectPackage("big"));
+  FirmwareUpdateComponent* u = updates[0];
+  execute(u);
+  auto imageTask = [&]() -> FileTransferTask* {
+    BatchOperation* batch = u->getBatch();
+    return batch && batch->countTasks() == 3 ? static_cast<FileTransferTask*>(batch->getTask(2)) : nullptr;
+  };
+  ASSERT_TRUE(loopUntil([&] {
+    FileTransferTask* t = imageTask();
+    return t && t->getOperation() && t->getOperation()->getTransferred() > 0;
+  }));
+  ASSERT_NE(u->getTransfer(), nullptr);
+  u->getTransfer()->cancel();  // the progress window's Cancel
+  EXPECT_EQ(state(u), FirmwareUpdateComponent::kNone);
+  EXPECT_FALSE(u->isBusy());
+  // The device drops the part it had once it hears of the cancel.
+  EXPECT_TRUE(loopUntil(
+      [&] { return !fs::exists(stores[0] + "/DFU/upgrade.bin") && filesBelow(stores[0]).size() == 2; }, 5000));
+  EXPECT_FALSE(fs::exists(stores[0] + "/DFU/upgrade.bin"));
+}

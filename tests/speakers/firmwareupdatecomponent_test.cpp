@@ -1,0 +1,180 @@
+// The firmware update's states on a clock of the test's own: the buttons,
+// the package check before anything goes out, the end of the upload, the
+// timed start on the device and the device's answers.
+
+#include "speakers/firmware/firmwareupdatecomponent.h"
+
+#include <string>
+#include <vector>
+
+#include "core/signals/message.h"
+#include "params/parameters/iparameter.h"
+#include "platform/gui/loop/runloop.h"
+#include "remote/builder/componentbuilder.h"
+#include "speakers/firmware/dfuinspector.h"
+#include "speakers/firmware/dfupackagelistmodel.h"
+#include "speakers/firmware/firmwarepackagecheck.h"
+#include "tests/speakers/firmwaretesting.h"
+
+namespace {
+
+/// A device root that records what reaches the device: "name=value".
+class RecordingRoot : public RemoteComponent {
+ public:
+  IParameterController* getRemoteRoot() const override {
+    return const_cast<RecordingRoot*>(this)->asParameterController();
+  }
+  bool paramChanged(IParameter* p) override {
+    Variant v;
+    p->getValue(v);
+    const std::string value = p->getType() == ParamType::kString ? utf8(v.asString()) : std::to_string(v.asInt());
+    sent.push_back(std::string(p->getName().str()) + "=" + value);
+    return true;
+  }
+  int count(const std::string& entry) const {
+    int n = 0;
+    for (const std::string& s : sent) n += s == entry;
+    return n;
+  }
+  std::vector<std::string> sent;
+};
+
+class FirmwareStates : public FirmwareTest {
+ protected:
+  void SetUp() override {
+    FirmwareTest::SetUp();
+    RunLoop::instance().setClock([this] { return now; });
+    ASSERT_TRUE(FirmwareUpdateComponent::addFactory());
+    root = makeObject<RecordingRoot>();
+    ASSERT_TRUE(ComponentBuilder::buildFromTemplate(root.get(), "DovrinK7Speaker", &RemoteComponent::kClassInfo));
+    ASSERT_EQ(root->initialize(nullptr), kResultOk);
+    auto* child = root->findChildComponent(String("firmwareupdate"));
+    ASSERT_TRUE(child && child->canCast(&FirmwareUpdateComponent::kClassInfo));
+    update = static_cast<FirmwareUpdateComponent*>(child);
+  }
+  void TearDown() override {
+    (void)root->terminate();
+    root.release();
+    RunLoop::instance().setClock({});
+    FirmwareTest::TearDown();
+  }
+  IParameter* p(int32_t tag) const { return update->getParams().findParameterByTag(tag); }
+  int state() const {
+    Variant v;
+    return p(FirmwareUpdateComponent::kUpdateState)->getValue(v).asInt();
+  }
+  std::string title() const {
+    Variant v;
+    return utf8(p(FirmwareUpdateComponent::kTitle)->getValue(v).asString());
+  }
+  /// A button of the form: the local parameter set to 1 with update.
+  void press(int32_t tag) { p(tag)->setValue(Variant(int32_t(1)), true); }
+  /// A value the device reports (no update back to it).
+  void fromDevice(int32_t tag, const Variant& value) { p(tag)->setValue(value, false); }
+  /// Turns the run loop at the test's time until done (or 200 passes).
+  void passes(const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i) RunLoop::instance().processPendingEvents();
+  }
+
+  int64_t now = 1000;
+  ObjectReference<RecordingRoot> root;
+  FirmwareUpdateComponent* update = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FirmwareStates, ButtonsAndARefusedPackage) {
+  EXPECT_EQ(std::string(p(FirmwareUpdateComponent::kDoUpdate)->getName().str()), "do_update");
+  EXPECT_EQ(std::string(p(FirmwareUpdateComponent::kUpdateState)->getName().str()), "updatestate");
+
+  press(FirmwareUpdateComponent::kCheckUpdate);
+  EXPECT_EQ(state(), 1);
+  EXPECT_EQ(root->count("updatestate=1"), 0);  // the confirmation page is the client's own
+
+  fromDevice(FirmwareUpdateComponent::kTitle, Variant(String("old")));
+  fromDevice(FirmwareUpdateComponent::kMessage1, Variant(String("old 1")));
+  press(FirmwareUpdateComponent::kReset);  // "Back"
+  EXPECT_EQ(state(), 0);
+  EXPECT_EQ(title(), "");
+  EXPECT_EQ(root->count("updatestate=0"), 1);  // the 0 goes to the device
+
+  // "OK" with nothing selected.
+  press(FirmwareUpdateComponent::kExecute);
+  EXPECT_EQ(state(), 4);
+  EXPECT_EQ(title(), "DFU package is incomplete!");
+  EXPECT_FALSE(update->isBusy());
+
+  // A package with the image but without the script is refused whole.
+  writePackage("no-script", "image", checksumOf("image"), FirmwareTest::kNoFile);
+  ASSERT_TRUE(selectPackage("no-script"));
+  Variant selected;
+  EXPECT_TRUE(update->getProperty(selected, CString("hasSelection")) && selected.asBool());
+  press(FirmwareUpdateComponent::kReset);  // a second press of a button acts as the first
+  EXPECT_EQ(state(), 0);
+  EXPECT_EQ(title(), "");
+  press(FirmwareUpdateComponent::kExecute);
+  EXPECT_EQ(state(), 4);
+  EXPECT_EQ(title(), "DFU package is incomplete!");
+  EXPECT_EQ(update->getBatch(), nullptr);  // nothing was queued
+}
+
+TEST_F(FirmwareStates, TheDeviceStartsHalfASecondAfterTheUploadAndOnlyOnce) {
+  update->onTransferCompleted(IAsyncOperation::kFailed);
+  EXPECT_EQ(state(), 4);
+  EXPECT_EQ(title(), "Firmware update file transfer failure!");
+  update->onTransferCompleted(IAsyncOperation::kCancelled);
+  EXPECT_EQ(state(), 0);
+
+  fromDevice(FirmwareUpdateComponent::kUpdateState, Variant(int32_t(2)));
+  update->onTransferCompleted(IAsyncOperation::kCompleted);
+  EXPECT_TRUE(update->isBusy());
+  now += 499;
+  RunLoop::instance().processPendingEvents();  // the loop turns meanwhile
+  EXPECT_EQ(root->count("do_update=1"), 0);
+  EXPECT_EQ(state(), 2);
+  now += 2;
+  RunLoop::instance().processPendingEvents();
+  EXPECT_EQ(root->count("do_update=1"), 1);
+  EXPECT_EQ(state(), 3);
+  now += 5000;
+  RunLoop::instance().processPendingEvents();
+  EXPECT_EQ(root->count("do_update=1"), 1);
+  EXPECT_FALSE(update->isBusy());
+}
+
+TEST_F(FirmwareStates, TheDevicesAnswersEndTheUpdateUnlessItAskedForAPowerCycle) {
+  fromDevice(FirmwareUpdateComponent::kUpdateState, Variant(int32_t(3)));
+  fromDevice(FirmwareUpdateComponent::kDoUpdate, Variant(int32_t(1)));
+  fromDevice(FirmwareUpdateComponent::kDoUpdate, Variant(int32_t(0)));
+  EXPECT_EQ(state(), 4);
+
+  fromDevice(FirmwareUpdateComponent::kUpdateState, Variant(int32_t(3)));
+  fromDevice(FirmwareUpdateComponent::kMessage2, Variant(String("Update done. Please POWER CYCLE the speaker.")));
+  EXPECT_TRUE(update->isPowerCycleSeen());
+  fromDevice(FirmwareUpdateComponent::kDoUpdate, Variant(int32_t(1)));
+  fromDevice(FirmwareUpdateComponent::kDoUpdate, Variant(int32_t(0)));
+  EXPECT_EQ(state(), 3);
+
+  // The next update starts without the last one's power cycle.
+  press(FirmwareUpdateComponent::kExecute);
+  EXPECT_FALSE(update->isPowerCycleSeen());
+}
+
+TEST_F(FirmwareStates, ASecondExecuteWhileOneRunsIsRefused) {
+  const std::string image(20 * 1024 * 1024, 'i');  // checked over several passes
+  writePackage("big", image, checksumOf(image));
+  ASSERT_TRUE(selectPackage("big"));
+  press(FirmwareUpdateComponent::kExecute);
+  ASSERT_TRUE(update->isBusy());
+  EXPECT_EQ(state(), 2);
+  fromDevice(FirmwareUpdateComponent::kMessage1, Variant(String("power cycle")));
+
+  press(FirmwareUpdateComponent::kExecute);
+  EXPECT_TRUE(update->isPowerCycleSeen());  // an accepted execute would have cleared it
+  EXPECT_EQ(state(), 2);
+
+  // The check passes; without a speaker's root above it nothing can go out.
+  passes([&] { return !update->isBusy(); });
+  EXPECT_EQ(state(), 4);
+  EXPECT_EQ(title(), "Firmware update file transfer failure!");
+}
