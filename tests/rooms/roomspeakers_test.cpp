@@ -11,6 +11,7 @@
 #include "rooms/speakergroup.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerroom.h"
+#include "speakers/network/speakerroomservices.h"
 #include "tests/rooms/livespeakers.h"
 #include "tests/rooms/roomstesting.h"
 
@@ -152,4 +153,33 @@ TEST(SpeakerPosition, AppliesKeepsAndSavesTheSpeakersSettings) {
   volume->setValue(Variant(-5.0), true);
   fresh->setSpeaker(item, true);
   EXPECT_DOUBLE_EQ(numberAt(speaker, "line/ch1/volume"), -30.0);
+}
+
+TEST(VenueSpeakerServices, AnswerFromTheCurrentVenue) {
+  RoomWithSpeakers r(false);
+  SpeakerRoomServices* services = SpeakerRoomServices::get();
+  ASSERT_NE(services, nullptr);
+
+  // Solo through the active room that holds the speaker.
+  services->soloChanged(r.a->getSpeakerComponent(), r.a, true, 1.0);
+  EXPECT_EQ(valueOf(muteOf(r.b)), 1);
+  services->soloChanged(r.a->getSpeakerComponent(), r.a, false, 0.0);
+  EXPECT_EQ(valueOf(muteOf(r.b)), 0);
+
+  EXPECT_TRUE(services->canDragSpeakers());
+  r.room->getParams().lookup("locked")->setValue(Variant(1), false);
+  EXPECT_FALSE(services->canDragSpeakers());
+
+  // A speaker that goes away is detached: no solo, no pending join.
+  services->detachSpeaker(r.a);
+  EXPECT_FALSE(r.a->getSpeakerComponent()->findParameter(CString("solo"))->isEnabled());
+
+  // "removeFromRoom" of a speaker takes every one of its positions out.
+  auto twice = LiveSpeakers::place(r.b);
+  ASSERT_TRUE(r.tops->addPosition(twice.get()));
+  services->removeSpeakerFromRooms(String("B"));
+  EXPECT_EQ(r.room->findPosition(String("B")), nullptr);
+  EXPECT_NE(r.room->findPosition(String("A")), nullptr);
+  services->removeSpeakerFromRooms(String("nobody"));
+  EXPECT_EQ(r.room->countPositions(), 1);
 }
