@@ -153,10 +153,25 @@ bool SpeakerRoom::containsPosition(const SpeakerPosition* position) const {
 }
 
 std::vector<ObjectReference<SpeakerComponent>> SpeakerRoom::collectLiveSpeakers() {
+  // Walked in place (every push of the group settings asks): a group's
+  // iteration order, a Master group reaching the others' positions again.
   std::vector<ObjectReference<SpeakerComponent>> speakers;
-  for (int32_t i = 0, n = groups_.count(); i < n; ++i)
-    for (const ObjectReference<SpeakerPosition>& p : static_cast<SpeakerGroup*>(groups_.at(i))->collectPositions())
-      if (SpeakerComponent* speaker = p->getSpeakerComponent()) speakers.emplace_back(speaker);
+  auto addOwn = [&speakers](const SpeakerGroup& group) {
+    const ObjectArray& positions = group.getPositions();
+    for (int32_t k = 0, m = positions.count(); k < m; ++k)
+      if (SpeakerComponent* speaker = static_cast<SpeakerPosition*>(positions.at(k))->getSpeakerComponent())
+        speakers.emplace_back(speaker);
+  };
+  for (int32_t i = 0, n = groups_.count(); i < n; ++i) {
+    const auto* group = static_cast<SpeakerGroup*>(groups_.at(i));
+    if (group->getType() != kMasterGroup) {
+      addOwn(*group);
+      continue;
+    }
+    for (int32_t j = 0; j < n; ++j)
+      if (const auto* other = static_cast<SpeakerGroup*>(groups_.at(j)); other->getType() != kMasterGroup)
+        addOwn(*other);
+  }
   return speakers;
 }
 

@@ -51,6 +51,14 @@ Component* componentAt(const Component& parent, int32_t index) {
   return node && node->canCast(&Component::kClassInfo) ? static_cast<Component*>(node) : nullptr;
 }
 
+/// Sets a flag for its own lifetime.
+struct ScopedFlag {
+  explicit ScopedFlag(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+  ~ScopedFlag() { flag_ = before_; }
+  bool& flag_;
+  bool before_;
+};
+
 bool askQuestion(const String& text) {
   ObjectReference<IAlert> alert = createAlert();
   if (!alert) return false;
@@ -73,6 +81,7 @@ GroupSettingsComponent::GroupSettingsComponent(const GroupSettingsComponent& oth
 
 GroupSettingsComponent::~GroupSettingsComponent() {
   timer_.stop();
+  pushTargets_ = {};
   unbindRoom();
   stopObservingDescendants(*this);
   jobs_.clear();
@@ -217,17 +226,35 @@ bool GroupSettingsComponent::relativePath(IParameter* parameter, CString& out) c
 void GroupSettingsComponent::pushToMembers(IParameter* parameter) {
   if (!parameter || !room_ || isPerSpeaker(parameter)) return;
   CString path;
-  if (!relativePath(parameter, path)) return;
+  std::vector<ObjectReference<SpeakerComponent>> members = room_->collectLiveSpeakers();
+  // A drag pushes one parameter many times over to the same members: their
+  // parameters are found by path once and then kept (counted) until the
+  // parameter or the members change. A kept one that has left its speaker's
+  // tree (its controller is gone) is looked up again. A push that a member
+  // causes while it is set (re-entrant) finds its own.
+  PushTargets local;
+  PushTargets& cache = pushing_ ? local : pushTargets_;
+  if (cache.source != parameter || cache.members != members) {
+    if (!relativePath(parameter, path)) return;
+    cache.source = parameter;
+    cache.path = path;
+    cache.members = std::move(members);
+    cache.targets.assign(cache.members.size(), nullptr);
+  }
   Variant value;
   parameter->getValue(value);
   const bool always = parameter->hasFlag(ParamFlags::kSignalAlways);
-  for (const ObjectReference<SpeakerComponent>& member : room_->collectLiveSpeakers()) {
-    IParameter* target = member->findParameterByPath(path);
+  ScopedFlag pushing(pushing_);
+  for (size_t i = 0; i < cache.members.size(); ++i) {
+    ObjectReference<IParameter>& target = cache.targets[i];
+    if (!target || !target->getController()) target.assign(cache.members[i]->findParameterByPath(cache.path));
     if (!target) continue;
+    // Held for the call: what the member does may end the kept list.
+    ObjectReference<IParameter> hold = target;
     if (always)
-      setAlways(target, value);
+      setAlways(hold.get(), value);
     else
-      target->setValue(value, true);
+      hold->setValue(value, true);
   }
 }
 

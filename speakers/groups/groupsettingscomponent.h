@@ -145,7 +145,17 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   /// Parameters whose values belong to the one speaker: never pushed.
   static bool isPerSpeaker(IParameter* parameter);
 
+  /// The members' parameters the last pushed parameter was found at.
+  struct PushTargets {
+    IParameter* source = nullptr;  // compared only, never called
+    CString path;
+    std::vector<ObjectReference<SpeakerComponent>> members;
+    std::vector<ObjectReference<IParameter>> targets;
+  };
+
   GroupSettingsRoom* room_ = nullptr;
+  PushTargets pushTargets_;
+  bool pushing_ = false;
   IParameter* roomTitleParam_ = nullptr;  // lent: the room's, observed
   ISubject* roomSubject_ = nullptr;       // lent: observed
   std::vector<JoinJob> jobs_;
