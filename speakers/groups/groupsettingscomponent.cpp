@@ -334,6 +334,8 @@ bool GroupSettingsComponent::addMember(SpeakerComponent* speaker) {
 }
 
 void GroupSettingsComponent::cancelPendingJob(SpeakerComponent* speaker) {
+  // The kept push targets would hold a speaker that left.
+  if (!pushing_) pushTargets_ = {};
   for (size_t i = jobs_.size(); i-- > 0;)
     if (jobs_[i].member == speaker) {
       jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(i));
