@@ -13,7 +13,7 @@ class SpeakersLibrary {
   /// commands with the static command list.
   static void registerLibrary();
   /// The classes created by name: SpeakerApp, SpeakerRootComponent,
-  /// QVSpeakerComponent, DovrinSpeakerComponent.
+  /// QVSpeakerComponent, DovrinSpeakerComponent, GEQComponent.
   static void registerClasses(ClassRegistry& registry);
   /// The speaker DSP component classes, in the order the component model's
   /// builder must find them, with the component factory registry. Classes

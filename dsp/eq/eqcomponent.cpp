@@ -214,6 +214,12 @@ bool EQComponent::isBandActive(int32_t band) const {
   return ParamValue::isOn(bindingOf(band).get(EqBandBinding::kActive));
 }
 
+int32_t EQComponent::findBandOf(const IParameter* parameter) const {
+  for (int32_t band = 0; band < bands_.count(); ++band)
+    if (bands_[band].binds(parameter)) return band;
+  return -1;
+}
+
 int32_t EQComponent::getSelectedBand() const {
   return ParamValue::readInt(getParams().findParameterByTag(kTagCurrentBand));
 }
@@ -339,12 +345,8 @@ void EQComponent::notify(ISubject* subject, IMessage& message) {
   if (p == allBandsSwitch_) {
     Message current(CString("eqCurrentChanged"));
     signal(current);
-  } else {
-    for (int32_t band = 0; band < bands_.count(); ++band)
-      if (bands_[band].binds(p)) {
-        signalIndex("eqBandChanged", band);
-        break;
-      }
+  } else if (const int32_t band = findBandOf(p); band >= 0) {
+    signalIndex("eqBandChanged", band);
   }
   for (int32_t filter = 0; filter < filters_.count(); ++filter)
     if (filters_[filter].freq.get() == p || filters_[filter].active.get() == p) {

@@ -117,6 +117,11 @@ class EQComponent : public RemoteComponent, public IEqBands, public IViewCounter
   int32_t hasStickySelection() const override { return 0; }
   bool isBypassed() const override;
 
+  /// The parameters of band (lent), an empty binding outside the table.
+  const EqBandBinding& getBandBinding(int32_t band) const { return bindingOf(band); }
+  /// The first band one of whose five parameters is parameter, or -1.
+  int32_t findBandOf(const IParameter* parameter) const;
+
   // --- IViewCounter ---
   void addView(IUnknown* view) override;
   void removeView(IUnknown* view) override;

@@ -53,7 +53,8 @@ class UniversalComponentBuilder : public ComponentBuilder, public IBuilderHandle
 
   // --- IBuilderHandler ---
   /// The registry's component for the class name when it is a
-  /// UniversalComponent (anything else is released), else one of the
+  /// UniversalComponent, else the class registry's object of that class
+  /// name when it is one (anything else is released), else one of the
   /// default class (when that is a Component). Named and titled from names,
   /// mutable (component flag 0x2) as the element's flags say; a
   /// UniversalComponent also gets the group and the storage tag.

@@ -2,5 +2,12 @@
 // its sources.
 
 #include "speakers/components/speakercomponent.h"
+#include "speakers/eq/eqcompositecomponent.h"
 
-void SpeakerComponent::connectCompositeEq() {}
+void SpeakerComponent::connectCompositeEq() {
+  Component* child = findChildComponent(String("compeq"));
+  auto* composite = unknownCast<EqCompositeComponent>(child ? child->asUnknown() : nullptr);
+  if (!composite) return;
+  composite->addSource(getInputEq());
+  composite->addSource(getNotchEq());
+}

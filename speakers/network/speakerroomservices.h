@@ -32,6 +32,10 @@ class SpeakerRoomServices {
   virtual bool canDragSpeakers() = 0;
   /// The speaker inspector shows the selected speaker's properties.
   virtual void showSpeakerProperties() = 0;
+  /// The user unmuted a speaker's input: the active room of the current
+  /// venue ends its solo (not forced) and turns its Mute All off without
+  /// notification. Nothing without an active room (and in this base).
+  virtual void inputUnmutedByUser() {}
 
  protected:
   ~SpeakerRoomServices() = default;

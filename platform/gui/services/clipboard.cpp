@@ -9,6 +9,19 @@ Clipboard& Clipboard::instance() {
   return *clipboard;
 }
 
+void Clipboard::setText(const std::u16string& text) {
+  setObject(nullptr);
+  text_ = text;
+}
+
+void Clipboard::setObject(IUnknown* object) {
+  if (object) object->retain();
+  IUnknown* old = object_;
+  object_ = object;
+  text_.clear();
+  if (old) old->release();
+}
+
 void Clipboard::flush() { AnswerScript::instance().ask("flushClipboard", "", 0); }
 
 void Clipboard::registerExporter(IClipboardExporter* exporter) {
@@ -35,7 +48,7 @@ bool Clipboard::copyData(IUnknown* data) {
     while (static_cast<int32_t>(text.size()) < kMaxText && stream->read(bytes, 2) == 2)
       text.push_back(static_cast<char16_t>(bytes[0] | bytes[1] << 8));
     stream->release();
-    text_ = text;
+    setText(text);
     return true;
   }
   return false;

@@ -29,8 +29,15 @@ class Clipboard {
  public:
   static Clipboard& instance();
 
-  void setText(const std::u16string& text) { text_ = text; }
+  /// Text replaces whatever was on the clipboard, an object too.
+  void setText(const std::u16string& text);
   const std::u16string& getText() const { return text_; }
+  /// Puts object on the clipboard (retained until something else is put
+  /// there; null empties it), replacing the text: what the program copies
+  /// and pastes within itself.
+  void setObject(IUnknown* object);
+  /// The object on the clipboard (lent), or null.
+  IUnknown* getObject() const { return object_; }
   void flush();
 
   /// Exporters are asked in registration order; each is kept (retained)
@@ -48,5 +55,6 @@ class Clipboard {
  private:
   Clipboard() = default;
   std::u16string text_;
+  IUnknown* object_ = nullptr;
   std::vector<IClipboardExporter*> exporters_;
 };

@@ -1,0 +1,3 @@
+#include "speakers/blocks/limitercomponent.h"
+
+DEFINE_CLASS(LimiterComponent, RemoteComponent, "LimiterComponent");

@@ -1,0 +1,3 @@
+#include "speakers/blocks/multilimitercomponent.h"
+
+DEFINE_CLASS(MultiLimiterComponent, RemoteComponent, "MultiLimiterComponent");
