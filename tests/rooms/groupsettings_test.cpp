@@ -220,3 +220,22 @@ TEST(GroupSettings, FirstMemberGivesItsHighPassToAll) {
   EXPECT_FALSE(g.group()->isSubWoofer());
   EXPECT_TRUE(g.group()->isOutsideVenue());
 }
+
+TEST(GroupSettings, ADragFollowsTheMembersAsTheyChange) {
+  GroupRoom g;
+  SpeakerComponent* a = g.placed("A")->getSpeakerComponent();
+  SpeakerNetworkItem* bItem = g.placed("B");
+  IParameter* gain = paramAt(g.group(), kGain);
+  gain->setValue(Variant(1.0), true);
+  deliverPosted();
+  ASSERT_DOUBLE_EQ(numberAt(bItem->getSpeakerComponent(), kGain), 1.0);
+
+  // B leaves, C comes: the next step of the same drag reaches A and C only.
+  ASSERT_TRUE(g.tops->removePosition(g.room->findPosition(String("B"))));
+  SpeakerComponent* c = g.placed("C")->getSpeakerComponent();
+  gain->setValue(Variant(2.0), true);
+  deliverPosted();
+  EXPECT_DOUBLE_EQ(numberAt(a, kGain), 2.0);
+  EXPECT_DOUBLE_EQ(numberAt(c, kGain), 2.0);
+  EXPECT_DOUBLE_EQ(numberAt(bItem->getSpeakerComponent(), kGain), 1.0);
+}
