@@ -100,6 +100,7 @@ class Component : public ObjectNode,
   /// Bits of the component flag word.
   enum ComponentFlags : int32_t {
     kMutableComponent = 0x2,  ///< the device may announce another class for it
+    kDeviceRoot = 0x4,        ///< stands for a device's root: paths below it start below it
   };
   int32_t getFlags() const { return flags_; }
   bool hasFlag(int32_t mask) const { return (flags_ & mask) != 0; }

@@ -69,7 +69,8 @@ ClientRootComponent::ClientRootComponent(const ClientRootComponent& other)
   // The waiting values belong to the other tree's parameters; the copy
   // waits with the same values for its own.
   for (const DeferredValue& value : other.deferred_)
-    if (IParameter* own = findParameterByPath(pathOf(value.parameter.get()))) deferValue(own, value.position);
+    if (IParameter* own = getDeviceRoot()->findParameterByPath(pathOf(value.parameter.get())))
+      deferValue(own, value.position);
 }
 
 ClientRootComponent::~ClientRootComponent() = default;
@@ -132,6 +133,8 @@ void ClientRootComponent::onMessagePacket(const Korvalis::ZEL::MessagePacket& re
   message->getCString(CString("url"), url);
   Component* target = findTarget(url);
   if (!target) return;
+  // What the device addresses to its root is the root's to handle.
+  if (target == getDeviceRoot()) target = this;
   ObjectReference<Component> keep(target);
   const CString& id = message->getID();
   if (id == "MethodResponse")
@@ -147,7 +150,7 @@ void ClientRootComponent::onMessagePacket(const Korvalis::ZEL::MessagePacket& re
 Component* ClientRootComponent::findTarget(const CString& url) {
   // One child name per level: empty pieces and ".." name no child, so a
   // device never reaches above the root.
-  ObjectNode* node = this;
+  ObjectNode* node = getDeviceRoot();
   std::string_view rest(url.str());
   while (node && !rest.empty()) {
     const size_t slash = rest.find('/');
@@ -173,7 +176,7 @@ void ClientRootComponent::onValuePacket(const PacketHeader& record) {
   const auto* value = reinterpret_cast<const ParamValuePacket*>(&record);
   if (record.size < sizeof(ParamValuePacket)) return;
   const CString path = textOf(readText(value->path));
-  IParameter* parameter = findParameterByPath(path);
+  IParameter* parameter = getDeviceRoot()->findParameterByPath(path);
   if (!parameter || !parameter->hasFlag(ParamFlags::kPublic)) return;
   ObjectReference<IParameter> keep(parameter);
   Synchronizing synchronizing(*this);
@@ -305,7 +308,7 @@ AttributeQueue* ClientRootComponent::sharedTableOf(MessageAttributes& message) {
 void ClientRootComponent::applySyncData(MessageAttributes* message) {
   if (!message) return;
   Synchronizing synchronizing(*this);
-  ComponentStructureReader(*this, sharedTableOf(*message)).apply(*this, *message);
+  ComponentStructureReader(*this, sharedTableOf(*message)).apply(*getDeviceRoot(), *message);
 }
 
 void ClientRootComponent::applySynchronizePart(MessageAttributes& message) {
@@ -325,7 +328,7 @@ void ClientRootComponent::applySynchronizePart(MessageAttributes& message) {
 void ClientRootComponent::openDeviceMenu(MessageAttributes& message) {
   CString path;
   message.getCString(CString("paramName"), path);
-  auto* parameter = unknownCast<Parameter>(findParameterByPath(path));
+  auto* parameter = unknownCast<Parameter>(getDeviceRoot()->findParameterByPath(path));
   if (!parameter) return;
   IPopupMenuService* service = menuService_ ? menuService_ : &HeadlessPopupMenuService::instance();
   auto handler = makeObject<MenuCommandHandler>(this, path);
@@ -340,8 +343,14 @@ void ClientRootComponent::openDeviceMenu(MessageAttributes& message) {
 
 void ClientRootComponent::sendSynchronize() {
   auto message = makeObject<MessageAttributes>("Synchronize");
-  ComponentStructureWriter::write(*this, *message.get());
+  ComponentStructureWriter::write(*getDeviceRoot(), *message.get());
   implementation_.sendMessage(*message.get(), implementation_.getEncoding());
+}
+
+void ClientRootComponent::setDeviceRoot(RemoteComponent* component) {
+  if (deviceRoot_) deviceRoot_->setFlag(kDeviceRoot, false);
+  deviceRoot_ = component == this ? nullptr : component;
+  if (deviceRoot_) deviceRoot_->setFlag(kDeviceRoot, true);
 }
 
 void ClientRootComponent::paramTransferred(const CString&, IParameter*, bool) {}

@@ -56,6 +56,11 @@ class ClientRootComponent : public RemoteComponent {
   ClientRootComponent(const ClientRootComponent& other);
   ~ClientRootComponent() override;
 
+  /// The component that stands for the device's root (lent): this root
+  /// unless a subclass set one of its children. Device urls, value paths
+  /// and "Synchronize" start there.
+  RemoteComponent* getDeviceRoot() const { return deviceRoot_ ? deviceRoot_ : const_cast<ClientRootComponent*>(this); }
+
   /// The link handler and its state (lent).
   ClientImplementation& getImplementation() { return implementation_; }
   const ClientImplementation& getImplementation() const { return implementation_; }
@@ -134,6 +139,9 @@ class ClientRootComponent : public RemoteComponent {
   virtual void onSubscriptionLost(MessageAttributes& message);
 
   // --- operations for subclasses ---
+  /// Makes component (lent: a child in this tree; null: this root) stand
+  /// for the device's root; it gets the flag kDeviceRoot.
+  void setDeviceRoot(RemoteComponent* component);
   /// Applies a "Synchronize" message to the root; nothing for null.
   virtual void applySyncData(MessageAttributes* message);
   /// Called after every value record sent (outgoing) or applied.
@@ -191,4 +199,5 @@ class ClientRootComponent : public RemoteComponent {
   std::vector<DeferredValue> deferred_;
   int32_t synchronizing_ = 0;
   IPopupMenuService* menuService_ = nullptr;
+  RemoteComponent* deviceRoot_ = nullptr;  // lent: a child in the tree, or null for this root
 };

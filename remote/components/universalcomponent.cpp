@@ -54,9 +54,12 @@ const ObjectNode* childNamed(const ObjectNode& node, std::string_view piece) {
 }
 
 /// Appends the names from below the root down to node joined with "/" (the
-/// walk up ends at the first node without a name).
+/// walk up ends at the first node without a name, or at a component that
+/// stands for the device's root).
 void appendComponentPath(std::string& path, const ObjectNode* node) {
   if (!node || node->getName().isEmpty()) return;
+  if (node->canCast(&Component::kClassInfo) && static_cast<const Component*>(node)->hasFlag(Component::kDeviceRoot))
+    return;
   appendComponentPath(path, node->getParentNode());
   if (!path.empty()) path += '/';
   // As CString's ASCII encoding: '?' for a character above 0xFF; a 0

@@ -271,8 +271,13 @@ void SpeakerComponent::updateThermalState() {
 
 void SpeakerComponent::applyElasticFromVolume() {
   if (!synchronizingVolume_ && elastic_ && device_.inputVolume) {
-    Variant volume;
+    Variant volume, elastic;
     device_.inputVolume->getValue(volume);
+    elastic_->getValue(elastic);
+    // "elastic" follows; its own change must not set the volume again: a
+    // device value that single precision cannot hold would otherwise go
+    // back to the device as a change of this client (an echo).
+    if (volume.asDouble() != elastic.asDouble()) followingVolume_ = true;
     elastic_->setValue(volume, true);
   }
   synchronizingVolume_ = false;
@@ -280,6 +285,10 @@ void SpeakerComponent::applyElasticFromVolume() {
 
 void SpeakerComponent::applyVolumeFromElastic() {
   if (!elastic_ || !device_.inputVolume) return;
+  if (followingVolume_) {
+    followingVolume_ = false;
+    return;
+  }
   synchronizingVolume_ = true;
   Variant value;
   elastic_->getValue(value);

@@ -228,6 +228,7 @@ class SpeakerComponent : public RemoteComponent {
   IParameter* controlIdParam_ = nullptr;
   mutable int32_t outputCount_ = 0;
   bool synchronizingVolume_ = false;
+  bool followingVolume_ = false;  // "elastic" is taking the volume's value
   int64_t refusedMeterPackets_ = 0;
   int64_t acceptedMeterPackets_ = 0;
 };

@@ -18,6 +18,7 @@ SpeakerRootComponent::SpeakerRootComponent(const SpeakerRootComponent& other)
     : ClientRootComponent(other), lastUserChange_(other.lastUserChange_) {
   ObjectNode* first = countChildren() > 0 ? getChild(0) : nullptr;
   speaker_ = first && first->canCast(&SpeakerComponent::kClassInfo) ? static_cast<SpeakerComponent*>(first) : nullptr;
+  setDeviceRoot(speaker_);
 }
 
 void SpeakerRootComponent::makeSpeaker(const String& model) {
@@ -34,6 +35,9 @@ void SpeakerRootComponent::makeSpeaker(const String& model) {
     (void)speaker.detach();  // the tree holds it now
   else
     speaker_ = nullptr;
+  // The device's tree is the speaker's: its urls and value paths start at
+  // the speaker component.
+  setDeviceRoot(speaker_);
 }
 
 bool SpeakerRootComponent::paramChanged(IParameter* parameter) {
@@ -45,4 +49,9 @@ bool SpeakerRootComponent::paramChanged(IParameter* parameter) {
 
 void SpeakerRootComponent::onMeterPacket(const Korvalis::ZEL::MeterPacket& record) {
   if (speaker_) speaker_->applyMeterPacket(record);
+}
+
+void SpeakerRootComponent::applySyncData(MessageAttributes* message) {
+  ClientRootComponent::applySyncData(message);
+  if (message) ++synchronizeCount_;
 }

@@ -12,6 +12,9 @@ class SpeakerComponent;
 /// "levl redu", hands every meter packet to its speaker component and
 /// stamps the last user change of a storable, public parameter.
 ///
+/// The speaker component stands for the device's root: the device's urls,
+/// value paths and "Synchronize" start there.
+///
 /// Owns its tree (as ClientRootComponent), whose only child is the speaker
 /// component (lent through getSpeaker). GUI thread only.
 class SpeakerRootComponent : public ClientRootComponent {
@@ -40,6 +43,12 @@ class SpeakerRootComponent : public ClientRootComponent {
   /// parameter; 0 before the first.
   int64_t getLastUserChange() const { return lastUserChange_; }
 
+  /// How many full "Synchronize" messages of the device were applied: 0
+  /// until the tree first holds the device's state.
+  int32_t getSynchronizeCount() const { return synchronizeCount_; }
+
+  /// As ClientRootComponent, counted.
+  void applySyncData(MessageAttributes* message) override;
   /// Stamps the last user change (storable and public parameter, not while
   /// synchronizing), then as ClientRootComponent.
   bool paramChanged(IParameter* parameter) override;
@@ -51,4 +60,5 @@ class SpeakerRootComponent : public ClientRootComponent {
 
   SpeakerComponent* speaker_ = nullptr;  // lent: the first child
   int64_t lastUserChange_ = 0;
+  int32_t synchronizeCount_ = 0;
 };

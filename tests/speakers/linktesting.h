@@ -13,12 +13,9 @@
 #include "remote/components/universalcomponent.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/linking/speakerlinkmanager.h"
+#include "tests/speakers/speakertesting.h"
 
-/// Delivers every pending message (deferred "changed" included).
-inline void pumpSignals() {
-  while (SignalHandler::instance().pump() > 0) {
-  }
-}
+// pumpSignals (every pending message delivered) is speakertesting.h's.
 
 /// A speaker of class T, initialized, with "id" = id and "model" = model.
 template <class T>

@@ -6,6 +6,7 @@
 #include "core/text/string.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
+#include "platform/system/kernel/signalhandler.h"
 
 inline std::string utf8(const String& s) {
   char buffer[1024];
@@ -23,4 +24,10 @@ inline std::string textOf(IParameter* p) {
   Variant v;
   if (p) p->getValue(v);
   return utf8(v.asString());
+}
+
+/// Delivers every pending message (parameters signal "changed" deferred).
+inline void pumpSignals() {
+  while (SignalHandler::instance().pump() > 0) {
+  }
 }

@@ -1,7 +1,10 @@
 # The DSP blocks' test helpers (trees of the shipped model, a recording
 # device root, signal logs) serve the speaker blocks too.
 target_sources(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests/dsp/dspcomponenttesting.cpp)
-# The end-to-end tests start the real program.
+# The end-to-end tests start the real simulator. The test program lives
+# beside it, so that the application's launch commands find plindor in the
+# program's own folder as they do in an installation.
 if(TARGET plindor)
   add_dependencies(${exe} plindor)
 endif()
+set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

@@ -1,0 +1,141 @@
+// Meter packets of the two families: where each meter kind and group goes,
+// and packets that do not fit the record are refused, counted and never
+// read past.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "dsp/meters/meterdisplaymodel.h"
+#include "params/parameters/paramref.h"
+#include "protocol/protocolrecords.h"
+#include "speakers/components/dovrinspeakercomponent.h"
+#include "speakers/components/qvspeakercomponent.h"
+#include "speakers/components/speakerfamilybinding.h"
+#include "tests/speakers/speakertesting.h"
+
+using namespace Korvalis::ZEL;
+
+namespace {
+
+MeterPacket packet(uint32_t kind, std::initializer_list<uint8_t> values, std::initializer_list<MeterGroup> groups) {
+  MeterPacket p;
+  std::memset(&p, 0, sizeof p);
+  p.header.code = kPacketBM;
+  p.header.size = sizeof(MeterPacket);
+  p.meterKind = kind;
+  p.valueCount = static_cast<uint16_t>(values.size());
+  int i = 0;
+  for (uint8_t v : values) p.values[i++] = v;
+  p.groupCount = static_cast<uint8_t>(groups.size());
+  i = 0;
+  for (const MeterGroup& g : groups) p.groups[i++] = g;
+  return p;
+}
+
+template <class T>
+ObjectReference<T> makeSpeaker() {
+  auto speaker = makeObject<T>();
+  (void)speaker->initialize(nullptr);
+  return speaker;
+}
+
+/// The display position the holder's level parameter shows.
+double levelOf(SpeakerComponent& speaker, int32_t holder) {
+  return ParamRef(speaker.getMeterHolder(holder)->getLevelParameter()).getDisplayNormalized();
+}
+
+}  // namespace
+
+TEST(MeterDecode, LevelsInDecibels) {
+  EXPECT_EQ(SpeakerComponent::levelToDb(0.0), -144.0);
+  EXPECT_EQ(SpeakerComponent::levelToDb(6.3e-8), -144.0);
+  EXPECT_NEAR(SpeakerComponent::levelToDb(1.0), 0.0, 1e-12);
+  EXPECT_NEAR(SpeakerComponent::levelToDb(0.5), -6.0206, 1e-4);
+}
+
+TEST(MeterDecode, DovrinLevelsMakeTheMainModelAndPassThroughTheBallistics) {
+  auto k7 = makeSpeaker<DovrinSpeakerComponent>();
+  EXPECT_EQ(k7->getMeterModel(SpeakerComponent::kMainModel, false), nullptr);
+  k7->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {255}, {{0, 0, 1}}));
+  MeterDisplayModel* main = k7->getMeterModel(SpeakerComponent::kMainModel, false);
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->getMinimum(), -72.f);
+  EXPECT_EQ(main->getMaximum(), 6.f);
+  // Full scale plus the 6 dB offset is the top of the main meter.
+  EXPECT_NEAR(levelOf(*k7, SpeakerComponent::kMainMeterHolder), 1.0, 1e-6);
+  // A value of 0 lands at the bottom (-138 dB is below -72 dB).
+  k7->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {0}, {{0, 0, 1}}));
+  k7->getMeterHolder(SpeakerComponent::kMainMeterHolder)->onTimer(1'000'000'000);
+  EXPECT_EQ(k7->getAcceptedMeterPackets(), 2);
+}
+
+TEST(MeterDecode, DovrinReductionsUseTheRangeOfTheirParameter) {
+  auto k7 = makeSpeaker<DovrinSpeakerComponent>();
+  IParameter* peak0 = k7->getDeviceParams().outputPeakReduction[0];
+  ASSERT_NE(peak0, nullptr);
+  ASSERT_EQ(k7->getMeterHolder(SpeakerComponent::kOutputPeakReductionHolder)->getLevelParameter(), peak0);
+  // Output 5 does not exist: ignored; output 1 is fed.
+  k7->applyMeterPacket(packet(SpeakerFamilyBinding::kPeakReduction, {255, 0, 0, 0, 255}, {{0, 0, 5}}));
+  EXPECT_EQ(k7->getRefusedMeterPackets(), 0);
+  EXPECT_EQ(k7->getAcceptedMeterPackets(), 1);
+  // A reduction kind the speaker was not bound for moves nothing.
+  auto qv = makeSpeaker<QVSpeakerComponent>();
+  EXPECT_EQ(qv->getDeviceParams().compressorReduction, nullptr);
+  qv->applyMeterPacket(packet(SpeakerFamilyBinding::kReduction, {255}, {{9, 0, 1}}));
+  EXPECT_EQ(qv->getAcceptedMeterPackets(), 1);
+}
+
+TEST(MeterDecode, QVLevelsBeforeAnyModelDriveTheHolderWithTheRawValue) {
+  auto qv = makeSpeaker<QVSpeakerComponent>();
+  // Without a main model the main holder has no parameter: nothing moves
+  // and nothing is created.
+  qv->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {51}, {{0, 0, 1}}));
+  EXPECT_EQ(qv->getMeterModel(SpeakerComponent::kMainModel, false), nullptr);
+  MeterDisplayModel* model = qv->getMeterModel(SpeakerComponent::kMainModel, true);
+  ASSERT_NE(model, nullptr);
+  qv->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {255}, {{0, 0, 1}}));
+  EXPECT_NEAR(levelOf(*qv, SpeakerComponent::kMainMeterHolder), 0.8, 1e-6);  // 0 dB on the main scale
+  EXPECT_EQ(qv->getAcceptedMeterPackets(), 2);
+}
+
+TEST(MeterDecode, PacketsThatDoNotFitTheRecordAreRefusedAndCounted) {
+  auto qv = makeSpeaker<QVSpeakerComponent>();
+  (void)qv->getMeterModel(SpeakerComponent::kMainModel, true);
+  const double before = levelOf(*qv, SpeakerComponent::kMainMeterHolder);
+
+  MeterPacket shortSize = packet(SpeakerFamilyBinding::kLevel, {255}, {{0, 0, 1}});
+  shortSize.header.size = 1300;
+  MeterPacket tooManyBytes = packet(SpeakerFamilyBinding::kLevel, {255}, {{0, 0, 1}});
+  tooManyBytes.valueCount = 1025;
+  MeterPacket tooManyShorts = packet(SpeakerFamilyBinding::kLevel, {255}, {{0, 0, 1}});
+  tooManyShorts.header.code = kPacketSM;
+  tooManyShorts.valueCount = 513;
+  MeterPacket tooManyGroups = packet(SpeakerFamilyBinding::kLevel, {255}, {{0, 0, 1}});
+  tooManyGroups.groupCount = 43;
+  for (const MeterPacket* bad : {&shortSize, &tooManyBytes, &tooManyShorts, &tooManyGroups}) qv->applyMeterPacket(*bad);
+  EXPECT_EQ(qv->getRefusedMeterPackets(), 4);
+  EXPECT_EQ(qv->getAcceptedMeterPackets(), 0);
+  EXPECT_EQ(levelOf(*qv, SpeakerComponent::kMainMeterHolder), before);
+
+  // A group that names values beyond the value count reads none of them.
+  qv->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {255}, {{0, 1, 40}}));
+  EXPECT_EQ(levelOf(*qv, SpeakerComponent::kMainMeterHolder), before);
+  // Another code is no meter packet at all: ignored, not counted.
+  MeterPacket other = packet(SpeakerFamilyBinding::kLevel, {255}, {{0, 0, 1}});
+  other.header.code = kPacketVP;
+  qv->applyMeterPacket(other);
+  EXPECT_EQ(qv->getRefusedMeterPackets(), 4);
+
+  // The largest packets that fit are taken.
+  MeterPacket fullShorts = packet(SpeakerFamilyBinding::kLevel, {}, {{0, 511, 1}});
+  fullShorts.header.code = kPacketSM;
+  fullShorts.valueCount = 512;
+  fullShorts.values[1022] = 0xFF;
+  fullShorts.values[1023] = 0xFF;
+  qv->applyMeterPacket(fullShorts);
+  EXPECT_EQ(qv->getAcceptedMeterPackets(), 2);
+  EXPECT_NEAR(levelOf(*qv, SpeakerComponent::kMainMeterHolder), 0.8, 1e-6);
+}

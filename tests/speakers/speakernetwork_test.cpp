@@ -1,0 +1,181 @@
+// The speaker list without devices: which servers become items, what an
+// item sets up, exclusive selection, lookups by id, and what happens to an
+// item's pending work when it goes.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/signals/message.h"
+#include "platform/gui/views/mouseevent.h"
+#include "platform/system/kernel/signalhandler.h"
+#include "platform/system/kernel/systemclock.h"
+#include "platform/zelnet/filetransfermanager.h"
+#include "platform/zelnet/networkmanager.h"
+#include "platform/zelnet/settings.h"
+#include "remote/network/networkitemcollection.h"
+#include "speakers/components/speakercomponent.h"
+#include "speakers/network/speakernetworkitem.h"
+#include "speakers/network/speakernetworkmanager.h"
+#include "speakers/network/speakerroomservices.h"
+#include "tests/speakers/speakertesting.h"
+
+namespace {
+
+/// Records what the rooms are asked.
+class RecordingRooms final : public SpeakerRoomServices {
+ public:
+  bool holdsSpeaker(SpeakerComponent*) override { return holds; }
+  void detachSpeaker(SpeakerNetworkItem*) override { ++detached; }
+  void removeSpeakerFromRooms(const String& id) override { removed.push_back(utf8(id)); }
+  void soloChanged(SpeakerComponent*, SpeakerNetworkItem*, bool, double) override {}
+  bool canDragSpeakers() override { return false; }
+  void showSpeakerProperties() override { ++shown; }
+
+  bool holds = false;
+  int detached = 0;
+  int shown = 0;
+  std::vector<std::string> removed;
+};
+
+/// Counts the manager's "selectionChanged".
+class SelectionCounter : public Object {
+ public:
+  void notify(ISubject*, IMessage& message) override {
+    if (messageHasId(message, "selectionChanged")) ++count;
+  }
+  int count = 0;
+};
+
+class SpeakerNetwork : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SpeakerRoomServices::install(&rooms);
+    manager = makeObject<SpeakerNetworkManager>(&network, &network.getFileTransferManager());
+  }
+  void TearDown() override {
+    manager->stopDiscovery();
+    for (int32_t i = manager->getCollection()->countItems() - 1; i >= 0; --i)
+      manager->removeItem(manager->getCollection()->getItem(i));
+    manager.release();
+    pumpSignals();
+    SpeakerRoomServices::install(nullptr);
+  }
+  ObjectReference<ServerDescription> describe(const char* type, const char* model, const char* serial, int32_t id) {
+    auto d = makeObject<ServerDescription>();
+    d->deviceType = String(type);
+    d->name = String(model);
+    d->identifier = String(serial);
+    d->serverId = id;
+    d->address = String("127.0.0.1");
+    d->uniqueId = String(serial);
+    return d;
+  }
+  SpeakerNetworkItem* add(const char* model, const char* serial, int32_t id) {
+    auto d = describe("SPK", model, serial, id);
+    manager->addServer(d.get());
+    return manager->findItemBySpeakerId(String(serial));
+  }
+
+  Korvalis::ZEL::NetworkManager network{Korvalis::ZEL::Settings{}};  // never started
+  RecordingRooms rooms;
+  ObjectReference<SpeakerNetworkManager> manager;
+};
+
+}  // namespace
+
+TEST_F(SpeakerNetwork, OnlySpeakersBecomeItems) {
+  for (const char* type : {"spk", "SPK ", "AMP", ""}) {
+    auto d = describe(type, "QV410", "1", 1);
+    EXPECT_EQ(manager->createItem(d.get()), nullptr) << type;
+  }
+  auto d = describe("SPK", "QV410", "", 2);
+  ObjectReference<NetworkItem> item = manager->createItem(d.get());
+  ASSERT_NE(item, nullptr);
+  auto* speakerItem = static_cast<SpeakerNetworkItem*>(item.get());
+  SpeakerComponent* speaker = speakerItem->getSpeakerComponent();
+  ASSERT_NE(speaker, nullptr);
+  EXPECT_EQ(utf8(speaker->getId()), "[Error]");
+  EXPECT_FALSE(speaker->getParams().lookup("solo")->isEnabled());
+  EXPECT_EQ(textOf(speakerItem->getParams().findParameterByTag(102)), "127.0.0.1");
+  EXPECT_EQ(speakerItem->findChild(String("component")), speaker);
+  EXPECT_EQ(std::string(speakerItem->getIconName().str()), "SpeakerIcon:QV410");
+  speakerItem->disconnect(false);
+}
+
+TEST_F(SpeakerNetwork, SelectingOneSpeakerExclusivelyDeselectsTheOthers) {
+  SpeakerNetworkItem* a = add("QV410", "A", 11);
+  SpeakerNetworkItem* b = add("KR7", "B", 12);
+  SpeakerNetworkItem* c = add("QV470", "C", 13);
+  ASSERT_TRUE(a && b && c);
+  SelectionCounter counter;
+  manager->addObserver(counter.asObserver());
+  b->setSelected(true, false);
+  c->setSelected(true, false);
+  pumpSignals();
+  counter.count = 0;
+  a->setSelected(true, true);
+  pumpSignals();
+  EXPECT_TRUE(a->isSelected());
+  EXPECT_FALSE(b->isSelected());
+  EXPECT_FALSE(c->isSelected());
+  EXPECT_EQ(counter.count, 3);  // one per speaker whose selection changed
+  EXPECT_EQ(valueOf(a->getSpeakerComponent()->getDeviceParams().selectionSource), 1.0);
+  EXPECT_EQ(std::string(a->getIconName().str()), "SpeakerIconSelected:QV410");
+
+  // A click with modifier bit 4 keeps a selection; a plain click toggles it.
+  MouseEvent keep(0, Point(), 0x4);
+  a->click(&keep);
+  EXPECT_TRUE(a->isSelected());
+  MouseEvent plain(0, Point(), 0);
+  a->click(&plain);
+  EXPECT_FALSE(a->isSelected());
+  manager->removeObserver(counter.asObserver());
+}
+
+TEST_F(SpeakerNetwork, FindsItemsByIdAndBySpeaker) {
+  SpeakerNetworkItem* first = add("QV410", "SAME", 21);
+  auto d = describe("SPK", "KR7", "SAME", 22);
+  d->uniqueId = String("other");
+  manager->addServer(d.get());
+  EXPECT_EQ(manager->getCollection()->countItems(), 2);
+  EXPECT_EQ(manager->findItemBySpeakerId(String("SAME")), first);
+  EXPECT_EQ(manager->findItemBySpeakerId(String("same")), nullptr);
+  SpeakerNetworkItem* second = manager->getSpeakerItem(1);
+  EXPECT_EQ(manager->findItemForSpeaker(second->getSpeakerComponent()), second);
+  EXPECT_EQ(manager->findItemForSpeaker(nullptr), nullptr);
+}
+
+TEST_F(SpeakerNetwork, EditSpeakerPropsSelectsFirstAndOpensTheInspectorLater) {
+  SpeakerNetworkItem* a = add("QV410", "A", 31);
+  SpeakerNetworkItem* b = add("QV410", "B", 32);
+  b->setSelected(true, false);
+  a->getParams().findParameterByTag(SpeakerNetworkItem::kEditSpeakerProps)->setValue(Variant(int64_t{1}), true);
+  EXPECT_TRUE(a->isSelected());
+  EXPECT_FALSE(b->isSelected());
+  EXPECT_EQ(rooms.shown, 0);  // 10 ms later, not now
+  const int64_t start = SystemClock::now();
+  while (rooms.shown == 0 && SystemClock::now() - start < 2000) pumpSignals();
+  EXPECT_EQ(rooms.shown, 1);
+}
+
+TEST_F(SpeakerNetwork, AnItemThatGoesTakesItsPostedInspectorOpeningWithIt) {
+  SpeakerNetworkItem* a = add("QV410", "A", 41);
+  a->getParams().findParameterByTag(SpeakerNetworkItem::kEditSpeakerProps)->setValue(Variant(int64_t{1}), true);
+  manager->removeItem(a);  // the speaker vanished right after the click
+  EXPECT_EQ(rooms.detached, 1);
+  const int64_t start = SystemClock::now();
+  while (SystemClock::now() - start < 100) pumpSignals();
+  EXPECT_EQ(rooms.shown, 0);
+}
+
+TEST_F(SpeakerNetwork, RemoveFromRoomAsksTheRoomsOnlyWhenOneHoldsTheSpeaker) {
+  SpeakerNetworkItem* a = add("QV410", "A", 51);
+  IParameter* remove = a->getParams().findParameterByTag(SpeakerNetworkItem::kRemoveFromRoom);
+  remove->setValue(Variant(int64_t{1}), true);
+  EXPECT_TRUE(rooms.removed.empty());
+  rooms.holds = true;
+  remove->setValue(Variant(int64_t{0}), true);
+  ASSERT_EQ(rooms.removed.size(), 1u);
+  EXPECT_EQ(rooms.removed[0], "A");
+}
