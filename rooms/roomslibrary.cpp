@@ -1,10 +1,21 @@
 #include "rooms/roomslibrary.h"
 
+#include "core/object/classregistry.h"
+#include "rooms/speakergroup.h"
+#include "rooms/speakerposition.h"
+#include "rooms/speakerroom.h"
 #include "rooms/venuespeakerservices.h"
 
 void RoomsLibrary::registerLibrary() {
   static bool done = false;
   if (done) return;
   done = true;
+  registerClasses(ClassRegistry::instance());
   SpeakerRoomServices::install(&VenueSpeakerServices::instance());
+}
+
+void RoomsLibrary::registerClasses(ClassRegistry& registry) {
+  const ClassInfo* const classes[] = {&SpeakerRoom::kClassInfo, &SpeakerGroup::kClassInfo,
+                                      &SpeakerPosition::kClassInfo};
+  for (const ClassInfo* c : classes) registry.registerClass(*c);
 }

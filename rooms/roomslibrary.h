@@ -1,8 +1,13 @@
 #pragma once
-// Registration of the rooms library: installs what the speakers ask of the
-// rooms (VenueSpeakerServices). Runs once; later calls do nothing.
+// Registration of the rooms library: enters the classes the venue files
+// create by name and installs what the speakers ask of the rooms
+// (VenueSpeakerServices). Runs once; later calls do nothing.
+
+class ClassRegistry;
 
 class RoomsLibrary {
  public:
   static void registerLibrary();
+  /// Enters, in order: "SpeakerRoom", "SpeakerGroup", "SpeakerPosition".
+  static void registerClasses(ClassRegistry& registry);
 };

@@ -1,24 +1,50 @@
 #include "rooms/venuespeakerservices.h"
 
+#include <cstdio>
+
 #include "core/values/variant.h"
 #include "rooms/speakerinspector.h"
+#include "rooms/speakerroom.h"
+#include "rooms/speakerroomeditor.h"
+#include "rooms/venuerooms.h"
 
 VenueSpeakerServices& VenueSpeakerServices::instance() {
   static VenueSpeakerServices services;
   return services;
 }
 
-// The current venue holds no rooms yet: no room holds a speaker, nothing is
-// detached, soloed or dragged.
-bool VenueSpeakerServices::holdsSpeaker(SpeakerComponent*) { return false; }
+bool VenueSpeakerServices::holdsSpeaker(SpeakerComponent* speaker) {
+  return VenueRooms::findRoomForSpeaker(speaker) != nullptr;
+}
 
-void VenueSpeakerServices::detachSpeaker(SpeakerNetworkItem*) {}
+void VenueSpeakerServices::detachSpeaker(SpeakerNetworkItem* item) {
+  if (SpeakerRoom* room = VenueRooms::findRoomForItem(item)) room->detachSpeaker(item);
+}
 
-void VenueSpeakerServices::removeSpeakerFromRooms(const String&) {}
+void VenueSpeakerServices::removeSpeakerFromRooms(const String& speakerId) {
+  if (!VenueRooms::findRoomForSpeakerId(speakerId)) return;
+  // Every position of the speaker goes, one removal at a time.
+  SpeakerRoomEditor editor(static_cast<SpeakerRoom*>(nullptr));
+  while (editor.removeSpeakerFromVenue(speakerId)) {
+  }
+}
 
-void VenueSpeakerServices::soloChanged(SpeakerComponent*, SpeakerNetworkItem*, bool, double) {}
+void VenueSpeakerServices::soloChanged(SpeakerComponent* speaker, SpeakerNetworkItem* item, bool on, double value) {
+  SpeakerRoom* room = VenueRooms::activeRoom();
+  if (!room) return;
+  if (room->containsSpeaker(item)) {
+    if (on)
+      room->soloSpeaker(speaker);
+    else
+      room->clearSolo(true);
+  }
+  std::printf("solo val: %.2f\n", value);
+}
 
-bool VenueSpeakerServices::canDragSpeakers() { return false; }
+bool VenueSpeakerServices::canDragSpeakers() {
+  SpeakerRoom* room = VenueRooms::activeRoom();
+  return room && !room->isLocked();
+}
 
 void VenueSpeakerServices::showSpeakerProperties() {
   if (IParameter* show =

@@ -1,0 +1,69 @@
+#include "rooms/speakerposition.h"
+
+#include "core/object/objectvalue.h"
+#include "core/storage/storage.h"
+#include "params/parameters/iparameter.h"
+#include "speakers/components/speakercomponent.h"
+#include "speakers/components/speakersettingssnapshot.h"
+#include "speakers/network/speakernetworkitem.h"
+
+DEFINE_CLASS(SpeakerPosition, Object, "SpeakerPosition");
+
+SpeakerPosition::SpeakerPosition() : stored_(makeObject<Attributes>()) {}
+
+SpeakerPosition::SpeakerPosition(const SpeakerPosition& other)
+    : Object(other),
+      speakerID_(other.speakerID_),
+      locationX_(other.locationX_),
+      locationY_(other.locationY_),
+      speaker_(other.speaker_),
+      stored_(makeObject<Attributes>(*other.stored_)) {}
+
+SpeakerComponent* SpeakerPosition::getSpeakerComponent() const {
+  return speaker_ ? speaker_->getSpeakerComponent() : nullptr;
+}
+
+void SpeakerPosition::setSpeaker(SpeakerNetworkItem* item, bool apply) {
+  if (!item) {
+    // The leaving speaker's current state is what the venue keeps.
+    if (SpeakerComponent* leaving = getSpeakerComponent()) {
+      stored_->removeAll();
+      saveComponentSettings(*leaving, *stored_);
+    }
+  }
+  speaker_.assign(item);
+  if (!item) return;
+  speakerID_ = item->getSpeakerId();
+  SpeakerComponent* speaker = item->getSpeakerComponent();
+  if (!apply || !speaker) return;
+  // A position that never saw its speaker has nothing to give it; applying
+  // the empty snapshot would reset every setting of the speaker.
+  if (!stored_->isEmpty()) loadComponentSettings(*speaker, *stored_);
+  if (IParameter* solo = speaker->findParameter(CString("solo"))) solo->enable(true);
+}
+
+bool SpeakerPosition::save(Storage& storage) const {
+  Attributes& a = storage.getAttributes();
+  a.setString("speakerID", speakerID_);
+  a.setInt("locationX", locationX_);
+  a.setInt("locationY", locationY_);
+  auto settings = makeObject<Attributes>();
+  if (SpeakerComponent* live = getSpeakerComponent())
+    saveComponentSettings(*live, *settings);
+  else
+    settings->copyFrom(stored_.get());
+  Variant value;
+  value.setObject(objectInterfaceOf(settings.get()));
+  if (!a.setAttribute(CString("speaker"), value, IAttributeList::kAdopt)) return false;
+  settings.detach();  // the attribute's reference now
+  return true;
+}
+
+bool SpeakerPosition::load(const Storage& storage) {
+  Attributes& a = storage.getAttributes();
+  speakerID_ = a.getString("speakerID");
+  locationX_ = static_cast<int32_t>(a.getInt64("locationX"));
+  locationY_ = static_cast<int32_t>(a.getInt64("locationY"));
+  if (Attributes* settings = a.getAttributes(CString("speaker"))) stored_->copyFrom(settings);
+  return true;
+}

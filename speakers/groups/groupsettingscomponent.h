@@ -1,0 +1,163 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "appshell/timers/idletimer.h"
+#include "core/attributes/attributes.h"
+#include "core/object/objectreference.h"
+#include "core/text/cstring.h"
+#include "core/text/string.h"
+#include "speakers/components/dovrinspeakercomponent.h"
+
+class GroupSettingsRoom;
+
+/// The shared settings of a room's speakers: a Dovrin speaker component
+/// without a device (tree of template "GroupSettings": the speaker list and
+/// one input channel with its blocks). Every change of one of its values is
+/// copied at once, by parameter path, to the live speakers of its room; a
+/// speaker that joins the room, once the user agreed, is factory-reset and
+/// then given a snapshot of the group's settings (two steps at least 600 ms
+/// apart, driven by an idle timer of 30 ms). The group keeps its nickname
+/// equal to the room's title and takes the contour names and the high-pass
+/// frequency of its first member.
+///
+/// Owns its tree (as a speaker component), the pending join jobs (each
+/// holding its member counted) and the timer. The room is lent: set by the
+/// room that owns the group, cleared with setRoom(null). GUI thread only.
+class GroupSettingsComponent : public DovrinSpeakerComponent {
+  DECLARE_CLASS(GroupSettingsComponent, DovrinSpeakerComponent)
+ public:
+  static constexpr const char* kName = "GroupSettings";
+  static constexpr int64_t kApplyIntervalMs = 30;
+  static constexpr int64_t kJoinStepMs = 600;
+
+  /// Tags of the "DovrinSpeaker" parameter list used here.
+  enum Tags : int32_t {
+    kContourTag = 12,
+    kRemoteLayerOnTag = 13,
+    kModelTag = 19,
+    kNicknameTag = 20,
+    kRemotePeqOnTag = 31,
+    kRemoteCompOnTag = 34,
+    kRemoteHpfOnTag = 35,
+    kRemoteLpfOnTag = 36,
+    kControlIdTag = 43,
+  };
+
+  /// The tree of "GroupSettings"; the apply timer runs from now on.
+  GroupSettingsComponent();
+  /// A copy of the speaker component and the room link; the copy's timer
+  /// never runs and it has no jobs, so it pushes nothing on its own.
+  GroupSettingsComponent(const GroupSettingsComponent& other);
+  /// Stops observing, drops the jobs, stops the timer.
+  ~GroupSettingsComponent() override;
+
+  /// The apply timer (IIdleTask, not counted), then as the speaker.
+  tresult queryInterface(const UID& iid, void** out) override;
+  DELEGATE_REFCOUNT(DovrinSpeakerComponent)
+
+  /// Binds the group to room (lent; null unbinds): the nickname takes the
+  /// room's title, and the group hears "roomConfigured".
+  void setRoom(GroupSettingsRoom* room);
+  GroupSettingsRoom* getRoom() const { return room_; }
+
+  /// A live speaker joins the room: the group adopts from it, enables its
+  /// "solo" and, when the user agrees to have it reset to the group's
+  /// settings, queues its join job. False when the user declined (the
+  /// speaker keeps its settings) or speaker is null.
+  bool addMember(SpeakerComponent* speaker);
+  /// Drops the last pending job of speaker (it left the room).
+  void cancelPendingJob(SpeakerComponent* speaker);
+  /// Jobs waiting for their next step.
+  int32_t countPendingJobs() const { return static_cast<int32_t>(jobs_.size()); }
+
+  /// Copies parameter's value (a parameter of the group's tree) with
+  /// update to the parameter of the same path in every live speaker of the
+  /// room. Nothing without a room or for a parameter outside the group.
+  void pushToMembers(IParameter* parameter);
+  /// Takes the contour names and the high-pass frequency of member.
+  void adoptFromMember(SpeakerComponent* member);
+  /// One pass of the apply timer: the periodic update, then every job whose
+  /// last step is more than kJoinStepMs ago takes its next step.
+  void onTimer();
+
+  // --- SpeakerComponent ---
+  /// Every storable setting of the group to its default, "factory_reset"
+  /// (sent every time) and the nickname "New Group...", all pushed.
+  void factoryReset() override;
+  /// The first live member's answer; false without one.
+  bool isSubWoofer() const override;
+  /// A group is never inside a venue.
+  bool isOutsideVenue() override;
+  /// Asks whether to reset the group (and its speakers, when it has any).
+  bool confirmFactoryReset() override;
+
+  /// The speaker's initialisation, then "remotelayeron" on, every block
+  /// parameter observed, the block switches applied.
+  tresult initialize(IUnknown* context) override;
+  /// Nickname to room title, block switches, then the push.
+  bool paramChanged(IParameter* parameter) override;
+  /// The pushes of block values, the room title, "roomConfigured".
+  void notify(ISubject* subject, IMessage& message) override;
+  /// "isHavix" from the members; others as the Dovrin speaker.
+  bool getProperty(Variant& value, const CString& name) override;
+
+  /// The question texts of confirmFactoryReset and addMember.
+  static constexpr const char* kResetGroupAndSpeakers =
+      "This will reset the group and all speakers in the group to default settings.";
+  static constexpr const char* kResetGroup = "This will reset the group to its default settings.";
+  static constexpr const char* kAreYouSure = "\nAre you sure you want to do this?";
+  static constexpr const char* kJoinQuestion =
+      "The speaker joining the group will be reset and then given the group's settings. "
+      "Its output settings (crossovers, output EQs, limiters and amplifier levels), its channel links "
+      "and its speaker link will be lost.";
+
+ private:
+  struct JoinJob {
+    ObjectReference<SpeakerComponent> member;
+    ObjectReference<Attributes> snapshot;
+    int32_t step = 0;
+    int64_t lastStep = 0;
+    String savedNickname;
+  };
+
+  class Timer final : public IdleTimer {
+   public:
+    explicit Timer(GroupSettingsComponent& owner) : owner_(owner) {}
+    // Not counted: it lives in the component.
+    tresult queryInterface(const UID& iid, void** out) override;
+    int32_t retain() override { return 1; }
+    int32_t release() override { return 1; }
+    void onTimer() override { owner_.onTimer(); }
+
+   private:
+    GroupSettingsComponent& owner_;
+  };
+
+  void observeDescendants(Component& component);
+  void stopObservingDescendants(Component& component);
+  void unbindRoom();
+  void mirrorBlockSwitch(IParameter* parameter);
+  /// parameter's path below the group ("line/ch1/eq/eqgain3"); false for a
+  /// parameter whose controller is not in the group's tree.
+  bool relativePath(IParameter* parameter, CString& out) const;
+  /// Parameters whose values belong to the one speaker: never pushed.
+  static bool isPerSpeaker(IParameter* parameter);
+
+  /// The members' parameters the last pushed parameter was found at.
+  struct PushTargets {
+    IParameter* source = nullptr;  // compared only, never called
+    CString path;
+    std::vector<ObjectReference<SpeakerComponent>> members;
+    std::vector<ObjectReference<IParameter>> targets;
+  };
+
+  GroupSettingsRoom* room_ = nullptr;
+  PushTargets pushTargets_;
+  bool pushing_ = false;
+  IParameter* roomTitleParam_ = nullptr;  // lent: the room's, observed
+  ISubject* roomSubject_ = nullptr;       // lent: observed
+  std::vector<JoinJob> jobs_;
+  Timer timer_{*this};
+};

@@ -1,0 +1,190 @@
+// A room's group settings against real plindor processes on discovery ports
+// of their own: the speaker list of this process finds four simulated
+// speakers (each model has its own serial), two of them share a group, and
+// what the group's EQ is set to is read back from each device by a second
+// client of its own. A third speaker joins once the user agreed and holds
+// the group's settings afterwards; a fourth leaves between the reset and the
+// load, and the cancelled job leaves it alone.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/object/objectreference.h"
+#include "core/values/variant.h"
+#include "params/parameters/iparameter.h"
+#include "platform/gui/alert.h"
+#include "platform/gui/loop/runloop.h"
+#include "platform/zelnet/filetransfermanager.h"
+#include "platform/zelnet/networkmanager.h"
+#include "remote/network/networkitemcollection.h"
+#include "rooms/speakergroup.h"
+#include "rooms/speakerposition.h"
+#include "rooms/speakerroom.h"
+#include "rooms/speakerroomeditor.h"
+#include "speakers/components/speakercomponent.h"
+#include "speakers/components/speakerrootcomponent.h"
+#include "speakers/groups/groupsettingscomponent.h"
+#include "speakers/network/speakernetworkitem.h"
+#include "speakers/network/speakernetworkmanager.h"
+#include "tests/rooms/roomstesting.h"
+#include "tests/support/freeports.h"
+#include "tests/support/plindorprocess.h"
+#include "tests/support/testhome.h"
+
+using namespace Korvalis::ZEL;
+
+namespace {
+
+constexpr int kStartTimeout = 15000;  // ms; the sanitizers slow plindor's start
+constexpr int kValueTimeout = 5000;
+constexpr const char* kGain = "line/ch1/eq/eqgain1";
+
+double numberAt(SpeakerComponent* speaker, const char* path) {
+  Variant v;
+  IParameter* p = speaker ? speaker->findParameterByPath(CString(path)) : nullptr;
+  return p ? p->getValue(v).asDouble() : -1000.0;
+}
+
+Settings networkSettings(uint16_t portBase) {
+  Settings s;
+  s.portBase = portBase;
+  s.portCount = 8;
+  s.clientPortCount = 4;
+  s.probeIntervalMs = 250;
+  return s;
+}
+
+class GroupSettingsPlindor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    portBase = freePortRange(47400, 300, 12);
+    ASSERT_NE(portBase, 0);
+    network = std::make_unique<NetworkManager>(networkSettings(portBase));
+    readerNetwork = std::make_unique<NetworkManager>(networkSettings(portBase));
+  }
+  void TearDown() override {
+    fixture.reset();
+    for (SpeakerNetworkManager* m : {manager.get(), reader.get()})
+      if (m) m->stopDiscovery();
+    manager.release();
+    reader.release();
+    deliverPosted();
+  }
+
+  std::unique_ptr<PlindorProcess> startPlindor(const char* model) {
+    auto p = std::make_unique<PlindorProcess>(home.path() + "/" + model);
+    p->setEnvironment("ZELNET_PORT_BASE", std::to_string(portBase));
+    p->setEnvironment("ZELNET_PORT_COUNT", "8");
+    p->setEnvironment("ZELNET_CLIENT_PORT_COUNT", "4");
+    p->setEnvironment("PLINDOR_EXIT_DELAY_MS", "100");
+    EXPECT_TRUE(p->start({model}));
+    return p;
+  }
+  bool loopUntil(const std::function<bool()>& done, int timeoutMs) {
+    return RunLoop::instance().runUntil(done, timeoutMs);
+  }
+  SpeakerNetworkItem* item(const char* serial) {
+    return manager ? manager->findItemBySpeakerId(String(serial)) : nullptr;
+  }
+  /// The second client's mirror of the same device.
+  SpeakerComponent* readBack(SpeakerNetworkItem* it) {
+    SpeakerNetworkItem* other = reader ? reader->findItemBySpeakerId(it->getSpeakerId()) : nullptr;
+    return other ? other->getSpeakerComponent() : nullptr;
+  }
+  /// The device holds value at kGain, read by the second client.
+  bool deviceHolds(SpeakerNetworkItem* it, double value) {
+    return loopUntil([&] { return std::fabs(numberAt(readBack(it), kGain) - value) < 0.01; }, kValueTimeout);
+  }
+
+  TestHome home{"dovrin-rooms-e2e"};
+  uint16_t portBase = 0;
+  std::unique_ptr<NetworkManager> network;
+  std::unique_ptr<NetworkManager> readerNetwork;
+  /// The speaker list of this process, and that of a second client that
+  /// reads back what the devices hold.
+  ObjectReference<SpeakerNetworkManager> manager, reader;
+  std::unique_ptr<RoomsFixture> fixture = std::make_unique<RoomsFixture>();
+};
+
+}  // namespace
+
+TEST_F(GroupSettingsPlindor, TheGroupsEqReachesEveryDeviceAndAJoiningSpeakerTakesIt) {
+  struct Device {
+    const char* model;
+    const char* serial;
+  } devices[] = {{"KR7", "444444444"}, {"QV410", "123456789"}, {"QV470", "987654321"}, {"QV490", "555555555"}};
+  std::vector<std::unique_ptr<PlindorProcess>> plindors;
+  for (const Device& d : devices) plindors.push_back(startPlindor(d.model));
+  manager = makeObject<SpeakerNetworkManager>(network.get(), &network->getFileTransferManager());
+  manager->startDiscovery();
+  reader = makeObject<SpeakerNetworkManager>(readerNetwork.get(), &readerNetwork->getFileTransferManager());
+  reader->startDiscovery();
+  // Listed, subscribed and synchronized: the device reported its model.
+  auto synchronized = [&](SpeakerNetworkManager* m, const char* serial) {
+    SpeakerNetworkItem* it = m->findItemBySpeakerId(String(serial));
+    if (!it || !it->getSpeakerComponent()) return false;
+    IParameter* gain = it->getSpeakerComponent()->findParameterByPath(CString(kGain));
+    return gain && gain->isEnabled() && it->getSpeakerRoot()->isLinkOpen() && !it->getSpeakerRoot()->isSynchronizing();
+  };
+  ASSERT_TRUE(loopUntil(
+      [&] {
+        for (const Device& d : devices)
+          if (!synchronized(manager.get(), d.serial) || !synchronized(reader.get(), d.serial)) return false;
+        return true;
+      },
+      kStartTimeout));
+
+  auto room = makeObject<SpeakerRoom>();
+  room->resetGroups();
+  fixture->venue.rooms.emplace_back(room.get());
+  auto* tops = static_cast<SpeakerGroup*>(room->getGroups().at(0));
+  for (const char* serial : {"444444444", "123456789"}) {
+    auto p = makeObject<SpeakerPosition>();
+    p->setSpeaker(item(serial), false);
+    ASSERT_TRUE(tops->addPosition(p.get()));
+  }
+
+  // A group EQ edit reaches both devices.
+  IParameter* groupGain = room->getGroupSettings()->findParameterByPath(CString(kGain));
+  ASSERT_NE(groupGain, nullptr);
+  groupGain->setValue(Variant(4.5), true);
+  EXPECT_TRUE(deviceHolds(item("444444444"), 4.5));
+  EXPECT_TRUE(deviceHolds(item("123456789"), 4.5));
+
+  // A third speaker joins after the user agreed: reset, then the group's
+  // settings. A fourth joins and leaves between the two steps.
+  IParameter* joiningGain = item("987654321")->getSpeakerComponent()->findParameterByPath(CString(kGain));
+  joiningGain->setValue(Variant(-7.0), true);
+  IParameter* leavingGain = item("555555555")->getSpeakerComponent()->findParameterByPath(CString(kGain));
+  leavingGain->setValue(Variant(-2.0), true);
+  ASSERT_TRUE(deviceHolds(item("987654321"), -7.0));
+  ASSERT_TRUE(deviceHolds(item("555555555"), -2.0));
+
+  SpeakerRoomEditor editor(room.get());
+  auto joining = makeObject<SpeakerPosition>();
+  joining->setSpeaker(item("987654321"), false);
+  auto leaving = makeObject<SpeakerPosition>();
+  leaving->setSpeaker(item("555555555"), false);
+  Alert::pushAnswer(0);
+  Alert::pushAnswer(0);
+  ASSERT_TRUE(editor.movePosition(tops, joining.get()));
+  ASSERT_TRUE(editor.movePosition(tops, leaving.get()));
+  EXPECT_EQ(room->getGroupSettings()->countPendingJobs(), 2);
+  // The first pass of the group's timer resets both (run here, so that the
+  // fourth leaves between the two steps whatever the machine's load).
+  room->getGroupSettings()->onTimer();
+  EXPECT_EQ(room->getGroupSettings()->countPendingJobs(), 2);
+  ASSERT_TRUE(editor.removePosition(tops, leaving.get()));
+  EXPECT_EQ(room->getGroupSettings()->countPendingJobs(), 1);
+
+  ASSERT_TRUE(loopUntil([&] { return room->getGroupSettings()->countPendingJobs() == 0; }, kValueTimeout));
+  EXPECT_TRUE(deviceHolds(item("987654321"), 4.5));
+  // The one that left was never given the group's value.
+  loopUntil([] { return false; }, 1000);
+  EXPECT_GT(std::fabs(numberAt(readBack(item("555555555")), kGain) - 4.5), 0.01);
+}

@@ -1,0 +1,241 @@
+// The group settings of a room with live speakers (items without devices):
+// values pushed by path, what is never pushed, the room title and the
+// nickname, the two-step join after the user agreed (on an injected clock),
+// a speaker that leaves mid-join, the group reset and its question.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/text/string.h"
+#include "platform/gui/alert.h"
+#include "platform/system/kernel/systemclock.h"
+#include "rooms/speakergroup.h"
+#include "rooms/speakerposition.h"
+#include "rooms/speakerroom.h"
+#include "speakers/groups/groupsettingscomponent.h"
+#include "tests/rooms/livespeakers.h"
+#include "tests/rooms/roomstesting.h"
+
+namespace {
+
+constexpr const char* kGain = "line/ch1/eq/eqgain1";
+
+struct GroupRoom {
+  LiveSpeakers live;  // outlives the rooms, which hold its speakers
+  RoomsFixture fixture;
+  int64_t now = 100000;
+  ObjectReference<SpeakerRoom> room = makeObject<SpeakerRoom>();
+  SpeakerGroup* tops = nullptr;
+
+  GroupRoom() {
+    SystemClock::setSource([this] { return now; });
+    room->resetGroups();
+    tops = static_cast<SpeakerGroup*>(room->getGroups().at(0));
+    fixture.venue.rooms.emplace_back(room.get());
+  }
+  ~GroupRoom() { SystemClock::setSource({}); }
+
+  GroupSettingsComponent* group() const { return room->getGroupSettings(); }
+  /// A speaker placed in the Tops group without joining (no job).
+  SpeakerNetworkItem* placed(const char* id) {
+    SpeakerNetworkItem* item = live.add(id);
+    auto p = LiveSpeakers::place(item);
+    (void)tops->addPosition(p.get());
+    return item;
+  }
+  /// A speaker named nickname that joins through the room, the user
+  /// answering answer.
+  SpeakerNetworkItem* joined(const char* id, int32_t answer, const char* nickname = "") {
+    SpeakerNetworkItem* item = live.add(id);
+    paramAt(item->getSpeakerComponent(), "nickname")->fromString(String(nickname), false);
+    auto p = LiveSpeakers::place(item);
+    (void)tops->addPosition(p.get());
+    Alert::pushAnswer(answer);
+    room->attachSpeaker(p.get());
+    return item;
+  }
+  void pass(int64_t ms) {
+    now += ms;
+    group()->onTimer();
+    deliverPosted();
+  }
+};
+
+std::string text(IParameter* p) {
+  String s;
+  if (p) p->toString(s);
+  return roomsText(s);
+}
+
+}  // namespace
+
+TEST(GroupSettings, PushesByPathButNeverTheSpeakersOwn) {
+  GroupRoom g;
+  SpeakerComponent* a = g.placed("A")->getSpeakerComponent();
+  SpeakerComponent* b = g.placed("B")->getSpeakerComponent();
+  ASSERT_NE(paramAt(g.group(), kGain), nullptr);
+
+  paramAt(g.group(), kGain)->setValue(Variant(4.5), true);
+  deliverPosted();  // the block's value reaches the group as a posted "changed"
+  EXPECT_DOUBLE_EQ(numberAt(a, kGain), 4.5);
+  EXPECT_DOUBLE_EQ(numberAt(b, kGain), 4.5);
+
+  // A speaker reached twice through a Master group gets the same value.
+  (void)g.room->addGroup(makeObject<SpeakerGroup>(kMasterGroup).get());
+  paramAt(g.group(), kGain)->setValue(Variant(-3.0), false);
+  deliverPosted();
+  EXPECT_DOUBLE_EQ(numberAt(a, kGain), -3.0);
+
+  // A switch of the group mirrors into its block and reaches the members.
+  paramAt(g.group(), "remote_peq_on")->setValue(Variant(1), true);
+  deliverPosted();
+  EXPECT_EQ(valueOf(paramAt(g.group(), "line/ch1/eq/eqallon")), 1);
+  EXPECT_EQ(valueOf(paramAt(a, "remote_peq_on")), 1);
+
+  // The model and the link id are each speaker's own; a channel link is
+  // copied.
+  std::string modelBefore = text(paramAt(a, "model"));
+  paramAt(g.group(), "model")->fromString(String("QS-B1"), true);
+  EXPECT_EQ(text(paramAt(a, "model")), modelBefore);
+  paramAt(a, "ctrl_id")->fromString(String("A"), false);
+  paramAt(g.group(), "ctrl_id")->fromString(String("GROUP"), true);
+  EXPECT_EQ(text(paramAt(a, "ctrl_id")), "A");
+  EXPECT_EQ(text(paramAt(b, "ctrl_id")), "");
+  paramAt(g.group(), "current_ssid")->fromString(String("net"), true);
+  deliverPosted();
+  EXPECT_EQ(text(paramAt(a, "current_ssid")), "");
+  paramAt(g.group(), "linkCh_1_2")->setValue(Variant(1), true);
+  deliverPosted();
+  EXPECT_EQ(valueOf(paramAt(b, "linkCh_1_2")), 1);
+}
+
+TEST(GroupSettings, RoomTitleAndNicknameFollowEachOtherOnly) {
+  GroupRoom g;
+  SpeakerComponent* a = g.placed("A")->getSpeakerComponent();
+  paramAt(a, "nickname")->fromString(String("left"), false);
+
+  g.room->getParams().lookup("roomTitle")->fromString(String("Stage"), true);
+  deliverPosted();
+  EXPECT_EQ(text(paramAt(g.group(), "nickname")), "Stage");
+  paramAt(g.group(), "nickname")->fromString(String("Balcony"), true);
+  EXPECT_EQ(text(g.room->getParams().lookup("roomTitle")), "Balcony");
+  EXPECT_EQ(text(paramAt(a, "nickname")), "left");
+}
+
+TEST(GroupSettings, JoinResetsThenLoadsAfterTheUserAgreed) {
+  GroupRoom g;
+  paramAt(g.group(), kGain)->setValue(Variant(6.0), true);
+  deliverPosted();
+
+  // Declined: nothing queued, the speaker keeps its settings.
+  SpeakerComponent* declined = g.joined("D", 1)->getSpeakerComponent();
+  EXPECT_EQ(g.group()->countPendingJobs(), 0);
+  EXPECT_NE(std::u16string(Alert::lastText()).find(u"will be lost"), std::u16string::npos);
+
+  SpeakerComponent* a = g.joined("A", 0, "left")->getSpeakerComponent();
+  SpeakerComponent* b = g.joined("B", 0)->getSpeakerComponent();
+  EXPECT_EQ(g.group()->countPendingJobs(), 2);
+  paramAt(a, kGain)->setValue(Variant(-1.0), false);
+
+  g.pass(GroupSettingsComponent::kApplyIntervalMs);
+  EXPECT_EQ(valueOf(paramAt(a, "factory_reset")), 1);
+  EXPECT_EQ(valueOf(paramAt(b, "factory_reset")), 1);
+  EXPECT_DOUBLE_EQ(numberAt(a, kGain), -1.0);
+
+  g.pass(GroupSettingsComponent::kJoinStepMs);  // not more than 600 ms yet
+  EXPECT_EQ(g.group()->countPendingJobs(), 2);
+  paramAt(a, "nickname")->fromString(String("reset"), false);
+  g.pass(1);
+  EXPECT_EQ(g.group()->countPendingJobs(), 0);
+  EXPECT_DOUBLE_EQ(numberAt(a, kGain), 6.0);
+  EXPECT_DOUBLE_EQ(numberAt(b, kGain), 6.0);
+  EXPECT_EQ(text(paramAt(a, "nickname")), "left");
+  EXPECT_EQ(valueOf(paramAt(declined, "factory_reset")), 0);
+}
+
+TEST(GroupSettings, ASpeakerThatLeavesMidJoinIsLeftAlone) {
+  GroupRoom g;
+  paramAt(g.group(), kGain)->setValue(Variant(6.0), true);
+  deliverPosted();
+  SpeakerNetworkItem* item = g.joined("A", 0, "left");
+  ObjectReference<SpeakerComponent> a(item->getSpeakerComponent());
+  g.pass(GroupSettingsComponent::kApplyIntervalMs);
+  EXPECT_EQ(valueOf(paramAt(a.get(), "factory_reset")), 1);
+  paramAt(a.get(), "nickname")->fromString(String(""), false);
+
+  ASSERT_TRUE(g.tops->removePosition(g.room->findPosition(String("A"))));
+  EXPECT_EQ(g.group()->countPendingJobs(), 0);
+  EXPECT_FALSE(a->findParameter(CString("solo"))->isEnabled());
+  g.pass(2 * GroupSettingsComponent::kJoinStepMs);
+  EXPECT_DOUBLE_EQ(numberAt(a.get(), kGain), 0.0);
+  EXPECT_EQ(text(paramAt(a.get(), "nickname")), "");
+}
+
+TEST(GroupSettings, ResetAsksAndIsSentEveryTime) {
+  GroupRoom g;
+  Alert::pushAnswer(1);
+  EXPECT_FALSE(g.group()->confirmFactoryReset());
+  EXPECT_EQ(Alert::lastText(), std::u16string(u"This will reset the group to its default settings.\n"
+                                              u"Are you sure you want to do this?"));
+  SpeakerComponent* a = g.placed("A")->getSpeakerComponent();
+  Alert::pushAnswer(0);
+  EXPECT_TRUE(g.group()->confirmFactoryReset());
+  EXPECT_EQ(Alert::lastText(),
+            std::u16string(u"This will reset the group and all speakers in the group to default settings.\n"
+                           u"Are you sure you want to do this?"));
+
+  paramAt(g.group(), kGain)->setValue(Variant(3.0), true);
+  deliverPosted();
+  struct Counter : Object {
+    int changes = 0;
+    void notify(ISubject*, IMessage& m) override { changes += messageHasId(m, "changed"); }
+  };
+  auto counter = makeObject<Counter>();
+  IParameter* theirs = paramAt(a, "factory_reset");
+  addObserverOf(theirs, counter->asObserver());
+  g.group()->factoryReset();
+  deliverPosted();
+  g.group()->factoryReset();
+  deliverPosted();
+  removeObserverOf(theirs, counter->asObserver());
+  EXPECT_EQ(counter->changes, 2);
+  EXPECT_DOUBLE_EQ(numberAt(a, kGain), 0.0);
+  EXPECT_EQ(text(g.room->getParams().lookup("roomTitle")), "New Group...");
+}
+
+TEST(GroupSettings, FirstMemberGivesItsHighPassToAll) {
+  GroupRoom g;
+  SpeakerComponent* b = g.placed("B")->getSpeakerComponent();
+  SpeakerNetworkItem* item = g.live.add("A");
+  paramAt(item->getSpeakerComponent(), "line/ch1/hpf/hpfreq")->setValue(Variant(120.0), false);
+  g.group()->adoptFromMember(item->getSpeakerComponent());
+  deliverPosted();
+  EXPECT_DOUBLE_EQ(numberAt(g.group(), "line/ch1/hpf/hpfreq"), 120.0);
+  EXPECT_DOUBLE_EQ(numberAt(b, "line/ch1/hpf/hpfreq"), 120.0);
+
+  Variant v;
+  EXPECT_TRUE(g.group()->getProperty(v, CString("isHavix")));
+  EXPECT_EQ(v.asInt(), 0);
+  EXPECT_FALSE(g.group()->isSubWoofer());
+  EXPECT_TRUE(g.group()->isOutsideVenue());
+}
+
+TEST(GroupSettings, ADragFollowsTheMembersAsTheyChange) {
+  GroupRoom g;
+  SpeakerComponent* a = g.placed("A")->getSpeakerComponent();
+  SpeakerNetworkItem* bItem = g.placed("B");
+  IParameter* gain = paramAt(g.group(), kGain);
+  gain->setValue(Variant(1.0), true);
+  deliverPosted();
+  ASSERT_DOUBLE_EQ(numberAt(bItem->getSpeakerComponent(), kGain), 1.0);
+
+  // B leaves, C comes: the next step of the same drag reaches A and C only.
+  ASSERT_TRUE(g.tops->removePosition(g.room->findPosition(String("B"))));
+  SpeakerComponent* c = g.placed("C")->getSpeakerComponent();
+  gain->setValue(Variant(2.0), true);
+  deliverPosted();
+  EXPECT_DOUBLE_EQ(numberAt(a, kGain), 2.0);
+  EXPECT_DOUBLE_EQ(numberAt(c, kGain), 2.0);
+  EXPECT_DOUBLE_EQ(numberAt(bItem->getSpeakerComponent(), kGain), 1.0);
+}
