@@ -3,6 +3,7 @@
 #include "core/signals/message.h"
 #include "core/values/variant.h"
 #include "platform/gui/views/mouseevent.h"
+#include "platform/system/kernel/systemclock.h"
 #include "platform/system/systemlibrary.h"
 #include "platform/zelnet/zelnet.h"
 #include "remote/client/pendingcallregistry.h"
@@ -127,6 +128,13 @@ void SpeakerNetworkItem::open() { setSelected(!isSelected(), true); }
 // --- life on the list ------------------------------------------------------------------
 
 void SpeakerNetworkItem::onIdle() {
+  // The browser calls every item on every pass of the run loop, and with
+  // meters flowing from many speakers the loop passes thousands of times a
+  // second: the tree's idle work (keep-alive, deferred values, meters) runs
+  // at most once per interval.
+  const int64_t now = SystemClock::now();
+  if (now - lastIdle_ < kIdleIntervalMs && now >= lastIdle_) return;
+  lastIdle_ = now;
   if (speakerRoot_) speakerRoot_->onIdle();
 }
 

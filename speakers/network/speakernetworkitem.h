@@ -30,6 +30,8 @@ class SpeakerNetworkItem : public NetworkItem {
   static constexpr const char* kMissingIdentifier = "[Error]";
   /// Delay of the inspector's opening after "editSpeakerProps" (ms).
   static constexpr int32_t kOpenInspectorDelayMs = 10;
+  /// The shortest time between two runs of the tree's idle processing (ms).
+  static constexpr int64_t kIdleIntervalMs = 20;
 
   /// The item of description (retained; not null) on the process-wide
   /// network managers; see the .cpp for the steps (root from the model,
@@ -66,7 +68,8 @@ class SpeakerNetworkItem : public NetworkItem {
   const CString& getIconName() const { return iconName_; }
 
   // --- NetworkItem ---
-  /// The root's idle processing (keep-alive, deferred value, periodic update).
+  /// The root's idle processing (keep-alive, deferred value, periodic
+  /// update), at most once per kIdleIntervalMs.
   void onIdle() override;
   /// A click on the row (see click()).
   void handleCellEvent(const GuiEvent* event) override;
@@ -106,4 +109,5 @@ class SpeakerNetworkItem : public NetworkItem {
   bool listable_ = true;
   SpeakerNetworkManager* observedManager_ = nullptr;  // lent
   CString iconName_;
+  int64_t lastIdle_ = 0;
 };

@@ -10,14 +10,12 @@
 #include "platform/gui/views/mouseevent.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "platform/system/kernel/systemclock.h"
-#include "platform/zelnet/filetransfermanager.h"
-#include "platform/zelnet/networkmanager.h"
-#include "platform/zelnet/settings.h"
 #include "remote/network/networkitemcollection.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
 #include "speakers/network/speakerroomservices.h"
+#include "tests/remote/fakenetwork.h"
 #include "tests/speakers/speakertesting.h"
 
 namespace {
@@ -51,7 +49,7 @@ class SpeakerNetwork : public ::testing::Test {
  protected:
   void SetUp() override {
     SpeakerRoomServices::install(&rooms);
-    manager = makeObject<SpeakerNetworkManager>(&network, &network.getFileTransferManager());
+    manager = makeObject<SpeakerNetworkManager>(&network, &network);
   }
   void TearDown() override {
     manager->stopDiscovery();
@@ -77,7 +75,7 @@ class SpeakerNetwork : public ::testing::Test {
     return manager->findItemBySpeakerId(String(serial));
   }
 
-  Korvalis::ZEL::NetworkManager network{Korvalis::ZEL::Settings{}};  // never started
+  FakeNetwork network;
   RecordingRooms rooms;
   ObjectReference<SpeakerNetworkManager> manager;
 };
@@ -178,4 +176,22 @@ TEST_F(SpeakerNetwork, RemoveFromRoomAsksTheRoomsOnlyWhenOneHoldsTheSpeaker) {
   remove->setValue(Variant(int64_t{0}), true);
   ASSERT_EQ(rooms.removed.size(), 1u);
   EXPECT_EQ(rooms.removed[0], "A");
+}
+
+TEST_F(SpeakerNetwork, ASpeakerThatGoesGetsNothingOnItsDeadLinkAndStoppingSaysGoodbye) {
+  manager->startDiscovery();
+  ASSERT_TRUE(manager->isStarted());
+  SpeakerNetworkItem* gone = add("QV410", "A", 61);
+  SpeakerNetworkItem* stays = add("KR7", "B", 62);
+  gone->setSelected(true, false);
+  stays->setSelected(true, false);
+  network.clearSent();
+  manager->removeItem(gone);  // the device vanished
+  EXPECT_EQ(network.count(Korvalis::ZEL::kPacketVP), 0);
+  EXPECT_TRUE(network.messages("Unsubscribe").empty());
+  EXPECT_EQ(manager->findItemBySpeakerId(String("A")), nullptr);
+
+  manager->stopDiscovery();
+  EXPECT_EQ(network.messages("Unsubscribe").size(), 1u);
+  EXPECT_EQ(network.count(Korvalis::ZEL::kPacketVP), 1);  // "wink" 0 for the speaker still there
 }

@@ -5,3 +5,5 @@ if(TARGET plindor)
   add_dependencies(${exe} plindor)
 endif()
 set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+# The in-process stand-in of the network library, shared with the remote tests.
+target_sources(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests/remote/fakenetwork.cpp)
