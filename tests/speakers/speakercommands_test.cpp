@@ -80,6 +80,11 @@ TEST_F(SpeakerCommandsTest, StepCommandsMoveTheirParameterWithinItsRange) {
   EXPECT_NEAR(numberAt(*speaker, "line/ch1/volume"), 9.9, 1e-5);
   EXPECT_TRUE(run(*speaker, "Volume Unity"));
   EXPECT_DOUBLE_EQ(numberAt(*speaker, "line/ch1/volume"), 0.0);
+  // The speaker's command buttons run the same commands.
+  paramAt(*speaker, "volumeUp")->performUpdate();
+  EXPECT_NEAR(numberAt(*speaker, "line/ch1/volume"), 0.1, 1e-5);
+  paramAt(*speaker, "volumeUnity")->performUpdate();
+  EXPECT_DOUBLE_EQ(numberAt(*speaker, "line/ch1/volume"), 0.0);
 
   setNumberAt(*speaker, "line/ch1/delay", 0.0, false);
   EXPECT_TRUE(run(*speaker, "Decrease Delay"));
