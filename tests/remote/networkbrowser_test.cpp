@@ -415,7 +415,8 @@ TEST_F(NetworkManagerTest, TheRunLoopSleepsUntilTheLibraryHasWork) {
   RunLoop& loop = RunLoop::instance();
   manager->startDiscovery();
   network.timeout = 250;
-  EXPECT_LE(loop.computeWait(), 250);
+  // The browser reads the clock after the loop did: a millisecond may pass.
+  EXPECT_LE(loop.computeWait(), 251);
   EXPECT_GE(loop.computeWait(), 240);
   network.timeout = -1;
   EXPECT_EQ(loop.computeWait(), loop.getMaxWait());
