@@ -9,12 +9,12 @@
 #include "base/interpolators/tableinterpolator.h"
 #include "base/interpolators/zoominterpolator.h"
 #include "params/curves/bilinearinterpolator.h"
-#include "params/curves/expinterpolator.h"
+#include "base/interpolators/expinterpolator.h"
 #include "params/curves/faderinterpolator.h"
 #include "params/curves/gaintableinterpolator.h"
 #include "params/curves/gaterangeinterpolator.h"
 #include "params/curves/ratiointerpolator.h"
-#include "params/curves/skewinterpolator.h"
+#include "base/interpolators/skewinterpolator.h"
 #include "params/paramsmath.h"
 
 DEFINE_CLASS(InterpolatorCurve, ParamCurve, "InterpolatorCurve");

@@ -17,7 +17,7 @@
 #include "params/curves/interpolatorcurve.h"
 #include "params/curves/iscalemarks.h"
 #include "params/curves/paramcurveregistry.h"
-#include "params/curves/skewinterpolator.h"
+#include "base/interpolators/skewinterpolator.h"
 #include "testlibraries.h"
 
 namespace {

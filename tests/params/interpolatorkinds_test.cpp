@@ -5,11 +5,11 @@
 
 #include "base/interpolators/interpolatorclasslist.h"
 #include "params/curves/bilinearinterpolator.h"
-#include "params/curves/expinterpolator.h"
+#include "base/interpolators/expinterpolator.h"
 #include "params/curves/faderinterpolator.h"
 #include "params/curves/gaintableinterpolator.h"
 #include "params/curves/ratiointerpolator.h"
-#include "params/curves/skewinterpolator.h"
+#include "base/interpolators/skewinterpolator.h"
 #include "params/paramslibrary.h"
 
 namespace {

@@ -60,11 +60,19 @@ TEST(CompressionStreams, RoundTripShrinksWhatCanShrinkAndStoresTheRest) {
   ASSERT_EQ(sink->getLength(), static_cast<int32_t>(data.size()));
   EXPECT_TRUE(std::string(static_cast<const char*>(sink->getData()), data.size()) == data);
 
+  // Sinks that hold the whole data from the start: a default stream grows in
+  // small steps, and copying 11 MB at each step is what would take the time.
+  const auto sizedSink = [&data] {
+    auto stream = makeObject<MemoryStreamObject>();
+    EXPECT_TRUE(stream->allocate(static_cast<int32_t>(data.size())));
+    return stream;
+  };
+
   // A stream cut short is not complete; bytes after its end are refused.
   auto cut = makeObject<InflatingStream>(makeObject<MemoryStreamObject>().get());
   ASSERT_EQ(cut->write(compressed.data(), 1000), 1000);
   EXPECT_FALSE(cut->isComplete());
-  auto extra = makeObject<InflatingStream>(makeObject<MemoryStreamObject>().get());
+  auto extra = makeObject<InflatingStream>(sizedSink().get());
   const std::string withTail = compressed + "x";
   EXPECT_EQ(extra->write(withTail.data(), static_cast<int32_t>(withTail.size())), -1);
   EXPECT_FALSE(extra->isComplete());
@@ -72,11 +80,11 @@ TEST(CompressionStreams, RoundTripShrinksWhatCanShrinkAndStoresTheRest) {
   // A device's few compressed bytes may not grow past the limit; up to it
   // they inflate whole.
   const auto limited = static_cast<int64_t>(data.size());
-  auto atLimit = makeObject<InflatingStream>(makeObject<MemoryStreamObject>().get(), limited);
+  auto atLimit = makeObject<InflatingStream>(sizedSink().get(), limited);
   EXPECT_EQ(atLimit->write(compressed.data(), static_cast<int32_t>(compressed.size())),
             static_cast<int32_t>(compressed.size()));
   EXPECT_TRUE(atLimit->isComplete());
-  auto overLimit = makeObject<InflatingStream>(makeObject<MemoryStreamObject>().get(), limited - 1);
+  auto overLimit = makeObject<InflatingStream>(sizedSink().get(), limited - 1);
   EXPECT_EQ(overLimit->write(compressed.data(), static_cast<int32_t>(compressed.size())), -1);
   EXPECT_FALSE(overLimit->isComplete());
 }

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "base/interpolators/skewinterpolator.h"
 #include "base/io/memorystream.h"
 #include "simulator/core/attributes/attribute.h"
 #include "simulator/core/attributes/attributes.h"
@@ -51,6 +52,14 @@ class SpeakerTest : public ::testing::Test {
 };
 
 }  // namespace
+
+// Where a client's volume control (-84..10 dB, middle -9, "skew") puts a
+// value: the speaker must read and write volumes through the same curve.
+static float clientVolumePosition(float db) {
+  SkewInterpolator curve;
+  curve.setRange(-84.f, 10.f, -9.f);
+  return curve.getNormalized(db);
+}
 
 TEST_F(SpeakerTest, TablesBuildTheTree) {
   ASSERT_TRUE(speaker.built());
@@ -107,13 +116,13 @@ TEST_F(SpeakerTest, RowsAsGiven) {
       {"grill_led_on", 1.f, 1.f},
       {"temperature_f", 63.f, 63.f / 212.f},
       {"temperature_c", 17.f, 35.f / 118.f},
-      {"line/ch1/volume", 0.f, 84.f / 94.f},  // "skew" is not registered: linear
+      {"line/ch1/volume", 0.f, clientVolumePosition(0.f)},  // through the clients' curve
       {"line/ch1/gr_rmsmeter", -12.f, 0.f},
       {"line/ch1/eq/eqtype1", 1.f, 1.f / 3.f},
       {"line/ch1/eq/eqtype8", 2.f, 2.f / 3.f},
       {"line/ch1/eq/eqtype5", 3.f, 1.f},
-      {"line/ch1/eq/eqq1", 0.7f, (0.7f - 0.3f) / 0.95f},
-      {"line/ch1/eq/eqq4", 0.71f, (0.71f - 0.1f) / 3.9f},
+      {"line/ch1/eq/eqq1", 0.7f, 0.5f},  // a Q's default is its curve's middle
+      {"line/ch1/eq/eqq4", 0.71f, 0.5f},
       {"line/ch1/eq/eqfreq8", 7680.f, -1.f},
       {"line/ch1/eq/eqbandop8", 1.f, 1.f},
       {"line/ch1/notch/notchfreq3", 240.f, -1.f},

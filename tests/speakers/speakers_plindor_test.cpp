@@ -159,6 +159,8 @@ TEST_F(SpeakersPlindor, ListsBuildsAndMirrorsBothFamiliesBothWays) {
   ASSERT_TRUE(loopUntil([&] { return synchronized(other, kQVSerial); }, kStartTimeout));
   IParameter* volume = app.param(kQVSerial, "line/ch1/volume");
   ASSERT_NE(volume, nullptr);
+  // The speaker and the app map a volume through one curve: its 0 dB is 0 dB here.
+  EXPECT_NEAR(valueOf(volume), 0.0, 0.05);
   volume->setValue(Variant(-9.0), true);
   ASSERT_TRUE(
       loopUntil([&] { return std::fabs(valueOf(other.param(kQVSerial, "line/ch1/volume")) + 9.0) < 0.05; }, 5000))

@@ -1,4 +1,4 @@
-#include "params/curves/expinterpolator.h"
+#include "base/interpolators/expinterpolator.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "params/curves/skewinterpolator.h"
+#include "base/interpolators/skewinterpolator.h"
 
 #include <cmath>
 
