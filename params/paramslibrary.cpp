@@ -2,13 +2,14 @@
 
 #include <new>
 
+#include "base/interpolators/expinterpolator.h"
 #include "base/interpolators/interpolatorclasslist.h"
+#include "base/interpolators/skewinterpolator.h"
 #include "core/object/classregistry.h"
 #include "params/components/componentclasses.h"
 #include "params/curves/bilinearinterpolator.h"
 #include "params/curves/concavecurve.h"
 #include "params/curves/convexcurve.h"
-#include "base/interpolators/expinterpolator.h"
 #include "params/curves/fadergaincurve.h"
 #include "params/curves/faderinterpolator.h"
 #include "params/curves/faderscalecurve.h"
@@ -17,7 +18,6 @@
 #include "params/curves/interpolatorcurve.h"
 #include "params/curves/paramcurveregistry.h"
 #include "params/curves/ratiointerpolator.h"
-#include "base/interpolators/skewinterpolator.h"
 #include "params/parameters/floatparam.h"
 #include "params/parameters/intparam.h"
 #include "params/parameters/parameter.h"

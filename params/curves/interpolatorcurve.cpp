@@ -3,18 +3,18 @@
 #include <new>
 #include <typeinfo>
 
+#include "base/interpolators/expinterpolator.h"
 #include "base/interpolators/interpolatorclasslist.h"
 #include "base/interpolators/linearreverseinterpolator.h"
 #include "base/interpolators/loginterpolator.h"
+#include "base/interpolators/skewinterpolator.h"
 #include "base/interpolators/tableinterpolator.h"
 #include "base/interpolators/zoominterpolator.h"
 #include "params/curves/bilinearinterpolator.h"
-#include "base/interpolators/expinterpolator.h"
 #include "params/curves/faderinterpolator.h"
 #include "params/curves/gaintableinterpolator.h"
 #include "params/curves/gaterangeinterpolator.h"
 #include "params/curves/ratiointerpolator.h"
-#include "base/interpolators/skewinterpolator.h"
 #include "params/paramsmath.h"
 
 DEFINE_CLASS(InterpolatorCurve, ParamCurve, "InterpolatorCurve");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/interpolators/interpolatorclasslist.h"
+#include "base/interpolators/skewinterpolator.h"
 #include "core/object/classregistry.h"
 #include "core/object/objectreference.h"
 #include "core/text/string.h"
@@ -17,7 +18,6 @@
 #include "params/curves/interpolatorcurve.h"
 #include "params/curves/iscalemarks.h"
 #include "params/curves/paramcurveregistry.h"
-#include "base/interpolators/skewinterpolator.h"
 #include "testlibraries.h"
 
 namespace {

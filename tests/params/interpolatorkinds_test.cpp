@@ -3,13 +3,13 @@
 #include <cmath>
 #include <memory>
 
-#include "base/interpolators/interpolatorclasslist.h"
-#include "params/curves/bilinearinterpolator.h"
 #include "base/interpolators/expinterpolator.h"
+#include "base/interpolators/interpolatorclasslist.h"
+#include "base/interpolators/skewinterpolator.h"
+#include "params/curves/bilinearinterpolator.h"
 #include "params/curves/faderinterpolator.h"
 #include "params/curves/gaintableinterpolator.h"
 #include "params/curves/ratiointerpolator.h"
-#include "base/interpolators/skewinterpolator.h"
 #include "params/paramslibrary.h"
 
 namespace {
