@@ -41,6 +41,13 @@ void VenueSpeakerServices::soloChanged(SpeakerComponent* speaker, SpeakerNetwork
   std::printf("solo val: %.2f\n", value);
 }
 
+void VenueSpeakerServices::inputUnmutedByUser() {
+  SpeakerRoom* room = VenueRooms::activeRoom();
+  if (!room) return;
+  room->clearSolo(false);
+  room->resetMuteAll();
+}
+
 bool VenueSpeakerServices::canDragSpeakers() {
   SpeakerRoom* room = VenueRooms::activeRoom();
   return room && !room->isLocked();

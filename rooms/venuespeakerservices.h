@@ -15,6 +15,9 @@ class VenueSpeakerServices final : public SpeakerRoomServices {
   void removeSpeakerFromRooms(const String& speakerId) override;
   void soloChanged(SpeakerComponent* speaker, SpeakerNetworkItem* item, bool on, double value) override;
   bool canDragSpeakers() override;
+  /// A user's unmute of a speaker input: the active room ends its solo
+  /// (unforced) and turns Mute All off without notification.
+  void inputUnmutedByUser() override;
   /// "showSpeakerProps" of the speaker inspector to 1, with update.
   void showSpeakerProperties() override;
 };

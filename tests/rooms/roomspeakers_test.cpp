@@ -183,3 +183,22 @@ TEST(VenueSpeakerServices, AnswerFromTheCurrentVenue) {
   services->removeSpeakerFromRooms(String("nobody"));
   EXPECT_EQ(r.room->countPositions(), 1);
 }
+
+TEST(VenueSpeakerServices, AUsersUnmuteEndsTheRoomsSoloAndMuteAll) {
+  RoomWithSpeakers r(false);
+  SpeakerRoomServices* services = SpeakerRoomServices::get();
+  ASSERT_NE(services, nullptr);
+
+  r.room->soloSpeaker(r.a->getSpeakerComponent());
+  ASSERT_EQ(valueOf(muteOf(r.b)), 1);
+  services->inputUnmutedByUser();
+  EXPECT_EQ(valueOf(muteOf(r.b)), 0);
+  EXPECT_EQ(soloOf(r.a), 0);
+
+  // Mute All goes off without unmuting the speakers it muted.
+  r.room->getParams().lookup("muteAll")->setValue(Variant(1), false);
+  muteOf(r.b)->setValue(Variant(1), true);
+  services->inputUnmutedByUser();
+  EXPECT_EQ(valueOf(r.room->getParams().lookup("muteAll")), 0);
+  EXPECT_EQ(valueOf(muteOf(r.b)), 1);
+}
