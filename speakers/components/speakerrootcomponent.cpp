@@ -55,3 +55,8 @@ void SpeakerRootComponent::applySyncData(MessageAttributes* message) {
   ClientRootComponent::applySyncData(message);
   if (message) ++synchronizeCount_;
 }
+
+void SpeakerRootComponent::onIdle() {
+  ClientRootComponent::onIdle();
+  if (speaker_) speaker_->onIdle();
+}

@@ -54,6 +54,10 @@ class SpeakerRootComponent : public ClientRootComponent {
   bool paramChanged(IParameter* parameter) override;
   /// To the speaker's applyMeterPacket.
   void onMeterPacket(const Korvalis::ZEL::MeterPacket& record) override;
+  /// As ClientRootComponent, then the speaker's periodic work (meter
+  /// ballistics and models, the EQ's held settings): it is due on every
+  /// pass its item gives the tree, not only when a component asks.
+  void onIdle() override;
 
  private:
   void makeSpeaker(const String& model);

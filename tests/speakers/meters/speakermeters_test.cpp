@@ -21,6 +21,7 @@
 #include "platform/system/kernel/systemclock.h"
 #include "speakers/components/dovrinspeakercomponent.h"
 #include "speakers/components/qvspeakercomponent.h"
+#include "speakers/components/speakerrootcomponent.h"
 #include "tests/dsp/dspcomponenttesting.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -241,6 +242,28 @@ TEST(SpeakerMeters, MeterFollowsTheMainHolderOnceItsModelExists) {
   now += 20;
   speaker->onIdle();
   EXPECT_NEAR(valueOf(meter), 0.8, 1e-6);
+  SystemClock::setSource({});
+  pump();
+}
+
+// The tree's idle pass (what the speaker's item runs) reaches the meters.
+TEST(SpeakerMeters, TheRootsIdlePassRunsTheMeters) {
+  int64_t now = 1000;
+  SystemClock::setSource([&now] { return now; });
+  {
+    auto root = makeObject<SpeakerRootComponent>(String("QV410"));
+    SpeakerComponent* speaker = root->getSpeaker();
+    ASSERT_TRUE(speaker);
+    (void)speaker->initialize(nullptr);
+    IParameter* meter = speaker->getParams().lookup("meter");
+    ASSERT_TRUE(meter);
+    MadeView view(*speaker, "MeterDisplay");
+    speaker->getMeterHolder(SpeakerComponent::kMainMeterHolder)->setValue(0.8f, now);
+    now += 20;
+    root->onIdle();
+    EXPECT_NEAR(valueOf(meter), 0.8, 1e-6);
+    (void)root->terminate();
+  }
   SystemClock::setSource({});
   pump();
 }
