@@ -37,17 +37,12 @@
 #include <thread>
 #include <vector>
 
-#include "appshell/appshelllibrary.h"
 #include "appshell/timers/idletimer.h"
 #include "bench/support/baretcpcopy.h"
 #include "bench/support/ratioreporter.h"
-#include "core/corelibrary.h"
-#include "dsp/dsplibrary.h"
+#include "bench/support/speakerlibraries.h"
 #include "params/components/runtimeenvironment.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
 #include "persistence/urls/utf8.h"
-#include "platform/gui/guilibrary.h"
 #include "platform/gui/items/itemview.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/views/nativeview.h"
@@ -55,8 +50,6 @@
 #include "platform/system/kernel/systemclock.h"
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/networkmanager.h"
-#include "remote/remotelibrary.h"
-#include "resources/resourceslibrary.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/firmware/dfuinspector.h"
@@ -65,7 +58,6 @@
 #include "speakers/firmware/firmwareupdatecomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
-#include "speakers/speakerslibrary.h"
 #include "tests/support/freeports.h"
 #include "tests/support/md5hex.h"
 #include "tests/support/plindorprocess.h"
@@ -174,16 +166,7 @@ class Bench {
 
  private:
   Bench() {
-    CoreLibrary::registerLibrary();
-    ParamsLibrary::registerLibrary();
-    PersistenceLibrary::registerLibrary();
-    GuiLibrary::registerLibrary();
-    AppShellLibrary::registerLibrary();
-    RemoteLibrary::registerLibrary();
-    DspLibrary::registerLibrary();
-    SpeakersLibrary::registerLibrary();
-    ResourcesLibrary::registerLibrary();
-    if (!RemoteLibrary::loadComponentModel() || !FirmwareUpdateComponent::addFactory()) return;
+    if (!registerSpeakerLibraries() || !FirmwareUpdateComponent::addFactory()) return;
     RuntimeEnvironment::instance().setTitle(String("Dovrin Control"));
 
     std::string bytes(kImageSize, '\0');

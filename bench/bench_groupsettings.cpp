@@ -16,19 +16,12 @@
 #include <functional>
 #include <vector>
 
-#include "appshell/appshelllibrary.h"
-#include "core/corelibrary.h"
-#include "dsp/dsplibrary.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
-#include "platform/gui/guilibrary.h"
+#include "bench/support/speakerlibraries.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "platform/zelnet/ifiletransfermanager.h"
 #include "platform/zelnet/inetworkmanager.h"
 #include "protocol/protocolrecords.h"
 #include "remote/network/serverdescription.h"
-#include "remote/remotelibrary.h"
-#include "resources/resourceslibrary.h"
 #include "rooms/roomslibrary.h"
 #include "rooms/speakergroup.h"
 #include "rooms/speakerposition.h"
@@ -36,7 +29,6 @@
 #include "speakers/components/speakercomponent.h"
 #include "speakers/groups/groupsettingscomponent.h"
 #include "speakers/network/speakernetworkitem.h"
-#include "speakers/speakerslibrary.h"
 #include "tests/support/testhome.h"
 
 using namespace Korvalis::ZEL;
@@ -194,17 +186,8 @@ BENCHMARK(BM_GroupDragStep)->Arg(16)->Arg(64)->Arg(200)->Iterations(41)->Unit(be
 
 int main(int argc, char** argv) {
   TestHome home("bench-groupsettings");
-  CoreLibrary::registerLibrary();
-  ParamsLibrary::registerLibrary();
-  PersistenceLibrary::registerLibrary();
-  GuiLibrary::registerLibrary();
-  AppShellLibrary::registerLibrary();
-  RemoteLibrary::registerLibrary();
-  DspLibrary::registerLibrary();
-  SpeakersLibrary::registerLibrary();
+  if (!registerSpeakerLibraries()) return 1;
   RoomsLibrary::registerLibrary();
-  ResourcesLibrary::registerLibrary();
-  if (!RemoteLibrary::loadComponentModel()) return 1;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

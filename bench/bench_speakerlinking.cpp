@@ -27,27 +27,18 @@
 #include <string>
 #include <vector>
 
-#include "appshell/appshelllibrary.h"
-#include "core/corelibrary.h"
+#include "bench/support/speakerlibraries.h"
 #include "core/values/variant.h"
-#include "dsp/dsplibrary.h"
-#include "params/components/componentfactoryregistry.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
-#include "platform/gui/guilibrary.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/networkmanager.h"
 #include "platform/zelnet/settings.h"
-#include "remote/remotelibrary.h"
-#include "resources/resourceslibrary.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/linking/speakerlinkhandler.h"
 #include "speakers/linking/speakerlinkmanager.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
-#include "speakers/speakerslibrary.h"
 #include "tests/support/plindorprocess.h"
 #include "tests/support/testhome.h"
 
@@ -117,17 +108,7 @@ double median(std::vector<double> v) {
 }
 
 void LinkedChange(benchmark::State& state) {
-  CoreLibrary::registerLibrary();
-  ParamsLibrary::registerLibrary();
-  PersistenceLibrary::registerLibrary();
-  GuiLibrary::registerLibrary();
-  AppShellLibrary::registerLibrary();
-  RemoteLibrary::registerLibrary();
-  DspLibrary::registerLibrary();
-  SpeakersLibrary::registerLibrary();
-  ResourcesLibrary::registerLibrary();
-  (void)SpeakersLibrary::registerComponents(ComponentFactoryRegistry::instance());
-  if (!RemoteLibrary::loadComponentModel()) {
+  if (!registerSpeakerLibraries()) {
     state.SkipWithError("component model");
     return;
   }

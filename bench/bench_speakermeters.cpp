@@ -16,26 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "appshell/appshelllibrary.h"
 #include "bench/support/ratioreporter.h"
-#include "core/corelibrary.h"
-#include "dsp/dsplibrary.h"
-#include "params/components/componentfactoryregistry.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
+#include "bench/support/speakerlibraries.h"
 #include "platform/gui/graphics/ibitmap.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/igraphicshelper.h"
-#include "platform/gui/guilibrary.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/gui/views/viewrenderer.h"
 #include "platform/system/kernel/systemclock.h"
 #include "protocol/protocolrecords.h"
 #include "remote/protocol/meterpacketreader.h"
-#include "remote/remotelibrary.h"
-#include "resources/resourceslibrary.h"
 #include "speakers/components/dovrinspeakercomponent.h"
-#include "speakers/speakerslibrary.h"
 
 namespace {
 
@@ -140,17 +131,7 @@ BENCHMARK(BM_MeterWholePath)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  CoreLibrary::registerLibrary();
-  ParamsLibrary::registerLibrary();
-  PersistenceLibrary::registerLibrary();
-  GuiLibrary::registerLibrary();
-  AppShellLibrary::registerLibrary();
-  RemoteLibrary::registerLibrary();
-  DspLibrary::registerLibrary();
-  SpeakersLibrary::registerLibrary();
-  ResourcesLibrary::registerLibrary();
-  (void)SpeakersLibrary::registerComponents(ComponentFactoryRegistry::instance());
-  if (!RemoteLibrary::loadComponentModel()) return 1;
+  if (!registerSpeakerLibraries()) return 1;
   SystemClock::setSource([] { return gNow; });
 
   RatioReporter reporter;

@@ -39,25 +39,16 @@
 #include <string>
 #include <vector>
 
-#include "appshell/appshelllibrary.h"
-#include "core/corelibrary.h"
-#include "dsp/dsplibrary.h"
-#include "params/components/componentfactoryregistry.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
-#include "platform/gui/guilibrary.h"
+#include "bench/support/speakerlibraries.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/networkmanager.h"
 #include "remote/network/networkitem.h"
 #include "remote/network/networkitemcollection.h"
-#include "remote/remotelibrary.h"
-#include "resources/resourceslibrary.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
-#include "speakers/speakerslibrary.h"
 #include "tests/support/testhome.h"
 
 extern char** environ;
@@ -90,20 +81,7 @@ std::string plindorPath() {
 }
 
 void startLibraries() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  CoreLibrary::registerLibrary();
-  ParamsLibrary::registerLibrary();
-  PersistenceLibrary::registerLibrary();
-  GuiLibrary::registerLibrary();
-  AppShellLibrary::registerLibrary();
-  RemoteLibrary::registerLibrary();
-  DspLibrary::registerLibrary();
-  SpeakersLibrary::registerLibrary();
-  ResourcesLibrary::registerLibrary();
-  (void)SpeakersLibrary::registerComponents(ComponentFactoryRegistry::instance());
-  (void)RemoteLibrary::loadComponentModel();
+  (void)registerSpeakerLibraries();  // speakers then get empty trees, as in the program
 }
 
 /// N plindors for the life of the object.

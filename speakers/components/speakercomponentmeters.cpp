@@ -23,7 +23,7 @@ constexpr float kDeveloperMarks[] = {-48.f, -36.f, -24.f, -12.f, -9.f, -6.f, -3.
 constexpr float kCompressorMarks[] = {-48.f, -36.f, -24.f, -12.f, -6.f};
 
 /// One row of the model table: range, curve, marks, thresholds, mode.
-struct ModelSpec {
+struct MeterModelRow {
   float minimum;
   float maximum;
   const Core::TableInterpolator* curve;
@@ -47,7 +47,7 @@ const Core::TableInterpolator& compressorCurve() {
   return curve;
 }
 
-ModelSpec specOf(int32_t which) {
+MeterModelRow meterModelRow(int32_t which) {
   if (which == SpeakerComponent::kMainModel) return {-72.f, 6.f, &mainCurve(), kMainMarks, 7, -6.f, 6.f, false};
   if (which == SpeakerComponent::kCompressorLevelModel)
     return {-56.f, 0.f, &compressorCurve(), kCompressorMarks, 5, -12.f, -6.f, false};
@@ -73,9 +73,9 @@ MeterDisplayModel* SpeakerComponent::getMeterModel(int32_t which, bool create) {
 
   auto model = makeObject<MeterDisplayModel>();
   (void)model->setStandardChannelLayout();
-  const ModelSpec spec = specOf(which);
-  model->setLevels(spec.warning, spec.clip);
-  const uint32_t mode = spec.rms ? kRmsMode : kPeakMode;
+  const MeterModelRow row = meterModelRow(which);
+  model->setLevels(row.warning, row.clip);
+  const uint32_t mode = row.rms ? kRmsMode : kPeakMode;
   model->setFlags((model->getFlags() & ~(kPeakMode | kRmsMode)) | mode);
 
   int32_t first = -1;
@@ -101,9 +101,9 @@ MeterDisplayModel* SpeakerComponent::getMeterModel(int32_t which, bool create) {
     h->setPeakParameter(peak.get());
     h->setFallTime(1.0);
   }
-  model->setRange(spec.minimum, spec.maximum);
-  model->setInterpolator(spec.curve);
-  (void)model->setScaleMarks(spec.marks, spec.markCount);
+  model->setRange(row.minimum, row.maximum);
+  model->setInterpolator(row.curve);
+  (void)model->setScaleMarks(row.marks, row.markCount);
   models_[which] = model;
   return models_[which].get();
 }
