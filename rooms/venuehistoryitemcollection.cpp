@@ -35,9 +35,8 @@ void VenueHistoryItemCollection::removeAllItems() {
 
 bool VenueHistoryItemCollection::openItem(int32_t index) {
   VenueHistoryItem* item = getItem(index);
-  VenueManager* manager = VenueManager::peekInstance();
-  if (!item || !manager) return false;
+  if (!item || !manager_) return false;
   ObjectReference<VenueHistoryItem> keep(item);
-  (void)manager->openVenue(item);
+  (void)manager_->openVenue(item);
   return true;
 }

@@ -5,6 +5,7 @@
 #include "params/components/component.h"
 
 class VenueHistoryItem;
+class VenueManager;
 
 /// The list of stored venues on the start page ("HistoryList"): its
 /// children are the VenueHistoryItems in list order. Owns them as children;
@@ -23,6 +24,12 @@ class VenueHistoryItemCollection : public Component {
   /// Takes out, terminates and releases every item, first to last.
   void removeAllItems();
   /// A click on the entry at index: the manager opens its venue. False
-  /// (nothing done) for an index outside the list.
+  /// (nothing done) for an index outside the list or without a manager.
   bool openItem(int32_t index);
+
+  /// The manager that opens the items (lent), or null.
+  void setManager(VenueManager* manager) { manager_ = manager; }
+
+ private:
+  VenueManager* manager_ = nullptr;
 };

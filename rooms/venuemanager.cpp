@@ -107,6 +107,7 @@ VenueManager::VenueManager() : Component(String(kName), String()), autosaveTimer
   history->setName(String("HistoryList"));
   if (addChild(history.get())) {
     history_ = history.detach();  // the child's reference
+    history_->setManager(this);
     (void)addObject(CString("HistoryList"), history_);
   }
 
