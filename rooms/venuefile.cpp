@@ -44,8 +44,12 @@ bool readBytes(const Url& url, std::vector<char>& out) {
 
 bool VenueFile::readAttributes(const Url& url, Attributes& out) {
   std::vector<char> bytes;
-  if (!readBytes(url, bytes) || bytes.empty()) return false;
-  auto stream = makeObject<MemoryStreamObject>(bytes.data(), static_cast<int32_t>(bytes.size()));
+  return readBytes(url, bytes) && parse(bytes.data(), bytes.size(), out);
+}
+
+bool VenueFile::parse(const void* data, size_t size, Attributes& out) {
+  if (!data || size == 0 || static_cast<int64_t>(size) > kMaxFileBytes) return false;
+  auto stream = makeObject<MemoryStreamObject>(const_cast<void*>(data), static_cast<int32_t>(size));
   auto list = makeObject<Attributes>();
   JsonArchive archive(stream.get());
   if (!archive.loadAttributes(CString(), *list)) return false;
@@ -91,10 +95,13 @@ void VenueFile::summarize(const Attributes& venue, VenueCacheItem& out) {
   int32_t rooms = 0;
   int64_t speakers = 0;
   if (AttributeQueue* queue = venue.getQueue(CString("rooms"))) {
+    // The entries the venue would load as rooms: lists, up to the first
+    // value that is no object (objects of other kinds are passed over).
     for (int32_t i = 0, n = queue->count(); i < n && rooms < Venue::kMaxRooms; ++i) {
       Attribute* entry = queue->getEntry(i);
-      auto* room = entry ? unknownCast<Attributes>(entry->getValue().asObject()) : nullptr;
-      if (!room) break;  // the venue stops loading rooms there too
+      if (!entry || !entry->getValue().isObject()) break;
+      auto* room = unknownCast<Attributes>(entry->getValue().asObject());
+      if (!room) continue;
       ++rooms;
       // The groups as a room would load them (they never reach a speaker),
       // from a copy: loading consumes the queue.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class Attributes;
@@ -22,6 +23,10 @@ class VenueFile {
   /// False (out unchanged) when the file is missing, too large or does not
   /// parse.
   [[nodiscard]] static bool readAttributes(const Url& url, Attributes& out);
+  /// Parses size bytes of JSON at data into a new list and then adds it to
+  /// out; false (out unchanged) for more than kMaxFileBytes, none, or a
+  /// document that does not parse.
+  [[nodiscard]] static bool parse(const void* data, size_t size, Attributes& out);
   /// Reads url and loads object from it; false (object not called) when
   /// readAttributes fails, else the object's answer.
   [[nodiscard]] static bool loadObject(const Url& url, Object& object);
