@@ -7,7 +7,7 @@
 // median and range of the per-run ratios (goal: at most 1.5).
 //
 //   BM_VenueSaveLoad / BM_JsonLibrary: the venue saved through the JSON
-//   archive into memory and loaded from it into a venue (its rooms, groups
+//   archive into memory (sized as for rewriting its file) and loaded from it into a venue (its rooms, groups
 //   and positions made) / the library parsing the text and writing it again.
 //   BM_VenueFile / BM_JsonLibraryFile: the same through the venue file: saved
 //   (replaced whole) with its cache file, read and loaded / the library's
@@ -93,15 +93,16 @@ struct Scene {
     }
     text = save(*venue);
     manager = makeObject<VenueManager>();
+    (void)manager->saveVenue(manager->venueUrl(*venue), *venue, true);  // the folders exist from here on
   }
 
-  static std::string save(const Venue& v) {
+  /// The venue's document as the venue file gets it (sized for a file of
+  /// sizeHint bytes, as a rewrite of the venue's file is).
+  static std::string save(const Venue& v, int64_t sizeHint = 0) {
     auto list = makeObject<Attributes>();
     Storage storage(*list);
     (void)v.save(storage);
-    auto stream = makeObject<MemoryStreamObject>();
-    JsonArchive archive(stream.get());
-    (void)archive.saveAttributes(CString(), *list);
+    auto stream = VenueFile::serialize(*list, sizeHint);
     return std::string(static_cast<const char*>(stream->getData()), static_cast<size_t>(stream->getLength()));
   }
 };
@@ -129,7 +130,7 @@ std::string pathOf(const Url& url) {
 void BM_VenueSaveLoad(benchmark::State& state) {
   Scene& s = scene();
   for (auto _ : state) {
-    std::string text = Scene::save(*s.venue);
+    std::string text = Scene::save(*s.venue, static_cast<int64_t>(s.text.size()));
     auto list = makeObject<Attributes>();
     if (!VenueFile::parse(text.data(), text.size(), *list)) state.SkipWithError("parse");
     Storage storage(*list);
@@ -138,6 +139,35 @@ void BM_VenueSaveLoad(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_VenueSaveLoad)->Unit(benchmark::kMillisecond)->Repetitions(9);
+
+// The two halves alone (for where the time goes).
+void BM_VenueSaveOnly(benchmark::State& state) {
+  Scene& s = scene();
+  for (auto _ : state) benchmark::DoNotOptimize(Scene::save(*s.venue, static_cast<int64_t>(s.text.size())).size());
+}
+BENCHMARK(BM_VenueSaveOnly)->Unit(benchmark::kMillisecond);
+
+void BM_VenueParseOnly(benchmark::State& state) {
+  Scene& s = scene();
+  for (auto _ : state) {
+    auto list = makeObject<Attributes>();
+    benchmark::DoNotOptimize(VenueFile::parse(s.text.data(), s.text.size(), *list));
+  }
+}
+BENCHMARK(BM_VenueParseOnly)->Unit(benchmark::kMillisecond);
+
+void BM_VenueLoadOnly(benchmark::State& state) {
+  Scene& s = scene();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto list = makeObject<Attributes>();
+    (void)VenueFile::parse(s.text.data(), s.text.size(), *list);
+    state.ResumeTiming();
+    Storage storage(*list);
+    (void)s.target->load(storage);
+  }
+}
+BENCHMARK(BM_VenueLoadOnly)->Unit(benchmark::kMillisecond);
 
 void BM_JsonLibrary(benchmark::State& state) {
   Scene& s = scene();
@@ -172,7 +202,8 @@ void BM_JsonLibraryFile(benchmark::State& state) {
     (void)FileReplacer::replace(location, text.data(), text.size());
     const std::string summary = R"({"numGroups":20,"numSpeakers":200,"name":"Arena","id":"{X}"})";
     (void)FileReplacer::replace(cacheLocation, summary.data(), summary.size());
-    nlohmann::json back = nlohmann::json::parse(readAll(path));
+    nlohmann::json back = nlohmann::json::parse(readAll(path), nullptr, false);
+    if (back.is_discarded()) state.SkipWithError("read back");
     benchmark::DoNotOptimize(back.size());
   }
 }
