@@ -13,23 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "appshell/appshelllibrary.h"
 #include "core/attributes/attributes.h"
 #include "core/object/objectreference.h"
 #include "core/storage/memorystreamobject.h"
 #include "core/storage/storage.h"
-#include "dsp/dsplibrary.h"
-#include "fuzz/support/applicationlibraries.h"
 #include "fuzz/support/fuzztarget.h"
+#include "fuzz/support/roomlibraries.h"
 #include "persistence/archives/jsonarchive.h"
-#include "platform/gui/guilibrary.h"
-#include "remote/remotelibrary.h"
-#include "resources/resourceslibrary.h"
-#include "rooms/roomslibrary.h"
 #include "rooms/speakergroup.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerroom.h"
-#include "speakers/speakerslibrary.h"
 
 namespace {
 
@@ -55,17 +48,7 @@ int32_t countAll(const SpeakerRoom& room) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  startApplicationLibraries();
-  GuiLibrary::registerLibrary();
-  AppShellLibrary::registerLibrary();
-  RemoteLibrary::registerLibrary();
-  DspLibrary::registerLibrary();
-  SpeakersLibrary::registerLibrary();
-  RoomsLibrary::registerLibrary();
-  ResourcesLibrary::registerLibrary();
-  return RemoteLibrary::loadComponentModel() ? 0 : 1;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return startRoomLibraries() ? 0 : 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 20)) return 0;

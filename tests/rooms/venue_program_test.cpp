@@ -23,6 +23,7 @@
 #include "rooms/venuemanager.h"
 #include "tests/appshell/programprocess.h"
 #include "tests/rooms/roomstesting.h"
+#include "tests/rooms/venuefiles.h"
 #include "tests/support/testhome.h"
 
 namespace fs = std::filesystem;
@@ -30,19 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kStartMs = 30000;  // generous: the sanitizers and a busy machine slow the start
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string pathOf(const Url& url) {
-  String native;
-  (void)url.getNativePath(native);
-  return roomsText(native);
-}
 
 /// The venue of the test: two rooms, a custom group, three positions with
 /// locations and stored settings.

@@ -24,6 +24,7 @@
 #include "speakers/network/speakernetworkmanager.h"
 #include "tests/rooms/livespeakers.h"
 #include "tests/rooms/roomstesting.h"
+#include "tests/rooms/venuefiles.h"
 #include "tests/support/testhome.h"
 
 namespace fs = std::filesystem;
@@ -31,24 +32,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kGain = "line/ch1/eq/eqgain1";
-
-std::string pathOf(const Url& url) {
-  String native;
-  (void)url.getNativePath(native);
-  return roomsText(native);
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string text(IParameter* p) {
   Variant v;

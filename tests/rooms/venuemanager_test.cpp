@@ -26,30 +26,13 @@
 #include "rooms/venuehistoryitem.h"
 #include "rooms/venuehistoryitemcollection.h"
 #include "tests/rooms/roomstesting.h"
+#include "tests/rooms/venuefiles.h"
 #include "tests/support/testhome.h"
 #include "tests/support/writefailures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string pathOf(const Url& url) {
-  String native;
-  (void)url.getNativePath(native);
-  return roomsText(native);
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 /// A manager of its own in a home of its own; the clock moves only when
 /// the test moves it.
