@@ -37,6 +37,7 @@
 #include "persistence/urls/url.h"
 #include "platform/system/files/filelocation.h"
 #include "platform/system/files/filereplacer.h"
+#include "platform/system/kernel/signalhandler.h"
 #include "platform/system/kernel/systemclock.h"
 #include "rooms/roomslibrary.h"
 #include "rooms/speakergroup.h"
@@ -107,6 +108,12 @@ struct Scene {
   }
 };
 
+/// What the run loop delivers after each pass: the messages the rooms post.
+void deliverPosted() {
+  for (int round = 0; round < 16 && SignalHandler::instance().pump() > 0; ++round) {
+  }
+}
+
 Scene& scene() {
   static Scene s;
   return s;
@@ -136,6 +143,7 @@ void BM_VenueSaveLoad(benchmark::State& state) {
     Storage storage(*list);
     (void)s.target->load(storage);
     benchmark::DoNotOptimize(s.target->countPositions());
+    deliverPosted();
   }
 }
 BENCHMARK(BM_VenueSaveLoad)->Unit(benchmark::kMillisecond)->Repetitions(9);
@@ -165,6 +173,7 @@ void BM_VenueLoadOnly(benchmark::State& state) {
     state.ResumeTiming();
     Storage storage(*list);
     (void)s.target->load(storage);
+    deliverPosted();
   }
 }
 BENCHMARK(BM_VenueLoadOnly)->Unit(benchmark::kMillisecond);
@@ -186,6 +195,7 @@ void BM_VenueFile(benchmark::State& state) {
     (void)s.manager->saveVenue(url, *s.venue, true);
     (void)s.manager->loadVenueFile(*s.target, url);
     benchmark::DoNotOptimize(s.target->countPositions());
+    deliverPosted();
   }
 }
 BENCHMARK(BM_VenueFile)->Unit(benchmark::kMillisecond)->Repetitions(9);
