@@ -75,6 +75,9 @@ bool SpeakerDragHandler::dragEnter(const DragEvent& event) {
   targetGroupView_.release();
   draggedComponent_.release();
   if (!roomView_) return false;
+  // A swap left over from a drag that ended elsewhere (canceled, refused)
+  // would turn this drag's drop into a swap with nothing.
+  roomView_->setSwapping(false);
   SpeakerRoom* room = roomView_->getRoom();
   const auto& layers = roomView_->getGroupViews();
   bool decided = false;

@@ -187,6 +187,27 @@ TEST(RoomEditView, TouchOnASpeakerOfAnUnlockedRoom) {
   EXPECT_EQ(code, 0x200000);
   EXPECT_EQ(priority, 2);
   EXPECT_EQ(c.view.control->createTouchHandler(TouchEvent(TouchEvent::kBegin, 1, &onNothing, 1)), nullptr);
+
+  // A drag gesture (kind 0x10000, state 0 or 3) on a speaker starts a drag.
+  int32_t drags = 0;
+  DragOperation::setDriver([&drags](DragOperation& op) {
+    ++drags;
+    op.cancel();
+  });
+  GestureEvent gesture;
+  gesture.where = Point{10, 10};
+  const std::pair<int32_t, int32_t> starts[] = {{0x10000, 0}, {0x10003, 3}, {0x20000, 0}, {0x10000, 1}};
+  for (auto [code, state] : starts) {
+    gesture.gestureCode = code;
+    gesture.state = state;
+    c.view.control->onGesture(gesture);
+  }
+  EXPECT_EQ(drags, 2);
+  gesture.where = Point{300, 200};
+  gesture.gestureCode = 0x10000;
+  gesture.state = 0;
+  EXPECT_FALSE(c.view.control->onGesture(gesture));
+
   c.room->getParams().findParameterByTag(SpeakerRoom::kLocked)->setValue(Variant(1), false);
   EXPECT_EQ(c.view.control->createTouchHandler(TouchEvent(TouchEvent::kBegin, 1, &onSpeaker, 1)), nullptr);
 }

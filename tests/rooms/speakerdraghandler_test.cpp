@@ -106,6 +106,21 @@ TEST(SpeakerDragHandler, OntoALiveSpeakersCornerSwaps) {
   EXPECT_FALSE(c.view.control->isSwapping());
 }
 
+TEST(SpeakerDragHandler, ASwapBrokenOffDoesNotCarryIntoTheNextDrag) {
+  RoomCanvas c;
+  c.placeLive("A", 0, 10);
+  c.placeLive("B", 200, 10);
+  c.show();
+  script(c, {{Step::kOver, {210, 20}}, {Step::kCancel}});
+  EXPECT_TRUE(pressOn(c, "A"));
+  EXPECT_EQ(c.where("A"), (Point{0, 10}));
+  // The next drag, of a new speaker onto a free spot, places it.
+  SpeakerNetworkItem* n = c.live.add("N");
+  EXPECT_EQ(dragIn(c, {n->asUnknown()}, {{Step::kOver, {100, 200}}, {Step::kRelease}}), 4);
+  EXPECT_EQ(c.where("N"), (Point{80, 170}));
+  EXPECT_EQ(c.where("B"), (Point{200, 10}));
+}
+
 TEST(SpeakerDragHandler, ANewSpeakerReplacesAnAbsentOneOnItsCorner) {
   RoomCanvas c;
   c.placeLive("A", 0, 10);
