@@ -4,6 +4,10 @@
 #include "rooms/speakergroup.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerroom.h"
+#include "rooms/venue.h"
+#include "rooms/venuecacheitem.h"
+#include "rooms/venuehistoryitemcollection.h"
+#include "rooms/venuemanager.h"
 #include "rooms/venuespeakerservices.h"
 
 void RoomsLibrary::registerLibrary() {
@@ -11,11 +15,13 @@ void RoomsLibrary::registerLibrary() {
   if (done) return;
   done = true;
   registerClasses(ClassRegistry::instance());
+  VenueManager::registerCommands();
   SpeakerRoomServices::install(&VenueSpeakerServices::instance());
 }
 
 void RoomsLibrary::registerClasses(ClassRegistry& registry) {
-  const ClassInfo* const classes[] = {&SpeakerRoom::kClassInfo, &SpeakerGroup::kClassInfo,
-                                      &SpeakerPosition::kClassInfo};
+  const ClassInfo* const classes[] = {&SpeakerRoom::kClassInfo,     &SpeakerGroup::kClassInfo,
+                                      &SpeakerPosition::kClassInfo, &Venue::kClassInfo,
+                                      &VenueCacheItem::kClassInfo,  &VenueHistoryItemCollection::kClassInfo};
   for (const ClassInfo* c : classes) registry.registerClass(*c);
 }
