@@ -10,6 +10,9 @@ DEFINE_CLASS_ABSTRACT(RoomControl, UserControl, "RoomControl");
 
 RoomControl::~RoomControl() {
   if (room_) removeObserverOf(room_->asSubject(), asObserver());
+  // Whoever keeps the view lent (the venue) lets go of it now.
+  Message destroyed{CString(Signals::kDestroyed)};
+  signal(destroyed);
 }
 
 void RoomControl::setRoom(SpeakerRoom* room) {

@@ -4,10 +4,10 @@
 
 #include "appshell/views/usercontrol.h"
 #include "core/object/objectreference.h"
+#include "rooms/speakergroupview.h"
+#include "rooms/speakerview.h"
 
-class SpeakerGroupView;
 class SpeakerRoom;
-class SpeakerView;
 
 /// A view bound to one room that recreates its child views from the room
 /// whenever the room signals "changed" (and stamps the room's layout time
@@ -19,6 +19,7 @@ class RoomControl : public UserControl {
   DECLARE_CLASS_ABSTRACT(RoomControl, UserControl)
  public:
   explicit RoomControl(const Rect& size) : UserControl(size) {}
+  /// Stops observing the room and signals "destroyed" to its observers.
   ~RoomControl() override;
 
   /// Binds room (retained, observed; null unbinds) and rebuilds.

@@ -7,6 +7,8 @@
 #include "platform/gui/graphics/textalignment.h"
 #include "rooms/speakergroup.h"
 #include "rooms/speakerposition.h"
+#include "rooms/venue.h"
+#include "rooms/venuemanager.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
 
@@ -36,14 +38,21 @@ Rect SpeakerGroupView::getKnotRect() const {
 
 void SpeakerGroupView::observe(bool on) {
   if (on == observing_) return;
-  SpeakerNetworkManager* manager = on ? SpeakerNetworkManager::instance() : SpeakerNetworkManager::peekInstance();
-  if (on && manager) {
-    addObserverOf(manager->asSubject(), asObserver());
-    observing_ = true;
-  } else if (!on) {
-    if (manager) removeObserverOf(manager->asSubject(), asObserver());
-    observing_ = false;
+  observing_ = on;
+  if (on) {
+    manager_ = SpeakerNetworkManager::peekInstance();
+    if (manager_) addObserverOf(manager_->asSubject(), asObserver());
+    if (VenueManager* venues = VenueManager::peekInstance()) venue_.assign(venues->getActiveVenue());
+    if (venue_) addObserverOf(venue_->asSubject(), asObserver());
+    return;
   }
+  // The manager may have gone before the view (at exit): only a live one is
+  // told.
+  if (manager_ && manager_ == SpeakerNetworkManager::peekInstance())
+    removeObserverOf(manager_->asSubject(), asObserver());
+  manager_ = nullptr;
+  if (venue_) removeObserverOf(venue_->asSubject(), asObserver());
+  venue_.release();
 }
 
 void SpeakerGroupView::onAttached(int32_t) {

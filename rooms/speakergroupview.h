@@ -7,6 +7,8 @@
 #include "platform/gui/iimage.h"
 
 class SpeakerGroup;
+class SpeakerNetworkManager;
+class Venue;
 
 /// One layer of the room canvas per group: transparent, as large as the
 /// canvas, holding the speaker views of the room and carrying the canvas's
@@ -16,10 +18,11 @@ class SpeakerGroup;
 /// Reads the canvas's style (its parent's, else its own): "masterNode"
 /// (image; a 20 by 20 knot is drawn without one), "textcolor",
 /// "textfont". While on a window it observes the speaker network manager
-/// (and, through the observer hook, the current venue) and redraws when the
-/// selection of one of its speakers changes.
+/// and the current venue: it redraws when the selection of one of its
+/// speakers changes and when the venue changes.
 ///
-/// Holds one reference to its group and to the knot image. GUI thread only.
+/// Holds one reference to its group, to the knot image and, while on a
+/// window, to the venue it observes. GUI thread only.
 class SpeakerGroupView : public UserControl {
   DECLARE_CLASS_ABSTRACT(SpeakerGroupView, UserControl)
  public:
@@ -54,4 +57,6 @@ class SpeakerGroupView : public UserControl {
   ObjectReference<SpeakerGroup> group_;
   ObjectReference<IImage> knot_;
   bool observing_ = false;
+  SpeakerNetworkManager* manager_ = nullptr;  // lent, observed while attached
+  ObjectReference<Venue> venue_;              // observed while attached
 };
