@@ -26,15 +26,6 @@ DEFINE_CLASS_ABSTRACT(RoomEditView, RoomControl, "RoomEditView");
 
 namespace {
 
-void setStyleName(INativeView* view, const char* name) {
-  if (!view) return;
-  String text(name);
-  VariantValue v;
-  v.type = VariantValue::kString;
-  v.text = text.getText();
-  view->setProperty(INativeView::kStyleName, v);
-}
-
 /// True when view or one of its parents shows a room.
 bool isRoomView(INativeView* view) {
   for (; view; view = view->getParentView()) {
@@ -50,7 +41,9 @@ constexpr int32_t kGestureDrag = 0x10000;
 
 }  // namespace
 
-RoomEditView::RoomEditView(const Rect& size) : RoomControl(size) { setStyleName(getNativeView(), kStyleName); }
+RoomEditView::RoomEditView(const Rect& size) : RoomControl(size) {
+  SpeakerItemView::setStyleName(getNativeView(), kStyleName);
+}
 
 SpeakerDropPlacement::Grid RoomEditView::gridFor(float gridX, float gridY, float paddingTop, int32_t width,
                                                  int32_t height) {

@@ -18,16 +18,16 @@ namespace {
 
 std::string utf8(const String& s) { return CString(s, TextEncoding::UTF8).str(); }
 
-void setStyleName(INativeView* view, const char* name) {
+}  // namespace
+
+void SpeakerItemView::setStyleName(INativeView* view, const char* name) {
   if (!view) return;
+  String text(name);
   VariantValue v;
   v.type = VariantValue::kString;
-  String text(name);
   v.text = text.getText();
   view->setProperty(INativeView::kStyleName, v);
 }
-
-}  // namespace
 
 SpeakerItemView::SpeakerItemView(SpeakerPositionComponent* component)
     : UserControl(Rect{0, 0, kWidth, kHeight}), component_(component) {

@@ -32,6 +32,10 @@ class SpeakerItemView : public UserControl {
 
   SpeakerPositionComponent* getComponent() const { return component_.get(); }
 
+  /// Gives view (lent; null: nothing) the theme style name it falls back
+  /// on; the room's views are styled by name this way.
+  static void setStyleName(INativeView* view, const char* name);
+
  private:
   ObjectReference<SpeakerPositionComponent> component_;
 };
