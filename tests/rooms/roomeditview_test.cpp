@@ -1,6 +1,8 @@
 // The room canvas: its grid, its rebuilds from the room, the hint of an
 // empty room, the Master knot, selection by click and by the context
 // event, touch, and a picture of a room with speakers in two groups.
+// Unless a test sets the skin's grid (5, paddingTop 5) on the canvas, the
+// canvas has the program's (40, no padding).
 
 #include "rooms/roomeditview.h"
 
