@@ -169,13 +169,13 @@ void Venue::closeRoom(SpeakerRoom* room, bool notify) {
   ObjectReference<SpeakerRoom> keep(room);
   const SpeakerRoom* active = getActiveRoom();
   const int32_t index = indexOfRoom(room);
-  if (index >= 0)
-    if (ParamGroup* group = getParams().findGroup(CString(kCloseGroup)); group && index < group->parameters.count()) {
-      IParameter* close = group->parameters.at(index);
-      if (group->remove(close)) close->release();
-    }
+  if (index < 0) return;  // not one of this venue's rooms
+  if (ParamGroup* group = getParams().findGroup(CString(kCloseGroup)); group && index < group->parameters.count()) {
+    IParameter* close = group->parameters.at(index);
+    if (group->remove(close)) close->release();
+  }
   room->removeObserver(asObserver());
-  if (index >= 0 && roomList_) {
+  if (roomList_) {
     // Removing an entry before the active one shifts the active one down: the
     // list's value follows it, so the same room stays active.
     Variant value;
@@ -317,7 +317,9 @@ bool Venue::save(Storage& storage) const {
   ObjectArray rooms;
   for (int32_t i = 0, n = countRooms(); i < n; ++i)
     if (SpeakerRoom* room = roomAt(i)) (void)rooms.add(room);  // lent: the array does not own them
-  return a.saveObjects("rooms", &rooms) || true;
+  // A room that cannot be saved fails the save: a file without it must not
+  // replace the one that has it.
+  return a.saveObjects("rooms", &rooms);
 }
 
 bool Venue::load(const Storage& storage) {

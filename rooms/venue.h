@@ -102,7 +102,7 @@ class Venue : public Component, public VenueRooms {
   /// network.
   tresult terminate() override;
   /// The venue level of a venue file: "venueName", "name", "uniqueID",
-  /// "venueID", "title", "rooms". True.
+  /// "venueID", "title", "rooms". False when a room cannot be saved.
   [[nodiscard]] bool save(Storage& storage) const override;
   /// Replaces the rooms by the stored ones (one new room when there are
   /// none; at most kMaxRooms), activates the first; no change recorded.

@@ -1,6 +1,8 @@
 #include "rooms/venuefile.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/attributes/attribute.h"
@@ -19,6 +21,8 @@
 #include "rooms/speakergroup.h"
 #include "rooms/venue.h"
 #include "rooms/venuecacheitem.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -44,10 +48,21 @@ bool readBytes(const Url& url, std::vector<char>& out) {
 
 bool VenueFile::readAttributes(const Url& url, Attributes& out) {
   std::vector<char> bytes;
-  if (!readBytes(url, bytes) || bytes.empty()) return false;
-  auto stream = makeObject<MemoryStreamObject>(bytes.data(), static_cast<int32_t>(bytes.size()));
-  auto list = makeObject<Attributes>();
+  return readBytes(url, bytes) && parse(bytes.data(), bytes.size(), out);
+}
+
+bool VenueFile::parse(const void* data, size_t size, Attributes& out) {
+  if (!data || size == 0 || static_cast<int64_t>(size) > kMaxFileBytes) return false;
+  auto stream = makeObject<MemoryStreamObject>(const_cast<void*>(data), static_cast<int32_t>(size));
   JsonArchive archive(stream.get());
+  if (out.isEmpty()) {
+    // Straight into an empty list (no copy of a large tree); a failure takes
+    // back what was read.
+    if (archive.loadAttributes(CString(), out)) return true;
+    out.removeAll();
+    return false;
+  }
+  auto list = makeObject<Attributes>();
   if (!archive.loadAttributes(CString(), *list)) return false;
   out.copyFrom(list.get());
   return true;
@@ -70,10 +85,22 @@ bool VenueFile::writeAttributes(const Url& url, const Attributes& list) {
   Url::toLocation(folder, folderLocation);
   folderLocation.folder = true;
   if (!GetFileSystem()->fileExists(folderLocation) && !GetFileSystem()->createFolder(folderLocation)) return false;
+  std::error_code ignored;
+  std::string posix;
+  const int64_t previous = location.toPosixPath(posix) ? static_cast<int64_t>(fs::file_size(posix, ignored)) : 0;
+  auto document = serialize(list, ignored ? 0 : previous);
+  return document && FileReplacer::replace(location, document->getData(), static_cast<size_t>(document->getLength()));
+}
+
+ObjectReference<MemoryStreamObject> VenueFile::serialize(const Attributes& list, int64_t sizeHint) {
   auto document = makeObject<MemoryStreamObject>();
+  if (!document) return nullptr;
+  // A little more than the hint: the document usually grows a bit.
+  const int64_t capacity = std::min<int64_t>(sizeHint + sizeHint / 8 + 65536, kMaxFileBytes);
+  if (sizeHint > 0) (void)document->allocate(static_cast<int32_t>(capacity));
   JsonArchive archive(document.get());
-  return archive.saveAttributes(CString(), list) &&
-         FileReplacer::replace(location, document->getData(), static_cast<size_t>(document->getLength()));
+  if (!archive.saveAttributes(CString(), list)) return nullptr;
+  return document;
 }
 
 bool VenueFile::saveObject(const Url& url, const Object& object) {
@@ -91,10 +118,13 @@ void VenueFile::summarize(const Attributes& venue, VenueCacheItem& out) {
   int32_t rooms = 0;
   int64_t speakers = 0;
   if (AttributeQueue* queue = venue.getQueue(CString("rooms"))) {
+    // The entries the venue would load as rooms: lists, up to the first
+    // value that is no object (objects of other kinds are passed over).
     for (int32_t i = 0, n = queue->count(); i < n && rooms < Venue::kMaxRooms; ++i) {
       Attribute* entry = queue->getEntry(i);
-      auto* room = entry ? unknownCast<Attributes>(entry->getValue().asObject()) : nullptr;
-      if (!room) break;  // the venue stops loading rooms there too
+      if (!entry || !entry->getValue().isObject()) break;
+      auto* room = unknownCast<Attributes>(entry->getValue().asObject());
+      if (!room) continue;
       ++rooms;
       // The groups as a room would load them (they never reach a speaker),
       // from a copy: loading consumes the queue.

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "core/object/objectreference.h"
+
 class Attributes;
+class MemoryStreamObject;
 class Object;
 class Url;
 class VenueCacheItem;
@@ -22,9 +26,17 @@ class VenueFile {
   /// False (out unchanged) when the file is missing, too large or does not
   /// parse.
   [[nodiscard]] static bool readAttributes(const Url& url, Attributes& out);
+  /// Parses size bytes of JSON at data into a new list and then adds it to
+  /// out; false (out unchanged) for more than kMaxFileBytes, none, or a
+  /// document that does not parse.
+  [[nodiscard]] static bool parse(const void* data, size_t size, Attributes& out);
   /// Reads url and loads object from it; false (object not called) when
   /// readAttributes fails, else the object's answer.
   [[nodiscard]] static bool loadObject(const Url& url, Object& object);
+  /// The JSON text of list in a new memory stream, sized for sizeHint bytes
+  /// up front (the size of the file it replaces: a large document then is
+  /// not copied again at every growth step); null when it cannot be written.
+  [[nodiscard]] static ObjectReference<MemoryStreamObject> serialize(const Attributes& list, int64_t sizeHint);
   /// Writes list as JSON to url, replacing the file whole. False when the
   /// folder cannot be made, the document cannot be written or the file
   /// cannot be replaced; the old file is then as it was.
