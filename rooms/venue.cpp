@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "appshell/commands/commandrow.h"
 #include "appshell/commands/staticcommandlist.h"
@@ -18,6 +19,7 @@
 #include "platform/system/kernel/systemclock.h"
 #include "platform/text/uid.h"
 #include "remote/network/networkitemcollection.h"
+#include "rooms/roomeditview.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerroom.h"
 #include "rooms/venuemanager.h"
@@ -113,7 +115,7 @@ void Venue::setActiveRoom(SpeakerRoom* room) {
   ObjectReference<SpeakerRoom> keep(room);
   for (int32_t i = 0, n = countRooms(); i < n; ++i)
     if (SpeakerRoom* other = roomAt(i); other && other != room && other->isActive()) other->setActive(false);
-  // The room edit view takes the new room here once it exists.
+  if (auto* view = unknownCast<RoomControl>(roomView_)) view->setRoom(room);
   room->setActive(true);
   const int32_t index = indexOfRoom(room);
   if (roomList_ && index >= 0) roomList_->setValue(Variant(index), false);
@@ -409,9 +411,16 @@ bool Venue::paramChanged(IParameter* parameter) {
 
 IUnknown* Venue::createView(const CString& name, const Variant& data, const Rect& bounds) {
   (void)data;
-  (void)bounds;
-  if (name == "RoomEditView") return nullptr;  // the room edit view is made here once it exists
-  return nullptr;
+  if (name != "RoomEditView") return nullptr;
+  auto* view = new (std::nothrow) RoomEditView(bounds);
+  INativeView* native = UserControl::handOverNativeView(view);
+  if (!native) return nullptr;
+  if (SpeakerRoom* room = getActiveRoom()) view->setRoom(room);
+  // The venue keeps the newest canvas, until it goes.
+  if (roomView_) removeObserverOf(roomView_, asObserver());
+  roomView_ = view->asUnknown();
+  addObserverOf(roomView_, asObserver());
+  return native;
 }
 
 bool Venue::checkCommandCategory(const CString& category) const {

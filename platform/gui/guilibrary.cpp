@@ -11,6 +11,7 @@
 #include "platform/gui/services/keycommandeditor.h"
 #include "platform/gui/services/optionsdialog.h"
 #include "platform/gui/services/progresswindow.h"
+#include "platform/gui/views/dragoperation.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/gui/views/sprite.h"
 #include "platform/gui/views/touchfeedback.h"
@@ -24,6 +25,7 @@ void GuiLibrary::registerLibrary() {
   MenuBar::registerClass();
   NativeView::registerClass();
   Sprite::registerClass();
+  DragOperation::registerClass();
   ColumnList::registerClass();
   ParamPopup::registerClass();
   TouchFeedback::registerClass();

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "appshell/views/usercontrol.h"
+#include "core/object/objectreference.h"
+
+class SpeakerPositionComponent;
+
+/// The item of one placed speaker on the room canvas (what the form
+/// "SpeakerGroupItem" shows): the speaker's name and identifier, framed in
+/// the highlight colour while the speaker is selected ("hilite"), and a
+/// grey "not found" card while it is absent ("speakerNotFound").
+///
+/// Style values (its own, else the theme style "SpeakerGroupItem"):
+/// "backcolor", "textcolor", "textfont", "hilitecolor", "absentcolor".
+///
+/// Holds one reference to its controller, the position's component. GUI
+/// thread only.
+class SpeakerItemView : public UserControl {
+  DECLARE_CLASS_ABSTRACT(SpeakerItemView, UserControl)
+ public:
+  static constexpr int32_t kWidth = 80;
+  static constexpr int32_t kHeight = 60;
+  static constexpr const char* kFormName = "SpeakerGroupItem";
+
+  /// The item at (0, 0, kWidth, kHeight) for component (retained; may be
+  /// null: an empty card).
+  explicit SpeakerItemView(SpeakerPositionComponent* component);
+
+  /// The component's scripting object (lent).
+  IUnknown* getController() override;
+  void draw(const DrawEvent& event) override;
+
+  SpeakerPositionComponent* getComponent() const { return component_.get(); }
+
+  /// Gives view (lent; null: nothing) the theme style name it falls back
+  /// on; the room's views are styled by name this way.
+  static void setStyleName(INativeView* view, const char* name);
+
+ private:
+  ObjectReference<SpeakerPositionComponent> component_;
+};
