@@ -1,7 +1,9 @@
 #include "rooms/roomslibrary.h"
 
 #include "core/object/classregistry.h"
+#include "rooms/inspector.h"
 #include "rooms/speakergroup.h"
+#include "rooms/speakerinspector.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerroom.h"
 #include "rooms/venuespeakerservices.h"
@@ -11,6 +13,8 @@ void RoomsLibrary::registerLibrary() {
   if (done) return;
   done = true;
   registerClasses(ClassRegistry::instance());
+  Inspector::registerCommands();
+  SpeakerInspector::registerCommands();
   SpeakerRoomServices::install(&VenueSpeakerServices::instance());
 }
 
