@@ -30,6 +30,16 @@ inline std::string utf8Of(const String& s) {
   return buffer;
 }
 
+/// The names in a folder (sorted), or none when it is missing.
+inline std::vector<std::string> filesIn(const std::string& path) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(path, ignored))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 /// An item view showing a model for the test's life.
 struct PresetView {
   ItemView* view = ItemView::create(Rect{0, 0, 255, 400}, 20);
@@ -77,15 +87,6 @@ class PresetTest : public ::testing::Test {
   /// The presets folder of a kind below the test home.
   std::string folder(const char* kind = "spk") const {
     return home.path() + "/home/docs/Korvalis/Dovrin Control/Presets/" + kind;
-  }
-  /// The names in a folder (sorted), or none when it is missing.
-  static std::vector<std::string> filesIn(const std::string& path) {
-    std::vector<std::string> names;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(path, ignored))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
   }
   static std::string read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
