@@ -14,23 +14,13 @@
 
 #include <string>
 
-#include "appshell/appshelllibrary.h"
-#include "core/object/objectreference.h"
-#include "dsp/dsplibrary.h"
-#include "fuzz/support/applicationlibraries.h"
 #include "fuzz/support/fuzztarget.h"
-#include "params/components/componentfactoryregistry.h"
+#include "fuzz/support/speakertree.h"
 #include "persistence/archives/jsonarchive.h"
-#include "platform/gui/guilibrary.h"
-#include "platform/system/kernel/signalhandler.h"
-#include "remote/client/clipboarditem.h"
-#include "remote/remotelibrary.h"
-#include "resources/resourceslibrary.h"
 #include "rooms/presetcontentfilter.h"
 #include "rooms/presetlistmodel.h"
 #include "rooms/roomslibrary.h"
 #include "speakers/components/dovrinspeakercomponent.h"
-#include "speakers/speakerslibrary.h"
 
 namespace {
 
@@ -38,24 +28,6 @@ DovrinSpeakerComponent* speaker = nullptr;  // lives as long as the process
 PresetListModel* presets = nullptr;         // likewise
 std::string everything;                     // the speaker's whole state, unfiltered, as it starts
 std::string deviceOwn;                      // what no preset may touch, as it starts
-
-std::string textOf(ClipboardItem& item) {
-  MemoryStreamObject& buffer = item.getTextBuffer();
-  return std::string(static_cast<const char*>(buffer.getData()), static_cast<size_t>(buffer.getLength()));
-}
-
-/// The text of everything component saves (no filter).
-std::string wholeState(UniversalComponent& component) {
-  auto item = makeObject<ClipboardItem>();
-  if (!item->copyFromComponent(component)) std::abort();
-  return textOf(*item);
-}
-
-bool restore(UniversalComponent& component, const std::string& text) {
-  auto item = makeObject<ClipboardItem>();
-  item->getTextBuffer().write(text.data(), static_cast<int32_t>(text.size()));
-  return item->pasteToComponent(component);
-}
 
 /// The values of the output section, the amplifier levels, the contours
 /// and the link id.
@@ -73,11 +45,6 @@ std::string ownSettings() {
   return out;
 }
 
-void pumpSignals() {
-  while (SignalHandler::instance().pump() > 0) {
-  }
-}
-
 std::string presetOf(DovrinSpeakerComponent& source) {
   auto stream = makeObject<MemoryStreamObject>();
   JsonArchive archive(stream.get());
@@ -92,16 +59,7 @@ std::string presetOf(DovrinSpeakerComponent& source) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (speaker) return 0;
-  startApplicationLibraries();
-  GuiLibrary::registerLibrary();
-  AppShellLibrary::registerLibrary();
-  RemoteLibrary::registerLibrary();
-  DspLibrary::registerLibrary();
-  SpeakersLibrary::registerLibrary();
-  RoomsLibrary::registerLibrary();
-  ResourcesLibrary::registerLibrary();
-  (void)SpeakersLibrary::registerComponents(ComponentFactoryRegistry::instance());
-  if (!RemoteLibrary::loadComponentModel()) std::abort();
+  startSpeakerLibraries(&RoomsLibrary::registerLibrary);
   speaker = new DovrinSpeakerComponent(String("DovrinSpeaker"));
   (void)speaker->initialize(nullptr);
   speaker->findParameter(CString("ctrl_id"))->fromString(String("LINK-1"), false);
@@ -121,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!applied) FUZZ_CHECK(wholeState(*speaker) == everything);
   FUZZ_CHECK(ownSettings() == deviceOwn);
   // Back to where every input starts.
-  if (applied && !restore(*speaker, everything)) std::abort();
+  if (applied && !pasteState(*speaker, everything)) std::abort();
   pumpSignals();
   return 0;
 }
