@@ -13,23 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "appshell/appshelllibrary.h"
 #include "core/attributes/attributes.h"
 #include "core/object/objectreference.h"
 #include "core/storage/memorystreamobject.h"
 #include "core/storage/storage.h"
-#include "dsp/dsplibrary.h"
-#include "fuzz/support/applicationlibraries.h"
 #include "fuzz/support/fuzztarget.h"
+#include "fuzz/support/speakertree.h"
 #include "persistence/archives/jsonarchive.h"
-#include "platform/gui/guilibrary.h"
-#include "remote/remotelibrary.h"
-#include "resources/resourceslibrary.h"
 #include "rooms/roomslibrary.h"
 #include "rooms/speakergroup.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerroom.h"
-#include "speakers/speakerslibrary.h"
 
 namespace {
 
@@ -56,15 +50,8 @@ int32_t countAll(const SpeakerRoom& room) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  startApplicationLibraries();
-  GuiLibrary::registerLibrary();
-  AppShellLibrary::registerLibrary();
-  RemoteLibrary::registerLibrary();
-  DspLibrary::registerLibrary();
-  SpeakersLibrary::registerLibrary();
-  RoomsLibrary::registerLibrary();
-  ResourcesLibrary::registerLibrary();
-  return RemoteLibrary::loadComponentModel() ? 0 : 1;
+  startSpeakerLibraries(&RoomsLibrary::registerLibrary);
+  return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

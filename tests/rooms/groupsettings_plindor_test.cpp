@@ -31,9 +31,9 @@
 #include "speakers/groups/groupsettingscomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
+#include "tests/rooms/plindortesting.h"
 #include "tests/rooms/roomstesting.h"
 #include "tests/support/freeports.h"
-#include "tests/support/plindorprocess.h"
 #include "tests/support/testhome.h"
 
 using namespace Korvalis::ZEL;
@@ -50,22 +50,13 @@ double numberAt(SpeakerComponent* speaker, const char* path) {
   return p ? p->getValue(v).asDouble() : -1000.0;
 }
 
-Settings networkSettings(uint16_t portBase) {
-  Settings s;
-  s.portBase = portBase;
-  s.portCount = 8;
-  s.clientPortCount = 4;
-  s.probeIntervalMs = 250;
-  return s;
-}
-
 class GroupSettingsPlindor : public ::testing::Test {
  protected:
   void SetUp() override {
     portBase = freePortRange(47400, 300, 12);
     ASSERT_NE(portBase, 0);
-    network = std::make_unique<NetworkManager>(networkSettings(portBase));
-    readerNetwork = std::make_unique<NetworkManager>(networkSettings(portBase));
+    network = std::make_unique<NetworkManager>(plindorNetworkSettings(portBase));
+    readerNetwork = std::make_unique<NetworkManager>(plindorNetworkSettings(portBase));
   }
   void TearDown() override {
     fixture.reset();
@@ -77,13 +68,7 @@ class GroupSettingsPlindor : public ::testing::Test {
   }
 
   std::unique_ptr<PlindorProcess> startPlindor(const char* model) {
-    auto p = std::make_unique<PlindorProcess>(home.path() + "/" + model);
-    p->setEnvironment("ZELNET_PORT_BASE", std::to_string(portBase));
-    p->setEnvironment("ZELNET_PORT_COUNT", "8");
-    p->setEnvironment("ZELNET_CLIENT_PORT_COUNT", "4");
-    p->setEnvironment("PLINDOR_EXIT_DELAY_MS", "100");
-    EXPECT_TRUE(p->start({model}));
-    return p;
+    return ::startPlindor(home.path() + "/" + model, model, portBase);
   }
   bool loopUntil(const std::function<bool()>& done, int timeoutMs) {
     return RunLoop::instance().runUntil(done, timeoutMs);

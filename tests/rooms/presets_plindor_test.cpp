@@ -25,10 +25,10 @@
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
+#include "tests/rooms/plindortesting.h"
 #include "tests/rooms/presettesting.h"
 #include "tests/rooms/roomstesting.h"
 #include "tests/support/freeports.h"
-#include "tests/support/plindorprocess.h"
 
 using namespace Korvalis::ZEL;
 
@@ -37,15 +37,6 @@ namespace {
 constexpr int kStartTimeout = 15000;  // ms; the sanitizers slow plindor's start
 constexpr int kValueTimeout = 5000;
 constexpr const char* kSerial = "444444444";
-
-Settings networkSettings(uint16_t portBase) {
-  Settings s;
-  s.portBase = portBase;
-  s.portCount = 8;
-  s.clientPortCount = 4;
-  s.probeIntervalMs = 250;
-  return s;
-}
 
 double numberAt(SpeakerComponent* speaker, const char* path) {
   Variant v;
@@ -81,8 +72,8 @@ class PresetsPlindor : public ::testing::Test {
     RuntimeEnvironment::instance().setTitle(String("Dovrin Control"));
     portBase = freePortRange(44000, 100, 8);
     ASSERT_NE(portBase, 0);
-    network = std::make_unique<NetworkManager>(networkSettings(portBase));
-    readerNetwork = std::make_unique<NetworkManager>(networkSettings(portBase));
+    network = std::make_unique<NetworkManager>(plindorNetworkSettings(portBase));
+    readerNetwork = std::make_unique<NetworkManager>(plindorNetworkSettings(portBase));
   }
   void TearDown() override {
     if (inspector) (void)inspector->terminate();
@@ -156,12 +147,8 @@ class PresetsPlindor : public ::testing::Test {
 }  // namespace
 
 TEST_F(PresetsPlindor, ALoadedPresetBringsBackItsValuesAndLeavesTheDevicesOwn) {
-  PlindorProcess plindor(home.path() + "/KR7");
-  plindor.setEnvironment("ZELNET_PORT_BASE", std::to_string(portBase));
-  plindor.setEnvironment("ZELNET_PORT_COUNT", "8");
-  plindor.setEnvironment("ZELNET_CLIENT_PORT_COUNT", "4");
-  plindor.setEnvironment("PLINDOR_EXIT_DELAY_MS", "100");
-  ASSERT_TRUE(plindor.start({"KR7"}));
+  const std::unique_ptr<PlindorProcess> plindor = startPlindor(home.path() + "/KR7", "KR7", portBase);
+  ASSERT_TRUE(plindor->running());
   manager = makeObject<SpeakerNetworkManager>(network.get(), &network->getFileTransferManager());
   manager->startDiscovery();
   reader = makeObject<SpeakerNetworkManager>(readerNetwork.get(), &readerNetwork->getFileTransferManager());
