@@ -40,15 +40,7 @@ using namespace Korvalis::ZEL;
 
 namespace {
 
-constexpr int kStartTimeout = 15000;  // ms; the sanitizers slow plindor's start
-constexpr int kValueTimeout = 5000;
 constexpr const char* kGain = "line/ch1/eq/eqgain1";
-
-double numberAt(SpeakerComponent* speaker, const char* path) {
-  Variant v;
-  IParameter* p = speaker ? speaker->findParameterByPath(CString(path)) : nullptr;
-  return p ? p->getValue(v).asDouble() : -1000.0;
-}
 
 class GroupSettingsPlindor : public ::testing::Test {
  protected:
@@ -83,7 +75,7 @@ class GroupSettingsPlindor : public ::testing::Test {
   }
   /// The device holds value at kGain, read by the second client.
   bool deviceHolds(SpeakerNetworkItem* it, double value) {
-    return loopUntil([&] { return std::fabs(numberAt(readBack(it), kGain) - value) < 0.01; }, kValueTimeout);
+    return loopUntil([&] { return std::fabs(numberAt(readBack(it), kGain) - value) < 0.01; }, kPlindorValueTimeout);
   }
 
   TestHome home{"dovrin-rooms-e2e"};
@@ -122,7 +114,7 @@ TEST_F(GroupSettingsPlindor, TheGroupsEqReachesEveryDeviceAndAJoiningSpeakerTake
           if (!synchronized(manager.get(), d.serial) || !synchronized(reader.get(), d.serial)) return false;
         return true;
       },
-      kStartTimeout));
+      kPlindorStartTimeout));
 
   auto room = makeObject<SpeakerRoom>();
   room->resetGroups();
@@ -167,7 +159,7 @@ TEST_F(GroupSettingsPlindor, TheGroupsEqReachesEveryDeviceAndAJoiningSpeakerTake
   ASSERT_TRUE(editor.removePosition(tops, leaving.get()));
   EXPECT_EQ(room->getGroupSettings()->countPendingJobs(), 1);
 
-  ASSERT_TRUE(loopUntil([&] { return room->getGroupSettings()->countPendingJobs() == 0; }, kValueTimeout));
+  ASSERT_TRUE(loopUntil([&] { return room->getGroupSettings()->countPendingJobs() == 0; }, kPlindorValueTimeout));
   EXPECT_TRUE(deviceHolds(item("987654321"), 4.5));
   // The one that left was never given the group's value.
   loopUntil([] { return false; }, 1000);

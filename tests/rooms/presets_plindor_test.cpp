@@ -34,15 +34,7 @@ using namespace Korvalis::ZEL;
 
 namespace {
 
-constexpr int kStartTimeout = 15000;  // ms; the sanitizers slow plindor's start
-constexpr int kValueTimeout = 5000;
 constexpr const char* kSerial = "444444444";
-
-double numberAt(SpeakerComponent* speaker, const char* path) {
-  Variant v;
-  IParameter* p = speaker ? speaker->findParameterByPath(CString(path)) : nullptr;
-  return p ? p->getValue(v).asDouble() : -1000.0;
-}
 
 std::string textAt(SpeakerComponent* speaker, const char* path) {
   Variant v;
@@ -124,7 +116,7 @@ class PresetsPlindor : public ::testing::Test {
                  std::fabs(numberAt(m, "output/ch1/volume") - v.outputVolume) < 0.01 &&
                  textAt(m, "ctrl_id") == v.linkId;
         },
-        kValueTimeout);
+        kPlindorValueTimeout);
   }
   /// What the second client reads (or the mirror), for a failure's message.
   std::string readBackText(bool mirror = false) const {
@@ -159,12 +151,13 @@ TEST_F(PresetsPlindor, ALoadedPresetBringsBackItsValuesAndLeavesTheDevicesOwn) {
     IParameter* gain = it->getSpeakerComponent()->findParameterByPath(CString("line/ch1/eq/eqgain1"));
     return gain && gain->isEnabled() && it->getSpeakerRoot()->isLinkOpen() && !it->getSpeakerRoot()->isSynchronizing();
   };
-  ASSERT_TRUE(loopUntil([&] { return synchronized(manager.get()) && synchronized(reader.get()); }, kStartTimeout));
+  ASSERT_TRUE(
+      loopUntil([&] { return synchronized(manager.get()) && synchronized(reader.get()); }, kPlindorStartTimeout));
 
   inspector = makeObject<SpeakerInspector>();
   inspector->followNetwork(manager.get());
   manager->findItemBySpeakerId(String(kSerial))->setSelected(true, true);
-  ASSERT_TRUE(loopUntil([&] { return inspector->getInspectedComponent() == speaker(); }, kValueTimeout));
+  ASSERT_TRUE(loopUntil([&] { return inspector->getInspectedComponent() == speaker(); }, kPlindorValueTimeout));
 
   const Values saved{4.5, -6.0, -3.0, -2.0, 2.0, "LINK-A"};
   apply(saved);
