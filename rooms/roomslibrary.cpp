@@ -6,6 +6,10 @@
 #include "rooms/speakerinspector.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerroom.h"
+#include "rooms/venue.h"
+#include "rooms/venuecacheitem.h"
+#include "rooms/venuehistoryitemcollection.h"
+#include "rooms/venuemanager.h"
 #include "rooms/venuespeakerservices.h"
 
 void RoomsLibrary::registerLibrary() {
@@ -15,11 +19,13 @@ void RoomsLibrary::registerLibrary() {
   registerClasses(ClassRegistry::instance());
   Inspector::registerCommands();
   SpeakerInspector::registerCommands();
+  VenueManager::registerCommands();
   SpeakerRoomServices::install(&VenueSpeakerServices::instance());
 }
 
 void RoomsLibrary::registerClasses(ClassRegistry& registry) {
-  const ClassInfo* const classes[] = {&SpeakerRoom::kClassInfo, &SpeakerGroup::kClassInfo,
-                                      &SpeakerPosition::kClassInfo};
+  const ClassInfo* const classes[] = {&SpeakerRoom::kClassInfo,     &SpeakerGroup::kClassInfo,
+                                      &SpeakerPosition::kClassInfo, &Venue::kClassInfo,
+                                      &VenueCacheItem::kClassInfo,  &VenueHistoryItemCollection::kClassInfo};
   for (const ClassInfo* c : classes) registry.registerClass(*c);
 }

@@ -1,0 +1,272 @@
+// The start page's list of stored venues: summaries from cache files or
+// venue files, the popup, rename and delete.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/values/variant.h"
+#include "params/components/commandmsg.h"
+#include "params/parameters/iparameter.h"
+#include "platform/system/kernel/systemclock.h"
+#include "remote/network/networkitemcollection.h"
+#include "rooms/speakergroup.h"
+#include "rooms/speakerposition.h"
+#include "rooms/speakerroom.h"
+#include "rooms/venue.h"
+#include "rooms/venuecacheitem.h"
+#include "rooms/venuehistoryitem.h"
+#include "rooms/venuehistoryitemcollection.h"
+#include "rooms/venuemanager.h"
+#include "speakers/network/speakernetworkmanager.h"
+#include "tests/rooms/livespeakers.h"
+#include "tests/rooms/roomstesting.h"
+#include "tests/support/testhome.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kGain = "line/ch1/eq/eqgain1";
+
+std::string pathOf(const Url& url) {
+  String native;
+  (void)url.getNativePath(native);
+  return roomsText(native);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string text(IParameter* p) {
+  Variant v;
+  return p ? roomsText(p->getValue(v).asString()) : std::string();
+}
+
+struct HistoryFixture {
+  TestHome home{"history"};
+  ObjectReference<VenueManager> manager = makeObject<VenueManager>();
+  ~HistoryFixture() {
+    manager = nullptr;
+    deliverPosted();
+  }
+  Venue& venue() const { return *manager->getActiveVenue(); }
+  std::string venues() const { return pathOf(manager->getVenuesFolder()); }
+  std::string cache() const { return pathOf(manager->getCacheFolder()); }
+  VenueHistoryItem* entry(int32_t index) const { return manager->getHistory()->getItem(index); }
+  int32_t count() const { return manager->getHistory()->countItems(); }
+  /// Stores a venue named name with rooms rooms and speakers placed in the
+  /// first; answers its file.
+  std::string store(const char* name, int rooms, int speakers) {
+    auto v = makeObject<Venue>();
+    v->setVenueName(String(name));
+    for (int r = 0; r < rooms; ++r) (void)v->newRoom(false);
+    for (int s = 0; s < speakers; ++s) {
+      auto p = makeObject<SpeakerPosition>();
+      p->setSpeakerID(String(("SN-" + std::to_string(s)).c_str()));
+      (void)static_cast<SpeakerGroup*>(v->roomAt(0)->getGroups().at(0))->addPosition(p.get());
+    }
+    EXPECT_TRUE(manager->saveVenue(manager->venueUrl(*v), *v, true));
+    return pathOf(manager->venueUrl(*v));
+  }
+  void command(VenueHistoryItem* item, const char* name) {
+    CommandMsg c;
+    c.category = CString("File");
+    c.name = CString(name);
+    ASSERT_TRUE(item->interpretCommand(c));
+  }
+  IParameter* param(VenueHistoryItem* item, const char* name) const { return item->getParams().lookup(name); }
+};
+
+}  // namespace
+
+TEST(VenueHistory, EntriesShowTheSummaryOfTheCacheFile) {
+  struct Case {
+    int groups, speakers;
+    const char* groupsText;
+    const char* speakersText;
+  };
+  for (const Case& c : {Case{1, 1, "1 Group", "1 Speaker"}, Case{0, 0, "0 Group", "0 Speakers"},
+                        Case{2, 2, "2 Groups", "2 Speakers"}}) {
+    HistoryFixture f;
+    writeFile(f.venues() + "/Hall_{A}.venue", "{}");
+    writeFile(f.cache() + "/Hall_{A}.venue.cache", "{\"numGroups\":" + std::to_string(c.groups) + ",\"numSpeakers\":" +
+                                                       std::to_string(c.speakers) + ",\"name\":\"Hall\"}");
+    f.manager->rebuildHistory();
+    ASSERT_EQ(f.count(), 1);
+    VenueHistoryItem* item = f.entry(0);
+    EXPECT_EQ(text(f.param(item, "name")), "Hall");
+    EXPECT_EQ(text(f.param(item, "groups")), c.groupsText);
+    EXPECT_EQ(text(f.param(item, "speakers")), c.speakersText);
+    EXPECT_TRUE(item->getCacheItem().id.isEmpty());  // the cache file has no "id"
+  }
+}
+
+TEST(VenueHistory, WithoutItsCacheFileAVenueIsSummedUpFromItsVenueFile) {
+  HistoryFixture f;
+  const std::string file = f.store("Hall", 2, 3);
+  fs::remove_all(f.cache());
+  f.manager->rebuildHistory();
+  ASSERT_EQ(f.count(), 1);
+  EXPECT_EQ(text(f.param(f.entry(0), "name")), "Hall");
+  EXPECT_EQ(text(f.param(f.entry(0), "groups")), "2 Groups");
+  EXPECT_EQ(text(f.param(f.entry(0), "speakers")), "3 Speakers");
+  EXPECT_FALSE(fs::exists(f.cache()));  // not repaired here
+}
+
+// Listing and renaming read the venue file's summary only: a live speaker
+// that a stored venue places keeps its own settings.
+TEST(VenueHistory, ListingAndRenamingLeaveLiveSpeakersAlone) {
+  LiveSpeakers live;
+  HistoryFixture f;
+  SpeakerNetworkItem* a = live.add("A");
+  SpeakerNetworkManager* network = SpeakerNetworkManager::instance();
+  ASSERT_TRUE(network->getCollection()->insertItem(a, -1));
+  paramAt(a->getSpeakerComponent(), kGain)->setValue(Variant(6.0), false);
+  {
+    auto stored = makeObject<Venue>();
+    stored->setVenueName(String("Other"));
+    (void)stored->newRoom(false);
+    auto p = LiveSpeakers::place(a);
+    (void)static_cast<SpeakerGroup*>(stored->roomAt(0)->getGroups().at(0))->addPosition(p.get());
+    ASSERT_TRUE(f.manager->saveVenue(f.manager->venueUrl(*stored), *stored, true));
+    p->setSpeaker(nullptr, false);
+  }
+  paramAt(a->getSpeakerComponent(), kGain)->setValue(Variant(0.0), false);
+  fs::remove_all(f.cache());
+
+  f.manager->rebuildHistory();
+  ASSERT_EQ(f.count(), 1);
+  EXPECT_EQ(text(f.param(f.entry(0), "speakers")), "1 Speaker");
+  f.param(f.entry(0), "name")->fromString(String("Renamed"), true);
+  EXPECT_DOUBLE_EQ(numberAt(a->getSpeakerComponent(), kGain), 0.0);
+  EXPECT_EQ(f.venue().findRoomForItem(a), nullptr);
+  (void)network->getCollection()->removeItem(a);
+}
+
+TEST(VenueHistory, RenameMovesBothFilesAndTheFileHoldsTheNewName) {
+  HistoryFixture f;
+  f.store("Old", 1, 1);
+  f.manager->rebuildHistory();
+  ASSERT_EQ(f.count(), 1);
+  VenueHistoryItem* item = f.entry(0);
+  const std::string id = roomsText(item->getCacheItem().id);
+  const std::string before = pathOf(item->getUrl());
+  f.param(item, "name")->fromString(String("Hall"), true);
+  const std::string after = f.venues() + "/Hall_" + id + ".venue";
+  EXPECT_EQ(pathOf(item->getUrl()), after);
+  EXPECT_FALSE(fs::exists(before));
+  EXPECT_FALSE(fs::exists(f.cache() + "/" + fs::path(before).filename().string() + ".cache"));
+  EXPECT_NE(readFile(after).find("\"Hall\""), std::string::npos) << readFile(after);
+  EXPECT_EQ(readFile(after).find("\"Old\""), std::string::npos) << readFile(after);
+  EXPECT_NE(readFile(f.cache() + "/Hall_" + id + ".venue.cache").find("\"Hall\""), std::string::npos);
+  EXPECT_EQ(roomsText(item->getCacheItem().name), "Hall");
+
+  // The same name again changes no file.
+  const auto stamp = fs::last_write_time(after);
+  f.param(item, "name")->fromString(String("Hall"), true);
+  EXPECT_EQ(fs::last_write_time(after), stamp);
+  // Only underscores once made legal: "My New Venue".
+  f.param(item, "name")->fromString(String("///"), true);
+  EXPECT_TRUE(fs::exists(f.venues() + "/My New Venue_" + id + ".venue"));
+  EXPECT_EQ(text(f.param(item, "name")), "My New Venue");
+}
+
+// A file whose name does not follow its content is renamed from where it
+// is, not from the name its content would give.
+TEST(VenueHistory, RenameMovesFromTheEntrysOwnFile) {
+  HistoryFixture f;
+  const std::string odd = f.venues() + "/copied by hand.venue";
+  writeFile(odd, R"({"venueName":"Hall","venueID":"{B}","rooms":[]})");
+  const std::string other = f.store("Hall", 1, 0);  // another venue under the name Hall gives
+  (void)other;
+  writeFile(f.venues() + "/Hall_{B}.venue", R"({"venueName":"Hall","venueID":"{B}","comments":"keep"})");
+  f.manager->rebuildHistory();
+  VenueHistoryItem* item = nullptr;
+  for (int32_t i = 0; i < f.count(); ++i)
+    if (pathOf(f.entry(i)->getUrl()) == odd) item = f.entry(i);
+  ASSERT_NE(item, nullptr);
+  f.param(item, "name")->fromString(String("Moved"), true);
+  EXPECT_FALSE(fs::exists(odd));
+  EXPECT_TRUE(fs::exists(f.venues() + "/Moved_{B}.venue"));
+  EXPECT_NE(readFile(f.venues() + "/Hall_{B}.venue").find("keep"), std::string::npos);
+}
+
+TEST(VenueHistory, RenamingTheCurrentVenueStartsANewOne) {
+  HistoryFixture f;
+  f.venue().setVenueName(String("Hall"));
+  (void)f.venue().newRoom(false);
+  f.manager->rebuildHistory();
+  ASSERT_EQ(f.count(), 1);
+  f.param(f.entry(0), "name")->fromString(String("Stage"), true);
+  EXPECT_EQ(roomsText(f.venue().getVenueName()), "My New Venue");
+  f.manager->rebuildHistory();
+  ASSERT_EQ(f.count(), 1);
+  EXPECT_EQ(text(f.param(f.entry(0), "name")), "Stage");
+  EXPECT_EQ(text(f.param(f.entry(0), "groups")), "2 Groups");
+}
+
+TEST(VenueHistory, ThePopupDeletesOnlyTheVenueBeingCreated) {
+  HistoryFixture f;
+  const std::string stored = f.store("Hall", 1, 0);
+  f.manager->rebuildHistory();
+  VenueHistoryItem* item = f.entry(0);
+  f.param(item, "editVenue")->setValue(Variant(1), true);
+  EXPECT_EQ(f.manager->getInspectorItem(), item);
+
+  // A venue is being created meanwhile; closing the stored one's popup
+  // keeps the stored one.
+  CommandMsg c;
+  c.category = CString("File");
+  c.name = CString("New");
+  ASSERT_TRUE(f.manager->interpretCommand(c));
+  VenueHistoryItem* creating = f.manager->getCreatingItem();
+  const std::string created = pathOf(creating->getUrl());
+  ASSERT_TRUE(fs::exists(created));
+  f.param(item, "closeVenueEditor")->setValue(Variant(1), true);
+  EXPECT_TRUE(fs::exists(stored));
+  // "Cancel" of the new one removes it.
+  f.command(creating, "CancelNewVenue");
+  EXPECT_FALSE(fs::exists(created));
+  EXPECT_TRUE(fs::exists(stored));
+}
+
+TEST(VenueHistory, DeleteAsksFirst) {
+  HistoryFixture f;
+  const std::string stored = f.store("Hall", 1, 0);
+  f.manager->rebuildHistory();
+  VenueHistoryItem* item = f.entry(0);
+  IParameter* prompt = f.param(item, "promptDeleteConfirm");
+  f.command(item, "Delete");
+  EXPECT_EQ(text(prompt), "");
+  Variant v;
+  EXPECT_EQ(prompt->getValue(v).asInt64(), 1);
+  f.command(item, "DeleteCancel");
+  EXPECT_EQ(prompt->getValue(v).asInt64(), 0);
+  EXPECT_TRUE(fs::exists(stored));
+  f.command(item, "DeleteConfirm");
+  EXPECT_FALSE(fs::exists(stored));
+  EXPECT_EQ(f.count(), 0);
+}
+
+TEST(VenueHistory, AClickOpensTheEntryAndOneBeyondTheListDoesNothing) {
+  HistoryFixture f;
+  f.store("Hall", 3, 0);
+  f.manager->rebuildHistory();
+  EXPECT_FALSE(f.manager->getHistory()->openItem(5));
+  EXPECT_TRUE(f.manager->getHistory()->openItem(0));
+  EXPECT_EQ(f.venue().countRooms(), 3);
+  EXPECT_TRUE(f.manager->isShowingVenue());
+}

@@ -1,0 +1,332 @@
+// The venue manager: venue and cache files, the pages, new, open, delete,
+// autosave, and what outside files can and cannot do.
+
+#include "rooms/venuemanager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/values/variant.h"
+#include "params/components/commandmsg.h"
+#include "platform/gui/alert.h"
+#include "platform/system/files/filereplacer.h"
+#include "platform/system/kernel/logger.h"
+#include "platform/system/kernel/systemclock.h"
+#include "rooms/speakergroup.h"
+#include "rooms/speakerposition.h"
+#include "rooms/speakerroom.h"
+#include "rooms/venue.h"
+#include "rooms/venuecacheitem.h"
+#include "rooms/venuefile.h"
+#include "rooms/venuehistoryitem.h"
+#include "rooms/venuehistoryitemcollection.h"
+#include "tests/rooms/roomstesting.h"
+#include "tests/support/testhome.h"
+#include "tests/support/writefailures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string pathOf(const Url& url) {
+  String native;
+  (void)url.getNativePath(native);
+  return roomsText(native);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+/// A manager of its own in a home of its own; the clock moves only when
+/// the test moves it.
+struct ManagerFixture {
+  TestHome home{"venues"};
+  int64_t now = 100000;
+  ObjectReference<VenueManager> manager;
+  ManagerFixture() {
+    SystemClock::setSource([this] { return now; });
+    Alert::clearAnswers();
+    FormWindows::instance().closeAll();
+    manager = makeObject<VenueManager>();
+  }
+  ~ManagerFixture() {
+    manager = nullptr;
+    deliverPosted();
+    SystemClock::setSource({});
+  }
+  Venue& venue() const { return *manager->getActiveVenue(); }
+  std::string venuesFolder() const { return pathOf(manager->getVenuesFolder()); }
+  std::string cacheFolder() const { return pathOf(manager->getCacheFolder()); }
+  std::string venueFile() const { return pathOf(manager->venueUrl(venue())); }
+  std::string cacheFile() const { return pathOf(manager->cacheUrl(manager->venueUrl(venue()))); }
+  std::vector<std::string> files(const std::string& folder) const {
+    std::vector<std::string> out;
+    std::error_code ignored;
+    for (const auto& e : fs::directory_iterator(folder, ignored)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  bool property(const char* name) const {
+    Variant v;
+    (void)manager->getProperty(v, CString(name));
+    return v.asBool();
+  }
+  void newVenue() {
+    CommandMsg c;
+    c.category = CString("File");
+    c.name = CString("New");
+    ASSERT_TRUE(manager->interpretCommand(c));
+  }
+  /// A venue named name with a room holding one position.
+  void placeSpeaker(const char* id) {
+    auto p = makeObject<SpeakerPosition>();
+    p->setSpeakerID(String(id));
+    p->getStoredSettings().setInt("volume", -3);
+    SpeakerRoom* room = venue().getActiveRoom();
+    ASSERT_TRUE(static_cast<SpeakerGroup*>(room->getGroups().at(0))->addPosition(p.get()));
+  }
+  VenueHistoryItem* entry(int32_t index) const { return manager->getHistory()->getItem(index); }
+};
+
+bool logged(const std::string& text) {
+  for (const LogEvent& e : Logger::instance().recentEvents()) {
+    std::string s(e.message.begin(), e.message.end());
+    if (s.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(VenueManager, StartsWithoutHistoryAndWritesNothing) {
+  ManagerFixture f;
+  ASSERT_EQ(f.manager->initialize(nullptr), kResultOk);
+  EXPECT_FALSE(f.property("hasHistory"));
+  EXPECT_FALSE(f.manager->isShowingVenue());
+  EXPECT_FALSE(fs::exists(f.venuesFolder()));
+  EXPECT_EQ(f.venue().countRooms(), 1);
+  (void)f.manager->terminate();
+  EXPECT_FALSE(fs::exists(f.venuesFolder()));
+}
+
+TEST(VenueManager, AddNewVenueWritesItsFilesAtOnceAndAnUntouchedOneGoesAgain) {
+  ManagerFixture f;
+  f.newVenue();
+  EXPECT_TRUE(f.property("isCreatingVenue"));
+  EXPECT_TRUE(f.property("hasInspectorItem"));
+  EXPECT_EQ(roomsText(f.venue().getVenueName()), "My New Venue");
+  const std::string file = f.venueFile();
+  EXPECT_EQ(fs::path(file).filename().string(), "My New Venue_" + roomsText(f.venue().getVenueID()) + ".venue");
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_TRUE(fs::exists(f.cacheFile()));
+  EXPECT_EQ(fs::path(f.cacheFile()).filename().string(), fs::path(file).filename().string() + ".cache");
+
+  // "Add" opens it; back to the start page untouched: both files go.
+  ASSERT_TRUE(f.manager->openVenue(f.manager->getCreatingItem()));
+  EXPECT_TRUE(f.manager->isShowingVenue());
+  f.manager->setShowVenue(false);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(fs::exists(f.cacheFile()));
+  EXPECT_FALSE(f.property("isCreatingVenue"));
+  EXPECT_FALSE(f.property("hasHistory"));
+}
+
+// Back to the start page a touched venue is saved and listed: a speaker
+// placed, a second room or another name.
+TEST(VenueManager, ATouchedNewVenueIsSavedAndListed) {
+  for (int change = 0; change < 3; ++change) {
+    ManagerFixture f;
+    f.newVenue();
+    ASSERT_TRUE(f.manager->openVenue(f.manager->getCreatingItem()));
+    if (change == 0) f.placeSpeaker("SN-1");
+    if (change == 1) (void)f.venue().newRoom(false);
+    if (change == 2) f.venue().setVenueName(String("Hall"));
+    f.manager->setShowVenue(false);
+    EXPECT_TRUE(fs::exists(f.venueFile())) << change;
+    bool listed = false;
+    for (int32_t i = 0; i < f.manager->getHistory()->countItems(); ++i)
+      listed = listed || pathOf(f.entry(i)->getUrl()) == f.venueFile();
+    EXPECT_TRUE(listed) << change;
+    EXPECT_FALSE(f.property("isCreatingVenue"));
+  }
+}
+
+// Only the venue made here is discarded: a stored venue that merely looks
+// new stays on disk when it is left.
+TEST(VenueManager, AStoredVenueThatLooksUntouchedIsNeverDeleted) {
+  ManagerFixture f;
+  f.newVenue();
+  f.manager->setShowVenue(true);
+  f.placeSpeaker("SN-1");
+  f.manager->setShowVenue(false);  // saved: it has a speaker
+  const std::string file = f.venueFile();
+  ASSERT_TRUE(fs::exists(file));
+  // The speaker is taken out: the venue looks untouched now.
+  ASSERT_EQ(f.manager->getHistory()->countItems(), 1);
+  ASSERT_TRUE(f.manager->openVenue(f.entry(0)));
+  SpeakerRoom* room = f.venue().getActiveRoom();
+  auto* tops = static_cast<SpeakerGroup*>(room->getGroups().at(0));
+  ASSERT_TRUE(tops->removePosition(static_cast<SpeakerPosition*>(tops->getPositions().at(0))));
+  ASSERT_TRUE(f.manager->isUntouchedNewVenue(f.venue()));
+  f.manager->setShowVenue(false);
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_EQ(f.manager->getHistory()->countItems(), 1);
+}
+
+TEST(VenueManager, ANameFromAFileNeverWritesOutsideTheVenuesFolder) {
+  ManagerFixture f;
+  for (const char* name : {"../../x", "/etc/passwd", "..", "a/b\\c:d"}) {
+    f.venue().setVenueName(String(name));
+    const std::string file = f.venueFile();
+    EXPECT_EQ(fs::path(file).parent_path().string(), f.venuesFolder()) << name;
+    ASSERT_TRUE(f.manager->saveVenue(f.manager->venueUrl(f.venue()), f.venue(), true)) << name;
+    EXPECT_TRUE(fs::exists(file)) << name;
+    EXPECT_EQ(fs::path(f.cacheFile()).parent_path().string(), f.cacheFolder()) << name;
+  }
+  // A venue file naming itself so, with an identifier that climbs too.
+  const std::string planted = f.venuesFolder() + "/planted.venue";
+  writeFile(planted, R"({"venueName":"../../x","venueID":"/../../y","rooms":[]})");
+  f.manager->rebuildHistory();
+  VenueHistoryItem* item = nullptr;
+  for (int32_t i = 0; i < f.manager->getHistory()->countItems(); ++i)
+    if (pathOf(f.entry(i)->getUrl()) == planted) item = f.entry(i);
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(f.manager->openVenue(item));
+  EXPECT_EQ(fs::path(f.venueFile()).parent_path().string(), f.venuesFolder());
+  f.venue().newRoom(false);
+  f.manager->setShowVenue(false);
+  for (const auto& e : fs::recursive_directory_iterator(f.home.path()))
+    if (e.is_regular_file()) {
+      EXPECT_TRUE(e.path().parent_path() == f.venuesFolder() || e.path().parent_path() == f.cacheFolder()) << e.path();
+    }
+  EXPECT_FALSE(fs::exists(f.home.path() + "/x"));
+}
+
+// A write that fails half-way keeps the file that was there, and says so.
+TEST(VenueManager, AFailedSaveKeepsTheOldFileWholeAndSaysSo) {
+  static const FileReplacer::Operations failing{&WriteFailures::open,  &WriteFailures::write,  &WriteFailures::fsync,
+                                                &WriteFailures::close, &WriteFailures::rename, &WriteFailures::unlink};
+  for (const char* step : {"write", "rename"}) {
+    ManagerFixture f;
+    f.venue().setVenueName(String("Hall"));
+    const Url url = f.manager->venueUrl(f.venue());
+    ASSERT_TRUE(f.manager->saveVenue(url, f.venue(), true));
+    const std::string before = readFile(f.venueFile());
+    const std::string cacheBefore = readFile(f.cacheFile());
+    (void)f.venue().newRoom(false);
+    Logger::instance().clearRecent();
+    WriteFailures::fail(step);
+    FileReplacer::setOperations(&failing);
+    const bool saved = f.manager->saveVenue(url, f.venue(), true);
+    FileReplacer::setOperations(nullptr);
+    WriteFailures::fail("");
+    EXPECT_FALSE(saved) << step;
+    EXPECT_EQ(readFile(f.venueFile()), before) << step;
+    EXPECT_EQ(readFile(f.cacheFile()), cacheBefore) << step;
+    EXPECT_TRUE(logged("Save file \"" + f.venueFile() + "\" failed")) << step;
+    EXPECT_EQ(f.files(f.venuesFolder()).size(), 1u) << step;  // no temporary file left
+  }
+}
+
+// A file that cannot be read is said, stays as it is, and the page does not
+// show the previous venue as if it were that one.
+TEST(VenueManager, AnUnreadableVenueIsReportedAndKept) {
+  const std::string bad[] = {
+      "",
+      "{\"venueName\":\"Hall\",\"rooms\":[{\"groups\":[",
+      std::string(300, '[') + std::string(300, ']'),
+      "not json at all",
+  };
+  for (const std::string& text : bad) {
+    ManagerFixture f;
+    const std::string file = f.venuesFolder() + "/Hall_{X}.venue";
+    writeFile(file, text);
+    f.manager->rebuildHistory();
+    f.venue().setVenueName(String("Before"));
+    ASSERT_EQ(f.manager->getHistory()->countItems(), 1);
+    VenueHistoryItem* item = f.entry(0);
+    EXPECT_EQ(item->getCacheItem().numGroups, 0);  // nothing could be read
+    Logger::instance().clearRecent();
+    EXPECT_FALSE(f.manager->openVenue(item));
+    EXPECT_FALSE(f.manager->isShowingVenue());
+    EXPECT_EQ(roomsText(f.venue().getVenueName()), "Before");
+    EXPECT_TRUE(logged("Load file \"" + file + "\" failed")) << text.substr(0, 20);
+    EXPECT_NE(std::u16string(Alert::lastText()).find(u"failed"), std::u16string::npos);
+    EXPECT_EQ(readFile(file), text);
+  }
+}
+
+TEST(VenueManager, AVenueFileBeyondTheSizeBoundIsNotRead) {
+  ManagerFixture f;
+  const std::string file = f.venuesFolder() + "/Big_{X}.venue";
+  std::string text = R"({"venueName":"Big","comments":")";
+  text += std::string(static_cast<size_t>(VenueFile::kMaxFileBytes), 'a');
+  text += "\"}";
+  writeFile(file, text);
+  f.manager->rebuildHistory();
+  ASSERT_EQ(f.manager->getHistory()->countItems(), 1);
+  EXPECT_FALSE(f.manager->openVenue(f.entry(0)));
+}
+
+TEST(VenueManager, AutosaveWritesAChangeOnceAndAnUnchangedVenueNever) {
+  ManagerFixture f;
+  f.newVenue();
+  ASSERT_TRUE(f.manager->openVenue(f.manager->getCreatingItem()));
+  const std::string file = f.venueFile();
+  fs::remove(file);
+  f.now += 10000;
+  f.manager->autosave();
+  EXPECT_FALSE(fs::exists(file));  // nothing changed since the load
+
+  (void)f.venue().newRoom(false);  // a change at now
+  f.now += VenueManager::kAutosaveMs - 1;
+  f.manager->autosave();
+  ASSERT_TRUE(fs::exists(file));
+  fs::remove(file);
+  f.now += 1;
+  f.manager->autosave();
+  EXPECT_FALSE(fs::exists(file));
+
+  // A room's layout change counts too; nothing is saved on the start page.
+  f.venue().roomAt(1)->setLastLayoutTicks(f.now);
+  f.manager->setShowVenue(false);
+  fs::remove(file);
+  f.manager->autosave();
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(VenueManager, DeletingTheCurrentVenueStartsANewOneThatIsNotSaved) {
+  ManagerFixture f;
+  f.venue().setVenueName(String("Hall"));
+  f.manager->rebuildHistory();
+  ASSERT_EQ(f.manager->getHistory()->countItems(), 1);
+  const std::string file = f.venueFile();
+  f.manager->deleteVenue(f.entry(0));
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(roomsText(f.venue().getVenueName()), "My New Venue");
+  EXPECT_FALSE(f.property("hasHistory"));
+  EXPECT_TRUE(f.files(f.venuesFolder()).empty());
+}
+
+TEST(VenueManager, OnlyVenueFilesAreListedEachOnce) {
+  ManagerFixture f;
+  writeFile(f.venuesFolder() + "/notes.txt", "x");
+  writeFile(f.venuesFolder() + "/Hall_{A}.venue", R"({"venueName":"Hall","venueID":"{A}"})");
+  writeFile(f.venuesFolder() + "/Hall_{B}.venue", R"({"venueName":"Hall","venueID":"{B}"})");
+  f.manager->rebuildHistory();
+  EXPECT_EQ(f.manager->getHistory()->countItems(), 2);
+}
