@@ -13,6 +13,7 @@
 #include "rooms/groupinspector.h"
 #include "rooms/speakerinspector.h"
 #include "rooms/speakerroom.h"
+#include "rooms/venue.h"
 #include "speakers/groups/groupsettingscomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
@@ -302,4 +303,31 @@ TEST_F(InspectorTest, AnUnreadablePresetIsReportedAndChangesNothing) {
   EXPECT_NE(Alert::lastText().find(u"Broken"), std::u16string::npos);
   Variant v;
   EXPECT_DOUBLE_EQ(volume->getValue(v).asDouble(), -6.0);
+}
+
+TEST_F(InspectorTest, TheVenueActivatingARoomGivesTheGroupInspectorItsTargetAndClosingItLeavesNoDanglingRoom) {
+  auto venue = makeObject<Venue>();
+  ASSERT_EQ(venue->initialize(nullptr), kResultOk);
+  venue->resetToDefaults();
+  venue->closeAllRooms();
+  SpeakerRoom* rooms[2] = {};
+  for (SpeakerRoom*& room : rooms) {
+    auto made = makeObject<SpeakerRoom>();
+    made->resetGroups();
+    ASSERT_TRUE(venue->addRoom(made.get()));
+    room = made.get();
+  }
+  GroupInspector* inspector = GroupInspector::instance();
+  venue->setActiveRoom(rooms[1]);
+  EXPECT_EQ(inspector->getInspectedComponent(), rooms[1]->getGroupSettings());
+  venue->setActiveRoom(rooms[0]);
+  EXPECT_EQ(inspector->getInspectedComponent(), rooms[0]->getGroupSettings());
+
+  // The venue closes every room: the inspector's target is still a live one.
+  venue->closeAllRooms();
+  pump();
+  EXPECT_NE(inspector->getInspectedComponent(), nullptr);
+  EXPECT_TRUE(command(*inspector, "Reset EQ"));
+  (void)venue->terminate();
+  inspector->setInspectedRoom(nullptr);
 }
