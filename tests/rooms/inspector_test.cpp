@@ -59,7 +59,8 @@ class InspectorTest : public PresetTest {
     manager = makeObject<SpeakerNetworkManager>(&network, &network);
   }
   void TearDown() override {
-    for (int32_t i = manager->countSpeakerItems() - 1; i >= 0; --i) manager->removeItem(manager->getSpeakerItem(i));
+    for (int32_t i = manager ? manager->countSpeakerItems() - 1 : -1; i >= 0; --i)
+      manager->removeItem(manager->getSpeakerItem(i));
     manager = nullptr;
     pump();
     PresetTest::TearDown();
@@ -230,6 +231,11 @@ TEST_F(InspectorTest, TheSpeakerInspectorFollowsTheSelectionAndLetsGoOfARemovedS
   SpeakerNetworkItem* c = addSpeaker("KR7", "C-3");
   manager->removeItem(c);
   EXPECT_EQ(inspector->getFocusItem(), a);
+
+  // A list that goes takes its items with it: the focus goes first.
+  manager = nullptr;
+  EXPECT_EQ(inspector->getFocusItem(), nullptr);
+  EXPECT_EQ(inspector->getInspectedComponent(), nullptr);
 }
 
 TEST_F(InspectorTest, TheGroupInspectorShowsTheActiveRoomsGroupSettingsAndHoldsTheRoom) {
