@@ -109,7 +109,7 @@ Inspector::Inspector(const String& name, const String& kind, const String& typeT
 }
 
 Inspector::~Inspector() {
-  Message destroyed(CString(Signals::kDestroyed));
+  Message destroyed{CString(Signals::kDestroyed)};
   signal(destroyed);
   presets_->release();
 }

@@ -121,7 +121,7 @@ void SpeakerRoom::resetGroups() {
   groups_.removeAll();
   auto tops = makeObject<SpeakerGroup>(kTopsGroup);
   (void)addGroup(tops.get());
-  Message changed(CString(Signals::kChanged));
+  Message changed{CString(Signals::kChanged)};
   signal(changed);
   updateRoomLabel();
 }
@@ -407,7 +407,7 @@ bool SpeakerRoom::load(const Storage& storage) {
   }
   Message configured(CString("roomConfigured"));
   signal(configured);
-  Message changed(CString(Signals::kChanged));
+  Message changed{CString(Signals::kChanged)};
   signal(changed);
   return true;
 }

@@ -111,7 +111,7 @@ void GroupSettingsComponent::setRoom(GroupSettingsRoom* room) {
   if ((roomTitleParam_ = room_->getRoomTitleParam())) {
     addObserverOf(roomTitleParam_, asObserver());
     // The nickname follows the room's title from the start.
-    Message changed(CString(Signals::kChanged));
+    Message changed{CString(Signals::kChanged)};
     if (ISubject* title = subjectOf(roomTitleParam_)) title->signal(changed);
   }
   if ((roomSubject_ = room_->getRoomSubject())) addObserverOf(roomSubject_, asObserver());
