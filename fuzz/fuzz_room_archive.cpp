@@ -18,8 +18,9 @@
 #include "core/storage/memorystreamobject.h"
 #include "core/storage/storage.h"
 #include "fuzz/support/fuzztarget.h"
-#include "fuzz/support/roomlibraries.h"
+#include "fuzz/support/speakertree.h"
 #include "persistence/archives/jsonarchive.h"
+#include "rooms/roomslibrary.h"
 #include "rooms/speakergroup.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerroom.h"
@@ -48,7 +49,10 @@ int32_t countAll(const SpeakerRoom& room) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return startRoomLibraries() ? 0 : 1; }
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  startSpeakerLibraries(&RoomsLibrary::registerLibrary);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 20)) return 0;

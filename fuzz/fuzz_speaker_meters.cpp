@@ -11,20 +11,14 @@
 #include <cstring>
 #include <string>
 
-#include "appshell/appshelllibrary.h"
 #include "core/object/objectreference.h"
-#include "dsp/dsplibrary.h"
-#include "fuzz/support/applicationlibraries.h"
 #include "fuzz/support/fuzztarget.h"
-#include "platform/gui/guilibrary.h"
+#include "fuzz/support/speakertree.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "protocol/protocolrecords.h"
-#include "remote/remotelibrary.h"
-#include "resources/resourceslibrary.h"
 #include "speakers/components/dovrinspeakercomponent.h"
 #include "speakers/components/qvspeakercomponent.h"
 #include "speakers/components/speakerfamilybinding.h"
-#include "speakers/speakerslibrary.h"
 
 using namespace Korvalis::ZEL;
 
@@ -56,14 +50,7 @@ std::string packetBytes(uint32_t code, uint32_t kind, uint16_t values, std::init
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  startApplicationLibraries();
-  GuiLibrary::registerLibrary();
-  AppShellLibrary::registerLibrary();
-  RemoteLibrary::registerLibrary();
-  DspLibrary::registerLibrary();
-  SpeakersLibrary::registerLibrary();
-  ResourcesLibrary::registerLibrary();
-  (void)RemoteLibrary::loadComponentModel();
+  startSpeakerLibraries();
   gSpeakers[0] = makeSpeaker<QVSpeakerComponent>();
   gSpeakers[1] = makeSpeaker<DovrinSpeakerComponent>();
   return 0;

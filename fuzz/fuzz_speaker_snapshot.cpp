@@ -13,44 +13,19 @@
 
 #include <string>
 
-#include "appshell/appshelllibrary.h"
-#include "core/object/objectreference.h"
-#include "dsp/dsplibrary.h"
-#include "fuzz/support/applicationlibraries.h"
 #include "fuzz/support/fuzztarget.h"
-#include "params/components/componentfactoryregistry.h"
-#include "platform/gui/guilibrary.h"
-#include "platform/system/kernel/signalhandler.h"
-#include "remote/client/clipboarditem.h"
-#include "remote/remotelibrary.h"
-#include "resources/resourceslibrary.h"
+#include "fuzz/support/speakertree.h"
 #include "speakers/components/dovrinspeakercomponent.h"
 #include "speakers/components/qvspeakercomponent.h"
 #include "speakers/components/speakersettingsfilter.h"
-#include "speakers/speakerslibrary.h"
 
 namespace {
 
 DovrinSpeakerComponent* speaker = nullptr;  // lives as long as the process
 std::string everything;                     // its whole state, unfiltered, as it starts
 
-std::string textOf(ClipboardItem& item) {
-  MemoryStreamObject& buffer = item.getTextBuffer();
-  return std::string(static_cast<const char*>(buffer.getData()), static_cast<size_t>(buffer.getLength()));
-}
-
-/// The text of everything component saves (no filter).
-std::string wholeState(UniversalComponent& component) {
-  auto item = makeObject<ClipboardItem>();
-  if (!item->copyFromComponent(component)) std::abort();
-  return textOf(*item);
-}
-
 bool paste(UniversalComponent& component, const std::string& text, bool filtered) {
-  auto item = makeObject<ClipboardItem>();
-  if (filtered) item->setFilter(makeObject<SpeakerSettingsFilter>()->asUnknown());
-  item->getTextBuffer().write(text.data(), static_cast<int32_t>(text.size()));
-  return item->pasteToComponent(component);
+  return pasteState(component, text, filtered ? makeObject<SpeakerSettingsFilter>()->asUnknown() : nullptr);
 }
 
 std::string parameterText(const char* name) {
@@ -61,33 +36,20 @@ std::string parameterText(const char* name) {
   return buffer;
 }
 
-void pumpSignals() {
-  while (SignalHandler::instance().pump() > 0) {
-  }
-}
-
 /// The settings snapshot of a speaker of class T as clipboard text.
 template <class T>
 std::string snapshotText(T& source) {
   auto item = makeObject<ClipboardItem>();
   item->setFilter(makeObject<SpeakerSettingsFilter>()->asUnknown());
   if (!item->copyFromComponent(source)) std::abort();
-  return textOf(*item);
+  return clipboardText(*item);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (speaker) return 0;
-  startApplicationLibraries();
-  GuiLibrary::registerLibrary();
-  AppShellLibrary::registerLibrary();
-  RemoteLibrary::registerLibrary();
-  DspLibrary::registerLibrary();
-  SpeakersLibrary::registerLibrary();
-  ResourcesLibrary::registerLibrary();
-  (void)SpeakersLibrary::registerComponents(ComponentFactoryRegistry::instance());
-  if (!RemoteLibrary::loadComponentModel()) std::abort();
+  startSpeakerLibraries();
   speaker = new DovrinSpeakerComponent(String("DovrinSpeaker"));
   (void)speaker->initialize(nullptr);
   speaker->findParameter(CString("nickname"))->fromString(String("Stage left"), false);

@@ -1,8 +1,10 @@
 #include "rooms/groupinspector.h"
 
 #include "params/components/runtimeenvironment.h"
+#include "rooms/speakerroom.h"
+#include "speakers/groups/groupsettingscomponent.h"
 
-DEFINE_CLASS_ABSTRACT(GroupInspector, Component, "GroupInspector");
+DEFINE_CLASS_ABSTRACT(GroupInspector, Inspector, "GroupInspector");
 
 namespace {
 
@@ -24,8 +26,22 @@ GroupInspector* GroupInspector::instance() {
 
 GroupInspector* GroupInspector::peekInstance() { return gInstance; }
 
-GroupInspector::GroupInspector() : Component(String(kName), String()) {}
+GroupInspector::GroupInspector() : Inspector(String(kName), String("group"), String("Speaker Group")) {}
 
 GroupInspector::~GroupInspector() {
   if (gInstance == this) gInstance = nullptr;
+}
+
+void GroupInspector::setInspectedRoom(SpeakerRoom* room) { room_.assign(room); }
+
+SpeakerComponent* GroupInspector::getInspectedComponent() const { return room_ ? room_->getGroupSettings() : nullptr; }
+
+tresult GroupInspector::terminate() {
+  room_ = nullptr;
+  return Inspector::terminate();
+}
+
+ObjectNode* GroupInspector::findChild(const String& name) const {
+  if (name.compare(String("focusItem")) == 0) return room_ ? room_->getGroupSettings() : nullptr;
+  return Inspector::findChild(name);
 }

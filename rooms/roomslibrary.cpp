@@ -1,7 +1,9 @@
 #include "rooms/roomslibrary.h"
 
 #include "core/object/classregistry.h"
+#include "rooms/inspector.h"
 #include "rooms/speakergroup.h"
+#include "rooms/speakerinspector.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerroom.h"
 #include "rooms/venue.h"
@@ -15,6 +17,8 @@ void RoomsLibrary::registerLibrary() {
   if (done) return;
   done = true;
   registerClasses(ClassRegistry::instance());
+  Inspector::registerCommands();
+  SpeakerInspector::registerCommands();
   VenueManager::registerCommands();
   SpeakerRoomServices::install(&VenueSpeakerServices::instance());
 }

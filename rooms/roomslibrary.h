@@ -1,6 +1,6 @@
 #pragma once
 // Registration of the rooms library: enters the classes the venue files
-// create by name and installs what the speakers ask of the rooms
+// create by name, announces the inspectors' commands and installs what the speakers ask of the rooms
 // (VenueSpeakerServices). Runs once; later calls do nothing.
 
 class ClassRegistry;

@@ -1,18 +1,40 @@
 #pragma once
 
-#include "params/components/component.h"
+#include "appshell/commands/commandrow.h"
+#include "rooms/inspector.h"
 
-/// The inspector of one speaker, the focus item; the skin reaches it as
-/// "://speakerapp/Inspector/". One instance per process, a child of the
-/// runtime root, which owns it. GUI thread only.
+class SpeakerNetworkItem;
+class SpeakerNetworkManager;
+
+/// The inspector of one speaker, the focus item, behind the editor window
+/// "Inspector"; the skin reaches it as "://speakerapp/Inspector/" and the
+/// shown speaker below it as "focusItem". It follows the speaker selected in
+/// the speaker list: selecting a speaker focuses it, deselecting leaves the
+/// focus, and the speaker's removal from the list clears it and closes the
+/// window. Speaker presets are of the kind "spk"; a second list shows the
+/// developer presets ("tune" files of the folder "developer"), published as
+/// "speakerDevPresetsList", whose commands are accepted and do nothing.
 ///
-/// So far it has the parameter "showSpeakerProps" (tag 104) that asks it to
-/// show the selected speaker's properties.
-class SpeakerInspector : public Component {
-  DECLARE_CLASS_ABSTRACT(SpeakerInspector, Component)
+/// Parameters besides Inspector's: "showSpeakerProps" (tag 104, the window
+/// is open) and "closeEditor" (tag 105, the skin's "Close" button).
+/// Signals "propertyChanged" (no argument) when the focus changes and
+/// "SpeakerProps" when the window opens or closes.
+///
+/// One instance per process, a child of the runtime root, which owns it.
+/// The focus item and the speaker list are lent: the focus is cleared when
+/// the list signals the item's removal (before it releases it) or goes.
+/// Owns the developer list. GUI thread only.
+class SpeakerInspector : public Inspector {
+  DECLARE_CLASS_ABSTRACT(SpeakerInspector, Inspector)
  public:
   static constexpr const char* kName = "Inspector";
-  enum Tags : int32_t { kShowSpeakerProps = 104 };
+  static constexpr const char* kForm = "Inspector";
+  enum Tags : int32_t { kShowSpeakerProps = 104, kCloseEditor = 105 };
+
+  /// The developer presets' commands.
+  static const CommandRow<SpeakerInspector> kDevCommands[];
+  /// Announces the developer presets' commands to the command table.
+  static void registerCommands();
 
   /// The process-wide inspector (lent): made on first use as a child of
   /// the runtime root.
@@ -21,5 +43,52 @@ class SpeakerInspector : public Component {
   static SpeakerInspector* peekInstance();
 
   SpeakerInspector();
+  /// Stops observing the speaker list; forgets the instance.
   ~SpeakerInspector() override;
+
+  /// Follows the selection of manager (lent; null: none) instead of the
+  /// list followed so far. initialize follows the process-wide list.
+  void followNetwork(SpeakerNetworkManager* manager);
+  /// The focus item (lent), or null.
+  SpeakerNetworkItem* getFocusItem() const { return focusItem_; }
+  /// Focuses item (lent; null: none). Nothing for the item in focus;
+  /// otherwise a null focus closes the editor, and "propertyChanged" is
+  /// signalled.
+  void setFocusItem(SpeakerNetworkItem* item);
+  /// Closes the editor: "showSpeakerProps" to 0 with update.
+  void hideSpeakerProps();
+  /// The developer preset list (lent; never null).
+  PresetListModel& getDevPresetList() const { return *devPresets_; }
+
+  /// The focus item's speaker component (lent), or null.
+  SpeakerComponent* getInspectedComponent() const override;
+
+  // --- Component ---
+  /// Follows the process-wide speaker list, then as Inspector.
+  tresult initialize(IUnknown* context) override;
+  tresult terminate() override;
+  /// The developer table, then the preset panel, then the children.
+  bool interpretCommand(const CommandMsg& command) override;
+  /// "showSpeakerProps" opens or closes the window, "closeEditor" closes
+  /// the editor, "newPresetName" as Inspector (true only for it).
+  bool paramChanged(IParameter* parameter) override;
+  /// "hasSpeaker"; others as Component.
+  bool getProperty(Variant& value, const CString& name) override;
+  /// "focusItem": the focus item's node (null without one); others as the
+  /// node.
+  ObjectNode* findChild(const String& name) const override;
+  /// The speaker list's selection and removals.
+  void notify(ISubject* subject, IMessage& message) override;
+
+  /// The developer commands: accepted, no effect.
+  bool saveDevPreset(const CommandMsg& command);
+  bool loadDevPreset(const CommandMsg& command);
+  bool okDevPreset(const CommandMsg& command);
+
+ private:
+  void onNetworkMessage(IMessage& message);
+
+  SpeakerNetworkItem* focusItem_ = nullptr;   // lent: cleared on "itemRemoved"
+  SpeakerNetworkManager* network_ = nullptr;  // lent, observed until it goes
+  PresetListModel* devPresets_;               // owned
 };

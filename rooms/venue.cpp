@@ -19,6 +19,7 @@
 #include "platform/system/kernel/systemclock.h"
 #include "platform/text/uid.h"
 #include "remote/network/networkitemcollection.h"
+#include "rooms/groupinspector.h"
 #include "rooms/roomeditview.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerroom.h"
@@ -119,6 +120,8 @@ void Venue::setActiveRoom(SpeakerRoom* room) {
   room->setActive(true);
   const int32_t index = indexOfRoom(room);
   if (roomList_ && index >= 0) roomList_->setValue(Variant(index), false);
+  // The group editor shows the active room's group settings.
+  if (GroupInspector* inspector = GroupInspector::instance()) inspector->setInspectedRoom(room);
   signalPlain("propertyChanged");
   if (networkFilter_) networkFilter_->signalFilterChanged();
   Message configured{CString("roomConfigured")};

@@ -1,13 +1,9 @@
 #include "speakers/firmware/dfuinspector.h"
 
-#include <string>
-
 #include "core/signals/message.h"
 #include "params/components/runtimeenvironment.h"
-#include "persistence/urls/utf8.h"
 #include "platform/system/files/filelibrary.h"
-#include "platform/system/files/ifileutilities.h"
-#include "platform/system/kernel/isystem.h"
+#include "speakers/app/userdocumentsfolder.h"
 #include "speakers/firmware/dfupackagelistmodel.h"
 #include "speakers/firmware/firmwarepackagecheck.h"
 
@@ -46,19 +42,11 @@ DFUInspector::~DFUInspector() {
 }
 
 bool DFUInspector::getDFUFolder(Url& folder) {
-  FileLocation documents;
-  if (!GetSystem()->getLocation(SystemFolder::kDocuments, documents)) return false;
+  // The folder alone: a placeholder inside it would be listed as a package.
   Url url;
-  if (!Url::fromLocation(url, documents)) return false;
-  RuntimeEnvironment& root = RuntimeEnvironment::instance();
-  std::string application = toUtf8(root.getTitle().isEmpty() ? root.getName() : root.getTitle());
-  GetFileUtilities()->makeLegalName(application);
-  (void)url.descend(String("Korvalis"), UrlType::Folder);
-  (void)url.descend(String(application.c_str(), TextEncoding::UTF8), UrlType::Folder);
-  (void)url.descend(String("DFU"), UrlType::Folder);
+  if (!UserDocumentsFolder::locate(String("DFU"), url)) return false;
   FileLocation location;
   Url::toLocation(url, location);
-  // The folder alone: a placeholder inside it would be listed as a package.
   if (!GetFileSystem()->fileExists(location)) (void)GetFileSystem()->createFolder(location);
   folder = url;
   return true;

@@ -31,41 +31,24 @@
 #include "speakers/groups/groupsettingscomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
+#include "tests/rooms/plindortesting.h"
 #include "tests/rooms/roomstesting.h"
 #include "tests/support/freeports.h"
-#include "tests/support/plindorprocess.h"
 #include "tests/support/testhome.h"
 
 using namespace Korvalis::ZEL;
 
 namespace {
 
-constexpr int kStartTimeout = 15000;  // ms; the sanitizers slow plindor's start
-constexpr int kValueTimeout = 5000;
 constexpr const char* kGain = "line/ch1/eq/eqgain1";
-
-double numberAt(SpeakerComponent* speaker, const char* path) {
-  Variant v;
-  IParameter* p = speaker ? speaker->findParameterByPath(CString(path)) : nullptr;
-  return p ? p->getValue(v).asDouble() : -1000.0;
-}
-
-Settings networkSettings(uint16_t portBase) {
-  Settings s;
-  s.portBase = portBase;
-  s.portCount = 8;
-  s.clientPortCount = 4;
-  s.probeIntervalMs = 250;
-  return s;
-}
 
 class GroupSettingsPlindor : public ::testing::Test {
  protected:
   void SetUp() override {
     portBase = freePortRange(47400, 300, 12);
     ASSERT_NE(portBase, 0);
-    network = std::make_unique<NetworkManager>(networkSettings(portBase));
-    readerNetwork = std::make_unique<NetworkManager>(networkSettings(portBase));
+    network = std::make_unique<NetworkManager>(plindorNetworkSettings(portBase));
+    readerNetwork = std::make_unique<NetworkManager>(plindorNetworkSettings(portBase));
   }
   void TearDown() override {
     fixture.reset();
@@ -77,13 +60,7 @@ class GroupSettingsPlindor : public ::testing::Test {
   }
 
   std::unique_ptr<PlindorProcess> startPlindor(const char* model) {
-    auto p = std::make_unique<PlindorProcess>(home.path() + "/" + model);
-    p->setEnvironment("ZELNET_PORT_BASE", std::to_string(portBase));
-    p->setEnvironment("ZELNET_PORT_COUNT", "8");
-    p->setEnvironment("ZELNET_CLIENT_PORT_COUNT", "4");
-    p->setEnvironment("PLINDOR_EXIT_DELAY_MS", "100");
-    EXPECT_TRUE(p->start({model}));
-    return p;
+    return ::startPlindor(home.path() + "/" + model, model, portBase);
   }
   bool loopUntil(const std::function<bool()>& done, int timeoutMs) {
     return RunLoop::instance().runUntil(done, timeoutMs);
@@ -98,7 +75,7 @@ class GroupSettingsPlindor : public ::testing::Test {
   }
   /// The device holds value at kGain, read by the second client.
   bool deviceHolds(SpeakerNetworkItem* it, double value) {
-    return loopUntil([&] { return std::fabs(numberAt(readBack(it), kGain) - value) < 0.01; }, kValueTimeout);
+    return loopUntil([&] { return std::fabs(numberAt(readBack(it), kGain) - value) < 0.01; }, kPlindorValueTimeout);
   }
 
   TestHome home{"dovrin-rooms-e2e"};
@@ -137,7 +114,7 @@ TEST_F(GroupSettingsPlindor, TheGroupsEqReachesEveryDeviceAndAJoiningSpeakerTake
           if (!synchronized(manager.get(), d.serial) || !synchronized(reader.get(), d.serial)) return false;
         return true;
       },
-      kStartTimeout));
+      kPlindorStartTimeout));
 
   auto room = makeObject<SpeakerRoom>();
   room->resetGroups();
@@ -182,7 +159,7 @@ TEST_F(GroupSettingsPlindor, TheGroupsEqReachesEveryDeviceAndAJoiningSpeakerTake
   ASSERT_TRUE(editor.removePosition(tops, leaving.get()));
   EXPECT_EQ(room->getGroupSettings()->countPendingJobs(), 1);
 
-  ASSERT_TRUE(loopUntil([&] { return room->getGroupSettings()->countPendingJobs() == 0; }, kValueTimeout));
+  ASSERT_TRUE(loopUntil([&] { return room->getGroupSettings()->countPendingJobs() == 0; }, kPlindorValueTimeout));
   EXPECT_TRUE(deviceHolds(item("987654321"), 4.5));
   // The one that left was never given the group's value.
   loopUntil([] { return false; }, 1000);

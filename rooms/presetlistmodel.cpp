@@ -1,0 +1,229 @@
+#include "rooms/presetlistmodel.h"
+
+#include <cstring>
+#include <vector>
+
+#include "appshell/lists/itemmodel.h"
+#include "core/attributes/attributes.h"
+#include "core/storage/memorystreamobject.h"
+#include "params/components/component.h"
+#include "persistence/archives/jsonarchive.h"
+#include "persistence/urls/utf8.h"
+#include "platform/gui/iimage.h"
+#include "platform/gui/items/icolumnlist.h"
+#include "platform/gui/items/iitemview.h"
+#include "platform/system/files/filelibrary.h"
+#include "platform/system/files/filereplacer.h"
+#include "platform/system/files/ifileutilities.h"
+
+namespace {
+
+enum Column : int32_t { kNameColumn = 0, kMarkColumn = 1 };
+
+/// An archive context that lends filter to the component's save or load.
+ObjectReference<Attributes> filterContext(Object* filter) {
+  auto context = makeObject<Attributes>();
+  if (filter) context->setObject(CString("filter"), filter, IAttributeList::kShare);
+  return context;
+}
+
+/// name cut to at most limit bytes at a UTF-8 character boundary.
+void cutUtf8(std::string& name, size_t limit) {
+  if (name.size() <= limit) return;
+  size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+  name.resize(end);
+}
+
+/// A plain file name of one folder entry: not empty, no "/", not "." or "..".
+bool isPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+/// The first byte of the document that is not white space.
+char firstSignificant(const char* data, size_t size) {
+  for (size_t i = 0; i < size; ++i)
+    if (data[i] != ' ' && data[i] != '\t' && data[i] != '\r' && data[i] != '\n') return data[i];
+  return '\0';
+}
+
+}  // namespace
+
+PresetListModel::PresetListModel() {
+  if (IColumnList* columns = getColumnList()) {
+    columns->addColumn("title", "", kNameWidth);
+    columns->addColumn("delete", "", kMarkWidth);
+  }
+}
+
+PresetListModel::~PresetListModel() = default;
+
+void PresetListModel::setup(const String& extension, const Url& folder, Object* filter) {
+  extension_ = extension;
+  folder_ = folder;
+  filter_.assign(filter);
+}
+
+void PresetListModel::setImages(IImage* deleteIcon, IImage* deleteConfirmIcon) {
+  deleteIcon_.assign(deleteIcon);
+  deleteConfirmIcon_.assign(deleteConfirmIcon);
+}
+
+// --- the folder ------------------------------------------------------------------
+
+bool PresetListModel::fileLocation(const std::string& name, FileLocation& out) const {
+  const std::string extension = toUtf8(extension_);
+  const std::string fileName = name + "." + extension;
+  if (name.empty() || extension.empty() || !isPlainName(fileName)) return false;
+  FileLocation location;
+  Url::toLocation(folder_, location);
+  if (!location.isFile() || location.path.empty()) return false;
+  if (location.path.back() != '/') location.path += '/';
+  location.path += fileName;
+  location.folder = false;
+  out = location;
+  return true;
+}
+
+bool PresetListModel::getPresetFile(const String& title, Url& out) const {
+  if (title.isEmpty()) return false;
+  FileLocation location;
+  if (!fileLocation(toUtf8(title), location)) return false;
+  return Url::fromLocation(out, location);
+}
+
+void PresetListModel::rescan() {
+  // The rows go: what the gesture remembered of them goes too.
+  lastSelected_ = nullptr;
+  lastClicked_ = nullptr;
+  removeAll();
+  FileLocation location;
+  Url::toLocation(folder_, location);
+  auto entries = adoptReference(GetFileSystem()->newIterator(location, kIterateFiles));
+  const std::string extension = toUtf8(extension_);
+  std::string name;
+  bool isFolder = false;
+  String title;
+  while (entries && entries->next(name, isFolder)) {
+    const size_t dot = name.rfind('.');
+    if (isFolder || dot == std::string::npos || dot == 0 || name.compare(dot + 1, std::string::npos, extension) != 0)
+      continue;
+    // A name that is not UTF-8 could not be found again by its title.
+    if (fromUtf8(std::string_view(name).substr(0, dot), title)) (void)addItem(makeObject<ListViewItem>(title));
+  }
+  signalMessage("changed");
+}
+
+bool PresetListModel::proposeName(const String& base, String& out) const {
+  std::string name = toUtf8(base.isEmpty() ? String("Preset") : base);
+  cutUtf8(name, kMaxNameBytes);
+  GetFileUtilities()->makeLegalName(name);
+  FileLocation location;
+  if (!fileLocation(name, location) || !GetFileUtilities()->makeUniqueName(*GetFileSystem(), location, false))
+    return false;
+  const std::string_view unique = location.name();
+  return fromUtf8(unique.substr(0, unique.size() - extension_.length() - 1), out);
+}
+
+// --- writing and reading -------------------------------------------------------------
+
+bool PresetListModel::writePreset(Component& target, const String& name) {
+  deleteState_ = kIdle;
+  String unique;
+  if (name.isEmpty() || !proposeName(name, unique)) return false;
+  FileLocation location;
+  if (!fileLocation(toUtf8(unique), location)) return false;
+  FileLocation folder;
+  Url::toLocation(folder_, folder);
+  if (!GetFileSystem()->fileExists(folder) && !GetFileSystem()->createFolder(folder)) return false;
+
+  auto document = makeObject<MemoryStreamObject>();
+  {
+    JsonArchive archive(document.get());
+    archive.setContext(filterContext(filter_.get()).get());
+    if (!archive.saveObject(CString(), target)) return false;
+  }
+  if (!FileReplacer::replace(location, document->getData(), static_cast<size_t>(document->getLength()))) return false;
+  rescan();
+  return true;
+}
+
+bool PresetListModel::readPreset(Component& target, const Url& file) const {
+  FileLocation location;
+  Url::toLocation(file, location);
+  auto stream = adoptReference(GetFileSystem()->openStream(location, kOpenRead));
+  if (!stream) return false;
+  // One byte more than the bound tells a file that is too large.
+  std::vector<char> bytes;
+  char chunk[16384];
+  for (;;) {
+    const int32_t n = stream->read(chunk, sizeof chunk);
+    if (n <= 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+    if (bytes.size() > static_cast<size_t>(kMaxPresetBytes)) return false;
+  }
+  return applyPreset(target, bytes.data(), bytes.size());
+}
+
+bool PresetListModel::applyPreset(Component& target, const char* data, size_t size) const {
+  if (size > static_cast<size_t>(kMaxPresetBytes)) return false;
+  // A preset is one object: any other document (an array, a number) would
+  // reach the component as a list without settings and reset it all.
+  if (firstSignificant(data, size) != '{') return false;
+  auto memory = makeObject<MemoryStreamObject>(const_cast<char*>(data), static_cast<int32_t>(size));
+  JsonArchive archive(memory.get());
+  archive.setContext(filterContext(filter_.get()).get());
+  // The component is not called when the document does not parse.
+  return archive.loadObject(CString(), target);
+}
+
+// --- the list --------------------------------------------------------------------------
+
+ListViewItem* PresetListModel::getSelectedPreset() const { return getFirstSelectedItem(); }
+
+void PresetListModel::onSelectionChanged() {
+  ListViewItem* selected = getSelectedPreset();
+  if (selected == lastSelected_.get()) return;
+  lastSelected_.assign(selected);
+  deleteState_ = kIdle;
+}
+
+bool PresetListModel::removePreset(const String& title) {
+  FileLocation location;
+  if (!fileLocation(toUtf8(title), location)) return false;
+  return GetFileSystem()->removeFile(location, 0);
+}
+
+bool PresetListModel::editCell(ItemIndex row, int32_t column, const EditInfo& info, const GuiEvent* event) {
+  ListViewItem* item = resolveItem(row);
+  if (column != kMarkColumn || !item || item != getSelectedPreset() || item != lastClicked_.get()) {
+    lastClicked_.assign(item);
+    return ListViewModel::editCell(row, column, info, event);
+  }
+  if (deleteState_ == kIdle) {
+    deleteState_ = kArmed;
+    if (itemView) itemView->invalidateRow(row.row());
+    return true;
+  }
+  deleteState_ = kDeleting;
+  const String title = item->getTitle();  // the row goes with the rescan
+  if (!title.isEmpty()) {
+    (void)removePreset(title);  // a file already gone is gone all the same
+    rescan();
+  }
+  deleteState_ = kIdle;
+  return true;
+}
+
+bool PresetListModel::drawCell(ItemIndex row, int32_t column, const DrawInfo& info) {
+  ListViewItem* item = resolveItem(row);
+  if (column != kMarkColumn || !item || item != getSelectedPreset()) return ListViewModel::drawCell(row, column, info);
+  const bool armed = deleteState_ == kArmed;
+  IImage* image = armed ? deleteConfirmIcon_.get() : deleteIcon_.get();
+  if (deleteIcon_ && image)
+    ItemModel::drawIcon(info, image, true);
+  else
+    ItemModel::drawTitle(info, String(armed ? "Delete" : "X"), true, 0, kAlignLeft);
+  return true;
+}

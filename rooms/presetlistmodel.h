@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "appshell/lists/listviewmodel.h"
+#include "core/object/objectreference.h"
+#include "core/text/string.h"
+#include "persistence/urls/url.h"
+#include "platform/system/files/filelocation.h"
+
+class Component;
+class IImage;
+
+/// The presets of one kind on disk and the list that shows them: one row
+/// per file of the folder whose last extension is the list's extension
+/// (case-sensitive), titled with the file name without that extension, in
+/// the order the file system lists them. Every operation on a row rebuilds
+/// its file name as the title, a dot and the extension, so dots inside a
+/// name stay.
+///
+/// A preset file is one JSON document: the target component's storable
+/// settings as the content filter lets them through, parameters by name and
+/// each sub-component as a nested object under its name. Writing replaces
+/// the file whole (temporary file and rename); reading is bounded to
+/// kMaxPresetBytes and to a document whose top level is an object, so a bad
+/// file changes nothing of the target.
+///
+/// Naming: a preset name becomes a file name that stands alone in the
+/// folder (IFileUtilities::makeLegalName: "/", "\" and the other characters
+/// no desktop system takes become "_", a name cannot climb out of the
+/// folder) cut to kMaxNameBytes, and is then made unique: a taken
+/// "<name>.<extension>" becomes "<name> (<n>).<extension>" with the smallest
+/// free n from 1 (IFileUtilities::makeUniqueName). An existing preset is
+/// never overwritten.
+///
+/// The delete gesture: a click on the delete mark (column 1) of the
+/// selected row that was also the row clicked last arms it (the mark shows
+/// "deleteConfirmIcon", or the text "Delete"); the next such click removes
+/// the file and rescans. Any change of the selection, a save or a load
+/// disarms it.
+///
+/// Owns its rows, the content filter and the two images (each retained);
+/// the last selected and last clicked rows are held counted, so a rescan
+/// never leaves them dangling. GUI thread only.
+class PresetListModel : public ListViewModel {
+ public:
+  /// The delete gesture's states.
+  enum DeleteState : int32_t { kIdle = 0, kArmed = 1, kDeleting = 2 };
+  /// Column widths: the name and the delete mark.
+  static constexpr int32_t kNameWidth = 195;
+  static constexpr int32_t kMarkWidth = 60;
+  /// The largest preset file that is read.
+  static constexpr int32_t kMaxPresetBytes = 4 << 20;
+  /// The longest name (UTF-8 bytes) a preset file gets before its unique
+  /// suffix and extension.
+  static constexpr size_t kMaxNameBytes = 200;
+
+  /// Two columns with empty headers: "title" (kNameWidth) and "delete"
+  /// (kMarkWidth). No folder, no extension, no filter.
+  PresetListModel();
+  ~PresetListModel() override;
+
+  /// The extension (without dot), the folder (a folder url) and the content
+  /// filter (an IStorageFilter object, retained; null: every setting).
+  void setup(const String& extension, const Url& folder, Object* filter);
+  const String& getExtension() const { return extension_; }
+  const Url& getFolder() const { return folder_; }
+  /// The images of the delete mark (each retained; null: the texts "X" and
+  /// "Delete" are drawn).
+  void setImages(IImage* deleteIcon, IImage* deleteConfirmIcon);
+
+  /// Fills the list from the folder and signals "changed". A folder that
+  /// is missing or cannot be read gives an empty list.
+  void rescan();
+  /// Writes target's settings as a new preset named name (made a legal and
+  /// unique file name, see the class), creating the folder when missing,
+  /// then rescans. Disarms the delete gesture. False (nothing written, no
+  /// rescan) for an empty name or when the file cannot be made.
+  [[nodiscard]] bool writePreset(Component& target, const String& name);
+  /// Reads the preset file into target: every setting the filter accepts
+  /// is set with update from the file, or to its default when the file
+  /// lacks it. False, target untouched, when the file cannot be opened, is
+  /// larger than kMaxPresetBytes or is no JSON object.
+  [[nodiscard]] bool readPreset(Component& target, const Url& file) const;
+  /// readPreset of a preset file's bytes (lent): false, target untouched,
+  /// for more than kMaxPresetBytes, a document that is no JSON object or
+  /// does not parse.
+  [[nodiscard]] bool applyPreset(Component& target, const char* data, size_t size) const;
+
+  /// The first selected row of the attached view when it is a row of this
+  /// list (lent), else null.
+  ListViewItem* getSelectedPreset() const;
+  /// The file of the preset titled title: the folder, the title, a dot and
+  /// the extension. False for an empty title or one that is no plain file
+  /// name ("/", ".", "..").
+  bool getPresetFile(const String& title, Url& out) const;
+  /// The unique name (without extension) a new preset proposed as base
+  /// would be saved under; "Preset" stands for an empty base. False when no
+  /// free name is found.
+  bool proposeName(const String& base, String& out) const;
+
+  int32_t getDeleteState() const { return deleteState_; }
+  void setDeleteState(int32_t state) { deleteState_ = state; }
+
+  // --- ListViewModel ---
+  /// Remembers the selected preset; a different one disarms the gesture.
+  void onSelectionChanged() override;
+  /// The delete gesture in column 1 (see the class); any other click only
+  /// becomes the last clicked row and goes on to the list (not consumed).
+  bool editCell(ItemIndex row, int32_t column, const EditInfo& info, const GuiEvent* event) override;
+  /// The delete mark of the selected row; every other cell as the list.
+  bool drawCell(ItemIndex row, int32_t column, const DrawInfo& info) override;
+
+ private:
+  /// The file location of name + "." + extension in the folder.
+  bool fileLocation(const std::string& name, FileLocation& out) const;
+  bool removePreset(const String& title);
+
+  String extension_;
+  Url folder_;
+  ObjectReference<Object> filter_;
+  ObjectReference<IImage> deleteIcon_;
+  ObjectReference<IImage> deleteConfirmIcon_;
+  ObjectReference<ListViewItem> lastSelected_;
+  ObjectReference<ListViewItem> lastClicked_;
+  int32_t deleteState_ = kIdle;
+};

@@ -1,0 +1,339 @@
+// The inspectors without devices: the preset panel's parameters and
+// commands, naming a new preset, the speaker inspector's focus and window,
+// the group inspector's target, and the two resets.
+
+#include <algorithm>
+
+#include "core/signals/message.h"
+#include "params/components/commandmsg.h"
+#include "platform/gui/alert.h"
+#include "platform/gui/services/answerscript.h"
+#include "platform/gui/services/formwindows.h"
+#include "remote/network/serverdescription.h"
+#include "rooms/groupinspector.h"
+#include "rooms/speakerinspector.h"
+#include "rooms/speakerroom.h"
+#include "rooms/venue.h"
+#include "speakers/groups/groupsettingscomponent.h"
+#include "speakers/network/speakernetworkitem.h"
+#include "speakers/network/speakernetworkmanager.h"
+#include "tests/appshell/listtesting.h"
+#include "tests/remote/fakenetwork.h"
+#include "tests/rooms/presettesting.h"
+
+namespace {
+
+bool command(Inspector& inspector, const char* name, bool checkOnly = false) {
+  CommandMsg msg{CString("File"), CString(name), nullptr, checkOnly};
+  return inspector.interpretCommand(msg);
+}
+
+double valueOf(Inspector& inspector, const char* name) {
+  Variant v;
+  IParameter* p = inspector.findParameter(CString(name));
+  return p ? p->getValue(v).asDouble() : -1.0;
+}
+
+std::string textOf(Inspector& inspector, const char* name) {
+  Variant v;
+  IParameter* p = inspector.findParameter(CString(name));
+  return p ? utf8Of(p->getValue(v).asString()) : "<none>";
+}
+
+/// The user commits text in the name box (return pressed).
+void commitName(Inspector& inspector, const char* text) {
+  inspector.findParameter(CString("newPresetName"))->setValue(Variant(String(text)), true);
+}
+
+int countAsked(const std::string& entry) {
+  const auto& asked = AnswerScript::instance().asked();
+  return static_cast<int>(std::count(asked.begin(), asked.end(), entry));
+}
+
+class InspectorTest : public PresetTest {
+ protected:
+  void SetUp() override {
+    PresetTest::SetUp();
+    AnswerScript::instance().clear();
+    FormWindows::instance().closeAll();
+    manager = makeObject<SpeakerNetworkManager>(&network, &network);
+  }
+  void TearDown() override {
+    for (int32_t i = manager ? manager->countSpeakerItems() - 1 : -1; i >= 0; --i)
+      manager->removeItem(manager->getSpeakerItem(i));
+    manager = nullptr;
+    pump();
+    PresetTest::TearDown();
+  }
+  SpeakerNetworkItem* addSpeaker(const char* model, const char* serial) {
+    auto d = makeObject<ServerDescription>();
+    d->deviceType = String("SPK");
+    d->name = String(model);
+    d->identifier = String(serial);
+    d->serverId = ++nextServerId;
+    d->address = String("127.0.0.1");
+    manager->addServer(d.get());
+    pump();
+    return manager->findItemBySpeakerId(String(serial));
+  }
+  static void select(SpeakerNetworkItem* item, bool on) {
+    item->setSelected(on, true);
+    pump();
+  }
+
+  FakeNetwork network;
+  ObjectReference<SpeakerNetworkManager> manager;
+  int32_t nextServerId = 0x2000;
+};
+
+}  // namespace
+
+TEST_F(InspectorTest, ThePresetPanelsParametersAndCommands) {
+  auto inspector = makeObject<SpeakerInspector>();
+  struct Row {
+    const char* name;
+    int32_t tag;
+  } rows[] = {{"savePreset", 0},  {"loadPreset", 0},         {"deletePreset", 0},
+              {"okPreset", 0},    {"cancelPreset", 0},       {"resetEQ", 0},
+              {"resetNotch", 0},  {"newPresetName", 100},    {"showPresetEdit", 101},
+              {"showNotch", 106}, {"saveDevPreset", 0},      {"loadDevPreset", 0},
+              {"okDevPreset", 0}, {"showSpeakerProps", 104}, {"closeEditor", 105}};
+  ASSERT_EQ(inspector->countParameters(), static_cast<int32_t>(std::size(rows)));
+  for (int32_t i = 0; i < inspector->countParameters(); ++i) {
+    IParameter* p = inspector->getParameterAt(i);
+    EXPECT_EQ(std::string(p->getName().str()), rows[i].name);
+    if (rows[i].tag) {
+      EXPECT_EQ(p->getTag(), rows[i].tag) << rows[i].name;
+    }
+  }
+  EXPECT_TRUE(inspector->findParameter(CString("newPresetName"))->hasFlag(ParamFlags::kSignalAlways));
+  EXPECT_NE(inspector->getObject(CString("presetsList"), UID()), nullptr);
+  EXPECT_NE(inspector->getObject(CString("speakerDevPresetsList"), UID()), nullptr);
+  EXPECT_TRUE(inspector->checkCommandCategory(CString("File")));
+  EXPECT_FALSE(inspector->checkCommandCategory(CString("Edit")));
+
+  // Every button is enabled; without a speaker the loads and resets are not
+  // handled, "Delete Preset" never is, the developer commands always are.
+  for (const char* name : {"Save Preset", "Load Preset", "Delete Preset", "Ok Preset", "Cancel Preset", "Reset EQ",
+                           "Reset Notch", "Save Dev Preset", "Load Dev Preset", "Ok Dev Preset"})
+    EXPECT_TRUE(command(*inspector, name, true)) << name;
+  for (const char* name : {"Load Preset", "Reset EQ", "Reset Notch", "Delete Preset"})
+    EXPECT_FALSE(command(*inspector, name)) << name;
+  for (const char* name : {"Ok Preset", "Cancel Preset", "Save Dev Preset", "Load Dev Preset", "Ok Dev Preset"})
+    EXPECT_TRUE(command(*inspector, name)) << name;
+  EXPECT_FALSE(command(*inspector, "Save"));
+
+  // The group inspector has the panel without the developer rows.
+  auto group = makeObject<GroupInspector>();
+  EXPECT_FALSE(command(*group, "Save Dev Preset", true));
+  EXPECT_EQ(group->findParameter(CString("showSpeakerProps")), nullptr);
+}
+
+TEST_F(InspectorTest, NamingANewPresetSavesItUnderTheCommittedName) {
+  auto room = makeObject<SpeakerRoom>();
+  auto inspector = makeObject<GroupInspector>();
+  write(folder("spk") + "/Speaker.spk", "{}");
+
+  // Without a room a commit saves nothing and the editor stays open.
+  EXPECT_TRUE(command(*inspector, "Save Preset"));
+  commitName(*inspector, "Nowhere");
+  EXPECT_EQ(inspector->getNameEditor().getState(), PresetNameEditor::kNaming);
+  EXPECT_TRUE(filesIn(folder("group")).empty());
+
+  inspector->setInspectedRoom(room.get());
+  pump();
+  MessageRecorder focus(*unknownCast<Object>(inspector->findParameter(CString("newPresetName"))));
+  // The button runs the command through its parameter.
+  inspector->findParameter(CString("savePreset"))->setValue(Variant(1), true);
+  pump();
+  EXPECT_DOUBLE_EQ(valueOf(*inspector, "showPresetEdit"), 1.0);
+  EXPECT_EQ(textOf(*inspector, "newPresetName"), "My Speaker Group");
+  EXPECT_EQ(focus.count("requestFocus"), 1);
+  EXPECT_TRUE(filesIn(folder("group")).empty());  // proposing saves nothing
+
+  commitName(*inspector, "Front");
+  EXPECT_DOUBLE_EQ(valueOf(*inspector, "showPresetEdit"), 0.0);
+  EXPECT_EQ(inspector->getNameEditor().getState(), PresetNameEditor::kIdle);
+  EXPECT_EQ(filesIn(folder("group")), (std::vector<std::string>{"Front.group"}));
+
+  // "Ok Preset" takes the proposal as it stands; the next proposal is free.
+  EXPECT_TRUE(command(*inspector, "Save Preset"));
+  EXPECT_TRUE(command(*inspector, "Ok Preset"));
+  EXPECT_TRUE(command(*inspector, "Save Preset"));
+  EXPECT_EQ(textOf(*inspector, "newPresetName"), "My Speaker Group (1)");
+
+  // Cancel, and an empty name, save nothing and close the editor.
+  EXPECT_TRUE(command(*inspector, "Cancel Preset"));
+  EXPECT_DOUBLE_EQ(valueOf(*inspector, "showPresetEdit"), 0.0);
+  commitName(*inspector, "After cancel");  // not naming any more
+  EXPECT_TRUE(command(*inspector, "Save Preset"));
+  commitName(*inspector, "");
+  EXPECT_DOUBLE_EQ(valueOf(*inspector, "showPresetEdit"), 0.0);
+  EXPECT_EQ(filesIn(folder("group")), (std::vector<std::string>{"Front.group", "My Speaker Group.group"}));
+  EXPECT_EQ(filesIn(folder("spk")), (std::vector<std::string>{"Speaker.spk"}));
+  EXPECT_EQ(inspector->getPresetList().getItemCount(), 2);
+}
+
+TEST_F(InspectorTest, TheSpeakerInspectorFollowsTheSelectionAndLetsGoOfARemovedSpeaker) {
+  auto inspector = makeObject<SpeakerInspector>();
+  inspector->followNetwork(manager.get());
+  SpeakerNetworkItem* a = addSpeaker("KR7", "A-1");
+  SpeakerNetworkItem* b = addSpeaker("KR7", "B-2");
+  ASSERT_TRUE(a && b);
+  MessageRecorder heard(*inspector);
+  Variant has;
+
+  select(a, true);
+  EXPECT_EQ(inspector->getFocusItem(), a);
+  EXPECT_EQ(heard.count("propertyChanged"), 1);
+  EXPECT_EQ(inspector->findChild(String("focusItem")), a);
+  EXPECT_EQ(inspector->getInspectedComponent(), a->getSpeakerComponent());
+  ASSERT_TRUE(inspector->getProperty(has, CString("hasSpeaker")));
+  EXPECT_TRUE(has.asBool());
+  select(a, true);  // the focused speaker again: nothing
+  EXPECT_EQ(heard.count("propertyChanged"), 1);
+
+  select(b, true);
+  EXPECT_EQ(inspector->getFocusItem(), b);
+  EXPECT_EQ(heard.count("propertyChanged"), 2);
+  select(b, false);  // deselected: still shown
+  EXPECT_EQ(inspector->getFocusItem(), b);
+
+  // The window opens once and reports each change.
+  IParameter* show = inspector->findParameterByTag(SpeakerInspector::kShowSpeakerProps);
+  show->setValue(Variant(1), true);
+  show->setValue(Variant(1), true);
+  EXPECT_TRUE(FormWindows::instance().isOpen("Inspector"));
+  EXPECT_EQ(countAsked("openWindow: Inspector"), 1);
+  EXPECT_EQ(heard.count("SpeakerProps"), 1);
+  inspector->findParameterByTag(SpeakerInspector::kCloseEditor)->setValue(Variant(1), true);
+  EXPECT_FALSE(FormWindows::instance().isOpen("Inspector"));
+  EXPECT_DOUBLE_EQ(valueOf(*inspector, "showSpeakerProps"), 0.0);
+  EXPECT_EQ(heard.count("SpeakerProps"), 2);
+
+  // The focused speaker leaves the list: the focus goes before the item
+  // does, and the window closes.
+  show->setValue(Variant(1), true);
+  manager->removeItem(b);
+  pump();
+  EXPECT_EQ(inspector->getFocusItem(), nullptr);
+  EXPECT_EQ(inspector->getInspectedComponent(), nullptr);
+  EXPECT_EQ(inspector->findChild(String("focusItem")), nullptr);
+  EXPECT_FALSE(FormWindows::instance().isOpen("Inspector"));
+  EXPECT_DOUBLE_EQ(valueOf(*inspector, "showSpeakerProps"), 0.0);
+  EXPECT_EQ(heard.count("propertyChanged"), 3);
+  ASSERT_TRUE(inspector->getProperty(has, CString("hasSpeaker")));
+  EXPECT_FALSE(has.asBool());
+  EXPECT_FALSE(command(*inspector, "Reset EQ"));
+
+  // Another speaker leaving leaves the focus alone.
+  select(a, true);
+  SpeakerNetworkItem* c = addSpeaker("KR7", "C-3");
+  manager->removeItem(c);
+  EXPECT_EQ(inspector->getFocusItem(), a);
+
+  // A list that goes takes its items with it: the focus goes first.
+  manager = nullptr;
+  EXPECT_EQ(inspector->getFocusItem(), nullptr);
+  EXPECT_EQ(inspector->getInspectedComponent(), nullptr);
+}
+
+TEST_F(InspectorTest, TheGroupInspectorShowsTheActiveRoomsGroupSettingsAndHoldsTheRoom) {
+  auto inspector = makeObject<GroupInspector>();
+  EXPECT_EQ(inspector->findChild(String("focusItem")), nullptr);
+  EXPECT_FALSE(command(*inspector, "Load Preset"));
+  EXPECT_FALSE(command(*inspector, "Reset EQ"));
+  EXPECT_FALSE(command(*inspector, "Reset Notch"));
+
+  auto first = makeObject<SpeakerRoom>();
+  auto second = makeObject<SpeakerRoom>();
+  inspector->setInspectedRoom(first.get());
+  EXPECT_EQ(inspector->findChild(String("focusItem")), first->getGroupSettings());
+  EXPECT_EQ(inspector->getInspectedComponent(), first->getGroupSettings());
+  inspector->setInspectedRoom(second.get());
+  EXPECT_EQ(inspector->findChild(String("focusItem")), second->getGroupSettings());
+  EXPECT_EQ(inspector->getInspectedComponent(), second->getGroupSettings());
+
+  // The venue lets go of the room (its last room closed, another venue
+  // loaded): what the inspector shows is still there.
+  GroupSettingsComponent* settings = second->getGroupSettings();
+  second = nullptr;
+  first = nullptr;
+  ASSERT_EQ(inspector->getInspectedComponent(), settings);
+  EXPECT_TRUE(command(*inspector, "Reset EQ"));
+  EXPECT_EQ(inspector->findChild(String("focusItem")), settings);
+  (void)inspector->terminate();
+  EXPECT_EQ(inspector->getInspectedRoom(), nullptr);
+}
+
+TEST_F(InspectorTest, ResetEqAndResetNotchSetTheirBlocksToTheDefaults) {
+  auto inspector = makeObject<SpeakerInspector>();
+  inspector->followNetwork(manager.get());
+  SpeakerNetworkItem* item = addSpeaker("QV410", "Q-1");
+  ASSERT_NE(item, nullptr);
+  select(item, true);
+  SpeakerComponent* qv = inspector->getInspectedComponent();
+  ASSERT_NE(qv, nullptr);
+  auto at = [&](const char* path) { return qv->findParameterByPath(CString(path)); };
+  auto number = [&](const char* path) {
+    Variant v;
+    return at(path) ? at(path)->getValue(v).asDouble() : -1000.0;
+  };
+  for (const char* path : {"remote_peq_on", "line/ch1/eq/eqgain1", "line/ch1/notch/notchgain1"})
+    ASSERT_NE(at(path), nullptr) << path;
+  at("remote_peq_on")->setValue(Variant(0), true);
+  at("line/ch1/eq/eqgain1")->setValue(Variant(5.0), true);
+  at("line/ch1/notch/notchgain1")->setValue(Variant(-5.0), true);
+
+  EXPECT_TRUE(command(*inspector, "Reset EQ"));
+  EXPECT_DOUBLE_EQ(number("remote_peq_on"), 1.0);
+  EXPECT_DOUBLE_EQ(number("line/ch1/eq/eqgain1"), 0.0);
+  EXPECT_DOUBLE_EQ(number("line/ch1/notch/notchgain1"), -5.0);
+  EXPECT_TRUE(command(*inspector, "Reset Notch"));
+  EXPECT_DOUBLE_EQ(number("line/ch1/notch/notchgain1"), 0.0);
+}
+
+TEST_F(InspectorTest, AnUnreadablePresetIsReportedAndChangesNothing) {
+  auto inspector = makeObject<SpeakerInspector>();
+  inspector->followNetwork(manager.get());
+  SpeakerNetworkItem* item = addSpeaker("KR7", "K-1");
+  select(item, true);
+  IParameter* volume = item->getSpeakerComponent()->findParameterByPath(CString("line/ch1/volume"));
+  volume->setValue(Variant(-6.0), true);
+  write(folder() + "/Broken.spk", "{\"line\": {\"ch1\": {\"volume\": ");
+  inspector->getPresetList().rescan();
+  PresetView view(inspector->getPresetList());
+  EXPECT_FALSE(command(*inspector, "Load Preset"));  // nothing selected
+  ASSERT_TRUE(view.select(inspector->getPresetList(), "Broken"));
+  EXPECT_FALSE(command(*inspector, "Load Preset"));
+  EXPECT_NE(Alert::lastText().find(u"Broken"), std::u16string::npos);
+  Variant v;
+  EXPECT_DOUBLE_EQ(volume->getValue(v).asDouble(), -6.0);
+}
+
+TEST_F(InspectorTest, TheVenueActivatingARoomGivesTheGroupInspectorItsTargetAndClosingItLeavesNoDanglingRoom) {
+  auto venue = makeObject<Venue>();
+  ASSERT_EQ(venue->initialize(nullptr), kResultOk);
+  venue->resetToDefaults();
+  venue->closeAllRooms();
+  SpeakerRoom* rooms[2] = {};
+  for (SpeakerRoom*& room : rooms) {
+    auto made = makeObject<SpeakerRoom>();
+    made->resetGroups();
+    ASSERT_TRUE(venue->addRoom(made.get()));
+    room = made.get();
+  }
+  GroupInspector* inspector = GroupInspector::instance();
+  venue->setActiveRoom(rooms[1]);
+  EXPECT_EQ(inspector->getInspectedComponent(), rooms[1]->getGroupSettings());
+  venue->setActiveRoom(rooms[0]);
+  EXPECT_EQ(inspector->getInspectedComponent(), rooms[0]->getGroupSettings());
+
+  // The venue closes every room: the inspector's target is still a live one.
+  venue->closeAllRooms();
+  pump();
+  EXPECT_NE(inspector->getInspectedComponent(), nullptr);
+  EXPECT_TRUE(command(*inspector, "Reset EQ"));
+  (void)venue->terminate();
+  inspector->setInspectedRoom(nullptr);
+}
