@@ -1,5 +1,7 @@
 #include "core/object/objectnode.h"
 
+#include <atomic>
+
 #include "core/containers/emptyiterator.h"
 #include "core/containers/objectarray.h"
 #include "core/object/objectreference.h"
@@ -8,6 +10,7 @@
 #include "platform/system/systemlibrary.h"
 
 namespace {
+std::atomic<uint64_t> gShapeVersion{1};
 const MethodRow kObjectNodeMethods[] = {{"find", nullptr, nullptr}, {nullptr, nullptr, nullptr}};
 }  // namespace
 
@@ -23,6 +26,7 @@ ObjectNode::ObjectNode(const ObjectNode& other) : Object(other), IObjectNode(), 
 
 ObjectNode::~ObjectNode() {
   if (!children_) return;
+  touchShape();
   // A child kept alive elsewhere must not point at this dying node.
   for (int32_t i = 0, n = children_->count(); i < n; ++i) static_cast<ObjectNode*>(children_->at(i))->parent_ = nullptr;
 }
@@ -84,11 +88,21 @@ bool ObjectNode::attach(ObjectNode* child, int32_t index, bool append) {
   for (const ObjectNode* node = this; node; node = node->parent_)
     if (node == child) return false;
   if (!makeChildren()) return false;
+  touchShape();
   child->parent_ = this;
   bool stored = append ? children_->add(child) : children_->insertAt(index, child);
   if (!stored) child->parent_ = nullptr;
   return stored;
 }
+
+void ObjectNode::setName(const String& name) {
+  touchShape();
+  name_ = name;
+}
+
+uint64_t ObjectNode::getShapeVersion() { return gShapeVersion.load(std::memory_order_acquire); }
+
+void ObjectNode::touchShape() { gShapeVersion.fetch_add(1, std::memory_order_acq_rel); }
 
 bool ObjectNode::addChild(ObjectNode* child) { return attach(child, 0, true); }
 
@@ -96,12 +110,14 @@ bool ObjectNode::insertChild(int32_t index, ObjectNode* child) { return attach(c
 
 bool ObjectNode::removeChild(ObjectNode* child) {
   if (!children_ || !child || !children_->remove(child)) return false;
+  touchShape();
   child->parent_ = nullptr;
   return true;
 }
 
 void ObjectNode::removeAllChildren() {
   if (!children_) return;
+  touchShape();
   for (int32_t i = 0, n = children_->count(); i < n; ++i) static_cast<ObjectNode*>(children_->at(i))->parent_ = nullptr;
   children_->removeAll();
 }

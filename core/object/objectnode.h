@@ -54,7 +54,7 @@ class ObjectNode : public Object, public IObjectNode {
   int32_t getChildIndex(const ObjectNode* child) const;
 
   /// Renames the node (a restored identity).
-  void setName(const String& name) { name_ = name; }
+  void setName(const String& name);
   /// True once the node has a UID (getUID made one, or setUID gave one).
   bool hasUID() const { return !uid_.isNull(); }
   /// Gives the node a restored identity.
@@ -83,6 +83,16 @@ class ObjectNode : public Object, public IObjectNode {
   virtual ObjectNode* findChildOfClass(const ClassInfo* cls) const;
   /// The name of node, the empty String for null.
   virtual const String& nameOf(const IObjectNode* node) const;
+
+  /// A number that changes whenever any node of the process gains, loses
+  /// or reorders children, is renamed or dies with children, and whenever
+  /// touchShape is called: what was found in a tree by path is still what
+  /// the path names, and still alive, while the number is the same (as far
+  /// as the lists the path went through report their changes). Any thread.
+  static uint64_t getShapeVersion();
+  /// Changes the shape version: for the other lists a path goes through
+  /// (a component's parameters), when they lose, gain or reorder entries.
+  static void touchShape();
 
   // --- scripting: method "find" (path) -> the node, not owned, or nothing
   bool invokeMethod(Variant& result, IMessage& message) override;

@@ -8,6 +8,7 @@
 
 #include "core/attributes/attributes.h"
 #include "core/object/classregistry.h"
+#include "core/object/objectnode.h"
 #include "core/signals/message.h"
 #include "core/storage/storage.h"
 #include "core/text/string.h"
@@ -128,6 +129,7 @@ ParamContainer::ParamContainer(const ParamContainer& other)
 }
 
 ParamContainer::~ParamContainer() {
+  if (!parameters_.isEmpty()) ObjectNode::touchShape();
   Core::Vector<IParameter*> parameters(std::move(parameters_));
   for (IParameter* p : parameters) {
     detach(p);
@@ -291,7 +293,11 @@ ParamGroup* ParamContainer::addGroup(const CString& name) {
   return group;
 }
 
-bool ParamContainer::remove(IParameter* p) { return parameters_.remove(p); }
+bool ParamContainer::remove(IParameter* p) {
+  if (!parameters_.remove(p)) return false;
+  ObjectNode::touchShape();
+  return true;
+}
 
 void ParamContainer::enableControllerNotification() {
   for (IParameter* p : parameters_) p->setFlag(ParamFlags::kNotifyController, true);

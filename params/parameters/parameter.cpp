@@ -3,7 +3,7 @@
 #include <cmath>
 #include <new>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "core/formatters/iformatter.h"
 #include "core/object/classregistry.h"
@@ -30,9 +30,11 @@ const MethodRow kParameterMethods[] = {
 
 /// Which controller slots (the controller fields of parameters, aliases and
 /// proxy handlers) name which controller, so that a dying controller can clear
-/// them. Never destroyed: controllers may die during exit, after
-/// function-local statics are gone.
-using ControllerIndex = std::unordered_map<IParameterController*, std::unordered_set<IParameterController**>>;
+/// them. A slot is listed once, under its controller only. The slots of one
+/// controller are a plain list, not a hashed set: a set cost some fifty bytes
+/// per parameter, a list eight. Never destroyed: controllers may die during
+/// exit, after function-local statics are gone.
+using ControllerIndex = std::unordered_map<IParameterController*, std::vector<IParameterController**>>;
 ControllerIndex& controllerIndex() {
   static ControllerIndex* index = new ControllerIndex;
   return *index;
@@ -43,14 +45,26 @@ void indexRemove(IParameterController* controller, IParameterController** slot) 
   ControllerIndex& index = controllerIndex();
   auto it = index.find(controller);
   if (it == index.end()) return;
-  it->second.erase(slot);
-  if (it->second.empty()) index.erase(it);
+  std::vector<IParameterController**>& slots = it->second;
+  // Parameters usually go in the order they came or the reverse one: the
+  // search runs from both ends, so either finds its slot at once.
+  for (size_t front = 0, back = slots.size(); front < back; ++front) {
+    if (slots[front] == slot) {
+      slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(front));
+      break;
+    }
+    if (slots[--back] == slot) {
+      slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(back));
+      break;
+    }
+  }
+  if (slots.empty()) index.erase(it);
 }
 
 /// Adds the entry; false when memory is short.
 bool indexAdd(IParameterController* controller, IParameterController** slot) {
   try {
-    controllerIndex()[controller].insert(slot);
+    controllerIndex()[controller].push_back(slot);
     return true;
   } catch (const std::bad_alloc&) {
     return false;

@@ -1,6 +1,11 @@
 #include "remote/builder/universalcomponentbuilder.h"
 
+#include <bit>
+#include <cstdint>
+#include <map>
 #include <new>
+#include <string>
+#include <tuple>
 
 #include "core/attributes/attributes.h"
 #include "core/formatters/formatterfactory.h"
@@ -82,6 +87,60 @@ void appendEntries(IParameter& p, IListParam& entries, const ModelElement& list,
   }
 }
 
+/// What a formatter or curve of the model is made from: its name (units or
+/// curve) and the range it is given, as bit patterns so that every number
+/// (NaN too) orders.
+using SharedKey = std::tuple<std::string, uint32_t, uint32_t, uint32_t>;
+
+SharedKey keyOf(const std::string& name, float a, float b, float c) {
+  return {name, std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b), std::bit_cast<uint32_t>(c)};
+}
+
+/// The formatters and curves handed to built parameters, one per name and
+/// range. Never destroyed: parameters may die during exit, after
+/// function-local statics are gone.
+template <class T>
+std::map<SharedKey, ObjectReference<T>>& sharedTable() {
+  static auto* table = new std::map<SharedKey, ObjectReference<T>>;
+  return *table;
+}
+
+/// Keeps made under key when memory allows; answers it either way.
+template <class T>
+ObjectReference<T> keep(const SharedKey& key, ObjectReference<T> made) {
+  if (!made) return made;
+  try {
+    sharedTable<T>().emplace(key, made);
+  } catch (const std::bad_alloc&) {
+    // Not shared, but still used by this parameter.
+  }
+  return made;
+}
+
+/// The formatter of units over min..max. Every parameter of a model with
+/// the same units and range shares one: a formatter is never changed after
+/// it is made (code that wants another range sets a new one).
+ObjectReference<IFormatter> sharedFormatter(const std::string& units, float min, float max) {
+  const SharedKey key = keyOf(units, min, max, 0.f);
+  auto& table = sharedTable<IFormatter>();
+  if (auto it = table.find(key); it != table.end()) return it->second;
+  ObjectReference<IFormatter> formatter = FormatterFactory::createFormatter(CString(units.c_str()));
+  if (auto ranged = ObjectReference<IFormatterRange>::adopt(queryInterfaceOf<IFormatterRange>(formatter.get())))
+    ranged->setRange(Variant(min), Variant(max));
+  return keep(key, std::move(formatter));
+}
+
+/// The curve named name over min..max around mid, shared as the formatters
+/// are (a curve is not changed after it is made either).
+ObjectReference<IParamCurve> sharedCurve(const std::string& name, float min, float max, float mid) {
+  const SharedKey key = keyOf(name, min, max, mid);
+  auto& table = sharedTable<IParamCurve>();
+  if (auto it = table.find(key); it != table.end()) return it->second;
+  ObjectReference<IParamCurve> curve = ParamCurveRegistry::instance().createCurve(name.c_str());
+  if (auto* interpolated = unknownCast<InterpolatorCurve>(curve.get())) interpolated->setRange(min, max, mid);
+  return keep(key, std::move(curve));
+}
+
 void setDefaultAndValue(IParameter& p, double def) {
   Variant value(def);
   p.setDefault(value);
@@ -94,7 +153,7 @@ IParameter* createNamed(ParamElement& element, ComponentModel* document) {
   ObjectReference<Object> made = ClassRegistry::instance().createObject(element.getClassName().c_str());
   if (!made || !made->canCast(&Parameter::kClassInfo)) return nullptr;
   IParameter* p = static_cast<Parameter*>(made.detach())->asParameter();
-  p->setName(CString(element.getId().c_str()));
+  p->setName(CString::constant(element.getId().c_str()));
   ParamDefinition definition;
   definition.fromParam(element, document);
   if (definition.type == kList && definition.stringList) {
@@ -207,7 +266,9 @@ IParameter* UniversalComponentBuilder::createParameter(ParamElement& element, Co
 
   ParamDefinition definition;
   definition.fromParam(element, document);
-  Parameter* made = createTyped(definition, CString(element.getId().c_str()));
+  // The model's ids are few and live as long as the process: every tree's
+  // parameter shares the one text of its name.
+  Parameter* made = createTyped(definition, CString::constant(element.getId().c_str()));
   if (!made) return nullptr;
   IParameter& p = *made->asParameter();
   const RangeInfo& range = definition.range;
@@ -219,19 +280,12 @@ IParameter* UniversalComponentBuilder::createParameter(ParamElement& element, Co
     setDefaultAndValue(p, range.def);
     if (range.steps > 0) p.setStepCount(range.steps);
   }
-  if (!range.units.empty() && definition.type != kList) {
-    ObjectReference<IFormatter> formatter = FormatterFactory::createFormatter(CString(range.units.c_str()));
-    if (auto ranged = ObjectReference<IFormatterRange>::adopt(queryInterfaceOf<IFormatterRange>(formatter.get())))
-      ranged->setRange(Variant(static_cast<float>(range.min)), Variant(static_cast<float>(range.max)));
-    p.setFormatter(formatter.get());
-  }
-  if (!range.curve.empty()) {
-    ObjectReference<IParamCurve> curve = ParamCurveRegistry::instance().createCurve(range.curve.c_str());
-    if (auto* interpolated = unknownCast<InterpolatorCurve>(curve.get()))
-      interpolated->setRange(static_cast<float>(range.min), static_cast<float>(range.max),
-                             static_cast<float>(range.mid));
-    p.setCurve(curve.get());
-  }
+  if (!range.units.empty() && definition.type != kList)
+    p.setFormatter(sharedFormatter(range.units, static_cast<float>(range.min), static_cast<float>(range.max)).get());
+  if (!range.curve.empty())
+    p.setCurve(sharedCurve(range.curve, static_cast<float>(range.min), static_cast<float>(range.max),
+                           static_cast<float>(range.mid))
+                   .get());
   if (element.getFlags() & kBipolarWord) p.setFlag(ParamFlags::kBipolar, true);
   applyFlags(p, element.getFlags());
   return &p;

@@ -5,6 +5,11 @@
 // becomes a typed parameter with its range, default, step count, formatter,
 // curve and flags.
 //
+// What every tree of a model has in common is made once and shared: the
+// parameters' names (one text per id), their formatters (one per units and
+// range) and curves (one per curve and range). None of these is changed
+// after it is made; code that wants another range sets a new one.
+//
 // Parameter flags from the Param's flag words: "storable", "linkable",
 // "mutable" and "readonly" set the parameter flags of the same names;
 // "private" clears public, which is set otherwise; "bipolar" sets bipolar

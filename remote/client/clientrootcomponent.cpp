@@ -257,7 +257,7 @@ void ClientRootComponent::onValuePacket(const PacketHeader& record) {
   const auto* value = reinterpret_cast<const ParamValuePacket*>(&record);
   if (record.size < sizeof(ParamValuePacket)) return;
   const CString path = textOf(readText(value->path));
-  IParameter* parameter = getDeviceRoot()->findParameterByPath(path);
+  IParameter* parameter = valuePaths_.find(getDeviceRoot(), path);
   if (!parameter || !parameter->hasFlag(ParamFlags::kPublic)) return;
   ObjectReference<IParameter> keep(parameter);
   Synchronizing synchronizing(*this);

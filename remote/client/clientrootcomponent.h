@@ -7,6 +7,7 @@
 #include "core/object/objectreference.h"
 #include "platform/gui/loop/iidletask.h"
 #include "remote/client/clientimplementation.h"
+#include "remote/client/parampathcache.h"
 #include "remote/components/remotecomponent.h"
 
 class IPopupMenuService;
@@ -255,4 +256,5 @@ class ClientRootComponent : public RemoteComponent {
   int64_t nextIdleWork_ = kNoIdleWork;
   IdleWork idleWork_{*this};
   RemoteComponent* deviceRoot_ = nullptr;  // lent: a child in the tree, or null for this root
+  ParamPathCache valuePaths_;              // where the device's value records land
 };

@@ -84,11 +84,7 @@ UniversalComponent::UniversalComponent(const UniversalComponent& other)
 const UID& UniversalComponent::getClassUID() const { return classUID_.isNull() ? Component::getClassUID() : classUID_; }
 
 bool UniversalComponent::getParamTitle(const CString& name, String& out) const {
-  out.clear();
-  Variant value;
-  if (!titles_.getAttribute(value, name) || !value.isString()) return false;
-  out = value.asString();
-  return true;
+  return ParamTitleList::find(titles_.get(), name, out);
 }
 
 void UniversalComponent::setClassData(const Attributes&) {}
@@ -124,7 +120,9 @@ bool UniversalComponent::addParameter(ParamElement& element, ComponentModel* doc
   if (!p) return false;
   if (!getParams().addParameter(p.get(), tagOf(element))) return false;
   if (!element.getName().empty())
-    titles_.setString(p->getName(), String(element.getName().c_str(), TextEncoding::UTF8));
+    if (auto titles =
+            ParamTitleList::extend(titles_.get(), p->getName(), String(element.getName().c_str(), TextEncoding::UTF8)))
+      titles_ = std::move(titles);
   return true;
 }
 

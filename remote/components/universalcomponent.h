@@ -3,6 +3,7 @@
 #include "core/attributes/attributes.h"
 #include "core/text/cstring.h"
 #include "params/components/component.h"
+#include "remote/components/paramtitlelist.h"
 
 class ComponentModel;
 class ParamElement;
@@ -15,7 +16,8 @@ class ParamElement;
 /// component names below the root joined with "/", then the parameter
 /// name).
 ///
-/// Owns what Component owns, and its titles. GUI thread only.
+/// Owns what Component owns, and a reference to its titles (shared). GUI
+/// thread only.
 class UniversalComponent : public Component {
   DECLARE_CLASS(UniversalComponent, Component)
  public:
@@ -34,8 +36,6 @@ class UniversalComponent : public Component {
   void setClassUID(const UID& uid) { classUID_ = uid; }
   int32_t getStorageTag() const { return storageTag_; }
   void setStorageTag(int32_t tag) { storageTag_ = tag; }
-  /// Parameter name -> display title (lent).
-  const Attributes& getParamTitles() const { return titles_; }
   /// The title recorded for a parameter name; false (out empty) when none.
   bool getParamTitle(const CString& name, String& out) const;
 
@@ -103,6 +103,8 @@ class UniversalComponent : public Component {
   String group_;
   UID classUID_{};
   int32_t storageTag_ = 0;
-  Attributes titles_;
+  /// Parameter name -> display title, shared with every component built
+  /// the same way (null while there is none).
+  ObjectReference<ParamTitleList> titles_;
   bool idleRequested_ = false;
 };

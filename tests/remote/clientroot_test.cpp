@@ -395,6 +395,47 @@ TEST_F(ClientRoot, ValueRecordsApplyWithoutEchoAndKeepToTheirRecords) {
   EXPECT_EQ(root->transfers, (std::vector<std::string>{"in gain", "in gain", "in ch1/eq/freq", "in name", "in color"}));
 }
 
+// The root remembers where a path led; after any change to the tree a
+// record lands where its path leads now, and never in a parameter that left.
+TEST_F(ClientRoot, ValueRecordsFollowTheTreeWhenItChanges) {
+  deliver(valueRecord("ch1/eq/freq", 0.2f));
+  deliver(valueRecord("ch1/eq/freq", 0.3f));
+  EXPECT_FLOAT_EQ(position(freq), 0.3f);
+
+  // The component is replaced by another of the same name.
+  auto* ch1 = static_cast<ObjectNode*>(root->getChild(0));
+  auto* oldEq = ch1->getChild(0);
+  ObjectReference<IParameter> oldFreq(freq);
+  ASSERT_TRUE(ch1->removeChild(oldEq));
+  auto gone = ObjectReference<ObjectNode>::adopt(oldEq);
+  auto* eq = new RemoteComponent(String("eq"));
+  IParameter* newFreq = publicParam(eq->getParams().addFloat(20, 20000, "freq", 1));
+  ASSERT_TRUE(ch1->addChild(eq));
+  deliver(valueRecord("ch1/eq/freq", 0.7f));
+  EXPECT_FLOAT_EQ(position(newFreq), 0.7f);
+  EXPECT_FLOAT_EQ(position(oldFreq.get()), 0.3f);
+
+  // The parameter leaves its component: the path names nothing.
+  ObjectReference<IParameter> held(newFreq);
+  ASSERT_TRUE(eq->getParams().remove(newFreq));
+  held->release();  // the list's reference
+  deliver(valueRecord("ch1/eq/freq", 0.1f));
+  EXPECT_FLOAT_EQ(position(held.get()), 0.7f);
+
+  // A component renamed: its old path names nothing, its new one leads to it.
+  IParameter* g = publicParam(eq->getParams().addFloat(0, 1, "g", 2));
+  deliver(valueRecord("ch1/eq/g", 0.4f));
+  eq->setName(String("eq2"));
+  deliver(valueRecord("ch1/eq/g", 0.9f));
+  EXPECT_FLOAT_EQ(position(g), 0.4f);
+  deliver(valueRecord("ch1/eq2/g", 0.6f));
+  EXPECT_FLOAT_EQ(position(g), 0.6f);
+  // A parameter renamed in place.
+  g->setName(CString("h"));
+  deliver(valueRecord("ch1/eq2/g", 0.2f));
+  EXPECT_FLOAT_EQ(position(g), 0.6f);
+}
+
 TEST_F(ClientRoot, DeviceValuesWaitWhileTheUserEditsAndTheLastOneFollows) {
   const int64_t t = root->now;
   gain->beginEdit();

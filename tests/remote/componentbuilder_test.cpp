@@ -17,6 +17,7 @@
 #include "params/parameters/listparam.h"
 #include "params/parameters/stringparam.h"
 #include "remote/builder/universalcomponentbuilder.h"
+#include "remote/client/paramwireaccess.h"
 #include "remote/model/templateelement.h"
 #include "tests/remote/remotetestsupport.h"
 
@@ -221,6 +222,50 @@ TEST_F(ComponentBuilderTest, ParametersAsTheModelDescribesThem) {
   EXPECT_EQ(text(shown), "63 F");  // the device formatter, registered by this library
   EXPECT_EQ(param(qv.get(), "output/ch2/multilimiter/ratio")->getStepCount(), 100);
   EXPECT_EQ(number(param(k6.get(), "line/ch1/eq/eqfreq3"), &IParameter::getDefault), 240.0);
+}
+
+// Trees of one model share their parameters' names, formatters, curves and
+// titles; what a device later changes in one tree stays in that tree.
+TEST_F(ComponentBuilderTest, TreesOfOneModelShareWhatIsFixedAndKeepTheirOwnChanges) {
+  auto a = build("DovrinSpeaker");
+  auto b = build("DovrinSpeaker");
+  IParameter* pa = param(a.get(), "line/ch1/comp/threshold");
+  IParameter* pb = param(b.get(), "line/ch1/comp/threshold");
+  ASSERT_TRUE(pa && pb && pa != pb);
+  EXPECT_EQ(pa->getName().str(), pb->getName().str());
+  ASSERT_TRUE(pa->getFormatter() && pa->getCurve());
+  EXPECT_EQ(pa->getFormatter(), pb->getFormatter());
+  EXPECT_EQ(pa->getCurve(), pb->getCurve());
+
+  // A range from the device gives a's parameter a formatter and curve of
+  // its own; b's keeps the model's, and shows its values as before.
+  IFormatter* formatter = pb->getFormatter();
+  IParamCurve* curve = pb->getCurve();
+  String before, after;
+  pb->valueToString(before, Variant(-50.0));
+  const float position = static_cast<float>(pb->getCurve()->normalizedToPosition(0.25));
+  ASSERT_TRUE(ParamWireAccess::applyRange(pa, -20.f, 0.f, -10.f, -3.f, "log", "gain"));
+  EXPECT_NE(pa->getFormatter(), formatter);
+  EXPECT_NE(pa->getCurve(), curve);
+  EXPECT_EQ(pb->getFormatter(), formatter);
+  EXPECT_EQ(pb->getCurve(), curve);
+  EXPECT_EQ(number(pb, &IParameter::getMin), -56.0);
+  pb->valueToString(after, Variant(-50.0));
+  EXPECT_EQ(text(after), text(before));
+  EXPECT_EQ(static_cast<float>(pb->getCurve()->normalizedToPosition(0.25)), position);
+
+  // Titles stay with the trees that are left, and new trees find them.
+  auto qv1 = build("Speaker");
+  auto qv2 = build("Speaker");
+  qv1 = nullptr;
+  pump();
+  auto qv3 = build("Speaker");
+  for (RemoteComponent* qv : {qv2.get(), qv3.get()}) {
+    String title;
+    EXPECT_TRUE(static_cast<UniversalComponent*>(qv)->getParamTitle("grill_led_on", title));
+    EXPECT_EQ(text(title), "grill LED on");
+  }
+  pump();
 }
 
 TEST_F(ComponentBuilderTest, CompositeEqGetsClassDataButNoParameters) {
