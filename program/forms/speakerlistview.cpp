@@ -16,9 +16,9 @@ DEFINE_CLASS(SpeakerListView, UserControl, "SpeakerListView");
 
 namespace {
 
-constexpr uint32_t kBack = Color::make(0x1E, 0x22, 0x27);
+constexpr uint32_t kBack = SpeakerListView::kBackColor;
 constexpr uint32_t kHead = Color::make(0x2B, 0x30, 0x38);
-constexpr uint32_t kRow = Color::make(0x26, 0x2A, 0x31);
+constexpr uint32_t kRow = SpeakerListView::kRowColor;
 constexpr uint32_t kRowSelected = Color::make(0x30, 0x50, 0x6E);
 constexpr uint32_t kText = Color::make(0xE8, 0xEA, 0xED);
 constexpr uint32_t kDim = Color::make(0xA9, 0xB0, 0xBA);

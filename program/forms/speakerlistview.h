@@ -25,6 +25,9 @@ class SpeakerListView : public UserControl {
   static constexpr int32_t kMeterLeft = 420;
   static constexpr int32_t kMeterWidth = 140;
   static constexpr int32_t kButtonWidth = 72;
+  /// The background under the rows, and a row's (colour words).
+  static constexpr uint32_t kBackColor = 0xFF27221Eu;
+  static constexpr uint32_t kRowColor = 0xFF312A26u;
 
   SpeakerListView();
   /// The list of manager (lent; null: the process-wide one) in bounds.

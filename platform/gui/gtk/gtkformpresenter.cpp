@@ -9,10 +9,13 @@ namespace {
 
 std::string titleOf(NativeView* view) {
   VariantValue value;
-  if (!view->getProperty(INativeView::kTitle, value) || value.kind() != VariantValue::kString || !value.text) return {};
-  std::string s(static_cast<size_t>(value.text->length()) * 4 + 1, '\0');
-  const int32_t n = value.text->toCString(TextEncoding::UTF8, s.data(), static_cast<int32_t>(s.size()));
-  s.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  std::string s;
+  if (view->getProperty(INativeView::kTitle, value) && value.kind() == VariantValue::kString && value.text) {
+    s.assign(static_cast<size_t>(value.text->length()) * 4 + 1, '\0');
+    const int32_t n = value.text->toCString(TextEncoding::UTF8, s.data(), static_cast<int32_t>(s.size()));
+    s.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  }
+  VariantValueClear(value);  // the copy is ours
   return s;
 }
 
