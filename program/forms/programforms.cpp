@@ -62,13 +62,11 @@ NativeView* ProgramForms::makeInspector() {
   const Rect eq{12, kTop, 612, kTop + 220};
   const Rect xover{12, eq.bottom + FormPanel::kCaptionHeight + 12, 612, eq.bottom + FormPanel::kCaptionHeight + 192};
   const Rect dynamics{624, kTop, 808, kTop + 184};
-  const Rect meter{680, dynamics.bottom + FormPanel::kCaptionHeight + 12, 720, xover.bottom};
-  const Rect scale{724, meter.top, 808, meter.bottom};
+  const Rect meter{680, dynamics.bottom + FormPanel::kCaptionHeight + 12, 760, xover.bottom};
   panel->place(viewOf(speaker ? speaker->getInputEq() : nullptr, "CurveDisplay", eq), eq, "EQ");
   panel->place(viewOf(speaker, "XOverDisplay", xover), xover, "Crossover");
   panel->place(viewOf(speaker ? speaker->getCompressor() : nullptr, "CurveDisplay", dynamics), dynamics, "Dynamics");
   panel->place(viewOf(speaker, "MeterDisplay", meter), meter, "Level");
-  panel->place(viewOf(speaker, "MeterScale", scale), scale, "");
   return root;
 }
 
