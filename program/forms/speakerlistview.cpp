@@ -93,7 +93,7 @@ void SpeakerListView::rebuild() {
     SpeakerNetworkItem* item = itemAt(row);
     SpeakerComponent* speaker = item ? item->getSpeakerComponent() : nullptr;
     const int32_t top = kHeadHeight + row * kRowHeight;
-    const Rect bounds{kMeterLeft, top + 14, kMeterLeft + kMeterWidth, top + kRowHeight - 14};
+    const Rect bounds{kMeterLeft, top + 4, kMeterLeft + kMeterWidth, top + kRowHeight - 4};
     IUnknown* made = speaker ? speaker->createView(CString("MeterDisplay"), Variant(), bounds) : nullptr;
     INativeView* view = made ? queryInterfaceOf<INativeView>(made) : nullptr;
     if (made) made->release();
