@@ -45,7 +45,9 @@ void ProgramForms::registerForms() {
   factory.registerForm(kAbout, &ProgramForms::makeAbout);
 }
 
-NativeView* ProgramForms::makeSpeakerList() { return rootOf(new (std::nothrow) SpeakerListView(Rect{0, 0, 720, 420})); }
+NativeView* ProgramForms::makeSpeakerList() {  // Room for sixteen rows.
+  return rootOf(new (std::nothrow) SpeakerListView(Rect{0, 0, 720, 680}));
+}
 
 NativeView* ProgramForms::makeInspector() {
   SpeakerNetworkItem* item = SpeakerListView::getInspectedItem();
@@ -59,7 +61,7 @@ NativeView* ProgramForms::makeInspector() {
   NativeView* root = rootOf(panel);
   if (!root) return nullptr;
   constexpr int32_t kTop = FormPanel::kHeadHeight + FormPanel::kCaptionHeight + 8;
-  const Rect eq{12, kTop, 612, kTop + 220};
+  const Rect eq = inspectorEqRect();
   const Rect xover{12, eq.bottom + FormPanel::kCaptionHeight + 12, 612, eq.bottom + FormPanel::kCaptionHeight + 192};
   const Rect dynamics{624, kTop, 808, kTop + 184};
   const Rect meter{680, dynamics.bottom + FormPanel::kCaptionHeight + 12, 760, xover.bottom};
@@ -68,6 +70,11 @@ NativeView* ProgramForms::makeInspector() {
   panel->place(viewOf(speaker ? speaker->getCompressor() : nullptr, "CurveDisplay", dynamics), dynamics, "Dynamics");
   panel->place(viewOf(speaker, "MeterDisplay", meter), meter, "Level");
   return root;
+}
+
+Rect ProgramForms::inspectorEqRect() {
+  constexpr int32_t kTop = FormPanel::kHeadHeight + FormPanel::kCaptionHeight + 8;
+  return Rect{12, kTop, 612, kTop + 220};
 }
 
 NativeView* ProgramForms::makeAbout() {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/gui/graphics/rect.h"
+
 class NativeView;
 
 /// The application's forms, made by name for the form windows: the main
@@ -25,4 +27,6 @@ class ProgramForms {
   static NativeView* makeSpeakerList();
   static NativeView* makeInspector();
   static NativeView* makeAbout();
+  /// Where the inspector's EQ view is in its window.
+  static Rect inspectorEqRect();
 };

@@ -1,7 +1,8 @@
 // dovrin-control with a display: on an X server of the test's own, the main
 // window lists the speakers that two plindors simulate, and a person's click
-// on a row's "Inspect" button opens that speaker's inspector. Checks read the
-// windows' titles and sampled pixels of the screen.
+// on a row's "Inspect" button opens that speaker's inspector, whose EQ view
+// follows a band that another client changes. Checks read the windows'
+// titles and sampled pixels of the screen.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,21 @@
 #include <memory>
 #include <string>
 
+#include "core/text/cstring.h"
+#include "core/values/variant.h"
+#include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/gtk/screengrabber.h"
+#include "platform/gui/loop/runloop.h"
+#include "platform/zelnet/filetransfermanager.h"
+#include "platform/zelnet/networkmanager.h"
+#include "platform/zelnet/settings.h"
+#include "program/forms/programforms.h"
 #include "program/forms/speakerlistview.h"
+#include "speakers/components/speakercomponent.h"
+#include "speakers/components/speakerrootcomponent.h"
+#include "speakers/network/speakernetworkitem.h"
+#include "speakers/network/speakernetworkmanager.h"
 #include "tests/appshell/programprocess.h"
 #include "tests/support/filetestfolder.h"
 #include "tests/support/freeports.h"
@@ -46,7 +59,7 @@ std::string titles(const ScreenGrabber& screen) {
 
 }  // namespace
 
-TEST(MainWindow, ListsTwoSimulatedSpeakersAndOpensTheInspectorOfTheOneClicked) {
+TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFollowingAnotherClient) {
   if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
   XvfbServer server;
   ASSERT_TRUE(server.start());
@@ -105,6 +118,41 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndOpensTheInspectorOfTheOneClicked) {
               inspector.title.find("KR-WINDOW") != std::string::npos)
       << inspector.title;
   EXPECT_TRUE(screen.writePng(inspector.id, folder + "/inspector.png"));
+
+  // Another client raises the first band of the inspected speaker's EQ: the
+  // curve on screen moves (the pixels of the EQ view change).
+  const std::string serial = inspector.title.find("QV-WINDOW") != std::string::npos ? "QV-WINDOW" : "KR-WINDOW";
+  Korvalis::ZEL::Settings settings;
+  settings.portBase = static_cast<uint16_t>(std::stoi(base));
+  settings.portCount = 6;
+  settings.clientPortCount = 4;
+  settings.probeIntervalMs = 250;
+  Korvalis::ZEL::NetworkManager network(settings);
+  network.setReportFunction([](void*, const char*) {}, nullptr);
+  auto other = makeObject<SpeakerNetworkManager>(&network, &network.getFileTransferManager());
+  other->startDiscovery();
+  auto item = [&] { return other->findItemBySpeakerId(String(serial.c_str())); };
+  ASSERT_TRUE(RunLoop::instance().runUntil(
+      [&] { return item() && item()->getSpeakerRoot()->getSynchronizeCount() > 0; }, kStartMs));
+  const Rect eq = ProgramForms::inspectorEqRect();
+  std::vector<uint32_t> before, after;
+  ASSERT_TRUE(screen.readArea(inspector.x + eq.left, inspector.y + eq.top, eq.getWidth(), eq.getHeight(), before));
+  SpeakerComponent* speaker = item()->getSpeakerComponent();
+  for (const auto& [path, value] : {std::pair{"line/ch1/eq/eqallon", 1.0}, std::pair{"line/ch1/eq/eqbandon1", 1.0},
+                                    std::pair{"line/ch1/eq/eqgain1", 12.0}}) {
+    IParameter* parameter = speaker->findParameterByPath(CString(path));
+    ASSERT_NE(parameter, nullptr) << path;
+    parameter->setValue(Variant(value), true);
+  }
+  const bool moved = RunLoop::instance().runUntil(
+      [&] {
+        return screen.readArea(inspector.x + eq.left, inspector.y + eq.top, eq.getWidth(), eq.getHeight(), after) &&
+               after != before;
+      },
+      kStartMs);
+  EXPECT_TRUE(moved);
+  EXPECT_TRUE(screen.writePng(inspector.id, folder + "/inspector-eq.png"));
+  other->stopDiscovery();
 
   ASSERT_TRUE(program.signal(SIGTERM));
   int exitCode = -1;

@@ -83,6 +83,23 @@ bool ScreenGrabber::readPixel(int32_t x, int32_t y, uint32_t& rgb) const {
   return true;
 }
 
+bool ScreenGrabber::readArea(int32_t x, int32_t y, int32_t width, int32_t height, std::vector<uint32_t>& out) const {
+  out.clear();
+  if (!display_ || width <= 0 || height <= 0) return false;
+  const int screen = DefaultScreen(display_);
+  if (x < 0 || y < 0 || x + width > DisplayWidth(display_, screen) || y + height > DisplayHeight(display_, screen))
+    return false;
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (!image) return false;
+  out.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int32_t row = 0; row < height; ++row)
+    for (int32_t column = 0; column < width; ++column)
+      out.push_back(static_cast<uint32_t>(XGetPixel(image, column, row)) & 0xFFFFFFu);
+  XDestroyImage(image);
+  return true;
+}
+
 bool ScreenGrabber::writePng(unsigned long windowId, const std::string& path) const {
   if (!display_) return false;
   const int screen = DefaultScreen(display_);

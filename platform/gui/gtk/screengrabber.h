@@ -35,6 +35,9 @@ class ScreenGrabber {
   bool findWindow(const std::string& text, Window& out) const;
   /// The colour (0xRRGGBB) at (x, y) of the screen; false outside it.
   bool readPixel(int32_t x, int32_t y, uint32_t& rgb) const;
+  /// The colours (0xRRGGBB, rows top first) of the screen's area at (x, y)
+  /// of width x height; false (out emptied) when it is not all on screen.
+  bool readArea(int32_t x, int32_t y, int32_t width, int32_t height, std::vector<uint32_t>& out) const;
   /// Writes the area of window (the whole screen for id 0) as a PNG file;
   /// false when it cannot be read or written.
   bool writePng(unsigned long windowId, const std::string& path) const;
