@@ -44,10 +44,12 @@
 #include "platform/gui/gtk/gtkdisplay.h"
 #include "platform/gui/gtk/screengrabber.h"
 #include "platform/gui/guilibrary.h"
+#include "platform/gui/loop/iidletask.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/services/formfactory.h"
 #include "platform/gui/services/formwindows.h"
 #include "platform/gui/views/nativeview.h"
+#include "platform/system/kernel/systemclock.h"
 #include "tests/support/testhome.h"
 #include "tests/support/xvfbserver.h"
 
@@ -284,6 +286,27 @@ double latency(PixelWatch& watch, const std::function<void()>& change) {
 
 constexpr int32_t kMeterWidth = 320, kMeterHeight = 40;
 
+/// The speaker's periodic pass as the program runs it: the meter model is
+/// polled every 20 ms (a value waits for the next poll).
+class MeterPoll final : public IIdleTask {
+ public:
+  explicit MeterPoll(MeterDisplayModel* model) : model_(model) {}
+  tresult queryInterface(const UID&, void**) override { return kNoInterface; }
+  int32_t retain() override { return 1; }
+  int32_t release() override { return 1; }
+  void tick(int32_t) override {
+    const int64_t now = SystemClock::now();
+    if (now < next_) return;
+    next_ = now + 20;
+    model_->pollValues();
+  }
+  int64_t getNextTick() const override { return next_; }
+
+ private:
+  MeterDisplayModel* model_;
+  int64_t next_ = 0;
+};
+
 struct BareArea {
   GtkWidget* window = nullptr;
   GtkWidget* area = nullptr;
@@ -340,17 +363,27 @@ void ValueToPixels(benchmark::State& state) {
     state.SkipWithError("the windows are not on screen");
     return;
   }
+  // Without a window manager both windows sit at the screen's corner: the
+  // bare one is shown only for its own rounds.
+  gtk_widget_set_visible(bare.window, FALSE);
+  MeterPoll poll(model.get());
+  loop.addIdleTask(&poll);
+  loop.runUntil([] { return false; }, 200);
   PixelWatch meterWatch(mx, my), bareWatch(bx, by);
   std::vector<double> ours, base, ratios;
   bool high = false;
   for (auto _ : state) {
     high = !high;
     const double a = latency(meterWatch, [&] { ParamRef(bar.get()).setDisplayNormalized(high ? 0.95 : 0.0, false); });
+    gtk_widget_set_visible(bare.window, TRUE);
+    loop.runUntil([&] { return gtk_widget_get_mapped(bare.area); }, 2000);
+    loop.runUntil([] { return false; }, 100);  // its first frame is on screen
     const double b = latency(bareWatch, [&] {
-      bare.lit = high;
+      bare.lit = !bare.lit;
       gtk_widget_queue_draw(bare.area);
     });
-    loop.runUntil([] { return false; }, 100);  // the meter's fall settles
+    gtk_widget_set_visible(bare.window, FALSE);
+    loop.runUntil([] { return false; }, 100);  // the meter's fall settles, the bare window is gone
     if (a < 0 || b < 0) continue;
     ours.push_back(a);
     base.push_back(b);
@@ -359,6 +392,7 @@ void ValueToPixels(benchmark::State& state) {
   }
   FormWindows::instance().closeWindow("Meter");
   FormFactory::instance().registerForm("Meter", {});
+  RunLoop::instance().removeIdleTask(&poll);
   if (ours.empty()) {
     state.SkipWithError("the pixels never changed");
     return;

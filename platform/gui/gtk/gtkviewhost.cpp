@@ -11,8 +11,10 @@
 
 namespace {
 
+// A view asks to be drawn later (invalidate) or at once (redraw): on the
+// display either becomes a repaint of the area in the next frame.
 int64_t sumInvalidations(NativeView* view) {
-  int64_t sum = view->countInvalidations() + (view->getInvalidRect().isEmpty() ? 0 : 1);
+  int64_t sum = view->countInvalidations() + view->countRedraws() + (view->getInvalidRect().isEmpty() ? 0 : 1);
   for (int32_t i = 0; i < view->countChildren(); ++i)
     if (NativeView* child = NativeView::from(view->getChild(i))) sum += sumInvalidations(child);
   return sum;

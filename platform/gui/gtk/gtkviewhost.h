@@ -28,8 +28,8 @@ class GtkViewHost {
   GtkWidget* widget() const { return area_; }
   NativeView* root() const { return root_; }
 
-  /// Queues a repaint when a view of the tree was invalidated since the
-  /// last check; true when it did.
+  /// Queues a repaint when a view of the tree was invalidated or asked to
+  /// be redrawn since the last check; true when it did.
   bool syncInvalidation();
   /// The view of the tree under p (root coordinates): the deepest child
   /// whose rectangle holds it, else the root. Lent.

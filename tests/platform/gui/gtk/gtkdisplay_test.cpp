@@ -2,6 +2,8 @@
 // show their views' pixels and take clicks, alerts take a person's click, and
 // the loop sleeps while nothing happens.
 
+#include "platform/gui/gtk/gtkdisplay.h"
+
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -10,7 +12,6 @@
 
 #include "platform/gui/alert.h"
 #include "platform/gui/graphics/color.h"
-#include "platform/gui/gtk/gtkdisplay.h"
 #include "platform/gui/gtk/screengrabber.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/services/formfactory.h"
@@ -128,6 +129,12 @@ TEST_F(GtkDisplayTest, AFormsWindowShowsItsViewsPixelsAndTakesClicksAndRepaints)
   inner->color = Color::make(0, 180, 0);
   NativeView* child = NativeView::from(host->root()->getChild(0));
   child->invalidate(Rect{0, 0, 100, 100});
+  EXPECT_TRUE(waitFor([&] { return screen.readPixel(ox + 150, oy + 100, pixel) && pixel == rgbOf(inner->color); }))
+      << std::hex << pixel;
+
+  // So does a view that asks to be drawn at once (how the meters update).
+  inner->color = Color::make(230, 230, 0);
+  child->redraw(Rect{0, 0, 100, 100});
   EXPECT_TRUE(waitFor([&] { return screen.readPixel(ox + 150, oy + 100, pixel) && pixel == rgbOf(inner->color); }))
       << std::hex << pixel;
 
