@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/gui/alert.h"
+#include "platform/gui/gtk/gtkdialogbuilder.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/services/formwindows.h"
 
@@ -39,11 +40,15 @@ bool GtkDisplay::start() {
   RunLoop::instance().setEventWaiter(waiter_.get());
   FormWindows::instance().setPresenter(forms_.get());
   Alert::setPresenter(alerts_.get());
+  GtkDialogBuilder::setParent([this] { return forms_ ? forms_->anyWindow() : nullptr; });
+  GtkDialogBuilder::registerClass();
   return true;
 }
 
 void GtkDisplay::stop() {
   if (!started_) return;
+  GtkDialogBuilder::unregisterClass();
+  GtkDialogBuilder::setParent({});
   Alert::setPresenter(nullptr);
   FormWindows::instance().setPresenter(nullptr);
   forms_->hideAll();

@@ -2,8 +2,9 @@
 // The GUI library's display backend on GTK 4. start() opens the display
 // named by the environment (DISPLAY or WAYLAND_DISPLAY) and installs the
 // backend behind the library's interfaces: the run loop sleeps in GLib's
-// main context (GtkEventWaiter), forms open as windows (GtkFormPresenter)
-// and alerts as modal windows (GtkAlertPresenter). Without a display
+// main context (GtkEventWaiter), forms open as windows (GtkFormPresenter),
+// alerts as modal windows (GtkAlertPresenter) and dialogs through
+// GtkDialogBuilder. Without a display
 // nothing is installed and the library stays headless.
 //
 // One per process (instance(), never destroyed). GUI thread only.

@@ -12,12 +12,14 @@
 
 #include "platform/gui/alert.h"
 #include "platform/gui/graphics/color.h"
+#include "platform/gui/gtk/gtkdialogbuilder.h"
 #include "platform/gui/gtk/screengrabber.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/services/formfactory.h"
 #include "platform/gui/services/formwindows.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/nativeview.h"
+#include "platform/system/files/pluginmanager.h"
 #include "platform/text/unknownimplementation.h"
 #include "tests/support/xvfbserver.h"
 
@@ -188,6 +190,52 @@ TEST_F(GtkDisplayTest, AnAlertIsAnsweredByThePersonsClickOnItsButton) {
     EXPECT_EQ(seenText, "Remove the speaker from the room?");
     EXPECT_EQ(alerts->getShownWindow(), nullptr);
   }
+}
+
+TEST_F(GtkDisplayTest, ADialogShowsItsViewAndAnswersTheButtonClicked) {
+  auto* swatch = new Swatch(Color::make(0, 160, 160));
+  auto* view = new NativeView;
+  view->setSize(Rect{0, 0, 200, 100});
+  view->setUserControl(swatch);
+  IDialogBuilder* builder = nullptr;
+  ASSERT_EQ(PlugInManager::instance().createInstance(IDialogBuilder::kClassId, IDialogBuilder::iid,
+                                                     reinterpret_cast<void**>(&builder)),
+            kResultOk);
+  ASSERT_NE(builder, nullptr);
+  uint32_t pixel = 0;
+  bool clicked = false;
+  struct Clicker {
+    uint32_t* pixel;
+    bool* clicked;
+    GtkWindow* window = nullptr;
+  } clicker{&pixel, &clicked};
+  // Inside the dialog's wait: reads the view's pixel once it is on screen, then clicks OK.
+  const guint source = g_timeout_add(
+      50,
+      [](gpointer data) -> gboolean {
+        auto* c = static_cast<Clicker*>(data);
+        GtkWindow* window = GtkDialogBuilder::getShownWindow();
+        GtkWidget* ok = window ? findNamed(GTK_WIDGET(window), "dialog-button-ok") : nullptr;
+        int x = 0, y = 0, vx = 0, vy = 0;
+        if (!ok || !gtk_widget_get_mapped(ok) || gtk_widget_get_width(ok) <= 0 ||
+            !screenPoint(ok, gtk_widget_get_width(ok) / 2.0, gtk_widget_get_height(ok) / 2.0, x, y) ||
+            !screenPoint(GTK_WIDGET(window), 0, 0, vx, vy))
+          return G_SOURCE_CONTINUE;
+        ScreenGrabber screen;
+        if (!screen.readPixel(vx + 100, vy + 50, *c->pixel) || *c->pixel == 0) return G_SOURCE_CONTINUE;
+        *c->clicked = screen.click(x, y);
+        return G_SOURCE_REMOVE;
+      },
+      &clicker);
+  const int32_t answer = builder->runDialog(view, 0, 0, 0);
+  if (!clicked) g_source_remove(source);
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(pixel, rgbOf(swatch->color)) << std::hex << pixel;
+  EXPECT_EQ(GtkDialogBuilder::getShownWindow(), nullptr);
+  builder->release();
+  view->release();
+  swatch->release();
 }
 
 TEST_F(GtkDisplayTest, TheLoopSleepsWhileAWindowIsOpenAndNothingHappens) {
