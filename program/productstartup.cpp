@@ -3,6 +3,7 @@
 #include "core/object/objectreference.h"
 #include "dsp/dsplibrary.h"
 #include "params/components/componentfactoryregistry.h"
+#include "program/displaystartup.h"
 #include "remote/remotelibrary.h"
 #include "rooms/groupinspector.h"
 #include "rooms/roomslibrary.h"
@@ -16,6 +17,7 @@ ProductSteps ProductStartup::steps() {
   ProductSteps steps;
   steps.registerLibraries = &ProductStartup::registerLibraries;
   steps.createApplication = &createSpeakerApp;
+  steps.afterRunLoop = &DisplayStartup::closeWindows;
   return steps;
 }
 

@@ -9,6 +9,7 @@
 #include "appshell/commands/staticcommandlist.h"
 #include "appshell/options/keycommands.h"
 #include "appshell/options/useroptionmanager.h"
+#include "appshell/views/dialogbuilder.h"
 #include "appshell/views/guiobject.h"
 #include "core/attributes/attributes.h"
 #include "core/boxed/iboxedvariant.h"
@@ -30,8 +31,10 @@
 #include "platform/gui/loop/igui.h"
 #include "platform/gui/services/clipboard.h"
 #include "platform/gui/services/desktop.h"
+#include "platform/gui/services/formfactory.h"
 #include "platform/gui/services/helpmanager.h"
 #include "platform/gui/services/systemshell.h"
+#include "platform/gui/views/nativeview.h"
 #include "platform/system/files/filelibrary.h"
 #include "platform/system/files/pluginmanager.h"
 #include "platform/system/kernel/logger.h"
@@ -358,9 +361,9 @@ void Application::showAbout(bool flag) {
   if (flag || aboutOpen_) return;
   auto view = ObjectReference<IUnknown>::adopt(createView(CString("AboutApplication"), Variant(), Rect()));
   if (!view) return;
-  // The headless GUI library shows no dialogs: the view is made and let go.
+  // A dialog on a display; headless, the dialog builder answers at once.
   aboutOpen_ = true;
-  view.release();
+  if (auto native = queryReference<INativeView>(view.get())) (void)DialogBuilder().runDialog(native.get(), 0);
   aboutOpen_ = false;
 }
 
@@ -443,7 +446,10 @@ bool Application::onHelp(const CommandMsg& command) {
 
 // --- views, properties, menus ----------------------------------------------------------------
 
-IUnknown* Application::createView(const CString&, const Variant&, const Rect&) { return nullptr; }
+IUnknown* Application::createView(const CString& name, const Variant&, const Rect&) {
+  NativeView* view = FormFactory::instance().createForm(name.str());
+  return view ? static_cast<INativeView*>(view) : nullptr;
+}
 
 bool Application::getProperty(Variant& value, const CString& name) {
   if (name == "Configuration") {

@@ -116,7 +116,8 @@ class Application : public Component, public IApplication, public IMenuExtension
   using Component::interpretCommand;
 
   // --- IViewFactory ---
-  /// The theme makes views of forms; the headless themes have none: null.
+  /// A new view (its native view, count 1 for the caller) of the form the
+  /// program entered under name with the form factory; null when none is.
   IUnknown* createView(const CString& name, const Variant& data, const Rect& bounds) override;
 
   // --- IObject ---

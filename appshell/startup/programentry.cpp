@@ -106,6 +106,7 @@ int ProgramEntry::run(int argc, char** argv, const ProductSteps& steps) {
     watcher.start(0);
     exitCode = GetGUI()->runLoop();
     watcher.stop();
+    if (gSteps.afterRunLoop) gSteps.afterRunLoop();
     appShutdown();
     if (RuntimeEnvironment::instance().isSaveFailed()) exitCode = 1;  // said on the console already
     if (RuntimeEnvironment::instance().isRestartRequested()) {

@@ -25,6 +25,10 @@ struct ProductSteps {
   /// Right after the application object is made, before the lock: the
   /// product's own classes and data (the component model).
   void (*createProduct)() = nullptr;
+  /// Right after the run loop ended, before the application's shutdown:
+  /// the product closes what shows the application (its windows), while
+  /// what they show still exists.
+  void (*afterRunLoop)() = nullptr;
 };
 
 class ProgramEntry {

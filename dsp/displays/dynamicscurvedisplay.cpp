@@ -25,6 +25,7 @@ namespace {
 
 constexpr uint32_t kLightGrey = Color::make(211, 211, 211);
 constexpr uint32_t kCurveGrey = Color::make(134, 134, 134);
+constexpr uint32_t kLabelColor = Color::kBlack;
 constexpr uint32_t kBlue = Color::make(0, 0, 255);
 constexpr uint32_t kRed = Color::make(255, 0, 0);
 constexpr float kKneeStep = 0.3f;
@@ -274,6 +275,10 @@ void DynamicsCurveDisplay::renderGrid() {
 void DynamicsCurveDisplay::paintGrid(IGraphics& port) const {
   GraphStyle style(Rect{1, 1, width_ - 1, height_ - 1}, axis_.get(), axis_.get());
   style.read(getVisualStyle());
+  // The graph's default white labels vanish on this display's light default
+  // background: unless the style chose a text colour, they are black.
+  constexpr uint32_t kUnset = 0x00010203u;
+  if (getVisualStyle()->getColor("textColor", kUnset) == kUnset) style.textColor = kLabelColor;
   style.paint(port);
 }
 

@@ -43,7 +43,9 @@ LevelMeterScale::~LevelMeterScale() {
 void LevelMeterScale::paintScale(IGraphics& port, const StyleKeyRecorder& style) const {
   const Rect client = getClientRect();
   const int32_t w = client.getWidth(), h = client.getHeight();
-  port.fillRect(client, Brush(style.getColor("backcolor", Color::kWhite)));
+  // Black by default, as behind the meter: the scale's light grey marks and
+  // labels cannot be read on white.
+  port.fillRect(client, Brush(style.getColor("backcolor", Color::kBlack)));
   const bool vertical = w < h || style.getMetric("verticalfixed", 0.f) != 0.f;
   ScaleStyle scale;
   scale.read(&style);
@@ -70,7 +72,7 @@ void LevelMeterScale::render() {
   StyleKeyRecorder look(getVisualStyle());
   ScaleStyle probeStyle;
   probeStyle.read(&look);
-  const uint32_t back = look.getColor("backcolor", Color::kWhite);
+  const uint32_t back = look.getColor("backcolor", Color::kBlack);
   (void)look.getMetric("verticalfixed", 0.f);
   (void)look.getMetric("scalesize", std::isfinite(probeStyle.font.size) ? probeStyle.font.size : 0.f);
   char text[192];

@@ -1,6 +1,8 @@
 #include "dsp/styles/graphstyle.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "appshell/views/usercontrol.h"
 #include "core/text/string.h"
@@ -10,6 +12,7 @@
 #include "persistence/urls/utf8.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/igraphics.h"
+#include "platform/gui/graphics/igraphicshelper.h"
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/views/ivisualstyle.h"
 
@@ -142,6 +145,12 @@ void GraphStyle::paintYGrid(IGraphics& port, bool labelSpacing) const {
   lines(kind, gridColor);
 }
 
+int32_t GraphStyle::textWidth(const std::string& text) const {
+  Rect extent;
+  if (IGraphicsHelper* helper = GetGraphicsHelper()) helper->measureText(extent, text, font);
+  return extent.getWidth() + 1;  // the last pixel's antialiasing
+}
+
 void GraphStyle::paintXLabels(IGraphics& port) const {
   if (!xSource_) return;
   const int32_t w = rect.getWidth();
@@ -155,11 +164,14 @@ void GraphStyle::paintXLabels(IGraphics& port) const {
     double p = 0;
     String label;
     if (!xSource_->getMark(p, &label, kind, n)) continue;
+    const std::string text = toUtf8(label);
     Rect box{rect.left + PixelMath::truncToPixel(w * p) + labelOffsetX, rowBottom - f, 0, rowBottom};
-    box.right = box.left + labelWidthX;
+    // As wide as the text needs: a label cut at the box would read as
+    // another value ("1 kHz" as "1 kH"); one that does not fit is left out.
+    box.right = box.left + std::max(labelWidthX, textWidth(text));
     if (box.left <= rect.left || box.left - previousRight <= labelSpacingX || box.right + labelSpacingX >= w - 2)
       continue;
-    port.drawText(box, toUtf8(label), font, Brush(textColor), kAlignLeft);
+    port.drawText(box, text, font, Brush(textColor), kAlignLeft);
     previousRight = box.right;
   }
 }
@@ -190,7 +202,16 @@ void GraphStyle::paintYLabels(IGraphics& port) const {
     if (a >= tolerance || b >= tolerance) continue;
     box.top += a - b;
     box.bottom += a - b;
-    port.drawText(box, toUtf8(label), font, Brush(textColor), kAlignRight);
+    // Right-aligned, a label wider than its column grows to the left, and
+    // back inside the graph: cut, "-12 dB" would read as "2 dB".
+    const std::string text = toUtf8(label);
+    const int32_t need = textWidth(text);
+    if (need > box.getWidth()) box.left = box.right - need;
+    if (box.left < rect.left) {
+      box.right += rect.left - box.left;
+      box.left = rect.left;
+    }
+    port.drawText(box, text, font, Brush(textColor), kAlignRight);
     previousBottom = box.bottom;
   }
 }

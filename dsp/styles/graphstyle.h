@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/object/objectreference.h"
 #include "params/curves/iscalemarks.h"
@@ -40,11 +41,16 @@ class GraphStyle {
   /// Horizontal lines at the y marks, as paintXGrid (2 font sizes + 4 with
   /// labelSpacing); lines too close to the next one up are left out.
   void paintYGrid(IGraphics& port, bool labelSpacing) const;
-  /// The x labels in a row at the bottom, left out where they would crowd.
+  /// The x labels in a row at the bottom, each as wide as its text (at
+  /// least the label width), left out where they would crowd or run past
+  /// the right edge: never cut.
   void paintXLabels(IGraphics& port) const;
   /// The y labels in a column (labelColumn), shifted inside the rectangle by
-  /// less than the shift tolerance, else left out.
+  /// less than the shift tolerance, else left out; a label wider than the
+  /// column grows to the left, within the rectangle, never cut.
   void paintYLabels(IGraphics& port) const;
+  /// How wide text is in the label font (pixels, with one to spare).
+  int32_t textWidth(const std::string& text) const;
 
   /// The mark sources, lent; either may be null.
   IScaleMarks* getXSource() const { return xSource_.get(); }

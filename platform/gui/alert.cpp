@@ -7,6 +7,7 @@
 
 #include "platform/system/files/pluginmanager.h"
 #include "platform/system/kernel/console.h"
+#include "platform/text/utf8append.h"
 
 namespace {
 
@@ -15,13 +16,28 @@ struct Script {
   std::u16string lastText;
   int32_t lastKind = 0;
   std::u16string defaultTitle;
-  IUnknown* hook = nullptr;          // retained
-  std::vector<IUnknown*> listeners;  // retained
+  IUnknown* hook = nullptr;              // retained
+  std::vector<IUnknown*> listeners;      // retained
+  IAlertPresenter* presenter = nullptr;  // lent
 };
 
 Script& script() {
   static Script* s = new Script;
   return *s;
+}
+
+std::string utf8Of(const std::u16string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    // A surrogate pair is one character; a lone half becomes U+FFFD.
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    else if (c >= 0xD800 && c <= 0xDFFF)
+      c = 0xFFFD;
+    appendUtf8(out, c);
+  }
+  return out;
 }
 
 IUnknown* makeAlert() { return static_cast<IAlert*>(new Alert); }
@@ -56,6 +72,9 @@ bool Alert::removeListener(IUnknown* listener) {
 
 int32_t Alert::countListeners() { return static_cast<int32_t>(script().listeners.size()); }
 
+void Alert::setPresenter(IAlertPresenter* presenter) { script().presenter = presenter; }
+IAlertPresenter* Alert::getPresenter() { return script().presenter; }
+
 void Alert::pushAnswer(int32_t answer) { script().answers.push_back(answer); }
 void Alert::clearAnswers() { script().answers.clear(); }
 const std::u16string& Alert::lastText() { return script().lastText; }
@@ -83,6 +102,10 @@ int32_t Alert::run() {
     int32_t answer = s.answers.front();
     s.answers.pop_front();
     return answer;
+  }
+  if (s.presenter) {
+    const std::u16string& title = title_.empty() ? s.defaultTitle : title_;
+    return s.presenter->runAlert(utf8Of(title), utf8Of(text_), kind_, question_);
   }
   return question_ ? 1 : 0;
 }

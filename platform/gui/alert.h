@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/gui/ialert.h"
+#include "platform/gui/services/ialertpresenter.h"
 #include "platform/text/unknownimplementation.h"
 
 class Alert final : public UnknownImplementation<IAlert> {
@@ -29,6 +30,11 @@ class Alert final : public UnknownImplementation<IAlert> {
   /// Releases listener when it was added; false when it was not.
   static bool removeListener(IUnknown* listener);
   static int32_t countListeners();
+
+  /// The display's presenter (lent until withdrawn with null): run() shows
+  /// the alert there when no scripted answer is queued.
+  static void setPresenter(IAlertPresenter* presenter);
+  static IAlertPresenter* getPresenter();
 
   /// Queues an answer for the next run() (tests script dialogs with it).
   static void pushAnswer(int32_t answer);

@@ -66,8 +66,21 @@ tresult NetworkPresentationManager::Timer::queryInterface(const UID& iid, void**
 }
 
 void NetworkPresentationManager::Timer::onTimer() {
+  // Only a pass that finds input waiting starts a pace: after a quiet pass
+  // the loop sleeps on the sockets again. (Restarting the pace after every
+  // pass woke an idle program every kInputPaceMs, for ever.)
+  const bool input = hasWaitingInput();
   owner_.onTimer();
-  lastPass_ = SystemClock::now();
+  if (input) lastPass_ = SystemClock::now();
+}
+
+bool NetworkPresentationManager::Timer::hasWaitingInput() {
+  if (offered_ <= 0) return false;
+  for (int32_t i = 0; i < offered_; ++i) scratch_[static_cast<size_t>(i)].revents = 0;
+  if (::poll(scratch_.data(), static_cast<nfds_t>(offered_), 0) <= 0) return false;
+  for (int32_t i = 0; i < offered_; ++i)
+    if (scratch_[static_cast<size_t>(i)].revents & (POLLIN | POLLERR | POLLHUP)) return true;
+  return false;
 }
 
 bool NetworkPresentationManager::Timer::isPacing(int64_t now, int32_t left) const {
@@ -93,8 +106,8 @@ void NetworkPresentationManager::Timer::collectDescriptors(std::vector<pollfd>& 
     scratch_.resize(static_cast<size_t>(count) + 8);
     count = network->getPollDescriptors(scratch_.data(), static_cast<int32_t>(scratch_.size()));
   }
-  for (int32_t i = 0; i < count && i < static_cast<int32_t>(scratch_.size()); ++i)
-    fds.push_back(scratch_[static_cast<size_t>(i)]);
+  offered_ = std::max<int32_t>(0, std::min(count, static_cast<int32_t>(scratch_.size())));
+  for (int32_t i = 0; i < offered_; ++i) fds.push_back(scratch_[static_cast<size_t>(i)]);
 }
 
 void NetworkPresentationManager::leaveRunLoop() {

@@ -136,8 +136,8 @@ class NetworkPresentationManager : public NetworkListener, public IServerList {
   /// every item's onIdle. Nothing when not started.
   void onTimer();
 
-  /// After a pass the run loop does not wake for the library's sockets
-  /// again before this many milliseconds: while speakers stream meters,
+  /// After a pass that found input waiting the run loop does not wake for
+  /// the library's sockets again before this many milliseconds: while speakers stream meters,
   /// what arrives meanwhile is read by one pass instead of one wake-up per
   /// record. Input waits at most this long; what the items send leaves at
   /// once, and a loop with nothing arriving sleeps as before. No pace while
@@ -151,7 +151,7 @@ class NetworkPresentationManager : public NetworkListener, public IServerList {
   /// The idle timer and the run loop's view of the library's descriptors.
   class Timer final : public IdleTimer, public IDescriptorSource {
    public:
-    explicit Timer(NetworkPresentationManager& owner) : owner_(owner) {}
+    explicit Timer(NetworkPresentationManager& owner) : owner_(owner), scratch_(16) {}
     // Not counted: it lives in the manager.
     tresult queryInterface(const UID& iid, void** out) override;
     int32_t retain() override { return 1; }
@@ -164,12 +164,17 @@ class NetworkPresentationManager : public NetworkListener, public IServerList {
     void collectDescriptors(std::vector<pollfd>& fds) override;
 
    private:
-    /// True within kInputPaceMs of a pass, unless the library's timed work
-    /// (left ms away, -1 none) is an exchange under way.
+    /// True within kInputPaceMs of a pass that found input waiting, unless
+    /// the library's timed work (left ms away, -1 none) is an exchange under
+    /// way.
     bool isPacing(int64_t now, int32_t left) const;
+    /// True when one of the descriptors offered last is readable now (or
+    /// in error): a zero-time poll.
+    bool hasWaitingInput();
 
     NetworkPresentationManager& owner_;
     std::vector<pollfd> scratch_;
+    int32_t offered_ = 0;  // the entries of scratch_ offered to the loop last
     int64_t lastPass_ = INT64_MIN / 2;
   };
 

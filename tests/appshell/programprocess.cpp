@@ -50,7 +50,7 @@ bool ProgramProcess::start(const std::vector<std::string>& arguments, const std:
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
     if (entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0 || entry.rfind("APPDATA=", 0) == 0 ||
-        entry.rfind("ZELNET_", 0) == 0)
+        entry.rfind("ZELNET_", 0) == 0 || entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0)
       continue;
     env.push_back(entry);
   }

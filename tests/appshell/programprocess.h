@@ -1,7 +1,8 @@
 #pragma once
 // A dovrin-control process started by a test, with a home of its own (HOME,
 // the XDG folders) and its standard output and error captured in a file.
-// Killed when the object goes, if still running.
+// Killed when the object goes, if still running. It gets no display (DISPLAY,
+// WAYLAND_DISPLAY) unless the test gives it one: it runs headless.
 
 #include <sys/types.h>
 

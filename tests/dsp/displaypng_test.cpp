@@ -150,6 +150,19 @@ TEST(DisplayPng, DynamicsHandleFrameAndBackground) {
   }
 }
 
+// With no style of its own, the dynamics display's grid labels stand out
+// from its background enough to be read (they were white on light grey).
+TEST(DisplayPng, DefaultDynamicsLabelsAreLegibleOnTheBackground) {
+  auto source = makeObject<Compressor>();
+  ViewOf<DynamicsCurveDisplay> dynamics(Rect{0, 0, 200, 200}, source.get(), StyleFlags{16, 0});
+  RecordingPort grid;
+  dynamics.control->paintGrid(*grid);
+  std::vector<std::string> labels = grid.callsOf("drawText");
+  ASSERT_FALSE(labels.empty());
+  for (const std::string& label : labels)
+    EXPECT_GE(contrastOf(colorIn(label, label.rfind('"')), dynamics.control->getBackgroundColor()), 4.5) << label;
+}
+
 TEST(GEQPlaceholders, WhiteWithBlackTextAndRedrawnWholeAfterAResize) {
   ViewOf<GEQCurveDisplay> curve(Rect{0, 0, 300, 40});
   std::vector<std::string> calls = recordedCalls(curve.native);

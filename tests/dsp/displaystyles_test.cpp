@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "dsp/styles/linebatch.h"
 #include "dsp/styles/scalestyle.h"
 #include "platform/gui/graphics/color.h"
+#include "platform/gui/graphics/igraphicshelper.h"
 #include "tests/appshell/viewtesting.h"
 #include "tests/dsp/viewtesthelpers.h"
 
@@ -111,6 +113,39 @@ TEST(DisplayStyles, GraphLabelsAndGridFromADbAxis) {
   EXPECT_EQ(lines[0].rfind("drawLines 14 ", 0), 0u);  // 7 inner minor marks
   EXPECT_EQ(lines[1].rfind("drawLines 6 ", 0), 0u);   // -12, 0, +12
   EXPECT_EQ(grid.calls().front(), "setFlags 1");
+}
+
+// Labels are given the width their text needs: cut at a 30-pixel column,
+// "-12 dB" read as "2 dB". Each label's box holds its whole text and stays
+// inside the graph.
+TEST(DisplayStyles, GraphLabelsAreNeverCutToReadAsAnotherValue) {
+  auto axis = makeObject<DbAxis>();  // -24..+24
+  axis->setUnits(true);
+  ViewOf<UserControl> view(Rect{0, 0, 10, 10});
+  for (const char* column : {"0", "2"}) {  // left, right
+    view.native->style().setValue("labelY", column);
+    GraphStyle graph(Rect{0, 0, 200, 300}, axis.get(), axis.get());
+    graph.read(view.control->getVisualStyle());
+    RecordingPort rec;
+    graph.paintYLabels(*rec);
+    graph.paintXLabels(*rec);
+    std::vector<std::string> texts = rec.callsOf("drawText");
+    ASSERT_FALSE(texts.empty());
+    bool sawMinus = false;
+    for (const std::string& call : texts) {
+      int left = 0, top = 0, right = 0, bottom = 0;
+      ASSERT_EQ(std::sscanf(call.c_str(), "drawText %d %d %d %d", &left, &top, &right, &bottom), 4) << call;
+      const size_t open = call.find('"'), close = call.find('"', open + 1);
+      const std::string text = call.substr(open + 1, close - open - 1);
+      sawMinus = sawMinus || text.rfind("-12 dB", 0) == 0;
+      Rect extent;
+      GetGraphicsHelper()->measureText(extent, text, graph.font);
+      EXPECT_GE(right - left, extent.getWidth()) << call;
+      EXPECT_GE(left, 0) << call;
+      EXPECT_LE(right, 200) << call;
+    }
+    EXPECT_TRUE(sawMinus) << "labelY " << column;
+  }
 }
 
 TEST(DisplayStyles, ALineBatchThatIsFullTakesNoMoreUntilFlushed) {

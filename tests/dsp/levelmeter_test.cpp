@@ -241,11 +241,25 @@ TEST(LevelMeter, TheScaleRendersBackgroundMarksAndLabels) {
   StyleKeyRecorder style(scale.control->getVisualStyle());
   RecordingPort rec;
   scale.control->paintScale(*rec, style);
-  EXPECT_EQ(rec.calls().front(), "fillRect 0 0 30 300 #FFFFFFFF");
+  EXPECT_EQ(rec.calls().front(), "fillRect 0 0 30 300 #000000FF");
   EXPECT_FALSE(rec.callsOf("drawLine").empty());
   EXPECT_FALSE(rec.callsOf("drawText").empty());
   EXPECT_EQ(recordedCalls(scale.native).size(), 1u);  // a paint copies the bitmap
   window->release();
+}
+
+// With no style of its own, the scale's labels stand out from its
+// background enough to be read (they were light grey on white).
+TEST(LevelMeter, DefaultScaleLabelsAreLegibleOnTheBackground) {
+  auto model = meterModel();
+  ViewOf<LevelMeterScale> scale(model.get(), Rect{0, 0, 40, 300});
+  StyleKeyRecorder style(scale.control->getVisualStyle());
+  RecordingPort rec;
+  scale.control->paintScale(*rec, style);
+  const uint32_t back = colorIn(rec.calls().front());
+  std::vector<std::string> texts = rec.callsOf("drawText");
+  ASSERT_FALSE(texts.empty());
+  for (const std::string& text : texts) EXPECT_GE(contrastOf(colorIn(text, text.rfind('"')), back), 4.5) << text;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the points of a recorded path, pixels of a rendered view, and styles set
 // on a view.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "core/object/objectreference.h"
 #include "platform/gui/graphics/cairo/cairobitmap.h"
+#include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/igraphicshelper.h"
 #include "platform/gui/graphics/igraphicsrecording.h"
@@ -73,4 +76,26 @@ inline std::string colorText(uint32_t c) {
   char text[16];
   std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, c >> 24);
   return text;
+}
+
+/// The contrast ratio of two colours (1 .. 21), as readability guidelines
+/// measure it; 4.5 is the least for small text.
+inline double contrastOf(uint32_t a, uint32_t b) {
+  auto luminance = [](uint32_t c) {
+    auto channel = [](uint32_t v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(Color::red(c)) + 0.7152 * channel(Color::green(c)) + 0.0722 * channel(Color::blue(c));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// The colour word of a recorded call's "#RRGGBBAA" at or after from.
+inline uint32_t colorIn(const std::string& call, size_t from = 0) {
+  const size_t at = call.find('#', from);
+  if (at == std::string::npos) return 0;
+  const uint32_t v = static_cast<uint32_t>(std::stoul(call.substr(at + 1, 8), nullptr, 16));
+  return Color::make(v >> 24, (v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
 }

@@ -433,12 +433,17 @@ TEST_F(NetworkManagerTest, TheRunLoopSleepsUntilTheLibraryHasWork) {
 }
 
 // While meters stream, the loop reads the sockets once per pace instead of
-// waking for every record: right after a pass it neither waits on the
-// library's descriptors nor sleeps past the end of the pace.
-TEST_F(NetworkManagerTest, AfterAPassTheLoopLeavesTheSocketsForThePace) {
+// waking for every record: right after a pass that found input waiting it
+// neither waits on the library's descriptors nor sleeps past the end of the
+// pace.
+TEST_F(NetworkManagerTest, AfterAPassWithInputTheLoopLeavesTheSocketsForThePace) {
   int64_t now = 5000;
   RunLoop& loop = RunLoop::instance();
   loop.setClock([&now] { return now; });
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::write(fds[1], "x", 1), 1);  // a record waiting, never read by the stand-in
+  network.descriptors = {{fds[0], POLLIN, 0}};
   manager->startDiscovery();
   network.timeout = -1;
   EXPECT_EQ(loop.computeWait(), loop.getMaxWait());
@@ -451,7 +456,7 @@ TEST_F(NetworkManagerTest, AfterAPassTheLoopLeavesTheSocketsForThePace) {
   EXPECT_EQ(network.descriptorQueries, 1);
   EXPECT_EQ(network.pumps, pumps + 1);
   now += NetworkPresentationManager::kInputPaceMs;
-  EXPECT_EQ(loop.computeWait(), loop.getMaxWait());  // nothing arrives: the loop sleeps as before
+  EXPECT_EQ(loop.computeWait(), loop.getMaxWait());  // past the pace: the sockets wake the loop again
   loop.processPendingEvents();
   EXPECT_EQ(network.descriptorQueries, 2);
   // A transfer under way (timed work every 50 ms) is not paced.
@@ -460,4 +465,34 @@ TEST_F(NetworkManagerTest, AfterAPassTheLoopLeavesTheSocketsForThePace) {
   EXPECT_EQ(network.descriptorQueries, 3);
   EXPECT_EQ(loop.computeWait(), NetworkPresentationManager::kExchangeMs);
   loop.setClock({});
+  network.descriptors.clear();
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
+// A pass that found nothing waiting starts no pace: the loop sleeps on the
+// sockets at once. (Each pass used to start one, so an idle program woke at
+// the end of every pace, a hundred times a second, for ever.)
+TEST_F(NetworkManagerTest, AQuietPassStartsNoPace) {
+  int64_t now = 5000;
+  RunLoop& loop = RunLoop::instance();
+  loop.setClock([&now] { return now; });
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  network.descriptors = {{fds[0], POLLIN, 0}};
+  manager->startDiscovery();
+  network.timeout = -1;
+  for (int pass = 1; pass <= 3; ++pass) {
+    loop.processPendingEvents();
+    EXPECT_EQ(loop.computeWait(), loop.getMaxWait()) << pass;
+    EXPECT_EQ(network.descriptorQueries, pass);  // offered before every sleep
+    now += 1;
+  }
+  ASSERT_EQ(::write(fds[1], "x", 1), 1);
+  loop.processPendingEvents();
+  EXPECT_EQ(loop.computeWait(), NetworkPresentationManager::kInputPaceMs);
+  loop.setClock({});
+  network.descriptors.clear();
+  ::close(fds[0]);
+  ::close(fds[1]);
 }

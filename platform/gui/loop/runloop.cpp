@@ -152,9 +152,13 @@ void RunLoop::wait(int64_t ms) {
   for (int fd : descriptors_) fds.push_back({fd, POLLIN, 0});
   const size_t own = fds.size();
   for (IDescriptorSource* source : sources_) source->collectDescriptors(fds);
-  timespec timeout{static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1000000)};
-  int r = ::ppoll(fds.data(), fds.size(), &timeout, ProcessSignals::waitMask());
-  if (r <= 0) return;  // timeout, or a signal ended the wait (EINTR)
+  if (waiter_) {
+    waiter_->waitFor(fds, ms, ProcessSignals::waitMask());
+  } else {
+    timespec timeout{static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1000000)};
+    int r = ::ppoll(fds.data(), fds.size(), &timeout, ProcessSignals::waitMask());
+    if (r <= 0) return;  // timeout, or a signal ended the wait (EINTR)
+  }
   // A source's descriptors are its own to drop.
   for (size_t i = 0; i < own; ++i)
     if (fds[i].revents & POLLNVAL) removeDescriptor(fds[i].fd);

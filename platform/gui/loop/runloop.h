@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/gui/loop/idescriptorsource.h"
+#include "platform/gui/loop/ieventwaiter.h"
 #include "platform/gui/loop/iidletask.h"
 
 class RunLoop {
@@ -93,6 +94,11 @@ class RunLoop {
   /// loop never blocks.
   void setClock(std::function<int64_t()> clock);
 
+  /// Sleeps in waiter (lent until withdrawn with null) instead of on its
+  /// own: a window system's loop then runs inside this one.
+  void setEventWaiter(IEventWaiter* waiter) { waiter_ = waiter; }
+  IEventWaiter* getEventWaiter() const { return waiter_; }
+
   /// The longest sleep between passes in milliseconds (default 1000; at
   /// least 1).
   void setMaxWait(int64_t ms) { maxWait_ = ms < 1 ? 1 : ms; }
@@ -115,6 +121,7 @@ class RunLoop {
   std::deque<std::function<void()>> input_;
   std::vector<int> descriptors_;
   std::vector<IDescriptorSource*> sources_;
+  IEventWaiter* waiter_ = nullptr;
   int32_t iterating_ = 0;
   bool dirty_ = false;
   bool quitting_ = false;

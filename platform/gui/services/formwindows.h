@@ -3,9 +3,12 @@
 // form name ("NetworkBrowser", "GroupInspector", "Inspector"). The headless
 // GUI library has no windows to show: it keeps which forms are open and
 // records "openWindow: <form>" and "closeWindow: <form>" in the AnswerScript.
+// With a display backend (setPresenter) the windows are shown as well.
 
 #include <set>
 #include <string>
+
+#include "platform/gui/services/iformpresenter.h"
 
 class FormWindows {
  public:
@@ -19,9 +22,16 @@ class FormWindows {
   /// True while the window of the form is open.
   bool isOpen(const std::string& form) const;
   /// Closes every window (tests start from none).
-  void closeAll() { open_.clear(); }
+  void closeAll();
+  /// The display's presenter (lent until withdrawn with null); forms open
+  /// already are shown at once.
+  void setPresenter(IFormPresenter* presenter);
+  IFormPresenter* getPresenter() const { return presenter_; }
+  /// The forms open now, by name.
+  const std::set<std::string>& getOpenForms() const { return open_; }
 
  private:
   FormWindows() = default;
   std::set<std::string> open_;
+  IFormPresenter* presenter_ = nullptr;
 };

@@ -35,6 +35,13 @@ CairoGraphics* CairoGraphics::create(CairoBitmap* bitmap) {
   return g;
 }
 
+CairoGraphics* CairoGraphics::createOnContext(cairo_t* cr) {
+  if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return nullptr;
+  auto* g = new (std::nothrow) CairoGraphics(nullptr, cairo_reference(cr));
+  if (!g) cairo_destroy(cr);
+  return g;
+}
+
 CairoGraphics* CairoGraphics::from(IGraphics* graphics) {
   void* out = nullptr;
   if (!graphics || graphics->queryInterface(kClassUid, &out) != kResultOk) return nullptr;
@@ -52,11 +59,13 @@ tresult CairoGraphics::queryInterface(const UID& iid, void** out) {
   return UnknownImplementation<IGraphics>::queryInterface(iid, out);
 }
 
-CairoGraphics::CairoGraphics(CairoBitmap* bitmap, cairo_t* cr) : bitmap_(bitmap), cr_(cr) { bitmap_->retain(); }
+CairoGraphics::CairoGraphics(CairoBitmap* bitmap, cairo_t* cr) : bitmap_(bitmap), cr_(cr) {
+  if (bitmap_) bitmap_->retain();
+}
 
 CairoGraphics::~CairoGraphics() {
   cairo_destroy(cr_);
-  bitmap_->release();
+  if (bitmap_) bitmap_->release();
 }
 
 void CairoGraphics::setFlags(int32_t flags) {

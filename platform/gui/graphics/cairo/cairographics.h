@@ -12,6 +12,10 @@ class CairoGraphics final : public UnknownImplementation<IGraphics> {
   /// Draws into bitmap (retained) in its view units. Null when cairo cannot
   /// make a context.
   static CairoGraphics* create(CairoBitmap* bitmap);
+  /// Draws through cr (referenced while the port lives), a context a window
+  /// system hands over for painting a window. Null for null or a context
+  /// in error.
+  static CairoGraphics* createOnContext(cairo_t* cr);
   /// Answered by queryInterface with the CairoGraphics itself (retained).
   static constexpr UID kClassUid{0x71C2E95A, 0x3B04, 0x4D8E, 0xA6, 0x1F, 0x08, 0xD3, 0x5E, 0x97, 0x2C, 0x4B};
   /// graphics as a CairoGraphics, lent; null for null or another kind of port.
@@ -55,7 +59,7 @@ class CairoGraphics final : public UnknownImplementation<IGraphics> {
   void rectanglePath(const Rect& rect, double inset);
   void ellipsePath(const Rect& rect, double inset);
 
-  CairoBitmap* bitmap_;
+  CairoBitmap* bitmap_;  // retained; null on a window system's context
   cairo_t* cr_;
   int32_t flags_ = 0;
 };

@@ -1,0 +1,426 @@
+// links: platform_gui_gtk dsp
+//
+// The window on an X server of this benchmark's own (Xvfb, started here;
+// release build).
+//
+// WindowCpu: dovrin-control (../bin beside this program's folder) with 16
+// plindors streaming their meters, the main window showing every speaker's
+// meter; CPU of the program per second of wall time over a 5 s window once
+// all 16 are listed. Baseline, alternated round by round: the same program
+// with the same speakers and no display (headless). Reports both as shares of
+// one core, window_extra = the difference (goal at most 0.05 of a core) and
+// the ratio, median and range.
+//
+// ValueToPixels: a level meter in a form window; a new value is set on its
+// meter model (what a decoded meter record does) and a second connection to
+// the server watches the meter's pixels until they change. Baseline,
+// alternated: a bare GtkDrawingArea whose colour changes from the same loop
+// (the display's own path from a change to the screen). Reports the median
+// time from the value to the pixels (goal under one frame at 60 Hz,
+// 16.7 ms), its range, and the ratio to the baseline.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <gtk/gtk.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/corelibrary.h"
+#include "dsp/meterviews/levelmeterdisplay.h"
+#include "params/parameters/paramref.h"
+#include "params/paramslibrary.h"
+#include "platform/gui/gtk/gtkdisplay.h"
+#include "platform/gui/gtk/screengrabber.h"
+#include "platform/gui/guilibrary.h"
+#include "platform/gui/loop/iidletask.h"
+#include "platform/gui/loop/runloop.h"
+#include "platform/gui/services/formfactory.h"
+#include "platform/gui/services/formwindows.h"
+#include "platform/gui/views/nativeview.h"
+#include "platform/system/kernel/systemclock.h"
+#include "tests/support/testhome.h"
+#include "tests/support/xvfbserver.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kSpeakers = 16;
+constexpr uint16_t kPortBase = 31100;
+
+double nowMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0 : n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+std::string binPath(const char* name) {
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+  if (n <= 0) return name;
+  path[n] = 0;
+  return (std::filesystem::path(path).parent_path().parent_path() / "bin" / name).string();
+}
+
+XvfbServer& server() {
+  static XvfbServer* s = [] {
+    auto* x = new XvfbServer;
+    if (!x->start()) return x;
+    x->exportEnvironment();
+    return x;
+  }();
+  return *s;
+}
+
+/// A process with extra variables, its output in a file; killed at the end.
+class Process {
+ public:
+  Process(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& extra,
+          const std::string& output) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      if (entry.rfind("DISPLAY=", 0) == 0) continue;  // only where extra gives one
+      const std::string name = entry.substr(0, entry.find('=') + 1);
+      if (std::any_of(extra.begin(), extra.end(), [&name](const std::string& x) { return x.rfind(name, 0) == 0; }))
+        continue;
+      env.push_back(entry);
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> all = {program};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);  // the discovery lines are warnings
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Process() { stop(SIGKILL); }
+  void stop(int sig) {
+    if (pid_ <= 0) return;
+    ::kill(pid_, sig);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+  pid_t pid() const { return pid_; }
+
+  /// CPU ms (user + system) the process has used.
+  double cpuMs() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    double utime = 0, stime = 0;
+    for (int i = 3; fields >> field; ++i) {
+      if (i == 14) utime = std::stod(field);
+      if (i == 15) {
+        stime = std::stod(field);
+        break;
+      }
+    }
+    return (utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+std::vector<std::string> portEnvironment() {
+  return {"ZELNET_PORT_BASE=" + std::to_string(kPortBase), "ZELNET_PORT_COUNT=" + std::to_string(kSpeakers + 4),
+          "ZELNET_CLIENT_PORT_COUNT=4"};
+}
+
+int countIn(const std::string& path, const std::string& text) {
+  std::ifstream in(path);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int n = 0;
+  for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
+  return n;
+}
+
+/// Share of a core the program takes once it lists every speaker; -1 when
+/// it did not list them in time.
+double programCpu(const std::string& home, bool window, int round) {
+  const std::string folder = home + "/program-" + std::to_string(round) + (window ? "-window" : "-headless");
+  std::filesystem::create_directories(folder + "/runtime");
+  std::vector<std::string> env = portEnvironment();
+  env.push_back("HOME=" + folder);
+  env.push_back("XDG_CONFIG_HOME=" + folder + "/config");
+  env.push_back("XDG_RUNTIME_DIR=" + folder + "/runtime");
+  if (window) env.push_back("DISPLAY=" + server().display());
+  const std::string output = folder + "/output.txt";
+  Process program(binPath("dovrin-control"), {}, env, output);
+  const double deadline = nowMs() + 60000;
+  while (countIn(output, "available:") < kSpeakers && nowMs() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (countIn(output, "available:") < kSpeakers) return -1;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the subscriptions
+  const double c0 = program.cpuMs(), t0 = nowMs();
+  std::this_thread::sleep_for(std::chrono::milliseconds(5000));
+  const double share = (program.cpuMs() - c0) / (nowMs() - t0);
+  program.stop(SIGTERM);
+  return share;
+}
+
+void WindowCpu(benchmark::State& state) {
+  if (server().display().empty()) {
+    state.SkipWithError("no Xvfb");
+    return;
+  }
+  TestHome home("bench-window-cpu");
+  std::vector<std::unique_ptr<Process>> speakers;
+  const char* models[] = {"QV410", "KR7", "QV470", "QV490", "QV460S"};
+  for (int i = 0; i < kSpeakers; ++i) {
+    const std::string folder = home.path() + "/speaker-" + std::to_string(i);
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> env = portEnvironment();
+    env.push_back("APPDATA=" + folder);
+    env.push_back("PLINDOR_SERIAL=BENCH-" + std::to_string(i));
+    env.push_back("PLINDOR_EXIT_DELAY_MS=0");
+    speakers.push_back(
+        std::make_unique<Process>(binPath("plindor"), std::vector<std::string>{models[i % 5]}, env, "/dev/null"));
+  }
+  std::vector<double> ours, base, extra, ratios;
+  int round = 0;
+  for (auto _ : state) {
+    const double a = programCpu(home.path(), true, round);
+    const double b = programCpu(home.path(), false, round);
+    ++round;
+    if (a < 0 || b < 0) {
+      state.SkipWithError("the program did not list every speaker in time");
+      return;
+    }
+    ours.push_back(a);
+    base.push_back(b);
+    extra.push_back(a - b);
+    if (b > 0) ratios.push_back(a / b);
+    state.SetIterationTime(5.0);
+  }
+  state.counters["window_core"] = median(ours);
+  state.counters["headless_core"] = median(base);
+  state.counters["window_extra"] = median(extra);
+  state.counters["extra_min"] = *std::min_element(extra.begin(), extra.end());
+  state.counters["extra_max"] = *std::max_element(extra.begin(), extra.end());
+  state.counters["ratio"] = median(ratios);
+  state.counters["ratio_min"] = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+  state.counters["ratio_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+}
+
+/// Watches one pixel of the screen from a thread of its own (its own
+/// connection): the time it first differs from the colour it had when armed.
+class PixelWatch {
+ public:
+  PixelWatch(int x, int y) : x_(x), y_(y), thread_([this] { run(); }) {}
+  ~PixelWatch() {
+    stop_ = true;
+    thread_.join();
+  }
+  /// Starts watching for a change from the pixel's colour now.
+  void arm() {
+    changedAt_ = -1;
+    armed_ = true;
+    while (armed_ && !ready_) std::this_thread::yield();
+  }
+  double changedAt() const { return changedAt_; }
+  uint32_t color() const { return color_; }
+
+ private:
+  void run() {
+    ScreenGrabber screen(server().display().c_str());
+    uint32_t from = 0;
+    bool watching = false;
+    while (!stop_) {
+      uint32_t now = 0;
+      if (!screen.readPixel(x_, y_, now)) continue;
+      color_ = now;
+      if (armed_ && !watching) {
+        from = now;
+        watching = true;
+        ready_ = true;
+      } else if (watching && now != from) {
+        changedAt_ = nowMs();
+        watching = false;
+        ready_ = false;
+        armed_ = false;
+      }
+    }
+  }
+  int x_, y_;
+  std::atomic<bool> stop_{false}, armed_{false}, ready_{false};
+  std::atomic<double> changedAt_{-1};
+  std::atomic<uint32_t> color_{0};
+  std::thread thread_;
+};
+
+/// Time from change() to the watched pixel's change, in ms; -1 on a timeout.
+double latency(PixelWatch& watch, const std::function<void()>& change) {
+  watch.arm();
+  const double t0 = nowMs();
+  change();
+  RunLoop::instance().runUntil([&] { return watch.changedAt() >= 0; }, 2000);
+  return watch.changedAt() >= 0 ? watch.changedAt() - t0 : -1;
+}
+
+constexpr int32_t kMeterWidth = 320, kMeterHeight = 40;
+
+/// The speaker's periodic pass as the program runs it: the meter model is
+/// polled every 20 ms (a value waits for the next poll).
+class MeterPoll final : public IIdleTask {
+ public:
+  explicit MeterPoll(MeterDisplayModel* model) : model_(model) {}
+  tresult queryInterface(const UID&, void**) override { return kNoInterface; }
+  int32_t retain() override { return 1; }
+  int32_t release() override { return 1; }
+  void tick(int32_t) override {
+    const int64_t now = SystemClock::now();
+    if (now < next_) return;
+    next_ = now + 20;
+    model_->pollValues();
+  }
+  int64_t getNextTick() const override { return next_; }
+
+ private:
+  MeterDisplayModel* model_;
+  int64_t next_ = 0;
+};
+
+struct BareArea {
+  GtkWidget* window = nullptr;
+  GtkWidget* area = nullptr;
+  bool lit = false;
+  BareArea() {
+    window = gtk_window_new();
+    area = gtk_drawing_area_new();
+    gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(area), kMeterWidth);
+    gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(area), kMeterHeight);
+    gtk_drawing_area_set_draw_func(
+        GTK_DRAWING_AREA(area),
+        [](GtkDrawingArea*, cairo_t* cr, int, int, gpointer self) {
+          const bool on = static_cast<BareArea*>(self)->lit;
+          cairo_set_source_rgb(cr, on ? 0.1 : 0, on ? 0.9 : 0, 0);
+          cairo_paint(cr);
+        },
+        this, nullptr);
+    gtk_window_set_child(GTK_WINDOW(window), area);
+    gtk_window_present(GTK_WINDOW(window));
+  }
+  ~BareArea() { gtk_window_destroy(GTK_WINDOW(window)); }
+};
+
+void ValueToPixels(benchmark::State& state) {
+  if (server().display().empty() || !GtkDisplay::instance().start()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  auto model = makeObject<MeterDisplayModel>();
+  model->setFlags(MeterModelFlags::kBars);
+  model->setChannelCount(1);
+  (void)model->setStandardChannelLayout();
+  ObjectReference<IParameter> bar = model->createChannel(MeterDisplayModel::kBar);
+  FormFactory::instance().registerForm("Meter", [&model] {
+    auto* root = new NativeView;
+    root->setSize(Rect{0, 0, kMeterWidth, kMeterHeight});
+    auto* meter = new LevelMeterDisplay(model.get(), Rect{0, 0, kMeterWidth, kMeterHeight});
+    NativeView* view = NativeView::from(meter->getNativeView());
+    root->addView(view);
+    view->release();
+    return root;
+  });
+  ParamRef(bar.get()).setDisplayNormalized(0.0, false);
+  FormWindows::instance().openWindow("Meter");
+  GtkViewHost* host = GtkDisplay::instance().getFormPresenter()->findHost("Meter");
+  BareArea bare;
+  RunLoop& loop = RunLoop::instance();
+  loop.runUntil([&] { return host && host->countPaints() > 0 && gtk_widget_get_mapped(bare.area); }, 10000);
+  loop.runUntil([] { return false; }, 300);
+  int mx = 0, my = 0, bx = 0, by = 0;
+  // Inside the bar's strip, past the middle of the scale.
+  if (!host || !GtkDisplay::toScreen(host->widget(), kMeterWidth * 0.7, 6, mx, my) ||
+      !GtkDisplay::toScreen(bare.area, kMeterWidth * 0.7, 6, bx, by)) {
+    state.SkipWithError("the windows are not on screen");
+    return;
+  }
+  // Without a window manager both windows sit at the screen's corner: the
+  // bare one is shown only for its own rounds.
+  gtk_widget_set_visible(bare.window, FALSE);
+  MeterPoll poll(model.get());
+  loop.addIdleTask(&poll);
+  loop.runUntil([] { return false; }, 200);
+  PixelWatch meterWatch(mx, my), bareWatch(bx, by);
+  std::vector<double> ours, base, ratios;
+  bool high = false;
+  for (auto _ : state) {
+    high = !high;
+    const double a = latency(meterWatch, [&] { ParamRef(bar.get()).setDisplayNormalized(high ? 0.95 : 0.0, false); });
+    gtk_widget_set_visible(bare.window, TRUE);
+    loop.runUntil([&] { return gtk_widget_get_mapped(bare.area); }, 2000);
+    loop.runUntil([] { return false; }, 100);  // its first frame is on screen
+    const double b = latency(bareWatch, [&] {
+      bare.lit = !bare.lit;
+      gtk_widget_queue_draw(bare.area);
+    });
+    gtk_widget_set_visible(bare.window, FALSE);
+    loop.runUntil([] { return false; }, 100);  // the meter's fall settles, the bare window is gone
+    if (a < 0 || b < 0) continue;
+    ours.push_back(a);
+    base.push_back(b);
+    if (b > 0) ratios.push_back(a / b);
+    state.SetIterationTime(a / 1e3);
+  }
+  FormWindows::instance().closeWindow("Meter");
+  FormFactory::instance().registerForm("Meter", {});
+  RunLoop::instance().removeIdleTask(&poll);
+  if (ours.empty()) {
+    state.SkipWithError("the pixels never changed");
+    return;
+  }
+  state.counters["value_to_pixels_ms"] = median(ours);
+  state.counters["min_ms"] = *std::min_element(ours.begin(), ours.end());
+  state.counters["max_ms"] = *std::max_element(ours.begin(), ours.end());
+  state.counters["bare_gtk_ms"] = median(base);
+  state.counters["ratio"] = median(ratios);
+  state.counters["frames_60hz"] = median(ours) / (1000.0 / 60.0);
+}
+
+}  // namespace
+
+BENCHMARK(WindowCpu)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(ValueToPixels)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  CoreLibrary::registerLibrary();
+  ParamsLibrary::registerLibrary();
+  GuiLibrary::registerLibrary();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  GtkDisplay::instance().stop();
+  return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Reads what an X display shows: a top-level window found by its title, its
+// pixels, and a PNG of it or of the whole screen. Used by the screenshot tool
+// and by the window tests, which check sampled pixels of what is on screen.
+//
+// Owns its connection to the display. Not for the GUI thread's own display
+// connection: it opens one of its own.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef struct _XDisplay Display;
+
+class ScreenGrabber {
+ public:
+  /// Connects to displayName (null: DISPLAY); isOpen() tells whether it did.
+  explicit ScreenGrabber(const char* displayName = nullptr);
+  ~ScreenGrabber();
+  ScreenGrabber(const ScreenGrabber&) = delete;
+  ScreenGrabber& operator=(const ScreenGrabber&) = delete;
+
+  bool isOpen() const { return display_ != nullptr; }
+  Display* getDisplay() const { return display_; }
+
+  struct Window {
+    unsigned long id = 0;
+    std::string title;
+    int32_t x = 0, y = 0, width = 0, height = 0;  ///< on the screen
+  };
+  /// The mapped top-level windows (children of the root), bottom first.
+  std::vector<Window> listWindows() const;
+  /// The first mapped top-level window whose title contains text; false
+  /// when there is none.
+  bool findWindow(const std::string& text, Window& out) const;
+  /// The colour (0xRRGGBB) at (x, y) of the screen; false outside it.
+  bool readPixel(int32_t x, int32_t y, uint32_t& rgb) const;
+  /// The colours (0xRRGGBB, rows top first) of the screen's area at (x, y)
+  /// of width x height; false (out emptied) when it is not all on screen.
+  bool readArea(int32_t x, int32_t y, int32_t width, int32_t height, std::vector<uint32_t>& out) const;
+  /// Writes the area of window (the whole screen for id 0) as a PNG file;
+  /// false when it cannot be read or written.
+  bool writePng(unsigned long windowId, const std::string& path) const;
+  /// Moves the pointer to (x, y) of the screen and clicks the first button
+  /// there, through the display's test extension (input as a person's);
+  /// false without the extension.
+  bool click(int32_t x, int32_t y) const;
+  /// Presses at from, moves to to in steps and releases there.
+  bool drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const;
+
+ private:
+  Display* display_ = nullptr;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// What the run loop sleeps in when a window system runs beside it: the
+// window system's own sources (its connection to the display, its frame
+// timers) are served in the same sleep as the loop's descriptors, so one
+// thread sleeps in one place until either has something due.
+
+#include <poll.h>
+#include <signal.h>
+
+#include <cstdint>
+#include <vector>
+
+class IEventWaiter {
+ public:
+  /// Sleeps at most ms milliseconds (0: only looks) until one of fds is
+  /// ready, a source of the window system is due, or a signal not blocked
+  /// by mask (may be null) arrives; fills each entry's revents and runs the
+  /// window system's sources that are due before it returns.
+  virtual void waitFor(std::vector<pollfd>& fds, int64_t ms, const sigset_t* mask) = 0;
+
+ protected:
+  ~IEventWaiter() = default;
+};

@@ -1,0 +1,34 @@
+#include "program/displaystartup.h"
+
+#include <string>
+
+#include "appshell/application/application.h"
+#include "platform/gui/gtk/gtkdisplay.h"
+#include "platform/gui/loop/runloop.h"
+#include "platform/gui/services/formwindows.h"
+#include "platform/system/kernel/console.h"
+#include "program/forms/programforms.h"
+
+bool DisplayStartup::begin() {
+  ProgramForms::registerForms();
+  GtkDisplay& display = GtkDisplay::instance();
+  if (!display.start()) return false;
+  display.getFormPresenter()->setMainForm(ProgramForms::kMainWindow, [] {
+    if (Application* application = Application::getCurrent()) (void)application->quit();
+  });
+  // Queued now, run by the loop's first pass: after the application's
+  // start-up, and never in a run that ends before its loop (another
+  // instance holds the lock).
+  RunLoop::instance().postInput([] {
+    FormWindows::instance().openWindow(ProgramForms::kMainWindow);
+    const std::string line = "Showing the main window on display " + GtkDisplay::instance().getDisplayName();
+    Console::instance().writeLine(line);
+  });
+  return true;
+}
+
+void DisplayStartup::closeWindows() {
+  if (GtkDisplay::instance().isStarted()) FormWindows::instance().closeAll();
+}
+
+void DisplayStartup::end() { GtkDisplay::instance().stop(); }

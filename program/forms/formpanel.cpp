@@ -1,0 +1,73 @@
+#include "program/forms/formpanel.h"
+
+#include "platform/gui/graphics/color.h"
+#include "platform/gui/graphics/igraphics.h"
+#include "platform/gui/graphics/textalignment.h"
+#include "platform/gui/views/drawevent.h"
+#include "platform/gui/views/nativeview.h"
+
+DEFINE_CLASS(FormPanel, UserControl, "FormPanel");
+
+namespace {
+constexpr uint32_t kBack = Color::make(0x1E, 0x22, 0x27);
+constexpr uint32_t kHeadBack = Color::make(0x2B, 0x30, 0x38);
+constexpr uint32_t kText = Color::make(0xE8, 0xEA, 0xED);
+constexpr uint32_t kCaption = Color::make(0xA9, 0xB0, 0xBA);
+constexpr uint32_t kMissing = Color::make(0x2A, 0x2E, 0x35);
+}  // namespace
+
+FormPanel::FormPanel() = default;
+
+FormPanel::FormPanel(const Rect& bounds, const std::string& head)
+    : UserControl(bounds, StyleFlags{}, String(head.c_str(), TextEncoding::UTF8)), head_(head) {}
+
+FormPanel::FormPanel(const FormPanel& other) : UserControl(other) {}
+
+bool FormPanel::place(IUnknown* view, const Rect& bounds, const std::string& caption) {
+  if (!view) {
+    placeMissing(bounds, caption);
+    return false;
+  }
+  INativeView* native = queryInterfaceOf<INativeView>(view);
+  view->release();
+  NativeView* child = NativeView::from(native);
+  NativeView* self = NativeView::from(getNativeView());
+  if (!child || !self) {
+    if (native) native->release();
+    placeMissing(bounds, caption);
+    return false;
+  }
+  child->setSize(bounds);
+  self->addView(child);
+  native->release();  // the panel holds it
+  captions_.push_back({bounds, caption, false});
+  ++placed_;
+  return true;
+}
+
+void FormPanel::placeMissing(const Rect& bounds, const std::string& caption) {
+  captions_.push_back({bounds, caption, true});
+  invalidate();
+}
+
+void FormPanel::draw(const DrawEvent& event) {
+  IGraphics* g = event.graphics;
+  if (!g) return;
+  const Rect client = getClientRect();
+  g->fillRect(client, Brush(kBack));
+  g->fillRect(Rect{0, 0, client.right, kHeadHeight}, Brush(kHeadBack));
+  Font head;
+  head.size = 13;
+  head.style = Font::kBold;
+  g->drawText(Rect{12, 0, client.right - 12, kHeadHeight}, head_, head, Brush(kText), kAlignLeft | kAlignVCenter);
+  Font caption;
+  caption.size = 10;
+  for (const Caption& c : captions_) {
+    g->drawText(Rect{c.bounds.left, c.bounds.top - kCaptionHeight, c.bounds.right, c.bounds.top}, c.text, caption,
+                Brush(kCaption), kAlignLeft | kAlignVCenter);
+    if (c.missing) {
+      g->fillRect(c.bounds, Brush(kMissing));
+      g->drawText(c.bounds, "not available for this speaker", caption, Brush(kCaption), kAlignHCenter | kAlignVCenter);
+    }
+  }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "platform/gui/graphics/rect.h"
+
+class NativeView;
+
+/// The application's forms, made by name for the form windows: the main
+/// window "MainWindow" (and the rooms' "NetworkBrowser" panel) lists the
+/// speakers on the network; "Inspector" shows the speaker chosen in the
+/// list with its EQ, crossover, dynamics and meter views, each made by name
+/// by the speaker's components; "AboutApplication" the program's name and
+/// version.
+class ProgramForms {
+ public:
+  static constexpr const char* kMainWindow = "MainWindow";
+  static constexpr const char* kNetworkBrowser = "NetworkBrowser";
+  static constexpr const char* kInspector = "Inspector";
+  static constexpr const char* kAbout = "AboutApplication";
+
+  /// Enters the makers with the form factory. Runs once.
+  static void registerForms();
+
+  /// New view trees (count 1 for the caller), or null when they cannot be
+  /// made.
+  static NativeView* makeSpeakerList();
+  static NativeView* makeInspector();
+  static NativeView* makeAbout();
+  /// Where the inspector's EQ view is in its window.
+  static Rect inspectorEqRect();
+};

@@ -1,0 +1,200 @@
+#include "program/forms/speakerlistview.h"
+
+#include "appshell/views/usercontrol.h"
+#include "platform/gui/graphics/color.h"
+#include "platform/gui/graphics/igraphics.h"
+#include "platform/gui/graphics/textalignment.h"
+#include "platform/gui/services/formwindows.h"
+#include "platform/gui/views/drawevent.h"
+#include "platform/gui/views/nativeview.h"
+#include "remote/network/serverdescription.h"
+#include "speakers/components/speakercomponent.h"
+#include "speakers/network/speakernetworkitem.h"
+#include "speakers/network/speakernetworkmanager.h"
+
+DEFINE_CLASS(SpeakerListView, UserControl, "SpeakerListView");
+
+namespace {
+
+constexpr uint32_t kBack = SpeakerListView::kBackColor;
+constexpr uint32_t kHead = Color::make(0x2B, 0x30, 0x38);
+constexpr uint32_t kRow = SpeakerListView::kRowColor;
+constexpr uint32_t kRowSelected = Color::make(0x30, 0x50, 0x6E);
+constexpr uint32_t kText = Color::make(0xE8, 0xEA, 0xED);
+constexpr uint32_t kDim = Color::make(0xA9, 0xB0, 0xBA);
+constexpr uint32_t kButton = Color::make(0x3D, 0x6F, 0xA5);
+
+SpeakerNetworkItem* gInspected = nullptr;  // lent; cleared when its list forgets it
+
+std::string utf8(const String& s) {
+  std::string out(static_cast<size_t>(s.length()) * 4 + 1, '\0');
+  const int32_t n = s.toCString(TextEncoding::UTF8, out.data(), static_cast<int32_t>(out.size()));
+  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return out;
+}
+
+}  // namespace
+
+SpeakerListView::SpeakerListView() = default;
+
+SpeakerListView::SpeakerListView(const Rect& bounds, SpeakerNetworkManager* manager)
+    : UserControl(bounds), manager_(manager ? manager : SpeakerNetworkManager::instance()) {
+  if (manager_) manager_->addObserver(asObserver());
+  rebuild();
+}
+
+SpeakerListView::SpeakerListView(const SpeakerListView& other) : UserControl(other) {}
+
+SpeakerListView::~SpeakerListView() {
+  if (manager_) manager_->removeObserver(asObserver());
+}
+
+SpeakerNetworkItem* SpeakerListView::getInspectedItem() { return gInspected; }
+
+std::string SpeakerListView::titleFor(int32_t count) {
+  return "Dovrin Control - " + std::to_string(count) + (count == 1 ? " speaker" : " speakers");
+}
+
+int32_t SpeakerListView::countRows() const { return manager_ ? manager_->countSpeakerItems() : 0; }
+
+SpeakerNetworkItem* SpeakerListView::itemAt(int32_t row) const {
+  return manager_ && row >= 0 && row < countRows() ? manager_->getSpeakerItem(row) : nullptr;
+}
+
+Rect SpeakerListView::buttonRect(int32_t row) const {
+  const Rect client = getClientRect();
+  const int32_t top = kHeadHeight + row * kRowHeight;
+  return Rect{client.right - kButtonWidth - 10, top + 8, client.right - 10, top + kRowHeight - 8};
+}
+
+int32_t SpeakerListView::rowAt(Point p, bool& button) const {
+  button = false;
+  if (p.y < kHeadHeight) return -1;
+  const int32_t row = (p.y - kHeadHeight) / kRowHeight;
+  if (row >= countRows()) return -1;
+  const Rect b = buttonRect(row);
+  button = p.x >= b.left && p.x < b.right && p.y >= b.top && p.y < b.bottom;
+  return row;
+}
+
+void SpeakerListView::dropMeters() {
+  NativeView* self = NativeView::from(getNativeView());
+  if (self)
+    for (INativeView* meter : meters_) self->removeView(NativeView::from(meter));
+  meters_.clear();
+}
+
+void SpeakerListView::rebuild() {
+  stale_ = false;
+  NativeView* self = NativeView::from(getNativeView());
+  if (!self) return;
+  dropMeters();
+  for (int32_t row = 0; row < countRows(); ++row) {
+    SpeakerNetworkItem* item = itemAt(row);
+    SpeakerComponent* speaker = item ? item->getSpeakerComponent() : nullptr;
+    const int32_t top = kHeadHeight + row * kRowHeight;
+    const Rect bounds{kMeterLeft, top + 4, kMeterLeft + kMeterWidth, top + kRowHeight - 4};
+    IUnknown* made = speaker ? speaker->createView(CString("MeterDisplay"), Variant(), bounds) : nullptr;
+    INativeView* view = made ? queryInterfaceOf<INativeView>(made) : nullptr;
+    if (made) made->release();
+    NativeView* child = NativeView::from(view);
+    if (child) {
+      child->setSize(bounds);
+      self->addView(child);
+      meters_.push_back(child);
+    }
+    if (view) view->release();  // the parent holds it
+  }
+  const std::string title = titleFor(countRows());
+  String text(title.c_str(), TextEncoding::UTF8);
+  VariantValue v;
+  v.type = VariantValue::kString;
+  v.text = text.getText();
+  self->setProperty(INativeView::kTitle, v);
+  invalidate();
+}
+
+void SpeakerListView::onSize(const Point& size) {
+  UserControl::onSize(size);
+  invalidate();
+}
+
+void SpeakerListView::draw(const DrawEvent& event) {
+  IGraphics* g = event.graphics;
+  if (!g) return;
+  // The children are drawn after this call: they may change here.
+  if (stale_) rebuild();
+  const Rect client = getClientRect();
+  g->fillRect(client, Brush(kBack));
+  Font head;
+  head.size = 14;
+  head.style = Font::kBold;
+  Font text;
+  text.size = 12;
+  Font small;
+  small.size = 10;
+  g->fillRect(Rect{0, 0, client.right, kHeadHeight}, Brush(kHead));
+  const int32_t count = countRows();
+  const std::string headText =
+      count == 0 ? "Looking for speakers on the network..." : "Speakers on the network: " + std::to_string(count);
+  g->drawText(Rect{12, 0, client.right - 12, kHeadHeight}, headText, head, Brush(kText), kAlignLeft | kAlignVCenter);
+  for (int32_t row = 0; row < count; ++row) {
+    SpeakerNetworkItem* item = itemAt(row);
+    if (!item) continue;
+    const int32_t top = kHeadHeight + row * kRowHeight;
+    const Rect rowRect{0, top, client.right, top + kRowHeight - 1};
+    g->fillRect(rowRect, Brush(item->isSelected() ? kRowSelected : kRow));
+    ServerDescription* d = item->getDescription();
+    const std::string model = d ? utf8(d->getName()) : std::string();
+    const std::string serial = utf8(item->getSpeakerId());
+    const std::string host = utf8(item->getHostnameText());
+    g->drawText(Rect{12, top, 150, top + kRowHeight}, model, text, Brush(kText), kAlignLeft | kAlignVCenter);
+    g->drawText(Rect{150, top, 290, top + kRowHeight}, serial, text, Brush(kDim), kAlignLeft | kAlignVCenter);
+    g->drawText(Rect{290, top, kMeterLeft - 8, top + kRowHeight}, host, small, Brush(kDim), kAlignLeft | kAlignVCenter);
+    const Rect b = buttonRect(row);
+    g->fillRect(b, Brush(kButton));
+    g->drawText(b, "Inspect", small, Brush(kText), kAlignHCenter | kAlignVCenter);
+  }
+}
+
+bool SpeakerListView::onMouseDown(const MouseEvent& event) {
+  bool button = false;
+  const int32_t row = rowAt(event.where, button);
+  SpeakerNetworkItem* item = itemAt(row);
+  if (!item) return false;
+  if (button) {
+    gInspected = item;
+    // A fresh inspector for this speaker: the window shows the one asked for.
+    FormWindows::instance().closeWindow("Inspector");
+    FormWindows::instance().openWindow("Inspector");
+  } else {
+    item->setSelected(!item->isSelected(), true);
+  }
+  invalidate();
+  return true;
+}
+
+void SpeakerListView::notify(ISubject* subject, IMessage& message) {
+  if (manager_ && subject == manager_->asSubject()) {
+    const CString& id = message.getID();
+    if (id == "itemRemoved") {
+      // The item is still listed now and goes right after: the meters
+      // showing its speaker's models go at once, the rows at the next draw.
+      if (IUnknown* gone = message.getArg(0).asObject())
+        if (gInspected && unknownCast<SpeakerNetworkItem>(gone) == gInspected) gInspected = nullptr;
+      dropMeters();
+      stale_ = true;
+      invalidate();
+    } else if (id == "destroyed") {
+      manager_ = nullptr;
+      gInspected = nullptr;
+      rebuild();
+    } else if (id == "itemAdded") {
+      rebuild();
+    } else if (id == "itemChanged" || id == "propertyChanged") {
+      invalidate();
+    }
+    return;
+  }
+  UserControl::notify(subject, message);
+}

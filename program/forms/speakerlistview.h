@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "appshell/views/usercontrol.h"
+
+class SpeakerNetworkManager;
+class SpeakerNetworkItem;
+
+/// The main window's list of the speakers on the network: a head line with
+/// their number, then one row per listed speaker with its model, serial,
+/// host and a live level meter (the speaker's own "MeterDisplay" view, a
+/// child of this view), and an "Inspect" button that opens the speaker's
+/// inspector. A press on a row selects the speaker (its identify light).
+/// The window title follows the number: "Dovrin Control - 2 speakers".
+///
+/// Observes the manager (lent) until either goes; the meter views are its
+/// children. GUI thread only.
+class SpeakerListView : public UserControl {
+  DECLARE_CLASS(SpeakerListView, UserControl)
+ public:
+  static constexpr int32_t kHeadHeight = 36;
+  static constexpr int32_t kRowHeight = 40;
+  static constexpr int32_t kMeterLeft = 420;
+  static constexpr int32_t kMeterWidth = 140;
+  static constexpr int32_t kButtonWidth = 72;
+  /// The background under the rows, and a row's (colour words).
+  static constexpr uint32_t kBackColor = 0xFF27221Eu;
+  static constexpr uint32_t kRowColor = 0xFF312A26u;
+
+  SpeakerListView();
+  /// The list of manager (lent; null: the process-wide one) in bounds.
+  explicit SpeakerListView(const Rect& bounds, SpeakerNetworkManager* manager = nullptr);
+  SpeakerListView(const SpeakerListView& other);
+  ~SpeakerListView() override;
+
+  /// The speaker item whose inspector was asked for last (lent), or null.
+  static SpeakerNetworkItem* getInspectedItem();
+  /// What a press at p (view coordinates) does: the row under it, -1 none;
+  /// button: true on the row's "Inspect" button.
+  int32_t rowAt(Point p, bool& button) const;
+  /// The rectangle of row's "Inspect" button.
+  Rect buttonRect(int32_t row) const;
+  /// The window title for count speakers.
+  static std::string titleFor(int32_t count);
+
+  void draw(const DrawEvent& event) override;
+  bool onMouseDown(const MouseEvent& event) override;
+  void onSize(const Point& size) override;
+  void notify(ISubject* subject, IMessage& message) override;
+
+ private:
+  /// Builds the meter children anew for the listed speakers and takes the
+  /// title over.
+  void rebuild();
+  /// Takes the meter children off (before their speakers go).
+  void dropMeters();
+  int32_t countRows() const;
+  SpeakerNetworkItem* itemAt(int32_t row) const;
+
+  SpeakerNetworkManager* manager_ = nullptr;  // lent, observed
+  std::vector<INativeView*> meters_;          // lent: children of the native view
+  bool stale_ = false;                        // rows and meters to be built anew
+};

@@ -1,0 +1,265 @@
+// The display backend on a real X server (Xvfb, started here): form windows
+// show their views' pixels and take clicks, alerts take a person's click, and
+// the loop sleeps while nothing happens.
+
+#include "platform/gui/gtk/gtkdisplay.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gui/alert.h"
+#include "platform/gui/graphics/color.h"
+#include "platform/gui/gtk/gtkdialogbuilder.h"
+#include "platform/gui/gtk/screengrabber.h"
+#include "platform/gui/loop/runloop.h"
+#include "platform/gui/services/formfactory.h"
+#include "platform/gui/services/formwindows.h"
+#include "platform/gui/views/drawevent.h"
+#include "platform/gui/views/nativeview.h"
+#include "platform/system/files/pluginmanager.h"
+#include "platform/text/unknownimplementation.h"
+#include "tests/support/xvfbserver.h"
+
+namespace {
+
+constexpr int64_t kWaitMs = 20000;  // generous: the sanitizers and a loaded machine are slow
+
+/// Fills its view with one colour and keeps the presses it gets.
+class Swatch final : public UnknownImplementation<IUserControl> {
+ public:
+  explicit Swatch(uint32_t color) : color(color) {}
+  bool handleEvent(GuiEvent& event) override {
+    if (event.eventClass == GuiEvent::kViewEvent && event.eventType == ViewEvent::kDraw) {
+      auto& draw = static_cast<DrawEvent&>(event);
+      draw.graphics->fillRect(Rect{0, 0, 10000, 10000}, Brush(color));
+      return true;
+    }
+    if (event.eventClass == GuiEvent::kMouseEvent && event.eventType == MouseEvent::kPressed) {
+      presses.push_back(static_cast<MouseEvent&>(event).where);
+      return true;
+    }
+    return false;
+  }
+  IMouseHandler* createMouseHandler(const MouseEvent&) override { return nullptr; }
+  ITouchHandler* createTouchHandler(const TouchEvent&) override { return nullptr; }
+  IDragHandler* createDragHandler(const DragEvent&) override { return nullptr; }
+  IUnknown* getController() override { return nullptr; }
+
+  uint32_t color;
+  std::vector<Point> presses;
+};
+
+uint32_t rgbOf(uint32_t color) { return Color::red(color) << 16 | Color::green(color) << 8 | Color::blue(color); }
+
+bool screenPoint(GtkWidget* widget, double x, double y, int& sx, int& sy) {
+  return GtkDisplay::toScreen(widget, x, y, sx, sy);
+}
+
+GtkWidget* findNamed(GtkWidget* widget, const char* name) { return GtkDisplay::findWidget(widget, name); }
+
+bool waitFor(const std::function<bool()>& done) { return RunLoop::instance().runUntil(done, kWaitMs); }
+
+class GtkDisplayTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (XvfbServer::program().empty()) return;
+    server_ = new XvfbServer;
+    if (!server_->start()) return;
+    server_->exportEnvironment();
+    started_ = GtkDisplay::instance().start();
+  }
+  static void TearDownTestSuite() {
+    GtkDisplay::instance().stop();
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(started_) << "the display did not start";
+    RunLoop::instance().reset();
+  }
+  void TearDown() override { FormWindows::instance().closeAll(); }
+
+  static XvfbServer* server_;
+  static bool started_;
+};
+
+XvfbServer* GtkDisplayTest::server_ = nullptr;
+bool GtkDisplayTest::started_ = false;
+
+TEST_F(GtkDisplayTest, AFormsWindowShowsItsViewsPixelsAndTakesClicksAndRepaints) {
+  auto* back = new Swatch(Color::make(200, 0, 0));
+  auto* inner = new Swatch(Color::make(0, 0, 220));
+  FormFactory::instance().registerForm("Swatches", [back, inner] {
+    auto* root = new NativeView;
+    root->setSize(Rect{0, 0, 300, 200});
+    root->setUserControl(back);
+    auto* child = new NativeView;
+    child->setSize(Rect{100, 50, 200, 150});
+    child->setUserControl(inner);
+    root->addView(child);
+    child->release();
+    return root;
+  });
+  FormWindows::instance().openWindow("Swatches");
+  GtkFormPresenter* forms = GtkDisplay::instance().getFormPresenter();
+  GtkViewHost* host = forms->findHost("Swatches");
+  ASSERT_NE(host, nullptr);
+  ASSERT_TRUE(waitFor([host] { return host->countPaints() > 0 && gtk_widget_get_mapped(host->widget()); }));
+  // What the server shows, not what we drew offscreen.
+  ScreenGrabber screen;
+  ASSERT_TRUE(screen.isOpen());
+  int ox = 0, oy = 0;
+  ASSERT_TRUE(screenPoint(host->widget(), 0, 0, ox, oy));
+  uint32_t pixel = 0;
+  ASSERT_TRUE(waitFor([&] { return screen.readPixel(ox + 20, oy + 20, pixel) && pixel == rgbOf(back->color); }))
+      << std::hex << pixel;
+  ASSERT_TRUE(screen.readPixel(ox + 150, oy + 100, pixel));
+  EXPECT_EQ(pixel, rgbOf(inner->color)) << std::hex << pixel;
+
+  // A person's click reaches the view under it, in its own coordinates.
+  ASSERT_TRUE(screen.click(ox + 130, oy + 70));
+  ASSERT_TRUE(waitFor([inner] { return !inner->presses.empty(); }));
+  EXPECT_EQ(inner->presses[0].x, 30);
+  EXPECT_EQ(inner->presses[0].y, 20);
+  EXPECT_TRUE(back->presses.empty());
+
+  // An invalidated view reaches the screen without anything else waking the loop.
+  inner->color = Color::make(0, 180, 0);
+  NativeView* child = NativeView::from(host->root()->getChild(0));
+  child->invalidate(Rect{0, 0, 100, 100});
+  EXPECT_TRUE(waitFor([&] { return screen.readPixel(ox + 150, oy + 100, pixel) && pixel == rgbOf(inner->color); }))
+      << std::hex << pixel;
+
+  // So does a view that asks to be drawn at once (how the meters update).
+  inner->color = Color::make(230, 230, 0);
+  child->redraw(Rect{0, 0, 100, 100});
+  EXPECT_TRUE(waitFor([&] { return screen.readPixel(ox + 150, oy + 100, pixel) && pixel == rgbOf(inner->color); }))
+      << std::hex << pixel;
+
+  FormWindows::instance().closeWindow("Swatches");
+  EXPECT_EQ(forms->findWindow("Swatches"), nullptr);
+  FormFactory::instance().registerForm("Swatches", {});
+  back->release();
+  inner->release();
+}
+
+TEST_F(GtkDisplayTest, AnAlertIsAnsweredByThePersonsClickOnItsButton) {
+  Alert::clearAnswers();
+  GtkAlertPresenter* alerts = GtkDisplay::instance().getAlertPresenter();
+  for (int button : {1, 0}) {
+    std::string seenText;
+    bool clicked = false;
+    // Runs inside the alert's wait: finds the button once it is on screen and clicks it.
+    struct Clicker {
+      GtkAlertPresenter* alerts;
+      int button;
+      std::string* seenText;
+      bool* clicked;
+    } clicker{alerts, button, &seenText, &clicked};
+    const guint source = g_timeout_add(
+        50,
+        [](gpointer data) -> gboolean {
+          auto* c = static_cast<Clicker*>(data);
+          GtkWindow* window = c->alerts->getShownWindow();
+          if (!window || !gtk_widget_get_mapped(GTK_WIDGET(window))) return G_SOURCE_CONTINUE;
+          const std::string name = "alert-button-" + std::to_string(c->button);
+          GtkWidget* target = findNamed(GTK_WIDGET(window), name.c_str());
+          GtkWidget* label = findNamed(GTK_WIDGET(window), "alert-text");
+          int x = 0, y = 0;
+          if (!target || !label || gtk_widget_get_width(target) <= 0 ||
+              !screenPoint(target, gtk_widget_get_width(target) / 2.0, gtk_widget_get_height(target) / 2.0, x, y))
+            return G_SOURCE_CONTINUE;
+          *c->seenText = gtk_label_get_text(GTK_LABEL(label));
+          ScreenGrabber screen;
+          *c->clicked = screen.click(x, y);
+          return G_SOURCE_REMOVE;
+        },
+        &clicker);
+    auto* alert = new Alert;
+    alert->setTitle(u"Checking");
+    alert->setQuestion(u"Remove the speaker from the room?", 1);
+    const int32_t answer = alert->run();
+    alert->release();
+    if (!clicked) g_source_remove(source);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(answer, button);
+    EXPECT_EQ(seenText, "Remove the speaker from the room?");
+    EXPECT_EQ(alerts->getShownWindow(), nullptr);
+  }
+}
+
+TEST_F(GtkDisplayTest, ADialogShowsItsViewAndAnswersTheButtonClicked) {
+  auto* swatch = new Swatch(Color::make(0, 160, 160));
+  auto* view = new NativeView;
+  view->setSize(Rect{0, 0, 200, 100});
+  view->setUserControl(swatch);
+  IDialogBuilder* builder = nullptr;
+  ASSERT_EQ(PlugInManager::instance().createInstance(IDialogBuilder::kClassId, IDialogBuilder::iid,
+                                                     reinterpret_cast<void**>(&builder)),
+            kResultOk);
+  ASSERT_NE(builder, nullptr);
+  uint32_t pixel = 0;
+  bool clicked = false;
+  struct Clicker {
+    uint32_t* pixel;
+    bool* clicked;
+    GtkWindow* window = nullptr;
+  } clicker{&pixel, &clicked};
+  // Inside the dialog's wait: reads the view's pixel once it is on screen, then clicks OK.
+  const guint source = g_timeout_add(
+      50,
+      [](gpointer data) -> gboolean {
+        auto* c = static_cast<Clicker*>(data);
+        GtkWindow* window = GtkDialogBuilder::getShownWindow();
+        GtkWidget* ok = window ? findNamed(GTK_WIDGET(window), "dialog-button-ok") : nullptr;
+        int x = 0, y = 0, vx = 0, vy = 0;
+        if (!ok || !gtk_widget_get_mapped(ok) || gtk_widget_get_width(ok) <= 0 ||
+            !screenPoint(ok, gtk_widget_get_width(ok) / 2.0, gtk_widget_get_height(ok) / 2.0, x, y) ||
+            !screenPoint(GTK_WIDGET(window), 0, 0, vx, vy))
+          return G_SOURCE_CONTINUE;
+        ScreenGrabber screen;
+        if (!screen.readPixel(vx + 100, vy + 50, *c->pixel) || *c->pixel == 0) return G_SOURCE_CONTINUE;
+        *c->clicked = screen.click(x, y);
+        return G_SOURCE_REMOVE;
+      },
+      &clicker);
+  const int32_t answer = builder->runDialog(view, 0, 0, 0);
+  if (!clicked) g_source_remove(source);
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(pixel, rgbOf(swatch->color)) << std::hex << pixel;
+  EXPECT_EQ(GtkDialogBuilder::getShownWindow(), nullptr);
+  builder->release();
+  view->release();
+  swatch->release();
+}
+
+TEST_F(GtkDisplayTest, TheLoopSleepsWhileAWindowIsOpenAndNothingHappens) {
+  auto* swatch = new Swatch(Color::make(40, 40, 40));
+  FormFactory::instance().registerForm("Quiet", [swatch] {
+    auto* root = new NativeView;
+    root->setSize(Rect{0, 0, 120, 80});
+    root->setUserControl(swatch);
+    return root;
+  });
+  FormWindows::instance().openWindow("Quiet");
+  GtkViewHost* host = GtkDisplay::instance().getFormPresenter()->findHost("Quiet");
+  ASSERT_NE(host, nullptr);
+  ASSERT_TRUE(waitFor([host] { return host->countPaints() > 0; }));
+  // Let the first frames settle, then count the passes of a quiet second.
+  RunLoop::instance().runUntil([] { return false; }, 300);
+  const int64_t before = RunLoop::instance().countPasses();
+  RunLoop::instance().runUntil([] { return false; }, 1000);
+  const int64_t passes = RunLoop::instance().countPasses() - before;
+  // A loop that polled at an interval or spun would pass hundreds of times.
+  EXPECT_LT(passes, 20);
+  FormWindows::instance().closeWindow("Quiet");
+  FormFactory::instance().registerForm("Quiet", {});
+  swatch->release();
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// dovrin-control with a display: on an X server of the test's own, the main
+// window lists the speakers that two plindors simulate, and a person's click
+// on a row's "Inspect" button opens that speaker's inspector, whose EQ view
+// follows a band that another client changes. Checks read the windows'
+// titles and sampled pixels of the screen.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/text/cstring.h"
+#include "core/values/variant.h"
+#include "params/parameters/iparameter.h"
+#include "platform/gui/graphics/color.h"
+#include "platform/gui/gtk/screengrabber.h"
+#include "platform/gui/loop/runloop.h"
+#include "platform/zelnet/filetransfermanager.h"
+#include "platform/zelnet/networkmanager.h"
+#include "platform/zelnet/settings.h"
+#include "program/forms/programforms.h"
+#include "program/forms/speakerlistview.h"
+#include "speakers/components/speakercomponent.h"
+#include "speakers/components/speakerrootcomponent.h"
+#include "speakers/network/speakernetworkitem.h"
+#include "speakers/network/speakernetworkmanager.h"
+#include "tests/appshell/programprocess.h"
+#include "tests/support/filetestfolder.h"
+#include "tests/support/freeports.h"
+#include "tests/support/plindorprocess.h"
+#include "tests/support/xvfbserver.h"
+
+namespace {
+
+constexpr int kStartMs = 30000;  // generous: the sanitizers and a loaded machine slow the start
+
+bool waitUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMs);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+bool waitForWindow(const ScreenGrabber& screen, const std::string& title, ScreenGrabber::Window& out) {
+  return waitUntil([&] { return screen.findWindow(title, out); });
+}
+
+uint32_t rgbOf(uint32_t color) { return Color::red(color) << 16 | Color::green(color) << 8 | Color::blue(color); }
+
+std::string titles(const ScreenGrabber& screen) {
+  std::string all;
+  for (const auto& w : screen.listWindows()) all += "\"" + w.title + "\" ";
+  return all;
+}
+
+}  // namespace
+
+TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFollowingAnotherClient) {
+  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server;
+  ASSERT_TRUE(server.start());
+  const std::string folder = FileTestFolder::path() + "/window";
+  const std::string base = std::to_string(freePortRange(23000, 800, 10));
+  auto ports = [&base](auto& process) {
+    process.setEnvironment("ZELNET_PORT_BASE", base);
+    process.setEnvironment("ZELNET_PORT_COUNT", "6");
+    process.setEnvironment("ZELNET_CLIENT_PORT_COUNT", "4");
+  };
+  PlindorProcess qv(folder + "-qv");
+  PlindorProcess kr(folder + "-kr");
+  ports(qv);
+  ports(kr);
+  qv.setEnvironment("PLINDOR_SERIAL", "QV-WINDOW");
+  kr.setEnvironment("PLINDOR_SERIAL", "KR-WINDOW");
+  ASSERT_TRUE(qv.start({"QV470"}));
+  ASSERT_TRUE(kr.start({"KR7"}));
+
+  ProgramProcess program(folder);
+  ports(program);
+  program.setEnvironment("DISPLAY", server.display());
+  program.setEnvironment("GDK_BACKEND", "x11");
+  program.setEnvironment("GSK_RENDERER", "cairo");
+  program.setEnvironment("GTK_A11Y", "none");
+  ASSERT_TRUE(program.start());
+  ASSERT_TRUE(program.waitForOutput("Showing the main window on display " + server.display(), kStartMs))
+      << program.output();
+
+  ScreenGrabber screen(server.display().c_str());
+  ASSERT_TRUE(screen.isOpen());
+  ScreenGrabber::Window main;
+  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(2), main)) << titles(screen) << program.output();
+
+  // Two rows in the row colour, the space below them in the background's;
+  // the view fills the window from its top left corner.
+  const int32_t rowMiddle = SpeakerListView::kHeadHeight + SpeakerListView::kRowHeight / 2;
+  const uint32_t row = rgbOf(SpeakerListView::kRowColor), back = rgbOf(SpeakerListView::kBackColor);
+  uint32_t row1 = 0, row2 = 0, below = 0;
+  const bool painted = waitUntil([&] {
+    return screen.readPixel(main.x + 4, main.y + rowMiddle, row1) &&
+           screen.readPixel(main.x + 4, main.y + rowMiddle + SpeakerListView::kRowHeight, row2) &&
+           screen.readPixel(main.x + 4, main.y + rowMiddle + 2 * SpeakerListView::kRowHeight, below) && row1 == row &&
+           row2 == row && below == back;
+  });
+  EXPECT_TRUE(painted) << std::hex << row1 << " " << row2 << " " << below;
+  EXPECT_TRUE(screen.writePng(main.id, folder + "/main.png"));
+
+  // The second row's "Inspect" button, clicked as a person would.
+  const int32_t buttonX = main.width - 10 - SpeakerListView::kButtonWidth / 2;
+  ASSERT_TRUE(screen.click(main.x + buttonX, main.y + rowMiddle + SpeakerListView::kRowHeight));
+  ScreenGrabber::Window inspector;
+  ASSERT_TRUE(waitForWindow(screen, "Inspector - ", inspector)) << titles(screen);
+  // Rows are in the order the speakers registered: the title names one of ours.
+  EXPECT_TRUE(inspector.title.find("QV-WINDOW") != std::string::npos ||
+              inspector.title.find("KR-WINDOW") != std::string::npos)
+      << inspector.title;
+  EXPECT_TRUE(screen.writePng(inspector.id, folder + "/inspector.png"));
+
+  // Another client raises the first band of the inspected speaker's EQ: the
+  // curve on screen moves (the pixels of the EQ view change).
+  const std::string serial = inspector.title.find("QV-WINDOW") != std::string::npos ? "QV-WINDOW" : "KR-WINDOW";
+  Korvalis::ZEL::Settings settings;
+  settings.portBase = static_cast<uint16_t>(std::stoi(base));
+  settings.portCount = 6;
+  settings.clientPortCount = 4;
+  settings.probeIntervalMs = 250;
+  Korvalis::ZEL::NetworkManager network(settings);
+  network.setReportFunction([](void*, const char*) {}, nullptr);
+  auto other = makeObject<SpeakerNetworkManager>(&network, &network.getFileTransferManager());
+  other->startDiscovery();
+  auto item = [&] { return other->findItemBySpeakerId(String(serial.c_str())); };
+  ASSERT_TRUE(RunLoop::instance().runUntil(
+      [&] { return item() && item()->getSpeakerRoot()->getSynchronizeCount() > 0; }, kStartMs));
+  const Rect eq = ProgramForms::inspectorEqRect();
+  std::vector<uint32_t> before, after;
+  ASSERT_TRUE(screen.readArea(inspector.x + eq.left, inspector.y + eq.top, eq.getWidth(), eq.getHeight(), before));
+  SpeakerComponent* speaker = item()->getSpeakerComponent();
+  for (const auto& [path, value] : {std::pair{"line/ch1/eq/eqallon", 1.0}, std::pair{"line/ch1/eq/eqbandon1", 1.0},
+                                    std::pair{"line/ch1/eq/eqgain1", 12.0}}) {
+    IParameter* parameter = speaker->findParameterByPath(CString(path));
+    ASSERT_NE(parameter, nullptr) << path;
+    parameter->setValue(Variant(value), true);
+  }
+  const bool moved = RunLoop::instance().runUntil(
+      [&] {
+        return screen.readArea(inspector.x + eq.left, inspector.y + eq.top, eq.getWidth(), eq.getHeight(), after) &&
+               after != before;
+      },
+      kStartMs);
+  EXPECT_TRUE(moved);
+  EXPECT_TRUE(screen.writePng(inspector.id, folder + "/inspector-eq.png"));
+  other->stopDiscovery();
+
+  ASSERT_TRUE(program.signal(SIGTERM));
+  int exitCode = -1;
+  ASSERT_TRUE(program.wait(kStartMs, exitCode));
+  EXPECT_EQ(exitCode, 0) << program.output();
+}

@@ -1,0 +1,9 @@
+# The window tests start the real programs on an X server of their own and
+# drive them as a person would; the process helpers are the shell tests'.
+target_sources(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests/appshell/programprocess.cpp)
+if(TARGET dovrin-control)
+  add_dependencies(${exe} dovrin-control)
+endif()
+if(TARGET plindor)
+  add_dependencies(${exe} plindor)
+endif()
