@@ -721,7 +721,7 @@ struct FileTransferManager::Impl {
           t.z.next_in = t.input.data();
           t.z.avail_in = uInt(r);
         }
-        const int rc = deflate(&t.z, t.inputDone ? Z_FINISH : Z_NO_FLUSH);
+        const int rc = t.level.deflate(t.z, t.inputDone ? Z_FINISH : Z_NO_FLUSH);
         if (rc == Z_STREAM_END) {
           last = true;
           break;

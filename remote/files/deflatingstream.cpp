@@ -36,7 +36,7 @@ int32_t DeflatingStream::read(void* dst, int32_t count) {
       z_.next_in = input_.data();
       z_.avail_in = static_cast<uInt>(n);
     }
-    const int result = deflate(&z_, sourceDone_ ? Z_FINISH : Z_NO_FLUSH);
+    const int result = level_.deflate(z_, sourceDone_ ? Z_FINISH : Z_NO_FLUSH);
     if (result == Z_STREAM_END) {
       ended_ = true;
     } else if (result != Z_OK && result != Z_BUF_ERROR) {
