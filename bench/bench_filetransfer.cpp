@@ -207,7 +207,8 @@ class Bench {
       settings.portBase = relayBase;
       settings.portCount = 1;
       settings.clientPortCount = 4;
-      if (relay.start(relayBase, base, 6, kSlowLink) && slow.connect(settings, *plindor, Client::attached(plindor->output())))
+      if (relay.start(relayBase, base, 6, kSlowLink) &&
+          slow.connect(settings, *plindor, Client::attached(plindor->output())))
         slowReady = true;
     }
     return slowReady ? &slow : nullptr;
@@ -237,7 +238,8 @@ class Bench {
     uLongf packed = compressBound(uLong(data.size()));
     std::vector<Bytef> out(packed);
     if (compress2(out.data(), &packed, reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()), 1) == Z_OK)
-      std::printf("The image deflates to %.0f %% at the fastest level.\n", 100.0 * double(packed) / double(data.size()));
+      std::printf("The image deflates to %.0f %% at the fastest level.\n",
+                  100.0 * double(packed) / double(data.size()));
     imageFile = home.path() + "/image.bin";
     std::ofstream(imageFile, std::ios::binary) << data;
 
@@ -279,8 +281,8 @@ void alternate(benchmark::State& state, Ours ours, Baseline baseline, bool speed
     state.SetIterationTime(a / 1000.0);
   }
   std::sort(ratios.begin(), ratios.end());
-  state.counters["ratio_median"] = ratios.size() % 2 ? ratios[ratios.size() / 2]
-                                                     : 0.5 * (ratios[ratios.size() / 2 - 1] + ratios[ratios.size() / 2]);
+  state.counters["ratio_median"] =
+      ratios.size() % 2 ? ratios[ratios.size() / 2] : 0.5 * (ratios[ratios.size() / 2 - 1] + ratios[ratios.size() / 2]);
   state.counters["ratio_min"] = ratios.front();
   state.counters["ratio_max"] = ratios.back();
   state.counters["MB_per_s"] =

@@ -28,7 +28,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/zelnet/networkmanagerimpl.h"
 
 class PacedRelay {
  public:
@@ -72,6 +71,11 @@ class PacedRelay {
   }
 
  private:
+  // A server's announcement datagram, and where in it its TCP port is
+  // (16 bits, little-endian, as the network library lays it out).
+  static constexpr size_t kAnnouncementSize = 272;
+  static constexpr size_t kTcpPortAt = 12;
+
   struct Listener {
     int fd = -1;
     uint16_t port = 0;
@@ -105,13 +109,12 @@ class PacedRelay {
       const uint16_t port = ntohs(from.sin_port);
       if (port >= serverBase_ && port < serverBase_ + serverCount_) {
         if (!haveClient) continue;
-        if (size_t(n) == sizeof(Korvalis::ZEL::Wire::AnnounceDatagram)) {
-          Korvalis::ZEL::Wire::AnnounceDatagram a;
-          std::memcpy(&a, buf, sizeof a);
-          const uint16_t relayed = listenerFor(a.tcpPort);
+        if (size_t(n) == kAnnouncementSize) {
+          uint16_t serverTcp = 0;
+          std::memcpy(&serverTcp, buf + kTcpPortAt, 2);
+          const uint16_t relayed = listenerFor(serverTcp);
           if (!relayed) continue;
-          a.tcpPort = relayed;
-          std::memcpy(buf, &a, sizeof a);
+          std::memcpy(buf + kTcpPortAt, &relayed, 2);
         }
         (void)::sendto(udp_, buf, size_t(n), 0, reinterpret_cast<const sockaddr*>(&client), sizeof client);
       } else {
@@ -177,8 +180,8 @@ class PacedRelay {
       if (n < 0) continue;
       // The bytes leave once a link of this rate has carried them after
       // what it carried before (an idle link saves no credit).
-      due = std::max(due, Clock::now()) + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(double(n) / bytesPerSecond_));
+      due = std::max(due, Clock::now()) +
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(n) / bytesPerSecond_));
       std::this_thread::sleep_until(due);
       bool ok = true;
       for (ssize_t sent = 0; ok && sent < n;) {

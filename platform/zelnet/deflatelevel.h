@@ -105,6 +105,10 @@ class DeflateLevel {
       sentTime_ /= 2;
       sentBytes_ /= 2;
     }
+    // A block that did not shrink says so at once, whatever came before:
+    // the data changed, and what deflating it saves starts from this block.
+    const bool shrank = level_ == 0 || out * 100 < in * double(kNoGainPercent);
+    if (!shrank) deflateTime_ = deflatedIn_ = deflatedOut_ = 0;
     if (level_ != 0) {
       deflateTime_ += busy;
       deflatedIn_ += in;
@@ -116,10 +120,10 @@ class DeflateLevel {
       }
     }
     if (deflatedIn_ <= 0 || sentBytes_ <= 0) return;
-    const double gain = 1.0 - deflatedOut_ / deflatedIn_;           // share of the bytes deflating saves
-    const double deflateCost = deflateTime_ / deflatedIn_;          // per input byte
-    const double sendCost = sentTime_ / sentBytes_;                 // per output byte
-    const bool pays = gain * 100 > double(100 - kNoGainPercent) && deflateCost < gain * sendCost;
+    const double gain = 1.0 - deflatedOut_ / deflatedIn_;   // share of the bytes deflating saves
+    const double deflateCost = deflateTime_ / deflatedIn_;  // per input byte
+    const double sendCost = sentTime_ / sentBytes_;         // per output byte
+    const bool pays = shrank && gain * 100 > double(100 - kNoGainPercent) && deflateCost < gain * sendCost;
     if (pays) {
       wanted_ = kLevel;
     } else if (level_ != 0 || wanted_ != 0) {
@@ -139,7 +143,7 @@ class DeflateLevel {
   uLong outAtStart_ = 0;
   int64_t blockStart_ = -1;
   int64_t busy_ = 0;
-  double sentTime_ = 0, sentBytes_ = 0;                      // nanoseconds beyond deflate, output bytes
+  double sentTime_ = 0, sentBytes_ = 0;                        // nanoseconds beyond deflate, output bytes
   double deflateTime_ = 0, deflatedIn_ = 0, deflatedOut_ = 0;  // of the compressed blocks
 };
 
