@@ -28,7 +28,6 @@
 #include <thread>
 #include <vector>
 
-
 class PacedRelay {
  public:
   PacedRelay() = default;
