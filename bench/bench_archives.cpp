@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -118,20 +119,40 @@ const Fixture& fixture() {
 template <class Archive, class Library>
 void measure(benchmark::State& state, Archive archiveSide, Library librarySide) {
   double archiveNs = 0, libraryNs = 0;
+  std::vector<double> ratios;
+  bool archiveFirst = false;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    archiveSide();
-    auto t1 = std::chrono::steady_clock::now();
-    librarySide();
-    auto t2 = std::chrono::steady_clock::now();
-    archiveNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    libraryNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    // Alternated run by run, so that neither side always runs on what the
+    // other left in the caches and the heap.
+    archiveFirst = !archiveFirst;
+    double a = 0, l = 0;
+    auto time = [](auto&& side) {
+      auto t0 = std::chrono::steady_clock::now();
+      side();
+      return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    };
+    if (archiveFirst) {
+      a = time(archiveSide);
+      l = time(librarySide);
+    } else {
+      l = time(librarySide);
+      a = time(archiveSide);
+    }
+    archiveNs += a;
+    libraryNs += l;
+    if (l > 0) ratios.push_back(a / l);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["values"] = fixture().values;
   state.counters["archive_us"] = archiveNs / n / 1000.0;
   state.counters["library_us"] = libraryNs / n / 1000.0;
   state.counters["ratio"] = libraryNs > 0 ? archiveNs / libraryNs : 0;
+  if (!ratios.empty()) {
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+    state.counters["ratio_min"] = ratios.front();
+    state.counters["ratio_max"] = ratios.back();
+  }
 }
 
 // Writes the tree through the archive and reads it back into a new tree.
@@ -204,9 +225,10 @@ void BM_JsonArchiveRead(benchmark::State& state) {
   measure(
       state,
       [&f] {
-        auto stream = makeObject<MemoryStreamObject>();
-        stream->write(f.text.data(), static_cast<int32_t>(f.text.size()));
-        stream->seek(0, 0);
+        // The document where it lies, as the library parses it: a stream
+        // over the text's own bytes (read only).
+        auto stream =
+            makeObject<MemoryStreamObject>(const_cast<char*>(f.text.data()), static_cast<int32_t>(f.text.size()));
         auto back = makeObject<Attributes>();
         benchmark::DoNotOptimize(JsonArchive(stream.get()).loadAttributes(CString(), *back));
       },

@@ -10,13 +10,15 @@
 //                       at most 1).
 //   ChangeToSecondClient a 'VP' change made on one client until a second
 //                       client has applied it (two hops through plindor),
-//                       against as many rounds of a bare TCP ping-pong of
-//                       the same 152 bytes with an echoing child process
-//                       (two hops as well), run after them: client_us,
-//                       bare_tcp_us, ratio (goal: at most 1.5); and the
-//                       same change between two plain links of the network
-//                       library (plain_links_us), which shows what of the
-//                       time is the library's and plindor's.
+//                       against a bare TCP ping-pong of the same 152 bytes
+//                       with an echoing child process (two hops as well),
+//                       in rounds of 200 that alternate (the order swaps
+//                       every round): client_us, bare_tcp_us, and the
+//                       median and range of the rounds' ratios (goal: at
+//                       most 1.5); and the same change between two plain
+//                       links of the network library (plain_links_us, run
+//                       after them), which shows what of the time is the
+//                       library's and plindor's.
 //   DecodeAndApply      decoding and applying a "Synchronize" of a whole
 //                       "DovrinSpeaker" tree ("MZ") against decoding it
 //                       alone: apply_us, decode_us, ratio, and the values
@@ -29,6 +31,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -36,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/corelibrary.h"
 #include "dsp/dsplibrary.h"
@@ -324,33 +328,70 @@ void ChangeToSecondClient(benchmark::State& state) {
   if (!second) return;
   IParameter* from = first->root->findParameterByPath(CString("line/ch1/volume"));
   IParameter* to = second->root->findParameterByPath(CString("line/ch1/volume"));
+  BareEcho bare;
+  ParamValuePacket record{};
+  record.header = {kPacketVP, sizeof record, 0, first->serverId};
+  writeText(record.path, "line/ch1/volume");
+  uint8_t buffer[sizeof record];
 
-  double clientTime = 0;
+  // Rounds of kRound changes, then kRound bare rounds (or the other way
+  // round: the order swaps every round); the ratio of each round's two
+  // times gives the median and range.
+  constexpr int kRound = 200;
+  std::vector<double> ratios;
+  double clientTime = 0, bareTime = 0;
   int step = 0;
+  bool clientFirst = false;
   for (auto _ : state) {
-    const float position = (++step % 2) ? 0.25f : 0.75f;
-    const auto t0 = Clock::now();
-    ParamWireAccess::setDisplayPosition(from, position);
-    from->performUpdate();
-    if (!second->pumpUntil([&] { return std::fabs(ParamWireAccess::getDisplayPosition(to) - position) < 1e-5f; }, 5000,
-                           first.get())) {
-      state.SkipWithError("the change did not arrive");
-      break;
+    clientFirst = !clientFirst;
+    double changes = 0, bareRounds = 0;
+    auto runChanges = [&] {
+      for (int i = 0; i < kRound; ++i) {
+        const float position = (++step % 2) ? 0.25f : 0.75f;
+        const auto t0 = Clock::now();
+        ParamWireAccess::setDisplayPosition(from, position);
+        from->performUpdate();
+        if (!second->pumpUntil([&] { return std::fabs(ParamWireAccess::getDisplayPosition(to) - position) < 1e-5f; },
+                               5000, first.get()))
+          return false;
+        changes += seconds(t0, Clock::now());
+        // What the run loop does between passes.
+        first->root->onIdle();
+        second->root->onIdle();
+        pumpMessages();
+      }
+      return true;
+    };
+    auto runBare = [&] {
+      const auto b0 = Clock::now();
+      for (int i = 0; i < kRound; ++i) {
+        ::send(bare.fd, &record, sizeof record, 0);
+        BareEcho::readAll(bare.fd, buffer, sizeof buffer);
+      }
+      bareRounds = seconds(b0, Clock::now());
+    };
+    bool ok = true;
+    if (clientFirst) {
+      ok = runChanges();
+      runBare();
+    } else {
+      runBare();
+      ok = runChanges();
     }
-    const auto t1 = Clock::now();
-    clientTime += seconds(t0, t1);
-    state.SetIterationTime(seconds(t0, t1));
-    // What the run loop does between passes.
-    first->root->onIdle();
-    second->root->onIdle();
-    pumpMessages();
+    if (!ok) {
+      state.SkipWithError("the change did not arrive");
+      return;
+    }
+    clientTime += changes;
+    bareTime += bareRounds;
+    ratios.push_back(changes / bareRounds);
+    state.SetIterationTime(changes / kRound);
   }
 
   // The same change between two plain links (the network library and
-  // plindor without the client roots), then the baseline, each as many
-  // times in a row: alternating them within one round costs every one of
-  // them cache and scheduling.
-  const int64_t rounds = int64_t(state.iterations());
+  // plindor without the client roots): what of the time is the library's
+  // and plindor's.
+  const int64_t rounds = int64_t(state.iterations()) * kRound;
   first->root->unsubscribe(true);
   second->root->unsubscribe(true);
   PlainLink sender, receiver;
@@ -359,9 +400,7 @@ void ChangeToSecondClient(benchmark::State& state) {
     state.SkipWithError("the plain links did not subscribe");
     return;
   }
-  ParamValuePacket record{};
   record.header = {kPacketVP, sizeof record, sender.link, first->serverId};
-  writeText(record.path, "line/ch1/volume");
   const auto p0 = Clock::now();
   for (int64_t i = 0; i < rounds; ++i) {
     record.value = (i % 2) ? 0.25f : 0.75f;
@@ -371,22 +410,16 @@ void ChangeToSecondClient(benchmark::State& state) {
   }
   const double plainTime = seconds(p0, Clock::now());
 
-  BareEcho bare;
-  uint8_t buffer[sizeof record];
-  const auto b0 = Clock::now();
-  for (int64_t i = 0; i < rounds; ++i) {
-    ::send(bare.fd, &record, sizeof record, 0);
-    BareEcho::readAll(bare.fd, buffer, sizeof buffer);
-  }
-  const double bareTime = seconds(b0, Clock::now());
-
-  const double n = double(state.iterations());
+  const double n = double(rounds);
+  std::sort(ratios.begin(), ratios.end());
   state.counters["client_us"] = clientTime / n * 1e6;
   state.counters["plain_links_us"] = plainTime / n * 1e6;
   state.counters["bare_tcp_us"] = bareTime / n * 1e6;
-  state.counters["ratio"] = clientTime / bareTime;
+  state.counters["ratio_median"] = ratios[ratios.size() / 2];
+  state.counters["ratio_min"] = ratios.front();
+  state.counters["ratio_max"] = ratios.back();
 }
-BENCHMARK(ChangeToSecondClient)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(ChangeToSecondClient)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(25);
 
 int32_t countValues(const Attributes& structure) {
   int32_t n = 0;

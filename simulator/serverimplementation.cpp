@@ -61,7 +61,9 @@ int32_t ServerImplementation::handlePacket(void* context, const PacketHeader* pa
     case kPacketMP:
     case kPacketSP:
     case kPacketVP:
+      writer = packet->sender;
       handleParamPacket(packet);
+      writer = 0;
       break;
     case kPacketCT:
       onCT(packet);
@@ -105,8 +107,19 @@ int32_t ServerImplementation::sendToSubscribers(PacketHeader* packet, int) {
   int32_t result = 0;
   if (!clients.isEmpty() && packet) {
     packet->sender = serverId;
+    // The client whose record caused the change hears of it last: the
+    // others, who do not have it yet, do not wait for its send.
+    bool writerSubscribed = false;
     for (ClientSubscription* client : clients) {
+      if (writer != 0 && client->clientId == writer) {
+        writerSubscribed = true;
+        continue;
+      }
       packet->receiver = client->clientId;
+      result = network->send(packet);
+    }
+    if (writerSubscribed) {
+      packet->receiver = writer;
       result = network->send(packet);
     }
   }

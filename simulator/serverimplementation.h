@@ -50,8 +50,9 @@ class ServerImplementation : public IEventHandler {
   /// Marks the client that sent the packet as alive; unknown senders are ignored.
   void touchClient(const PacketHeader& packet);
   /// Sends the packet to every subscriber (sender = server id, receiver =
-  /// each client in turn). Returns the result of the last send, or 0
-  /// without clients. The packet is lent and its ids are overwritten.
+  /// each client in turn; while a client's parameter record is handled,
+  /// that client last). Returns the result of the last send, or 0 without
+  /// clients. The packet is lent and its ids are overwritten.
   int32_t sendToSubscribers(PacketHeader* packet, int flag = 0);
   /// Drops clients silent for the time-out or longer; effective at most
   /// every kCheckInterval ms.
@@ -114,6 +115,7 @@ class ServerImplementation : public IEventHandler {
   ServerNetwork* network;
   Core::Vector<ClientSubscription*> clients{5};  // owned, in order of subscription
   int64_t lastCheck = 0;
+  uint32_t writer = 0;  // the client whose parameter record is being handled
 };
 
 }  // namespace ZEL

@@ -19,9 +19,12 @@
 
 /// The child's side: takes one connection on listener, writes what arrives
 /// into path until size bytes came, answers 1 (all arrived) or 0, exits.
-[[noreturn]] inline void receiveInto(int listener, const std::string& path, size_t size) {
+/// durable: as a file is replaced safely (a temporary file, on the disk
+/// before it takes the name, and the folder on the disk after).
+[[noreturn]] inline void receiveInto(int listener, const std::string& path, size_t size, bool durable) {
   const int connection = ::accept(listener, nullptr, nullptr);
-  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const std::string written = durable ? path + ".part" : path;
+  const int file = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<char> buffer(64 * 1024);
   size_t total = 0;
   while (total < size) {
@@ -30,15 +33,24 @@
     if (::write(file, buffer.data(), size_t(n)) != n) break;
     total += size_t(n);
   }
+  bool ok = total == size;
+  if (durable) {
+    ok = ok && ::fsync(file) == 0 && ::rename(written.c_str(), path.c_str()) == 0;
+    const size_t slash = path.rfind('/');
+    const int folder = ::open(slash == std::string::npos ? "." : path.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY);
+    ok = ok && folder >= 0 && ::fsync(folder) == 0;
+    if (folder >= 0) ::close(folder);
+  }
   ::close(file);
-  const char done = total == size ? 1 : 0;
+  const char done = ok ? 1 : 0;
   (void)::write(connection, &done, 1);
   ::_exit(0);
 }
 
 /// Forks a receiver of size bytes into path listening on a free loopback
 /// port (address); false when no socket could be had.
-inline bool startReceiver(const std::string& path, size_t size, sockaddr_in& address, pid_t& child) {
+inline bool startReceiver(const std::string& path, size_t size, sockaddr_in& address, pid_t& child,
+                          bool durable = false) {
   const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
   address = sockaddr_in{};
   address.sin_family = AF_INET;
@@ -50,7 +62,7 @@ inline bool startReceiver(const std::string& path, size_t size, sockaddr_in& add
     return false;
   }
   child = ::fork();
-  if (child == 0) receiveInto(listener, path, size);
+  if (child == 0) receiveInto(listener, path, size, durable);
   ::close(listener);
   return child > 0;
 }

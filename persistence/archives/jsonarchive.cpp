@@ -4,6 +4,7 @@
 #include "core/attributes/attributes.h"
 #include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
+#include "core/storage/imemorystream.h"
 #include "core/storage/storage.h"
 #include "persistence/archives/jsonarchivereader.h"
 #include "persistence/archives/ubjsonarchive.h"
@@ -21,7 +22,20 @@ ObjectReference<IAttributeHandler> JsonArchive::createWriter() {
   return adoptReference(JsonStringify(getStream(), (getFlags() & kCompactText) ? kJsonOptionCompact : 0));
 }
 
-tresult JsonArchive::parse(IAttributeHandler& handler) { return JsonParse(getStream(), &handler); }
+tresult JsonArchive::parse(IAttributeHandler& handler) {
+  // A document in memory (protocol messages, files read whole) is parsed
+  // where it lies, without a copy; the stream ends up at its end either way.
+  if (auto memory = queryReference<IMemoryStream>(getStream())) {
+    const int64_t at = memory->tell();
+    const int32_t length = memory->getLength();
+    const char* data = static_cast<const char*>(memory->getData());
+    if (at >= 0 && at <= length && (data || at == length)) {
+      (void)memory->seek(0, 2);
+      return JsonParseBytes(data ? data + at : nullptr, static_cast<size_t>(length - at), &handler);
+    }
+  }
+  return JsonParse(getStream(), &handler);
+}
 
 bool JsonArchive::saveAttributes(const CString&, const Attributes& list) {
   // Releasing the writer finishes the output.

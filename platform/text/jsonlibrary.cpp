@@ -180,14 +180,11 @@ class EventAdapter {
   int32_t values_ = 0;
 };
 
-tresult parse(IStream* stream, IAttributeHandler* handler, nlohmann::detail::input_format_t format) {
-  if (!stream || !handler) return kInvalidArgument;
+tresult parseBytes(const char* begin, size_t size, IAttributeHandler& handler,
+                   nlohmann::detail::input_format_t format) {
   try {
-    std::string bytes;
-    if (!readDocument(*stream, bytes)) return kResultFalse;
-    EventAdapter adapter(*handler, format == nlohmann::detail::input_format_t::json);
-    const char* begin = bytes.data();
-    bool ok = Json::sax_parse(begin, begin + bytes.size(), &adapter, format, true);
+    EventAdapter adapter(handler, format == nlohmann::detail::input_format_t::json);
+    bool ok = Json::sax_parse(begin, begin + size, &adapter, format, true);
     return ok ? kResultOk : kResultFalse;
   } catch (const std::bad_alloc&) {
     return kOutOfMemory;
@@ -198,10 +195,27 @@ tresult parse(IStream* stream, IAttributeHandler* handler, nlohmann::detail::inp
   }
 }
 
+tresult parse(IStream* stream, IAttributeHandler* handler, nlohmann::detail::input_format_t format) {
+  if (!stream || !handler) return kInvalidArgument;
+  std::string bytes;
+  try {
+    if (!readDocument(*stream, bytes)) return kResultFalse;
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  }
+  return parseBytes(bytes.data(), bytes.size(), *handler, format);
+}
+
 }  // namespace
 
 tresult JsonParse(IStream* stream, IAttributeHandler* handler) {
   return parse(stream, handler, nlohmann::detail::input_format_t::json);
+}
+
+tresult JsonParseBytes(const char* data, size_t size, IAttributeHandler* handler) {
+  if ((!data && size > 0) || !handler) return kInvalidArgument;
+  if (size > static_cast<size_t>(kJsonMaxDocumentSize)) return kResultFalse;
+  return parseBytes(data ? data : "", size, *handler, nlohmann::detail::input_format_t::json);
 }
 
 tresult UBJsonParse(IStream* stream, IAttributeHandler* handler) {

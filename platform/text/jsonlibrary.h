@@ -13,6 +13,7 @@
 // empty value. UBJSON's float32 ('d'), char ('C') and no-op ('N') markers are
 // accepted on input.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/text/iattributehandler.h"
@@ -40,6 +41,11 @@ constexpr int32_t kJsonOptionCompact = 1;
 /// events sent before stay with the handler; open containers get no end
 /// events.
 [[nodiscard]] tresult JsonParse(IStream* stream, IAttributeHandler* handler);
+
+/// The same for one JSON document held in memory: the size bytes at data
+/// (lent; read in place, no copy). A document over kJsonMaxDocumentSize is
+/// refused with kResultFalse.
+[[nodiscard]] tresult JsonParseBytes(const char* data, size_t size, IAttributeHandler* handler);
 
 /// The same for one UBJSON document. Optimised containers ('$', '#') are
 /// refused, as are texts that are not valid UTF-8.

@@ -5,20 +5,21 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/zelnet/deflatelevel.h"
 #include "platform/zelnet/deliverycontext.h"
 #include "platform/zelnet/networkmanager.h"
+#include "platform/zelnet/transferdeflater.h"
+#include "platform/zelnet/transferinflater.h"
 
 namespace Korvalis::ZEL {
 
@@ -194,14 +195,10 @@ struct FileTransferManager::Impl {
     int fd = -1;
     std::string tempPath, finalPath;
     bool compressed = false;
-    bool zReady = false;
-    bool zEnded = false;
-    z_stream z{};
-    std::vector<uint8_t> input;    // deflate input buffer
-    std::vector<uint8_t> pending;  // store: received bytes not yet written
-    DeflateLevel level;            // compressed retrieve: the level of each block
-    bool inputDone = false;
-    std::string memory;  // listing text
+    std::unique_ptr<TransferInflater> inflater;  // compressed store
+    std::unique_ptr<TransferDeflater> deflater;  // compressed retrieve
+    std::vector<uint8_t> pending;                // store: received bytes not yet written
+    std::string memory;                          // listing text
     size_t memoryOffset = 0;
     bool fromMemory = false;
     uint32_t position = 0;  // bytes of the stream sent or received
@@ -425,12 +422,6 @@ struct FileTransferManager::Impl {
   // ---- device helpers ----------------------------------------------------
 
   void discard(DeviceTransfer* t) {
-    if (t->zReady) {
-      if (t->storing)
-        inflateEnd(&t->z);
-      else
-        deflateEnd(&t->z);
-    }
     if (t->fd >= 0) ::close(t->fd);
     if (t->storing && !t->tempPath.empty()) ::unlink(t->tempPath.c_str());
     delete t;
@@ -526,12 +517,12 @@ struct FileTransferManager::Impl {
       t->fd = ::open(t->tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
       if (t->fd < 0) return kFileStatusError;
       if (op == kFileStoreCompressed) {
-        if (inflateInit2(&t->z, 15) != Z_OK) {
+        t->inflater = std::make_unique<TransferInflater>();
+        if (!t->inflater->ready()) {
           ::close(t->fd);
           ::unlink(t->tempPath.c_str());
           return kFileStatusError;
         }
-        t->zReady = true;
         t->compressed = true;
       }
       deviceTransfers.push_back(t.release());
@@ -546,14 +537,13 @@ struct FileTransferManager::Impl {
       }
       t->total = uint32_t(st.st_size);
       if (op == kFileRetrieveCompressed) {
-        if (deflateInit2(&t->z, DeflateLevel::kLevel, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        t->deflater = std::make_unique<TransferDeflater>();
+        if (!t->deflater->ready()) {
           ::close(t->fd);
           return kFileStatusError;
         }
-        t->zReady = true;
         t->compressed = true;
         t->total = 0;  // the compressed size is not known beforehand
-        t->input.resize(64 * 1024);
       }
       deviceTransfers.push_back(t.release());
       return kFileStatusMore;
@@ -625,23 +615,8 @@ struct FileTransferManager::Impl {
       return t.pending.size() < kWriteBlock || flushStored(t);
     };
     if (!t.compressed) return writeAll(data, length);
-    if (t.zEnded) return length == 0;  // nothing may follow the stream
-    t.z.next_in = const_cast<Bytef*>(data);
-    t.z.avail_in = uInt(length);
-    uint8_t out[16384];
-    while (true) {
-      t.z.next_out = out;
-      t.z.avail_out = sizeof out;
-      const int rc = inflate(&t.z, Z_NO_FLUSH);
-      if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) return false;
-      if (!writeAll(out, sizeof out - t.z.avail_out)) return false;
-      if (rc == Z_STREAM_END) {
-        t.zEnded = true;
-        return t.z.avail_in == 0;
-      }
-      if (t.z.avail_in == 0 && t.z.avail_out != 0) return true;  // wants more input
-      if (rc == Z_BUF_ERROR) return false;
-    }
+    // The inflater refuses anything after the stream's end.
+    return t.inflater->take(data, length, [&](const uint8_t* p, size_t n) { return writeAll(p, n); });
   }
 
   // Writes the gathered bytes of a store to its temporary file.
@@ -660,7 +635,7 @@ struct FileTransferManager::Impl {
   }
 
   bool finishStore(DeviceTransfer& t) {
-    if (t.compressed && !t.zEnded) return false;  // the stream did not end
+    if (t.compressed && !t.inflater->complete()) return false;  // the stream did not end
     if (!flushStored(t)) return false;
     // On the disk before it takes its name: a crash right after the rename
     // must not leave an empty or partial file under the final name.
@@ -709,26 +684,16 @@ struct FileTransferManager::Impl {
       }
       last = n < want || t.position + n >= t.total;
     } else {
-      t.z.next_out = chunk.data;
-      t.z.avail_out = kFileChunkSize;
-      while (t.z.avail_out > 0) {
-        if (t.z.avail_in == 0 && !t.inputDone) {
-          if (t.level.beforeInput(t.z)) continue;
-          const ssize_t r = ::read(t.fd, t.input.data(), t.input.size());
+      const int64_t produced = t.deflater->produce(chunk.data, kFileChunkSize, [&](uint8_t* block, size_t room) {
+        while (true) {
+          const ssize_t r = ::read(t.fd, block, room);
           if (r < 0 && errno == EINTR) continue;
-          if (r < 0) return false;
-          t.inputDone = r == 0;
-          t.z.next_in = t.input.data();
-          t.z.avail_in = uInt(r);
+          return int64_t(r);
         }
-        const int rc = deflate(&t.z, t.inputDone ? Z_FINISH : Z_NO_FLUSH);
-        if (rc == Z_STREAM_END) {
-          last = true;
-          break;
-        }
-        if (rc != Z_OK && rc != Z_BUF_ERROR) return false;
-      }
-      n = kFileChunkSize - t.z.avail_out;
+      });
+      if (produced < 0) return false;
+      n = size_t(produced);
+      last = t.deflater->ended();
     }
     chunk.length = uint16_t(n);
     t.position += uint32_t(n);

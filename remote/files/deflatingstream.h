@@ -1,14 +1,11 @@
 #pragma once
 
-#include <zlib.h>
-
 #include <cstdint>
-#include <vector>
 
 #include "core/object/objectreference.h"
 #include "core/object/unknown.h"
 #include "platform/text/istream.h"
-#include "platform/zelnet/deflatelevel.h"
+#include "platform/zelnet/transferdeflater.h"
 
 /// A stream that reads its source and answers it deflated as one zlib
 /// stream (zlib header, 32 KB window; the level chosen block by block, see
@@ -38,12 +35,7 @@ class DeflatingStream : public Unknown, public IStream {
 
  private:
   ObjectReference<IStream> source_;
-  z_stream z_{};
-  bool ready_ = false;
-  bool sourceDone_ = false;
-  bool ended_ = false;
+  Korvalis::ZEL::TransferDeflater deflater_;
   bool failed_ = false;
   int64_t given_ = 0;
-  std::vector<uint8_t> input_;
-  Korvalis::ZEL::DeflateLevel level_;
 };

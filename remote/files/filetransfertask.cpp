@@ -3,7 +3,6 @@
 #include "persistence/urls/url.h"
 #include "platform/gui/loop/igui.h"
 #include "platform/system/files/filelibrary.h"
-#include "platform/system/files/filereplacer.h"
 #include "platform/zelnet/zelnet.h"
 #include "remote/files/filerequester.h"
 
@@ -63,6 +62,7 @@ bool FileTransferTask::prepare() {
   mirror_.release();
   localStream_.release();
   received_.release();
+  retrieved_.release();
   finished_ = false;
   FileRequester requester(linkId_, files_ ? files_ : ZELGetFileTransferManager());
   if (code_ == kFileDelete) {
@@ -78,14 +78,19 @@ bool FileTransferTask::prepare() {
     (void)request.getParameters().setEntry(*newName.getText(), *String().getText());
     operation_ = requester.request(code_, request, nullptr);
   } else if (isRetrieve()) {
-    // The file arrives in memory and replaces the destination only once it
-    // is whole; its folder must be there to take it.
+    // The file goes to a temporary file beside the destination as it
+    // arrives, and replaces the destination only once it is whole; its
+    // folder must be there to take it.
     FileLocation folder = locationOf(getDestination());
     Url parent(getDestination());
     (void)parent.ascend();
     if (!folder.isFile() || !GetFileSystem()->fileExists(locationOf(parent))) return false;
-    received_ = makeObject<MemoryStreamObject>();
-    operation_ = requester.download(received_.get(), getSource(), code_ == kFileRetrieveCompressed, conversion_);
+    retrieved_ = makeObject<FileReplacingStream>();
+    if (!retrieved_->begin(folder)) {
+      retrieved_.release();
+      return false;
+    }
+    operation_ = requester.download(retrieved_.get(), getSource(), code_ == kFileRetrieveCompressed, conversion_);
   } else if (code_ == kFileStore || code_ == kFileStoreCompressed) {
     localStream_ = adoptReference(GetFileSystem()->openStream(locationOf(getSource()), kOpenRead));
     if (!localStream_) return false;
@@ -142,6 +147,7 @@ int32_t FileTransferTask::finishTask() {
     if (state == IAsyncOperation::kCompleted && isRetrieve() && !writeDestination()) state = IAsyncOperation::kFailed;
     if (state != IAsyncOperation::kCompleted) {
       localStream_.release();
+      if (retrieved_) retrieved_->abandon();
       operation_->close();
     }
     finalState_ = state;
@@ -149,12 +155,7 @@ int32_t FileTransferTask::finishTask() {
   return finalState_;
 }
 
-bool FileTransferTask::writeDestination() {
-  const void* data = received_ ? received_->getData() : nullptr;
-  const int32_t length = received_ ? received_->getLength() : 0;
-  static const char empty = 0;
-  return FileReplacer::replace(locationOf(getDestination()), data ? data : &empty, static_cast<size_t>(length));
-}
+bool FileTransferTask::writeDestination() { return retrieved_ && retrieved_->commit(); }
 
 std::string FileTransferTask::getListing() const {
   if (code_ != kFileList || !received_ || !operation_ || operation_->getState() != IAsyncOperation::kCompleted)

@@ -8,6 +8,7 @@
 #include "core/object/objectreference.h"
 #include "core/storage/memorystreamobject.h"
 #include "platform/zelnet/ifiletransfermanager.h"
+#include "remote/files/filereplacingstream.h"
 #include "remote/files/filerequestoperation.h"
 
 /// One remote file operation as a task of a BatchOperation (with its
@@ -87,7 +88,8 @@ class FileTransferTask : public BatchOperation::Task, public IAsyncCompletionHan
   int32_t conversion_ = 0;
   Korvalis::ZEL::IFileTransferManager* files_ = nullptr;
   ObjectReference<IStream> localStream_;
-  ObjectReference<MemoryStreamObject> received_;
+  ObjectReference<MemoryStreamObject> received_;    // a listing
+  ObjectReference<FileReplacingStream> retrieved_;  // a retrieve: the destination's new contents
   ObjectReference<FileRequestOperation> operation_;
   ObjectReference<AsyncOperation> mirror_;
   bool finished_ = false;

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <limits>
 
 #include "core/object/objectreference.h"
 #include "core/object/unknown.h"
 #include "platform/text/ichainedstream.h"
+#include "platform/zelnet/transferinflater.h"
 
 /// A stream that inflates the one zlib stream (zlib header, 32 KB window)
 /// written into it and writes the inflated bytes into its target, as they
@@ -44,12 +43,10 @@ class InflatingStream : public Unknown, public IChainedStream {
 
   /// True once the whole zlib stream (up to its end) was written, without
   /// a failure.
-  bool isComplete() const { return ended_ && !failed_; }
+  bool isComplete() const { return inflater_.complete() && !failed_; }
 
  private:
-  z_stream z_{};
-  bool ready_ = false;
-  bool ended_ = false;
+  Korvalis::ZEL::TransferInflater inflater_;
   bool failed_ = false;
   int64_t taken_ = 0;
   int64_t produced_ = 0;  // inflated bytes written into the target

@@ -661,3 +661,18 @@ TEST(ConvertingStream, TheLastReleaseFinishes) {
 }
 
 }  // namespace
+
+// A document in memory is read where it lies, from the stream's position to
+// its end, and leaves the stream at its end, as one read from any stream.
+TEST(JsonArchive, ADocumentInMemoryIsReadFromTheStreamsPosition) {
+  const std::string bytes = R"(ignored{"a":1,"b":[2,"three"]})";
+  auto stream = memoryStream(bytes);
+  ASSERT_EQ(stream->seek(7, 0), 7);
+  auto list = makeObject<Attributes>();
+  ASSERT_TRUE(JsonArchive(stream.get()).loadAttributes(CString(), *list));
+  EXPECT_EQ(dump(*list), "{a:i1,b:[i2,'three']}");
+  EXPECT_EQ(stream->tell(), int64_t(bytes.size()));
+
+  auto atEnd = makeObject<Attributes>();
+  EXPECT_FALSE(JsonArchive(stream.get()).loadAttributes(CString(), *atEnd));  // nothing left: no document
+}

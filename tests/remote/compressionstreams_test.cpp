@@ -23,9 +23,10 @@ std::string readAll(IStream& stream, int32_t piece) {
 }  // namespace
 
 TEST(CompressionStreams, RoundTripShrinksWhatCanShrinkAndStoresTheRest) {
-  // Text, 5 MB of noise, 5 MB of text: the noise is stored, and the level
-  // goes back to shrinking within the text that follows it (stored, it
-  // would take as much room as the noise).
+  // Text, 5 MB of noise, 5 MB of text, read as fast as memory goes: the
+  // sender deflates only where that is faster than sending plain (here it
+  // is not; a slow link is DeflateLevel's test), and stored blocks cost
+  // next to nothing beside the data.
   const std::string line = "the quick brown fox jumps over the lazy dog; ";
   std::string text, moreText;
   while (text.size() < 1024 * 1024) text += line;
@@ -47,7 +48,7 @@ TEST(CompressionStreams, RoundTripShrinksWhatCanShrinkAndStoresTheRest) {
   auto deflating = adoptReference<IStream>(new DeflatingStream(source.get()));
   const std::string compressed = readAll(*deflating, 4096);  // in chunks, as a store reads it
   EXPECT_GT(compressed.size(), noise.size());
-  EXPECT_LT(compressed.size(), noise.size() + moreText.size() * 3 / 4);
+  EXPECT_LE(compressed.size(), data.size() + data.size() / 100);
 
   auto sink = makeObject<MemoryStreamObject>();
   ASSERT_TRUE(sink->allocate(static_cast<int32_t>(data.size())));

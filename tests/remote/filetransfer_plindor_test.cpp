@@ -2,7 +2,9 @@
 // while the run loop turns the network browser: a 3 MB file stored, listed,
 // renamed, retrieved byte for byte (plain and compressed) and deleted; a
 // cancelled store leaves no file on either side; a failed retrieve leaves
-// the local file as it was.
+// the local file as it was; a file part compressible and part not, which
+// the sender of a compressed transfer sends partly deflated and partly
+// stored, arrives whole both ways.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,16 @@ std::string randomBytes(size_t n) {
   std::mt19937 rng(1234);
   std::string s(n, '\0');
   for (char& c : s) c = static_cast<char>(rng());
+  return s;
+}
+
+/// Text-like bytes (they deflate to well under half).
+std::string textBytes(size_t n) {
+  std::mt19937 rng(77);
+  static const char* const words[] = {"volume ", "input ", "output ", "limit ", "delay ", "gain "};
+  std::string s;
+  while (s.size() < n) s += words[rng() % 6];
+  s.resize(n);
   return s;
 }
 
@@ -180,4 +192,25 @@ TEST_F(FileTransferPlindor, ACancelledStoreLeavesNoFileAndAFailedRetrieveLeavesT
   int entries = 0;
   for (const auto& entry : fs::directory_iterator(home.path())) entries += entry.is_regular_file();
   EXPECT_EQ(entries, 2);  // three.bin and kept.txt, nothing half-written beside them
+}
+
+TEST_F(FileTransferPlindor, APartlyCompressibleFileArrivesWholeThroughCompressedTransfersBothWays) {
+  // Text, then noise that does not shrink (stored whatever the link), then
+  // text again: the sender's choice changes within the one zlib stream.
+  const std::string data = textBytes(1024 * 1024) + randomBytes(1024 * 1024) + textBytes(1536 * 1024);
+  const std::string local = home.path() + "/mixed.bin";
+  std::ofstream(local, std::ios::binary) << data;
+
+  ASSERT_EQ(runBatch(task(kFileStoreCompressed, fileUrl(local), remote("mixed.bin")).get()),
+            IAsyncOperation::kCompleted);
+  EXPECT_TRUE(readFile(deviceFolder + "/mixed.bin") == data);
+
+  const std::string back = home.path() + "/back.bin";
+  std::ofstream(back, std::ios::binary) << "the old contents";
+  ASSERT_EQ(runBatch(task(kFileRetrieveCompressed, remote("mixed.bin"), fileUrl(back)).get()),
+            IAsyncOperation::kCompleted);
+  EXPECT_TRUE(readFile(back) == data);
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(home.path())) entries += entry.is_regular_file();
+  EXPECT_EQ(entries, 2);  // mixed.bin and back.bin, no temporary file left beside them
 }

@@ -251,6 +251,11 @@ TEST_F(ServerTest, ValuePacketChangesParameterAndEchoesToEverySubscriber) {
     EXPECT_FLOAT_EQ(echoes[0]->as<ParamValuePacket>().value, 0.5f);
     EXPECT_EQ(echoes[0]->as<ParamValuePacket>().flags, 0);
   }
+  // The client that made the change hears of it last: the other does not
+  // wait for that send.
+  ASSERT_EQ(net.sent.size(), 2u);
+  EXPECT_EQ(net.sent[0].header().receiver, 8u);
+  EXPECT_EQ(net.sent[1].header().receiver, 7u);
 
   // A string goes out as 'SP'.
   net.clear();

@@ -26,6 +26,7 @@ bool isPlainName(const char* name) {
 }
 
 constexpr size_t kSuffixLength = 6;
+constexpr size_t kGatherBytes = 256 * 1024;  // a piecewise replacement writes in blocks up to this size
 constexpr char kSuffixCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 // Six letters or digits, different on every call. Uniqueness comes from the
@@ -114,9 +115,15 @@ int FileReplacer::sweepStale(const std::string& folder, const char* targetName) 
 }
 
 bool FileReplacer::replace(const FileLocation& target, const void* data, size_t size) {
+  if (size > 0 && !data) return false;
+  FileReplacer replacement;
+  return replacement.begin(target) && replacement.write(data, size) && replacement.commit();
+}
+
+bool FileReplacer::begin(const FileLocation& target) {
+  abandon();
   std::string targetPath;
   if (target.folder || !target.toPosixPath(targetPath)) return false;
-  if (size > 0 && !data) return false;
   if (!resolveLinks(targetPath)) return false;
   const size_t slash = targetPath.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : targetPath.substr(0, slash + 1);
@@ -141,18 +148,64 @@ bool FileReplacer::replace(const FileLocation& target, const void* data, size_t 
   struct stat existing;
   if (::stat(targetPath.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
     (void)::fchmod(fd, existing.st_mode & 07777);
-  bool ok = writeAll(ops, fd, data, size) && ops.fsync(fd) == 0;
-  if (ops.close(fd) != 0) ok = false;
-  if (ok && ops.rename(tempPath.c_str(), targetPath.c_str()) != 0) ok = false;
+  fd_ = fd;
+  targetPath_ = targetPath;
+  tempPath_ = tempPath;
+  folder_ = folder;
+  pending_.clear();
+  return true;
+}
+
+bool FileReplacer::write(const void* data, size_t size) {
+  if (fd_ < 0) return false;
+  if (size == 0) return true;
+  if (!data) {
+    abandon();
+    return false;
+  }
+  // Small pieces are gathered: one write for many of them.
+  if (pending_.size() + size < kGatherBytes) {
+    pending_.append(static_cast<const char*>(data), size);
+    return true;
+  }
+  if (!flush() || !writeAll(*current, fd_, data, size)) {
+    abandon();
+    return false;
+  }
+  return true;
+}
+
+bool FileReplacer::flush() {
+  const bool ok = writeAll(*current, fd_, pending_.data(), pending_.size());
+  pending_.clear();
+  return ok;
+}
+
+bool FileReplacer::commit() {
+  if (fd_ < 0) return false;
+  const Operations& ops = *current;
+  bool ok = flush() && ops.fsync(fd_) == 0;
+  if (ops.close(fd_) != 0) ok = false;
+  fd_ = -1;
+  if (ok && ops.rename(tempPath_.c_str(), targetPath_.c_str()) != 0) ok = false;
   if (!ok) {
-    ops.unlink(tempPath.c_str());
+    ops.unlink(tempPath_.c_str());
     return false;
   }
   // The rename is on disk once the folder is; the file is in place either way.
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
   return true;
+}
+
+void FileReplacer::abandon() {
+  if (fd_ < 0) return;
+  const Operations& ops = *current;
+  (void)ops.close(fd_);
+  fd_ = -1;
+  ops.unlink(tempPath_.c_str());
+  pending_.clear();
 }

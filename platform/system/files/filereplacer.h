@@ -32,6 +32,30 @@
 
 class FileReplacer {
  public:
+  /// A replacement written piece by piece, as bytes arrive: begin() makes
+  /// the temporary file, write() adds to it, commit() puts it in the
+  /// target's place. Owns its temporary file until commit; one that is not
+  /// committed (abandon, destruction, any failing step) is removed and the
+  /// target stays as it was.
+  FileReplacer() = default;
+  ~FileReplacer() { abandon(); }
+  FileReplacer(const FileReplacer&) = delete;
+  FileReplacer& operator=(const FileReplacer&) = delete;
+
+  /// Makes the temporary file for target (a "file" location); false (nothing
+  /// made) when it cannot. A replacement already begun is abandoned first.
+  [[nodiscard]] bool begin(const FileLocation& target);
+  /// Adds size bytes to the new contents; false when no replacement is
+  /// under way or a write fails (the replacement is abandoned then).
+  [[nodiscard]] bool write(const void* data, size_t size);
+  /// Puts the new contents in the target's place; true when the target now
+  /// holds exactly the bytes written. Either way the replacement is over.
+  [[nodiscard]] bool commit();
+  /// Removes the temporary file of a replacement under way.
+  void abandon();
+  /// Whether a replacement is under way.
+  bool isActive() const { return fd_ >= 0; }
+
   /// The system calls the replacer makes, replaceable by tests that make a
   /// step fail. Each behaves as its POSIX namesake.
   struct Operations {
@@ -68,4 +92,11 @@ class FileReplacer {
   /// Installs operations (lent; must outlive their use); null restores the
   /// POSIX ones.
   static void setOperations(const Operations* operations);
+
+ private:
+  bool flush();
+
+  int fd_ = -1;
+  std::string targetPath_, tempPath_, folder_;
+  std::string pending_;  // bytes gathered for the next write
 };

@@ -3,9 +3,11 @@
 #include "platform/system/files/filereplacer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -169,4 +171,67 @@ TEST(FileReplacer, WritersOfOneFolderNeverSwapDocuments) {
   for (const auto& entry : fs::directory_iterator(folder))
     EXPECT_EQ(entry.path().filename().string().find(FileReplacer::kTemporaryTag), std::string::npos) << entry.path();
   fs::remove_all(folder);
+}
+
+// Piece by piece, as a retrieve writes what arrives: the target keeps its
+// old contents until the commit, takes exactly the bytes written then, and
+// a replacement that is abandoned, destroyed or fails a write leaves it as
+// it was with no temporary file.
+TEST(FileReplacer, APiecewiseReplacementChangesTheTargetOnlyAtItsCommit) {
+  std::string folder = FileTestFolder::path() + "/piecewise";
+  fs::create_directories(folder);
+  const std::string target = folder + "/back.bin";
+  const FileLocation location = FileLocation::fromPosixPath(target, false);
+  writeAll(target, "old");
+
+  std::string expected;
+  {
+    FileReplacer replacement;
+    ASSERT_TRUE(replacement.begin(location));
+    for (int i = 0; i < 300; ++i) {  // small pieces and ones larger than a gathered block
+      const std::string piece(i % 3 ? 4096 : 300000, char('a' + i % 26));
+      ASSERT_TRUE(replacement.write(piece.data(), piece.size()));
+      expected += piece;
+    }
+    EXPECT_EQ(readAll(target), "old");
+    EXPECT_EQ(temporaries(folder).size(), 1u);
+    ASSERT_TRUE(replacement.commit());
+    EXPECT_FALSE(replacement.isActive());
+    EXPECT_FALSE(replacement.write("x", 1));  // over
+  }
+  EXPECT_TRUE(readAll(target) == expected);
+  EXPECT_TRUE(temporaries(folder).empty());
+
+  {
+    FileReplacer abandoned;
+    ASSERT_TRUE(abandoned.begin(location));
+    ASSERT_TRUE(abandoned.write("partial", 7));
+    abandoned.abandon();
+    EXPECT_FALSE(abandoned.commit());
+    FileReplacer dropped;
+    ASSERT_TRUE(dropped.begin(location));
+    ASSERT_TRUE(dropped.write("partial", 7));
+  }  // destroyed without a commit
+  EXPECT_TRUE(readAll(target) == expected);
+  EXPECT_TRUE(temporaries(folder).empty());
+
+  static int writes = 0;
+  FileReplacer::Operations failing = FileReplacer::getOperations();
+  failing.write = [](int fd, const void* data, size_t size) -> ssize_t {
+    if (++writes > 2) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return ::write(fd, data, size);
+  };
+  FileReplacer::setOperations(&failing);
+  FileReplacer full;
+  ASSERT_TRUE(full.begin(location));
+  bool failed = false;
+  for (int i = 0; i < 10 && !failed; ++i) failed = !full.write(std::string(300000, 'z').data(), 300000);
+  FileReplacer::setOperations(nullptr);
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(full.commit());
+  EXPECT_TRUE(readAll(target) == expected);
+  EXPECT_TRUE(temporaries(folder).empty());
 }
