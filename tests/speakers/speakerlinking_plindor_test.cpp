@@ -154,7 +154,9 @@ TEST_F(LinkingPlindor, AMastersChangesReachItsSlaveOnTheDeviceAndAReturningMaste
   setNumberAt(*app.speaker(kMaster), "line/ch1/delay", 123.5);
   EXPECT_TRUE(loopUntil([&] { return near(reader.number(kSlave, "line/ch1/delay"), 123.5); }, kValueTimeout))
       << reader.number(kSlave, "line/ch1/delay");
-  EXPECT_TRUE(near(reader.number(kMaster, "line/ch1/delay"), 123.5)) << reader.number(kMaster, "line/ch1/delay");
+  // The master's record travels on its own connection: it may arrive after the slave's.
+  EXPECT_TRUE(loopUntil([&] { return near(reader.number(kMaster, "line/ch1/delay"), 123.5); }, kValueTimeout))
+      << reader.number(kMaster, "line/ch1/delay");
 
   // A change on the slave stays there.
   setNumberAt(*app.speaker(kSlave), "line/ch1/delay", 10.0);
