@@ -109,10 +109,13 @@ class PresetsPlindor : public ::testing::Test {
         [&] {
           SpeakerComponent* r = readBack();
           SpeakerComponent* m = speaker();
-          return std::fabs(numberAt(r, "line/ch1/eq/eqgain1") - v.eqGain) < 0.01 &&
-                 std::fabs(numberAt(r, "line/ch1/volume") - v.volume) < 0.01 &&
-                 std::fabs(numberAt(r, "contour") - v.contour) < 0.01 &&
-                 std::fabs(numberAt(m, "line/ch1/amplevel1") - v.ampLevel) < 0.01 &&
+          // The mirror too: a preset is saved from what this process holds.
+          for (SpeakerComponent* s : {r, m})
+            if (std::fabs(numberAt(s, "line/ch1/eq/eqgain1") - v.eqGain) >= 0.01 ||
+                std::fabs(numberAt(s, "line/ch1/volume") - v.volume) >= 0.01 ||
+                std::fabs(numberAt(s, "contour") - v.contour) >= 0.01)
+              return false;
+          return std::fabs(numberAt(m, "line/ch1/amplevel1") - v.ampLevel) < 0.01 &&
                  std::fabs(numberAt(m, "output/ch1/volume") - v.outputVolume) < 0.01 &&
                  textAt(m, "ctrl_id") == v.linkId;
         },
