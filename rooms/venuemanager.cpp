@@ -28,6 +28,7 @@
 #include "rooms/venuehistoryitem.h"
 #include "rooms/venuehistoryitemcollection.h"
 #include "rooms/venuenetworkfilter.h"
+#include "speakers/app/userdocumentsfolder.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
@@ -111,18 +112,8 @@ VenueManager::VenueManager() : Component(String(kName), String()), autosaveTimer
     (void)addObject(CString("HistoryList"), history_);
   }
 
-  FileLocation documents;
-  Url folder;
-  if (GetSystem()->getLocation(SystemFolder::kDocuments, documents)) (void)Url::fromLocation(folder, documents);
-  RuntimeEnvironment& root = RuntimeEnvironment::instance();
-  std::string application = toUtf8(root.getTitle().isEmpty() ? root.getName() : root.getTitle());
-  GetFileUtilities()->makeLegalName(application);
-  (void)folder.descend(String("Korvalis"), UrlType::Folder);
-  (void)folder.descend(String(application.c_str(), TextEncoding::UTF8), UrlType::Folder);
-  cacheFolder_ = folder;
-  (void)cacheFolder_.descend(String("Cache"), UrlType::Folder);
-  venuesFolder_ = folder;
-  (void)venuesFolder_.descend(String("Venues"), UrlType::Folder);
+  (void)UserDocumentsFolder::locate(String("Cache"), cacheFolder_);
+  (void)UserDocumentsFolder::locate(String("Venues"), venuesFolder_);
 
   currentVenue_ = makeObject<Venue>();
   (void)currentVenue_->initialize(nullptr);
