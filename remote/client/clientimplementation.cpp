@@ -67,6 +67,7 @@ bool ClientImplementation::subscribe(uint32_t serverId) {
   message->setCString(CString("clientOptions"), clientOptions_);
   message->setInt64(CString("clientEncoding"), encoding_);
   serverId_ = serverId;
+  awaitingState_ = true;
   root_.scheduleIdleWork();
   if (!network_) return false;
   const bool opened = network_->openLink(linkId_, serverId, 1, linkOpen_ ? 1 : 0) == 0;
@@ -89,6 +90,7 @@ void ClientImplementation::unsubscribe(bool tellDevice) {
   }
   if (files_) files_->endOfLink(linkId_, 0);
   serverId_ = 0;
+  awaitingState_ = false;
   root_.scheduleIdleWork();
 }
 

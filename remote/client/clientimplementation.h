@@ -75,6 +75,10 @@ class ClientImplementation : public Korvalis::ZEL::IEventHandler {
   bool isSendingSuspended() const { return sendingSuspended_; }
   /// While set, local changes and edits send nothing.
   void setSendingSuspended(bool state) { sendingSuspended_ = state; }
+  /// True from subscribe until the device's state or its reply to the
+  /// subscription arrived (the root clears it) or unsubscribe.
+  bool isAwaitingState() const { return awaitingState_; }
+  void setAwaitingState(bool state) { awaitingState_ = state; }
   int64_t getLastKeepAlive() const { return lastKeepAlive_; }
   void setLastKeepAlive(int64_t tick) { lastKeepAlive_ = tick; }
   RecentEdits& getRecentEdits() { return recentEdits_; }
@@ -108,6 +112,7 @@ class ClientImplementation : public Korvalis::ZEL::IEventHandler {
   Korvalis::ZEL::IFileTransferManager* files_;
   int64_t lastKeepAlive_ = 0;
   bool linkOpen_ = false;
+  bool awaitingState_ = false;
   bool registered_ = false;
   RecentEdits recentEdits_;
   String clientType_;

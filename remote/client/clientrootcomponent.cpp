@@ -220,9 +220,12 @@ void ClientRootComponent::onMessagePacket(const Korvalis::ZEL::MessagePacket& re
   const CString& id = message->getID();
   if (id == "MethodResponse")
     PendingCallRegistry::instance().handleResponse(*message.get(), record.header.sender);
-  else if (id == "SubscriptionReply")
+  else if (id == "SubscriptionReply") {
+    // The device sends its state before this reply: a value sent from now
+    // on is newer than anything it says.
+    implementation_.setAwaitingState(false);
     onSubscriptionReply(*message.get());
-  else if (id == "SubscriptionLost")
+  } else if (id == "SubscriptionLost")
     onSubscriptionLost(*message.get());
   else
     target->notify(asSubject(), *message.get());
@@ -311,26 +314,41 @@ void ClientRootComponent::onValuePacket(const PacketHeader& record) {
   if (!ignoreDeviceStates_) parameter->enable((flags & kParamFlagDisabled) == 0);
 }
 
-bool ClientRootComponent::applyDeviceValue(IParameter* parameter, uint16_t flags, float position) {
+bool ClientRootComponent::deferWhileHeld(IParameter* parameter, uint16_t flags, float position) {
   // The device's answers to what the user sends while editing, and right
   // after, would make the control jump back: they wait, and the last one
   // is applied once the hold ends.
   if (parameter->hasFlag(ParamFlags::kUserEdit)) {
     deferValue(parameter, position);
-    return false;
+    return true;
   }
   const int32_t type = parameter->getType();
   RecentEdits& recent = implementation_.getRecentEdits();
   if ((type == ParamType::kInteger || type == ParamType::kFloat) && recent.endedRecently(parameter, getTime())) {
     if ((flags & kParamFlagForce) == 0) {
       deferValue(parameter, position);
-      return false;
+      return true;
     }
     recent.forget(parameter);
   }
+  return false;
+}
+
+bool ClientRootComponent::applyDeviceValue(IParameter* parameter, uint16_t flags, float position) {
+  if (deferWhileHeld(parameter, flags, position)) return false;
   dropDeferredValue(parameter);
   ParamWireAccess::setDisplayPosition(parameter, position);
   return true;
+}
+
+void ClientRootComponent::holdUntilAnswered(IParameter* parameter) {
+  // The device wrote the state it answers a subscription with before it
+  // read this value: that state is older here, and the device's answer to
+  // the value follows it. Until then the value is held as after an edit.
+  if (!implementation_.isAwaitingState()) return;
+  const int32_t type = parameter->getType();
+  if (type == ParamType::kInteger || type == ParamType::kFloat)
+    implementation_.getRecentEdits().remember(parameter, getTime());
 }
 
 void ClientRootComponent::deferValue(IParameter* parameter, float position) {
@@ -391,6 +409,7 @@ void ClientRootComponent::applySyncData(MessageAttributes* message) {
   if (!message) return;
   Synchronizing synchronizing(*this);
   ComponentStructureReader(*this, sharedTableOf(*message)).apply(*getDeviceRoot(), *message);
+  implementation_.setAwaitingState(false);
 }
 
 void ClientRootComponent::applySynchronizePart(MessageAttributes& message) {
@@ -518,6 +537,7 @@ bool ClientRootComponent::paramChanged(IParameter* parameter) {
       sendColor(path, parameter);
       break;
     default:
+      holdUntilAnswered(parameter);
       sendValue(path, ParamWireAccess::getDisplayPosition(parameter));
       break;
   }
@@ -547,10 +567,12 @@ bool ClientRootComponent::handleAction(IParameter* parameter, const ParamAction&
     if (!pathFits(path)) return false;
     parameter->setFlag(ParamFlags::kUserEdit, false);
     dropDeferredValue(parameter);
-    if (parameter->getType() == ParamType::kColor)
+    if (parameter->getType() == ParamType::kColor) {
       sendColor(path, parameter);
-    else
+    } else {
+      holdUntilAnswered(parameter);
       sendValue(path, ParamWireAccess::displayPositionOf(parameter, action.value));
+    }
     return true;
   }
   if (action.kind == ParamAction::kOpenMenu && parameter->getType() == ParamType::kString) {

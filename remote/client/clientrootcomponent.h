@@ -23,7 +23,9 @@ struct MeterPacket;
 /// tree, sends the user's changes as value records, holds back device
 /// values right after a user edit (and applies the last one once the hold
 /// ends), sends keep-alives from its idle processing and handles the
-/// device's menus.
+/// device's menus. A number sent while the device's state for the
+/// subscription is still on its way is held the same way: that state is
+/// older than the value, whose answer follows it.
 ///
 /// Its idle processing runs from the GUI run loop's idle list only when
 /// something is due: while subscribed the root is in the list and wakes for
@@ -169,7 +171,9 @@ class ClientRootComponent : public RemoteComponent {
   /// Makes component (lent: a child in this tree; null: this root) stand
   /// for the device's root; it gets the flag kDeviceRoot.
   void setDeviceRoot(RemoteComponent* component);
-  /// Applies a "Synchronize" message to the root; nothing for null.
+  /// Applies a "Synchronize" message to the root (numbers held by an edit
+  /// wait as value records do); nothing for null. The subscription's state
+  /// has arrived then.
   virtual void applySyncData(MessageAttributes* message);
   /// Called after every value record sent (outgoing) or applied.
   virtual void paramTransferred(const CString& path, IParameter* parameter, bool outgoing);
@@ -189,7 +193,8 @@ class ClientRootComponent : public RemoteComponent {
   bool queueIdle(UniversalComponent* component) override;
   /// Sends the changed value of a public parameter ("SP" for text, "CP" for
   /// a colour, "VP" otherwise) unless sending is suspended or the root is
-  /// synchronizing. Always true.
+  /// synchronizing; a number sent before the device's state arrived is held
+  /// as after an edit. Always true.
   bool paramChanged(IParameter* parameter) override;
   /// Marks a public parameter as being edited by the user (begin) or
   /// remembers the end of the edit; "EP" records when sendEditRecords.
@@ -235,6 +240,13 @@ class ClientRootComponent : public RemoteComponent {
 
   /// Applies a device value; false when it is held back (then deferred).
   bool applyDeviceValue(IParameter* parameter, uint16_t flags, float position);
+  /// True when a device value for parameter must wait (then position is
+  /// deferred): while the user edits it, and for numbers while the hold
+  /// after the edit lasts, unless flags force it (which ends the hold).
+  bool deferWhileHeld(IParameter* parameter, uint16_t flags, float position);
+  /// Holds the device values of a number sent while the device's state for
+  /// the subscription is still awaited, as after an edit.
+  void holdUntilAnswered(IParameter* parameter);
   void applyDeferredValue();
   void dropDeferredValue(IParameter* parameter);
   void applySynchronizePart(MessageAttributes& message);

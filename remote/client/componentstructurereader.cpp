@@ -86,8 +86,6 @@ void ComponentStructureReader::applyValue(IParameter* parameter, const CString& 
                                           int32_t index, const Attributes* strings, const Attributes* ranges,
                                           const Attributes* states) {
   const Variant& value = values.at(index)->getValue();
-  // A later word than any value still waiting for the end of an edit.
-  if (value.isNumeric() || value.isString()) root_.dropDeferredValue(parameter);
   if (value.isNumeric()) {
     if (parameter->hasFlag(ParamFlags::kMutable)) {
       if (strings && parameter->getType() == ParamType::kList) applyEntries(parameter, name, *strings);
@@ -96,11 +94,18 @@ void ComponentStructureReader::applyValue(IParameter* parameter, const CString& 
                                     numberOf(*range, "mid"), numberOf(*range, "def"), nameOf(*range, "curve"),
                                     nameOf(*range, "units"));
     }
-    if (parameter->getType() == ParamType::kColor)
+    if (parameter->getType() == ParamType::kColor) {
+      root_.dropDeferredValue(parameter);
       ParamWireAccess::setColor(parameter, static_cast<uint32_t>(value.asInt64()));
-    else
+    } else if (!root_.deferWhileHeld(parameter, 0, value.asFloat())) {
+      // A number the user is not holding: a later word than any value
+      // still waiting.
+      root_.dropDeferredValue(parameter);
       ParamWireAccess::setDisplayPosition(parameter, value.asFloat());
+    }
   } else if (value.isString()) {
+    // A later word than any value still waiting for the end of an edit.
+    root_.dropDeferredValue(parameter);
     parameter->fromString(value.asString(), false);
   }
 

@@ -92,6 +92,7 @@ class CountingRoot : public ClientRootComponent {
   void applySyncData(MessageAttributes* message) override {
     ++syncs;
     ClientRootComponent::applySyncData(message);
+    if (watched) watchedAfterSync.push_back(ParamWireAccess::getDisplayPosition(watched));
   }
   void onSubscriptionReply(MessageAttributes& message) override {
     ++replies;
@@ -102,6 +103,9 @@ class CountingRoot : public ClientRootComponent {
     ClientRootComponent::onSubscriptionLost(message);
   }
   int syncs = 0, replies = 0, lost = 0;
+  /// A parameter whose position is noted right after each "Synchronize".
+  IParameter* watched = nullptr;
+  std::vector<float> watchedAfterSync;
 };
 
 /// One client process: its own network manager (and so its own connection
@@ -368,6 +372,30 @@ TEST_F(ClientRootPlindor, TheTreeHoldsPlindorsStateAndChangesTravelBothWaysWitho
 // The device drops a client after a silence; plindor's test time-out (2 s
 // instead of 6 s) proves in seconds what 15 s would: keep-alives every
 // 1500 ms keep the subscription over several time-outs.
+// plindor writes its state for a subscription before it reads what the
+// client sends next: a value set right after subscribing stays as set when
+// that older state arrives, and plindor's answer agrees.
+TEST_F(ClientRootPlindor, AValueSetWhileTheStateIsOnItsWayIsNotUndoneByIt) {
+  startPlindor();
+  Client& c = addClient();
+  ASSERT_TRUE(pumpUntil([&] { return c.serverId != 0; }, kDiscoverTimeout)) << plindor->output();
+  IParameter* volume = c.param("line/ch1/volume");
+  ASSERT_NE(volume, nullptr);
+  c.root->watched = volume;
+  ASSERT_TRUE(c.root->subscribe(c.serverId));
+  volume->setNormalized(0.25f, true);
+  const float sent = ParamWireAccess::getDisplayPosition(volume);
+  ASSERT_TRUE(pumpUntil([&] { return c.root->syncs > 0 && c.root->replies > 0; }, kSyncTimeout));
+  ASSERT_EQ(c.root->watchedAfterSync.size(), 1u);
+  EXPECT_FLOAT_EQ(c.root->watchedAfterSync[0], sent);
+  // plindor holds it: a second client reads it from plindor's own state.
+  Client& other = addClient();
+  subscribe(other);
+  EXPECT_FLOAT_EQ(ParamWireAccess::getDisplayPosition(other.param("line/ch1/volume")), sent);
+  pumpFor(1200);
+  EXPECT_FLOAT_EQ(ParamWireAccess::getDisplayPosition(volume), sent);
+}
+
 TEST_F(ClientRootPlindor, KeepAlivesKeepTheSubscription) {
   constexpr int kTimeout = 2000;
   startPlindor(kTimeout);

@@ -534,6 +534,55 @@ TEST_F(ClientRoot, ALaterDeviceTextOutdatesAHeldBackValue) {
   }
 }
 
+// The device answers a subscription with its state as it was then; values
+// sent meanwhile reach it later and come back after that state. Neither a
+// drag nor a value set while that state is on its way jumps back to it.
+TEST_F(ClientRoot, TheDevicesStateDoesNotUndoWhatWasSentWhileItWasOnItsWay) {
+  auto stateWith = [](float gainValue, float levelValue) {
+    auto sync = makeObject<MessageAttributes>("Synchronize");
+    auto values = object();
+    values->setAttribute(CString("gain"), Variant(gainValue), IAttributeList::kNone);
+    values->setAttribute(CString("level"), Variant(levelValue), IAttributeList::kNone);
+    put(*sync.get(), "values", values.get());
+    return sync;
+  };
+  ASSERT_TRUE(root->subscribe(42));
+  gain->setNormalized(0.6f, true);  // set by the program: no edit
+  level->beginEdit();               // the user drags while the state arrives
+  ParamWireAccess::setDisplayPosition(level, 0.5f);
+  level->performUpdate();
+  deliver(*stateWith(0.1f, 0.2f).get());
+  EXPECT_FLOAT_EQ(position(gain), 0.6f);
+  EXPECT_FLOAT_EQ(position(level), 0.5f);
+  level->endEdit();
+  root->now += 10;
+  // The device's answers to both; they stay held until the hold ends.
+  deliver(valueRecord("gain", 0.6f));
+  deliver(valueRecord("level", 0.5f));
+  root->now += 1000;
+  for (int pass = 0; pass < 2; ++pass) root->onIdle();
+  EXPECT_FLOAT_EQ(position(gain), 0.6f);
+  EXPECT_FLOAT_EQ(position(level), 0.5f);
+  EXPECT_TRUE(root->getDeferredValues().empty());
+
+  // Once the device's reply came, a value set by the program holds nothing:
+  // a later device value is applied at once.
+  deliver(*makeObject<MessageAttributes>("SubscriptionReply").get());
+  gain->setNormalized(0.3f, true);
+  deliver(valueRecord("gain", 0.8f));
+  EXPECT_FLOAT_EQ(position(gain), 0.8f);
+  // A state the device sends on its own is applied at once, but not over a
+  // drag under way: the device's last word follows once it ended.
+  level->beginEdit();
+  deliver(*stateWith(0.7f, 0.9f).get());
+  EXPECT_FLOAT_EQ(position(gain), 0.7f);
+  EXPECT_FLOAT_EQ(position(level), 0.5f);
+  level->endEdit();
+  root->now += 1000;
+  root->onIdle();
+  EXPECT_FLOAT_EQ(position(level), 0.9f);
+}
+
 TEST_F(ClientRoot, SixtyFiveEditsDropTheFirstOnesHold) {
   auto* block = new RemoteComponent(String("block"));
   ASSERT_TRUE(root->addChild(block));
