@@ -27,7 +27,8 @@ void SpeakerPosition::setSpeaker(SpeakerNetworkItem* item, bool apply) {
   if (!item) {
     // The leaving speaker's current state is what the venue keeps.
     if (SpeakerComponent* leaving = getSpeakerComponent()) {
-      stored_->removeAll();
+      // A fresh list: the old one may still be held by a saved document.
+      stored_ = makeObject<Attributes>();
       saveComponentSettings(*leaving, *stored_);
     }
   }
@@ -47,16 +48,18 @@ bool SpeakerPosition::save(Storage& storage) const {
   a.setString("speakerID", speakerID_);
   a.setInt("locationX", locationX_);
   a.setInt("locationY", locationY_);
-  auto settings = makeObject<Attributes>();
-  if (SpeakerComponent* live = getSpeakerComponent())
+  ObjectReference<Attributes> settings;
+  if (SpeakerComponent* live = getSpeakerComponent()) {
+    settings = makeObject<Attributes>();
     saveComponentSettings(*live, *settings);
-  else
-    settings->copyFrom(stored_.get());
+  } else {
+    // The stored list itself, shared: the position never changes a list it
+    // shares (see getStoredSettings), so the document keeps what it saved.
+    settings = stored_;
+  }
   Variant value;
   value.setObject(objectInterfaceOf(settings.get()));
-  if (!a.setAttribute(CString("speaker"), value, IAttributeList::kAdopt)) return false;
-  settings.detach();  // the attribute's reference now
-  return true;
+  return a.setAttribute(CString("speaker"), value, IAttributeList::kShare);
 }
 
 bool SpeakerPosition::load(const Storage& storage) {
@@ -64,6 +67,18 @@ bool SpeakerPosition::load(const Storage& storage) {
   speakerID_ = a.getString("speakerID");
   locationX_ = static_cast<int32_t>(a.getInt64("locationX"));
   locationY_ = static_cast<int32_t>(a.getInt64("locationY"));
-  if (Attributes* settings = a.getAttributes(CString("speaker"))) stored_->copyFrom(settings);
+  // Shared with the document rather than copied (a venue holds a few
+  // hundred values per speaker); the position copies before it changes it.
+  if (Attributes* settings = a.getAttributes(CString("speaker"))) {
+    if (settings->getClassInfo() == &Attributes::kClassInfo)
+      stored_ = ObjectReference<Attributes>(settings);
+    else
+      stored_ = makeObject<Attributes>(*settings);  // a list of another kind is saved as a plain one
+  }
   return true;
+}
+
+Attributes& SpeakerPosition::getStoredSettings() {
+  if (stored_->getRetainCount() > 1) stored_ = makeObject<Attributes>(*stored_);
+  return *stored_;
 }

@@ -40,8 +40,12 @@ class SpeakerPosition : public Object {
   SpeakerNetworkItem* getSpeaker() const { return speaker_.get(); }
   /// The live speaker's component (lent), or null.
   SpeakerComponent* getSpeakerComponent() const;
-  /// The stored settings snapshot (lent).
-  Attributes& getStoredSettings() { return *stored_; }
+  /// The stored settings snapshot (lent), to change: made the position's
+  /// own first when a saved or loaded document shares it, so a change never
+  /// reaches a document. Valid until the next save or load of the position.
+  Attributes& getStoredSettings();
+  /// The stored settings snapshot (lent, read only; it may be shared with a
+  /// document the position was saved into or loaded from).
   const Attributes& getStoredSettings() const { return *stored_; }
 
   /// Makes item (retained; null: absent) the live speaker. A leaving live

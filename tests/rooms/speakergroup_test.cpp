@@ -125,6 +125,24 @@ TEST(SpeakerGroup, ArchiveKeysInOrder) {
   EXPECT_EQ(back->getLocationX(), 0);
 }
 
+// A position shares its stored settings with the document it was saved into
+// or loaded from (no copy of a few hundred values each time): a change made
+// through the position afterwards reaches neither document nor the other
+// position.
+TEST(SpeakerGroup, StoredSettingsChangedAfterSaveOrLoadLeaveTheDocumentsAlone) {
+  auto p = position("A");
+  p->getStoredSettings().setInt("volume", 3);
+  auto document = saved(*p);
+  auto back = loaded<SpeakerPosition>(*document);
+  p->getStoredSettings().setInt("volume", 4);
+  back->getStoredSettings().setInt("volume", 5);
+  ASSERT_NE(document->getAttributes(CString("speaker")), nullptr);
+  EXPECT_EQ(document->getAttributes(CString("speaker"))->getInt64("volume"), 3);
+  EXPECT_EQ(p->getStoredSettings().getInt64("volume"), 4);
+  EXPECT_EQ(back->getStoredSettings().getInt64("volume"), 5);
+  EXPECT_EQ(saved(*back)->getAttributes(CString("speaker"))->getInt64("volume"), 5);
+}
+
 TEST(SpeakerGroup, MasterYieldsTheOtherGroupsAndKeepsItsOwn) {
   RoomsFixture fixture;
   auto room = makeObject<SpeakerRoom>();

@@ -20,11 +20,14 @@ tresult SignalHandler::queryInterface(const UID& iid, void** out) {
 tresult SignalHandler::advise(ISubject* subject, IObserver* observer) {
   if (!subject || !observer) return kInvalidArgument;
   auto& list = observers_[subject];
-  if (!list) list = std::make_shared<ObserverList>();
+  if (!list) {
+    list = std::make_shared<ObserverList>();
+    noteKey(subject);
+  }
   for (IObserver* o : list->items)
     if (o == observer) return kResultOk;
   list->items.push_back(observer);
-  ++adviseCount_[observer];
+  if (++adviseCount_[observer] == 1) noteKey(observer);
   return kResultOk;
 }
 
@@ -37,7 +40,10 @@ tresult SignalHandler::unadvise(ISubject* subject, IObserver* observer) {
     list->items[i] = nullptr;
     list->dirty = true;
     auto c = adviseCount_.find(observer);
-    if (c != adviseCount_.end() && --c->second <= 0) adviseCount_.erase(c);
+    if (c != adviseCount_.end() && --c->second <= 0) {
+      adviseCount_.erase(c);
+      dropKey(observer);
+    }
     compact(subject, list);
     return kResultOk;
   }
@@ -50,7 +56,10 @@ void SignalHandler::compact(ISubject* subject, const std::shared_ptr<ObserverLis
   list->dirty = false;
   if (list->items.empty()) {
     auto it = observers_.find(subject);
-    if (it != observers_.end() && it->second == list) observers_.erase(it);
+    if (it != observers_.end() && it->second == list) {
+      observers_.erase(it);
+      dropKey(subject);
+    }
   }
 }
 
@@ -208,27 +217,31 @@ uint64_t SignalHandler::now() const {
 
 void SignalHandler::forgetObject(ISubject* subject, IObserver* observer) {
   if (subject) {
-    auto it = observers_.find(subject);
+    auto it = mayKnow(subject) ? observers_.find(subject) : observers_.end();
     if (it != observers_.end()) {
       std::shared_ptr<ObserverList> list = it->second;
       observers_.erase(it);
+      dropKey(subject);
       for (IObserver*& o : list->items) {
         if (!o) continue;
         auto c = adviseCount_.find(o);
-        if (c != adviseCount_.end() && --c->second <= 0) adviseCount_.erase(c);
+        if (c != adviseCount_.end() && --c->second <= 0) {
+          adviseCount_.erase(c);
+          dropKey(o);
+        }
         o = nullptr;  // a signal still iterating this list skips them
       }
     }
     cancelSubject(subject);
   }
   if (observer) {
-    if (adviseCount_.count(observer)) {
+    if (mayKnow(observer) && adviseCount_.count(observer)) {
       std::vector<ISubject*> subjects;
       for (auto& [s, list] : observers_)
         for (IObserver* o : list->items)
           if (o == observer) subjects.push_back(s);
       for (ISubject* s : subjects) unadvise(s, observer);
-      adviseCount_.erase(observer);
+      if (adviseCount_.erase(observer)) dropKey(observer);
     }
     cancelObserver(observer);
   }

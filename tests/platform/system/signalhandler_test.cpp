@@ -245,3 +245,35 @@ TEST_F(SignalHandlerTest, ForgetObjectDropsRegistrationsAsObserver) {
   EXPECT_FALSE(handler.isAdvised(&s2, &obs));
   EXPECT_EQ(handler.pendingCount(), 0);
 }
+
+// An ending object is first looked up by address in a coarse count shared by
+// many addresses: many others ending (every share among them) never drop a
+// living registration, and forgetting a registered one still clears it.
+TEST_F(SignalHandlerTest, ObjectsEndingNeverDisturbOthersRegistrations) {
+  TestSubject kept(handler), watched(handler);
+  Recorder observer("o", &log), watcher("w", &log);
+  handler.advise(&kept, &observer);
+  handler.advise(&watched, &watcher);
+  // Addresses 16 bytes apart over 1.5 MiB, none registered (never touched).
+  std::vector<char> others(size_t{3} << 19);
+  for (size_t i = 0; i < others.size(); i += 16)
+    handler.forgetObject(reinterpret_cast<ISubject*>(others.data() + i),
+                         reinterpret_cast<IObserver*>(others.data() + i));
+  TestMessage m("x");
+  handler.signal(&kept, m);
+  handler.signal(&watched, m);
+  EXPECT_EQ(log, (std::vector<std::string>{"o:x", "w:x"}));
+
+  handler.forgetObject(nullptr, &observer);
+  handler.forgetObject(&watched, nullptr);
+  EXPECT_FALSE(handler.isAdvised(&kept, &observer));
+  EXPECT_FALSE(handler.isAdvised(&watched, &watcher));
+  log.clear();
+  handler.signal(&kept, m);
+  handler.signal(&watched, m);
+  EXPECT_TRUE(log.empty());
+  // Registered again after being forgotten, both are found again.
+  handler.advise(&kept, &watcher);
+  handler.forgetObject(nullptr, &watcher);
+  EXPECT_FALSE(handler.isAdvised(&kept, &watcher));
+}
