@@ -57,6 +57,15 @@ void follow(Point p) {
     return;
   }
   NativeView* view = s.host->findViewAt(p);
+  // The view that took the drag keeps it while the pointer is within it:
+  // what it shows above itself (the drag's marks) is no target.
+  NativeView* target = op->getTarget();
+  if (target && target->getDragHandler())
+    for (NativeView* v = view; v; v = NativeView::from(v->getParentView()))
+      if (v == target) {
+        view = target;
+        break;
+      }
   while (view) {
     NativeView* parent = NativeView::from(view->getParentView());
     if (isRefused(view) && parent) {
@@ -65,10 +74,18 @@ void follow(Point p) {
     }
     Point local = p;
     view->windowToView(local);
-    op->moveTo(view, local);
-    if (op->getTarget() != view || view->getDragHandler() || !parent) return;
+    // Entering may change the tree under the pointer: both stay alive.
     view->retain();
-    s.refused.push_back(view);
+    if (parent) parent->retain();
+    op->moveTo(view, local);
+    const bool refused = op->getTarget() == view && !view->getDragHandler() && parent;
+    if (refused) {
+      s.refused.push_back(view);  // the reference passes on
+    } else {
+      view->release();
+    }
+    if (parent) parent->release();
+    if (!refused) return;
     view = parent;
   }
 }
