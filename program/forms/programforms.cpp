@@ -4,6 +4,7 @@
 #include "platform/gui/services/formfactory.h"
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/formpanel.h"
+#include "program/forms/mainwindowview.h"
 #include "program/forms/speakerlistview.h"
 #include "remote/network/serverdescription.h"
 #include "speakers/app/speakerapp.h"
@@ -39,10 +40,14 @@ void ProgramForms::registerForms() {
   if (done) return;
   done = true;
   FormFactory& factory = FormFactory::instance();
-  factory.registerForm(kMainWindow, &ProgramForms::makeSpeakerList);
+  factory.registerForm(kMainWindow, &ProgramForms::makeMainWindow);
   factory.registerForm(kNetworkBrowser, &ProgramForms::makeSpeakerList);
   factory.registerForm(kInspector, &ProgramForms::makeInspector);
   factory.registerForm(kAbout, &ProgramForms::makeAbout);
+}
+
+NativeView* ProgramForms::makeMainWindow() {  // The list and a room canvas of 520 x 644.
+  return rootOf(new (std::nothrow) MainWindowView(Rect{0, 0, MainWindowView::kListWidth + 520, 680}));
 }
 
 NativeView* ProgramForms::makeSpeakerList() {  // Room for sixteen rows.

@@ -7,8 +7,9 @@
 class NativeView;
 
 /// The application's forms, made by name for the form windows: the main
-/// window "MainWindow" (and the rooms' "NetworkBrowser" panel) lists the
-/// speakers on the network; "Inspector" shows the speaker chosen in the
+/// window "MainWindow" lists the speakers on the network beside the active
+/// room's canvas (MainWindowView); the rooms' "NetworkBrowser" panel the
+/// speakers alone; "Inspector" shows the speaker chosen in the
 /// list with its EQ, crossover, dynamics and meter views, each made by name
 /// by the speaker's components; "AboutApplication" the program's name and
 /// version.
@@ -24,6 +25,7 @@ class ProgramForms {
 
   /// New view trees (count 1 for the caller), or null when they cannot be
   /// made.
+  static NativeView* makeMainWindow();
   static NativeView* makeSpeakerList();
   static NativeView* makeInspector();
   static NativeView* makeAbout();

@@ -1,11 +1,15 @@
 #include "program/forms/speakerlistview.h"
 
+#include "appshell/views/guiobject.h"
 #include "appshell/views/usercontrol.h"
+#include "core/object/objectreference.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/services/formwindows.h"
+#include "platform/gui/views/dragoperation.h"
 #include "platform/gui/views/drawevent.h"
+#include "platform/gui/views/idragoperation.h"
 #include "platform/gui/views/nativeview.h"
 #include "remote/network/serverdescription.h"
 #include "speakers/components/speakercomponent.h"
@@ -162,6 +166,10 @@ bool SpeakerListView::onMouseDown(const MouseEvent& event) {
   const int32_t row = rowAt(event.where, button);
   SpeakerNetworkItem* item = itemAt(row);
   if (!item) return false;
+  if (!button && DragOperation::detectDrag(getNativeView(), event)) {
+    dragSpeaker(item);
+    return true;
+  }
   if (button) {
     gInspected = item;
     // A fresh inspector for this speaker: the window shows the one asked for.
@@ -172,6 +180,18 @@ bool SpeakerListView::onMouseDown(const MouseEvent& event) {
   }
   invalidate();
   return true;
+}
+
+void SpeakerListView::dragSpeaker(SpeakerNetworkItem* item) {
+  auto operation = createGuiObject<IDragOperation>(IDragOperation::kClassId);
+  if (!operation) return;
+  // The speaker may leave the network during the drag: the drag holds it.
+  ObjectReference<SpeakerNetworkItem> held(item);
+  operation->setSource(getNativeView());
+  operation->addItem(held->asUnknown());
+  operation->setIcon(held->getIcon());
+  (void)operation->run();  // a room that takes the speaker places it
+  invalidate();
 }
 
 void SpeakerListView::notify(ISubject* subject, IMessage& message) {

@@ -12,7 +12,8 @@ class SpeakerNetworkItem;
 /// their number, then one row per listed speaker with its model, serial,
 /// host and a live level meter (the speaker's own "MeterDisplay" view, a
 /// child of this view), and an "Inspect" button that opens the speaker's
-/// inspector. A press on a row selects the speaker (its identify light).
+/// inspector. A click on a row selects the speaker (its identify light); a
+/// row dragged away carries the speaker (a room canvas places it).
 /// The window title follows the number: "Dovrin Control - 2 speakers".
 ///
 /// Observes the manager (lent) until either goes; the meter views are its
@@ -56,6 +57,8 @@ class SpeakerListView : public UserControl {
   void rebuild();
   /// Takes the meter children off (before their speakers go).
   void dropMeters();
+  /// Runs a drag operation carrying item (lent; held through the drag).
+  void dragSpeaker(SpeakerNetworkItem* item);
   int32_t countRows() const;
   SpeakerNetworkItem* itemAt(int32_t row) const;
 

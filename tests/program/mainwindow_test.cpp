@@ -1,13 +1,18 @@
 // dovrin-control with a display: on an X server of the test's own, the main
 // window lists the speakers that two plindors simulate, and a person's click
 // on a row's "Inspect" button opens that speaker's inspector, whose EQ view
-// follows a band that another client changes. Checks read the windows'
-// titles and sampled pixels of the screen.
+// follows a band that another client changes; a row dragged into the room
+// canvas beside the list places that speaker in the room, and a drag inside
+// the canvas moves it. Checks read the windows' titles, sampled pixels of
+// the screen and the venue the program saves.
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -20,6 +25,7 @@
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/networkmanager.h"
 #include "platform/zelnet/settings.h"
+#include "program/forms/mainwindowview.h"
 #include "program/forms/programforms.h"
 #include "program/forms/speakerlistview.h"
 #include "speakers/components/speakercomponent.h"
@@ -57,12 +63,33 @@ std::string titles(const ScreenGrabber& screen) {
   return all;
 }
 
+/// The pixels of area equal to rgb (0xRRGGBB).
+int32_t countPixels(const std::vector<uint32_t>& area, uint32_t rgb) {
+  int32_t n = 0;
+  for (uint32_t p : area) n += (p & 0xFFFFFFu) == rgb ? 1 : 0;
+  return n;
+}
+
+/// Whether a venue file below folder names text.
+bool aVenueFileNames(const std::string& folder, const std::string& text) {
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!it->is_regular_file(ec) || name.find(".venue") == std::string::npos) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (content.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFollowingAnotherClient) {
   if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
   XvfbServer server;
-  ASSERT_TRUE(server.start());
+  ASSERT_TRUE(server.start(1280, 800));  // the main window is wider than 1024
   const std::string folder = FileTestFolder::path() + "/window";
   const std::string base = std::to_string(freePortRange(23000, 800, 10));
   auto ports = [&base](auto& process) {
@@ -108,8 +135,39 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   EXPECT_TRUE(painted) << std::hex << row1 << " " << row2 << " " << below;
   EXPECT_TRUE(screen.writePng(main.id, folder + "/main.png"));
 
+  // The first row dragged into the room canvas: the speaker's card (light
+  // grey on the canvas) shows there, and the venue kept at exit names it.
+  const int32_t canvasX = main.x + MainWindowView::kListWidth, canvasY = main.y + MainWindowView::kHeadHeight;
+  const int32_t canvasWidth = main.width - MainWindowView::kListWidth, canvasHeight = 300;
+  const uint32_t card = 0xF2F2F2;
+  auto cardPixels = [&](int32_t left, int32_t width) {
+    std::vector<uint32_t> area;
+    return screen.readArea(canvasX + left, canvasY, width, canvasHeight, area) ? countPixels(area, card) : -1;
+  };
+  EXPECT_EQ(cardPixels(0, canvasWidth), 0);
+  ASSERT_TRUE(screen.drag(main.x + 60, main.y + rowMiddle, canvasX + 100, canvasY + 100));
+  // Joining the room's group asks first: the person says yes (Return).
+  ScreenGrabber::Window question;
+  ASSERT_TRUE(waitUntil([&] {
+    for (const auto& w : screen.listWindows())
+      if (w.id != main.id && w.title.find("Inspector") == std::string::npos) return question = w, true;
+    return false;
+  })) << titles(screen)
+      << program.output();
+  EXPECT_TRUE(screen.click(question.x + question.width / 2, question.y + 20));
+  EXPECT_TRUE(screen.pressKey("Return"));
+  EXPECT_TRUE(waitUntil([&] { return cardPixels(0, canvasWidth / 2) > 1000; }))
+      << cardPixels(0, canvasWidth / 2) << " " << program.output();
+  EXPECT_TRUE(screen.writePng(main.id, folder + "/main-room.png"));
+  // Inside the canvas the card moves to the right half.
+  ASSERT_TRUE(screen.drag(canvasX + 110, canvasY + 110, canvasX + 360, canvasY + 110));
+  EXPECT_TRUE(waitUntil([&] {
+    return cardPixels(0, canvasWidth / 2) == 0 && cardPixels(canvasWidth / 2, canvasWidth / 2) > 1000;
+  })) << cardPixels(0, canvasWidth / 2)
+      << " " << cardPixels(canvasWidth / 2, canvasWidth / 2);
+
   // The second row's "Inspect" button, clicked as a person would.
-  const int32_t buttonX = main.width - 10 - SpeakerListView::kButtonWidth / 2;
+  const int32_t buttonX = MainWindowView::kListWidth - 10 - SpeakerListView::kButtonWidth / 2;
   ASSERT_TRUE(screen.click(main.x + buttonX, main.y + rowMiddle + SpeakerListView::kRowHeight));
   ScreenGrabber::Window inspector;
   ASSERT_TRUE(waitForWindow(screen, "Inspector - ", inspector)) << titles(screen);
@@ -158,4 +216,6 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   int exitCode = -1;
   ASSERT_TRUE(program.wait(kStartMs, exitCode));
   EXPECT_EQ(exitCode, 0) << program.output();
+  // The venue kept on the way out has the speaker placed.
+  EXPECT_TRUE(aVenueFileNames(folder, "QV-WINDOW") || aVenueFileNames(folder, "KR-WINDOW"));
 }

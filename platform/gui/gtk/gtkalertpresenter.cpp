@@ -53,6 +53,10 @@ int32_t GtkAlertPresenter::runAlert(const std::string& title, const std::string&
     g_object_set_data(G_OBJECT(button), "index", GINT_TO_POINTER(i));
     g_signal_connect(button, "clicked", G_CALLBACK(onButton), &answer);
     gtk_box_append(GTK_BOX(row), button);
+    if (i == 0) {  // Return answers the first button, as a person expects
+      gtk_window_set_default_widget(window, button);
+      gtk_window_set_focus(window, button);
+    }
   }
   gtk_box_append(GTK_BOX(box), row);
   gtk_window_set_child(window, box);

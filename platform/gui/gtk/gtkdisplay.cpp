@@ -8,6 +8,7 @@
 
 #include "platform/gui/alert.h"
 #include "platform/gui/gtk/gtkdialogbuilder.h"
+#include "platform/gui/gtk/gtkdragdriver.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/services/formwindows.h"
 
@@ -42,11 +43,13 @@ bool GtkDisplay::start() {
   Alert::setPresenter(alerts_.get());
   GtkDialogBuilder::setParent([this] { return forms_ ? forms_->anyWindow() : nullptr; });
   GtkDialogBuilder::registerClass();
+  GtkDragDriver::install();
   return true;
 }
 
 void GtkDisplay::stop() {
   if (!started_) return;
+  GtkDragDriver::uninstall();
   GtkDialogBuilder::unregisterClass();
   GtkDialogBuilder::setParent({});
   Alert::setPresenter(nullptr);

@@ -3,8 +3,9 @@
 // named by the environment (DISPLAY or WAYLAND_DISPLAY) and installs the
 // backend behind the library's interfaces: the run loop sleeps in GLib's
 // main context (GtkEventWaiter), forms open as windows (GtkFormPresenter),
-// alerts as modal windows (GtkAlertPresenter) and dialogs through
-// GtkDialogBuilder. Without a display
+// alerts as modal windows (GtkAlertPresenter), dialogs through
+// GtkDialogBuilder and drags follow the pointer (GtkDragDriver). Without a
+// display
 // nothing is installed and the library stays headless.
 //
 // One per process (instance(), never destroyed). GUI thread only.

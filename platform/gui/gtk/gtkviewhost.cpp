@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/gui/graphics/cairo/cairographics.h"
+#include "platform/gui/gtk/gtkdragdriver.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
@@ -57,6 +58,7 @@ GtkViewHost::GtkViewHost(NativeView* root)
 
 GtkViewHost::~GtkViewHost() {
   *alive_ = false;
+  GtkDragDriver::forget(this);
   g_signal_handlers_disconnect_by_data(area_, this);
   gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area_), nullptr, nullptr, nullptr);
   // The controllers hold this object as their data: they go with the widget,
@@ -193,16 +195,34 @@ gboolean GtkViewHost::onScroll(GtkEventControllerScroll* scroll, double, double 
 }
 
 void GtkViewHost::press(Point p, uint32_t keys) {
+  GtkDragDriver::pressed(this, p);
+  // The view under the pointer first, then its parents until one takes the
+  // press; the one that took it (else the first) keeps the pointer.
   NativeView* view = findViewAt(p);
   view->retain();
   if (tracking_) tracking_->release();
   tracking_ = view;
-  Point local = p;
-  view->windowToView(local);
-  view->mouseDown(MouseEvent(MouseEvent::kPressed, local, keys));
+  NativeView* at = view;
+  at->retain();
+  while (at) {
+    Point local = p;
+    at->windowToView(local);
+    const bool taken = at->mouseDown(MouseEvent(MouseEvent::kPressed, local, keys));
+    if (taken && at != tracking_) {
+      at->retain();
+      if (tracking_) tracking_->release();
+      tracking_ = at;
+    }
+    // A view the handler took out of the tree has no parent any more.
+    NativeView* parent = taken ? nullptr : NativeView::from(at->getParentView());
+    if (parent) parent->retain();
+    at->release();
+    at = parent;
+  }
 }
 
 void GtkViewHost::move(Point p, uint32_t keys) {
+  if (GtkDragDriver::takeMove(this, p)) return;
   NativeView* view = tracking_ ? tracking_ : findViewAt(p);
   Point local = p;
   view->windowToView(local);
@@ -210,6 +230,17 @@ void GtkViewHost::move(Point p, uint32_t keys) {
 }
 
 void GtkViewHost::release(Point p, uint32_t keys) {
+  switch (GtkDragDriver::takeRelease(this, p)) {
+    case GtkDragDriver::kTaken:  // the drag dropped: the press's views get no release
+      if (tracking_) tracking_->release();
+      tracking_ = nullptr;
+      return;
+    case GtkDragDriver::kLater:  // after the press's handlers have returned
+      post(&GtkViewHost::release, p, keys);
+      return;
+    case GtkDragDriver::kNotTaken:
+      break;
+  }
   NativeView* view = tracking_ ? tracking_ : findViewAt(p);
   view->retain();
   if (tracking_) tracking_->release();

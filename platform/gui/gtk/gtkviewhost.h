@@ -2,8 +2,10 @@
 // A GtkDrawingArea showing a tree of native views: the tree paints through
 // the cairo drawing of the views (the code that renders them to PNG) into
 // the area's context; presses, drags, moves, wheel turns and touches reach
-// the view under the pointer (a press's view keeps the pointer until the
-// release). Input is handed to the run loop as input of its next pass, so
+// the view under the pointer (a press not taken there goes on to its
+// parents; the view that took it keeps the pointer until the release).
+// While GtkDragDriver detects or runs a drag of a press, it takes the
+// pointer's moves and release. Input is handed to the run loop as input of its next pass, so
 // view handlers never run inside GLib's dispatch.
 //
 // Owns one reference to the root view and the widget's (floating) reference

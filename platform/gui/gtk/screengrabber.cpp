@@ -137,6 +137,18 @@ bool ScreenGrabber::click(int32_t x, int32_t y) const {
   return true;
 }
 
+bool ScreenGrabber::pressKey(const char* keysym) const {
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!display_ || !keysym || !XTestQueryExtension(display_, &event, &error, &major, &minor)) return false;
+  const KeySym sym = XStringToKeysym(keysym);
+  const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
+  if (code == 0) return false;
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, 10);
+  XFlush(display_);
+  return true;
+}
+
 bool ScreenGrabber::drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const {
   int event = 0, error = 0, major = 0, minor = 0;
   if (!display_ || !XTestQueryExtension(display_, &event, &error, &major, &minor)) return false;

@@ -45,6 +45,9 @@ class ScreenGrabber {
   /// there, through the display's test extension (input as a person's);
   /// false without the extension.
   bool click(int32_t x, int32_t y) const;
+  /// Presses and releases the key of keysym (an X keysym name such as
+  /// "Return"); false without the extension or such a key.
+  bool pressKey(const char* keysym) const;
   /// Presses at from, moves to to in steps and releases there.
   bool drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const;
 

@@ -16,6 +16,11 @@ DragOperation::Driver& installedDriver() {
   return driver;
 }
 
+DragOperation::Detector& installedDetector() {
+  static DragOperation::Detector detector;
+  return detector;
+}
+
 IUnknown* makeDragOperation() { return static_cast<IDragOperation*>(new (std::nothrow) DragOperation); }
 
 }  // namespace
@@ -24,8 +29,12 @@ void DragOperation::registerClass() { PlugInManager::instance().registerClass(kC
 
 void DragOperation::setDriver(Driver driver) { installedDriver() = std::move(driver); }
 
+void DragOperation::setDetector(Detector detector) { installedDetector() = std::move(detector); }
+
 bool DragOperation::detectDrag(INativeView* view, const MouseEvent& event) {
-  return view && installedDriver() && (event.keys & MouseEvent::kPrimaryButton) != 0;
+  if (!view || !installedDriver() || (event.keys & MouseEvent::kPrimaryButton) == 0) return false;
+  const Detector& detector = installedDetector();
+  return !detector || detector(view, event);
 }
 
 DragOperation::~DragOperation() {

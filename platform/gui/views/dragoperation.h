@@ -2,7 +2,9 @@
 // The drag operation of the headless GUI library. There is no pointer to
 // follow, so run hands the operation to the installed driver, which moves
 // it over views and releases or cancels it (tests install one and script
-// the drag); without a driver a drag ends at once as canceled. What the
+// the drag); without a driver a drag ends at once as canceled. A display
+// backend installs a driver that follows the real pointer, and a detector
+// that tells a press that becomes a drag from a click. What the
 // driver does reaches the views as a window system would send it: enter,
 // over, leave and drop through the native views' drag operations.
 
@@ -20,15 +22,21 @@ class DragOperation final : public UnknownImplementation<IDragOperation> {
  public:
   /// What runs a drag: called once by run with the operation (lent).
   using Driver = std::function<void(DragOperation&)>;
+  /// What tells whether a press becomes a drag (see detectDrag).
+  using Detector = std::function<bool(INativeView* view, const MouseEvent& event)>;
 
   explicit DragOperation(int32_t inputDevice = 3) : inputDevice_(inputDevice) {}
   /// Enters the class with the plug-in manager (IDragOperation::kClassId).
   static void registerClass();
   /// Installs driver for the drags that run from now on (empty: none).
   static void setDriver(Driver driver);
-  /// Whether a press on view starts a drag. A window system would watch the
-  /// pointer move; headless, a press starts one only while a driver is
-  /// installed and the press carries the primary button.
+  /// Installs detector for the presses from now on (empty: the headless
+  /// rule below).
+  static void setDetector(Detector detector);
+  /// Whether a press on view starts a drag: only while a driver is
+  /// installed and the press carries the primary button; then the installed
+  /// detector answers (a display's watches the pointer move), or, with none,
+  /// every such press starts one.
   static bool detectDrag(INativeView* view, const MouseEvent& event);
 
   // IUnknown: IDragOperation, IDragSession and IUnknown.

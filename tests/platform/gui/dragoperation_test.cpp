@@ -84,7 +84,10 @@ struct Operation {
 
 struct DriverReset {
   DriverReset() { events.clear(); }
-  ~DriverReset() { DragOperation::setDriver({}); }
+  ~DriverReset() {
+    DragOperation::setDriver({});
+    DragOperation::setDetector({});
+  }
 };
 
 }  // namespace
@@ -136,6 +139,13 @@ TEST(DragOperation, MovingBetweenViewsAndWithoutDriver) {
   EXPECT_EQ(events, (std::vector<std::string>{"enter 1", "over 1", "leave 2", "enter 2", "over 2", "drop 2"}));
   EXPECT_TRUE(DragOperation::detectDrag(first.view, MouseEvent(MouseEvent::kPressed, Point{}, 1)));
   EXPECT_FALSE(DragOperation::detectDrag(first.view, MouseEvent(MouseEvent::kPressed, Point{}, 0)));
+  // A detector decides for primary presses only (a click is no drag).
+  int asked = 0;
+  DragOperation::setDetector([&asked](INativeView*, const MouseEvent& e) { return ++asked, e.where.x > 3; });
+  EXPECT_TRUE(DragOperation::detectDrag(first.view, MouseEvent(MouseEvent::kPressed, Point{4, 0}, 1)));
+  EXPECT_FALSE(DragOperation::detectDrag(first.view, MouseEvent(MouseEvent::kPressed, Point{1, 0}, 1)));
+  EXPECT_FALSE(DragOperation::detectDrag(first.view, MouseEvent(MouseEvent::kPressed, Point{4, 0}, 0)));
+  EXPECT_EQ(asked, 2);
 
   // Without a driver nothing drags: a press starts no drag, a run ends at
   // once as canceled.

@@ -1,0 +1,179 @@
+#include "platform/gui/gtk/gtkdragdriver.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/gui/gtk/gtkviewhost.h"
+#include "platform/gui/loop/runloop.h"
+#include "platform/gui/views/dragoperation.h"
+#include "platform/gui/views/nativeview.h"
+
+namespace {
+
+enum class Decision { kNone, kUndecided, kDrag, kClick };
+
+struct State {
+  bool installed = false;
+  GtkViewHost* host = nullptr;  // lent: the host of the current press
+  Point press;
+  Point pointer;
+  Decision decision = Decision::kNone;
+  bool detecting = false;
+  DragOperation* operation = nullptr;  // lent while it runs
+  std::vector<NativeView*> refused;    // held: views that took no handler in this drag
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+// A long wait: the loop ends it as soon as the pointer decides (or a quit).
+constexpr int64_t kWaitMs = 60 * 60 * 1000;
+
+bool isRefused(NativeView* view) {
+  const auto& refused = state().refused;
+  return std::find(refused.begin(), refused.end(), view) != refused.end();
+}
+
+void clearRefused() {
+  for (NativeView* view : state().refused) view->release();
+  state().refused.clear();
+}
+
+/// Moves the drag to p of the host: over the deepest view under it that
+/// takes the drag (views that refused it once are passed over for their
+/// parents), or over none outside the host.
+void follow(Point p) {
+  State& s = state();
+  DragOperation* op = s.operation;
+  if (!op || !s.host) return;
+  NativeView* root = s.host->root();
+  Rect bounds;
+  root->getSize(bounds);
+  if (p.x < 0 || p.y < 0 || p.x >= bounds.getWidth() || p.y >= bounds.getHeight()) {
+    op->moveTo(nullptr, p);
+    return;
+  }
+  NativeView* view = s.host->findViewAt(p);
+  // The view that took the drag keeps it while the pointer is within it:
+  // what it shows above itself (the drag's marks) is no target.
+  NativeView* target = op->getTarget();
+  if (target && target->getDragHandler())
+    for (NativeView* v = view; v; v = NativeView::from(v->getParentView()))
+      if (v == target) {
+        view = target;
+        break;
+      }
+  while (view) {
+    NativeView* parent = NativeView::from(view->getParentView());
+    if (isRefused(view) && parent) {
+      view = parent;
+      continue;
+    }
+    Point local = p;
+    view->windowToView(local);
+    // Entering may change the tree under the pointer: both stay alive.
+    view->retain();
+    if (parent) parent->retain();
+    op->moveTo(view, local);
+    const bool refused = op->getTarget() == view && !view->getDragHandler() && parent;
+    if (refused) {
+      s.refused.push_back(view);  // the reference passes on
+    } else {
+      view->release();
+    }
+    if (parent) parent->release();
+    if (!refused) return;
+    view = parent;
+  }
+}
+
+bool detect(INativeView*, const MouseEvent&) {
+  State& s = state();
+  if (!s.host) return false;
+  if (s.decision == Decision::kUndecided && !s.detecting) {
+    s.detecting = true;
+    RunLoop& loop = RunLoop::instance();
+    while (s.decision == Decision::kUndecided && !loop.isQuitting())
+      loop.runUntil([&s] { return s.decision != Decision::kUndecided; }, kWaitMs);
+    s.detecting = false;
+  }
+  return s.decision == Decision::kDrag;
+}
+
+void drive(DragOperation& op) {
+  State& s = state();
+  if (!s.host || s.decision != Decision::kDrag || s.operation) return;  // canceled by run
+  s.operation = &op;
+  follow(s.pointer);
+  RunLoop& loop = RunLoop::instance();
+  while (op.getEnding() == IDragOperation::kNotRun && s.host && !loop.isQuitting())
+    loop.runUntil([&op, &s] { return op.getEnding() != IDragOperation::kNotRun || !s.host; }, kWaitMs);
+  s.operation = nullptr;
+  s.decision = Decision::kNone;  // one drag per press
+  clearRefused();
+}
+
+}  // namespace
+
+void GtkDragDriver::install() {
+  state().installed = true;
+  DragOperation::setDriver(&drive);
+  DragOperation::setDetector(&detect);
+}
+
+void GtkDragDriver::uninstall() {
+  if (!state().installed) return;
+  state().installed = false;
+  DragOperation::setDriver({});
+  DragOperation::setDetector({});
+}
+
+bool GtkDragDriver::isInstalled() { return state().installed; }
+
+void GtkDragDriver::pressed(GtkViewHost* host, Point p) {
+  State& s = state();
+  if (s.operation || s.detecting) return;  // a press of the running drag's
+  s.host = host;
+  s.press = p;
+  s.pointer = p;
+  s.decision = Decision::kUndecided;
+}
+
+bool GtkDragDriver::takeMove(GtkViewHost* host, Point p) {
+  State& s = state();
+  if (host != s.host) return false;
+  s.pointer = p;
+  if (s.operation) {
+    follow(p);
+    return true;
+  }
+  if (s.decision == Decision::kUndecided &&
+      (std::abs(p.x - s.press.x) > kThreshold || std::abs(p.y - s.press.y) > kThreshold))
+    s.decision = Decision::kDrag;
+  return s.detecting;
+}
+
+GtkDragDriver::Release GtkDragDriver::takeRelease(GtkViewHost* host, Point p) {
+  State& s = state();
+  if (host != s.host) return kNotTaken;
+  s.pointer = p;
+  if (s.operation) {
+    follow(p);
+    s.operation->releasePointer();
+    return kTaken;
+  }
+  const bool detecting = s.detecting;
+  if (s.decision == Decision::kUndecided) s.decision = Decision::kClick;
+  return detecting ? kLater : kNotTaken;
+}
+
+void GtkDragDriver::forget(GtkViewHost* host) {
+  State& s = state();
+  if (host != s.host) return;
+  if (s.operation) s.operation->cancel();
+  if (s.decision == Decision::kUndecided) s.decision = Decision::kClick;
+  s.host = nullptr;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Drags with the real pointer while a display runs: the driver of the GUI
+// library's drag operation and its drag detection. A press that reaches the
+// views through a GtkViewHost may become a drag: detection waits in the run
+// loop until the pointer moves beyond kThreshold pixels (a drag) or is
+// released (a click, whose release then reaches the views as usual). A
+// running drag follows the host's pointer: the deepest view under it that
+// takes the drag gets enter, over and leave, the release drops there; over
+// no view of ours (outside the host) the drag has no target.
+//
+// One per process (the state is static); installed by GtkDisplay. Keeps no
+// reference beyond a drag: the views refusing a drag are held until it
+// ends; the host is lent and forgotten when it goes. GUI thread only.
+
+#include <cstdint>
+
+#include "platform/gui/graphics/point.h"
+
+class GtkViewHost;
+
+class GtkDragDriver {
+ public:
+  /// How far (pixels, either axis) the pointer moves before a press is a drag.
+  static constexpr int32_t kThreshold = 4;
+  /// What the host does with a release it handed over.
+  enum Release { kNotTaken, kTaken, kLater };
+
+  /// Installs the driver and the detector with the drag operation.
+  static void install();
+  /// Withdraws both (the drag operation is headless again).
+  static void uninstall();
+  static bool isInstalled();
+
+  /// A press at p (host coordinates) starts on host: detection and a drag
+  /// of this press follow host's pointer.
+  static void pressed(GtkViewHost* host, Point p);
+  /// A move of host's pointer to p: true when a detection or a drag took
+  /// it (the views' mouse handlers do not get it).
+  static bool takeMove(GtkViewHost* host, Point p);
+  /// A release at p on host: kTaken when it ended a drag (the views got the
+  /// drop); kLater when it ended a detection as a click (the host delivers
+  /// it again after the press's handlers); kNotTaken otherwise.
+  static Release takeRelease(GtkViewHost* host, Point p);
+  /// host goes: a detection ends as a click, a drag is canceled.
+  static void forget(GtkViewHost* host);
+};
