@@ -9,6 +9,7 @@
 #include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/speakerlistview.h"
+#include "program/forms/venuepanelview.h"
 #include "rooms/speakerroom.h"
 #include "rooms/venue.h"
 #include "rooms/venuemanager.h"
@@ -45,9 +46,16 @@ MainWindowView::MainWindowView(const Rect& bounds, Venue* venue) : UserControl(b
     if (VenueManager* manager = VenueManager::instance()) venue_ = manager->getActiveVenue();
   if (venue_) venue_->addObserver(asObserver());
   NativeView* self = NativeView::from(getNativeView());
-  const Rect client = getClientRect();
-  list_ = addChild(self, handOverNativeView(new (std::nothrow) SpeakerListView(Rect{0, 0, kListWidth, client.bottom})),
-                   Rect{0, 0, kListWidth, client.bottom});
+  const Rect listRect{0, 0, kListWidth, venuesRect().top};
+  list_ = addChild(self, handOverNativeView(new (std::nothrow) SpeakerListView(listRect)), listRect);
+  const Rect venues = venuesRect();
+  venues_ = addChild(
+      self,
+      handOverNativeView(new (std::nothrow) VenuePanelView(Rect{0, 0, venues.right - venues.left, kVenuesHeight})),
+      venues);
+  // The window always shows the venue: the manager then autosaves it.
+  if (VenueManager* manager = VenueManager::peekInstance(); manager && !manager->isShowingVenue())
+    manager->setShowVenue(true);
   const Rect canvas = canvasRect();
   IUnknown* made = venue_ ? venue_->createView(CString("RoomEditView"), Variant(), canvas) : nullptr;
   INativeView* view = made ? queryInterfaceOf<INativeView>(made) : nullptr;
@@ -70,6 +78,11 @@ Rect MainWindowView::canvasRect() const {
 Rect MainWindowView::newRoomRect() const {
   const Rect client = getClientRect();
   return Rect{client.right - 100, 6, client.right - 10, kHeadHeight - 6};
+}
+
+Rect MainWindowView::venuesRect() const {
+  const Rect client = getClientRect();
+  return Rect{0, client.bottom - kVenuesHeight, kListWidth, client.bottom};
 }
 
 void MainWindowView::takeTitle() {

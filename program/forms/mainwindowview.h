@@ -10,7 +10,10 @@ class Venue;
 /// beside it, the current venue's room canvas (the venue's "RoomEditView",
 /// showing the active room) under a head line with the room's name and a
 /// "New room" button (the venue's "New" command). Speakers dragged from the
-/// list into the canvas are placed in the room; inside it they move.
+/// list into the canvas are placed in the room; inside it they move. Under
+/// the list the venue strip (VenuePanelView) lists the stored venues to open
+/// and makes new ones; while the window shows, the manager shows the venue,
+/// so its autosave keeps the venue's changes on disk.
 ///
 /// The list and the canvas are children of its native view. Observes the
 /// venue (lent) until either goes. GUI thread only.
@@ -19,6 +22,8 @@ class MainWindowView : public UserControl {
  public:
   static constexpr int32_t kListWidth = 660;
   static constexpr int32_t kHeadHeight = 36;
+  /// The venue strip's height, at the bottom of the list's column.
+  static constexpr int32_t kVenuesHeight = 150;
   /// The canvas's background (colour word): placed speakers' cards are lighter.
   static constexpr uint32_t kCanvasColor = 0xFFCDD3DAu;
 
@@ -32,6 +37,8 @@ class MainWindowView : public UserControl {
   Rect canvasRect() const;
   /// The "New room" button (view coordinates).
   Rect newRoomRect() const;
+  /// Where the venue strip lies (view coordinates).
+  Rect venuesRect() const;
   /// The canvas's native view (lent), or null when the venue made none.
   INativeView* getCanvas() const { return canvas_; }
 
@@ -46,4 +53,5 @@ class MainWindowView : public UserControl {
   Venue* venue_ = nullptr;         // lent, observed
   INativeView* list_ = nullptr;    // lent: a child
   INativeView* canvas_ = nullptr;  // lent: a child
+  INativeView* venues_ = nullptr;  // lent: a child
 };
