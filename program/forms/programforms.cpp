@@ -2,6 +2,7 @@
 
 #include "core/text/cstring.h"
 #include "platform/gui/services/formfactory.h"
+#include "platform/gui/services/formwindows.h"
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/formpanel.h"
 #include "program/forms/mainwindowview.h"
@@ -51,6 +52,9 @@ NativeView* ProgramForms::makeMainWindow() {  // The list and a room canvas of 5
 }
 
 NativeView* ProgramForms::makeSpeakerList() {  // Room for sixteen rows.
+  // The main window already shows the list beside the room: an empty room
+  // asking for it opens no second copy over the main window.
+  if (FormWindows::instance().isOpen(kMainWindow)) return nullptr;
   return rootOf(new (std::nothrow) SpeakerListView(Rect{0, 0, 720, 680}));
 }
 

@@ -3,7 +3,8 @@
 // on a row's "Inspect" button opens that speaker's inspector, whose EQ view
 // follows a band that another client changes; a row dragged into the room
 // canvas beside the list places that speaker in the room, and a drag inside
-// the canvas moves it. Checks read the windows' titles, sampled pixels of
+// the canvas moves it; a new venue empties the room and the stored venue,
+// opened from the list under the speakers, has the speaker back. Checks read the windows' titles, sampled pixels of
 // the screen and the venue the program saves.
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "program/forms/mainwindowview.h"
 #include "program/forms/programforms.h"
 #include "program/forms/speakerlistview.h"
+#include "program/forms/venuepanelview.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakernetworkitem.h"
@@ -42,8 +44,8 @@ namespace {
 
 constexpr int kStartMs = 30000;  // generous: the sanitizers and a loaded machine slow the start
 
-bool waitUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMs);
+bool waitUntil(const std::function<bool()>& done, int waitMs = kStartMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   while (std::chrono::steady_clock::now() < end) {
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -165,6 +167,36 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
     return cardPixels(0, canvasWidth / 2) == 0 && cardPixels(canvasWidth / 2, canvasWidth / 2) > 1000;
   })) << cardPixels(0, canvasWidth / 2)
       << " " << cardPixels(canvasWidth / 2, canvasWidth / 2);
+
+  // "New venue" under the list: the room of the new venue is empty. The
+  // venue left behind is listed; a click on its row brings the speaker back.
+  const int32_t venuesTop = main.y + main.height - MainWindowView::kVenuesHeight;
+  ASSERT_TRUE(screen.click(main.x + MainWindowView::kListWidth - 55, venuesTop + VenuePanelView::kHeadHeight / 2));
+  EXPECT_TRUE(waitUntil([&] { return cardPixels(0, canvasWidth) == 0; })) << cardPixels(0, canvasWidth);
+  EXPECT_EQ(screen.listWindows().size(), 1u) << "no second speaker list over the main window: " << titles(screen);
+  // Two stored venues: the one left behind and the new one (whose room is
+  // empty). Their order is the folder's, so the first row is tried first.
+  ScreenGrabber::Window again;
+  auto asked = [&] {
+    for (const auto& w : screen.listWindows())
+      if (w.id != main.id) return again = w, true;
+    return false;
+  };
+  bool opened = false;
+  for (int32_t row = 0; row < 2 && !opened; ++row) {
+    ASSERT_TRUE(screen.click(main.x + 60, venuesTop + VenuePanelView::kHeadHeight + 2 +
+                                              row * VenuePanelView::kRowHeight + VenuePanelView::kRowHeight / 2));
+    // The speaker joins the room's group again: when asked, the person says yes.
+    opened = waitUntil([&] { return cardPixels(0, canvasWidth) > 1000 || asked(); }, row == 0 ? 8000 : kStartMs);
+  }
+  ASSERT_TRUE(opened) << titles(screen) << program.output();
+  if (asked()) {
+    EXPECT_TRUE(screen.click(again.x + again.width / 2, again.y + 20));
+    EXPECT_TRUE(screen.pressKey("Return"));
+  }
+  EXPECT_TRUE(waitUntil([&] { return cardPixels(0, canvasWidth) > 1000; }))
+      << cardPixels(0, canvasWidth) << " " << titles(screen) << program.output();
+  EXPECT_TRUE(screen.writePng(main.id, folder + "/main-reopened.png"));
 
   // The second row's "Inspect" button, clicked as a person would.
   const int32_t buttonX = MainWindowView::kListWidth - 10 - SpeakerListView::kButtonWidth / 2;
