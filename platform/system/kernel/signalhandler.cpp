@@ -20,14 +20,11 @@ tresult SignalHandler::queryInterface(const UID& iid, void** out) {
 tresult SignalHandler::advise(ISubject* subject, IObserver* observer) {
   if (!subject || !observer) return kInvalidArgument;
   auto& list = observers_[subject];
-  if (!list) {
-    list = std::make_shared<ObserverList>();
-    noteKey(subject);
-  }
+  if (!list) list = std::make_shared<ObserverList>();
   for (IObserver* o : list->items)
     if (o == observer) return kResultOk;
   list->items.push_back(observer);
-  if (++adviseCount_[observer] == 1) noteKey(observer);
+  ++adviseCount_[observer];
   return kResultOk;
 }
 
@@ -40,10 +37,7 @@ tresult SignalHandler::unadvise(ISubject* subject, IObserver* observer) {
     list->items[i] = nullptr;
     list->dirty = true;
     auto c = adviseCount_.find(observer);
-    if (c != adviseCount_.end() && --c->second <= 0) {
-      adviseCount_.erase(c);
-      dropKey(observer);
-    }
+    if (c != adviseCount_.end() && --c->second <= 0) adviseCount_.erase(c);
     compact(subject, list);
     return kResultOk;
   }
@@ -56,10 +50,7 @@ void SignalHandler::compact(ISubject* subject, const std::shared_ptr<ObserverLis
   list->dirty = false;
   if (list->items.empty()) {
     auto it = observers_.find(subject);
-    if (it != observers_.end() && it->second == list) {
-      observers_.erase(it);
-      dropKey(subject);
-    }
+    if (it != observers_.end() && it->second == list) observers_.erase(it);
   }
 }
 
@@ -217,31 +208,27 @@ uint64_t SignalHandler::now() const {
 
 void SignalHandler::forgetObject(ISubject* subject, IObserver* observer) {
   if (subject) {
-    auto it = mayKnow(subject) ? observers_.find(subject) : observers_.end();
+    auto it = observers_.find(subject);
     if (it != observers_.end()) {
       std::shared_ptr<ObserverList> list = it->second;
       observers_.erase(it);
-      dropKey(subject);
       for (IObserver*& o : list->items) {
         if (!o) continue;
         auto c = adviseCount_.find(o);
-        if (c != adviseCount_.end() && --c->second <= 0) {
-          adviseCount_.erase(c);
-          dropKey(o);
-        }
+        if (c != adviseCount_.end() && --c->second <= 0) adviseCount_.erase(c);
         o = nullptr;  // a signal still iterating this list skips them
       }
     }
     cancelSubject(subject);
   }
   if (observer) {
-    if (mayKnow(observer) && adviseCount_.count(observer)) {
+    if (adviseCount_.count(observer)) {
       std::vector<ISubject*> subjects;
       for (auto& [s, list] : observers_)
         for (IObserver* o : list->items)
           if (o == observer) subjects.push_back(s);
       for (ISubject* s : subjects) unadvise(s, observer);
-      if (adviseCount_.erase(observer)) dropKey(observer);
+      adviseCount_.erase(observer);
     }
     cancelObserver(observer);
   }

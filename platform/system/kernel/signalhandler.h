@@ -92,21 +92,8 @@ class SignalHandler final : public ISignalHandler {
   }
   void compact(ISubject* subject, const std::shared_ptr<ObserverList>& list);
 
-  // The keys of observers_ and adviseCount_ counted per slot of their
-  // address: a slot at 0 proves an address is in neither map, so the many
-  // objects that die never observed nor observing skip both lookups.
-  static constexpr size_t kKeySlots = size_t{1} << 16;
-  static size_t slotOf(const void* key) {
-    const auto v = reinterpret_cast<uintptr_t>(key);
-    return ((v >> 4) ^ (v >> 20)) & (kKeySlots - 1);
-  }
-  void noteKey(const void* key) { ++keySlots_[slotOf(key)]; }
-  void dropKey(const void* key) { --keySlots_[slotOf(key)]; }
-  bool mayKnow(const void* key) const { return keySlots_[slotOf(key)] != 0; }
-
   std::unordered_map<ISubject*, std::shared_ptr<ObserverList>> observers_;
   std::unordered_map<IObserver*, int32_t> adviseCount_;
-  std::vector<uint32_t> keySlots_ = std::vector<uint32_t>(kKeySlots);
   std::list<Pending> queue_;
   // Queued entries per subject or post target, so that the many objects
   // that die with nothing queued cost no walk of the queue.
