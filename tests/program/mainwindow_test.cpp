@@ -175,7 +175,8 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   EXPECT_TRUE(waitUntil([&] { return cardPixels(0, canvasWidth) == 0; })) << cardPixels(0, canvasWidth);
   EXPECT_EQ(screen.listWindows().size(), 1u) << "no second speaker list over the main window: " << titles(screen);
   // Two stored venues: the one left behind and the new one (whose room is
-  // empty). Their order is the folder's, so the first row is tried first.
+  // empty). Rows come in file-name order and a venue's file name ends in its
+  // random id, so either row may be the stored venue: the first is tried first.
   ScreenGrabber::Window again;
   auto asked = [&] {
     for (const auto& w : screen.listWindows())
