@@ -32,24 +32,35 @@ tresult ProcessSignalWatcher::queryInterface(const UID& iid, void** out) {
   return lendInterface<IIdleTask>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
+void ProcessSignalWatcher::quitApplication() {
+  Application* app = Application::getCurrent();
+  if (app && !app->quit()) {
+    // A signal is no question to the user: whoever sent it (the session
+    // ending, a service manager) ends the program anyway, and a little
+    // later by force. So the refusal is told, and the program ends with
+    // its normal shutdown, which saves what it has to.
+    String name = refusingComponent(RuntimeEnvironment::instance())->getName();
+    std::u16string text = u"Quit refused by \"";
+    text.append(name.data(), static_cast<size_t>(name.length()));
+    text += u"\"; the program ends on the signal anyway";
+    Logger::instance().reportEvent({0, text});
+    RuntimeEnvironment::instance().setQuitInProgress(true);
+    app->prepareQuit();
+    GetGUI()->quit(0);
+  } else if (!app) {
+    GetGUI()->quit(0);
+  }
+}
+
 void ProcessSignalWatcher::onTimer() {
   if (ProcessSignals::takeQuitRequest()) {
-    Application* app = Application::getCurrent();
-    if (app && !app->quit()) {
-      // A signal is no question to the user: whoever sent it (the session
-      // ending, a service manager) ends the program anyway, and a little
-      // later by force. So the refusal is told, and the program ends with
-      // its normal shutdown, which saves what it has to.
-      String name = refusingComponent(RuntimeEnvironment::instance())->getName();
-      std::u16string text = u"Quit refused by \"";
-      text.append(name.data(), static_cast<size_t>(name.length()));
-      text += u"\"; the program ends on the signal anyway";
-      Logger::instance().reportEvent({0, text});
-      RuntimeEnvironment::instance().setQuitInProgress(true);
-      app->prepareQuit();
+    if (starting_) {
+      // Left waiting, the request would keep the loop from sleeping while
+      // nobody takes it.
+      quitWhileStarting_ = true;
       GetGUI()->quit(0);
-    } else if (!app) {
-      GetGUI()->quit(0);
+    } else {
+      quitApplication();
     }
   }
   if (ProcessSignals::takeRestartRequest()) {

@@ -8,6 +8,11 @@
 // signals "RequestRestart" on "Orvo.Application" without the question
 // (there is no one at the console to answer it). Without an application the
 // loop just ends.
+//
+// While the program starts (setStarting(true)) a quit request only ends
+// the loop, so that a wait for an answer during the start (an alert) ends
+// too, and is remembered: once started, the program quits through
+// quitApplication() as it would have in its run loop.
 
 #include "appshell/timers/idletimer.h"
 
@@ -21,4 +26,16 @@ class ProcessSignalWatcher final : public IdleTimer {
   int32_t release() override { return 1; }
 
   void onTimer() override;
+
+  /// Whether quit requests are taken as during the program's start.
+  void setStarting(bool starting) { starting_ = starting; }
+  /// True once a quit request came while starting.
+  bool wasQuitRequestedWhileStarting() const { return quitWhileStarting_; }
+  /// Quits the current application as a signal does (its refusal is
+  /// logged and overruled); without one ends the loop.
+  void quitApplication();
+
+ private:
+  bool starting_ = false;
+  bool quitWhileStarting_ = false;
 };

@@ -17,6 +17,7 @@
 #include "platform/gui/guilibrary.h"
 #include "platform/gui/ialert.h"
 #include "platform/gui/loop/igui.h"
+#include "platform/gui/loop/runloop.h"
 #include "platform/gui/services/windowmanager.h"
 #include "platform/system/files/filelibrary.h"
 #include "platform/system/files/instancelock.h"
@@ -101,9 +102,18 @@ int ProgramEntry::run(int argc, char** argv, const ProductSteps& steps) {
   MainModule& module = MainModule::instance();
   module.setCommandLine(&arguments);
   int exitCode = 0;
+  // Watching from the start: a signal while the start waits for an answer
+  // (an alert) ends that wait and the program.
+  ProcessSignalWatcher watcher;
+  watcher.setStarting(true);
+  watcher.start(0);
   if (appStartup()) {
-    ProcessSignalWatcher watcher;
-    watcher.start(0);
+    watcher.setStarting(false);
+    if (watcher.wasQuitRequestedWhileStarting()) {
+      // Quits in the loop's first pass, once the program has started.
+      RunLoop::instance().reset();
+      RunLoop::instance().postInput([&watcher] { watcher.quitApplication(); });
+    }
     exitCode = GetGUI()->runLoop();
     watcher.stop();
     if (gSteps.afterRunLoop) gSteps.afterRunLoop();
