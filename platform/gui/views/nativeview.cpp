@@ -286,6 +286,27 @@ bool NativeView::sendEvent(GuiEvent& event) {
   return handled;
 }
 
+bool NativeView::contextMenu(ContextMenuEvent& event) {
+  ContextMenuEvent e = event;
+  NativeView* at = this;
+  at->retain();
+  bool handled = false;
+  while (at && !(handled = at->sendEvent(e))) {
+    // A view that handled the request may have left the tree: the walk
+    // follows the parent it has after the call.
+    NativeView* parent = at->window_ ? nullptr : at->parent_;
+    if (parent) {
+      e.where.x += at->size_.left;
+      e.where.y += at->size_.top;
+      parent->retain();
+    }
+    at->release();
+    at = parent;
+  }
+  if (at) at->release();
+  return handled;
+}
+
 bool NativeView::mouseDown(const MouseEvent& event) {
   cancelMouseTracking();
   lastMouse_ = event;
