@@ -292,8 +292,8 @@ bool NativeView::contextMenu(ContextMenuEvent& event) {
   at->retain();
   bool handled = false;
   while (at && !(handled = at->sendEvent(e))) {
-    // A view that handled the request may have left the tree: the walk
-    // follows the parent it has after the call.
+    // The view may have left the tree while it looked at the request: the
+    // walk follows the parent it has now.
     NativeView* parent = at->window_ ? nullptr : at->parent_;
     if (parent) {
       e.where.x += at->size_.left;
