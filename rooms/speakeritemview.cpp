@@ -5,9 +5,11 @@
 #include "appshell/views/visualstyle.h"
 #include "core/text/cstring.h"
 #include "core/values/variant.h"
+#include "params/components/icontextmenuhandler.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/textalignment.h"
+#include "platform/gui/views/contextmenuevent.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerpositioncomponent.h"
 #include "speakers/network/speakernetworkitem.h"
@@ -35,6 +37,16 @@ SpeakerItemView::SpeakerItemView(SpeakerPositionComponent* component)
 }
 
 IUnknown* SpeakerItemView::getController() { return component_ ? component_->asUnknown() : nullptr; }
+
+bool SpeakerItemView::onCategory8(GuiEvent& event) {
+  const auto& request = static_cast<const ContextMenuEvent&>(event);
+  // The same lookup as the item's bindings: "Speaker" is the live speaker's
+  // network item, or the stand-by component of an absent one.
+  ObjectNode* speaker = component_ ? component_->findChild(String("Speaker")) : nullptr;
+  if (auto handler = queryReference<IContextMenuHandler>(speaker ? speaker->asUnknown() : nullptr))
+    (void)handler->appendContextMenu(request.menu);
+  return false;
+}
 
 void SpeakerItemView::draw(const DrawEvent& event) {
   IGraphics* g = event.graphics;

@@ -8,7 +8,8 @@ class SpeakerPositionComponent;
 /// The item of one placed speaker on the room canvas (what the form
 /// "SpeakerGroupItem" shows): the speaker's name and identifier, framed in
 /// the highlight colour while the speaker is selected ("hilite"), and a
-/// grey "not found" card while it is absent ("speakerNotFound").
+/// grey "not found" card while it is absent ("speakerNotFound"). A
+/// context menu asked for on it is the live speaker's.
 ///
 /// Style values (its own, else the theme style "SpeakerGroupItem"):
 /// "backcolor", "textcolor", "textfont", "hilitecolor", "absentcolor".
@@ -29,6 +30,11 @@ class SpeakerItemView : public UserControl {
   /// The component's scripting object (lent).
   IUnknown* getController() override;
   void draw(const DrawEvent& event) override;
+  /// A context menu request (a ContextMenuEvent): what the component's
+  /// "Speaker" stands for fills the menu (a live speaker its commands, an
+  /// absent one nothing). Never consumed: the speaker's card beneath
+  /// selects the speaker.
+  bool onCategory8(GuiEvent& event) override;
 
   SpeakerPositionComponent* getComponent() const { return component_.get(); }
 

@@ -46,7 +46,8 @@ IUnknown* SpeakerView::getController() { return component_ ? component_->asUnkno
 
 IMouseHandler* SpeakerView::createMouseHandler(const MouseEvent& event) {
   SpeakerNetworkItem* item = liveSpeaker(component_.get());
-  if (!item || DragOperation::detectDrag(getNativeView(), event)) return nullptr;
+  if (!item || (event.keys & MouseEvent::kSecondaryButton) || DragOperation::detectDrag(getNativeView(), event))
+    return nullptr;
   return new (std::nothrow) SelectOnRelease(this, item);
 }
 

@@ -7,10 +7,11 @@ class SpeakerPositionComponent;
 class SpeakerRoom;
 
 /// One placed speaker on the room canvas: holds the speaker's item view
-/// (its child) and selects the speaker by a click (a press released inside
-/// the item toggles the selection, alone) or by a context event (category
-/// 8: an unselected live speaker becomes the only selected one; the event
-/// goes on to the item). An absent speaker cannot be selected.
+/// (its child) and selects the speaker by a click (a press of the primary
+/// button released inside the item toggles the selection, alone) or by a
+/// context menu request (an unselected live speaker becomes the only
+/// selected one; the item, which gets the request first, fills the menu).
+/// An absent speaker cannot be selected.
 ///
 /// Holds one reference to its component (the item's controller) and to the
 /// room. GUI thread only.
@@ -28,8 +29,8 @@ class SpeakerView : public UserControl {
   /// The component's scripting object (lent), or null.
   IUnknown* getController() override;
   /// A handler that toggles the live speaker's selection on a release
-  /// inside the view; null for an absent speaker or a press that starts a
-  /// drag.
+  /// inside the view; null for an absent speaker, a press of the secondary
+  /// button (the context menu's) or a press that starts a drag.
   IMouseHandler* createMouseHandler(const MouseEvent& event) override;
   /// Selects an unselected live speaker (alone); never consumes the event.
   bool onCategory8(GuiEvent& event) override;

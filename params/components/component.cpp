@@ -69,7 +69,7 @@ Component::Component(const Component& other)
       IParameterController(other),
       IViewFactory(),
       ICommandHandler(),
-      IComponentHook(),
+      IContextMenuHandler(),
       flags_(other.flags_),
       title_(other.title_),
       params_(other.params_) {
@@ -91,7 +91,7 @@ tresult Component::queryInterface(const UID& iid, void** out) {
   if (provideInterface<IComponent>(this, iid, out) || provideInterface<INamedObjectProvider>(this, iid, out) ||
       provideInterface<IController>(this, iid, out) || provideInterface<IParameterController>(this, iid, out) ||
       provideInterface<IViewFactory>(this, iid, out) || provideInterface<ICommandHandler>(this, iid, out) ||
-      provideInterface<IComponentHook>(this, iid, out))
+      provideInterface<IContextMenuHandler>(this, iid, out))
     return kResultOk;
   return ObjectNode::queryInterface(iid, out);
 }
@@ -194,7 +194,7 @@ void Component::paramEdit(IParameter*, bool) {}
 
 IUnknown* Component::createView(const CString&, const Variant&, const Rect&) { return nullptr; }
 
-tresult Component::hook(IUnknown*) { return kNotImplemented; }
+tresult Component::appendContextMenu(IMenu*) { return kNotImplemented; }
 
 bool Component::checkCommandCategory(const CString&) const { return countChildren() > 0; }
 

@@ -10,7 +10,7 @@
 #include "core/text/string.h"
 #include "params/components/icommandhandler.h"
 #include "params/components/icomponent.h"
-#include "params/components/icomponenthook.h"
+#include "params/components/icontextmenuhandler.h"
 #include "params/components/icontroller.h"
 #include "params/components/iviewfactory.h"
 #include "params/components/paramcontainer.h"
@@ -33,7 +33,7 @@ class Component : public ObjectNode,
                   public IParameterController,
                   public IViewFactory,
                   public ICommandHandler,
-                  public IComponentHook {
+                  public IContextMenuHandler {
   DECLARE_CLASS(Component, ObjectNode)
  public:
   /// Empty name and title (the class factory).
@@ -49,7 +49,7 @@ class Component : public ObjectNode,
   ~Component() override;
 
   /// IComponent, INamedObjectProvider, IController, IParameterController,
-  /// IViewFactory, ICommandHandler, IComponentHook (each retained), then as
+  /// IViewFactory, ICommandHandler, IContextMenuHandler (each retained), then as
   /// ObjectNode.
   tresult queryInterface(const UID& iid, void** out) override;
   DELEGATE_REFCOUNT(ObjectNode)
@@ -93,8 +93,9 @@ class Component : public ObjectNode,
   /// the first that handles it.
   bool interpretCommand(const CommandMsg& command) override;
 
-  // --- IComponentHook ---
-  tresult hook(IUnknown* argument) override;
+  // --- IContextMenuHandler ---
+  /// No entries: kNotImplemented.
+  tresult appendContextMenu(IMenu* menu) override;
 
   // --- plain operations ---
   /// Bits of the component flag word.

@@ -4,6 +4,7 @@
 #include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "params/components/commandmsg.h"
+#include "params/components/commandtarget.h"
 #include "platform/gui/ialert.h"
 #include "platform/system/files/pluginmanager.h"
 #include "platform/system/systemlibrary.h"
@@ -77,12 +78,7 @@ void RuntimeEnvironment::getHostAppInfo(HostAppInfo& info) {
 }
 
 bool RuntimeEnvironment::interpretCommand(const CommandDescription& command) {
-  CommandMsg msg;
-  msg.category = command.category;
-  msg.name = command.name;
-  msg.invoker = command.invoker;
-  msg.checkOnly = command.checkOnly;
-  return Component::interpretCommand(msg);
+  return Component::interpretCommand(CommandTarget::toMessage(command));
 }
 
 bool getHostAppInfo(HostAppInfo& info) {

@@ -7,6 +7,7 @@
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/services/formwindows.h"
+#include "platform/gui/views/contextmenuevent.h"
 #include "platform/gui/views/dragoperation.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/idragoperation.h"
@@ -162,6 +163,7 @@ void SpeakerListView::draw(const DrawEvent& event) {
 }
 
 bool SpeakerListView::onMouseDown(const MouseEvent& event) {
+  if (event.keys & MouseEvent::kSecondaryButton) return false;
   bool button = false;
   const int32_t row = rowAt(event.where, button);
   SpeakerNetworkItem* item = itemAt(row);
@@ -180,6 +182,13 @@ bool SpeakerListView::onMouseDown(const MouseEvent& event) {
   }
   invalidate();
   return true;
+}
+
+bool SpeakerListView::onCategory8(GuiEvent& event) {
+  const auto& request = static_cast<const ContextMenuEvent&>(event);
+  bool button = false;
+  SpeakerNetworkItem* item = itemAt(rowAt(request.where, button));
+  return item && item->appendContextMenu(request.menu) == kResultOk;
 }
 
 void SpeakerListView::dragSpeaker(SpeakerNetworkItem* item) {

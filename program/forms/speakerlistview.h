@@ -13,7 +13,9 @@ class SpeakerNetworkItem;
 /// host and a live level meter (the speaker's own "MeterDisplay" view, a
 /// child of this view), and an "Inspect" button that opens the speaker's
 /// inspector. A click on a row selects the speaker (its identify light); a
-/// row dragged away carries the speaker (a room canvas places it).
+/// row dragged away carries the speaker (a room canvas places it); a
+/// context menu asked for on a row is the speaker's, and neither it nor the
+/// secondary button's press changes the selection.
 /// The window title follows the number: "Dovrin Control - 2 speakers".
 ///
 /// Observes the manager (lent) until either goes; the meter views are its
@@ -47,7 +49,11 @@ class SpeakerListView : public UserControl {
   static std::string titleFor(int32_t count);
 
   void draw(const DrawEvent& event) override;
+  /// Presses of the secondary button are left to the context menu.
   bool onMouseDown(const MouseEvent& event) override;
+  /// A context menu request (a ContextMenuEvent) on a row: the row's
+  /// speaker fills the menu; true when it did.
+  bool onCategory8(GuiEvent& event) override;
   void onSize(const Point& size) override;
   void notify(ISubject* subject, IMessage& message) override;
 

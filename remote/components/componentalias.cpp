@@ -107,9 +107,9 @@ IUnknown* ComponentAlias::getNamedObject(const CString& name) {
   return provider ? provider->getNamedObject(name) : nullptr;
 }
 
-tresult ComponentAlias::hook(IUnknown* argument) {
-  auto target = plugInAs<IComponentHook>();
-  return target ? target->hook(argument) : kNotImplemented;
+tresult ComponentAlias::appendContextMenu(IMenu* menu) {
+  auto target = plugInAs<IContextMenuHandler>();
+  return target ? target->appendContextMenu(menu) : kNotImplemented;
 }
 
 int32_t ComponentAlias::countParameters() const {

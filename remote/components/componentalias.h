@@ -10,7 +10,7 @@
 /// object when it answers that interface (asked at call time), and to the
 /// alias's own component behaviour otherwise: initialize, terminate and
 /// canTerminate; the controller (parameters by index, name and tag, named
-/// objects); views; commands; the named-object and hook interfaces; the
+/// objects); views; commands; named objects and context menus; the
 /// scripting properties (the object's first); load and save (the object's
 /// IPlugInState with the storage's list: true when it answers 0).
 ///
@@ -57,9 +57,9 @@ class ComponentAlias : public Component, public IComponentAlias {
   tresult initialize(IUnknown* context) override;
   tresult terminate() override;
   bool canTerminate() const override;
-  // INamedObjectProvider, IComponentHook
+  // INamedObjectProvider, IContextMenuHandler
   IUnknown* getNamedObject(const CString& name) override;
-  tresult hook(IUnknown* argument) override;
+  tresult appendContextMenu(IMenu* menu) override;
   // IController
   int32_t countParameters() const override;
   IParameter* getParameterAt(int32_t index) const override;

@@ -3,15 +3,20 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/object/translatedstring.h"
 #include "core/signals/message.h"
 #include "core/values/variant.h"
+#include "params/components/commandtarget.h"
 #include "params/parameters/ialiasparam.h"
+#include "platform/gui/menus/imenu.h"
 #include "platform/system/kernel/systemclock.h"
 #include "protocol/protocolrecords.h"
 #include "remote/builder/componentbuilder.h"
+#include "speakers/components/speakercommands.h"
 #include "speakers/components/speakerfamilybinding.h"
 #include "speakers/linking/speakerlinkhandler.h"
 #include "speakers/linking/speakerlinkmanager.h"
+#include "speakers/network/speakerroomservices.h"
 
 using namespace Korvalis::ZEL;
 
@@ -23,6 +28,15 @@ constexpr SpeakerFamilyTags kDovrinTags{/*selection*/ 10,   /*nickname*/ 20,  /*
                                         /*celsius*/ 24,
                                         /*optionCard*/ 39,  /*limiterOn*/ 32, /*currentNetwork*/ 30,
                                         /*networkList*/ 27, /*comments*/ 21};
+
+// The titles of the context menu's entries: their command names, translated.
+const char* const kMenuScope = "Speaker";
+const TranslatedString kMuteTitle(kMenuScope, "Mute Speaker");
+const TranslatedString kSoloTitle(kMenuScope, "Solo Speaker");
+const TranslatedString kSelectSlaveTitle(kMenuScope, "Select Slave");
+const TranslatedString kAddSlaveTitle(kMenuScope, "Add Slave");
+const TranslatedString kDissolveTitle(kMenuScope, "Dissolve Group");
+const TranslatedString kUnslaveTitle(kMenuScope, "Unslave");
 
 }  // namespace
 
@@ -79,6 +93,34 @@ bool DovrinSpeakerComponent::getProperty(Variant& value, const CString& name) {
     return true;
   }
   return SpeakerComponent::getProperty(value, name);
+}
+
+tresult DovrinSpeakerComponent::appendContextMenu(IMenu* menu) {
+  if (!menu) return kInvalidArgument;
+  // Every entry runs on this speaker, whatever else handles the category.
+  auto target = adoptReference(new CommandTarget(static_cast<ICommandHandler*>(this)));
+  auto add = [&](const TranslatedString& entry) {
+    menu->addHandledCommandItem(std::u16string(entry.getText().data()), SpeakerCommands::kCategory, entry.getKey(),
+                                target.get());
+  };
+  menu->addSeparator();
+  add(kMuteTitle);
+  SpeakerRoomServices* rooms = SpeakerRoomServices::get();
+  if (rooms && rooms->holdsSpeaker(this)) {
+    menu->addSeparator();
+    add(kSoloTitle);
+  }
+  menu->addSeparator();
+  add(kSelectSlaveTitle);
+  SpeakerLinkManager* links = SpeakerLinkManager::instance();
+  if (links->getPendingSlave()) add(kAddSlaveTitle);
+  // A speaker leads its link group when its link id is its own id; an empty
+  // link id links nothing, even for a speaker without an id.
+  const String linkId = getControlId();
+  if (!linkId.isEmpty() && linkId == getId()) add(kDissolveTitle);
+  SpeakerLinkHandler* handler = links->findHandler(this);
+  if (!handler || !handler->findMaster()) add(kUnslaveTitle);
+  return kResultOk;
 }
 
 void DovrinSpeakerComponent::notify(ISubject* subject, IMessage& message) {

@@ -3,13 +3,12 @@
 #include "core/text/string.h"
 #include "speakers/components/speakercomponent.h"
 
-class IContextMenu;
-
 /// The product family's speakers (and the base of a room's group
 /// settings): its tree from the template named like it ("DovrinSpeaker",
 /// "DovrinK7Speaker", "GroupSettings"), its references from the
 /// "DovrinSpeaker" parameter list, the Dovrin meter routing, the link
-/// aliases and properties and the links between its own output channels.
+/// aliases and properties, its context menu and the links between its own
+/// output channels.
 /// GUI thread only; owns what SpeakerComponent owns and the channel link
 /// handlers (as children).
 class DovrinSpeakerComponent : public SpeakerComponent {
@@ -39,6 +38,14 @@ class DovrinSpeakerComponent : public SpeakerComponent {
   void applyMeterPacket(const Korvalis::ZEL::MeterPacket& packet) override;
   /// The Dovrin tags, the link aliases.
   void bindParameters() override;
+
+  /// The speaker's commands for a context menu opened on it, each run on
+  /// this speaker: "Mute Speaker"; "Solo Speaker" while a room of the
+  /// current venue holds it; "Select Slave"; "Add Slave" while a speaker
+  /// waits to be added; "Dissolve Group" when it leads a link group;
+  /// "Unslave" unless it belongs to a link group whose master is present.
+  /// Separators before the mute, the solo and the link entries.
+  tresult appendContextMenu(IMenu* menu) override;
 
   /// Links (or unlinks) the output channel pair of a channel link switch.
   void linkOutputChannels(IParameter* parameter);

@@ -212,3 +212,8 @@ ObjectNode* SpeakerNetworkItem::findChild(const String& name) const {
   if (name.compare(String("component")) == 0) return getSpeakerComponent();
   return NetworkItem::findChild(name);
 }
+
+tresult SpeakerNetworkItem::appendContextMenu(IMenu* menu) {
+  SpeakerComponent* speaker = getSpeakerComponent();
+  return speaker ? speaker->appendContextMenu(menu) : kNotImplemented;
+}

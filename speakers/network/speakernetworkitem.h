@@ -20,7 +20,8 @@ class SpeakerNetworkManager;
 /// "speakerIPAddress" (102) besides NetworkItem's.
 ///
 /// A path lookup of "component" below the item answers the speaker
-/// component. Owns its root (terminated and released by the destructor);
+/// component, and a context menu opened on the item is the speaker
+/// component's. Owns its root (terminated and released by the destructor);
 /// the manager is lent. GUI thread only.
 class SpeakerNetworkItem : public NetworkItem {
   DECLARE_CLASS(SpeakerNetworkItem, NetworkItem)
@@ -97,6 +98,9 @@ class SpeakerNetworkItem : public NetworkItem {
   void notify(ISubject* subject, IMessage& message) override;
   /// "component": the speaker component's node; other names as NetworkItem.
   ObjectNode* findChild(const String& name) const override;
+  /// The speaker component's context menu entries; kNotImplemented
+  /// without a speaker component.
+  tresult appendContextMenu(IMenu* menu) override;
 
  private:
   void build(Korvalis::ZEL::INetworkManager* network, Korvalis::ZEL::IFileTransferManager* files);

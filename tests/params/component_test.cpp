@@ -299,10 +299,10 @@ TEST_F(ComponentTest, ComponentIsTheControllerOfItsParameters) {
   ASSERT_NE(controller, nullptr);
   EXPECT_EQ(controller->findParameter("p"), p);
   controller.release();
-  auto hook = queryReference<IComponentHook>(c->asUnknown());
-  ASSERT_NE(hook, nullptr);
-  EXPECT_EQ(hook->hook(nullptr), kNotImplemented);
-  hook.release();
+  auto menuHandler = queryReference<IContextMenuHandler>(c->asUnknown());
+  ASSERT_NE(menuHandler, nullptr);
+  EXPECT_EQ(menuHandler->appendContextMenu(nullptr), kNotImplemented);
+  menuHandler.release();
   auto provider = queryReference<INamedObjectProvider>(c->asUnknown());
   ASSERT_NE(provider, nullptr);
   EXPECT_EQ(provider->getNamedObject("x"), nullptr);

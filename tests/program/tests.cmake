@@ -7,3 +7,5 @@ endif()
 if(TARGET plindor)
   add_dependencies(${exe} plindor)
 endif()
+# The speaker list's tests list speakers of the in-process network stand-in.
+target_sources(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests/remote/fakenetwork.cpp)

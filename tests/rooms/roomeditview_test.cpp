@@ -1,6 +1,7 @@
 // The room canvas: its grid, its rebuilds from the room, the hint of an
 // empty room, the Master knot, selection by click and by the context
-// event, touch, and a picture of a room with speakers in two groups.
+// event, a card's context menu, touch, and a picture of a room with
+// speakers in two groups.
 // Unless a test sets the skin's grid (5, paddingTop 5) on the canvas, the
 // canvas has the program's (40, no padding).
 
@@ -14,7 +15,11 @@
 #include "core/signals/message.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
+#include "platform/gui/menus/menu.h"
+#include "platform/gui/menus/menucommand.h"
+#include "platform/gui/views/contextmenuevent.h"
 #include "rooms/speakeritemview.h"
+#include "tests/platform/gui/menutesting.h"
 #include "tests/rooms/roomcanvastesting.h"
 
 namespace {
@@ -165,7 +170,8 @@ TEST(RoomEditView, ContextEventSelectsAnUnselectedSpeaker) {
   SpeakerNetworkItem* a = c.placeLive("A", 0, 0);
   c.placeAbsent("B", 100, 0);
   c.show();
-  GuiEvent context(8, 0);
+  auto menu = adoptReference<IMenu>(new Menu);
+  ContextMenuEvent context(Point{5, 5}, menu.get());
   // The event goes on to the item: not consumed.
   EXPECT_FALSE(c.speakerViewOf("A")->sendEvent(context));
   EXPECT_TRUE(a->isSelected());
@@ -174,6 +180,54 @@ TEST(RoomEditView, ContextEventSelectsAnUnselectedSpeaker) {
   EXPECT_FALSE(c.speakerViewOf("A")->sendEvent(context));
   EXPECT_TRUE(a->isSelected());
   EXPECT_FALSE(c.speakerViewOf("B")->sendEvent(context));
+}
+
+TEST(RoomEditView, AContextMenuOnACardIsItsSpeakersAndSelectsIt) {
+  RoomCanvas c;
+  SpeakerNetworkItem* a = c.placeLive("A", 0, 0);
+  c.placeAbsent("B", 100, 0);
+  c.show();
+  // The request reaches the card's item first (what lies under the pointer),
+  // then the card and the canvas beneath.
+  NativeView* itemOfA = NativeView::from(c.speakerViewOf("A")->getChild(0));
+  ASSERT_NE(itemOfA, nullptr);
+  auto menu = adoptReference<IMenu>(new Menu);
+  ContextMenuEvent request(Point{5, 5}, menu.get());
+  EXPECT_FALSE(itemOfA->contextMenu(request));
+  // These speakers are on no speaker list, where the venue looks a speaker
+  // up to find its room: no solo is offered.
+  EXPECT_EQ(menuEntries(menu.get()), (std::vector<std::string>{"-", "Mute Speaker", "-", "Select Slave", "Unslave"}));
+  EXPECT_TRUE(a->isSelected());
+
+  // The entry mutes the card's speaker.
+  IParameter* mute = muteOf(a);
+  ASSERT_EQ(valueOf(mute), 0);
+  MenuItem item;
+  ASSERT_TRUE(menu->getItem(1, item));
+  EXPECT_TRUE(MenuCommand::run(item));
+  EXPECT_EQ(valueOf(mute), 1);
+
+  // An absent speaker's card offers nothing.
+  NativeView* itemOfB = NativeView::from(c.speakerViewOf("B")->getChild(0));
+  ASSERT_NE(itemOfB, nullptr);
+  auto empty = adoptReference<IMenu>(new Menu);
+  ContextMenuEvent onAbsent(Point{5, 5}, empty.get());
+  EXPECT_FALSE(itemOfB->contextMenu(onAbsent));
+  EXPECT_EQ(empty->countItems(), 0);
+  EXPECT_TRUE(a->isSelected());
+}
+
+TEST(RoomEditView, TheSecondaryButtonNeitherSelectsNorDeselects) {
+  RoomCanvas c;
+  SpeakerNetworkItem* a = c.placeLive("A", 0, 0);
+  c.show();
+  NativeView* card = c.speakerViewOf("A");
+  for (bool selected : {false, true}) {
+    a->setSelected(selected, true);
+    card->mouseDown(MouseEvent(MouseEvent::kPressed, Point{5, 5}, MouseEvent::kSecondaryButton));
+    card->mouseUp(MouseEvent(MouseEvent::kReleased, Point{5, 5}, 0));
+    EXPECT_EQ(a->isSelected(), selected);
+  }
 }
 
 TEST(RoomEditView, TouchOnASpeakerOfAnUnlockedRoom) {

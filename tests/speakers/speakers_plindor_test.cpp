@@ -2,7 +2,7 @@
 // their own: both families are listed, built, subscribed and mirrored both
 // ways; meters arrive; a killed speaker leaves the list and comes back as a
 // new item; a cut connection is subscribed again; a launched simulator is
-// found.
+// found; the mute chosen from a speaker's context menu reaches the device.
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -20,6 +20,8 @@
 
 #include "core/values/variant.h"
 #include "platform/gui/loop/runloop.h"
+#include "platform/gui/menus/menu.h"
+#include "platform/gui/menus/menucommand.h"
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/networkmanager.h"
 #include "platform/zelnet/settings.h"
@@ -181,6 +183,28 @@ TEST_F(SpeakersPlindor, ListsBuildsAndMirrorsBothFamiliesBothWays) {
   const int64_t before = qvSpeaker->getAcceptedMeterPackets();
   ASSERT_TRUE(loopUntil([&] { return qvSpeaker->getAcceptedMeterPackets() > before + 2; }, 5000));
   EXPECT_EQ(qvSpeaker->getRefusedMeterPackets(), 0);
+}
+
+TEST_F(SpeakersPlindor, TheMuteOfAListedSpeakersContextMenuReachesTheDevice) {
+  auto kr7 = startPlindor("KR7");
+  Client app(portBase), other(portBase);
+  app.list->startDiscovery();
+  other.list->startDiscovery();
+  ASSERT_TRUE(
+      loopUntil([&] { return synchronized(app, kKR7Serial) && synchronized(other, kKR7Serial); }, kStartTimeout))
+      << kr7->output();
+  ASSERT_EQ(valueOf(other.param(kKR7Serial, "line/ch1/mute")), 0.0);
+
+  // The menu a row of the list gets from its item, as a user chooses from it.
+  auto menu = adoptReference<IMenu>(new Menu);
+  ASSERT_EQ(app.item(kKR7Serial)->appendContextMenu(menu.get()), kResultOk);
+  MenuItem mute;
+  ASSERT_TRUE(menu->getItem(1, mute));
+  ASSERT_EQ(mute.name, "Mute Speaker");
+  EXPECT_TRUE(MenuCommand::run(mute, true));
+  EXPECT_TRUE(MenuCommand::run(mute));
+  EXPECT_TRUE(loopUntil([&] { return valueOf(other.param(kKR7Serial, "line/ch1/mute")) == 1.0; }, 5000))
+      << "the other client reads the device's mute";
 }
 
 TEST_F(SpeakersPlindor, AKilledSpeakerLeavesAndComesBackAsANewItem) {

@@ -11,6 +11,7 @@ struct GuiEvent {
   enum Class : int32_t {
     kMouseEvent = 2,
     kGestureEvent = 4,
+    kContextMenuEvent = 8,
     kTooltipEvent = 9,
     kViewEvent = 11,
     kDisplayEvent = 12,

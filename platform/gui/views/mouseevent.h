@@ -13,6 +13,10 @@ struct MouseEvent : GuiEvent {
   enum Type : int32_t { kPressed = 0, kReleased = 1, kMoved = 3 };
   /// The primary button among the key state bits.
   static constexpr uint32_t kPrimaryButton = 0x01;
+  /// The secondary button: its press asks for a context menu (a display
+  /// sends a ContextMenuEvent for it), so views neither select nor drag on
+  /// it.
+  static constexpr uint32_t kSecondaryButton = 0x02;
   /// Modifier keys among the key state bits.
   static constexpr uint32_t kModifierKeys = 0x78;
   /// Input devices.

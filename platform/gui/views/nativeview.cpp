@@ -286,6 +286,27 @@ bool NativeView::sendEvent(GuiEvent& event) {
   return handled;
 }
 
+bool NativeView::contextMenu(ContextMenuEvent& event) {
+  ContextMenuEvent e = event;
+  NativeView* at = this;
+  at->retain();
+  bool handled = false;
+  while (at && !(handled = at->sendEvent(e))) {
+    // The view may have left the tree while it looked at the request: the
+    // walk follows the parent it has now.
+    NativeView* parent = at->window_ ? nullptr : at->parent_;
+    if (parent) {
+      e.where.x += at->size_.left;
+      e.where.y += at->size_.top;
+      parent->retain();
+    }
+    at->release();
+    at = parent;
+  }
+  if (at) at->release();
+  return handled;
+}
+
 bool NativeView::mouseDown(const MouseEvent& event) {
   cancelMouseTracking();
   lastMouse_ = event;

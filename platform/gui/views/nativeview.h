@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/gui/views/contextmenuevent.h"
 #include "platform/gui/views/idraghandler.h"
 #include "platform/gui/views/imousehandler.h"
 #include "platform/gui/views/inativeview.h"
@@ -84,6 +85,12 @@ class NativeView final : public INativeView, public IUserControlHost {
   /// release; without a handler the event goes to handleEvent. A tracking
   /// under way ends first, as canceled.
   bool mouseDown(const MouseEvent& event);
+  /// A context menu request (event.where in this view's coordinates): this
+  /// view first, then each parent (event.where converted to its
+  /// coordinates) until one answers true. A view that fills the menu may
+  /// answer false so that the views beneath see the request too. event
+  /// itself is not changed. True when a view answered true.
+  bool contextMenu(ContextMenuEvent& event);
   /// Moved: to the tracking handler (move flags from the change of position
   /// and keys; a false answer ends the tracking), else to handleEvent.
   bool mouseMove(const MouseEvent& event);

@@ -43,6 +43,38 @@ class Probe final : public UnknownImplementation<IUserControl> {
   ~Probe() override = default;
 };
 
+// A view object that answers context menu requests as told and notes
+// where they reached it.
+class ContextProbe final : public UnknownImplementation<IUserControl> {
+ public:
+  ContextProbe(const char* name, bool takes, std::vector<std::string>& log) : name_(name), takes_(takes), log_(log) {}
+  bool handleEvent(GuiEvent& e) override {
+    if (e.eventClass != GuiEvent::kContextMenuEvent) return e.eventClass == GuiEvent::kViewEvent;
+    auto& request = static_cast<ContextMenuEvent&>(e);
+    log_.push_back(name_ + "@" + std::to_string(request.where.x) + "," + std::to_string(request.where.y));
+    return takes_;
+  }
+  IMouseHandler* createMouseHandler(const MouseEvent&) override { return nullptr; }
+  ITouchHandler* createTouchHandler(const TouchEvent&) override { return nullptr; }
+  IDragHandler* createDragHandler(const DragEvent&) override { return nullptr; }
+  IUnknown* getController() override { return nullptr; }
+
+ private:
+  ~ContextProbe() override = default;
+  std::string name_;
+  bool takes_;
+  std::vector<std::string>& log_;
+};
+
+NativeView* contextView(const Rect& size, const char* name, bool takes, std::vector<std::string>& log) {
+  auto* view = new NativeView;
+  view->setSize(size);
+  auto* probe = new ContextProbe(name, takes, log);
+  view->setUserControl(probe);
+  probe->release();
+  return view;
+}
+
 struct ViewWithProbe {
   NativeView* view = new NativeView;
   Probe* probe;
@@ -127,4 +159,33 @@ TEST(ViewRenderer, DrawsChildrenAtTheirOffsetsClippedToThem) {
   EXPECT_EQ(bitmap->getPixel(2 * 25, 2 * 10), 0xFFFFFFFFu);  // beside it
   EXPECT_EQ(bitmap->getPixel(2 * 15, 2 * 2), 0xFFFFFFFFu);   // above it
   bitmap->release();
+}
+
+TEST(NativeView, AContextMenuRequestGoesUpTheParentsUntilOneTakesIt) {
+  struct Case {
+    bool childTakes, parentTakes;
+    std::vector<std::string> log;
+    bool handled;
+  };
+  const Case cases[] = {
+      {false, false, {"child@3,4", "parent@13,24", "window@113,224"}, false},
+      {false, true, {"child@3,4", "parent@13,24"}, true},
+      {true, true, {"child@3,4"}, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> log;
+    NativeView* window = contextView(Rect{0, 0, 400, 400}, "window", false, log);
+    NativeView* parent = contextView(Rect{100, 200, 300, 300}, "parent", c.parentTakes, log);
+    NativeView* child = contextView(Rect{10, 20, 50, 50}, "child", c.childTakes, log);
+    window->makeWindow();
+    window->addView(parent);
+    parent->addView(child);
+    ContextMenuEvent request(Point{3, 4}, nullptr);
+    EXPECT_EQ(child->contextMenu(request), c.handled);
+    EXPECT_EQ(log, c.log);
+    EXPECT_EQ(request.where.x, 3) << "the request the caller holds is not changed";
+    child->release();
+    parent->release();
+    window->release();
+  }
 }
