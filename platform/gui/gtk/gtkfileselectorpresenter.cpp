@@ -63,12 +63,10 @@ bool GtkFileSelectorPresenter::runFileSelector(int32_t mode, const std::string& 
     g_object_unref(filter);
   }
   if (save && !proposedName.empty()) gtk_file_chooser_set_current_name(chooser, proposedName.c_str());
-  g_signal_connect(widget, "file-activated",
-                   G_CALLBACK(+[](GtkFileChooser*, gpointer m) { static_cast<GtkModalWindow*>(m)->answer(1); }),
-                   &modal);
   modal.setContent(widget);
   modal.addButton("Cancel", "file-selector-cancel", 0);
-  modal.addButton(save ? "Save" : "Open", "file-selector-ok", 1);
+  // The chooser's double-click and Return press the default button.
+  modal.setDefaultButton(modal.addButton(save ? "Save" : "Open", "file-selector-ok", 1));
   bool chosen = false;
   // OK without a file (or a folder to write over, or a file the user keeps)
   // leaves the selector open.
@@ -78,6 +76,5 @@ bool GtkFileSelectorPresenter::runFileSelector(int32_t mode, const std::string& 
     path = candidate;
     chosen = true;
   }
-  g_signal_handlers_disconnect_by_data(widget, &modal);
   return chosen;
 }

@@ -2,7 +2,7 @@
 // File selectors as modal GTK windows around a GtkFileChooserWidget, in the
 // mode the application asks (open an existing file, or name one to save),
 // with one filter per file type it offers. A file activated in the list
-// answers as the affirmative button does; saving over an existing file asks
+// (double-click, Return) answers as the affirmative button does; saving over an existing file asks
 // first (an alert: Yes replaces it). Named for tests: window
 // "file-selector", "file-selector-chooser", "file-selector-ok",
 // "file-selector-cancel".

@@ -74,7 +74,6 @@ int32_t GtkModalWindow::run(int32_t closedValue, const std::function<void()>& ea
         60 * 60 * 1000);
   }
   gShown = outer;
-  gtk_widget_set_visible(GTK_WIDGET(window_), FALSE);
   return answer_ >= 0 ? answer_ : closedValue;
 }
 

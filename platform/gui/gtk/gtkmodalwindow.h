@@ -27,6 +27,9 @@ class GtkModalWindow {
   /// Adds a button labelled label and named name that answers value; the
   /// button lent back. Buttons line up in the order added, at the right.
   GtkWidget* addButton(const char* label, const char* name, int32_t value);
+  /// The button Return (and a widget that activates the default, such as a
+  /// file chooser's double-click) presses.
+  void setDefaultButton(GtkWidget* button) { gtk_window_set_default_widget(window_, button); }
   /// Ends the run with value (for widgets of the content, e.g. an entry's
   /// Return).
   void answer(int32_t value) { answer_ = value; }
@@ -34,7 +37,8 @@ class GtkModalWindow {
   /// Shows the window and waits; answers the value chosen, or closedValue
   /// when the window was closed or the program quits. eachPass runs on
   /// every turn of the loop (a view host's repaint check). The window stays
-  /// (hidden) so a caller may look at it and run it again.
+  /// shown until the object goes, so a caller may check the answer and run
+  /// it again.
   int32_t run(int32_t closedValue, const std::function<void()>& eachPass = {});
 
   /// The modal window running now (the innermost; lent), or null.

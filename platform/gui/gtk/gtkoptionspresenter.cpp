@@ -35,6 +35,7 @@ int32_t GtkOptionsPresenter::runOptions(IUnknown* const* lists, int32_t count, i
   gtk_widget_set_name(listBox, "options-pages");
   gtk_list_box_set_selection_mode(GTK_LIST_BOX(listBox), GTK_SELECTION_SINGLE);
   GtkWidget* stack = gtk_stack_new();
+  gtk_widget_set_name(stack, "options-stack");
   gtk_widget_set_hexpand(stack, TRUE);
 
   std::vector<Page> pages;

@@ -7,7 +7,7 @@
 // OK put the edits of every page that holds some into effect. The selected
 // page is remembered by its list. Named for tests: window "options",
 // "options-pages" (rows "options-page-<n>", n counting pages over all lists),
-// "options-cancel", "options-apply", "options-ok".
+// the pages' "options-stack", "options-cancel", "options-apply", "options-ok".
 
 #include <gtk/gtk.h>
 
