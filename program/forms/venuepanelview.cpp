@@ -130,7 +130,8 @@ void VenuePanelView::draw(const DrawEvent& event) {
   Font head;
   head.size = 13;
   head.style = Font::kBold;
-  g->drawText(Rect{10, 0, client.right - 110, kHeadHeight}, "Venues", head, Brush(kText), kAlignLeft | kAlignVCenter);
+  g->drawText(Rect{10, 0, renameRect().left - 6, kHeadHeight}, "Venues", head, Brush(kText),
+              kAlignLeft | kAlignVCenter);
   Font small;
   small.size = 10;
   const int32_t selected = getSelectedRow();
