@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "appshell/options/useroptionpagereader.h"
 #include "appshell/views/guiobject.h"
 #include "core/attributes/attributes.h"
 #include "core/object/classregistry.h"
@@ -9,6 +10,7 @@
 #include "core/storage/storage.h"
 #include "persistence/settings/xmlsettings.h"
 #include "platform/gui/services/ioptionsdialog.h"
+#include "platform/gui/services/optionsdialog.h"
 
 DEFINE_CLASS_ABSTRACT(UserOptionManager, Object, "UserOptionManager");
 
@@ -89,6 +91,7 @@ bool UserOptionManager::runDialog(IUserOptionList* list, IUserOption* page) {
   if (!goOn) return false;
 
   if (page) target->setLastSelected(page->getName());
+  OptionsDialog::setPageReader(&UserOptionPageReader::instance());  // a display's dialog reads our lists with it
   std::vector<IUnknown*> lists(shown.begin(), shown.end());
   dialog->run(lists.data(), static_cast<int32_t>(lists.size()), static_cast<int32_t>(at - shown.begin()));
   Settings::requestAutoSave();

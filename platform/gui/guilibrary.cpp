@@ -11,6 +11,7 @@
 #include "platform/gui/services/keycommandeditor.h"
 #include "platform/gui/services/optionsdialog.h"
 #include "platform/gui/services/progresswindow.h"
+#include "platform/gui/services/textentry.h"
 #include "platform/gui/views/dragoperation.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/gui/views/sprite.h"
@@ -35,4 +36,5 @@ void GuiLibrary::registerLibrary() {
   FileSelector::registerClass();
   ProgressWindow::registerClasses();
   OptionsDialog::registerClass();
+  TextEntry::registerClass();
 }

@@ -1,14 +1,20 @@
 #include "program/forms/venuepanelview.h"
 
+#include <algorithm>
 #include <string>
 
+#include "appshell/views/guiobject.h"
 #include "core/text/cstring.h"
 #include "params/components/commandmsg.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
+#include "platform/gui/ialert.h"
+#include "platform/gui/services/itextentry.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/mouseevent.h"
+#include "platform/gui/views/wheelevent.h"
+#include "rooms/venue.h"
 #include "rooms/venuehistoryitem.h"
 #include "rooms/venuehistoryitemcollection.h"
 #include "rooms/venuemanager.h"
@@ -21,14 +27,21 @@ constexpr uint32_t kBack = Color::make(0x24, 0x28, 0x2E);
 constexpr uint32_t kHead = Color::make(0x2B, 0x30, 0x38);
 constexpr uint32_t kRow = Color::make(0x33, 0x39, 0x42);
 constexpr uint32_t kText = Color::make(0xE8, 0xEA, 0xED);
+constexpr uint32_t kSelected = Color::make(0x3D, 0x55, 0x75);
 constexpr uint32_t kButton = Color::make(0x3D, 0x6F, 0xA5);
+constexpr uint32_t kButtonOff = Color::make(0x3A, 0x40, 0x4A);
+constexpr uint32_t kTextOff = Color::make(0x8A, 0x90, 0x98);
 
 bool inside(const Rect& r, const Point& p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
+String value(VenueHistoryItem& item, const char* name) {
+  String out;
+  if (IParameter* p = item.getParams().lookup(name)) p->toString(out);
+  return out;
+}
+
 std::string text(VenueHistoryItem& item, const char* name) {
-  String value;
-  if (IParameter* p = item.getParams().lookup(name)) p->toString(value);
-  return std::string(CString(value, TextEncoding::UTF8).str());
+  return std::string(CString(value(item, name), TextEncoding::UTF8).str());
 }
 
 }  // namespace
@@ -51,18 +64,61 @@ Rect VenuePanelView::newVenueRect() const {
   return Rect{client.right - 100, 4, client.right - 10, kHeadHeight - 4};
 }
 
+Rect VenuePanelView::renameRect() const {
+  const Rect next = deleteRect();
+  return Rect{next.left - 70, next.top, next.left - 6, next.bottom};
+}
+
+Rect VenuePanelView::deleteRect() const {
+  const Rect next = newVenueRect();
+  return Rect{next.left - 64, next.top, next.left - 6, next.bottom};
+}
+
 Rect VenuePanelView::rowRect(int32_t index) const {
   const Rect client = getClientRect();
-  const int32_t top = kHeadHeight + 2 + index * kRowHeight;
+  const int32_t top = kHeadHeight + 2 + (index - firstRow_) * kRowHeight;
   return Rect{4, top, client.right - 4, top + kRowHeight - 2};
 }
 
-int32_t VenuePanelView::rowAt(const Point& p) const {
+int32_t VenuePanelView::countRows() const {
   VenueHistoryItemCollection* history = manager_ ? manager_->getHistory() : nullptr;
-  if (!history) return -1;
-  for (int32_t i = 0, n = history->countItems(); i < n; ++i)
+  return history ? history->countItems() : 0;
+}
+
+int32_t VenuePanelView::rowAt(const Point& p) const {
+  if (p.y < kHeadHeight) return -1;  // rows scrolled past lie under the head line
+  for (int32_t i = firstRow_, n = countRows(); i < n; ++i)
     if (inside(rowRect(i), p)) return i;
   return -1;
+}
+
+int32_t VenuePanelView::rowOfUrl(const Url& url) const {
+  if (url.isEmpty()) return -1;
+  for (int32_t i = 0, n = countRows(); i < n; ++i)
+    if (VenueHistoryItem* item = manager_->getHistory()->getItem(i); item && item->getUrl().isEqualUrl(url, false))
+      return i;
+  return -1;
+}
+
+int32_t VenuePanelView::getSelectedRow() const {
+  if (!manager_) return -1;
+  const int32_t row = rowOfUrl(selected_);
+  return row >= 0 ? row : rowOfUrl(manager_->venueUrl(*manager_->getActiveVenue()));
+}
+
+VenueHistoryItem* VenuePanelView::selectedItem() const {
+  const int32_t row = getSelectedRow();
+  return row >= 0 ? manager_->getHistory()->getItem(row) : nullptr;
+}
+
+int32_t VenuePanelView::lastFirstRow() const {
+  const int32_t shown = std::max((getClientRect().bottom - kHeadHeight - 2) / kRowHeight, 1);
+  return std::max(countRows() - shown, 0);
+}
+
+void VenuePanelView::listChanged() {
+  firstRow_ = std::clamp(firstRow_, 0, lastFirstRow());
+  invalidate();
 }
 
 void VenuePanelView::draw(const DrawEvent& event) {
@@ -74,18 +130,27 @@ void VenuePanelView::draw(const DrawEvent& event) {
   Font head;
   head.size = 13;
   head.style = Font::kBold;
-  g->drawText(Rect{10, 0, client.right - 110, kHeadHeight}, "Venues", head, Brush(kText), kAlignLeft | kAlignVCenter);
+  g->drawText(Rect{10, 0, renameRect().left - 6, kHeadHeight}, "Venues", head, Brush(kText),
+              kAlignLeft | kAlignVCenter);
   Font small;
   small.size = 10;
-  const Rect button = newVenueRect();
-  g->fillRect(button, Brush(kButton));
-  g->drawText(button, "New venue", small, Brush(kText), kAlignHCenter | kAlignVCenter);
-  VenueHistoryItemCollection* history = manager_ ? manager_->getHistory() : nullptr;
-  for (int32_t i = 0, n = history ? history->countItems() : 0; i < n; ++i) {
-    VenueHistoryItem* item = history->getItem(i);
+  const int32_t selected = getSelectedRow();
+  const struct {
+    Rect rect;
+    const char* label;
+    bool on;
+  } buttons[] = {{newVenueRect(), "New venue", true},
+                 {renameRect(), "Rename", selected >= 0},
+                 {deleteRect(), "Delete", selected >= 0}};
+  for (const auto& b : buttons) {
+    g->fillRect(b.rect, Brush(b.on ? kButton : kButtonOff));
+    g->drawText(b.rect, b.label, small, Brush(b.on ? kText : kTextOff), kAlignHCenter | kAlignVCenter);
+  }
+  for (int32_t i = firstRow_, n = countRows(); i < n; ++i) {
+    VenueHistoryItem* item = manager_->getHistory()->getItem(i);
     const Rect row = rowRect(i);
     if (!item || row.top >= client.bottom) break;
-    g->fillRect(row, Brush(kRow));
+    g->fillRect(row, Brush(i == selected ? kSelected : kRow));
     const std::string line = text(*item, "name") + "   " + text(*item, "speakers") + ", " + text(*item, "groups");
     g->drawText(Rect{row.left + 8, row.top, row.right - 8, row.bottom}, line, small, Brush(kText),
                 kAlignLeft | kAlignVCenter);
@@ -94,6 +159,14 @@ void VenuePanelView::draw(const DrawEvent& event) {
 
 bool VenuePanelView::onMouseDown(const MouseEvent& event) {
   if (!manager_) return false;
+  if (inside(renameRect(), event.where)) {
+    (void)renameSelected();
+    return true;
+  }
+  if (inside(deleteRect(), event.where)) {
+    (void)deleteSelected();
+    return true;
+  }
   if (inside(newVenueRect(), event.where)) {
     CommandMsg command;
     command.category = CString("File");
@@ -101,10 +174,70 @@ bool VenuePanelView::onMouseDown(const MouseEvent& event) {
     (void)manager_->interpretCommand(command);
   } else {
     const int32_t row = rowAt(event.where);
-    if (row < 0 || !manager_->getHistory()->openItem(row)) return false;
+    VenueHistoryItem* item = row >= 0 ? manager_->getHistory()->getItem(row) : nullptr;
+    if (!item) return false;
+    selected_ = item->getUrl();
+    if (!manager_->getHistory()->openItem(row)) {
+      invalidate();  // selected all the same
+      return true;
+    }
   }
   // The list shows what is on disk now: the venue left behind was saved.
   manager_->rebuildHistory();
+  listChanged();
+  return true;
+}
+
+bool VenuePanelView::renameSelected() {
+  VenueHistoryItem* item = selectedItem();
+  if (!item) return false;
+  ObjectReference<VenueHistoryItem> keep(item);
+  ObjectReference<ITextEntry> entry = createGuiObject<ITextEntry>(ITextEntry::kClassId);
+  if (!entry) return false;
+  entry->setTitle(u"Rename Venue");
+  entry->setPrompt(u"New name of the venue:");
+  const String old = value(*item, "name");
+  entry->setText(old.data());
+  if (!entry->run()) return false;
+  const String typed(entry->getText());
+  const bool wasOpen = item->getUrl().isEqualUrl(manager_->venueUrl(*manager_->getActiveVenue()), false);
+  if (typed.isEmpty() || !item->rename(typed)) return false;
+  selected_ = item->getUrl();
+  manager_->rebuildHistory();
+  // Renaming sets the open venue aside; the person was working on it, so it comes back.
+  if (const int32_t row = rowOfUrl(selected_); wasOpen && row >= 0) {
+    (void)manager_->getHistory()->openItem(row);
+    manager_->rebuildHistory();
+  }
+  listChanged();
+  return true;
+}
+
+bool VenuePanelView::deleteSelected() {
+  VenueHistoryItem* item = selectedItem();
+  if (!item) return false;
+  ObjectReference<VenueHistoryItem> keep(item);
+  ObjectReference<IAlert> alert = createGuiObject<IAlert>(kAlertClassId);
+  if (!alert) return false;
+  String question(u"Delete the venue \"");
+  question.append(value(*item, "name")).appendChars(u"\"? Its file is removed from the disk.");
+  alert->setQuestion(question.data(), 1);
+  if (alert->run() != 0) return false;  // only Yes deletes
+  manager_->deleteVenue(item);
+  selected_ = Url();
+  listChanged();
+  return true;
+}
+
+bool VenuePanelView::onCategory3(GuiEvent& event) {
+  if (event.eventClass != WheelEvent::kEventClass || lastFirstRow() == 0) return false;
+  const auto& wheel = static_cast<const WheelEvent&>(event);
+  if (wheel.direction == WheelEvent::kDown)
+    firstRow_ = std::min(firstRow_ + 1, lastFirstRow());
+  else if (wheel.direction == WheelEvent::kUp)
+    firstRow_ = std::max(firstRow_ - 1, 0);
+  else
+    return false;
   invalidate();
   return true;
 }
@@ -114,8 +247,10 @@ void VenuePanelView::notify(ISubject* subject, IMessage& message) {
     if (message.getID() == "destroyed") {
       manager_->removeObserver(asObserver());
       manager_ = nullptr;
+      invalidate();
+      return;
     }
-    invalidate();
+    listChanged();
     return;
   }
   UserControl::notify(subject, message);

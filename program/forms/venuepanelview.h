@@ -3,15 +3,22 @@
 #include <cstdint>
 
 #include "appshell/views/usercontrol.h"
+#include "persistence/urls/url.h"
 
+class VenueHistoryItem;
 class VenueManager;
 
-/// The venue strip of the main window: a head line "Venues" with a
-/// "New venue" button (the manager's "File"/"New": the current venue is
-/// saved, a new one with an empty room takes its place) and one row per
-/// stored venue (name, speakers, groups); a click on a row opens that
-/// venue (the current one is saved first). After either the list is read
-/// again, so it always shows what is on disk.
+/// The venue strip of the main window: a head line "Venues" with the
+/// buttons "Rename", "Delete" and "New venue" (the manager's "File"/"New":
+/// the current venue is saved, a new one with an empty room takes its
+/// place) and one row per stored venue (name, speakers, groups); a click on
+/// a row selects and opens that venue (the current one is saved first).
+/// The selected venue is the one clicked last, else the one open now; it
+/// is highlighted. "Rename" asks for the new name in a text entry and
+/// renames its files (a venue open while renamed is opened again under its
+/// new name); "Delete" asks in an alert (Yes deletes) and removes its files.
+/// After each the list is read again, so it always shows what is on disk.
+/// When the rows do not fit, the wheel scrolls them a row at a time.
 ///
 /// The manager is lent and observed until it goes. GUI thread only.
 class VenuePanelView : public UserControl {
@@ -26,19 +33,41 @@ class VenuePanelView : public UserControl {
   VenuePanelView(const VenuePanelView& other);
   ~VenuePanelView() override;
 
-  /// The "New venue" button (view coordinates).
+  /// The "New venue", "Rename" and "Delete" buttons (view coordinates).
   Rect newVenueRect() const;
-  /// The row of the stored venue at index (view coordinates; it may lie
-  /// below the strip when the list is long).
+  Rect renameRect() const;
+  Rect deleteRect() const;
+  /// The row of the stored venue at index (view coordinates; it lies
+  /// above the rows shown when scrolled past, below the strip when the list
+  /// is long).
   Rect rowRect(int32_t index) const;
   /// The stored venue's row under p, or -1.
   int32_t rowAt(const Point& p) const;
+  /// The selected venue's row, or -1.
+  int32_t getSelectedRow() const;
+  /// The first row shown (0 until the wheel scrolls a long list).
+  int32_t getFirstRow() const { return firstRow_; }
+
+  /// Renames / deletes the selected venue after asking (see the class
+  /// comment); false when nothing was renamed / deleted.
+  bool renameSelected();
+  bool deleteSelected();
 
   void draw(const DrawEvent& event) override;
-  /// "New venue" or a row: done, true; elsewhere false.
+  /// A button or a row: done, true; elsewhere false.
   bool onMouseDown(const MouseEvent& event) override;
+  /// The wheel scrolls the rows when they overflow (true); else false.
+  bool onCategory3(GuiEvent& event) override;
   void notify(ISubject* subject, IMessage& message) override;
 
  private:
+  VenueHistoryItem* selectedItem() const;
+  int32_t rowOfUrl(const Url& url) const;
+  int32_t countRows() const;
+  int32_t lastFirstRow() const;
+  void listChanged();
+
   VenueManager* manager_ = nullptr;  // lent, observed
+  Url selected_;                     // the venue file clicked last (empty: none)
+  int32_t firstRow_ = 0;
 };

@@ -1,5 +1,6 @@
 // The main window's venue strip: "New venue" keeps the venue left behind on
-// disk, and a click on its row brings it back.
+// disk, and a click on its row brings it back; the selected venue is renamed
+// and deleted after asking; a long list scrolls with the wheel.
 
 #include "program/forms/venuepanelview.h"
 
@@ -9,8 +10,12 @@
 
 #include "core/text/cstring.h"
 #include "params/components/commandmsg.h"
+#include "persistence/urls/url.h"
+#include "platform/gui/services/answerscript.h"
 #include "platform/gui/views/inativeview.h"
 #include "platform/gui/views/mouseevent.h"
+#include "platform/gui/views/wheelevent.h"
+#include "platform/system/files/filelibrary.h"
 #include "rooms/venue.h"
 #include "rooms/venuehistoryitem.h"
 #include "rooms/venuehistoryitemcollection.h"
@@ -70,6 +75,138 @@ TEST(VenuePanel, NewVenueKeepsTheOldOneListedAndItsRowReopensIt) {
     EXPECT_EQ(venue.countRooms(), 2);
     EXPECT_TRUE(manager->isShowingVenue());
     EXPECT_GE(rowNamed(*manager, VenueManager::kNewVenueName), 0) << "the new venue is kept too";
+    view->release();
+    (void)manager->terminate();
+  }
+  deliverPosted();
+}
+
+/// Stores a venue named name (with a second room, so it differs from a new
+/// one) by leaving it through "New venue".
+void storeVenue(VenueManager& manager, VenuePanelView& panel, const char* name) {
+  Venue& venue = *manager.getActiveVenue();
+  venue.setVenueName(String(name));
+  CommandMsg newRoom;
+  newRoom.category = CString("File");
+  newRoom.name = CString("New");
+  ASSERT_TRUE(venue.interpretCommand(newRoom));
+  ASSERT_TRUE(click(panel, panel.newVenueRect()));
+  ASSERT_GE(rowNamed(manager, name), 0);
+}
+
+bool fileExists(const Url& url) {
+  FileLocation location;
+  Url::toLocation(url, location);
+  return GetFileSystem()->fileExists(location);
+}
+
+TEST(VenuePanel, TheSelectedVenueIsRenamedThroughTheTextEntryAndDeletedOnlyOnYes) {
+  TestHome home{"venue-panel-edit"};
+  Alert::clearAnswers();
+  AnswerScript& script = AnswerScript::instance();
+  script.clear();
+  {
+    auto manager = makeObject<VenueManager>();
+    auto* panel = new VenuePanelView(Rect{0, 0, 600, 200}, manager.get());
+    INativeView* view = UserControl::handOverNativeView(panel);
+    ASSERT_NE(view, nullptr);
+    Venue& venue = *manager->getActiveVenue();
+
+    // Nothing stored, nothing open that is stored: nothing to rename or delete, and nobody is asked.
+    EXPECT_EQ(panel->getSelectedRow(), -1);
+    EXPECT_TRUE(click(*panel, panel->renameRect()));
+    EXPECT_TRUE(click(*panel, panel->deleteRect()));
+    EXPECT_TRUE(script.asked().empty());
+
+    storeVenue(*manager, *panel, "Stage One");
+    storeVenue(*manager, *panel, "Hall B");
+    ASSERT_TRUE(click(*panel, panel->rowRect(rowNamed(*manager, "Stage One"))));  // opens it, selects it
+    ASSERT_EQ(utf8(venue.getVenueName()), "Stage One");
+    EXPECT_EQ(panel->getSelectedRow(), rowNamed(*manager, "Stage One"));
+
+    // Canceled (no text given): the venue keeps its name and stays open.
+    EXPECT_FALSE(panel->renameSelected());
+    EXPECT_TRUE(script.wasAsked("enterText: Rename Venue: New name of the venue:"));
+    EXPECT_GE(rowNamed(*manager, "Stage One"), 0);
+    EXPECT_EQ(utf8(venue.getVenueName()), "Stage One");
+
+    // Confirmed: the files move to the new name, and the venue open while renamed is open again.
+    script.pushText("enterText", "Main Stage");
+    const Url oldFile = manager->venueUrl(venue);
+    ASSERT_TRUE(click(*panel, panel->renameRect()));
+    EXPECT_EQ(rowNamed(*manager, "Stage One"), -1);
+    const int32_t renamed = rowNamed(*manager, "Main Stage");
+    ASSERT_GE(renamed, 0);
+    EXPECT_EQ(panel->getSelectedRow(), renamed);
+    EXPECT_EQ(utf8(venue.getVenueName()), "Main Stage");
+    EXPECT_EQ(venue.countRooms(), 2);
+    EXPECT_FALSE(fileExists(oldFile));
+
+    // Delete answered No: kept. Yes: its file goes, and the open venue with it.
+    const Url file = manager->getHistory()->getItem(renamed)->getUrl();
+    Alert::pushAnswer(1);
+    EXPECT_FALSE(panel->deleteSelected());
+    EXPECT_NE(std::u16string(Alert::lastText().c_str()).find(u"Main Stage"), std::u16string::npos);
+    EXPECT_GE(rowNamed(*manager, "Main Stage"), 0);
+    EXPECT_TRUE(fileExists(file));
+    Alert::pushAnswer(0);
+    ASSERT_TRUE(click(*panel, panel->deleteRect()));
+    EXPECT_EQ(rowNamed(*manager, "Main Stage"), -1);
+    EXPECT_FALSE(fileExists(file));
+    EXPECT_EQ(utf8(venue.getVenueName()), VenueManager::kNewVenueName);
+    EXPECT_GE(rowNamed(*manager, "Hall B"), 0) << "the other venue is untouched";
+
+    // The row clicked is the one acted on.
+    ASSERT_TRUE(click(*panel, panel->rowRect(rowNamed(*manager, "Hall B"))));
+    script.pushText("enterText", "Hall C");
+    EXPECT_TRUE(panel->renameSelected());
+    EXPECT_GE(rowNamed(*manager, "Hall C"), 0);
+    EXPECT_EQ(utf8(venue.getVenueName()), "Hall C");
+    view->release();
+    (void)manager->terminate();
+  }
+  Alert::clearAnswers();
+  script.clear();
+  deliverPosted();
+}
+
+TEST(VenuePanel, TheWheelScrollsAListThatOverflowsARowAtATime) {
+  TestHome home{"venue-panel-wheel"};
+  Alert::clearAnswers();
+  {
+    auto manager = makeObject<VenueManager>();
+    // Room for two rows below the head line.
+    auto* panel = new VenuePanelView(Rect{0, 0, 600, VenuePanelView::kHeadHeight + 2 + 2 * VenuePanelView::kRowHeight},
+                                     manager.get());
+    INativeView* view = UserControl::handOverNativeView(panel);
+    ASSERT_NE(view, nullptr);
+    WheelEvent down(Point{20, 40}, WheelEvent::kDown), up(Point{20, 40}, WheelEvent::kUp);
+    storeVenue(*manager, *panel, "One");
+    EXPECT_FALSE(panel->onCategory3(down)) << "a list that fits leaves the wheel to others";
+    storeVenue(*manager, *panel, "Two");
+    storeVenue(*manager, *panel, "Three");
+    storeVenue(*manager, *panel, "Four");
+    const int32_t rows = manager->getHistory()->countItems();
+    ASSERT_GE(rows, 4);
+
+    EXPECT_TRUE(panel->onCategory3(down));
+    EXPECT_EQ(panel->getFirstRow(), 1);
+    EXPECT_EQ(panel->rowAt(Point{10, panel->rowRect(1).top + 2}), 1);
+    EXPECT_EQ(panel->rowAt(Point{10, VenuePanelView::kHeadHeight - 4}), -1) << "row 0 is under the head line";
+    for (int32_t i = 0; i < rows; ++i) EXPECT_TRUE(panel->onCategory3(down));
+    EXPECT_EQ(panel->getFirstRow(), rows - 2) << "the last row stays at the bottom";
+    // A click on the first row shown opens what it shows.
+    const int32_t shown = panel->rowAt(Point{10, VenuePanelView::kHeadHeight + 4});
+    ASSERT_EQ(shown, rows - 2);
+    const std::string name = [&] {
+      String value;
+      manager->getHistory()->getItem(shown)->getParams().lookup("name")->toString(value);
+      return utf8(value);
+    }();
+    ASSERT_TRUE(click(*panel, panel->rowRect(shown)));
+    EXPECT_EQ(utf8(manager->getActiveVenue()->getVenueName()), name);
+    for (int32_t i = 0; i < rows; ++i) EXPECT_TRUE(panel->onCategory3(up));
+    EXPECT_EQ(panel->getFirstRow(), 0);
     view->release();
     (void)manager->terminate();
   }

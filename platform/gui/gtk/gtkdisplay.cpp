@@ -44,11 +44,13 @@ bool GtkDisplay::start() {
   GtkDialogBuilder::setParent([this] { return forms_ ? forms_->anyWindow() : nullptr; });
   GtkDialogBuilder::registerClass();
   GtkDragDriver::install();
+  dialogs_ = std::make_unique<GtkDialogPresenters>([this] { return forms_ ? forms_->anyWindow() : nullptr; });
   return true;
 }
 
 void GtkDisplay::stop() {
   if (!started_) return;
+  dialogs_.reset();
   GtkDragDriver::uninstall();
   GtkDialogBuilder::unregisterClass();
   GtkDialogBuilder::setParent({});

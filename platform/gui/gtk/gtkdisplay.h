@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/gui/gtk/gtkalertpresenter.h"
+#include "platform/gui/gtk/gtkdialogpresenters.h"
 #include "platform/gui/gtk/gtkeventwaiter.h"
 #include "platform/gui/gtk/gtkformpresenter.h"
 
@@ -47,6 +48,7 @@ class GtkDisplay {
   GtkFormPresenter* getFormPresenter() const { return forms_.get(); }
   GtkAlertPresenter* getAlertPresenter() const { return alerts_.get(); }
   GtkEventWaiter* getEventWaiter() const { return waiter_.get(); }
+  GtkDialogPresenters* getDialogPresenters() const { return dialogs_.get(); }
 
  private:
   GtkDisplay() = default;
@@ -55,4 +57,5 @@ class GtkDisplay {
   std::unique_ptr<GtkEventWaiter> waiter_;
   std::unique_ptr<GtkFormPresenter> forms_;
   std::unique_ptr<GtkAlertPresenter> alerts_;
+  std::unique_ptr<GtkDialogPresenters> dialogs_;  // file selectors, text entries, progress, Options
 };

@@ -40,6 +40,11 @@ bool AnswerScript::askText(const std::string& question, const std::string& detai
   return false;
 }
 
+bool AnswerScript::isQueued(const std::string& question) const {
+  auto named = [&question](const auto& entry) { return entry.first == question; };
+  return std::any_of(answers_.begin(), answers_.end(), named) || std::any_of(texts_.begin(), texts_.end(), named);
+}
+
 bool AnswerScript::wasAsked(const std::string& entry) const {
   return std::find(asked_.begin(), asked_.end(), entry) != asked_.end();
 }

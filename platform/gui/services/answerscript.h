@@ -28,6 +28,9 @@ class AnswerScript {
   /// Records the question as ask does; true with the first text queued for
   /// question in out, false (out untouched) when none is queued.
   bool askText(const std::string& question, const std::string& detail, std::string& out);
+  /// True when an answer (number or text) is queued for question: a service
+  /// with a display presenter takes a queued answer before showing anything.
+  bool isQueued(const std::string& question) const;
 
   /// What was asked, oldest first (at most kKept entries).
   const std::vector<std::string>& asked() const { return asked_; }

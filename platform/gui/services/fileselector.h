@@ -1,5 +1,6 @@
 #pragma once
-// The file selector of the headless GUI library: nothing is shown; run asks
+// The file selector of the GUI library. With a display presenter
+// (setPresenter) and no answer queued it is shown there. Headless, run asks
 // the AnswerScript for a text answer under "selectFile" (detail: "open" or
 // "save" and the proposed name, then the filters' extensions, e.g.
 // "save Keys (html)") and takes it as the chosen file's absolute path. No
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/gui/services/ifileselector.h"
+#include "platform/gui/services/ifileselectorpresenter.h"
 #include "platform/text/unknownimplementation.h"
 
 class FileSelector final : public UnknownImplementation<IFileSelector> {
@@ -16,6 +18,9 @@ class FileSelector final : public UnknownImplementation<IFileSelector> {
   FileSelector() = default;
   /// Enters the class with the plug-in manager (IFileSelector::kClassId).
   static void registerClass();
+  /// The display's presenter (lent until withdrawn with null).
+  static void setPresenter(IFileSelectorPresenter* presenter);
+  static IFileSelectorPresenter* getPresenter();
 
   void addFilter(const FileTypeInfo& type) override { filters_.push_back(type); }
   void setFileName(const char16_t* name) override { fileName_ = name ? name : u""; }

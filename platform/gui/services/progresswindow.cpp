@@ -10,6 +10,8 @@
 
 namespace {
 
+IProgressPresenter* gPresenter = nullptr;  // lent
+
 std::vector<std::string>& entries() {
   static auto* list = new std::vector<std::string>;
   return *list;
@@ -42,6 +44,10 @@ void ProgressWindow::registerClasses() {
   });
 }
 
+void ProgressWindow::setPresenter(IProgressPresenter* presenter) { gPresenter = presenter; }
+
+IProgressPresenter* ProgressWindow::getPresenter() { return gPresenter; }
+
 const std::vector<std::string>& ProgressWindow::journal() { return entries(); }
 
 void ProgressWindow::clearJournal() { entries().clear(); }
@@ -52,7 +58,20 @@ void ProgressWindow::log(const std::string& entry) {
   list.push_back(entry);
 }
 
-ProgressWindow::~ProgressWindow() { releaseAndClear(owner_); }
+ProgressWindow::~ProgressWindow() {
+  hide();
+  releaseAndClear(owner_);
+}
+
+void ProgressWindow::update() {
+  if (presented_ && gPresenter) gPresenter->updateProgress(*this);
+}
+
+void ProgressWindow::hide() {
+  if (!presented_) return;
+  presented_ = false;
+  if (gPresenter) gPresenter->hideProgress(*this);
+}
 
 void ProgressWindow::setOwner(IUnknown* owner) {
   if (owner) owner->retain();
@@ -63,21 +82,25 @@ void ProgressWindow::setOwner(IUnknown* owner) {
 void ProgressWindow::setLevels(int32_t count) {
   levels_ = std::clamp(count, 1, kMaxLevels);
   log("levels " + std::to_string(levels_));
+  update();
 }
 
 void ProgressWindow::setTotal(int32_t total) {
   total_ = std::max(total, 1);
   log("total " + std::to_string(total_));
+  update();
 }
 
 void ProgressWindow::setTitle(const char16_t* title) {
   title_ = title ? title : u"";
   log("title " + utf8(title_));
+  update();
 }
 
 void ProgressWindow::setCancelEnabled(bool state) {
   cancelEnabled_ = state;
   log(state ? "cancel on" : "cancel off");
+  update();
 }
 
 void ProgressWindow::beginModal() { log("modal begin"); }
@@ -88,12 +111,17 @@ void ProgressWindow::beginProgress(int32_t level) {
   if (level < 0 || level >= levels_) return;
   if (level == 0) ++shownDepth_;
   log("begin " + std::to_string(level));
+  if (level == 0 && !presented_ && gPresenter) {
+    presented_ = true;
+    gPresenter->showProgress(*this);
+  }
 }
 
 void ProgressWindow::endProgress(int32_t level) {
   if (level < 0 || level >= levels_) return;
   if (level == 0 && shownDepth_ > 0) --shownDepth_;
   log("end " + std::to_string(level));
+  if (shownDepth_ == 0) hide();
 }
 
 std::string ProgressWindow::getShownTitle() const {
@@ -103,22 +131,35 @@ std::string ProgressWindow::getShownTitle() const {
   return utf8(shown);
 }
 
+std::string ProgressWindow::getText(int32_t level) const {
+  return level >= 0 && level < levels_ ? utf8(texts_[static_cast<size_t>(level)]) : std::string();
+}
+
+double ProgressWindow::getFraction(int32_t level) const {
+  return level >= 0 && level < levels_ ? fractions_[static_cast<size_t>(level)] : 0.0;
+}
+
 void ProgressWindow::nextStep() {
   ++step_;
   std::string shown = getShownTitle();
   log("step " + std::to_string(step_) + ": " + shown);
+  update();
   if (AnswerScript::instance().ask("progressCancel", shown, 0) != 0) hitCancel();
 }
 
 void ProgressWindow::setText(int32_t level, const char16_t* text) {
   if (level < 0 || level >= levels_) return;
-  log("text " + std::to_string(level) + ": " + utf8(text ? text : u""));
+  texts_[static_cast<size_t>(level)] = text ? text : u"";
+  log("text " + std::to_string(level) + ": " + utf8(texts_[static_cast<size_t>(level)]));
+  update();
 }
 
 void ProgressWindow::setProgress(int32_t level, double fraction, bool indeterminate) {
   if (level < 0 || level >= levels_) return;
   double shown = indeterminate ? -1.0 : std::clamp(fraction, 0.0, 1.0);
   if (!(shown == shown)) shown = 0;  // NaN
+  fractions_[static_cast<size_t>(level)] = shown;
+  update();
   char text[32];
   std::snprintf(text, sizeof text, "%g", shown);
   log("progress " + std::to_string(level) + ": " + text);
@@ -128,12 +169,14 @@ void ProgressWindow::hitCancel() {
   if (!cancelEnabled_ || canceled_) return;
   canceled_ = true;
   log("cancel");
+  update();
   // The click comes in through the run loop, as a real one would.
   signalNamed("cancelButtonHit", true);
 }
 
 void ProgressWindow::close() {
   shownDepth_ = 0;
+  hide();
   releaseAndClear(owner_);
   log("close");
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The progress window of the headless GUI library: nothing is shown; what
-// the window is told goes to a journal that tests read. At every step the
+// The progress window of the GUI library: what the window is told goes to a
+// journal that tests read, and, with a display presenter (setPresenter), the
+// window is shown there while level 0 is begun. At every step the
 // AnswerScript is asked "progressCancel" (detail: the title as shown); a
 // nonzero answer is the user hitting cancel during that step. Without an
 // answer nobody cancels.
@@ -9,9 +10,11 @@
 // "modal begin|end", "begin L", "end L", "step N: T" (the title as shown),
 // "text L: T", "progress L: F" (F -1 when indeterminate), "cancel", "close".
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "platform/gui/services/iprogresspresenter.h"
 #include "platform/gui/services/iprogresswindow.h"
 #include "platform/system/kernel/subjectimplementation.h"
 
@@ -25,6 +28,9 @@ class ProgressWindow final : public SubjectImplementation<IProgressWindow> {
   static const std::vector<std::string>& journal();
   static void clearJournal();
   static constexpr size_t kKept = 1024;
+  /// The display's presenter (lent until withdrawn with null).
+  static void setPresenter(IProgressPresenter* presenter);
+  static IProgressPresenter* getPresenter();
 
   void setOwner(IUnknown* owner) override;
   void setLevels(int32_t count) override;
@@ -50,10 +56,17 @@ class ProgressWindow final : public SubjectImplementation<IProgressWindow> {
   int32_t getCurrentStep() const { return step_; }
   /// The title with its placeholders filled (UTF-8).
   std::string getShownTitle() const;
+  bool isCancelEnabled() const { return cancelEnabled_; }
+  /// The text of level (UTF-8; "" outside the levels).
+  std::string getText(int32_t level) const;
+  /// The bar of level: 0..1, or -1 when indeterminate (0 outside the levels).
+  double getFraction(int32_t level) const;
 
  private:
   ~ProgressWindow() override;
   static void log(const std::string& entry);
+  void update();
+  void hide();
 
   bool modal_;
   IUnknown* owner_ = nullptr;  // held
@@ -64,4 +77,7 @@ class ProgressWindow final : public SubjectImplementation<IProgressWindow> {
   bool cancelEnabled_ = true;
   int32_t shownDepth_ = 0;  // begins of level 0 not yet ended
   bool canceled_ = false;
+  bool presented_ = false;  // shown by the presenter
+  std::array<std::u16string, kMaxLevels> texts_;
+  std::array<double, kMaxLevels> fractions_{};
 };
