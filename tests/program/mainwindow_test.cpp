@@ -6,8 +6,8 @@
 // the canvas moves it; a new venue empties the room and the stored venue,
 // opened from the list under the speakers, has the speaker back. The
 // application's menu bar runs above the views; the window tells where they
-// lie. Checks read the windows' titles, sampled pixels of the screen and the
-// venue the program saves.
+// lie; Ctrl+Q typed in it quits. Checks read the windows' titles, sampled
+// pixels of the screen and the venue the program saves.
 
 #include <gtest/gtest.h>
 
@@ -257,9 +257,18 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   EXPECT_TRUE(screen.writePng(inspector.id, folder + "/inspector-eq.png"));
   other->stopDiscovery();
 
-  ASSERT_TRUE(program.signal(SIGTERM));
+  // Ctrl+Q typed in the program's window (whichever of its windows is on
+  // top there) is the command table's File|Quit: the program ends as after
+  // the menu's Quit.
+  ASSERT_TRUE(screen.click(main.contentX + 4, main.contentY + 4));
+  ASSERT_TRUE(screen.pressKey("q", {"Control_L"}));
   int exitCode = -1;
-  ASSERT_TRUE(program.wait(kStartMs, exitCode));
+  const bool quit = program.wait(kStartMs, exitCode);
+  EXPECT_TRUE(quit) << "Ctrl+Q did not end the program";
+  if (!quit) {
+    ASSERT_TRUE(program.signal(SIGTERM));
+    ASSERT_TRUE(program.wait(kStartMs, exitCode));
+  }
   EXPECT_EQ(exitCode, 0) << program.output();
   // The venue kept on the way out has the speaker placed.
   EXPECT_TRUE(aVenueFileNames(folder, "QV-WINDOW") || aVenueFileNames(folder, "KR-WINDOW"));
