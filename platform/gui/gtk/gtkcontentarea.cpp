@@ -7,8 +7,8 @@
 
 bool GtkContentArea::publish(GtkWidget* area, Box& published) {
   // Mapped is not yet laid out: a window tells nothing before its first size.
-  const bool placed = area && gtk_widget_get_mapped(area) && gtk_widget_get_width(area) > 0 &&
-                      gtk_widget_get_height(area) > 0;
+  const bool placed =
+      area && gtk_widget_get_mapped(area) && gtk_widget_get_width(area) > 0 && gtk_widget_get_height(area) > 0;
   GtkNative* native = placed ? gtk_widget_get_native(area) : nullptr;
   GdkSurface* surface = native ? gtk_native_get_surface(native) : nullptr;
   if (!surface || !GDK_IS_X11_SURFACE(surface)) return false;
