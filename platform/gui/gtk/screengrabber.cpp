@@ -140,8 +140,9 @@ bool ScreenGrabber::findWindow(const std::string& text, Window& out) const {
 bool ScreenGrabber::readPixel(int32_t x, int32_t y, uint32_t& rgb) const {
   if (!display_) return false;
   const int screen = DefaultScreen(display_);
+  // The root never goes and the area is on it: no error to trap (and no
+  // second round trip for watchers that read a pixel in a loop).
   if (x < 0 || y < 0 || x >= DisplayWidth(display_, screen) || y >= DisplayHeight(display_, screen)) return false;
-  ErrorTrap trap(display_);
   XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
   if (!image) return false;
   rgb = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
@@ -155,7 +156,7 @@ bool ScreenGrabber::readArea(int32_t x, int32_t y, int32_t width, int32_t height
   const int screen = DefaultScreen(display_);
   if (x < 0 || y < 0 || x + width > DisplayWidth(display_, screen) || y + height > DisplayHeight(display_, screen))
     return false;
-  ErrorTrap trap(display_);
+  // As readPixel: the root, within its bounds.
   XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (!image) return false;
