@@ -40,8 +40,13 @@ uint32_t modifiersOf(GdkModifierType state) {
   return keys;
 }
 
-bool isModifierKey(guint keyval) {
+/// Keys that reach no view: a modifier alone comes with the next key, and
+/// Tab moves the keyboard between the window's widgets, as a person expects
+/// of every window (a dialog's buttons).
+bool isWindowKey(guint keyval) {
   switch (keyval) {
+    case GDK_KEY_Tab:
+    case GDK_KEY_ISO_Left_Tab:
     case GDK_KEY_Shift_L:
     case GDK_KEY_Shift_R:
     case GDK_KEY_Control_L:
@@ -73,9 +78,6 @@ int32_t codeOf(guint keyval) {
     case GDK_KEY_KP_Enter:
     case GDK_KEY_ISO_Enter:
       return KeyEvent::kReturn;
-    case GDK_KEY_Tab:
-    case GDK_KEY_ISO_Left_Tab:
-      return KeyEvent::kTab;
     case GDK_KEY_BackSpace:
       return KeyEvent::kBackspace;
     case GDK_KEY_Delete:
@@ -287,8 +289,7 @@ void GtkViewHost::onDragEnd(GtkGestureDrag* gesture, double dx, double dy, gpoin
 
 gboolean GtkViewHost::onKeyPressed(GtkEventControllerKey* keys, guint keyval, guint keycode, GdkModifierType state,
                                    gpointer self) {
-  // A modifier alone is no key of the views: it comes with the next key.
-  if (isModifierKey(keyval)) return FALSE;
+  if (isWindowKey(keyval)) return FALSE;
   auto* host = static_cast<GtkViewHost*>(self);
   // A key held down repeats its presses without releases in between.
   const bool repeat = host->keyDown_ == keycode;
@@ -299,7 +300,7 @@ gboolean GtkViewHost::onKeyPressed(GtkEventControllerKey* keys, guint keyval, gu
 
 void GtkViewHost::onKeyReleased(GtkEventControllerKey* keys, guint keyval, guint keycode, GdkModifierType state,
                                 gpointer self) {
-  if (isModifierKey(keyval)) return;
+  if (isWindowKey(keyval)) return;
   auto* host = static_cast<GtkViewHost*>(self);
   if (host->keyDown_ == keycode) host->keyDown_ = 0;
   host->postKey(GTK_EVENT_CONTROLLER(keys), KeyEvent::kKeyUp, keyval, keycode, state, false);

@@ -7,7 +7,8 @@
 // While GtkDragDriver detects or runs a drag of a press, it takes the
 // pointer's moves and release; Escape breaks a running drag off. A press
 // gives the view under the pointer the focus: keys go to it (InputRouter:
-// then its parents, then the command table). The secondary button asks the
+// then its parents, then the command table), but for Tab, which moves the
+// keyboard between the window's widgets. The secondary button asks the
 // views under the pointer for their context menu (no press reaches them)
 // and shows what they filled as a popover menu at the pointer. Input is
 // handed to the run loop as input of its next pass, so view handlers never
