@@ -5,6 +5,7 @@
 #include "appshell/application/application.h"
 #include "platform/gui/gtk/gtkdisplay.h"
 #include "platform/gui/loop/runloop.h"
+#include "platform/gui/menus/imenu.h"
 #include "platform/gui/services/formwindows.h"
 #include "platform/system/kernel/console.h"
 #include "program/forms/programforms.h"
@@ -20,6 +21,12 @@ bool DisplayStartup::begin() {
   // start-up, and never in a run that ends before its loop (another
   // instance holds the lock).
   RunLoop::instance().postInput([] {
+    // The application's menus (its menu description) above the main window's views.
+    if (Application* application = Application::getCurrent())
+      if (IMenuBar* bar = application->createMenuBar()) {
+        GtkDisplay::instance().getFormPresenter()->setMenuBar(ProgramForms::kMainWindow, bar);
+        bar->release();
+      }
     FormWindows::instance().openWindow(ProgramForms::kMainWindow);
     const std::string line = "Showing the main window on display " + GtkDisplay::instance().getDisplayName();
     Console::instance().writeLine(line);

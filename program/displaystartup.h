@@ -3,8 +3,8 @@
 /// The program's window: with a display named in the environment (DISPLAY
 /// or WAYLAND_DISPLAY) that opens, the GUI library runs on it and the main
 /// window ("MainWindow", the list of speakers) opens with the first pass of
-/// the run loop, after the application's start-up; the console says on
-/// which display. Closing the main window quits the application as File|Quit
+/// the run loop, after the application's start-up, with the application's
+/// menu bar above it; the console says on which display. Closing the main window quits the application as File|Quit
 /// does. Without a display the program runs headless as before.
 class DisplayStartup {
  public:

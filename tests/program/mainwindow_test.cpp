@@ -4,8 +4,10 @@
 // follows a band that another client changes; a row dragged into the room
 // canvas beside the list places that speaker in the room, and a drag inside
 // the canvas moves it; a new venue empties the room and the stored venue,
-// opened from the list under the speakers, has the speaker back. Checks read the windows' titles, sampled pixels of
-// the screen and the venue the program saves.
+// opened from the list under the speakers, has the speaker back. The
+// application's menu bar runs above the views; the window tells where they
+// lie; Ctrl+Q typed in it quits. Checks read the windows' titles, sampled
+// pixels of the screen and the venue the program saves.
 
 #include <gtest/gtest.h>
 
@@ -53,8 +55,9 @@ bool waitUntil(const std::function<bool()>& done, int waitMs = kStartMs) {
   return false;
 }
 
+/// A form's window once it tells where its views lie (below the menu bar).
 bool waitForWindow(const ScreenGrabber& screen, const std::string& title, ScreenGrabber::Window& out) {
-  return waitUntil([&] { return screen.findWindow(title, out); });
+  return waitUntil([&] { return screen.findWindow(title, out) && out.hasContentArea; });
 }
 
 uint32_t rgbOf(uint32_t color) { return Color::red(color) << 16 | Color::green(color) << 8 | Color::blue(color); }
@@ -124,30 +127,35 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(2), main)) << titles(screen) << program.output();
 
   // Two rows in the row colour, the space below them in the background's;
-  // the view fills the window from its top left corner.
+  // the view fills the window's content area (under the menu bar) from its
+  // top left corner.
   const int32_t rowMiddle = SpeakerListView::kHeadHeight + SpeakerListView::kRowHeight / 2;
   const uint32_t row = rgbOf(SpeakerListView::kRowColor), back = rgbOf(SpeakerListView::kBackColor);
   uint32_t row1 = 0, row2 = 0, below = 0;
   const bool painted = waitUntil([&] {
-    return screen.readPixel(main.x + 4, main.y + rowMiddle, row1) &&
-           screen.readPixel(main.x + 4, main.y + rowMiddle + SpeakerListView::kRowHeight, row2) &&
-           screen.readPixel(main.x + 4, main.y + rowMiddle + 2 * SpeakerListView::kRowHeight, below) && row1 == row &&
-           row2 == row && below == back;
+    return screen.readPixel(main.contentX + 4, main.contentY + rowMiddle, row1) &&
+           screen.readPixel(main.contentX + 4, main.contentY + rowMiddle + SpeakerListView::kRowHeight, row2) &&
+           screen.readPixel(main.contentX + 4, main.contentY + rowMiddle + 2 * SpeakerListView::kRowHeight, below) &&
+           row1 == row && row2 == row && below == back;
   });
   EXPECT_TRUE(painted) << std::hex << row1 << " " << row2 << " " << below;
+  // The application's menu bar runs across the top, above the views.
+  EXPECT_GT(main.contentY, main.y);
+  EXPECT_EQ(main.contentWidth, main.width);
   EXPECT_TRUE(screen.writePng(main.id, folder + "/main.png"));
 
   // The first row dragged into the room canvas: the speaker's card (light
   // grey on the canvas) shows there, and the venue kept at exit names it.
-  const int32_t canvasX = main.x + MainWindowView::kListWidth, canvasY = main.y + MainWindowView::kHeadHeight;
-  const int32_t canvasWidth = main.width - MainWindowView::kListWidth, canvasHeight = 300;
+  const int32_t canvasX = main.contentX + MainWindowView::kListWidth,
+                canvasY = main.contentY + MainWindowView::kHeadHeight;
+  const int32_t canvasWidth = main.contentWidth - MainWindowView::kListWidth, canvasHeight = 300;
   const uint32_t card = 0xF2F2F2;
   auto cardPixels = [&](int32_t left, int32_t width) {
     std::vector<uint32_t> area;
     return screen.readArea(canvasX + left, canvasY, width, canvasHeight, area) ? countPixels(area, card) : -1;
   };
   EXPECT_EQ(cardPixels(0, canvasWidth), 0);
-  ASSERT_TRUE(screen.drag(main.x + 60, main.y + rowMiddle, canvasX + 100, canvasY + 100));
+  ASSERT_TRUE(screen.drag(main.contentX + 60, main.contentY + rowMiddle, canvasX + 100, canvasY + 100));
   // Joining the room's group asks first: the person says yes (Return).
   ScreenGrabber::Window question;
   ASSERT_TRUE(waitUntil([&] {
@@ -170,8 +178,9 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
 
   // "New venue" under the list: the room of the new venue is empty. The
   // venue left behind is listed; a click on its row brings the speaker back.
-  const int32_t venuesTop = main.y + main.height - MainWindowView::kVenuesHeight;
-  ASSERT_TRUE(screen.click(main.x + MainWindowView::kListWidth - 55, venuesTop + VenuePanelView::kHeadHeight / 2));
+  const int32_t venuesTop = main.contentY + main.contentHeight - MainWindowView::kVenuesHeight;
+  ASSERT_TRUE(
+      screen.click(main.contentX + MainWindowView::kListWidth - 55, venuesTop + VenuePanelView::kHeadHeight / 2));
   EXPECT_TRUE(waitUntil([&] { return cardPixels(0, canvasWidth) == 0; })) << cardPixels(0, canvasWidth);
   EXPECT_EQ(screen.listWindows().size(), 1u) << "no second speaker list over the main window: " << titles(screen);
   // Two stored venues: the one left behind and the new one (whose room is
@@ -185,8 +194,9 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   };
   bool opened = false;
   for (int32_t row = 0; row < 2 && !opened; ++row) {
-    ASSERT_TRUE(screen.click(main.x + 60, venuesTop + VenuePanelView::kHeadHeight + 2 +
-                                              row * VenuePanelView::kRowHeight + VenuePanelView::kRowHeight / 2));
+    ASSERT_TRUE(screen.click(main.contentX + 60, venuesTop + VenuePanelView::kHeadHeight + 2 +
+                                                     row * VenuePanelView::kRowHeight +
+                                                     VenuePanelView::kRowHeight / 2));
     // The speaker joins the room's group again: when asked, the person says yes.
     opened = waitUntil([&] { return cardPixels(0, canvasWidth) > 1000 || asked(); }, row == 0 ? 8000 : kStartMs);
   }
@@ -201,7 +211,7 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
 
   // The second row's "Inspect" button, clicked as a person would.
   const int32_t buttonX = MainWindowView::kListWidth - 10 - SpeakerListView::kButtonWidth / 2;
-  ASSERT_TRUE(screen.click(main.x + buttonX, main.y + rowMiddle + SpeakerListView::kRowHeight));
+  ASSERT_TRUE(screen.click(main.contentX + buttonX, main.contentY + rowMiddle + SpeakerListView::kRowHeight));
   ScreenGrabber::Window inspector;
   ASSERT_TRUE(waitForWindow(screen, "Inspector - ", inspector)) << titles(screen);
   // Rows are in the order the speakers registered: the title names one of ours.
@@ -227,7 +237,8 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
       [&] { return item() && item()->getSpeakerRoot()->getSynchronizeCount() > 0; }, kStartMs));
   const Rect eq = ProgramForms::inspectorEqRect();
   std::vector<uint32_t> before, after;
-  ASSERT_TRUE(screen.readArea(inspector.x + eq.left, inspector.y + eq.top, eq.getWidth(), eq.getHeight(), before));
+  ASSERT_TRUE(screen.readArea(inspector.contentX + eq.left, inspector.contentY + eq.top, eq.getWidth(), eq.getHeight(),
+                              before));
   SpeakerComponent* speaker = item()->getSpeakerComponent();
   for (const auto& [path, value] : {std::pair{"line/ch1/eq/eqallon", 1.0}, std::pair{"line/ch1/eq/eqbandon1", 1.0},
                                     std::pair{"line/ch1/eq/eqgain1", 12.0}}) {
@@ -237,7 +248,8 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   }
   const bool moved = RunLoop::instance().runUntil(
       [&] {
-        return screen.readArea(inspector.x + eq.left, inspector.y + eq.top, eq.getWidth(), eq.getHeight(), after) &&
+        return screen.readArea(inspector.contentX + eq.left, inspector.contentY + eq.top, eq.getWidth(), eq.getHeight(),
+                               after) &&
                after != before;
       },
       kStartMs);
@@ -245,9 +257,18 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   EXPECT_TRUE(screen.writePng(inspector.id, folder + "/inspector-eq.png"));
   other->stopDiscovery();
 
-  ASSERT_TRUE(program.signal(SIGTERM));
+  // Ctrl+Q typed in the program's window (whichever of its windows is on
+  // top there) is the command table's File|Quit: the program ends as after
+  // the menu's Quit.
+  ASSERT_TRUE(screen.click(main.contentX + 4, main.contentY + 4));
+  ASSERT_TRUE(screen.pressKey("q", {"Control_L"}));
   int exitCode = -1;
-  ASSERT_TRUE(program.wait(kStartMs, exitCode));
+  const bool quit = program.wait(kStartMs, exitCode);
+  EXPECT_TRUE(quit) << "Ctrl+Q did not end the program";
+  if (!quit) {
+    ASSERT_TRUE(program.signal(SIGTERM));
+    ASSERT_TRUE(program.wait(kStartMs, exitCode));
+  }
   EXPECT_EQ(exitCode, 0) << program.output();
   // The venue kept on the way out has the speaker placed.
   EXPECT_TRUE(aVenueFileNames(folder, "QV-WINDOW") || aVenueFileNames(folder, "KR-WINDOW"));

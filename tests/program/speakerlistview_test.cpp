@@ -74,7 +74,7 @@ class SpeakerListContextMenu : public ::testing::Test {
 
 TEST_F(SpeakerListContextMenu, ARowsMenuIsItsSpeakersAndRunsOnIt) {
   auto menu = adoptReference<IMenu>(new Menu);
-  ContextMenuEvent request(inRow(1), menu.get());
+  ContextMenuEvent request(inRow(1), 0, menu.get());
   EXPECT_TRUE(view->contextMenu(request));
   EXPECT_EQ(menuEntries(menu.get()), (std::vector<std::string>{"-", "Mute Speaker", "-", "Select Slave", "Unslave"}));
   EXPECT_FALSE(row(0)->isSelected());
@@ -89,7 +89,7 @@ TEST_F(SpeakerListContextMenu, ARowsMenuIsItsSpeakersAndRunsOnIt) {
   // Above the rows and below the last one there is no speaker to ask.
   for (Point p : {Point{20, 5}, inRow(2)}) {
     auto none = adoptReference<IMenu>(new Menu);
-    ContextMenuEvent outside(p, none.get());
+    ContextMenuEvent outside(p, 0, none.get());
     EXPECT_FALSE(view->contextMenu(outside));
     EXPECT_EQ(none->countItems(), 0);
   }

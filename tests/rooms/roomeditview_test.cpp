@@ -171,7 +171,7 @@ TEST(RoomEditView, ContextEventSelectsAnUnselectedSpeaker) {
   c.placeAbsent("B", 100, 0);
   c.show();
   auto menu = adoptReference<IMenu>(new Menu);
-  ContextMenuEvent context(Point{5, 5}, menu.get());
+  ContextMenuEvent context(Point{5, 5}, 0, menu.get());
   // The event goes on to the item: not consumed.
   EXPECT_FALSE(c.speakerViewOf("A")->sendEvent(context));
   EXPECT_TRUE(a->isSelected());
@@ -192,7 +192,7 @@ TEST(RoomEditView, AContextMenuOnACardIsItsSpeakersAndSelectsIt) {
   NativeView* itemOfA = NativeView::from(c.speakerViewOf("A")->getChild(0));
   ASSERT_NE(itemOfA, nullptr);
   auto menu = adoptReference<IMenu>(new Menu);
-  ContextMenuEvent request(Point{5, 5}, menu.get());
+  ContextMenuEvent request(Point{5, 5}, 0, menu.get());
   EXPECT_FALSE(itemOfA->contextMenu(request));
   // These speakers are on no speaker list, where the venue looks a speaker
   // up to find its room: no solo is offered.
@@ -211,7 +211,7 @@ TEST(RoomEditView, AContextMenuOnACardIsItsSpeakersAndSelectsIt) {
   NativeView* itemOfB = NativeView::from(c.speakerViewOf("B")->getChild(0));
   ASSERT_NE(itemOfB, nullptr);
   auto empty = adoptReference<IMenu>(new Menu);
-  ContextMenuEvent onAbsent(Point{5, 5}, empty.get());
+  ContextMenuEvent onAbsent(Point{5, 5}, 0, empty.get());
   EXPECT_FALSE(itemOfB->contextMenu(onAbsent));
   EXPECT_EQ(empty->countItems(), 0);
   EXPECT_TRUE(a->isSelected());

@@ -201,7 +201,7 @@ TEST_F(SpeakersPlindor, TheMuteOfAListedSpeakersContextMenuReachesTheDevice) {
   MenuItem mute;
   ASSERT_TRUE(menu->getItem(1, mute));
   ASSERT_EQ(mute.name, "Mute Speaker");
-  EXPECT_TRUE(MenuCommand::run(mute, true));
+  EXPECT_TRUE(MenuCommand::isEnabled(mute));
   EXPECT_TRUE(MenuCommand::run(mute));
   EXPECT_TRUE(loopUntil([&] { return valueOf(other.param(kKR7Serial, "line/ch1/mute")) == 1.0; }, 5000))
       << "the other client reads the device's mute";

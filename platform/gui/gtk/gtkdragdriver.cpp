@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/gtk/gtkviewhost.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/views/dragoperation.h"
+#include "platform/gui/views/keyevent.h"
 #include "platform/gui/views/nativeview.h"
 
 namespace {
@@ -20,6 +22,7 @@ struct State {
   Point pointer;
   Decision decision = Decision::kNone;
   bool detecting = false;
+  bool broken = false;                 // the drag of the press was broken off: its release is ours
   DragOperation* operation = nullptr;  // lent while it runs
   std::vector<NativeView*> refused;    // held: views that took no handler in this drag
 };
@@ -140,12 +143,14 @@ void GtkDragDriver::pressed(GtkViewHost* host, Point p) {
   s.press = p;
   s.pointer = p;
   s.decision = Decision::kUndecided;
+  s.broken = false;
 }
 
 bool GtkDragDriver::takeMove(GtkViewHost* host, Point p) {
   State& s = state();
   if (host != s.host) return false;
   s.pointer = p;
+  if (s.broken) return true;
   if (s.operation) {
     follow(p);
     return true;
@@ -160,6 +165,7 @@ GtkDragDriver::Release GtkDragDriver::takeRelease(GtkViewHost* host, Point p) {
   State& s = state();
   if (host != s.host) return kNotTaken;
   s.pointer = p;
+  if (std::exchange(s.broken, false)) return kTaken;
   if (s.operation) {
     follow(p);
     s.operation->releasePointer();
@@ -168,6 +174,14 @@ GtkDragDriver::Release GtkDragDriver::takeRelease(GtkViewHost* host, Point p) {
   const bool detecting = s.detecting;
   if (s.decision == Decision::kUndecided) s.decision = Decision::kClick;
   return detecting ? kLater : kNotTaken;
+}
+
+bool GtkDragDriver::takeKey(GtkViewHost* host, const KeyEvent& key) {
+  State& s = state();
+  if (host != s.host || !s.operation || key.getCode() != KeyEvent::kEscape) return false;
+  s.broken = true;
+  s.operation->cancel();
+  return true;
 }
 
 void GtkDragDriver::forget(GtkViewHost* host) {

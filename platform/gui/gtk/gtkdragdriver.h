@@ -17,6 +17,7 @@
 #include "platform/gui/graphics/point.h"
 
 class GtkViewHost;
+struct KeyEvent;
 
 class GtkDragDriver {
  public:
@@ -41,6 +42,9 @@ class GtkDragDriver {
   /// drop); kLater when it ended a detection as a click (the host delivers
   /// it again after the press's handlers); kNotTaken otherwise.
   static Release takeRelease(GtkViewHost* host, Point p);
+  /// A key pressed on host: true when it broke off host's drag (Escape
+  /// while one runs); the views do not get it then.
+  static bool takeKey(GtkViewHost* host, const KeyEvent& key);
   /// host goes: a detection ends as a click, a drag is canceled.
   static void forget(GtkViewHost* host);
 };

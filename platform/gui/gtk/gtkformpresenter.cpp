@@ -1,5 +1,7 @@
 #include "platform/gui/gtk/gtkformpresenter.h"
 
+#include "platform/gui/gtk/gtkcontentarea.h"
+#include "platform/gui/menus/imenu.h"
 #include "platform/gui/services/formfactory.h"
 #include "platform/gui/services/formwindows.h"
 #include "platform/gui/views/nativeview.h"
@@ -21,7 +23,10 @@ std::string titleOf(NativeView* view) {
 
 }  // namespace
 
-GtkFormPresenter::~GtkFormPresenter() { hideAll(); }
+GtkFormPresenter::~GtkFormPresenter() {
+  hideAll();
+  for (auto& entry : menuBars_) entry.second->release();
+}
 
 bool GtkFormPresenter::showForm(const std::string& form) {
   auto it = shown_.find(form);
@@ -37,7 +42,7 @@ bool GtkFormPresenter::showForm(const std::string& form) {
   shown.window = GTK_WINDOW(gtk_window_new());
   g_object_ref(shown.window);
   gtk_widget_set_name(GTK_WIDGET(shown.window), form.c_str());
-  gtk_window_set_child(shown.window, shown.host->widget());
+  layOut(form, shown);
   shown.title = titleOf(root);
   gtk_window_set_title(shown.window, shown.title.empty() ? form.c_str() : shown.title.c_str());
   g_object_set_data_full(G_OBJECT(shown.window), "form", g_strdup(form.c_str()), g_free);
@@ -51,6 +56,56 @@ void GtkFormPresenter::destroy(Shown& shown) {
   gtk_window_destroy(shown.window);
   g_object_unref(shown.window);
   shown.host.reset();
+  shown.menuBar = nullptr;
+  shown.menus.reset();
+}
+
+void GtkFormPresenter::layOut(const std::string& form, Shown& shown) {
+  GtkWidget* area = shown.host->widget();
+  // Out of the old layout first (the host keeps its own reference).
+  if (GtkWidget* parent = gtk_widget_get_parent(area); parent && parent != GTK_WIDGET(shown.window))
+    gtk_box_remove(GTK_BOX(parent), area);
+  gtk_window_set_child(shown.window, nullptr);
+  shown.menuBar = nullptr;
+  shown.menus.reset();
+  auto bar = menuBars_.find(form);
+  if (bar == menuBars_.end()) {
+    gtk_window_set_child(shown.window, area);
+  } else {
+    shown.menus = std::make_unique<GtkMenuModel>(bar->second, "menubar");
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    shown.menuBar = gtk_popover_menu_bar_new_from_model(shown.menus->model());
+    gtk_widget_set_name(shown.menuBar, "menu-bar");
+    gtk_widget_insert_action_group(shown.menuBar, "menubar", shown.menus->actions());
+    // Before an entry opens its menu: the checks of the commands, asked then
+    // rather than at every pass of the loop.
+    GtkGesture* press = gtk_gesture_click_new();
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(press), 0);
+    gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(press), GTK_PHASE_CAPTURE);
+    g_signal_connect(press, "pressed", G_CALLBACK(&GtkFormPresenter::onMenuBarPressed), shown.menus.get());
+    gtk_widget_add_controller(shown.menuBar, GTK_EVENT_CONTROLLER(press));
+    gtk_box_append(GTK_BOX(box), shown.menuBar);
+    gtk_widget_set_vexpand(area, TRUE);
+    gtk_box_append(GTK_BOX(box), area);
+    gtk_window_set_child(shown.window, box);
+  }
+  gtk_window_set_focus(shown.window, area);
+  shown.contentArea.fill(-1);
+}
+
+void GtkFormPresenter::onMenuBarPressed(GtkGestureClick*, int, double, double, gpointer model) {
+  static_cast<GtkMenuModel*>(model)->refresh();
+}
+
+void GtkFormPresenter::setMenuBar(const std::string& form, IMenuBar* bar) {
+  if (bar) bar->retain();
+  auto it = menuBars_.find(form);
+  if (it != menuBars_.end()) {
+    it->second->release();
+    menuBars_.erase(it);
+  }
+  if (bar) menuBars_[form] = bar;
+  if (auto shown = shown_.find(form); shown != shown_.end()) layOut(form, shown->second);
 }
 
 void GtkFormPresenter::hideForm(const std::string& form) {
@@ -74,6 +129,7 @@ void GtkFormPresenter::sync() {
   for (auto& entry : shown_) {
     Shown& shown = entry.second;
     shown.host->syncInvalidation();
+    GtkContentArea::publish(shown.host->widget(), shown.contentArea);
     std::string title = titleOf(shown.host->root());
     if (!title.empty() && title != shown.title) {
       shown.title = title;
@@ -90,6 +146,16 @@ GtkWindow* GtkFormPresenter::findWindow(const std::string& form) const {
 GtkViewHost* GtkFormPresenter::findHost(const std::string& form) const {
   auto it = shown_.find(form);
   return it == shown_.end() ? nullptr : it->second.host.get();
+}
+
+GtkWidget* GtkFormPresenter::findMenuBar(const std::string& form) const {
+  auto it = shown_.find(form);
+  return it == shown_.end() ? nullptr : it->second.menuBar;
+}
+
+GtkMenuModel* GtkFormPresenter::findMenuModel(const std::string& form) const {
+  auto it = shown_.find(form);
+  return it == shown_.end() ? nullptr : it->second.menus.get();
 }
 
 GtkWindow* GtkFormPresenter::anyWindow() const {

@@ -1,10 +1,16 @@
 #include "platform/gui/gtk/gtkviewhost.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/gui/graphics/cairo/cairographics.h"
 #include "platform/gui/gtk/gtkdragdriver.h"
+#include "platform/gui/gtk/gtkmenumodel.h"
+#include "platform/gui/icommandtable.h"
 #include "platform/gui/loop/runloop.h"
+#include "platform/gui/menus/menu.h"
+#include "platform/gui/views/inputrouter.h"
+#include "platform/gui/views/keyevent.h"
 #include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/gui/views/viewrenderer.h"
@@ -23,6 +29,101 @@ int64_t sumInvalidations(NativeView* view) {
 
 Point pointOf(double x, double y) {
   return Point{static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y))};
+}
+
+uint32_t modifiersOf(GdkModifierType state) {
+  uint32_t keys = 0;
+  if (state & GDK_SHIFT_MASK) keys |= KeyEvent::kShift;
+  if (state & GDK_CONTROL_MASK) keys |= KeyEvent::kCtrl;
+  if (state & GDK_ALT_MASK) keys |= KeyEvent::kAlt;
+  if (state & (GDK_SUPER_MASK | GDK_META_MASK)) keys |= KeyEvent::kMeta;
+  return keys;
+}
+
+/// Keys that reach no view: a modifier alone comes with the next key, and
+/// Tab moves the keyboard between the window's widgets, as a person expects
+/// of every window (a dialog's buttons).
+bool isWindowKey(guint keyval) {
+  switch (keyval) {
+    case GDK_KEY_Tab:
+    case GDK_KEY_ISO_Left_Tab:
+    case GDK_KEY_Shift_L:
+    case GDK_KEY_Shift_R:
+    case GDK_KEY_Control_L:
+    case GDK_KEY_Control_R:
+    case GDK_KEY_Alt_L:
+    case GDK_KEY_Alt_R:
+    case GDK_KEY_Meta_L:
+    case GDK_KEY_Meta_R:
+    case GDK_KEY_Super_L:
+    case GDK_KEY_Super_R:
+    case GDK_KEY_Hyper_L:
+    case GDK_KEY_Hyper_R:
+    case GDK_KEY_ISO_Level3_Shift:
+    case GDK_KEY_Caps_Lock:
+    case GDK_KEY_Num_Lock:
+      return true;
+    default:
+      return false;
+  }
+}
+
+/// The key's code (KeyEvent) from the keyval it has without Shift, so that
+/// a shifted key keeps its name ("Ctrl+Shift+1", not "Ctrl+!").
+int32_t codeOf(guint keyval) {
+  switch (keyval) {
+    case GDK_KEY_Escape:
+      return KeyEvent::kEscape;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
+      return KeyEvent::kReturn;
+    case GDK_KEY_BackSpace:
+      return KeyEvent::kBackspace;
+    case GDK_KEY_Delete:
+    case GDK_KEY_KP_Delete:
+      return KeyEvent::kDelete;
+    case GDK_KEY_Insert:
+      return KeyEvent::kInsert;
+    case GDK_KEY_Left:
+    case GDK_KEY_KP_Left:
+      return KeyEvent::kLeft;
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up:
+      return KeyEvent::kUp;
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Right:
+      return KeyEvent::kRight;
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Down:
+      return KeyEvent::kDown;
+    case GDK_KEY_Home:
+      return KeyEvent::kHome;
+    case GDK_KEY_End:
+      return KeyEvent::kEnd;
+    case GDK_KEY_Page_Up:
+      return KeyEvent::kPageUp;
+    case GDK_KEY_Page_Down:
+      return KeyEvent::kPageDown;
+    default:
+      break;
+  }
+  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24) return KeyEvent::kF1 + static_cast<int32_t>(keyval - GDK_KEY_F1);
+  const gunichar c = gdk_keyval_to_unicode(keyval);
+  if (c >= ' ' && c <= '~') return c >= 'a' && c <= 'z' ? static_cast<int32_t>(c - 'a' + 'A') : static_cast<int32_t>(c);
+  return KeyEvent::kNone;
+}
+
+/// The keyval keycode gives without Shift and Caps Lock in the event's layout.
+guint unshiftedKeyval(GtkEventController* controller, guint keyval, guint keycode, GdkModifierType state) {
+  GdkEvent* event = gtk_event_controller_get_current_event(controller);
+  GdkDisplay* display = event ? gdk_event_get_display(event) : nullptr;
+  guint base = 0;
+  if (display && gdk_display_translate_key(
+                     display, keycode, static_cast<GdkModifierType>(state & ~(GDK_SHIFT_MASK | GDK_LOCK_MASK)),
+                     static_cast<int>(gdk_key_event_get_layout(event)), &base, nullptr, nullptr, nullptr))
+    return base;
+  return keyval;
 }
 
 }  // namespace
@@ -54,11 +155,19 @@ GtkViewHost::GtkViewHost(NativeView* root)
   GtkEventController* scroll = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_VERTICAL);
   g_signal_connect(scroll, "scroll", G_CALLBACK(&GtkViewHost::onScroll), this);
   gtk_widget_add_controller(area_, scroll);
+
+  GtkEventController* keys = gtk_event_controller_key_new();
+  g_signal_connect(keys, "key-pressed", G_CALLBACK(&GtkViewHost::onKeyPressed), this);
+  g_signal_connect(keys, "key-released", G_CALLBACK(&GtkViewHost::onKeyReleased), this);
+  gtk_widget_add_controller(area_, keys);
 }
 
 GtkViewHost::~GtkViewHost() {
   *alive_ = false;
   GtkDragDriver::forget(this);
+  closeContextMenu();
+  gtk_widget_insert_action_group(area_, "context", nullptr);
+  contextModel_.reset();
   g_signal_handlers_disconnect_by_data(area_, this);
   gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area_), nullptr, nullptr, nullptr);
   // The controllers hold this object as their data: they go with the widget,
@@ -73,6 +182,7 @@ GtkViewHost::~GtkViewHost() {
   }
   g_object_unref(area_);
   if (tracking_) tracking_->release();
+  if (focus_) focus_->release();
   root_->release();
 }
 
@@ -152,20 +262,59 @@ void GtkViewHost::onDragBegin(GtkGestureDrag* gesture, double x, double y, gpoin
   // The button being pressed is not in the event's state yet.
   uint32_t keys = host->keysOf(GTK_EVENT_CONTROLLER(gesture));
   const guint button = gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture));
-  keys |= button == 3 ? 0x02u : button == 2 ? 0x04u : MouseEvent::kPrimaryButton;
+  // The secondary button asks for the context menu: its press, moves and
+  // release are no press, drag or click of the views.
+  host->secondary_ = button == 3;
+  if (host->secondary_) {
+    host->post(&GtkViewHost::context, pointOf(x, y), keys & MouseEvent::kModifierKeys);
+    return;
+  }
+  keys |= button == 2 ? 0x04u : MouseEvent::kPrimaryButton;
   host->post(&GtkViewHost::press, pointOf(x, y), keys);
 }
 
 void GtkViewHost::onDragUpdate(GtkGestureDrag* gesture, double dx, double dy, gpointer self) {
   auto* host = static_cast<GtkViewHost*>(self);
+  if (host->secondary_) return;
   host->post(&GtkViewHost::move, pointOf(host->dragStartX_ + dx, host->dragStartY_ + dy),
              host->keysOf(GTK_EVENT_CONTROLLER(gesture)));
 }
 
 void GtkViewHost::onDragEnd(GtkGestureDrag* gesture, double dx, double dy, gpointer self) {
   auto* host = static_cast<GtkViewHost*>(self);
+  if (std::exchange(host->secondary_, false)) return;
   const uint32_t keys = host->keysOf(GTK_EVENT_CONTROLLER(gesture)) & ~0x07u;  // released
   host->post(&GtkViewHost::release, pointOf(host->dragStartX_ + dx, host->dragStartY_ + dy), keys);
+}
+
+gboolean GtkViewHost::onKeyPressed(GtkEventControllerKey* keys, guint keyval, guint keycode, GdkModifierType state,
+                                   gpointer self) {
+  if (isWindowKey(keyval)) return FALSE;
+  auto* host = static_cast<GtkViewHost*>(self);
+  // A key held down repeats its presses without releases in between.
+  const bool repeat = host->keyDown_ == keycode;
+  host->keyDown_ = keycode;
+  host->postKey(GTK_EVENT_CONTROLLER(keys), KeyEvent::kKeyDown, keyval, keycode, state, repeat);
+  return TRUE;
+}
+
+void GtkViewHost::onKeyReleased(GtkEventControllerKey* keys, guint keyval, guint keycode, GdkModifierType state,
+                                gpointer self) {
+  if (isWindowKey(keyval)) return;
+  auto* host = static_cast<GtkViewHost*>(self);
+  if (host->keyDown_ == keycode) host->keyDown_ = 0;
+  host->postKey(GTK_EVENT_CONTROLLER(keys), KeyEvent::kKeyUp, keyval, keycode, state, false);
+}
+
+void GtkViewHost::postKey(GtkEventController* controller, int32_t type, guint keyval, guint keycode,
+                          GdkModifierType state, bool repeat) {
+  KeyEvent event(type, codeOf(unshiftedKeyval(controller, keyval, keycode, state)),
+                 static_cast<int32_t>(gdk_keyval_to_unicode(keyval)), modifiersOf(state), repeat);
+  std::weak_ptr<bool> alive = alive_;
+  RunLoop::instance().postInput([this, alive, event]() mutable {
+    auto flag = alive.lock();
+    if (flag && *flag) key(event);
+  });
 }
 
 void GtkViewHost::onMotion(GtkEventControllerMotion* motion, double x, double y, gpointer self) {
@@ -199,6 +348,7 @@ void GtkViewHost::press(Point p, uint32_t keys) {
   // The view under the pointer first, then its parents until one takes the
   // press; the one that took it (else the first) keeps the pointer.
   NativeView* view = findViewAt(p);
+  setFocus(view);
   view->retain();
   if (tracking_) tracking_->release();
   tracking_ = view;
@@ -249,4 +399,66 @@ void GtkViewHost::release(Point p, uint32_t keys) {
   view->windowToView(local);
   view->mouseUp(MouseEvent(MouseEvent::kReleased, local, keys));
   view->release();
+}
+
+NativeView* GtkViewHost::getFocus() const {
+  // A view taken out of the tree (or moved to another) gives the focus back.
+  for (NativeView* v = focus_; v; v = NativeView::from(v->getParentView()))
+    if (v == root_) return focus_;
+  return root_;
+}
+
+void GtkViewHost::setFocus(NativeView* view) {
+  if (view) view->retain();
+  if (NativeView* old = std::exchange(focus_, view)) old->release();
+}
+
+void GtkViewHost::key(KeyEvent& event) {
+  if (event.eventType == KeyEvent::kKeyDown && GtkDragDriver::takeKey(this, event)) return;
+  (void)InputRouter::routeKey(getFocus(), event, GetCommandTable());
+}
+
+void GtkViewHost::context(Point p, uint32_t keys) {
+  NativeView* view = findViewAt(p);
+  setFocus(view);
+  IMenu* menu = new Menu;
+  if (InputRouter::fillContextMenu(view, p, keys, menu)) showContextMenu(menu, p);
+  menu->release();
+}
+
+void GtkViewHost::showContextMenu(IMenu* menu, Point p) {
+  closeContextMenu();
+  // The actions stay on the area until the next menu: an entry chosen as
+  // the popover closes still finds its action.
+  contextModel_ = std::make_unique<GtkMenuModel>(menu, "context");
+  gtk_widget_insert_action_group(area_, "context", contextModel_->actions());
+  GtkWidget* popover = gtk_popover_menu_new_from_model(contextModel_->model());
+  gtk_widget_set_name(popover, "context-menu");
+  gtk_widget_set_parent(popover, area_);
+  const GdkRectangle at{p.x, p.y, 1, 1};
+  gtk_popover_set_pointing_to(GTK_POPOVER(popover), &at);
+  gtk_popover_set_has_arrow(GTK_POPOVER(popover), FALSE);
+  gtk_popover_set_position(GTK_POPOVER(popover), GTK_POS_BOTTOM);
+  gtk_widget_set_halign(popover, GTK_ALIGN_START);
+  g_signal_connect(popover, "closed", G_CALLBACK(&GtkViewHost::onContextMenuClosed), this);
+  contextMenu_ = GTK_POPOVER(popover);
+  gtk_popover_popup(contextMenu_);
+}
+
+void GtkViewHost::onContextMenuClosed(GtkPopover* popover, gpointer self) {
+  auto* host = static_cast<GtkViewHost*>(self);
+  std::weak_ptr<bool> alive = host->alive_;
+  // Not inside GTK's closing of it: from the loop's next pass.
+  RunLoop::instance().postInput([host, alive, popover] {
+    auto flag = alive.lock();
+    if (flag && *flag && host->contextMenu_ == popover) host->closeContextMenu();
+  });
+}
+
+void GtkViewHost::closeContextMenu() {
+  GtkPopover* popover = std::exchange(contextMenu_, nullptr);
+  if (!popover) return;
+  g_signal_handlers_disconnect_by_data(popover, this);
+  gtk_popover_popdown(popover);
+  gtk_widget_unparent(GTK_WIDGET(popover));  // the area's reference was the only one
 }

@@ -5,11 +5,18 @@
 // the view under the pointer (a press not taken there goes on to its
 // parents; the view that took it keeps the pointer until the release).
 // While GtkDragDriver detects or runs a drag of a press, it takes the
-// pointer's moves and release. Input is handed to the run loop as input of its next pass, so
-// view handlers never run inside GLib's dispatch.
+// pointer's moves and release; Escape breaks a running drag off. A press
+// gives the view under the pointer the focus: keys go to it (InputRouter:
+// then its parents, then the command table), but for Tab, which moves the
+// keyboard between the window's widgets. The secondary button asks the
+// views under the pointer for their context menu (no press reaches them)
+// and shows what they filled as a popover menu at the pointer. Input is
+// handed to the run loop as input of its next pass, so view handlers never
+// run inside GLib's dispatch.
 //
-// Owns one reference to the root view and the widget's (floating) reference
-// until the widget is put into a container. GUI thread only.
+// Owns one reference to the root view, one to the focused view, and the
+// widget's (floating) reference until the widget is put into a container.
+// GUI thread only.
 
 #include <gtk/gtk.h>
 
@@ -17,7 +24,10 @@
 
 #include "platform/gui/graphics/point.h"
 
+class GtkMenuModel;
+class IMenu;
 class NativeView;
+struct KeyEvent;
 
 class GtkViewHost {
  public:
@@ -38,6 +48,14 @@ class GtkViewHost {
   NativeView* findViewAt(Point p) const;
   /// Paints counted so far.
   int64_t countPaints() const { return paints_; }
+  /// The view keys go to (lent): the one last pressed while it is on the
+  /// window, else the root.
+  NativeView* getFocus() const;
+  /// The context menu shown now (lent), or null.
+  GtkPopover* getContextMenu() const { return contextMenu_; }
+  /// The model of the context menu shown last (lent; kept until the next
+  /// one, so a late choice still runs), or null.
+  GtkMenuModel* getContextModel() const { return contextModel_.get(); }
 
  private:
   static void onDraw(GtkDrawingArea* area, cairo_t* cr, int width, int height, gpointer self);
@@ -47,16 +65,33 @@ class GtkViewHost {
   static void onDragEnd(GtkGestureDrag* gesture, double dx, double dy, gpointer self);
   static void onMotion(GtkEventControllerMotion* motion, double x, double y, gpointer self);
   static gboolean onScroll(GtkEventControllerScroll* scroll, double dx, double dy, gpointer self);
+  static gboolean onKeyPressed(GtkEventControllerKey* keys, guint keyval, guint keycode, GdkModifierType state,
+                               gpointer self);
+  static void onKeyReleased(GtkEventControllerKey* keys, guint keyval, guint keycode, GdkModifierType state,
+                            gpointer self);
+  static void onContextMenuClosed(GtkPopover* popover, gpointer self);
 
   uint32_t keysOf(GtkEventController* controller) const;
   void press(Point p, uint32_t keys);
   void move(Point p, uint32_t keys);
   void release(Point p, uint32_t keys);
+  void context(Point p, uint32_t keys);
+  void key(KeyEvent& event);
+  void postKey(GtkEventController* controller, int32_t type, guint keyval, guint keycode, GdkModifierType state,
+               bool repeat);
   void post(void (GtkViewHost::*what)(Point, uint32_t), Point p, uint32_t keys);
+  void setFocus(NativeView* view);
+  void showContextMenu(IMenu* menu, Point p);
+  void closeContextMenu();
 
   NativeView* root_;
   GtkWidget* area_;
-  NativeView* tracking_ = nullptr;  // retained while a press lasts
+  NativeView* tracking_ = nullptr;     // retained while a press lasts
+  NativeView* focus_ = nullptr;        // retained
+  bool secondary_ = false;             // the press under way is the secondary button's
+  guint keyDown_ = 0;                  // the keycode pressed last and not yet released
+  GtkPopover* contextMenu_ = nullptr;  // a child of the area while shown
+  std::unique_ptr<GtkMenuModel> contextModel_;
   double dragStartX_ = 0;
   double dragStartY_ = 0;
   Point lastPointer_;

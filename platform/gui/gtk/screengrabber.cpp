@@ -7,7 +7,65 @@
 #include <cairo-xlib.h>
 #include <cairo.h>
 
+#include <algorithm>
+
+#include "platform/gui/gtk/gtkcontentarea.h"
+
 namespace {
+
+/// While it lives, the X errors of one connection are counted instead of
+/// ending the process (Xlib's default): a window listed a moment ago may be
+/// gone when it is read. Errors of other connections (GDK's, in a window
+/// test's own process) go to the handler installed before the first trap.
+/// Traps nest; GUI thread or a test's one thread only, as Xlib's handler is
+/// the process's.
+class ErrorTrap {
+ public:
+  explicit ErrorTrap(Display* display) : display_(display), outer_(innermost_) {
+    if (!outer_) outside_ = XSetErrorHandler(&ErrorTrap::handle);
+    innermost_ = this;
+  }
+  ~ErrorTrap() {
+    XSync(display_, False);  // errors of our requests arrive here, not later
+    innermost_ = outer_;
+    if (!outer_) XSetErrorHandler(outside_);
+  }
+  ErrorTrap(const ErrorTrap&) = delete;
+  ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+ private:
+  static int handle(Display* display, XErrorEvent* error) {
+    for (ErrorTrap* trap = innermost_; trap; trap = trap->outer_)
+      if (trap->display_ == display) return 0;
+    return outside_ ? outside_(display, error) : 0;
+  }
+
+  Display* display_;
+  ErrorTrap* outer_;
+  static inline ErrorTrap* innermost_ = nullptr;
+  static inline XErrorHandler outside_ = nullptr;
+};
+
+bool hasTestExtension(Display* display) {
+  int event = 0, error = 0, major = 0, minor = 0;
+  return display && XTestQueryExtension(display, &event, &error, &major, &minor);
+}
+
+/// The window's content area property: true with x, y, width, height.
+bool contentAreaOf(Display* display, ::Window window, long (&box)[4]) {
+  Atom property = XInternAtom(display, GtkContentArea::kProperty, True);
+  if (property == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool read = XGetWindowProperty(display, window, property, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                                       &after, &data) == Success &&
+                    data && format == 32 && count == 4;
+  if (read) std::copy_n(reinterpret_cast<const long*>(data), 4, box);
+  if (data) XFree(data);
+  return read;
+}
 
 std::string titleOf(Display* display, ::Window window) {
   Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
@@ -44,6 +102,7 @@ ScreenGrabber::~ScreenGrabber() {
 std::vector<ScreenGrabber::Window> ScreenGrabber::listWindows() const {
   std::vector<Window> windows;
   if (!display_) return windows;
+  ErrorTrap trap(display_);
   ::Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return windows;
@@ -57,6 +116,12 @@ std::vector<ScreenGrabber::Window> ScreenGrabber::listWindows() const {
     w.y = a.y;
     w.width = a.width;
     w.height = a.height;
+    long box[4] = {0, 0, a.width, a.height};
+    w.hasContentArea = contentAreaOf(display_, children[i], box);
+    w.contentX = w.x + static_cast<int32_t>(box[0]);
+    w.contentY = w.y + static_cast<int32_t>(box[1]);
+    w.contentWidth = static_cast<int32_t>(box[2]);
+    w.contentHeight = static_cast<int32_t>(box[3]);
     windows.push_back(w);
   }
   if (children) XFree(children);
@@ -75,6 +140,8 @@ bool ScreenGrabber::findWindow(const std::string& text, Window& out) const {
 bool ScreenGrabber::readPixel(int32_t x, int32_t y, uint32_t& rgb) const {
   if (!display_) return false;
   const int screen = DefaultScreen(display_);
+  // The root never goes and the area is on it: no error to trap (and no
+  // second round trip for watchers that read a pixel in a loop).
   if (x < 0 || y < 0 || x >= DisplayWidth(display_, screen) || y >= DisplayHeight(display_, screen)) return false;
   XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
   if (!image) return false;
@@ -89,6 +156,7 @@ bool ScreenGrabber::readArea(int32_t x, int32_t y, int32_t width, int32_t height
   const int screen = DefaultScreen(display_);
   if (x < 0 || y < 0 || x + width > DisplayWidth(display_, screen) || y + height > DisplayHeight(display_, screen))
     return false;
+  // As readPixel: the root, within its bounds.
   XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (!image) return false;
@@ -105,10 +173,12 @@ bool ScreenGrabber::writePng(unsigned long windowId, const std::string& path) co
   const int screen = DefaultScreen(display_);
   int x = 0, y = 0, width = DisplayWidth(display_, screen), height = DisplayHeight(display_, screen);
   if (windowId != 0) {
+    ErrorTrap trap(display_);
     XWindowAttributes a;
-    if (!XGetWindowAttributes(display_, windowId, &a)) return false;
     ::Window child = 0;
-    XTranslateCoordinates(display_, windowId, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    if (!XGetWindowAttributes(display_, windowId, &a) ||
+        !XTranslateCoordinates(display_, windowId, DefaultRootWindow(display_), 0, 0, &x, &y, &child))
+      return false;
     width = a.width;
     height = a.height;
   }
@@ -127,36 +197,61 @@ bool ScreenGrabber::writePng(unsigned long windowId, const std::string& path) co
   return ok;
 }
 
-bool ScreenGrabber::click(int32_t x, int32_t y) const {
-  int event = 0, error = 0, major = 0, minor = 0;
-  if (!display_ || !XTestQueryExtension(display_, &event, &error, &major, &minor)) return false;
+bool ScreenGrabber::click(int32_t x, int32_t y, int button) const {
+  if (!hasTestExtension(display_)) return false;
   XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
-  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
   XFlush(display_);
   return true;
 }
 
-bool ScreenGrabber::pressKey(const char* keysym) const {
-  int event = 0, error = 0, major = 0, minor = 0;
-  if (!display_ || !keysym || !XTestQueryExtension(display_, &event, &error, &major, &minor)) return false;
-  const KeySym sym = XStringToKeysym(keysym);
-  const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
-  if (code == 0) return false;
+bool ScreenGrabber::pressKey(const char* keysym, std::initializer_list<const char*> modifiers) const {
+  if (!hasTestExtension(display_) || !keysym) return false;
+  auto codeOf = [this](const char* name) -> KeyCode {
+    const KeySym sym = name ? XStringToKeysym(name) : NoSymbol;
+    return sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
+  };
+  std::vector<KeyCode> held;
+  for (const char* name : modifiers) held.push_back(codeOf(name));
+  const KeyCode code = codeOf(keysym);
+  if (code == 0 || std::find(held.begin(), held.end(), KeyCode{0}) != held.end()) return false;
+  for (KeyCode m : held) XTestFakeKeyEvent(display_, m, True, CurrentTime);
   XTestFakeKeyEvent(display_, code, True, CurrentTime);
   XTestFakeKeyEvent(display_, code, False, 10);
+  for (auto m = held.rbegin(); m != held.rend(); ++m) XTestFakeKeyEvent(display_, *m, False, CurrentTime);
   XFlush(display_);
   return true;
 }
 
 bool ScreenGrabber::drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const {
-  int event = 0, error = 0, major = 0, minor = 0;
-  if (!display_ || !XTestQueryExtension(display_, &event, &error, &major, &minor)) return false;
-  XTestFakeMotionEvent(display_, -1, fromX, fromY, CurrentTime);
+  if (!pressButton(fromX, fromY) || !moveTo(toX, toY)) return false;
+  return releaseButton();
+}
+
+bool ScreenGrabber::pressButton(int32_t x, int32_t y) const {
+  if (!hasTestExtension(display_)) return false;
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
   XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XFlush(display_);
+  return true;
+}
+
+bool ScreenGrabber::moveTo(int32_t x, int32_t y) const {
+  if (!hasTestExtension(display_)) return false;
+  ::Window root = 0, child = 0;
+  int fromX = x, fromY = y, wx = 0, wy = 0;
+  unsigned int mask = 0;
+  XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &fromX, &fromY, &wx, &wy, &mask);
   constexpr int kSteps = 8;
   for (int i = 1; i <= kSteps; ++i)
-    XTestFakeMotionEvent(display_, -1, fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps, 10);
+    XTestFakeMotionEvent(display_, -1, fromX + (x - fromX) * i / kSteps, fromY + (y - fromY) * i / kSteps, 10);
+  XFlush(display_);
+  return true;
+}
+
+bool ScreenGrabber::releaseButton() const {
+  if (!hasTestExtension(display_)) return false;
   XTestFakeButtonEvent(display_, 1, False, 10);
   XFlush(display_);
   return true;

@@ -3,10 +3,15 @@
 // pixels, and a PNG of it or of the whole screen. Used by the screenshot tool
 // and by the window tests, which check sampled pixels of what is on screen.
 //
+// A window that goes while it is being read (an X error for it) is as if it
+// had not been there: the errors of its own connection never end the
+// process.
+//
 // Owns its connection to the display. Not for the GUI thread's own display
 // connection: it opens one of its own.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -27,6 +32,11 @@ class ScreenGrabber {
     unsigned long id = 0;
     std::string title;
     int32_t x = 0, y = 0, width = 0, height = 0;  ///< on the screen
+    /// Where the window's views lie on the screen, as the window tells
+    /// (GtkContentArea); the whole window, with
+    /// hasContentArea false, when it does not tell.
+    int32_t contentX = 0, contentY = 0, contentWidth = 0, contentHeight = 0;
+    bool hasContentArea = false;
   };
   /// The mapped top-level windows (children of the root), bottom first.
   std::vector<Window> listWindows() const;
@@ -41,15 +51,21 @@ class ScreenGrabber {
   /// Writes the area of window (the whole screen for id 0) as a PNG file;
   /// false when it cannot be read or written.
   bool writePng(unsigned long windowId, const std::string& path) const;
-  /// Moves the pointer to (x, y) of the screen and clicks the first button
-  /// there, through the display's test extension (input as a person's);
-  /// false without the extension.
-  bool click(int32_t x, int32_t y) const;
+  /// Moves the pointer to (x, y) of the screen and clicks button there (1
+  /// the primary, 3 the secondary), through the display's test extension
+  /// (input as a person's); false without the extension.
+  bool click(int32_t x, int32_t y, int button = 1) const;
   /// Presses and releases the key of keysym (an X keysym name such as
-  /// "Return"); false without the extension or such a key.
-  bool pressKey(const char* keysym) const;
+  /// "Return"), with the keys of modifiers (keysym names such as
+  /// "Control_L") held; false without the extension or such a key.
+  bool pressKey(const char* keysym, std::initializer_list<const char*> modifiers = {}) const;
   /// Presses at from, moves to to in steps and releases there.
   bool drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const;
+  /// The parts of a drag on their own: the first button pressed at (x, y),
+  /// the pointer moved to (x, y) in steps, the button released.
+  bool pressButton(int32_t x, int32_t y) const;
+  bool moveTo(int32_t x, int32_t y) const;
+  bool releaseButton() const;
 
  private:
   Display* display_ = nullptr;

@@ -2,14 +2,18 @@
 
 #include "platform/gui/icommandtable.h"
 
-bool MenuCommand::run(const MenuItem& item, bool checkOnly) {
-  if (item.kind != MenuItem::kCommand) return false;
-  CommandDescription command;
-  command.category = item.category.c_str();
-  command.name = item.name.c_str();
-  command.checkOnly = checkOnly;
+namespace {
+
+bool send(const MenuItem& item, bool checkOnly) {
+  if (item.category.empty() || item.name.empty()) return false;
+  CommandDescription command{item.category.c_str(), item.name.c_str(), nullptr, checkOnly};
   if (item.handler) return item.handler->interpretCommand(command);
   ICommandTable* table = GetCommandTable();
-  if (!table) return false;
-  return table->runCommand(command, checkOnly ? ICommandTable::kCheck : ICommandTable::kExecute);
+  return table && table->runCommand(command, checkOnly ? ICommandTable::kCheck : ICommandTable::kExecute);
 }
+
+}  // namespace
+
+bool MenuCommand::isEnabled(const MenuItem& item) { return item.kind != MenuItem::kCommand || send(item, true); }
+
+bool MenuCommand::run(const MenuItem& item) { return item.kind == MenuItem::kCommand && send(item, false); }

@@ -1,10 +1,10 @@
 #pragma once
-// A request for a context menu at a point (class 8): what a display sends
-// when the user asks for the menu of what lies under the pointer (the
-// secondary button, the menu key). The display makes an empty popup menu,
-// hands the request to the view under the point (NativeView::contextMenu,
-// which passes it on to the parents), and shows the menu when the views
-// put entries in it.
+// A person asks for a view's context menu (class 8, type 0): the secondary
+// button pressed over it. The event carries the menu the library shows at
+// the pointer afterwards; a view fills it (command items, separators,
+// sub-menus) and answers true when it has done all there is to do for the
+// request, false to let the views below it (its parents) add theirs. A menu
+// left empty is not shown. The press itself reaches no view as a press.
 
 #include <cstdint>
 
@@ -14,10 +14,12 @@
 class IMenu;
 
 struct ContextMenuEvent : GuiEvent {
-  enum Type : int32_t { kRequest = 0 };
+  static constexpr int32_t kEventClass = kContextMenuEvent;
 
-  Point where;            ///< in the coordinates of the view that receives it
-  IMenu* menu = nullptr;  ///< lent: the menu the views fill; never null when sent by a display
+  Point where;            ///< the pointer, in the view's coordinates
+  uint32_t keys = 0;      ///< modifier keys, as MouseEvent::keys
+  IMenu* menu = nullptr;  ///< lent for the call: the menu to fill
 
-  ContextMenuEvent(const Point& where, IMenu* menu) : GuiEvent(kContextMenuEvent, kRequest), where(where), menu(menu) {}
+  ContextMenuEvent(const Point& where, uint32_t keys, IMenu* menu)
+      : GuiEvent(kEventClass, 0), where(where), keys(keys), menu(menu) {}
 };

@@ -47,13 +47,13 @@ TEST(MenuCommand, RunsThroughTheEntrysTargetAloneElseTheCommandTable) {
     menu->addCommandItem(u"Table", "File", "Known");
     menu->addSeparator();
 
-    EXPECT_TRUE(MenuCommand::run(itemOf(*menu, 0), true));
+    EXPECT_TRUE(MenuCommand::isEnabled(itemOf(*menu, 0)));
     EXPECT_TRUE(MenuCommand::run(itemOf(*menu, 0)));
     EXPECT_FALSE(MenuCommand::run(itemOf(*menu, 1)));
     EXPECT_EQ(own.log, (std::vector<std::string>{"Speaker/Known?", "Speaker/Known!", "Speaker/Other!"}));
     EXPECT_TRUE(table.log.empty()) << "an entry with a target never reaches the table";
 
-    EXPECT_TRUE(MenuCommand::run(itemOf(*menu, 2), true));
+    EXPECT_TRUE(MenuCommand::isEnabled(itemOf(*menu, 2)));
     EXPECT_TRUE(MenuCommand::run(itemOf(*menu, 2)));
     EXPECT_EQ(table.log, (std::vector<std::string>{"File/Known?", "File/Known!"}));
     EXPECT_FALSE(MenuCommand::run(itemOf(*menu, 3))) << "a separator runs nothing";

@@ -180,7 +180,7 @@ TEST(NativeView, AContextMenuRequestGoesUpTheParentsUntilOneTakesIt) {
     window->makeWindow();
     window->addView(parent);
     parent->addView(child);
-    ContextMenuEvent request(Point{3, 4}, nullptr);
+    ContextMenuEvent request(Point{3, 4}, 0, nullptr);
     EXPECT_EQ(child->contextMenu(request), c.handled);
     EXPECT_EQ(log, c.log);
     EXPECT_EQ(request.where.x, 3) << "the request the caller holds is not changed";

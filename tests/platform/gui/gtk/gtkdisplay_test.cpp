@@ -24,42 +24,16 @@
 #include "platform/gui/views/nativeview.h"
 #include "platform/system/files/pluginmanager.h"
 #include "platform/text/unknownimplementation.h"
-#include "tests/support/xvfbserver.h"
+#include "tests/platform/gui/gtk/gtkdisplayfixture.h"
 
 namespace {
-
-constexpr int64_t kWaitMs = 20000;  // generous: the sanitizers and a loaded machine are slow
-
-/// Fills its view with one colour and keeps the presses it gets.
-class Swatch final : public UnknownImplementation<IUserControl> {
- public:
-  explicit Swatch(uint32_t color) : color(color) {}
-  bool handleEvent(GuiEvent& event) override {
-    if (event.eventClass == GuiEvent::kViewEvent && event.eventType == ViewEvent::kDraw) {
-      auto& draw = static_cast<DrawEvent&>(event);
-      draw.graphics->fillRect(Rect{0, 0, 10000, 10000}, Brush(color));
-      return true;
-    }
-    if (event.eventClass == GuiEvent::kMouseEvent && event.eventType == MouseEvent::kPressed) {
-      presses.push_back(static_cast<MouseEvent&>(event).where);
-      return true;
-    }
-    return false;
-  }
-  IMouseHandler* createMouseHandler(const MouseEvent&) override { return nullptr; }
-  ITouchHandler* createTouchHandler(const TouchEvent&) override { return nullptr; }
-  IDragHandler* createDragHandler(const DragEvent&) override { return nullptr; }
-  IUnknown* getController() override { return nullptr; }
-
-  uint32_t color;
-  std::vector<Point> presses;
-};
 
 /// A view that starts a drag when a press becomes one (else counts a click),
 /// and keeps how each drag ended.
 class DragSource final : public UnknownImplementation<IUserControl> {
  public:
   bool handleEvent(GuiEvent& event) override {
+    if (event.eventClass == GuiEvent::kMouseEvent && event.eventType == MouseEvent::kReleased) ++releases;
     if (event.eventClass != GuiEvent::kMouseEvent || event.eventType != MouseEvent::kPressed) return false;
     if (!DragOperation::detectDrag(view, static_cast<MouseEvent&>(event))) {
       ++clicks;
@@ -77,7 +51,7 @@ class DragSource final : public UnknownImplementation<IUserControl> {
   IDragHandler* createDragHandler(const DragEvent&) override { return nullptr; }
   IUnknown* getController() override { return nullptr; }
   INativeView* view = nullptr;  // lent
-  int clicks = 0;
+  int clicks = 0, releases = 0;
   std::vector<int32_t> results, endings;
 };
 
@@ -89,7 +63,7 @@ class DropTarget final : public UnknownImplementation<IUserControl> {
     explicit Handler(DropTarget& t) : t_(t) {}
     bool dragEnter(const DragEvent&) override { return ++t_.enters, true; }
     bool dragOver(const DragEvent&) override { return true; }
-    bool dragLeave(const DragEvent&) override { return true; }
+    bool dragLeave(const DragEvent&) override { return ++t_.leaves, true; }
     bool drop(const DragEvent& e) override {
       t_.dropAt = e.where;
       return ++t_.drops, true;
@@ -108,11 +82,45 @@ class DropTarget final : public UnknownImplementation<IUserControl> {
     return new Handler(*this);
   }
   IUnknown* getController() override { return nullptr; }
-  int enters = 0, drops = 0;
+  int enters = 0, leaves = 0, drops = 0;
   Point dropAt;
 };
 
-uint32_t rgbOf(uint32_t color) { return Color::red(color) << 16 | Color::green(color) << 8 | Color::blue(color); }
+/// The "Drags" form while it lives: the source on the left half; on the
+/// right the target holding a card that takes no drags (the target under it
+/// takes them). Its window closes when it goes.
+struct DragsForm {
+  DragSource* source = new DragSource;
+  DropTarget* target = new DropTarget;
+  Swatch* card = new Swatch(Color::make(0, 0, 220));
+
+  DragsForm() {
+    FormFactory::instance().registerForm("Drags", [this] {
+      auto* root = new NativeView;
+      root->setSize(Rect{0, 0, 400, 200});
+      auto* left = new NativeView;
+      left->setSize(Rect{0, 0, 200, 200});
+      left->setUserControl(source);
+      source->view = left;
+      auto* right = new NativeView;
+      right->setSize(Rect{200, 0, 400, 200});
+      right->setUserControl(target);
+      auto* inner = new NativeView;
+      inner->setSize(Rect{50, 50, 150, 150});
+      inner->setUserControl(card);
+      right->addView(inner);
+      root->addView(left);
+      root->addView(right);
+      for (NativeView* v : {left, right, inner}) v->release();
+      return root;
+    });
+  }
+  ~DragsForm() {
+    FormWindows::instance().closeWindow("Drags");
+    FormFactory::instance().registerForm("Drags", {});
+    for (IUnknown* u : std::initializer_list<IUnknown*>{source, target, card}) u->release();
+  }
+};
 
 bool screenPoint(GtkWidget* widget, double x, double y, int& sx, int& sy) {
   return GtkDisplay::toScreen(widget, x, y, sx, sy);
@@ -120,35 +128,7 @@ bool screenPoint(GtkWidget* widget, double x, double y, int& sx, int& sy) {
 
 GtkWidget* findNamed(GtkWidget* widget, const char* name) { return GtkDisplay::findWidget(widget, name); }
 
-bool waitFor(const std::function<bool()>& done) { return RunLoop::instance().runUntil(done, kWaitMs); }
-
-class GtkDisplayTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (XvfbServer::program().empty()) return;
-    server_ = new XvfbServer;
-    if (!server_->start()) return;
-    server_->exportEnvironment();
-    started_ = GtkDisplay::instance().start();
-  }
-  static void TearDownTestSuite() {
-    GtkDisplay::instance().stop();
-    delete server_;
-    server_ = nullptr;
-  }
-  void SetUp() override {
-    if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_TRUE(started_) << "the display did not start";
-    RunLoop::instance().reset();
-  }
-  void TearDown() override { FormWindows::instance().closeAll(); }
-
-  static XvfbServer* server_;
-  static bool started_;
-};
-
-XvfbServer* GtkDisplayTest::server_ = nullptr;
-bool GtkDisplayTest::started_ = false;
+class GtkDisplayTest : public GtkDisplayFixture {};
 
 TEST_F(GtkDisplayTest, AFormsWindowShowsItsViewsPixelsAndTakesClicksAndRepaints) {
   auto* back = new Swatch(Color::make(200, 0, 0));
@@ -299,58 +279,77 @@ TEST_F(GtkDisplayTest, ADialogShowsItsViewAndAnswersTheButtonClicked) {
 }
 
 TEST_F(GtkDisplayTest, APressThatMovesDragsToTheViewUnderThePointerAndAClickStaysAClick) {
-  // A source on the left; on the right a target holding a card that takes
-  // no drags (the target under it takes them).
-  auto* source = new DragSource;
-  auto* target = new DropTarget;
-  auto* card = new Swatch(Color::make(0, 0, 220));
-  FormFactory::instance().registerForm("Drags", [source, target, card] {
-    auto* root = new NativeView;
-    root->setSize(Rect{0, 0, 400, 200});
-    auto* left = new NativeView;
-    left->setSize(Rect{0, 0, 200, 200});
-    left->setUserControl(source);
-    source->view = left;
-    auto* right = new NativeView;
-    right->setSize(Rect{200, 0, 400, 200});
-    right->setUserControl(target);
-    auto* inner = new NativeView;
-    inner->setSize(Rect{50, 50, 150, 150});
-    inner->setUserControl(card);
-    right->addView(inner);
-    root->addView(left);
-    root->addView(right);
-    for (NativeView* v : {left, right, inner}) v->release();
-    return root;
-  });
-  FormWindows::instance().openWindow("Drags");
-  GtkViewHost* host = GtkDisplay::instance().getFormPresenter()->findHost("Drags");
-  ASSERT_NE(host, nullptr);
-  ASSERT_TRUE(waitFor([host] { return host->countPaints() > 0 && gtk_widget_get_mapped(host->widget()); }));
-  ScreenGrabber screen;
+  DragsForm form;
   int ox = 0, oy = 0;
-  ASSERT_TRUE(screenPoint(host->widget(), 0, 0, ox, oy));
+  ASSERT_NE(showForm("Drags", ox, oy), nullptr);
+  ScreenGrabber screen;
 
   ASSERT_TRUE(screen.click(ox + 50, oy + 50));
-  ASSERT_TRUE(waitFor([source] { return source->clicks == 1; }));
-  EXPECT_TRUE(source->endings.empty());
+  ASSERT_TRUE(waitFor([&form] { return form.source->clicks == 1; }));
+  EXPECT_TRUE(form.source->endings.empty());
 
   // Released over the card: the target gets one enter and the drop, in its
   // own coordinates.
   ASSERT_TRUE(screen.drag(ox + 50, oy + 50, ox + 300, oy + 100));
-  ASSERT_TRUE(waitFor([source] { return source->endings.size() == 1; }));
-  EXPECT_EQ(source->endings[0], IDragOperation::kDropped);
-  EXPECT_EQ(source->results[0], 4);
-  EXPECT_EQ(target->enters, 1);
-  EXPECT_EQ(target->drops, 1);
-  EXPECT_EQ(target->dropAt.x, 100);
-  EXPECT_EQ(target->dropAt.y, 100);
-  EXPECT_EQ(source->clicks, 1);
-  EXPECT_TRUE(card->presses.empty());
+  ASSERT_TRUE(waitFor([&form] { return form.source->endings.size() == 1; }));
+  EXPECT_EQ(form.source->endings[0], IDragOperation::kDropped);
+  EXPECT_EQ(form.source->results[0], 4);
+  EXPECT_EQ(form.target->enters, 1);
+  EXPECT_EQ(form.target->drops, 1);
+  EXPECT_EQ(form.target->dropAt.x, 100);
+  EXPECT_EQ(form.target->dropAt.y, 100);
+  EXPECT_EQ(form.source->clicks, 1);
+  EXPECT_TRUE(form.card->presses.empty());
+}
 
-  FormWindows::instance().closeWindow("Drags");
-  FormFactory::instance().registerForm("Drags", {});
-  for (IUnknown* u : std::initializer_list<IUnknown*>{source, target, card}) u->release();
+TEST_F(GtkDisplayTest, EscapeBreaksADragOffAndTheRestOfItsPressReachesNoView) {
+  DragsForm form;
+  int ox = 0, oy = 0;
+  ASSERT_NE(showForm("Drags", ox, oy), nullptr);
+  ScreenGrabber screen;
+
+  // Held over the target, Escape: the drag ends canceled with the target
+  // left, and the release after it drops nothing and reaches no view. The
+  // drag runs inside the press's handler, so the person's steps are taken
+  // from the loop, each once the one before has shown.
+  struct Person {
+    ScreenGrabber* screen;
+    DragSource* source;
+    DropTarget* target;
+    int ox, oy;
+    int step = 0;
+  } person{&screen, form.source, form.target, ox, oy};
+  const guint steps = g_timeout_add(
+      20,
+      [](gpointer data) -> gboolean {
+        auto* p = static_cast<Person*>(data);
+        if (p->step == 0) {
+          p->step =
+              p->screen->pressButton(p->ox + 50, p->oy + 50) && p->screen->moveTo(p->ox + 300, p->oy + 100) ? 1 : 9;
+        } else if (p->step == 1 && p->target->enters == 1) {
+          p->step = p->screen->pressKey("Escape") ? 2 : 9;
+        } else if (p->step == 2 && p->source->endings.size() == 1) {
+          p->step = p->screen->moveTo(p->ox + 320, p->oy + 120) && p->screen->releaseButton() ? 3 : 9;
+        }
+        return p->step >= 3 ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+      },
+      &person);
+  const bool done = waitFor([&person] { return person.step >= 3; });
+  if (!done) g_source_remove(steps);
+  ASSERT_EQ(person.step, 3);
+  ASSERT_EQ(form.source->endings.size(), 1u);
+  EXPECT_EQ(form.source->endings[0], IDragOperation::kCanceled);
+  EXPECT_EQ(form.target->leaves, 1);
+  RunLoop::instance().runUntil([] { return false; }, 300);
+  EXPECT_EQ(form.target->drops, 0);
+  EXPECT_EQ(form.source->releases, 0);
+  EXPECT_EQ(form.source->clicks, 0);
+  EXPECT_TRUE(form.card->presses.empty());
+
+  // The next press is a press again: a click stays a click, its release arrives.
+  ASSERT_TRUE(screen.click(ox + 50, oy + 50));
+  ASSERT_TRUE(waitFor([&form] { return form.source->clicks == 1 && form.source->releases == 1; }));
+  EXPECT_EQ(form.source->endings.size(), 1u);
 }
 
 TEST_F(GtkDisplayTest, TheLoopSleepsWhileAWindowIsOpenAndNothingHappens) {

@@ -1,0 +1,135 @@
+#include "platform/gui/gtk/gtkmenumodel.h"
+
+#include "platform/gui/loop/runloop.h"
+#include "platform/gui/menus/menucommand.h"
+
+namespace {
+
+std::string utf8Of(const std::u16string& text) {
+  std::string out;
+  if (gchar* s = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text.data()), static_cast<glong>(text.size()),
+                                 nullptr, nullptr, nullptr)) {
+    out = s;
+    g_free(s);
+  }
+  return out;
+}
+
+/// Menus read an underscore as the mark of a mnemonic: titles show theirs.
+std::string labelOf(const std::string& title) {
+  std::string label;
+  for (char c : title) {
+    if (c == '_') label += '_';
+    label += c;
+  }
+  return label;
+}
+
+/// What an action needs to run its entry: the entry's menu (held) and index.
+struct Choice {
+  IMenu* menu;
+  int32_t index;
+};
+
+void freeChoice(gpointer data, GClosure*) {
+  auto* choice = static_cast<Choice*>(data);
+  choice->menu->release();
+  delete choice;
+}
+
+void onActivate(GSimpleAction*, GVariant*, gpointer data) {
+  const auto* choice = static_cast<const Choice*>(data);
+  IMenu* menu = choice->menu;
+  const int32_t index = choice->index;
+  menu->retain();
+  RunLoop::instance().postInput([menu, index] {
+    MenuItem item;
+    if (menu->getItem(index, item)) (void)MenuCommand::run(item);
+    menu->release();
+  });
+}
+
+}  // namespace
+
+GtkMenuModel::GtkMenuModel(IMenu* menu, const std::string& prefix)
+    : prefix_(prefix), menu_(g_menu_new()), actions_(g_simple_action_group_new()) {
+  if (menu) append(menu_, menu);
+  refresh();
+}
+
+GtkMenuModel::GtkMenuModel(IMenuBar* bar, const std::string& prefix)
+    : prefix_(prefix), menu_(g_menu_new()), actions_(g_simple_action_group_new()) {
+  for (int32_t i = 0; bar && i < bar->countMenus(); ++i) {
+    IMenu* menu = bar->getMenu(i);
+    GMenu* sub = g_menu_new();
+    append(sub, menu);
+    g_menu_append_submenu(menu_, labelOf(utf8Of(menu->getTitle())).c_str(), G_MENU_MODEL(sub));
+    g_object_unref(sub);
+  }
+  refresh();
+}
+
+GtkMenuModel::~GtkMenuModel() {
+  g_object_unref(menu_);
+  g_object_unref(actions_);
+}
+
+void GtkMenuModel::append(GMenu* into, IMenu* menu) {
+  GMenu* section = g_menu_new();
+  auto closeSection = [&] {
+    if (g_menu_model_get_n_items(G_MENU_MODEL(section)) > 0)
+      g_menu_append_section(into, nullptr, G_MENU_MODEL(section));
+    g_object_unref(section);
+    section = g_menu_new();
+  };
+  for (int32_t i = 0; i < menu->countItems(); ++i) {
+    MenuItem item;
+    if (!menu->getItem(i, item)) continue;
+    const std::string title = utf8Of(item.title);
+    switch (item.kind) {
+      case MenuItem::kSeparator:
+        closeSection();
+        break;
+      case MenuItem::kSubMenu: {
+        if (!item.subMenu) break;
+        GMenu* sub = g_menu_new();
+        append(sub, item.subMenu);
+        g_menu_append_submenu(section, labelOf(title).c_str(), G_MENU_MODEL(sub));
+        g_object_unref(sub);
+        break;
+      }
+      case MenuItem::kCommand: {
+        const std::string name = std::to_string(entries_.size());
+        GSimpleAction* action = g_simple_action_new(name.c_str(), nullptr);
+        menu->retain();
+        g_signal_connect_data(action, "activate", G_CALLBACK(onActivate), new Choice{menu, i}, &freeChoice,
+                              GConnectFlags(0));
+        g_action_map_add_action(G_ACTION_MAP(actions_), G_ACTION(action));
+        g_object_unref(action);  // the group holds it
+        entries_.push_back(Entry{menu, i, title, action});
+        g_menu_append(section, labelOf(title).c_str(), (prefix_ + "." + name).c_str());
+        break;
+      }
+    }
+  }
+  closeSection();
+  g_object_unref(section);
+}
+
+void GtkMenuModel::refresh() {
+  for (const Entry& entry : entries_) {
+    MenuItem item;
+    const bool enabled = entry.menu->getItem(entry.index, item) && MenuCommand::isEnabled(item);
+    if (g_action_get_enabled(G_ACTION(entry.action)) != enabled) g_simple_action_set_enabled(entry.action, enabled);
+  }
+}
+
+std::string GtkMenuModel::findAction(const std::string& title, bool& enabled) const {
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].title == title) {
+      enabled = g_action_get_enabled(G_ACTION(entries_[i].action));
+      return prefix_ + "." + std::to_string(i);
+    }
+  enabled = false;
+  return {};
+}
