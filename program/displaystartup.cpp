@@ -3,6 +3,7 @@
 #include <string>
 
 #include "appshell/application/application.h"
+#include "core/object/classregistry.h"
 #include "platform/gui/gtk/gtkdisplay.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/menus/imenu.h"
@@ -17,9 +18,14 @@ bool DisplayStartup::begin() {
   display.getFormPresenter()->setMainForm(ProgramForms::kMainWindow, [] {
     if (Application* application = Application::getCurrent()) (void)application->quit();
   });
-  // Queued now, run by the loop's first pass: after the application's
-  // start-up, and never in a run that ends before its loop (another
-  // instance holds the lock).
+  // The window opens in the loop's first pass after the program's start:
+  // never in a run that ends before it (another instance holds the lock),
+  // even when an alert of the start turns the loop in between.
+  ClassRegistry::instance().addInitializer(&DisplayStartup::postMainWindow, kOpenOrder, "MainWindow");
+  return true;
+}
+
+bool DisplayStartup::postMainWindow() {
   RunLoop::instance().postInput([] {
     // The application's menus (its menu description) above the main window's views.
     if (Application* application = Application::getCurrent())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 /// The program's window: with a display named in the environment (DISPLAY
 /// or WAYLAND_DISPLAY) that opens, the GUI library runs on it and the main
 /// window ("MainWindow", the list of speakers) opens with the first pass of
@@ -16,4 +18,10 @@ class DisplayStartup {
   static void closeWindows();
   /// Withdraws the backend (after the run). Nothing when none.
   static void end();
+
+ private:
+  /// After the application's start-up (the runtime's own initializer).
+  static constexpr int32_t kOpenOrder = 1000;
+  /// Start-up step: queues the opening of the main window. True.
+  static bool postMainWindow();
 };
