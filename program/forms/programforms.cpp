@@ -4,9 +4,14 @@
 #include "platform/gui/services/formfactory.h"
 #include "platform/gui/services/formwindows.h"
 #include "platform/gui/views/nativeview.h"
+#include "program/forms/aboutview.h"
+#include "program/forms/firmwareform.h"
 #include "program/forms/formpanel.h"
+#include "program/forms/groupinspectorform.h"
 #include "program/forms/mainwindowview.h"
+#include "program/forms/optionpageform.h"
 #include "program/forms/speakerlistview.h"
+#include "program/forms/wifisetupform.h"
 #include "remote/network/serverdescription.h"
 #include "speakers/app/speakerapp.h"
 #include "speakers/components/speakercomponent.h"
@@ -45,6 +50,11 @@ void ProgramForms::registerForms() {
   factory.registerForm(kNetworkBrowser, &ProgramForms::makeSpeakerList);
   factory.registerForm(kInspector, &ProgramForms::makeInspector);
   factory.registerForm(kAbout, &ProgramForms::makeAbout);
+  factory.registerForm(GroupInspectorForm::kForm, [] { return GroupInspectorForm::make(); });
+  factory.registerForm(FirmwareForm::kForm, [] { return FirmwareForm::make(); });
+  factory.registerForm(WifiSetupForm::kForm, &WifiSetupForm::make);
+  factory.registerControlledForm(OptionPageForm::kSchemeForm, &OptionPageForm::make);
+  factory.registerControlledForm(OptionPageForm::kEditorForm, &OptionPageForm::make);
 }
 
 NativeView* ProgramForms::makeMainWindow() {  // The list and a room canvas of 520 x 644.
@@ -87,6 +97,6 @@ Rect ProgramForms::inspectorEqRect() {
 }
 
 NativeView* ProgramForms::makeAbout() {
-  const std::string head = std::string(SpeakerApp::kNameAndVersion);
-  return rootOf(new (std::nothrow) FormPanel(Rect{0, 0, 420, 160}, head));
+  return NativeView::from(
+      UserControl::handOverNativeView(new (std::nothrow) AboutView(AboutView::applicationLines(), "Dovrin Control")));
 }
