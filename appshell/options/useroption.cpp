@@ -4,10 +4,9 @@
 
 #include "core/signals/message.h"
 #include "params/parameters/iparameter.h"
-#include "platform/gui/graphics/ibitmap.h"
-#include "platform/gui/graphics/igraphicshelper.h"
 #include "platform/gui/itheme.h"
 #include "platform/gui/services/formfactory.h"
+#include "platform/gui/themeimage.h"
 #include "platform/gui/views/inativeview.h"
 #include "platform/gui/views/nativeview.h"
 
@@ -89,11 +88,7 @@ IImage* UserOption::getIcon() const {
   if (!theme) return nullptr;  // asked again once there is a theme
   iconRead_ = true;
   const std::string name = "OptionIcon:" + std::string(CString(getName(), TextEncoding::UTF8).str());
-  FileLocation location;
-  std::string path;
-  IGraphicsHelper* helper = GetGraphicsHelper();
-  if (helper && theme->getImageLocation(name.c_str(), location) && location.toPosixPath(path))
-    icon_ = ObjectReference<IImage>::adopt(helper->loadImage(path.c_str()));
+  icon_ = ObjectReference<IImage>::adopt(loadThemeImage(theme.get(), name.c_str()));
   return icon_.get();
 }
 
