@@ -8,6 +8,8 @@
 #include "program/forms/paramcontrolview.h"
 #include "rooms/groupinspector.h"
 #include "rooms/speakerroom.h"
+#include "rooms/venue.h"
+#include "rooms/venuemanager.h"
 #include "speakers/groups/groupsettingscomponent.h"
 
 namespace {
@@ -63,9 +65,22 @@ Rect GroupInspectorForm::eqRect() {
   return Rect{left, kTop, kWidth - 12, kTop + 240};
 }
 
+Rect GroupInspectorForm::rowRect(int32_t index) {
+  const int32_t top = kTop + index * kRowStep;
+  return Rect{kRowsLeft, top, kRowsLeft + kRowsWidth, top + ParamControlView::kHeight};
+}
+
 NativeView* GroupInspectorForm::make(SpeakerRoom* room) {
-  if (!room)
-    if (GroupInspector* inspector = GroupInspector::peekInstance()) room = inspector->getInspectedRoom();
+  GroupInspector* inspector = GroupInspector::peekInstance();
+  if (!room && inspector) room = inspector->getInspectedRoom();
+  if (!room && inspector) {
+    // A venue whose first room was never switched to has not told the
+    // inspector yet: its active room is the one the person sees.
+    VenueManager* manager = VenueManager::peekInstance();
+    Venue* venue = manager ? manager->getActiveVenue() : nullptr;
+    room = venue ? venue->getActiveRoom() : nullptr;
+    if (room) inspector->setInspectedRoom(room);
+  }
   GroupSettingsComponent* group = room ? room->getGroupSettings() : nullptr;
   auto* panel = new (std::nothrow) FormPanel(Rect{0, 0, kWidth, kHeight}, headFor(group ? room : nullptr));
   if (!panel) return nullptr;
@@ -75,17 +90,15 @@ NativeView* GroupInspectorForm::make(SpeakerRoom* room) {
     return nullptr;
   }
   if (!group) return root;
-  int32_t top = kTop;
-  bool first = true;
+  int32_t index = 0;
   for (const Setting& s : kSettings) {
     IParameter* parameter = settingOf(*group, s.path);
     if (!parameter) continue;  // a model without it
-    const Rect row{kRowsLeft, top, kRowsLeft + kRowsWidth, top + ParamControlView::kHeight};
+    const Rect row = rowRect(index);
     const Rect local{0, 0, row.getWidth(), row.getHeight()};
     (void)panel->place(UserControl::handOverNativeView(new (std::nothrow) ParamControlView(local, parameter, s.title)),
-                       row, first ? "Settings" : "");
-    first = false;
-    top += kRowStep;
+                       row, index == 0 ? "Settings" : "");
+    ++index;
   }
   const Rect eq = eqRect();
   const Rect dynamics{eq.left, eq.bottom + FormPanel::kCaptionHeight + 12, eq.left + 220,

@@ -29,4 +29,7 @@ class GroupInspectorForm {
   static std::string headFor(SpeakerRoom* room);
   /// Where the group's EQ view lies.
   static Rect eqRect();
+  /// Where the setting row at index lies (rows follow each other from the
+  /// top of the left column).
+  static Rect rowRect(int32_t index);
 };
