@@ -1,5 +1,7 @@
 #include "program/forms/programforms.h"
 
+#include <utility>
+
 #include "core/text/cstring.h"
 #include "platform/gui/services/formfactory.h"
 #include "platform/gui/services/formwindows.h"
@@ -10,9 +12,12 @@
 #include "program/forms/groupinspectorform.h"
 #include "program/forms/mainwindowview.h"
 #include "program/forms/optionpageform.h"
+#include "program/forms/roomitemforms.h"
 #include "program/forms/speakerlistview.h"
 #include "program/forms/wifisetupform.h"
 #include "remote/network/serverdescription.h"
+#include "rooms/speakerdragindicator.h"
+#include "rooms/speakeritemview.h"
 #include "speakers/app/speakerapp.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/network/speakernetworkitem.h"
@@ -55,6 +60,12 @@ void ProgramForms::registerForms() {
   factory.registerForm(WifiSetupForm::kForm, &WifiSetupForm::make);
   factory.registerControlledForm(OptionPageForm::kSchemeForm, &OptionPageForm::make);
   factory.registerControlledForm(OptionPageForm::kEditorForm, &OptionPageForm::make);
+  factory.registerControlledForm(SpeakerItemView::kFormName, &RoomItemForms::makeSpeakerItem);
+  for (auto [form, kind] : {std::pair{SpeakerDragIndicator::kTargetForm, SpeakerDragIndicator::kTarget},
+                            std::pair{SpeakerDragIndicator::kSourceForm, SpeakerDragIndicator::kSource},
+                            std::pair{SpeakerDragIndicator::kInvalidForm, SpeakerDragIndicator::kInvalid}})
+    factory.registerControlledForm(form,
+                                   [kind](IUnknown* canvas) { return RoomItemForms::makeDragMark(kind, canvas); });
 }
 
 NativeView* ProgramForms::makeMainWindow() {  // The list and a room canvas of 520 x 644.
