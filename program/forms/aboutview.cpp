@@ -62,10 +62,7 @@ void AboutView::draw(const DrawEvent& event) {
   if (!g) return;
   using namespace FormStyle;
   const Rect client = getClientRect();
-  g->fillRect(client, Brush(kBack));
-  g->fillRect(Rect{0, 0, client.right, kHeadHeight}, Brush(kControl));
-  drawFitted(*g, Rect{kMargin, 0, client.right - kMargin, kHeadHeight}, head_, font(15, true), kText,
-             kAlignLeft | kAlignVCenter);
+  drawPage(*g, client, kHeadHeight, head_, 15, kMargin);
   int32_t top = kHeadHeight + 4;
   for (size_t i = 0; i < lines_.size(); ++i, top += kLineHeight)
     drawFitted(*g, Rect{kMargin, top, client.right - kMargin, top + kLineHeight}, lines_[i], font(10),

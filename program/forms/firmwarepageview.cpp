@@ -151,9 +151,7 @@ void FirmwarePageView::draw(const DrawEvent& event) {
   if (!g) return;
   using namespace FormStyle;
   const Rect client = getClientRect();
-  g->fillRect(client, Brush(kBack));
-  g->fillRect(Rect{0, 0, client.right, kHeadHeight}, Brush(kControl));
-  drawFitted(*g, Rect{12, 0, client.right - 12, kHeadHeight}, head_, font(13, true), kText, kAlignLeft | kAlignVCenter);
+  drawPage(*g, client, kHeadHeight, head_, 13);
   const Font small = font(10);
   const Font caption = font(10, true);
   // The packages.

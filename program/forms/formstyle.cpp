@@ -32,6 +32,13 @@ void drawFitted(IGraphics& g, const Rect& r, std::string_view text, const Font& 
   g.drawText(r, fitted(text, r.getWidth(), font), font, Brush(color), alignment);
 }
 
+void drawPage(IGraphics& g, const Rect& client, int32_t height, std::string_view head, float size, int32_t margin) {
+  g.fillRect(client, Brush(kBack));
+  g.fillRect(Rect{0, 0, client.right, height}, Brush(kControl));
+  drawFitted(g, Rect{margin, 0, client.right - margin, height}, head, font(size, true), kText,
+             kAlignLeft | kAlignVCenter);
+}
+
 void drawButton(IGraphics& g, const Rect& r, std::string_view label, bool enabled, bool on) {
   g.fillRect(r, Brush(!enabled ? kButtonDisabled : on ? kOn : kButton));
   drawFitted(g, Rect{r.left + 4, r.top, r.right - 4, r.bottom}, label, font(10), enabled ? kText : kDisabledText,

@@ -36,6 +36,9 @@ std::string fitted(std::string_view text, int32_t width, const Font& font);
 /// Draws text into r fitted to its width (see fitted).
 void drawFitted(IGraphics& g, const Rect& r, std::string_view text, const Font& font, uint32_t color,
                 int32_t alignment);
+/// Draws a form's background over client and its head line (text fitted,
+/// in bold at size, from margin) over the top height.
+void drawPage(IGraphics& g, const Rect& client, int32_t height, std::string_view head, float size, int32_t margin = 12);
 /// Draws a button: label centred on the button colour, or dimmed when not
 /// enabled; on marks a switched-on state.
 void drawButton(IGraphics& g, const Rect& r, std::string_view label, bool enabled, bool on = false);

@@ -118,10 +118,7 @@ void WifiSetupView::draw(const DrawEvent& event) {
   if (!g) return;
   using namespace FormStyle;
   const Rect client = getClientRect();
-  g->fillRect(client, Brush(kBack));
-  g->fillRect(Rect{0, 0, client.right, kHeadHeight}, Brush(kControl));
-  g->drawText(Rect{12, 0, client.right - 12, kHeadHeight}, "Wi-Fi setup", font(13, true), Brush(kText),
-              kAlignLeft | kAlignVCenter);
+  drawPage(*g, client, kHeadHeight, "Wi-Fi setup", 13);
   const Font text = font(10);
   drawFitted(*g, Rect{12, kHeadHeight, client.right - 12, kHeadHeight + kStateHeight}, stateText(), text, kWarning,
              kAlignLeft | kAlignVCenter);
