@@ -10,7 +10,6 @@
 #include <iterator>
 #include <string>
 
-#include "core/object/objectreference.h"
 #include "platform/gui/graphics/ibitmap.h"
 #include "platform/gui/graphics/igraphicshelper.h"
 #include "platform/gui/iimage.h"
@@ -32,10 +31,12 @@ TEST(ThemeImage, ReadsTheImagesAThemeNamesAndRefusesWhatIsNoPng) {
   const std::filesystem::path folder = std::filesystem::path(FileTestFolder::path()) / "images.theme";
   std::filesystem::create_directories(folder / "images");
   IGraphicsHelper* helper = GetGraphicsHelper();
-  auto bitmap = ObjectReference<IBitmap>::adopt(helper->createBitmap(5, 3, 0, 1.f));
+  IBitmap* bitmap = helper->createBitmap(5, 3, 0, 1.f);
   ASSERT_NE(bitmap, nullptr);
   const std::string good = (folder / "images" / "good.png").string();
-  ASSERT_TRUE(helper->saveImage(bitmap.get(), good.c_str()));
+  const bool saved = helper->saveImage(bitmap, good.c_str());
+  bitmap->release();
+  ASSERT_TRUE(saved);
   const std::string png = readAll(good);
   std::ofstream(folder / "images" / "text.png") << "not an image";
   std::ofstream(folder / "images" / "cut.png", std::ios::binary) << png.substr(0, png.size() / 2);
@@ -47,16 +48,18 @@ TEST(ThemeImage, ReadsTheImagesAThemeNamesAndRefusesWhatIsNoPng) {
   ASSERT_EQ(ThemeManager::instance().loadTheme(&loaded, FileLocation::fromPosixPath(folder.string(), true), "t",
                                                nullptr, nullptr),
             kResultOk);
-  auto theme = ObjectReference<ITheme>::adopt(loaded);
+  ASSERT_NE(loaded, nullptr);
 
-  auto image = ObjectReference<IImage>::adopt(loadThemeImage(theme.get(), "good"));
+  IImage* image = loadThemeImage(loaded, "good");
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->getWidth(), 5);
   EXPECT_EQ(image->getHeight(), 3);
+  image->release();
   for (const char* refused : {"text", "cut", "empty", "unnamed"})
-    EXPECT_EQ(loadThemeImage(theme.get(), refused), nullptr) << refused;
+    EXPECT_EQ(loadThemeImage(loaded, refused), nullptr) << refused;
   EXPECT_EQ(loadThemeImage(nullptr, "good"), nullptr);
-  EXPECT_EQ(loadThemeImage(theme.get(), nullptr), nullptr);
+  EXPECT_EQ(loadThemeImage(loaded, nullptr), nullptr);
+  loaded->release();
 }
 
 TEST(ThemeImage, DataBeyondTheLimitIsNotRead) {
