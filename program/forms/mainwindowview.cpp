@@ -123,8 +123,9 @@ void MainWindowView::draw(const DrawEvent& event) {
   FormStyle::drawButton(*g, newRoomRect(), "New room", venue_ != nullptr);
   Variant shown;
   IParameter* view = room ? room->findParameter(CString("viewGroupInspector")) : nullptr;
-  FormStyle::drawButton(*g, groupSettingsRect(), "Group settings", view != nullptr,
-                        view && view->getValue(shown).asBool());
+  FormStyle::drawButton(
+      *g, groupSettingsRect(), "Group settings", view != nullptr,
+      view && view->getValue(shown).asBool() && FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm));
   FormStyle::drawButton(*g, wifiSetupRect(), "Wi-Fi setup", true, FormWindows::instance().isOpen(WifiSetupForm::kForm));
   if (room) {
     g->fillRect(canvasRect(), Brush(MainWindowView::kCanvasColor));
@@ -152,8 +153,13 @@ bool MainWindowView::onMouseDown(const MouseEvent& event) {
     SpeakerRoom* room = venue_ ? venue_->getActiveRoom() : nullptr;
     IParameter* view = room ? room->findParameter(CString("viewGroupInspector")) : nullptr;
     if (!view) return false;
-    Variant shown;
-    view->setValue(Variant(int32_t{view->getValue(shown).asBool() ? 0 : 1}), true);
+    Variant value;
+    const bool on = view->getValue(value).asBool();
+    const bool shown = on && FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm);
+    // A window closed from its title bar leaves the switch on: it goes off
+    // first, so this press opens the window again.
+    if (on && !shown) view->setValue(Variant(int32_t{0}), true);
+    view->setValue(Variant(int32_t{shown ? 0 : 1}), true);
     invalidate();
     return true;
   }

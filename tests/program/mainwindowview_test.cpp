@@ -72,6 +72,16 @@ TEST(MainWindowButtons, OpenAndCloseTheGroupSettingsOfTheActiveRoomAndTheWifiSet
     EXPECT_FALSE(isOn(room, "viewGroupInspector"));
     EXPECT_FALSE(FormWindows::instance().isOpen(GroupInspectorForm::kForm));
 
+    // Closed from its title bar, the window opens again with one press.
+    clickAt(*window, middleOf(window->groupSettingsRect()));
+    FormWindows::instance().closeWindow(GroupInspectorForm::kForm);
+    clickAt(*window, middleOf(window->groupSettingsRect()));
+    deliver();
+    EXPECT_TRUE(FormWindows::instance().isOpen(GroupInspectorForm::kForm));
+    EXPECT_TRUE(isOn(room, "viewGroupInspector"));
+    clickAt(*window, middleOf(window->groupSettingsRect()));
+    EXPECT_FALSE(FormWindows::instance().isOpen(GroupInspectorForm::kForm));
+
     clickAt(*window, middleOf(window->wifiSetupRect()));
     EXPECT_TRUE(FormWindows::instance().isOpen(WifiSetupForm::kForm));
     clickAt(*window, middleOf(window->wifiSetupRect()));
