@@ -47,7 +47,7 @@ class UserOption : public Component, public IUserOption {
   void open() override;
   void close() override {}
 
-  /// The skin form that shows the page (empty by default).
+  /// The form that shows the page (empty by default).
   const CString& getFormName() const { return formName_; }
   void setFormName(const CString& name) { formName_ = name; }
   bool isModified() const { return modified_; }
