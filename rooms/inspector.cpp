@@ -12,6 +12,7 @@
 #include "platform/gui/ialert.h"
 #include "platform/gui/iimage.h"
 #include "platform/gui/itheme.h"
+#include "platform/gui/themeimage.h"
 #include "remote/components/universalcomponent.h"
 #include "rooms/presetcontentfilter.h"
 #include "rooms/presetlistmodel.h"
@@ -36,10 +37,7 @@ namespace {
 /// The image name of theme (an ITheme; null without theme or image).
 ObjectReference<IImage> themeImage(IUnknown* theme, const char* name) {
   auto t = ObjectReference<ITheme>::adopt(queryInterfaceOf<ITheme>(theme));
-  FileLocation location;
-  std::string path;
-  if (!t || !t->getImageLocation(name, location) || !location.toPosixPath(path)) return {};
-  return adoptReference<IImage>(GetGraphicsHelper()->loadImage(path.c_str()));
+  return adoptReference(loadThemeImage(t.get(), name));
 }
 
 /// Every storable setting of block and of its sub-blocks to its default,

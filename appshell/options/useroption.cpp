@@ -1,7 +1,14 @@
 #include "appshell/options/useroption.h"
 
+#include <string>
+
 #include "core/signals/message.h"
 #include "params/parameters/iparameter.h"
+#include "platform/gui/itheme.h"
+#include "platform/gui/services/formfactory.h"
+#include "platform/gui/themeimage.h"
+#include "platform/gui/views/inativeview.h"
+#include "platform/gui/views/nativeview.h"
 
 DEFINE_CLASS(UserOption, Component, "UserOption");
 
@@ -73,6 +80,23 @@ void UserOption::notify(ISubject* subject, IMessage& message) {
     }
   }
   Component::notify(subject, message);
+}
+
+IImage* UserOption::getIcon() const {
+  if (iconRead_) return icon_.get();
+  auto theme = ObjectReference<ITheme>::adopt(queryInterfaceOf<ITheme>(getTheme()));
+  if (!theme) return nullptr;  // asked again once there is a theme
+  iconRead_ = true;
+  const std::string name = "OptionIcon:" + std::string(CString(getName(), TextEncoding::UTF8).str());
+  icon_ = ObjectReference<IImage>::adopt(loadThemeImage(theme.get(), name.c_str()));
+  return icon_.get();
+}
+
+IUnknown* UserOption::createView(const CString& name, const Variant& data, const Rect& bounds) {
+  if (name != "Options") return Component::createView(name, data, bounds);
+  if (formName_.isEmpty()) return nullptr;
+  NativeView* view = FormFactory::instance().createForm(formName_.str(), static_cast<IObject*>(this));
+  return view ? static_cast<INativeView*>(view) : nullptr;
 }
 
 void UserOption::signalPageChanged() {

@@ -3,12 +3,12 @@
 // the settings the page edits. Named "UserOption"; the key command pages
 // derive from it.
 //
-// A dialog shows a page through the skin form named formName, which the
-// application theme would make; the theme makes no form views yet, so
-// createView answers null as a Component does.
+// A dialog shows a page through the form named formName, made by the form
+// factory with the page as its controller (createView "Options").
 //
 // Ownership: the items (one reference each; the page observes those that
-// are subjects until it goes) and, as a Component, its parameters.
+// are subjects until it goes), the icon once read and, as a Component, its
+// parameters.
 
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "params/components/component.h"
+#include "platform/gui/iimage.h"
 
 class UserOption : public Component, public IUserOption {
   DECLARE_CLASS(UserOption, Component)
@@ -35,9 +36,9 @@ class UserOption : public Component, public IUserOption {
   // --- IUserOption ---
   const String& getName() const override { return ObjectNode::getName(); }
   const String& getTitle() const override { return Component::getTitle(); }
-  /// The theme's image "OptionIcon:" + name. The application theme hands
-  /// out image locations, not images, so there is none yet: null.
-  IImage* getIcon() const override { return nullptr; }
+  /// The theme's image "OptionIcon:" + name (lent; read once, then kept),
+  /// or null without theme or image.
+  IImage* getIcon() const override;
   /// modified, or any item that reports isModified.
   bool hasChanges() const override;
   /// Applies every modified item and clears modified; true.
@@ -46,7 +47,7 @@ class UserOption : public Component, public IUserOption {
   void open() override;
   void close() override {}
 
-  /// The skin form that shows the page (empty by default).
+  /// The form that shows the page (empty by default).
   const CString& getFormName() const { return formName_; }
   void setFormName(const CString& name) { formName_ = name; }
   bool isModified() const { return modified_; }
@@ -61,6 +62,10 @@ class UserOption : public Component, public IUserOption {
   /// "changed" from a parameter: the page signals "changed" itself, so the
   /// dialog updates.
   void notify(ISubject* subject, IMessage& message) override;
+  /// "Options": the view of the form formName made for this page (a new
+  /// native view for the caller), or null when no such form is made; other
+  /// names as Component.
+  [[nodiscard]] IUnknown* createView(const CString& name, const Variant& data, const Rect& bounds) override;
 
  protected:
   /// Signals "changed" on the page at once.
@@ -69,5 +74,7 @@ class UserOption : public Component, public IUserOption {
  private:
   CString formName_;
   bool modified_ = false;
+  mutable ObjectReference<IImage> icon_;
+  mutable bool iconRead_ = false;
   std::vector<ObjectReference<Object>> items_;
 };

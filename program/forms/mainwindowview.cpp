@@ -1,15 +1,20 @@
 #include "program/forms/mainwindowview.h"
 
 #include "core/text/cstring.h"
+#include "core/values/variant.h"
 #include "params/components/commandmsg.h"
+#include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
+#include "platform/gui/services/formwindows.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
+#include "program/forms/formstyle.h"
 #include "program/forms/speakerlistview.h"
 #include "program/forms/venuepanelview.h"
+#include "program/forms/wifisetupform.h"
 #include "rooms/speakerroom.h"
 #include "rooms/venue.h"
 #include "rooms/venuemanager.h"
@@ -20,7 +25,6 @@ namespace {
 
 constexpr uint32_t kHead = Color::make(0x2B, 0x30, 0x38);
 constexpr uint32_t kText = Color::make(0xE8, 0xEA, 0xED);
-constexpr uint32_t kButton = Color::make(0x3D, 0x6F, 0xA5);
 constexpr uint32_t kNoRoom = Color::make(0x1E, 0x22, 0x27);
 
 /// Adds made (one reference, taken over) as a child of parent at bounds;
@@ -80,6 +84,16 @@ Rect MainWindowView::newRoomRect() const {
   return Rect{client.right - 100, 6, client.right - 10, kHeadHeight - 6};
 }
 
+Rect MainWindowView::groupSettingsRect() const {
+  const Rect newRoom = newRoomRect();
+  return Rect{newRoom.left - 124, newRoom.top, newRoom.left - 10, newRoom.bottom};
+}
+
+Rect MainWindowView::wifiSetupRect() const {
+  const Rect group = groupSettingsRect();
+  return Rect{group.left - 100, group.top, group.left - 10, group.bottom};
+}
+
 Rect MainWindowView::venuesRect() const {
   const Rect client = getClientRect();
   return Rect{0, client.bottom - kVenuesHeight, kListWidth, client.bottom};
@@ -104,24 +118,52 @@ void MainWindowView::draw(const DrawEvent& event) {
   head.size = 14;
   head.style = Font::kBold;
   const std::string name = room ? std::string(CString(room->getTitle(), TextEncoding::UTF8).str()) : "No room";
-  g->drawText(Rect{kListWidth + 12, 0, client.right - 110, kHeadHeight}, "Room: " + name, head, Brush(kText),
-              kAlignLeft | kAlignVCenter);
-  Font small;
-  small.size = 10;
-  const Rect button = newRoomRect();
-  g->fillRect(button, Brush(kButton));
-  g->drawText(button, "New room", small, Brush(kText), kAlignHCenter | kAlignVCenter);
+  FormStyle::drawFitted(*g, Rect{kListWidth + 12, 0, wifiSetupRect().left - 8, kHeadHeight}, "Room: " + name, head,
+                        kText, kAlignLeft | kAlignVCenter);
+  FormStyle::drawButton(*g, newRoomRect(), "New room", venue_ != nullptr);
+  Variant shown;
+  IParameter* view = room ? room->findParameter(CString("viewGroupInspector")) : nullptr;
+  FormStyle::drawButton(
+      *g, groupSettingsRect(), "Group settings", view != nullptr,
+      view && view->getValue(shown).asBool() && FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm));
+  FormStyle::drawButton(*g, wifiSetupRect(), "Wi-Fi setup", true, FormWindows::instance().isOpen(WifiSetupForm::kForm));
   if (room) {
     g->fillRect(canvasRect(), Brush(MainWindowView::kCanvasColor));
   } else {
     g->fillRect(canvasRect(), Brush(kNoRoom));
+    Font small;
+    small.size = 10;
     g->drawText(canvasRect(), "No room yet: press \"New room\".", small, Brush(kText), kAlignHCenter | kAlignVCenter);
   }
 }
 
 bool MainWindowView::onMouseDown(const MouseEvent& event) {
-  const Rect b = newRoomRect();
   const Point p = event.where;
+  if (wifiSetupRect().pointInside(p)) {
+    FormWindows& windows = FormWindows::instance();
+    if (windows.isOpen(WifiSetupForm::kForm))
+      windows.closeWindow(WifiSetupForm::kForm);
+    else
+      windows.openWindow(WifiSetupForm::kForm);
+    invalidate();
+    return true;
+  }
+  if (groupSettingsRect().pointInside(p)) {
+    // The room opens and closes its group inspector as the switch goes.
+    SpeakerRoom* room = venue_ ? venue_->getActiveRoom() : nullptr;
+    IParameter* view = room ? room->findParameter(CString("viewGroupInspector")) : nullptr;
+    if (!view) return false;
+    Variant value;
+    const bool on = view->getValue(value).asBool();
+    const bool shown = on && FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm);
+    // A window closed from its title bar leaves the switch on: it goes off
+    // first, so this press opens the window again.
+    if (on && !shown) view->setValue(Variant(int32_t{0}), true);
+    view->setValue(Variant(int32_t{shown ? 0 : 1}), true);
+    invalidate();
+    return true;
+  }
+  const Rect b = newRoomRect();
   if (!venue_ || p.x < b.left || p.x >= b.right || p.y < b.top || p.y >= b.bottom) return false;
   CommandMsg command;
   command.category = CString("File");

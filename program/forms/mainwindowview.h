@@ -8,8 +8,10 @@ class Venue;
 
 /// The main window: the speaker list (SpeakerListView) on the left and,
 /// beside it, the current venue's room canvas (the venue's "RoomEditView",
-/// showing the active room) under a head line with the room's name and a
-/// "New room" button (the venue's "New" command). Speakers dragged from the
+/// showing the active room) under a head line with the room's name and the
+/// buttons "Wi-Fi setup" (opens or closes the Wi-Fi setup window),
+/// "Group settings" (switches the active room's group inspector, its
+/// "viewGroupInspector") and "New room" (the venue's "New" command). Speakers dragged from the
 /// list into the canvas are placed in the room; inside it they move. Under
 /// the list the venue strip (VenuePanelView) lists the stored venues to open
 /// and makes new ones; while the window shows, the manager shows the venue,
@@ -37,6 +39,10 @@ class MainWindowView : public UserControl {
   Rect canvasRect() const;
   /// The "New room" button (view coordinates).
   Rect newRoomRect() const;
+  /// The "Group settings" button (view coordinates).
+  Rect groupSettingsRect() const;
+  /// The "Wi-Fi setup" button (view coordinates).
+  Rect wifiSetupRect() const;
   /// Where the venue strip lies (view coordinates).
   Rect venuesRect() const;
   /// The canvas's native view (lent), or null when the venue made none.

@@ -1,13 +1,23 @@
 #include "program/forms/programforms.h"
 
+#include <utility>
+
 #include "core/text/cstring.h"
 #include "platform/gui/services/formfactory.h"
 #include "platform/gui/services/formwindows.h"
 #include "platform/gui/views/nativeview.h"
+#include "program/forms/aboutview.h"
+#include "program/forms/firmwareform.h"
 #include "program/forms/formpanel.h"
+#include "program/forms/groupinspectorform.h"
 #include "program/forms/mainwindowview.h"
+#include "program/forms/optionpageform.h"
+#include "program/forms/roomitemforms.h"
 #include "program/forms/speakerlistview.h"
+#include "program/forms/wifisetupform.h"
 #include "remote/network/serverdescription.h"
+#include "rooms/speakerdragindicator.h"
+#include "rooms/speakeritemview.h"
 #include "speakers/app/speakerapp.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/network/speakernetworkitem.h"
@@ -45,6 +55,17 @@ void ProgramForms::registerForms() {
   factory.registerForm(kNetworkBrowser, &ProgramForms::makeSpeakerList);
   factory.registerForm(kInspector, &ProgramForms::makeInspector);
   factory.registerForm(kAbout, &ProgramForms::makeAbout);
+  factory.registerForm(GroupInspectorForm::kForm, [] { return GroupInspectorForm::make(); });
+  factory.registerForm(FirmwareForm::kForm, [] { return FirmwareForm::make(); });
+  factory.registerForm(WifiSetupForm::kForm, &WifiSetupForm::make);
+  factory.registerControlledForm(OptionPageForm::kSchemeForm, &OptionPageForm::make);
+  factory.registerControlledForm(OptionPageForm::kEditorForm, &OptionPageForm::make);
+  factory.registerControlledForm(SpeakerItemView::kFormName, &RoomItemForms::makeSpeakerItem);
+  for (auto [form, kind] : {std::pair{SpeakerDragIndicator::kTargetForm, SpeakerDragIndicator::kTarget},
+                            std::pair{SpeakerDragIndicator::kSourceForm, SpeakerDragIndicator::kSource},
+                            std::pair{SpeakerDragIndicator::kInvalidForm, SpeakerDragIndicator::kInvalid}})
+    factory.registerControlledForm(form,
+                                   [kind](IUnknown* canvas) { return RoomItemForms::makeDragMark(kind, canvas); });
 }
 
 NativeView* ProgramForms::makeMainWindow() {  // The list and a room canvas of 520 x 644.
@@ -87,6 +108,6 @@ Rect ProgramForms::inspectorEqRect() {
 }
 
 NativeView* ProgramForms::makeAbout() {
-  const std::string head = std::string(SpeakerApp::kNameAndVersion);
-  return rootOf(new (std::nothrow) FormPanel(Rect{0, 0, 420, 160}, head));
+  return NativeView::from(
+      UserControl::handOverNativeView(new (std::nothrow) AboutView(AboutView::applicationLines(), "Dovrin Control")));
 }

@@ -11,8 +11,10 @@ class NativeView;
 /// room's canvas (MainWindowView); the rooms' "NetworkBrowser" panel the
 /// speakers alone; "Inspector" shows the speaker chosen in the
 /// list with its EQ, crossover, dynamics and meter views, each made by name
-/// by the speaker's components; "AboutApplication" the program's name and
-/// version.
+/// by the speaker's components; "AboutApplication" the program's name,
+/// version and copyright (AboutView). The group inspector, firmware, Wi-Fi
+/// and option page forms are made by their own classes (GroupInspectorForm,
+/// FirmwareForm, WifiSetupForm, OptionPageForm).
 class ProgramForms {
  public:
   static constexpr const char* kMainWindow = "MainWindow";

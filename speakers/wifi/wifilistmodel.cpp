@@ -8,6 +8,7 @@
 #include "platform/gui/graphics/igraphicshelper.h"
 #include "platform/gui/items/icolumnlist.h"
 #include "platform/gui/itheme.h"
+#include "platform/gui/themeimage.h"
 #include "platform/gui/views/inativeview.h"
 #include "platform/text/variantvalue.h"
 #include "speakers/wifi/networksetupmanager.h"
@@ -21,11 +22,7 @@ ObjectReference<IImage> themeImage(INativeView* view, const char* name) {
   ObjectReference<IImage> image;
   VariantValue v;
   if (view && view->getProperty(INativeView::kTheme, v) && v.kind() == VariantValue::kObject) {
-    FileLocation location;
-    std::string path;
-    if (auto theme = queryReference<ITheme>(v.object))
-      if (theme->getImageLocation(name, location) && location.toPosixPath(path))
-        image = adoptReference<IImage>(GetGraphicsHelper()->loadImage(path.c_str()));
+    if (auto theme = queryReference<ITheme>(v.object)) image = adoptReference(loadThemeImage(theme.get(), name));
   }
   VariantValueClear(v);
   return image;

@@ -70,7 +70,8 @@ TEST(FileSystem, ResourcesAreCompiledInAndReadOnly) {
   images.path = "images";
   images.folder = true;
   EXPECT_TRUE(files->fileExists(images));
-  EXPECT_EQ(list(images, kIterateAll), (std::vector<std::string>{"appicon.png"}));
+  EXPECT_EQ(list(images, kIterateAll),
+            (std::vector<std::string>{"appicon.png", "optioneditor.png", "optionscheme.png"}));
   FileLocation top = images;
   top.path = "";
   std::vector<std::string> names = list(top, kIterateAll);

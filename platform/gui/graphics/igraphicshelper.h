@@ -3,6 +3,7 @@
 // text measuring, and the factories of bitmaps, ports, paths and recordings.
 // Objects it makes carry one reference for the caller.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,6 +51,10 @@ class IGraphicsHelper {
   /// Reads a PNG file (path UTF-8) into a new bitmap at scale 1; null when it
   /// cannot be read.
   virtual IBitmap* loadImage(const char* path) const = 0;
+  /// A PNG image held in memory (size bytes at data; at most kMaxImageData)
+  /// as a new bitmap at scale 1; null when it is not a readable PNG.
+  virtual IBitmap* loadImageData(const void* data, size_t size) const = 0;
+  static constexpr size_t kMaxImageData = 16u << 20;
   /// Writes image (one of this helper's) as a PNG file; false on failure.
   virtual bool saveImage(IImage* image, const char* path) const = 0;
 

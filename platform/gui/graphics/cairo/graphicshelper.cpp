@@ -1,5 +1,6 @@
 #include "platform/gui/graphics/cairo/graphicshelper.h"
 
+#include <cstring>
 #include <new>
 
 #include "platform/gui/colortext.h"
@@ -70,6 +71,25 @@ Brush GraphicsHelper::createGradientBrush(uint32_t color1, PointF p1, uint32_t c
 IBitmap* GraphicsHelper::loadImage(const char* path) const {
   if (!path) return nullptr;
   return CairoBitmap::adopt(cairo_image_surface_create_from_png(path));
+}
+
+IBitmap* GraphicsHelper::loadImageData(const void* data, size_t size) const {
+  if (!data || size == 0 || size > kMaxImageData) return nullptr;
+  struct Source {
+    const unsigned char* at;
+    size_t left;
+  } source{static_cast<const unsigned char*>(data), size};
+  // The decoder asks for exact amounts; one past the end is an error, never
+  // a read beyond the bytes given.
+  auto read = [](void* closure, unsigned char* out, unsigned int length) -> cairo_status_t {
+    auto* s = static_cast<Source*>(closure);
+    if (length > s->left) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, s->at, length);
+    s->at += length;
+    s->left -= length;
+    return CAIRO_STATUS_SUCCESS;
+  };
+  return CairoBitmap::adopt(cairo_image_surface_create_from_png_stream(read, &source));
 }
 
 bool GraphicsHelper::saveImage(IImage* image, const char* path) const {

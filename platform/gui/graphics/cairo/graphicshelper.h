@@ -19,6 +19,7 @@ class GraphicsHelper final : public IGraphicsHelper {
   IGraphics* createRecordingGraphics(IGraphicsRecording* recording) const override;
   Brush createGradientBrush(uint32_t color1, PointF p1, uint32_t color2, PointF p2) const override;
   IBitmap* loadImage(const char* path) const override;
+  IBitmap* loadImageData(const void* data, size_t size) const override;
   bool saveImage(IImage* image, const char* path) const override;
 
  private:

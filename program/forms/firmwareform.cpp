@@ -1,0 +1,29 @@
+#include "program/forms/firmwareform.h"
+
+#include "core/text/cstring.h"
+#include "platform/gui/views/nativeview.h"
+#include "program/forms/firmwarepageview.h"
+#include "program/forms/speakerlistview.h"
+#include "remote/network/serverdescription.h"
+#include "speakers/components/speakercomponent.h"
+#include "speakers/firmware/firmwareupdatecomponent.h"
+#include "speakers/network/speakernetworkitem.h"
+
+namespace {
+std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
+}  // namespace
+
+std::string FirmwareForm::headFor(SpeakerNetworkItem* item) {
+  if (!item) return "Firmware - no speaker chosen";
+  ServerDescription* d = item->getDescription();
+  return "Firmware - " + (d ? utf8(d->getName()) + " " : std::string()) + utf8(item->getSpeakerId());
+}
+
+NativeView* FirmwareForm::make(SpeakerNetworkItem* item) {
+  if (!item) item = SpeakerListView::getInspectedItem();
+  SpeakerComponent* speaker = item ? item->getSpeakerComponent() : nullptr;
+  auto* block = speaker ? unknownCast<FirmwareUpdateComponent>(speaker->findByPath(String("firmwareupdate"))) : nullptr;
+  IParameter* version = speaker ? speaker->findParameter(CString("version")) : nullptr;
+  return NativeView::from(UserControl::handOverNativeView(
+      new (std::nothrow) FirmwarePageView(Rect{0, 0, kWidth, kHeight}, block, headFor(item), version)));
+}

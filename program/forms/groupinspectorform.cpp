@@ -1,0 +1,109 @@
+#include "program/forms/groupinspectorform.h"
+
+#include <string>
+
+#include "core/text/cstring.h"
+#include "platform/gui/views/nativeview.h"
+#include "program/forms/formpanel.h"
+#include "program/forms/paramcontrolview.h"
+#include "rooms/groupinspector.h"
+#include "rooms/speakerroom.h"
+#include "rooms/venue.h"
+#include "rooms/venuemanager.h"
+#include "speakers/groups/groupsettingscomponent.h"
+
+namespace {
+
+struct Setting {
+  const char* path;  ///< below the group; a plain name is one of its own
+  const char* title;
+};
+
+// What a person tunes for a whole group; the device-only and developer
+// settings stay with the single speakers.
+constexpr Setting kSettings[] = {
+    {"nickname", "Name"},
+    {"contour", "Contour"},
+    {"line/ch1/volume", "Volume"},
+    {"line/ch1/mute", "Mute"},
+    {"line/ch1/delay", "Delay"},
+    {"line/ch1/polarity", "Polarity"},
+    {"remote_peq_on", "EQ"},
+    {"remote_comp_on", "Compressor"},
+    {"remote_hpf_on", "High-pass filter"},
+    {"line/ch1/hpf/hpfreq", "High-pass frequency"},
+    {"remote_lpf_on", "Low-pass filter"},
+    {"line/ch1/limit/limiteron", "Limiter"},
+    {"line/ch1/limit/threshold", "Limiter threshold"},
+};
+
+constexpr int32_t kTop = FormPanel::kHeadHeight + FormPanel::kCaptionHeight + 8;
+constexpr int32_t kRowsLeft = 12;
+constexpr int32_t kRowsWidth = 400;
+constexpr int32_t kRowStep = ParamControlView::kHeight + 4;
+
+std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
+
+IParameter* settingOf(GroupSettingsComponent& group, const char* path) {
+  return std::string(path).find('/') == std::string::npos ? group.findParameter(CString(path))
+                                                          : group.findParameterByPath(CString(path));
+}
+
+IUnknown* viewOf(UniversalComponent* component, const char* name, const Rect& bounds) {
+  return component ? component->createView(CString(name), Variant(), bounds) : nullptr;
+}
+
+}  // namespace
+
+std::string GroupInspectorForm::headFor(SpeakerRoom* room) {
+  if (!room) return "Group settings - no room is active";
+  return "Group settings - " + utf8(room->getTitle());
+}
+
+Rect GroupInspectorForm::eqRect() {
+  constexpr int32_t left = kRowsLeft + kRowsWidth + 16;
+  return Rect{left, kTop, kWidth - 12, kTop + 240};
+}
+
+Rect GroupInspectorForm::rowRect(int32_t index) {
+  const int32_t top = kTop + index * kRowStep;
+  return Rect{kRowsLeft, top, kRowsLeft + kRowsWidth, top + ParamControlView::kHeight};
+}
+
+NativeView* GroupInspectorForm::make(SpeakerRoom* room) {
+  GroupInspector* inspector = GroupInspector::peekInstance();
+  if (!room && inspector) room = inspector->getInspectedRoom();
+  if (!room && inspector) {
+    // A venue whose first room was never switched to has not told the
+    // inspector yet: its active room is the one the person sees.
+    VenueManager* manager = VenueManager::peekInstance();
+    Venue* venue = manager ? manager->getActiveVenue() : nullptr;
+    room = venue ? venue->getActiveRoom() : nullptr;
+    if (room) inspector->setInspectedRoom(room);
+  }
+  GroupSettingsComponent* group = room ? room->getGroupSettings() : nullptr;
+  auto* panel = new (std::nothrow) FormPanel(Rect{0, 0, kWidth, kHeight}, headFor(group ? room : nullptr));
+  if (!panel) return nullptr;
+  NativeView* root = NativeView::from(panel->getNativeView());
+  if (!root) {
+    panel->release();  // no native view: the panel keeps its creation reference
+    return nullptr;
+  }
+  if (!group) return root;
+  int32_t index = 0;
+  for (const Setting& s : kSettings) {
+    IParameter* parameter = settingOf(*group, s.path);
+    if (!parameter) continue;  // a model without it
+    const Rect row = rowRect(index);
+    const Rect local{0, 0, row.getWidth(), row.getHeight()};
+    (void)panel->place(UserControl::handOverNativeView(new (std::nothrow) ParamControlView(local, parameter, s.title)),
+                       row, index == 0 ? "Settings" : "");
+    ++index;
+  }
+  const Rect eq = eqRect();
+  const Rect dynamics{eq.left, eq.bottom + FormPanel::kCaptionHeight + 12, eq.left + 220,
+                      eq.bottom + FormPanel::kCaptionHeight + 12 + 200};
+  panel->place(viewOf(group->getInputEq(), "CurveDisplay", eq), eq, "Group EQ");
+  panel->place(viewOf(group->getCompressor(), "CurveDisplay", dynamics), dynamics, "Dynamics");
+  return root;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "platform/gui/graphics/rect.h"
+
+class NativeView;
+class SpeakerRoom;
+
+/// The form "GroupInspector": the group settings of the active room (the
+/// GroupInspector's inspected room) with a control for each of the
+/// settings a group shares with its speakers (name, contour, volume, mute,
+/// delay, polarity, the block switches, the high-pass frequency and the
+/// limiter), each a ParamControlView on the group's own parameter, so a
+/// change made here goes through the group to every speaker of the room;
+/// beside them the group's EQ and dynamics curves, made by name by the
+/// group's blocks. Without an active room the head line says so and
+/// nothing else is shown.
+class GroupInspectorForm {
+ public:
+  static constexpr const char* kForm = "GroupInspector";
+  static constexpr int32_t kWidth = 900;
+  static constexpr int32_t kHeight = 560;
+
+  /// The form's views for room (lent; null: the GroupInspector's), count 1
+  /// for the caller; null when they cannot be made.
+  static NativeView* make(SpeakerRoom* room = nullptr);
+  /// The head line for room (lent; may be null).
+  static std::string headFor(SpeakerRoom* room);
+  /// Where the group's EQ view lies.
+  static Rect eqRect();
+  /// Where the setting row at index lies (rows follow each other from the
+  /// top of the left column).
+  static Rect rowRect(int32_t index);
+};

@@ -1,0 +1,15 @@
+#include "program/forms/roomitemforms.h"
+
+#include "platform/gui/views/nativeview.h"
+#include "rooms/speakerdragindicator.h"
+#include "rooms/speakeritemview.h"
+#include "rooms/speakerpositioncomponent.h"
+
+NativeView* RoomItemForms::makeSpeakerItem(IUnknown* controller) {
+  return NativeView::from(UserControl::handOverNativeView(
+      new (std::nothrow) SpeakerItemView(unknownCast<SpeakerPositionComponent>(controller))));
+}
+
+NativeView* RoomItemForms::makeDragMark(int32_t kind, IUnknown* controller) {
+  return NativeView::from(UserControl::handOverNativeView(new (std::nothrow) SpeakerDragIndicator(kind, controller)));
+}

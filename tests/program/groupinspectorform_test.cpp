@@ -1,0 +1,143 @@
+// The group inspector's form: made by name for the active room, a control
+// for each shared setting, and a change made through a control reaching
+// the room's group settings (and what the group does with it).
+
+#include "program/forms/groupinspectorform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/text/string.h"
+#include "core/values/variant.h"
+#include "params/parameters/iparameter.h"
+#include "platform/gui/services/formfactory.h"
+#include "platform/system/kernel/signalhandler.h"
+#include "program/forms/programforms.h"
+#include "rooms/groupinspector.h"
+#include "rooms/speakerroom.h"
+#include "speakers/groups/groupsettingscomponent.h"
+#include "tests/program/formtesting.h"
+
+namespace {
+
+double valueAt(GroupSettingsComponent* group, const char* path) {
+  IParameter* p = group->findParameterByPath(CString(path));
+  Variant v;
+  return p ? p->getValue(v).asDouble() : -12345.0;
+}
+
+void deliver() {
+  for (int round = 0; round < 16 && SignalHandler::instance().pump() > 0; ++round) {
+  }
+}
+
+struct InspectedRoom {
+  ObjectReference<SpeakerRoom> room = makeObject<SpeakerRoom>();
+  InspectedRoom() {
+    room->setTitle(String("Stage left"));
+    room->findParameter(CString("roomTitle"))->fromString(String("Stage left"), true);
+    deliver();
+    room->resetGroups();
+    GroupInspector::instance()->setInspectedRoom(room.get());
+    ProgramForms::registerForms();
+  }
+  ~InspectedRoom() {
+    GroupInspector::instance()->setInspectedRoom(nullptr);
+    deliver();
+  }
+  GroupSettingsComponent* group() const { return room->getGroupSettings(); }
+};
+
+}  // namespace
+
+TEST(GroupInspectorForm, IsMadeByNameForTheActiveRoomWithAControlPerSharedSetting) {
+  InspectedRoom r;
+  NativeView* form = FormFactory::instance().createForm("GroupInspector");
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(drawsText(form, "Group settings - Stage left")) << "the head names the room";
+  for (const char* title :
+       {"Name", "Contour", "Volume", "Mute", "Delay", "Polarity", "EQ", "Compressor", "High-pass filter",
+        "High-pass frequency", "Low-pass filter", "Limiter", "Limiter threshold"}) {
+    ParamControlView* row = rowTitled(form, title);
+    ASSERT_NE(row, nullptr) << title;
+    EXPECT_NE(row->getParameter(), nullptr) << title;
+  }
+  // Each control is bound to the group's own parameter, not a copy.
+  EXPECT_EQ(rowTitled(form, "Volume")->getParameter(), r.group()->findParameterByPath(CString("line/ch1/volume")));
+  EXPECT_EQ(rowTitled(form, "Name")->valueText(), "Stage left") << "the group's name is the room's";
+  form->release();
+}
+
+TEST(GroupInspectorForm, ControlsChangeTheGroupSettings) {
+  InspectedRoom r;
+  NativeView* form = FormFactory::instance().createForm("GroupInspector");
+  ASSERT_NE(form, nullptr);
+  GroupSettingsComponent* group = r.group();
+
+  // A toggle flips with each press.
+  ParamControlView* mute = rowTitled(form, "Mute");
+  ASSERT_NE(mute, nullptr);
+  ASSERT_EQ(valueAt(group, "line/ch1/mute"), 0);
+  clickAt(*mute, middleOf(mute->controlRect()));
+  EXPECT_EQ(valueAt(group, "line/ch1/mute"), 1);
+  EXPECT_EQ(mute->valueText(), "On");
+  clickAt(*mute, middleOf(mute->controlRect()));
+  EXPECT_EQ(valueAt(group, "line/ch1/mute"), 0);
+
+  // The group's EQ switch goes through the group, which switches its EQ
+  // block with it.
+  ParamControlView* eq = rowTitled(form, "EQ");
+  ASSERT_NE(eq, nullptr);
+  clickAt(*eq, middleOf(eq->controlRect()));
+  deliver();
+  EXPECT_EQ(valueAt(group, "remote_peq_on"), 1);
+  EXPECT_EQ(valueAt(group, "line/ch1/eq/eqallon"), 1);
+
+  // A number follows the pointer from press to release as one edit.
+  ParamControlView* volume = rowTitled(form, "Volume");
+  ASSERT_NE(volume, nullptr);
+  IParameter* level = volume->getParameter();
+  const Rect bar = volume->barRect();
+  NativeView* native = NativeView::from(volume->getNativeView());
+  const int32_t y = middleOf(bar).y;
+  native->mouseDown(MouseEvent(MouseEvent::kPressed, Point{bar.left + bar.getWidth() / 10, y}, 1));
+  EXPECT_TRUE(level->hasFlag(ParamFlags::kEditing));
+  EXPECT_NEAR(level->getNormalized(), 0.1, 0.02);
+  native->mouseMove(MouseEvent(MouseEvent::kMoved, Point{bar.left + bar.getWidth() * 3 / 4, y}, 1));
+  native->mouseUp(MouseEvent(MouseEvent::kReleased, Point{bar.left + bar.getWidth() * 3 / 4, y}, 0));
+  EXPECT_NEAR(level->getNormalized(), 0.75, 0.02);
+  EXPECT_FALSE(level->hasFlag(ParamFlags::kEditing));
+  // Past the bar's end the value stops at the end of its range.
+  native->mouseDown(MouseEvent(MouseEvent::kPressed, Point{bar.right - 1, y}, 1));
+  native->mouseMove(MouseEvent(MouseEvent::kMoved, Point{bar.right + 300, y}, 1));
+  native->mouseUp(MouseEvent(MouseEvent::kReleased, Point{bar.right + 300, y}, 0));
+  EXPECT_FLOAT_EQ(level->getNormalized(), 1.f);
+  Variant max;
+  level->getMax(max);
+  EXPECT_DOUBLE_EQ(valueAt(group, "line/ch1/volume"), max.asDouble());
+
+  // The ends of a number and of a list step it.
+  ParamControlView* contour = rowTitled(form, "Contour");
+  ASSERT_NE(contour, nullptr);
+  const double before = valueAt(group, "contour");
+  const Rect c = contour->controlRect();
+  clickAt(*contour, Point{c.right - 4, middleOf(c).y});
+  EXPECT_EQ(valueAt(group, "contour"), before + 1);
+  clickAt(*contour, Point{c.left + 4, middleOf(c).y});
+  EXPECT_EQ(valueAt(group, "contour"), before);
+  form->release();
+}
+
+TEST(GroupInspectorForm, WithoutAnActiveRoomSaysSoAndShowsNoControls) {
+  ProgramForms::registerForms();
+  GroupInspector::instance()->setInspectedRoom(nullptr);
+  NativeView* form = FormFactory::instance().createForm("GroupInspector");
+  ASSERT_NE(form, nullptr);
+  std::vector<ParamControlView*> rows;
+  collectViews(form, rows);
+  EXPECT_TRUE(rows.empty());
+  EXPECT_TRUE(drawsText(form, "Group settings - no room is active"));
+  form->release();
+}
