@@ -9,9 +9,8 @@ class NativeView;
 /// The application's forms, made by name for the form windows: the main
 /// window "MainWindow" lists the speakers on the network beside the active
 /// room's canvas (MainWindowView); the rooms' "NetworkBrowser" panel the
-/// speakers alone; "Inspector" shows the speaker chosen in the
-/// list with its EQ, crossover, dynamics and meter views, each made by name
-/// by the speaker's components; "AboutApplication" the program's name and
+/// speakers alone; "Inspector" the speaker chosen in the list
+/// (InspectorForm); "AboutApplication" the program's name and
 /// version.
 class ProgramForms {
  public:
@@ -29,6 +28,4 @@ class ProgramForms {
   static NativeView* makeSpeakerList();
   static NativeView* makeInspector();
   static NativeView* makeAbout();
-  /// Where the inspector's EQ view is in its window.
-  static Rect inspectorEqRect();
 };
