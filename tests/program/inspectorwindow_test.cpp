@@ -48,20 +48,15 @@ TEST(InspectorWindow, DraggingAnEqBandAndClickingTuningControlsChangeTheDevice) 
   ASSERT_TRUE(speaker.start({"KR7"}));
 
   ProgramProcess program(folder);
-  usePorts(program, base);
-  useDisplay(program, server.display());
-  ASSERT_TRUE(program.start());
-  ASSERT_TRUE(program.waitForOutput("Showing the main window on display " + server.display(), kStartMs))
-      << program.output();
+  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
   ScreenGrabber screen(server.display().c_str());
   ASSERT_TRUE(screen.isOpen());
   ScreenGrabber::Window main;
   ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(1), main)) << titles(screen) << program.output();
 
   // The row's "Inspect" button opens the inspector of the one speaker.
-  const int32_t rowMiddle = SpeakerListView::kHeadHeight + SpeakerListView::kRowHeight / 2;
-  const int32_t buttonX = MainWindowView::kListWidth - 10 - SpeakerListView::kButtonWidth / 2;
-  ASSERT_TRUE(screen.click(main.x + buttonX, main.y + rowMiddle));
+  const Point inspect = rowOn(main, 0, true);
+  ASSERT_TRUE(screen.click(inspect.x, inspect.y));
   ScreenGrabber::Window inspector;
   ASSERT_TRUE(waitForWindow(screen, "Inspector - ", inspector)) << titles(screen);
   EXPECT_NE(inspector.title.find(kSerial), std::string::npos) << inspector.title;

@@ -62,11 +62,7 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   ASSERT_TRUE(kr.start({"KR7"}));
 
   ProgramProcess program(folder);
-  usePorts(program, base);
-  useDisplay(program, server.display());
-  ASSERT_TRUE(program.start());
-  ASSERT_TRUE(program.waitForOutput("Showing the main window on display " + server.display(), kStartMs))
-      << program.output();
+  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
 
   ScreenGrabber screen(server.display().c_str());
   ASSERT_TRUE(screen.isOpen());
@@ -150,8 +146,8 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   EXPECT_TRUE(screen.writePng(main.id, folder + "/main-reopened.png"));
 
   // The second row's "Inspect" button, clicked as a person would.
-  const int32_t buttonX = MainWindowView::kListWidth - 10 - SpeakerListView::kButtonWidth / 2;
-  ASSERT_TRUE(screen.click(main.x + buttonX, main.y + rowMiddle + SpeakerListView::kRowHeight));
+  const Point inspect = rowOn(main, 1, true);
+  ASSERT_TRUE(screen.click(inspect.x, inspect.y));
   ScreenGrabber::Window inspector;
   ASSERT_TRUE(waitForWindow(screen, "Inspector - ", inspector)) << titles(screen);
   // Rows are in the order the speakers registered: the title names one of ours.

@@ -21,10 +21,13 @@
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/networkmanager.h"
 #include "platform/zelnet/settings.h"
+#include "program/forms/mainwindowview.h"
+#include "program/forms/speakerlistview.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
+#include "tests/appshell/programprocess.h"
 
 namespace WindowTest {
 
@@ -80,6 +83,22 @@ void useDisplay(Process& process, const std::string& display) {
   process.setEnvironment("GDK_BACKEND", "x11");
   process.setEnvironment("GSK_RENDERER", "cairo");
   process.setEnvironment("GTK_A11Y", "none");
+}
+
+/// Starts program on the ports of base, shown on display; true once it says
+/// it shows the main window there.
+inline bool startShown(ProgramProcess& program, const std::string& base, const std::string& display) {
+  usePorts(program, base);
+  useDisplay(program, display);
+  return program.start() && program.waitForOutput("Showing the main window on display " + display, kStartMs);
+}
+
+/// The middle of the speaker list's row (from 0) in the main window, on
+/// the screen; with button, the middle of the row's "Inspect" button.
+inline Point rowOn(const ScreenGrabber::Window& main, int32_t row, bool button = false) {
+  const int32_t x = button ? MainWindowView::kListWidth - 10 - SpeakerListView::kButtonWidth / 2 : 60;
+  return Point{main.x + x, main.y + SpeakerListView::kHeadHeight + SpeakerListView::kRowHeight / 2 +
+                               row * SpeakerListView::kRowHeight};
 }
 
 /// A second client of the speakers on the port range of base, in the test's
