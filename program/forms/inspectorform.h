@@ -42,7 +42,7 @@ class InspectorForm : public FormPanel {
   InspectorForm(const InspectorForm& other);
 
   /// A new inspector of the speaker chosen last in the speaker list (the
-  /// caller's reference: see UserControl).
+  /// caller's reference: see UserControl); null when it cannot be made.
   static InspectorForm* create();
 
   /// Where the EQ view is in the window.
