@@ -11,6 +11,12 @@
 // one core, window_extra = the difference (goal at most 0.05 of a core) and
 // the ratio, median and range.
 //
+// IdleCpu/0 and IdleCpu/1: the same program left alone, with no speaker
+// (nothing happens: goal under 0.1 % of a core with the window) and with one
+// plindor (its meters stream at the device rate); window and headless
+// alternated round by round, CPU over 10 s from the scheduler's nanosecond
+// count, in percent of a core, median and range.
+//
 // ValueToPixels: a level meter in a form window; a new value is set on its
 // meter model (what a decoded meter record does) and a second connection to
 // the server watches the meter's pixels until they change. Baseline,
@@ -32,7 +38,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,23 +133,18 @@ class Process {
   }
   pid_t pid() const { return pid_; }
 
-  /// CPU ms (user + system) the process has used.
+  /// CPU ms the process's threads have run, to the nanosecond (the
+  /// scheduler's own count: the clock ticks of /proc/<pid>/stat are too
+  /// coarse for an idle program).
   double cpuMs() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    double utime = 0, stime = 0;
-    for (int i = 3; fields >> field; ++i) {
-      if (i == 14) utime = std::stod(field);
-      if (i == 15) {
-        stime = std::stod(field);
-        break;
-      }
+    double ns = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", ec)) {
+      std::ifstream in(task.path() / "schedstat");
+      double running = 0;
+      if (in >> running) ns += running;
     }
-    return (utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return ns / 1e6;
   }
 
  private:
@@ -164,10 +164,12 @@ int countIn(const std::string& path, const std::string& text) {
   return n;
 }
 
-/// Share of a core the program takes once it lists every speaker; -1 when
-/// it did not list them in time.
-double programCpu(const std::string& home, bool window, int round) {
-  const std::string folder = home + "/program-" + std::to_string(round) + (window ? "-window" : "-headless");
+/// Share of a core the program takes over measureMs once it lists
+/// speakers speakers (and 1500 ms more, past the subscriptions); -1 when it
+/// did not list them in time.
+double programCpu(const std::string& home, bool window, int round, int speakers = kSpeakers, int measureMs = 5000) {
+  const std::string folder =
+      home + "/program-" + std::to_string(round) + (window ? "-window" : "-headless") + "-" + std::to_string(speakers);
   std::filesystem::create_directories(folder + "/runtime");
   std::vector<std::string> env = portEnvironment();
   env.push_back("HOME=" + folder);
@@ -177,27 +179,26 @@ double programCpu(const std::string& home, bool window, int round) {
   const std::string output = folder + "/output.txt";
   Process program(binPath("dovrin-control"), {}, env, output);
   const double deadline = nowMs() + 60000;
-  while (countIn(output, "available:") < kSpeakers && nowMs() < deadline)
+  while (countIn(output, "available:") < speakers && nowMs() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  if (countIn(output, "available:") < kSpeakers) return -1;
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the subscriptions
+  if (countIn(output, "available:") < speakers) return -1;
+  // Past the subscriptions, the window's first frames and the start-up's
+  // settling timers.
+  std::this_thread::sleep_for(std::chrono::milliseconds(speakers == 0 ? 4000 : 1500));
   const double c0 = program.cpuMs(), t0 = nowMs();
-  std::this_thread::sleep_for(std::chrono::milliseconds(5000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(measureMs));
   const double share = (program.cpuMs() - c0) / (nowMs() - t0);
   program.stop(SIGTERM);
   return share;
 }
 
-void WindowCpu(benchmark::State& state) {
-  if (server().display().empty()) {
-    state.SkipWithError("no Xvfb");
-    return;
-  }
-  TestHome home("bench-window-cpu");
+/// count plindors of the bench's models on the bench's ports, each with a
+/// settings folder below home; killed when the list goes.
+std::vector<std::unique_ptr<Process>> startSpeakers(const std::string& home, int count) {
   std::vector<std::unique_ptr<Process>> speakers;
   const char* models[] = {"QV410", "KR7", "QV470", "QV490", "QV460S"};
-  for (int i = 0; i < kSpeakers; ++i) {
-    const std::string folder = home.path() + "/speaker-" + std::to_string(i);
+  for (int i = 0; i < count; ++i) {
+    const std::string folder = home + "/speaker-" + std::to_string(i);
     std::filesystem::create_directories(folder);
     std::vector<std::string> env = portEnvironment();
     env.push_back("APPDATA=" + folder);
@@ -206,6 +207,16 @@ void WindowCpu(benchmark::State& state) {
     speakers.push_back(
         std::make_unique<Process>(binPath("plindor"), std::vector<std::string>{models[i % 5]}, env, "/dev/null"));
   }
+  return speakers;
+}
+
+void WindowCpu(benchmark::State& state) {
+  if (server().display().empty()) {
+    state.SkipWithError("no Xvfb");
+    return;
+  }
+  TestHome home("bench-window-cpu");
+  const auto speakers = startSpeakers(home.path(), kSpeakers);
   std::vector<double> ours, base, extra, ratios;
   int round = 0;
   for (auto _ : state) {
@@ -230,6 +241,43 @@ void WindowCpu(benchmark::State& state) {
   state.counters["ratio"] = median(ratios);
   state.counters["ratio_min"] = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
   state.counters["ratio_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+}
+
+/// The program left alone: with no speaker (nothing happens, so nothing
+/// may wake it; goal under 0.1 % of a core with the window) or with one
+/// plindor, whose meters stream at the device rate. Window and headless
+/// alternate round by round; shares of a core in percent, median and range.
+void IdleCpu(benchmark::State& state) {
+  if (server().display().empty()) {
+    state.SkipWithError("no Xvfb");
+    return;
+  }
+  const int count = static_cast<int>(state.range(0));
+  TestHome home("bench-idle-cpu");
+  const auto speakers = startSpeakers(home.path(), count);
+  constexpr int kMeasureMs = 10000;
+  std::vector<double> ours, base, ratios;
+  int round = 0;
+  for (auto _ : state) {
+    const double a = programCpu(home.path(), true, round, count, kMeasureMs);
+    const double b = programCpu(home.path(), false, round, count, kMeasureMs);
+    ++round;
+    if (a < 0 || b < 0) {
+      state.SkipWithError("the program did not list the speaker in time");
+      return;
+    }
+    ours.push_back(100 * a);
+    base.push_back(100 * b);
+    if (b > 0) ratios.push_back(a / b);
+    state.SetIterationTime(kMeasureMs / 1000.0);
+  }
+  state.counters["window_pct"] = median(ours);
+  state.counters["window_pct_min"] = *std::min_element(ours.begin(), ours.end());
+  state.counters["window_pct_max"] = *std::max_element(ours.begin(), ours.end());
+  state.counters["headless_pct"] = median(base);
+  state.counters["headless_pct_min"] = *std::min_element(base.begin(), base.end());
+  state.counters["headless_pct_max"] = *std::max_element(base.begin(), base.end());
+  state.counters["ratio"] = median(ratios);
 }
 
 /// Watches one pixel of the screen from a thread of its own (its own
@@ -411,6 +459,7 @@ void ValueToPixels(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(WindowCpu)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(IdleCpu)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(ValueToPixels)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

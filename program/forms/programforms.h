@@ -9,11 +9,10 @@ class NativeView;
 /// The application's forms, made by name for the form windows: the main
 /// window "MainWindow" lists the speakers on the network beside the active
 /// room's canvas (MainWindowView); the rooms' "NetworkBrowser" panel the
-/// speakers alone; "Inspector" shows the speaker chosen in the
-/// list with its EQ, crossover, dynamics and meter views, each made by name
-/// by the speaker's components; "AboutApplication" the program's name,
-/// version and copyright (AboutView). The group inspector, firmware, Wi-Fi
-/// and option page forms are made by their own classes (GroupInspectorForm,
+/// speakers alone; "Inspector" the speaker chosen in the list
+/// (InspectorForm); "AboutApplication" the program's name, version and
+/// copyright (AboutView). The group inspector, firmware, Wi-Fi and option
+/// page forms are made by their own classes (GroupInspectorForm,
 /// FirmwareForm, WifiSetupForm, OptionPageForm).
 class ProgramForms {
  public:
@@ -31,6 +30,4 @@ class ProgramForms {
   static NativeView* makeSpeakerList();
   static NativeView* makeInspector();
   static NativeView* makeAbout();
-  /// Where the inspector's EQ view is in its window.
-  static Rect inspectorEqRect();
 };

@@ -72,8 +72,13 @@ tresult GroupSettingsComponent::Timer::queryInterface(const UID& iid, void** out
   return lendInterface<IIdleTask>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
-GroupSettingsComponent::GroupSettingsComponent() : DovrinSpeakerComponent(String(kName)) {
-  timer_.start(kApplyIntervalMs);
+GroupSettingsComponent::GroupSettingsComponent() : DovrinSpeakerComponent(String(kName)) {}
+
+void GroupSettingsComponent::wake() {
+  wokenAt_ = SystemClock::now();
+  // Restarting a running timer would move its due time: a stream of changes
+  // (a drag) would keep it from ever firing.
+  if (!timer_.isRegistered()) timer_.start(kApplyIntervalMs);
 }
 
 GroupSettingsComponent::GroupSettingsComponent(const GroupSettingsComponent& other)
@@ -129,7 +134,14 @@ tresult GroupSettingsComponent::initialize(IUnknown* context) {
     if (Component* child = componentAt(*this, i)) observeDescendants(*child);
   for (int32_t tag : {kRemoteCompOnTag, kRemoteHpfOnTag, kRemoteLpfOnTag})
     if (IParameter* p = findParameterByTag(tag)) p->performUpdate();
+  wake();
   return result;
+}
+
+bool GroupSettingsComponent::load(const Storage& storage) {
+  const bool loaded = DovrinSpeakerComponent::load(storage);
+  wake();
+  return loaded;
 }
 
 void GroupSettingsComponent::observeDescendants(Component& component) {
@@ -259,6 +271,9 @@ void GroupSettingsComponent::pushToMembers(IParameter* parameter) {
 }
 
 void GroupSettingsComponent::notify(ISubject* subject, IMessage& message) {
+  // A change or a new range of one of its values: its blocks may have work
+  // for the periodic update (the EQ's held settings).
+  if (messageHasId(message, Signals::kChanged) || messageHasId(message, "rangeChanged")) wake();
   if (messageHasId(message, Signals::kChanged)) {
     if (message.getArgCount() > 0 && message.getArg(0).isInt() && message.getArg(0).asInt64() == kOriginalChanged)
       return;
@@ -330,6 +345,7 @@ bool GroupSettingsComponent::addMember(SpeakerComponent* speaker) {
   saveComponentSettings(*this, *job.snapshot);
   job.savedNickname = savedNickname;
   jobs_.push_back(std::move(job));
+  wake();
   return true;
 }
 
@@ -369,6 +385,7 @@ void GroupSettingsComponent::onTimer() {
     if (!nickname.isEmpty())
       if (IParameter* p = member->getDeviceParams().nickname) p->setValue(Variant(nickname), true);
   }
+  if (jobs_.empty() && now - wokenAt_ > kSettleMs) timer_.stop();
 }
 
 // --- the speaker's operations ---------------------------------------------------------

@@ -18,7 +18,10 @@ class GroupSettingsRoom;
 /// copied at once, by parameter path, to the live speakers of its room; a
 /// speaker that joins the room, once the user agreed, is factory-reset and
 /// then given a snapshot of the group's settings (two steps at least 600 ms
-/// apart, driven by an idle timer of 30 ms). The group keeps its nickname
+/// apart, driven by an idle timer of 30 ms). The timer runs only while there
+/// is work: a join under way, or within kSettleMs of a change or a load of
+/// the group (its EQ applies held settings in that time); an idle program
+/// is not woken by it. The group keeps its nickname
 /// equal to the room's title and takes the contour names and the high-pass
 /// frequency of its first member.
 ///
@@ -31,6 +34,9 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   static constexpr const char* kName = "GroupSettings";
   static constexpr int64_t kApplyIntervalMs = 30;
   static constexpr int64_t kJoinStepMs = 600;
+  /// How long the timer keeps running after the last change or load: past
+  /// the 2000 ms the EQ holds loaded settings for.
+  static constexpr int64_t kSettleMs = 2500;
 
   /// Tags of the "DovrinSpeaker" parameter list used here.
   enum Tags : int32_t {
@@ -79,8 +85,11 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   /// Takes the contour names and the high-pass frequency of member.
   void adoptFromMember(SpeakerComponent* member);
   /// One pass of the apply timer: the periodic update, then every job whose
-  /// last step is more than kJoinStepMs ago takes its next step.
+  /// last step is more than kJoinStepMs ago takes its next step; with no job
+  /// left and kSettleMs past the last wake, the timer stops.
   void onTimer();
+  /// Whether the apply timer is running.
+  bool isTimerRunning() const { return timer_.isRegistered(); }
 
   // --- SpeakerComponent ---
   /// Every storable setting of the group to its default, "factory_reset"
@@ -96,6 +105,8 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   /// The speaker's initialisation, then "remotelayeron" on, every block
   /// parameter observed, the block switches applied.
   tresult initialize(IUnknown* context) override;
+  /// The speaker's load, then the timer runs (the EQ's held settings).
+  [[nodiscard]] bool load(const Storage& storage) override;
   /// Nickname to room title, block switches, then the push.
   bool paramChanged(IParameter* parameter) override;
   /// The pushes of block values, the room title, "roomConfigured".
@@ -135,6 +146,9 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
     GroupSettingsComponent& owner_;
   };
 
+  /// Starts the apply timer unless it runs (a running one keeps its due
+  /// time) and notes the time for kSettleMs.
+  void wake();
   void observeDescendants(Component& component);
   void stopObservingDescendants(Component& component);
   void unbindRoom();
@@ -159,5 +173,6 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   IParameter* roomTitleParam_ = nullptr;  // lent: the room's, observed
   ISubject* roomSubject_ = nullptr;       // lent: observed
   std::vector<JoinJob> jobs_;
+  int64_t wokenAt_ = 0;
   Timer timer_{*this};
 };

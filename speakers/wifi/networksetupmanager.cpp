@@ -143,7 +143,6 @@ tresult NetworkSetupManager::initialize(IUnknown* context) {
     }
     if (any) scheduleRebuild();
   }
-  timer_.start(kTimerMs);
   return Component::initialize(context);
 }
 
@@ -182,6 +181,12 @@ void NetworkSetupManager::forgetSpeaker(SpeakerNetworkItem* item) {
 
 void NetworkSetupManager::scheduleRebuild() {
   if (refreshDue_ == 0) refreshDue_ = SystemClock::now() + kRebuildDelayMs;
+  wake();
+}
+
+void NetworkSetupManager::wake() {
+  // A running timer keeps its due time.
+  if (!timer_.isRegistered()) timer_.start(kTimerMs);
 }
 
 void NetworkSetupManager::notify(ISubject* subject, IMessage& message) {
@@ -225,6 +230,8 @@ void NetworkSetupManager::onTimer() {
     Message changed("propertyChanged");
     signal(changed);
   }
+  // Nothing left to wait for: an idle program is not woken.
+  if (refreshDue_ == 0 && joinTime_ == 0) timer_.stop();
 }
 
 // --- the list ------------------------------------------------------------------
@@ -347,6 +354,7 @@ bool NetworkSetupManager::join(const CommandMsg& command) {
   text.appendFormat(kJoinRequested.getText(), args, 1);
   if (IParameter* p = param(kJoinNetworkMessage)) p->setValue(Variant(text), false);
   joinTime_ = SystemClock::now();
+  wake();
   Message changed("propertyChanged");
   signal(changed);
   CommandMsg cancelCommand{CString(kCategory), CString("Cancel"), nullptr, false};

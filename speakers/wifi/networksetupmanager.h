@@ -100,7 +100,8 @@ class NetworkSetupManager : public Component {
   void setSpeakerManager(SpeakerNetworkManager* manager) { speakers_ = manager; }
 
   /// Observes the speaker list, and the network list parameter of every
-  /// speaker listed already; starts the timer; then as Component.
+  /// speaker listed already; then as Component. The timer runs only while
+  /// a rebuild or the end of the join notice is due.
   tresult initialize(IUnknown* context) override;
   /// Stops observing and the timer; then as Component.
   tresult terminate() override;
@@ -124,8 +125,11 @@ class NetworkSetupManager : public Component {
   bool join(const CommandMsg& command);
   bool cancel(const CommandMsg& command);
 
-  /// One pass of the timer: a due rebuild, the end of the join notice.
+  /// One pass of the timer: a due rebuild, the end of the join notice;
+  /// with neither left, the timer stops.
   void onTimer();
+  /// Whether the timer is running.
+  bool isTimerRunning() const { return timer_.isRegistered(); }
   /// Reads every listed speaker's reports into the list now.
   void rebuild();
 
@@ -156,6 +160,8 @@ class NetworkSetupManager : public Component {
   IParameter* param(int32_t tag) const { return findParameterByTag(tag); }
   SpeakerNetworkManager* speakers() const;
   void scheduleRebuild();
+  /// Starts the timer unless it runs.
+  void wake();
   void observeSpeaker(SpeakerNetworkItem* item);
   void forgetSpeaker(SpeakerNetworkItem* item);
   void forgetAll();

@@ -14,29 +14,15 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
-#include <memory>
 #include <string>
 
-#include "core/text/cstring.h"
-#include "core/values/variant.h"
-#include "params/parameters/iparameter.h"
-#include "platform/gui/graphics/color.h"
-#include "platform/gui/gtk/screengrabber.h"
-#include "platform/gui/loop/runloop.h"
-#include "platform/zelnet/filetransfermanager.h"
-#include "platform/zelnet/networkmanager.h"
-#include "platform/zelnet/settings.h"
+#include "program/forms/inspectorform.h"
 #include "program/forms/mainwindowview.h"
-#include "program/forms/programforms.h"
 #include "program/forms/speakerlistview.h"
 #include "program/forms/venuepanelview.h"
-#include "speakers/components/speakercomponent.h"
-#include "speakers/components/speakerrootcomponent.h"
-#include "speakers/network/speakernetworkitem.h"
-#include "speakers/network/speakernetworkmanager.h"
 #include "tests/appshell/programprocess.h"
+#include "tests/program/windowtesthelpers.h"
 #include "tests/support/filetestfolder.h"
 #include "tests/support/freeports.h"
 #include "tests/support/plindorprocess.h"
@@ -44,36 +30,7 @@
 
 namespace {
 
-constexpr int kStartMs = 30000;  // generous: the sanitizers and a loaded machine slow the start
-
-bool waitUntil(const std::function<bool()>& done, int waitMs = kStartMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
-/// A form's window once it tells where its views lie (below the menu bar).
-bool waitForWindow(const ScreenGrabber& screen, const std::string& title, ScreenGrabber::Window& out) {
-  return waitUntil([&] { return screen.findWindow(title, out) && out.hasContentArea; });
-}
-
-uint32_t rgbOf(uint32_t color) { return Color::red(color) << 16 | Color::green(color) << 8 | Color::blue(color); }
-
-std::string titles(const ScreenGrabber& screen) {
-  std::string all;
-  for (const auto& w : screen.listWindows()) all += "\"" + w.title + "\" ";
-  return all;
-}
-
-/// The pixels of area equal to rgb (0xRRGGBB).
-int32_t countPixels(const std::vector<uint32_t>& area, uint32_t rgb) {
-  int32_t n = 0;
-  for (uint32_t p : area) n += (p & 0xFFFFFFu) == rgb ? 1 : 0;
-  return n;
-}
+using namespace WindowTest;
 
 /// Whether a venue file below folder names text.
 bool aVenueFileNames(const std::string& folder, const std::string& text) {
@@ -97,29 +54,17 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   ASSERT_TRUE(server.start(1280, 800));  // the main window is wider than 1024
   const std::string folder = FileTestFolder::path() + "/window";
   const std::string base = std::to_string(freePortRange(23000, 800, 10));
-  auto ports = [&base](auto& process) {
-    process.setEnvironment("ZELNET_PORT_BASE", base);
-    process.setEnvironment("ZELNET_PORT_COUNT", "6");
-    process.setEnvironment("ZELNET_CLIENT_PORT_COUNT", "4");
-  };
   PlindorProcess qv(folder + "-qv");
   PlindorProcess kr(folder + "-kr");
-  ports(qv);
-  ports(kr);
+  usePorts(qv, base);
+  usePorts(kr, base);
   qv.setEnvironment("PLINDOR_SERIAL", "QV-WINDOW");
   kr.setEnvironment("PLINDOR_SERIAL", "KR-WINDOW");
   ASSERT_TRUE(qv.start({"QV470"}));
   ASSERT_TRUE(kr.start({"KR7"}));
 
   ProgramProcess program(folder);
-  ports(program);
-  program.setEnvironment("DISPLAY", server.display());
-  program.setEnvironment("GDK_BACKEND", "x11");
-  program.setEnvironment("GSK_RENDERER", "cairo");
-  program.setEnvironment("GTK_A11Y", "none");
-  ASSERT_TRUE(program.start());
-  ASSERT_TRUE(program.waitForOutput("Showing the main window on display " + server.display(), kStartMs))
-      << program.output();
+  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
 
   ScreenGrabber screen(server.display().c_str());
   ASSERT_TRUE(screen.isOpen());
@@ -127,8 +72,7 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(2), main)) << titles(screen) << program.output();
 
   // Two rows in the row colour, the space below them in the background's;
-  // the view fills the window's content area (under the menu bar) from its
-  // top left corner.
+  // the view fills the window from its top left corner.
   const int32_t rowMiddle = SpeakerListView::kHeadHeight + SpeakerListView::kRowHeight / 2;
   const uint32_t row = rgbOf(SpeakerListView::kRowColor), back = rgbOf(SpeakerListView::kBackColor);
   uint32_t row1 = 0, row2 = 0, below = 0;
@@ -210,8 +154,8 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   EXPECT_TRUE(screen.writePng(main.id, folder + "/main-reopened.png"));
 
   // The second row's "Inspect" button, clicked as a person would.
-  const int32_t buttonX = MainWindowView::kListWidth - 10 - SpeakerListView::kButtonWidth / 2;
-  ASSERT_TRUE(screen.click(main.contentX + buttonX, main.contentY + rowMiddle + SpeakerListView::kRowHeight));
+  const Point inspect = rowOn(main, 1, true);
+  ASSERT_TRUE(screen.click(inspect.x, inspect.y));
   ScreenGrabber::Window inspector;
   ASSERT_TRUE(waitForWindow(screen, "Inspector - ", inspector)) << titles(screen);
   // Rows are in the order the speakers registered: the title names one of ours.
@@ -223,26 +167,15 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   // Another client raises the first band of the inspected speaker's EQ: the
   // curve on screen moves (the pixels of the EQ view change).
   const std::string serial = inspector.title.find("QV-WINDOW") != std::string::npos ? "QV-WINDOW" : "KR-WINDOW";
-  Korvalis::ZEL::Settings settings;
-  settings.portBase = static_cast<uint16_t>(std::stoi(base));
-  settings.portCount = 6;
-  settings.clientPortCount = 4;
-  settings.probeIntervalMs = 250;
-  Korvalis::ZEL::NetworkManager network(settings);
-  network.setReportFunction([](void*, const char*) {}, nullptr);
-  auto other = makeObject<SpeakerNetworkManager>(&network, &network.getFileTransferManager());
-  other->startDiscovery();
-  auto item = [&] { return other->findItemBySpeakerId(String(serial.c_str())); };
-  ASSERT_TRUE(RunLoop::instance().runUntil(
-      [&] { return item() && item()->getSpeakerRoot()->getSynchronizeCount() > 0; }, kStartMs));
-  const Rect eq = ProgramForms::inspectorEqRect();
+  OtherClient other(base);
+  ASSERT_TRUE(other.waitSynchronized(serial));
+  const Rect eq = InspectorForm::eqRect();
   std::vector<uint32_t> before, after;
   ASSERT_TRUE(screen.readArea(inspector.contentX + eq.left, inspector.contentY + eq.top, eq.getWidth(), eq.getHeight(),
                               before));
-  SpeakerComponent* speaker = item()->getSpeakerComponent();
   for (const auto& [path, value] : {std::pair{"line/ch1/eq/eqallon", 1.0}, std::pair{"line/ch1/eq/eqbandon1", 1.0},
                                     std::pair{"line/ch1/eq/eqgain1", 12.0}}) {
-    IParameter* parameter = speaker->findParameterByPath(CString(path));
+    IParameter* parameter = other.parameter(serial, path);
     ASSERT_NE(parameter, nullptr) << path;
     parameter->setValue(Variant(value), true);
   }
@@ -255,7 +188,6 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
       kStartMs);
   EXPECT_TRUE(moved);
   EXPECT_TRUE(screen.writePng(inspector.id, folder + "/inspector-eq.png"));
-  other->stopDiscovery();
 
   // Ctrl+Q typed in the program's window (whichever of its windows is on
   // top there) is the command table's File|Quit: the program ends as after

@@ -239,3 +239,30 @@ TEST(GroupSettings, ADragFollowsTheMembersAsTheyChange) {
   EXPECT_DOUBLE_EQ(numberAt(c, kGain), 2.0);
   EXPECT_DOUBLE_EQ(numberAt(bItem->getSpeakerComponent(), kGain), 1.0);
 }
+
+TEST(GroupSettings, TheApplyTimerRunsOnlyWhileAJoinOrARecentChangeNeedsIt) {
+  GroupRoom g;
+  g.pass(GroupSettingsComponent::kSettleMs + 1);
+  EXPECT_FALSE(g.group()->isTimerRunning()) << "nothing to do: an idle program is not woken";
+
+  // A change wakes it until it has settled.
+  paramAt(g.group(), kGain)->setValue(Variant(3.0), true);
+  deliverPosted();
+  EXPECT_TRUE(g.group()->isTimerRunning());
+  g.pass(GroupSettingsComponent::kSettleMs);
+  EXPECT_TRUE(g.group()->isTimerRunning());
+  g.pass(1);
+  EXPECT_FALSE(g.group()->isTimerRunning());
+
+  // A join keeps it running through both steps, however long they take.
+  SpeakerComponent* a = g.joined("A", 0)->getSpeakerComponent();
+  ASSERT_EQ(g.group()->countPendingJobs(), 1);
+  g.pass(GroupSettingsComponent::kSettleMs + 1);  // the reset
+  EXPECT_TRUE(g.group()->isTimerRunning());
+  EXPECT_EQ(valueOf(paramAt(a, "factory_reset")), 1);
+  g.pass(GroupSettingsComponent::kJoinStepMs + 1);  // the group's settings
+  EXPECT_EQ(g.group()->countPendingJobs(), 0);
+  EXPECT_DOUBLE_EQ(numberAt(a, kGain), 3.0);
+  g.pass(GroupSettingsComponent::kSettleMs + 1);
+  EXPECT_FALSE(g.group()->isTimerRunning());
+}

@@ -197,6 +197,7 @@ TEST_F(WifiSetup, TheListIsRebuiltTenSecondsAfterTheFirstChangeFromEverySpeaker)
   at(first + 10500);  // the first tick of the 500 ms timer after the ten seconds
   EXPECT_EQ(describe(setup->getNetworks()), "Cafe 60 open 1 some | Home 35 locked 2 common");
   EXPECT_EQ(setup->getRefreshDue(), 0);
+  EXPECT_FALSE(setup->isTimerRunning()) << "nothing due: an idle program is not woken";
   EXPECT_TRUE(property("hasWifi"));
   EXPECT_TRUE(property("anyCommonWifi"));
   WifiListModel& list = setup->getList();
@@ -207,6 +208,7 @@ TEST_F(WifiSetup, TheListIsRebuiltTenSecondsAfterTheFirstChangeFromEverySpeaker)
   // A speaker that goes takes its networks with it at the next rebuild.
   speakers->removeItem(b);
   EXPECT_EQ(setup->getRefreshDue(), now + 10000);
+  EXPECT_TRUE(setup->isTimerRunning());
   at(now + 10500);
   EXPECT_EQ(describe(setup->getNetworks()), "Cafe 60 open 1 common | Home 80 locked 1 common");
 }

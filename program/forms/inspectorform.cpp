@@ -1,0 +1,205 @@
+#include "program/forms/inspectorform.h"
+
+#include "core/text/cstring.h"
+#include "params/parameters/iparameter.h"
+#include "platform/gui/graphics/color.h"
+#include "platform/gui/graphics/igraphics.h"
+#include "platform/gui/graphics/textalignment.h"
+#include "platform/gui/services/formwindows.h"
+#include "platform/gui/views/drawevent.h"
+#include "platform/gui/views/mouseevent.h"
+#include "platform/gui/views/nativeview.h"
+#include "program/forms/paramcontrol.h"
+#include "program/forms/speakerlistview.h"
+#include "remote/network/serverdescription.h"
+#include "speakers/components/speakercomponent.h"
+#include "speakers/network/speakernetworkitem.h"
+
+DEFINE_CLASS(InspectorForm, FormPanel, "InspectorForm");
+
+namespace {
+
+constexpr uint32_t kText = Color::make(0xE8, 0xEA, 0xED);
+constexpr uint32_t kCaption = Color::make(0xA9, 0xB0, 0xBA);
+constexpr uint32_t kButton = Color::make(0x3D, 0x6F, 0xA5);
+constexpr uint32_t kButtonOff = Color::make(0x33, 0x39, 0x42);
+
+constexpr int32_t kTop = FormPanel::kHeadHeight + FormPanel::kCaptionHeight + 8;
+// The tuning page: a column right of the curves.
+constexpr int32_t kPageLeft = 828;
+constexpr int32_t kPageRight = 1228;
+constexpr int32_t kRow = 20;      // a control's height
+constexpr int32_t kRowStep = 22;  // from one row to the next
+constexpr int32_t kGap = 8;       // above a section's caption
+constexpr int32_t kBands = 8;
+
+/// The band grid's columns: band number, then its five controls.
+constexpr int32_t kColumns[] = {kPageLeft, 860, 900, 992, 1084, 1160, kPageRight + 2};
+constexpr const char* kColumnHeads[] = {"Band", "On", "Type", "Frequency", "Gain", "Q"};
+constexpr const char* kBandParams[] = {"eqbandon", "eqtype", "eqfreq", "eqgain", "eqq"};
+constexpr int32_t kGridTop = kTop + 16;  // under the column heads
+
+struct Section {
+  const char* title;
+  int32_t top;  // of its first row
+};
+
+int32_t sectionTop(int32_t previousTop, int32_t previousRows) {
+  return previousTop + previousRows * kRowStep + kGap + FormPanel::kCaptionHeight;
+}
+
+constexpr int32_t kFiltersTop = kGridTop + kBands * kRowStep + kGap + FormPanel::kCaptionHeight;
+
+const std::vector<Section>& sections() {
+  static const std::vector<Section> all = [] {
+    std::vector<Section> s;
+    s.push_back({"EQ", kTop});
+    s.push_back({"Input filters", kFiltersTop});
+    s.push_back({"Limiter", sectionTop(kFiltersTop, 2)});
+    s.push_back({"Compressor", sectionTop(s.back().top, 1)});
+    s.push_back({"Channel", sectionTop(s.back().top, 2)});
+    return s;
+  }();
+  return all;
+}
+
+Rect rowRect(int32_t top, int32_t row, int32_t left, int32_t right) {
+  return Rect{left, top + row * kRowStep, right - 2, top + row * kRowStep + kRow};
+}
+
+std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
+
+std::string headOf(SpeakerNetworkItem* item) {
+  std::string head = "Inspector";
+  if (item) {
+    ServerDescription* d = item->getDescription();
+    head += " - " + (d ? utf8(d->getName()) : std::string()) + " " + utf8(item->getSpeakerId());
+  }
+  return head;
+}
+
+IUnknown* viewOf(Component* component, const char* name, const Rect& bounds) {
+  return component ? component->createView(CString(name), Variant(), bounds) : nullptr;
+}
+
+}  // namespace
+
+InspectorForm::InspectorForm() = default;
+
+InspectorForm::InspectorForm(SpeakerNetworkItem* item) : FormPanel(Rect{0, 0, kWidth, kHeight}, headOf(item)) {
+  SpeakerComponent* speaker = item ? item->getSpeakerComponent() : nullptr;
+  updatable_ = speaker && speaker->findParameterByPath(CString("firmwareupdate/updatestate"));
+  placeViews(speaker);
+  placeControls(speaker);
+}
+
+InspectorForm::InspectorForm(const InspectorForm& other) : FormPanel(other) {}
+
+InspectorForm* InspectorForm::create() { return new (std::nothrow) InspectorForm(SpeakerListView::getInspectedItem()); }
+
+Rect InspectorForm::eqRect() { return Rect{12, kTop, 612, kTop + 220}; }
+
+Rect InspectorForm::firmwareButtonRect() { return Rect{kPageRight - 128, 6, kPageRight, kHeadHeight - 6}; }
+
+const std::vector<InspectorForm::Control>& InspectorForm::controls() {
+  static const std::vector<Control> all = [] {
+    std::vector<Control> c;
+    const std::vector<Section>& s = sections();
+    c.push_back(
+        {"line/ch1/eq/eqallon", "All bands", Rect{kPageRight - 100, kTop - kCaptionHeight, kPageRight - 2, kTop - 2}});
+    for (int32_t band = 1; band <= kBands; ++band)
+      for (int32_t column = 0; column < 5; ++column)
+        c.push_back({"line/ch1/eq/" + std::string(kBandParams[column]) + std::to_string(band), "",
+                     rowRect(kGridTop, band - 1, kColumns[column + 1], kColumns[column + 2])});
+    const int32_t filters = s[1].top;
+    for (int32_t row = 0; row < 2; ++row) {
+      const std::string side = row == 0 ? "hp" : "lp";
+      const std::string prefix = "line/ch1/inputfilters/" + side;
+      c.push_back({prefix + "fon", row == 0 ? "High pass" : "Low pass", rowRect(filters, row, kPageLeft, 940)});
+      c.push_back({prefix + "type", "", rowRect(filters, row, 940, 1090)});
+      c.push_back({prefix + "freq", "", rowRect(filters, row, 1090, kPageRight + 2)});
+    }
+    const int32_t limiter = s[2].top;
+    c.push_back({"line/ch1/limit/limiteron", "Limiter", rowRect(limiter, 0, kPageLeft, 940)});
+    c.push_back({"line/ch1/limit/threshold", "Threshold", rowRect(limiter, 0, 940, kPageRight + 2)});
+    const int32_t comp = s[3].top;
+    c.push_back({"line/ch1/comp/on", "Compressor", rowRect(comp, 0, kPageLeft, 940)});
+    c.push_back({"line/ch1/comp/threshold", "Threshold", rowRect(comp, 0, 940, 1084)});
+    c.push_back({"line/ch1/comp/ratio", "Ratio", rowRect(comp, 0, 1084, kPageRight + 2)});
+    c.push_back({"line/ch1/comp/attack", "Attack", rowRect(comp, 1, kPageLeft, 962)});
+    c.push_back({"line/ch1/comp/release", "Release", rowRect(comp, 1, 962, 1096)});
+    c.push_back({"line/ch1/comp/gain", "Gain", rowRect(comp, 1, 1096, kPageRight + 2)});
+    const int32_t channel = s[4].top;
+    c.push_back({"line/ch1/mute", "Mute", rowRect(channel, 0, kPageLeft, 940)});
+    c.push_back({"line/ch1/volume", "Volume", rowRect(channel, 0, 940, kPageRight + 2)});
+    c.push_back({"line/ch1/delay_enable", "Delay", rowRect(channel, 1, kPageLeft, 940)});
+    c.push_back({"line/ch1/delay", "Delay", rowRect(channel, 1, 940, kPageRight + 2)});
+    return c;
+  }();
+  return all;
+}
+
+Rect InspectorForm::rectOf(const std::string& path) {
+  for (const Control& c : controls())
+    if (c.path == path) return c.bounds;
+  return Rect{};
+}
+
+void InspectorForm::placeViews(SpeakerComponent* speaker) {
+  const Rect eq = eqRect();
+  const Rect xover{12, eq.bottom + kCaptionHeight + 12, 612, eq.bottom + kCaptionHeight + 192};
+  const Rect dynamics{624, kTop, 808, kTop + 184};
+  const Rect meter{680, dynamics.bottom + kCaptionHeight + 12, 760, xover.bottom};
+  place(viewOf(speaker ? speaker->getInputEq() : nullptr, "CurveDisplay", eq), eq, "EQ curve");
+  place(viewOf(speaker, "XOverDisplay", xover), xover, "Crossover");
+  place(viewOf(speaker ? speaker->getCompressor() : nullptr, "CurveDisplay", dynamics), dynamics, "Dynamics");
+  place(viewOf(speaker, "MeterDisplay", meter), meter, "Level");
+}
+
+void InspectorForm::placeControls(SpeakerComponent* speaker) {
+  NativeView* self = NativeView::from(getNativeView());
+  if (!speaker || !self) return;
+  for (const Control& c : controls()) {
+    IParameter* parameter = speaker->findParameterByPath(CString(c.path.c_str()));
+    if (!parameter) continue;  // a block this speaker does not have
+    INativeView* native =
+        UserControl::handOverNativeView(new (std::nothrow) ParamControl(c.bounds, parameter, c.label));
+    NativeView* child = NativeView::from(native);
+    if (!child) {
+      if (native) native->release();
+      continue;
+    }
+    self->addView(child);
+    native->release();  // the form holds it
+    ++controls_;
+  }
+}
+
+void InspectorForm::draw(const DrawEvent& event) {
+  FormPanel::draw(event);
+  IGraphics* g = event.graphics;
+  if (!g) return;
+  Font caption;
+  caption.size = 10;
+  for (const Section& s : sections())
+    g->drawText(Rect{kPageLeft, s.top - kCaptionHeight, kPageRight - 104, s.top}, s.title, caption, Brush(kCaption),
+                kAlignLeft | kAlignVCenter);
+  // The band grid's column heads and band numbers.
+  for (int32_t column = 0; column < 6; ++column)
+    g->drawText(Rect{kColumns[column], kTop, kColumns[column + 1] - 2, kGridTop}, kColumnHeads[column], caption,
+                Brush(kCaption), kAlignLeft | kAlignVCenter);
+  for (int32_t band = 1; band <= kBands; ++band)
+    g->drawText(rowRect(kGridTop, band - 1, kColumns[0], kColumns[1]), std::to_string(band), caption, Brush(kText),
+                kAlignLeft | kAlignVCenter);
+  const Rect button = firmwareButtonRect();
+  g->fillRect(button, Brush(updatable_ ? kButton : kButtonOff));
+  g->drawText(button, "Firmware update", caption, Brush(updatable_ ? kText : kCaption), kAlignHCenter | kAlignVCenter);
+}
+
+bool InspectorForm::onMouseDown(const MouseEvent& event) {
+  const Rect b = firmwareButtonRect();
+  const Point p = event.where;
+  if (!updatable_ || p.x < b.left || p.x >= b.right || p.y < b.top || p.y >= b.bottom) return false;
+  FormWindows::instance().openWindow(kFirmwareForm);
+  return true;
+}

@@ -1,0 +1,155 @@
+#pragma once
+// What the window tests share: waiting for the screen, reading its pixels,
+// the environment that puts dovrin-control on the test's X server and its
+// own ports, and a second client of the same speakers inside the test.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/text/cstring.h"
+#include "core/values/variant.h"
+#include "params/parameters/iparameter.h"
+#include "platform/gui/graphics/color.h"
+#include "platform/gui/gtk/screengrabber.h"
+#include "platform/gui/loop/runloop.h"
+#include "platform/zelnet/filetransfermanager.h"
+#include "platform/zelnet/networkmanager.h"
+#include "platform/zelnet/settings.h"
+#include "program/forms/mainwindowview.h"
+#include "program/forms/speakerlistview.h"
+#include "speakers/components/speakercomponent.h"
+#include "speakers/components/speakerrootcomponent.h"
+#include "speakers/network/speakernetworkitem.h"
+#include "speakers/network/speakernetworkmanager.h"
+#include "tests/appshell/programprocess.h"
+
+namespace WindowTest {
+
+constexpr int kStartMs = 30000;  // generous: the sanitizers and a loaded machine slow the start
+
+/// Polls done every 50 ms (the test's own loop is not turned) until it
+/// answers true or waitMs pass.
+inline bool waitUntil(const std::function<bool()>& done, int waitMs = kStartMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+/// A form's window once it tells where its views lie (below a menu bar).
+inline bool waitForWindow(const ScreenGrabber& screen, const std::string& title, ScreenGrabber::Window& out) {
+  return waitUntil([&] { return screen.findWindow(title, out) && out.hasContentArea; });
+}
+
+/// A colour word as the screen's 0xRRGGBB.
+inline uint32_t rgbOf(uint32_t color) {
+  return Color::red(color) << 16 | Color::green(color) << 8 | Color::blue(color);
+}
+
+/// The titles of the windows on screen, for failure messages.
+inline std::string titles(const ScreenGrabber& screen) {
+  std::string all;
+  for (const auto& w : screen.listWindows()) all += "\"" + w.title + "\" ";
+  return all;
+}
+
+/// The pixels of area equal to rgb (0xRRGGBB).
+inline int32_t countPixels(const std::vector<uint32_t>& area, uint32_t rgb) {
+  int32_t n = 0;
+  for (uint32_t p : area) n += (p & 0xFFFFFFu) == rgb ? 1 : 0;
+  return n;
+}
+
+/// The port range of base (six servers, four clients) into process's
+/// environment: plindor or dovrin-control.
+template <class Process>
+void usePorts(Process& process, const std::string& base) {
+  process.setEnvironment("ZELNET_PORT_BASE", base);
+  process.setEnvironment("ZELNET_PORT_COUNT", "6");
+  process.setEnvironment("ZELNET_CLIENT_PORT_COUNT", "4");
+}
+
+/// dovrin-control shown on display as the window tests need it.
+template <class Process>
+void useDisplay(Process& process, const std::string& display) {
+  process.setEnvironment("DISPLAY", display);
+  process.setEnvironment("GDK_BACKEND", "x11");
+  process.setEnvironment("GSK_RENDERER", "cairo");
+  process.setEnvironment("GTK_A11Y", "none");
+}
+
+/// Starts program on the ports of base, shown on display; true once it says
+/// it shows the main window there.
+inline bool startShown(ProgramProcess& program, const std::string& base, const std::string& display) {
+  usePorts(program, base);
+  useDisplay(program, display);
+  return program.start() && program.waitForOutput("Showing the main window on display " + display, kStartMs);
+}
+
+/// The middle of the speaker list's row (from 0) in the main window, on
+/// the screen; with button, the middle of the row's "Inspect" button.
+inline Point rowOn(const ScreenGrabber::Window& main, int32_t row, bool button = false) {
+  const int32_t x = button ? MainWindowView::kListWidth - 10 - SpeakerListView::kButtonWidth / 2 : 60;
+  return Point{main.contentX + x, main.contentY + SpeakerListView::kHeadHeight + SpeakerListView::kRowHeight / 2 +
+                                      row * SpeakerListView::kRowHeight};
+}
+
+/// A second client of the speakers on the port range of base, in the test's
+/// own process: it reads what the devices hold and changes it as another
+/// program would. Its replies arrive while the test turns its run loop.
+class OtherClient {
+ public:
+  explicit OtherClient(const std::string& base) : network_(settingsFor(base)) {
+    network_.setReportFunction([](void*, const char*) {}, nullptr);
+    manager_ = makeObject<SpeakerNetworkManager>(&network_, &network_.getFileTransferManager());
+    manager_->startDiscovery();
+  }
+  ~OtherClient() { manager_->stopDiscovery(); }
+  OtherClient(const OtherClient&) = delete;
+  OtherClient& operator=(const OtherClient&) = delete;
+
+  /// The speaker of serial (lent), or null while it is not listed.
+  SpeakerNetworkItem* item(const std::string& serial) const {
+    return manager_->findItemBySpeakerId(String(serial.c_str()));
+  }
+  /// Turns the loop until the speaker of serial is listed and synchronized.
+  bool waitSynchronized(const std::string& serial, int waitMs = kStartMs) const {
+    return RunLoop::instance().runUntil(
+        [&] { return item(serial) && item(serial)->getSpeakerRoot()->getSynchronizeCount() > 0; }, waitMs);
+  }
+  /// The parameter at path below the speaker of serial (lent), or null.
+  IParameter* parameter(const std::string& serial, const char* path) const {
+    SpeakerNetworkItem* speaker = item(serial);
+    SpeakerComponent* component = speaker ? speaker->getSpeakerComponent() : nullptr;
+    return component ? component->findParameterByPath(CString(path)) : nullptr;
+  }
+  /// The value of that parameter as a double; NaN without it.
+  double value(const std::string& serial, const char* path) const {
+    IParameter* p = parameter(serial, path);
+    Variant v;
+    return p ? p->getValue(v).asDouble() : std::numeric_limits<double>::quiet_NaN();
+  }
+
+ private:
+  static Korvalis::ZEL::Settings settingsFor(const std::string& base) {
+    Korvalis::ZEL::Settings settings;
+    settings.portBase = static_cast<uint16_t>(std::stoi(base));
+    settings.portCount = 6;
+    settings.clientPortCount = 4;
+    settings.probeIntervalMs = 250;
+    return settings;
+  }
+
+  Korvalis::ZEL::NetworkManager network_;
+  ObjectReference<SpeakerNetworkManager> manager_;
+};
+
+}  // namespace WindowTest
