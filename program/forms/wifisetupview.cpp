@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "appshell/views/guiobject.h"
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
-#include "platform/gui/services/answerscript.h"
+#include "platform/gui/services/itextentry.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/mouseevent.h"
 #include "program/forms/formstyle.h"
@@ -22,13 +24,18 @@ namespace {
 
 std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
 
-WifiSetupView::PasswordPrompt& prompt() {
-  static WifiSetupView::PasswordPrompt* p = new WifiSetupView::PasswordPrompt;
-  return *p;
-}
-
-bool askHeadless(const std::string& ssid, std::string& password) {
-  return AnswerScript::instance().askText("enterPassword", ssid, password);
+/// Asks for the password of the network named ssid in a secret entry;
+/// false when none was given.
+bool askPassword(const std::string& ssid, std::string& password) {
+  ObjectReference<ITextEntry> entry = createGuiObject<ITextEntry>(ITextEntry::kClassId);
+  if (!entry) return false;
+  entry->setTitle(u"Join Network");
+  const String prompt(("Password of the network \"" + ssid + "\":").c_str(), TextEncoding::UTF8);
+  entry->setPrompt(prompt.data());
+  entry->setSecret(true);
+  if (!entry->run()) return false;
+  password = utf8(String(entry->getText()));
+  return true;
 }
 
 bool isOn(IParameter* p) {
@@ -70,8 +77,6 @@ void WifiSetupView::forget() {
   manager_->removeObserver(asObserver());
   manager_ = nullptr;
 }
-
-void WifiSetupView::setPasswordPrompt(PasswordPrompt p) { prompt() = std::move(p); }
 
 Rect WifiSetupView::rowRect(int32_t index) const {
   const Rect client = getClientRect();
@@ -197,7 +202,7 @@ bool WifiSetupView::onMouseDown(const MouseEvent& event) {
 void WifiSetupView::askPassword() {
   const std::string ssid = textOf(manager_->findParameter(CString("ssid")));
   std::string password;
-  const bool given = prompt() ? prompt()(ssid, password) : askHeadless(ssid, password);
+  const bool given = ::askPassword(ssid, password);
   IParameter* field = manager_->findParameter(CString("password"));
   if (given && !password.empty() && field) {
     field->setValue(Variant(String(password.c_str(), TextEncoding::UTF8)), false);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "appshell/views/usercontrol.h"
@@ -16,10 +15,10 @@ class NetworkSetupManager;
 /// password..." (locked networks: the typed password confirms the join),
 /// "Join" (open networks) and "Cancel".
 ///
-/// The password is asked through passwordPrompt (a display's text entry;
-/// headless, the AnswerScript's "enterPassword" text), put into the
-/// manager's "password" and confirmed as a typed text is; it is never
-/// drawn, kept or logged here.
+/// The password is asked in the GUI library's secret text entry ("Join
+/// Network", a window on a display; headless, the AnswerScript's
+/// "enterText"), put into the manager's "password" and confirmed as a typed
+/// text is; it is never drawn, kept or logged here.
 ///
 /// Observes the manager (lent) and its list until either goes. GUI thread
 /// only.
@@ -30,18 +29,12 @@ class WifiSetupView : public UserControl {
   static constexpr int32_t kStateHeight = 28;
   static constexpr int32_t kRowHeight = 28;
   static constexpr int32_t kButtonsHeight = 44;
-  /// Asks for the password of the network named ssid; false when none was
-  /// given.
-  using PasswordPrompt = std::function<bool(const std::string& ssid, std::string& password)>;
 
   WifiSetupView();
   /// The page in bounds for manager (lent; null: the process's manager).
   explicit WifiSetupView(const Rect& bounds, NetworkSetupManager* manager = nullptr);
   WifiSetupView(const WifiSetupView& other);
   ~WifiSetupView() override;
-
-  /// Replaces the password prompt (an empty one restores the headless one).
-  static void setPasswordPrompt(PasswordPrompt prompt);
 
   /// The row of the network at index (view coordinates).
   Rect rowRect(int32_t index) const;

@@ -136,10 +136,10 @@ TEST_F(WifiPage, ALockedNetworkJoinsWithThePasswordTypedAndNeverShowsIt) {
 
   // The person gives up on the prompt: nothing joins.
   clickAt(*page, middleOf(page->passwordRect()));
-  EXPECT_TRUE(AnswerScript::instance().wasAsked("enterPassword: Home"));
+  EXPECT_TRUE(AnswerScript::instance().wasAsked("enterText: Join Network: Password of the network \"Home\":"));
   EXPECT_FALSE(property("networkChanging"));
 
-  AnswerScript::instance().pushText("enterPassword", "s3cret-Pass");
+  AnswerScript::instance().pushText("enterText", "s3cret-Pass");
   clickAt(*page, middleOf(page->passwordRect()));
   EXPECT_TRUE(property("networkChanging"));
   EXPECT_EQ(page->stateText(), text("joinNetworkMessage")) << "the state line says what the join did";
