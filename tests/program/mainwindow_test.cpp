@@ -4,7 +4,8 @@
 // follows a band that another client changes; a row dragged into the room
 // canvas beside the list places that speaker in the room, and a drag inside
 // the canvas moves it; a new venue empties the room and the stored venue,
-// opened from the list under the speakers, has the speaker back. The
+// opened from the list under the speakers, has the speaker back; a
+// speaker that goes leaves the list. The
 // application's menu bar runs above the views; the window tells where they
 // lie; Ctrl+Q typed in it quits. Checks read the windows' titles, sampled
 // pixels of the screen and the venue the program saves.
@@ -188,6 +189,16 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
       kStartMs);
   EXPECT_TRUE(moved);
   EXPECT_TRUE(screen.writePng(inspector.id, folder + "/inspector-eq.png"));
+
+  // A speaker that goes leaves the list: one row is left, the second row's
+  // place shows the background.
+  ASSERT_TRUE(qv.signal(SIGTERM));
+  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(1), main)) << titles(screen) << program.output();
+  EXPECT_TRUE(waitUntil([&] {
+    return screen.readPixel(main.contentX + 4, main.contentY + rowMiddle + SpeakerListView::kRowHeight, row2) &&
+           row2 == back;
+  })) << std::hex
+      << row2;
 
   // Ctrl+Q typed in the program's window (whichever of its windows is on
   // top there) is the command table's File|Quit: the program ends as after
