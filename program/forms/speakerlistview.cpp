@@ -117,6 +117,13 @@ void SpeakerListView::rebuild() {
   v.text = text.getText();
   self->setProperty(INativeView::kTitle, v);
   invalidate();
+  // A window around the list (the main window) takes the list's title when
+  // it draws: it has to draw again for the new count.
+  if (NativeView* parent = NativeView::from(self->getParentView())) {
+    Rect area;
+    self->getSize(area);  // in the parent's coordinates
+    parent->invalidate(area);
+  }
 }
 
 void SpeakerListView::onSize(const Point& size) {
@@ -219,6 +226,10 @@ void SpeakerListView::notify(ISubject* subject, IMessage& message) {
       gInspected = nullptr;
       rebuild();
     } else if (id == "itemAdded") {
+      rebuild();
+    } else if (id == "propertyChanged" && stale_) {
+      // The manager's word after an item went: the rows are built for the
+      // list as it is now, outside a draw, so the window's title follows too.
       rebuild();
     } else if (id == "itemChanged" || id == "propertyChanged") {
       invalidate();

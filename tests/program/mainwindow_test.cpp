@@ -190,9 +190,9 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   EXPECT_TRUE(moved);
   EXPECT_TRUE(screen.writePng(inspector.id, folder + "/inspector-eq.png"));
 
-  // A speaker that goes leaves the list: one row is left, the second row's
-  // place shows the background.
-  ASSERT_TRUE(qv.signal(SIGTERM));
+  // A speaker that goes leaves the list, even the one whose inspector is
+  // open: one row is left, the second row's place shows the background.
+  ASSERT_TRUE((inspector.title.find("QV") != std::string::npos ? qv : kr).signal(SIGTERM));
   ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(1), main)) << titles(screen) << program.output();
   EXPECT_TRUE(waitUntil([&] {
     return screen.readPixel(main.contentX + 4, main.contentY + rowMiddle + SpeakerListView::kRowHeight, row2) &&
