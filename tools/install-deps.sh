@@ -27,8 +27,10 @@ apt_get() {
   errors=$(mktemp)
   while true; do
     status=0
-    $sudo_cmd apt-get -o DPkg::Lock::Timeout="$lock_wait_seconds" "$@" 2> >(tee "$errors" >&2) || status=$?
-    wait  # the error copy is complete
+    # Errors go to a file first and are shown after: a copy made alongside
+    # (a tee) could still be writing when it is read below.
+    $sudo_cmd apt-get -o DPkg::Lock::Timeout="$lock_wait_seconds" "$@" 2>"$errors" || status=$?
+    cat "$errors" >&2
     if [ "$status" -eq 0 ]; then
       rm -f "$errors"
       return 0
