@@ -8,30 +8,10 @@
 #include <vector>
 
 #include "platform/gui/colortext.h"
+#include "tests/platform/gui/testcommands.h"
 #include "tests/support/filetestfolder.h"
 
 namespace {
-
-/// A counted handler that knows one command and logs what it is offered.
-class TestHandler : public ICommandTableHandler {
- public:
-  TestHandler(const char* name, bool knows) : name_(name), knows_(knows) {}
-  tresult queryInterface(const UID& iid, void** out) override {
-    return provideInterface<ICommandTableHandler>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
-  }
-  int32_t retain() override { return ++count; }
-  int32_t release() override { return --count; }
-  bool interpretCommand(const CommandDescription& c) override {
-    log.push_back(std::string(c.category) + "/" + c.name + (c.checkOnly ? "?" : "!"));
-    return knows_ && name_ == c.name;
-  }
-  int32_t count = 1;
-  std::vector<std::string> log;
-
- private:
-  std::string name_;
-  bool knows_;
-};
 
 TEST(CommandTable, ChecksAndRunsThroughHandlersInOrder) {
   TestHandler first("Other", true), second("Save", true);

@@ -14,15 +14,9 @@
 #include "platform/gui/services/optionsdialog.h"
 #include "platform/gui/services/progresswindow.h"
 #include "platform/system/files/pluginmanager.h"
+#include "tests/platform/gui/plugintesting.h"
 
 namespace {
-
-template <class I>
-I* make(const UID& classId) {
-  I* out = nullptr;
-  EXPECT_EQ(GetPlugInManager()->createInstance(classId, I::iid, reinterpret_cast<void**>(&out)), kResultOk);
-  return out;
-}
 
 class FakeFiles final : public IFileSelectorPresenter {
  public:
@@ -46,7 +40,7 @@ TEST(DialogPresenters, TheFileSelectorTakesOnlyAnAbsolutePathThePresenterAnswers
     bool chosen;
   } cases[] = {{"/tmp/keys.html", true}, {"", false}, {"relative/keys.html", false}};
   for (const auto& c : cases) {
-    IFileSelector* selector = make<IFileSelector>(IFileSelector::kClassId);
+    IFileSelector* selector = makePlugIn<IFileSelector>(IFileSelector::kClassId);
     ASSERT_NE(selector, nullptr);
     selector->addFilter({"Web Page", "html", "text/html"});
     selector->setFileName(u"keys.html");
@@ -78,7 +72,7 @@ class FakeProgress final : public IProgressPresenter {
 TEST(DialogPresenters, AProgressWindowIsShownFromItsFirstBeginToItsMatchingEndAndKeptCurrent) {
   FakeProgress presenter;
   ProgressWindow::setPresenter(&presenter);
-  auto* window = static_cast<ProgressWindow*>(make<IProgressWindow>(IProgressWindow::kClassId));
+  auto* window = static_cast<ProgressWindow*>(makePlugIn<IProgressWindow>(IProgressWindow::kClassId));
   ASSERT_NE(window, nullptr);
   window->setTitle(u"Step %(1) of %(2)");
   window->setTotal(2);
@@ -135,7 +129,7 @@ TEST(DialogPresenters, TheOptionsDialogIsShownOnlyWithThePageReaderAndWithoutAQu
   FakeOptions presenter;
   NoPages reader;
   OptionsDialog::setPresenter(&presenter);
-  IOptionsDialog* dialog = make<IOptionsDialog>(IOptionsDialog::kClassId);
+  IOptionsDialog* dialog = makePlugIn<IOptionsDialog>(IOptionsDialog::kClassId);
   ASSERT_NE(dialog, nullptr);
   IUnknown* lists[] = {dialog, dialog};  // the dialog does not look into them here
   EXPECT_EQ(dialog->run(lists, 2, 1), 0) << "no reader: headless, and nobody agrees";

@@ -14,16 +14,10 @@
 #include "platform/gui/services/keycommandeditor.h"
 #include "platform/gui/services/progresswindow.h"
 #include "platform/system/files/pluginmanager.h"
+#include "tests/platform/gui/plugintesting.h"
 #include "tests/support/filetestfolder.h"
 
 namespace {
-
-template <class I>
-I* make(const UID& classId) {
-  I* out = nullptr;
-  EXPECT_EQ(GetPlugInManager()->createInstance(classId, I::iid, reinterpret_cast<void**>(&out)), kResultOk);
-  return out;
-}
 
 FileLocation fileAt(const std::string& name) {
   return FileLocation::fromPosixPath(FileTestFolder::path() + "/" + name, false);
@@ -56,7 +50,7 @@ TEST(KeyCommandEditor, EditsAreTheTablesOnlyOnceApplied) {
   ASSERT_TRUE(table.assignKey("Ctrl+Q", "File", "Quit"));
   ASSERT_TRUE(table.assignKey("Alt+Q", "File", "Quit"));
 
-  auto* editor = static_cast<KeyCommandEditor*>(make<IKeyCommandEditor>(IKeyCommandEditor::kClassId));
+  auto* editor = static_cast<KeyCommandEditor*>(makePlugIn<IKeyCommandEditor>(IKeyCommandEditor::kClassId));
   editor->start();
   ASSERT_TRUE(editor->assignKey("ctrl+s", "File", "Save"));
   EXPECT_EQ(keyOf(table, "Ctrl+S"), "");  // not yet
@@ -103,7 +97,7 @@ TEST(KeyCommandEditor, EditsAreTheTablesOnlyOnceApplied) {
 TEST(FileSelector, TheScriptChoosesAnAbsolutePathOrNothing) {
   AnswerScript& script = AnswerScript::instance();
   script.clear();
-  IFileSelector* selector = make<IFileSelector>(IFileSelector::kClassId);
+  IFileSelector* selector = makePlugIn<IFileSelector>(IFileSelector::kClassId);
   selector->addFilter({"HTML Document", "html", "text/html", 0, 0});
   selector->setFileName(u"Keys");
   FileLocation chosen;
@@ -124,7 +118,7 @@ TEST(FileSelector, TheScriptChoosesAnAbsolutePathOrNothing) {
 TEST(ProgressWindow, ShowsItsStepsAndTakesAScriptedCancel) {
   AnswerScript::instance().clear();
   ProgressWindow::clearJournal();
-  auto* window = static_cast<ProgressWindow*>(make<IProgressWindow>(IProgressWindow::kModalClassId));
+  auto* window = static_cast<ProgressWindow*>(makePlugIn<IProgressWindow>(IProgressWindow::kModalClassId));
   EXPECT_TRUE(window->isModal());
   window->setLevels(9);
   EXPECT_EQ(window->getLevels(), IProgressWindow::kMaxLevels);
@@ -149,7 +143,7 @@ TEST(ProgressWindow, ShowsItsStepsAndTakesAScriptedCancel) {
       (std::vector<std::string>{"levels 4", "total 2", "title File %(1) of %(2)", "begin 0", "begin 0", "end 0",
                                 "step 1: File 1 of 2", "progress 1: 1", "step 2: File 2 of 2", "cancel", "close"}));
   // With the cancel button off, nobody cancels.
-  auto* fixed = static_cast<ProgressWindow*>(make<IProgressWindow>(IProgressWindow::kClassId));
+  auto* fixed = static_cast<ProgressWindow*>(makePlugIn<IProgressWindow>(IProgressWindow::kClassId));
   fixed->setCancelEnabled(false);
   AnswerScript::instance().push("progressCancel", 1);
   fixed->nextStep();

@@ -10,24 +10,9 @@
 
 #include "platform/gui/icommandtable.h"
 #include "platform/gui/menus/menu.h"
+#include "tests/platform/gui/testcommands.h"
 
 namespace {
-
-/// A handler that knows the commands named "Known" and logs what it gets.
-class LogHandler final : public ICommandTableHandler {
- public:
-  tresult queryInterface(const UID& iid, void** out) override {
-    return provideInterface<ICommandTableHandler>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
-  }
-  int32_t retain() override { return ++count; }
-  int32_t release() override { return --count; }
-  bool interpretCommand(const CommandDescription& c) override {
-    log.push_back(std::string(c.category) + "/" + c.name + (c.checkOnly ? "?" : "!"));
-    return std::string(c.name) == "Known";
-  }
-  int32_t count = 1;
-  std::vector<std::string> log;
-};
 
 MenuItem itemOf(IMenu& menu, int32_t index) {
   MenuItem item;
@@ -38,7 +23,7 @@ MenuItem itemOf(IMenu& menu, int32_t index) {
 }  // namespace
 
 TEST(MenuCommand, RunsThroughTheEntrysTargetAloneElseTheCommandTable) {
-  LogHandler own, table;
+  TestHandler own("Known", true), table("Known", true);
   ASSERT_TRUE(GetCommandTable()->addHandler(&table));
   {
     auto* menu = new Menu;

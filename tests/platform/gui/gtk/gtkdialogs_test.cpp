@@ -31,19 +31,13 @@
 #include "platform/gui/views/nativeview.h"
 #include "platform/system/files/pluginmanager.h"
 #include "platform/text/unknownimplementation.h"
+#include "tests/platform/gui/plugintesting.h"
 #include "tests/support/testhome.h"
 #include "tests/support/xvfbserver.h"
 
 namespace {
 
 constexpr int64_t kWaitMs = 20000;  // generous: the sanitizers and a loaded machine are slow
-
-template <class I>
-I* make(const UID& classId) {
-  I* out = nullptr;
-  EXPECT_EQ(PlugInManager::instance().createInstance(classId, I::iid, reinterpret_cast<void**>(&out)), kResultOk);
-  return out;
-}
 
 GtkWidget* named(GtkWidget* root, const char* name) { return root ? GtkDisplay::findWidget(root, name) : nullptr; }
 
@@ -176,7 +170,7 @@ TEST_F(GtkDialogsTest, ATextEntryTakesTypedTextOnReturnOrOKAndKeepsTheProposalOn
       {false, u"Hall", "cancel", false, u"Hall"},
   };
   for (const auto& c : cases) {
-    ITextEntry* entry = make<ITextEntry>(ITextEntry::kClassId);
+    ITextEntry* entry = makePlugIn<ITextEntry>(ITextEntry::kClassId);
     ASSERT_NE(entry, nullptr);
     entry->setTitle(u"Rename Venue");
     entry->setPrompt(u"New name of the venue:");
@@ -233,7 +227,7 @@ TEST_F(GtkDialogsTest, AFileSelectorAnswersTheFileChosenAsksBeforeReplacingAndCa
       {IFileSelector::kOpenFile, nullptr, "a.keys", {}, true, ""},
   };
   for (const auto& c : cases) {
-    IFileSelector* selector = make<IFileSelector>(IFileSelector::kClassId);
+    IFileSelector* selector = makePlugIn<IFileSelector>(IFileSelector::kClassId);
     ASSERT_NE(selector, nullptr);
     selector->addFilter({"Key Commands", "keys", ""});
     selector->addFilter({"Text File", "txt", "text/plain"});
@@ -305,7 +299,7 @@ TEST_F(GtkDialogsTest, AFileSelectorAnswersTheFileChosenAsksBeforeReplacingAndCa
 
 TEST_F(GtkDialogsTest, AProgressWindowShowsWhatItIsToldAndItsCancelButtonCancelsTheJob) {
   GtkProgressPresenter& presenter = GtkDisplay::instance().getDialogPresenters()->progress();
-  auto* job = static_cast<ProgressWindow*>(make<IProgressWindow>(IProgressWindow::kModalClassId));
+  auto* job = static_cast<ProgressWindow*>(makePlugIn<IProgressWindow>(IProgressWindow::kModalClassId));
   ASSERT_NE(job, nullptr);
   job->setLevels(2);
   job->setTitle(u"Storing %(1) of %(2)");
@@ -408,7 +402,7 @@ class FakePages final : public IOptionPageReader {
 TEST_F(GtkDialogsTest, TheOptionsDialogShowsThePagesViewsAndAppliesOnApplyAndOKButNotOnCancel) {
   FakePages reader;
   OptionsDialog::setPageReader(&reader);
-  IOptionsDialog* dialog = make<IOptionsDialog>(IOptionsDialog::kClassId);
+  IOptionsDialog* dialog = makePlugIn<IOptionsDialog>(IOptionsDialog::kClassId);
   ASSERT_NE(dialog, nullptr);
   IUnknown* lists[] = {reader.list(0), reader.list(1)};
 
