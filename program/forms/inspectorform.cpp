@@ -9,7 +9,7 @@
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
-#include "program/forms/paramcontrol.h"
+#include "program/forms/paramcontrolview.h"
 #include "program/forms/speakerlistview.h"
 #include "remote/network/serverdescription.h"
 #include "speakers/components/speakercomponent.h"
@@ -162,8 +162,8 @@ void InspectorForm::placeControls(SpeakerComponent* speaker) {
   for (const Control& c : controls()) {
     IParameter* parameter = speaker->findParameterByPath(CString(c.path.c_str()));
     if (!parameter) continue;  // a block this speaker does not have
-    INativeView* native =
-        UserControl::handOverNativeView(new (std::nothrow) ParamControl(c.bounds, parameter, c.label));
+    INativeView* native = UserControl::handOverNativeView(
+        new (std::nothrow) ParamControlView(c.bounds, parameter, c.label, ParamControlView::kBox));
     NativeView* child = NativeView::from(native);
     if (!child) {
       if (native) native->release();

@@ -12,6 +12,7 @@
 #include "core/text/string.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
+#include "params/parameters/paramref.h"
 #include "platform/gui/services/formfactory.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "program/forms/programforms.h"
@@ -95,7 +96,8 @@ TEST(GroupInspectorForm, ControlsChangeTheGroupSettings) {
   EXPECT_EQ(valueAt(group, "remote_peq_on"), 1);
   EXPECT_EQ(valueAt(group, "line/ch1/eq/eqallon"), 1);
 
-  // A number follows the pointer from press to release as one edit.
+  // A number follows the pointer from press to release as one edit; the
+  // bar spans the value's display positions (the volume's curve).
   ParamControlView* volume = rowTitled(form, "Volume");
   ASSERT_NE(volume, nullptr);
   IParameter* level = volume->getParameter();
@@ -104,10 +106,10 @@ TEST(GroupInspectorForm, ControlsChangeTheGroupSettings) {
   const int32_t y = middleOf(bar).y;
   native->mouseDown(MouseEvent(MouseEvent::kPressed, Point{bar.left + bar.getWidth() / 10, y}, 1));
   EXPECT_TRUE(level->hasFlag(ParamFlags::kEditing));
-  EXPECT_NEAR(level->getNormalized(), 0.1, 0.02);
+  EXPECT_NEAR(ParamRef(level).getDisplayNormalized(), 0.1, 0.02);
   native->mouseMove(MouseEvent(MouseEvent::kMoved, Point{bar.left + bar.getWidth() * 3 / 4, y}, 1));
   native->mouseUp(MouseEvent(MouseEvent::kReleased, Point{bar.left + bar.getWidth() * 3 / 4, y}, 0));
-  EXPECT_NEAR(level->getNormalized(), 0.75, 0.02);
+  EXPECT_NEAR(ParamRef(level).getDisplayNormalized(), 0.75, 0.02);
   EXPECT_FALSE(level->hasFlag(ParamFlags::kEditing));
   // Past the bar's end the value stops at the end of its range.
   native->mouseDown(MouseEvent(MouseEvent::kPressed, Point{bar.right - 1, y}, 1));

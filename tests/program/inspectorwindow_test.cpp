@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "program/forms/formstyle.h"
 #include "program/forms/inspectorform.h"
 #include "program/forms/mainwindowview.h"
-#include "program/forms/paramcontrol.h"
 #include "program/forms/speakerlistview.h"
 #include "tests/appshell/programprocess.h"
 #include "tests/program/windowtesthelpers.h"
@@ -66,7 +66,7 @@ TEST(InspectorWindow, DraggingAnEqBandAndClickingTuningControlsChangeTheDevice) 
   // The tuning page shows the device's volume (0 dB sits past the middle
   // of its bar): the page is painted and bound.
   const Rect volume = InspectorForm::rectOf("line/ch1/volume");
-  const uint32_t lit = rgbOf(ParamControl::kLitColor);
+  const uint32_t lit = rgbOf(FormStyle::kSelected);
   uint32_t pixel = 0;
   EXPECT_TRUE(waitUntil([&] {
     return screen.readPixel(inspector.contentX + volume.left + 4, inspector.contentY + (volume.top + volume.bottom) / 2,
@@ -100,8 +100,8 @@ TEST(InspectorWindow, DraggingAnEqBandAndClickingTuningControlsChangeTheDevice) 
   EXPECT_TRUE(screen.writePng(inspector.id, folder + "/inspector-dragged.png"));
 
   // The tuning page: a click on "Mute" switches the device's mute on and
-  // lights the box; a click a quarter into the volume bar lowers the volume
-  // far below 0 dB.
+  // turns the switch to the switched-on colour; a click a quarter into the
+  // volume bar lowers the volume far below 0 dB.
   ASSERT_EQ(other.value(kSerial, "line/ch1/mute"), 0.0);
   const Rect mute = InspectorForm::rectOf("line/ch1/mute");
   const Point muteAt = centreOn(inspector, mute);
@@ -109,7 +109,7 @@ TEST(InspectorWindow, DraggingAnEqBandAndClickingTuningControlsChangeTheDevice) 
   EXPECT_TRUE(RunLoop::instance().runUntil([&] { return other.value(kSerial, "line/ch1/mute") == 1.0; }, kStartMs));
   EXPECT_TRUE(waitUntil([&] {
     return screen.readPixel(inspector.contentX + mute.left + 4, inspector.contentY + mute.top + 4, pixel) &&
-           pixel == lit;
+           pixel == rgbOf(FormStyle::kOn);
   })) << std::hex
       << pixel;
   ASSERT_TRUE(screen.click(inspector.contentX + volume.left + volume.getWidth() / 4, centreOn(inspector, volume).y));
@@ -119,7 +119,7 @@ TEST(InspectorWindow, DraggingAnEqBandAndClickingTuningControlsChangeTheDevice) 
   EXPECT_TRUE(waitUntil([&] {
     return screen.readPixel(inspector.contentX + volume.left + volume.getWidth() * 2 / 5, centreOn(inspector, volume).y,
                             pixel) &&
-           pixel == rgbOf(ParamControl::kBackColor);
+           pixel == rgbOf(FormStyle::kControl);
   })) << std::hex
       << pixel;
   EXPECT_TRUE(screen.writePng(inspector.id, folder + "/inspector-tuned.png"));
