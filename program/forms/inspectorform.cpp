@@ -9,6 +9,7 @@
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
+#include "program/forms/firmwareform.h"
 #include "program/forms/paramcontrolview.h"
 #include "program/forms/speakerlistview.h"
 #include "remote/network/serverdescription.h"
@@ -200,6 +201,6 @@ bool InspectorForm::onMouseDown(const MouseEvent& event) {
   const Rect b = firmwareButtonRect();
   const Point p = event.where;
   if (!updatable_ || p.x < b.left || p.x >= b.right || p.y < b.top || p.y >= b.bottom) return false;
-  FormWindows::instance().openWindow(kFirmwareForm);
+  FormWindows::instance().openWindow(FirmwareForm::kForm);
   return true;
 }

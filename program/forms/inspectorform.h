@@ -25,8 +25,6 @@ class InspectorForm : public FormPanel {
  public:
   static constexpr int32_t kWidth = 1240;
   static constexpr int32_t kHeight = 560;
-  /// The form the head line's button opens.
-  static constexpr const char* kFirmwareForm = "FirmwareUpgrade";
 
   /// One control of the tuning page: the parameter's path below the
   /// speaker, the text before its value, where it sits in the window.

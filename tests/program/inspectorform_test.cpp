@@ -13,6 +13,7 @@
 #include "platform/gui/services/formwindows.h"
 #include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
+#include "program/forms/firmwareform.h"
 #include "tests/rooms/livespeakers.h"
 
 namespace {
@@ -48,12 +49,12 @@ TEST(InspectorForm, TheTuningPageBindsEveryControlTheSpeakerHasABlockFor) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(form->countControls(), test.placed) << test.model;
 
-    FormWindows::instance().closeWindow(InspectorForm::kFirmwareForm);
+    FormWindows::instance().closeWindow(FirmwareForm::kForm);
     const Rect button = InspectorForm::firmwareButtonRect();
     MouseEvent press(MouseEvent::kPressed, Point{button.left + 4, button.top + 4}, MouseEvent::kPrimaryButton);
     EXPECT_EQ(form->onMouseDown(press), test.updatable) << test.model;
-    EXPECT_EQ(FormWindows::instance().isOpen(InspectorForm::kFirmwareForm), test.updatable) << test.model;
-    FormWindows::instance().closeWindow(InspectorForm::kFirmwareForm);
+    EXPECT_EQ(FormWindows::instance().isOpen(FirmwareForm::kForm), test.updatable) << test.model;
+    FormWindows::instance().closeWindow(FirmwareForm::kForm);
     view->release();
   }
 }

@@ -200,6 +200,14 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   })) << std::hex
       << row2;
 
+  // The inspector of the speaker that went stays safe to use: its controls
+  // and its EQ view take clicks and drags that reach no one.
+  const Rect mute = InspectorForm::rectOf("line/ch1/mute"), volume = InspectorForm::rectOf("line/ch1/volume");
+  const int32_t x = inspector.contentX, y = inspector.contentY;
+  EXPECT_TRUE(screen.click(x + mute.left + 5, y + mute.top + 5));
+  EXPECT_TRUE(screen.drag(x + volume.left + 5, y + volume.top + 5, x + volume.left + 50, y + volume.top + 5));
+  EXPECT_TRUE(screen.drag(x + eq.left + 100, y + eq.top + 100, x + eq.left + 200, y + eq.top + 50));
+
   // Ctrl+Q typed in the program's window (whichever of its windows is on
   // top there) is the command table's File|Quit: the program ends as after
   // the menu's Quit.
