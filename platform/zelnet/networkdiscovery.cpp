@@ -84,8 +84,14 @@ void Impl::probeRound() {
   const int64_t t = self->now();
   nextProbeAt = t + settings.probeIntervalMs;
   if (!started || suspended || !wantsDiscovery() || !openProbeSocket()) return;
-  for (auto& [id, r] : remotes) r.answered = false;
-  evaluateAt = t + std::max<int64_t>(1, settings.probeIntervalMs / 2);
+  bool anyAvailable = false;
+  for (auto& [id, r] : remotes) {
+    r.answered = false;
+    anyAvailable = anyAvailable || r.available;
+  }
+  // Only a server seen can be missed: with none, the round needs no
+  // evaluation, and an idle client sleeps until its next probe.
+  if (anyAvailable) evaluateAt = t + std::max<int64_t>(1, settings.probeIntervalMs / 2);
   ProbeDatagram p{kMagic, kVersion, kDatagramProbe, probeNonce};
   sendToPorts(probeFd, settings.portBase, settings.portCount, &p, sizeof p);
 }

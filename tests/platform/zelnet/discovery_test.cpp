@@ -128,6 +128,22 @@ TEST_F(ZelDiscovery, ServerOfAnotherProcessComesAndGoes) {
   EXPECT_EQ(client.manager.getServerRecord(serverId, record), -1);
 }
 
+TEST_F(ZelDiscovery, AClientThatSeesNoServerWakesOnlyForItsProbes) {
+  env.settings.probeIntervalMs = 600;
+  Watcher& client = addWatcher();
+  // Right after each round the next timed work is the next round, a whole
+  // interval away, never an evaluation half-way.
+  int32_t longest = -1;
+  pumpUntil(
+      [&] {
+        longest = std::max(longest, client.manager.getTimeout());
+        return false;
+      },
+      2 * env.settings.probeIntervalMs + 50);
+  EXPECT_GT(longest, env.settings.probeIntervalMs * 3 / 4) << "woken to evaluate a round that has nobody to miss";
+  EXPECT_LE(longest, env.settings.probeIntervalMs);
+}
+
 TEST_F(ZelDiscovery, KilledServerBecomesUnavailableWithinThreeRounds) {
   env.settings.probeIntervalMs = 300;  // the time allowed below is 3.5 rounds and a fixed margin
   const std::string serial = "kill-" + std::to_string(::getpid());
