@@ -18,8 +18,10 @@
 // count, in percent of a core, median and range.
 //
 // ValueToPixels: a level meter in a form window; a new value is set on its
-// meter model (what a decoded meter record does) and a second connection to
-// the server watches the meter's pixels until they change. Baseline,
+// meter model (what a decoded meter record does), whose update then runs in
+// the next pass as the speaker's does after a meter packet (else every
+// 20 ms), and a second connection to the server watches the meter's pixels
+// until they change. Baseline,
 // alternated: a bare GtkDrawingArea whose colour changes from the same loop
 // (the display's own path from a change to the screen). Reports the median
 // time from the value to the pixels (goal under one frame at 60 Hz,
@@ -338,7 +340,7 @@ double latency(PixelWatch& watch, const std::function<void()>& change) {
 constexpr int32_t kMeterWidth = 320, kMeterHeight = 40;
 
 /// The speaker's periodic pass as the program runs it: the meter model is
-/// polled every 20 ms (a value waits for the next poll).
+/// polled every 20 ms, and in the pass after a reading came.
 class MeterPoll final : public IIdleTask {
  public:
   explicit MeterPoll(MeterDisplayModel* model) : model_(model) {}
@@ -352,6 +354,9 @@ class MeterPoll final : public IIdleTask {
     model_->pollValues();
   }
   int64_t getNextTick() const override { return next_; }
+  /// A reading came: the speaker's update runs in the next pass, as after a
+  /// meter packet.
+  void arrived() { next_ = 0; }
 
  private:
   MeterDisplayModel* model_;
@@ -425,7 +430,10 @@ void ValueToPixels(benchmark::State& state) {
   bool high = false;
   for (auto _ : state) {
     high = !high;
-    const double a = latency(meterWatch, [&] { ParamRef(bar.get()).setDisplayNormalized(high ? 0.95 : 0.0, false); });
+    const double a = latency(meterWatch, [&] {
+      ParamRef(bar.get()).setDisplayNormalized(high ? 0.95 : 0.0, false);
+      poll.arrived();
+    });
     gtk_widget_set_visible(bare.window, TRUE);
     loop.runUntil([&] { return gtk_widget_get_mapped(bare.area); }, 2000);
     loop.runUntil([] { return false; }, 100);  // its first frame is on screen

@@ -48,6 +48,7 @@ bool SpeakerRootComponent::paramChanged(IParameter* parameter) {
 }
 
 void SpeakerRootComponent::onMeterPacket(const Korvalis::ZEL::MeterPacket& record) {
+  ++meterPackets_;
   if (speaker_) speaker_->applyMeterPacket(record);
 }
 

@@ -52,8 +52,10 @@ class SpeakerRootComponent : public ClientRootComponent {
   /// Stamps the last user change (storable and public parameter, not while
   /// synchronizing), then as ClientRootComponent.
   bool paramChanged(IParameter* parameter) override;
-  /// To the speaker's applyMeterPacket.
+  /// To the speaker's applyMeterPacket; counted.
   void onMeterPacket(const Korvalis::ZEL::MeterPacket& record) override;
+  /// The meter packets taken so far.
+  int64_t countMeterPackets() const { return meterPackets_; }
   /// As ClientRootComponent, then the speaker's periodic work (meter
   /// ballistics and models, the EQ's held settings): it is due on every
   /// pass its item gives the tree, not only when a component asks.
@@ -65,4 +67,5 @@ class SpeakerRootComponent : public ClientRootComponent {
   SpeakerComponent* speaker_ = nullptr;  // lent: the first child
   int64_t lastUserChange_ = 0;
   int32_t synchronizeCount_ = 0;
+  int64_t meterPackets_ = 0;
 };

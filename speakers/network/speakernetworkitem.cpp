@@ -131,10 +131,13 @@ void SpeakerNetworkItem::onIdle() {
   // The browser calls every item on every pass of the run loop, and with
   // meters flowing from many speakers the loop passes thousands of times a
   // second: the tree's idle work (keep-alive, deferred values, meters) runs
-  // at most once per interval.
+  // at most once per interval, and right after a meter packet, so that the
+  // reading reaches the screen without waiting for the interval.
   const int64_t now = SystemClock::now();
-  if (now - lastIdle_ < kIdleIntervalMs && now >= lastIdle_) return;
+  const int64_t packets = speakerRoot_ ? speakerRoot_->countMeterPackets() : 0;
+  if (now - lastIdle_ < kIdleIntervalMs && now >= lastIdle_ && packets == meterPacketsSeen_) return;
   lastIdle_ = now;
+  meterPacketsSeen_ = packets;
   if (speakerRoot_) speakerRoot_->onIdle();
 }
 

@@ -70,7 +70,9 @@ class SpeakerNetworkItem : public NetworkItem {
 
   // --- NetworkItem ---
   /// The root's idle processing (keep-alive, deferred value, periodic
-  /// update), at most once per kIdleIntervalMs.
+  /// update), at most once per kIdleIntervalMs, and at once in the pass
+  /// after a meter packet, whose reading then reaches its views without
+  /// waiting for the interval.
   void onIdle() override;
   /// A click on the row (see click()).
   void handleCellEvent(const GuiEvent* event) override;
@@ -114,4 +116,5 @@ class SpeakerNetworkItem : public NetworkItem {
   SpeakerNetworkManager* observedManager_ = nullptr;  // lent
   CString iconName_;
   int64_t lastIdle_ = 0;
+  int64_t meterPacketsSeen_ = 0;  // the root's count at the last idle run
 };

@@ -7,11 +7,18 @@
 #include <vector>
 
 #include "core/signals/message.h"
+#include "core/text/cstring.h"
+#include "core/values/variant.h"
+#include "dsp/meters/meterballistics.h"
+#include "params/parameters/iparameter.h"
+#include "platform/gui/graphics/rect.h"
 #include "platform/gui/views/mouseevent.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "platform/system/kernel/systemclock.h"
+#include "protocol/protocolrecords.h"
 #include "remote/network/networkitemcollection.h"
 #include "speakers/components/speakercomponent.h"
+#include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
 #include "speakers/network/speakerroomservices.h"
@@ -194,4 +201,38 @@ TEST_F(SpeakerNetwork, ASpeakerThatGoesGetsNothingOnItsDeadLinkAndStoppingSaysGo
   manager->stopDiscovery();
   EXPECT_EQ(network.messages("Unsubscribe").size(), 1u);
   EXPECT_EQ(network.count(Korvalis::ZEL::kPacketVP), 1);  // "wink" 0 for the speaker still there
+}
+
+TEST_F(SpeakerNetwork, AMeterPacketReachesTheMetersInTheNextPassNotAfterTheInterval) {
+  int64_t now = 1000;
+  SystemClock::setSource([&now] { return now; });
+  {
+    SpeakerNetworkItem* item = add("QV410", "QV-METER", 9);
+    ASSERT_NE(item, nullptr);
+    SpeakerComponent* speaker = item->getSpeakerComponent();
+    IParameter* meter = speaker->getParams().lookup("meter");
+    ASSERT_NE(meter, nullptr);
+    // A meter view makes the model that the periodic update polls.
+    auto view =
+        ObjectReference<IUnknown>::adopt(speaker->createView(CString("MeterDisplay"), Variant(), Rect{0, 0, 40, 200}));
+    ASSERT_TRUE(view);
+    item->onIdle();
+    const double before = valueOf(meter);
+
+    now += 5;  // well within the interval
+    speaker->getMeterHolder(SpeakerComponent::kMainMeterHolder)->setValue(0.8f, now);
+    item->onIdle();
+    EXPECT_EQ(valueOf(meter), before) << "no packet came: the tree waits for its interval";
+
+    // A packet the speaker does not read still says a reading came.
+    Korvalis::ZEL::MeterPacket packet{};
+    packet.header.code = Korvalis::ZEL::kPacketBM;
+    packet.header.size = sizeof packet;
+    packet.meterKind = 0xFFFF;
+    item->getSpeakerRoot()->onMeterPacket(packet);
+    now += 1;
+    item->onIdle();
+    EXPECT_NEAR(valueOf(meter), 0.8, 1e-6);
+  }
+  SystemClock::setSource({});
 }
