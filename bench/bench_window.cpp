@@ -85,14 +85,16 @@ std::string binPath(const char* name) {
   return (std::filesystem::path(path).parent_path().parent_path() / "bin" / name).string();
 }
 
+// Made on first use, kept past the benchmarks (GTK holds its display to
+// the end) and stopped by main.
+XvfbServer* gServer = nullptr;
+
 XvfbServer& server() {
-  static XvfbServer* s = [] {
-    auto* x = new XvfbServer;
-    if (!x->start()) return x;
-    x->exportEnvironment();
-    return x;
-  }();
-  return *s;
+  if (!gServer) {
+    gServer = new XvfbServer;
+    if (gServer->start()) gServer->exportEnvironment();
+  }
+  return *gServer;
 }
 
 /// A process with extra variables, its output in a file; killed at the end.
@@ -479,5 +481,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   GtkDisplay::instance().stop();
+  if (gServer) gServer->stop();  // no X server outlives the run
   return 0;
 }
