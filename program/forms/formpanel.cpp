@@ -5,14 +5,15 @@
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/nativeview.h"
+#include "program/forms/formstyle.h"
 
 DEFINE_CLASS(FormPanel, UserControl, "FormPanel");
 
 namespace {
-constexpr uint32_t kBack = Color::make(0x1E, 0x22, 0x27);
-constexpr uint32_t kHeadBack = Color::make(0x2B, 0x30, 0x38);
-constexpr uint32_t kText = Color::make(0xE8, 0xEA, 0xED);
-constexpr uint32_t kCaption = Color::make(0xA9, 0xB0, 0xBA);
+constexpr uint32_t kBack = FormStyle::kBack;
+constexpr uint32_t kHeadBack = FormStyle::kControl;
+constexpr uint32_t kText = FormStyle::kText;
+constexpr uint32_t kCaption = FormStyle::kDim;
 constexpr uint32_t kMissing = Color::make(0x2A, 0x2E, 0x35);
 }  // namespace
 

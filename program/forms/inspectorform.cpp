@@ -10,6 +10,7 @@
 #include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/firmwareform.h"
+#include "program/forms/formstyle.h"
 #include "program/forms/paramcontrolview.h"
 #include "program/forms/speakerlistview.h"
 #include "remote/network/serverdescription.h"
@@ -20,10 +21,8 @@ DEFINE_CLASS(InspectorForm, FormPanel, "InspectorForm");
 
 namespace {
 
-constexpr uint32_t kText = Color::make(0xE8, 0xEA, 0xED);
-constexpr uint32_t kCaption = Color::make(0xA9, 0xB0, 0xBA);
-constexpr uint32_t kButton = Color::make(0x3D, 0x6F, 0xA5);
-constexpr uint32_t kButtonOff = Color::make(0x33, 0x39, 0x42);
+constexpr uint32_t kText = FormStyle::kText;
+constexpr uint32_t kCaption = FormStyle::kDim;
 
 constexpr int32_t kTop = FormPanel::kHeadHeight + FormPanel::kCaptionHeight + 8;
 // The tuning page: a column right of the curves.
@@ -193,14 +192,11 @@ void InspectorForm::draw(const DrawEvent& event) {
     g->drawText(rowRect(kGridTop, band - 1, kColumns[0], kColumns[1]), std::to_string(band), caption, Brush(kText),
                 kAlignLeft | kAlignVCenter);
   const Rect button = firmwareButtonRect();
-  g->fillRect(button, Brush(updatable_ ? kButton : kButtonOff));
-  g->drawText(button, "Firmware update", caption, Brush(updatable_ ? kText : kCaption), kAlignHCenter | kAlignVCenter);
+  FormStyle::drawButton(*g, button, "Firmware update", updatable_);
 }
 
 bool InspectorForm::onMouseDown(const MouseEvent& event) {
-  const Rect b = firmwareButtonRect();
-  const Point p = event.where;
-  if (!updatable_ || p.x < b.left || p.x >= b.right || p.y < b.top || p.y >= b.bottom) return false;
+  if (!updatable_ || !firmwareButtonRect().pointInside(event.where)) return false;
   FormWindows::instance().openWindow(FirmwareForm::kForm);
   return true;
 }

@@ -23,9 +23,9 @@ DEFINE_CLASS(MainWindowView, UserControl, "MainWindowView");
 
 namespace {
 
-constexpr uint32_t kHead = Color::make(0x2B, 0x30, 0x38);
-constexpr uint32_t kText = Color::make(0xE8, 0xEA, 0xED);
-constexpr uint32_t kNoRoom = Color::make(0x1E, 0x22, 0x27);
+constexpr uint32_t kHead = FormStyle::kControl;
+constexpr uint32_t kText = FormStyle::kText;
+constexpr uint32_t kNoRoom = FormStyle::kBack;
 
 /// Adds made (one reference, taken over) as a child of parent at bounds;
 /// the child lent, or null.
@@ -163,8 +163,7 @@ bool MainWindowView::onMouseDown(const MouseEvent& event) {
     invalidate();
     return true;
   }
-  const Rect b = newRoomRect();
-  if (!venue_ || p.x < b.left || p.x >= b.right || p.y < b.top || p.y >= b.bottom) return false;
+  if (!venue_ || !newRoomRect().pointInside(p)) return false;
   CommandMsg command;
   command.category = CString("File");
   command.name = CString("New");

@@ -21,12 +21,7 @@ namespace {
 
 /// The root native view of control (the caller's reference), or null with
 /// control released.
-NativeView* rootOf(UserControl* control) {
-  if (!control) return nullptr;
-  NativeView* view = NativeView::from(control->getNativeView());
-  if (!view) control->release();  // the light form keeps its creation reference
-  return view;
-}
+NativeView* rootOf(UserControl* control) { return NativeView::from(UserControl::handOverNativeView(control)); }
 
 }  // namespace
 
@@ -66,6 +61,5 @@ NativeView* ProgramForms::makeSpeakerList() {  // Room for sixteen rows.
 NativeView* ProgramForms::makeInspector() { return rootOf(InspectorForm::create()); }
 
 NativeView* ProgramForms::makeAbout() {
-  return NativeView::from(
-      UserControl::handOverNativeView(new (std::nothrow) AboutView(AboutView::applicationLines(), "Dovrin Control")));
+  return rootOf(new (std::nothrow) AboutView(AboutView::applicationLines(), "Dovrin Control"));
 }

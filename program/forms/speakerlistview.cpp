@@ -12,6 +12,7 @@
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/idragoperation.h"
 #include "platform/gui/views/nativeview.h"
+#include "program/forms/formstyle.h"
 #include "remote/network/serverdescription.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/network/speakernetworkitem.h"
@@ -22,12 +23,12 @@ DEFINE_CLASS(SpeakerListView, UserControl, "SpeakerListView");
 namespace {
 
 constexpr uint32_t kBack = SpeakerListView::kBackColor;
-constexpr uint32_t kHead = Color::make(0x2B, 0x30, 0x38);
+constexpr uint32_t kHead = FormStyle::kControl;
 constexpr uint32_t kRow = SpeakerListView::kRowColor;
-constexpr uint32_t kRowSelected = Color::make(0x30, 0x50, 0x6E);
-constexpr uint32_t kText = Color::make(0xE8, 0xEA, 0xED);
-constexpr uint32_t kDim = Color::make(0xA9, 0xB0, 0xBA);
-constexpr uint32_t kButton = Color::make(0x3D, 0x6F, 0xA5);
+constexpr uint32_t kRowSelected = FormStyle::kSelected;
+constexpr uint32_t kText = FormStyle::kText;
+constexpr uint32_t kDim = FormStyle::kDim;
+constexpr uint32_t kButton = FormStyle::kButton;
 
 SpeakerNetworkItem* gInspected = nullptr;  // lent; cleared when its list forgets it
 

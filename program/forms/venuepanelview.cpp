@@ -14,6 +14,7 @@
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/wheelevent.h"
+#include "program/forms/formstyle.h"
 #include "rooms/venue.h"
 #include "rooms/venuehistoryitem.h"
 #include "rooms/venuehistoryitemcollection.h"
@@ -24,15 +25,10 @@ DEFINE_CLASS(VenuePanelView, UserControl, "VenuePanelView");
 namespace {
 
 constexpr uint32_t kBack = Color::make(0x24, 0x28, 0x2E);
-constexpr uint32_t kHead = Color::make(0x2B, 0x30, 0x38);
+constexpr uint32_t kHead = FormStyle::kControl;
 constexpr uint32_t kRow = Color::make(0x33, 0x39, 0x42);
-constexpr uint32_t kText = Color::make(0xE8, 0xEA, 0xED);
+constexpr uint32_t kText = FormStyle::kText;
 constexpr uint32_t kSelected = Color::make(0x3D, 0x55, 0x75);
-constexpr uint32_t kButton = Color::make(0x3D, 0x6F, 0xA5);
-constexpr uint32_t kButtonOff = Color::make(0x3A, 0x40, 0x4A);
-constexpr uint32_t kTextOff = Color::make(0x8A, 0x90, 0x98);
-
-bool inside(const Rect& r, const Point& p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 String value(VenueHistoryItem& item, const char* name) {
   String out;
@@ -88,7 +84,7 @@ int32_t VenuePanelView::countRows() const {
 int32_t VenuePanelView::rowAt(const Point& p) const {
   if (p.y < kHeadHeight) return -1;  // rows scrolled past lie under the head line
   for (int32_t i = firstRow_, n = countRows(); i < n; ++i)
-    if (inside(rowRect(i), p)) return i;
+    if (rowRect(i).pointInside(p)) return i;
   return -1;
 }
 
@@ -142,10 +138,7 @@ void VenuePanelView::draw(const DrawEvent& event) {
   } buttons[] = {{newVenueRect(), "New venue", true},
                  {renameRect(), "Rename", selected >= 0},
                  {deleteRect(), "Delete", selected >= 0}};
-  for (const auto& b : buttons) {
-    g->fillRect(b.rect, Brush(b.on ? kButton : kButtonOff));
-    g->drawText(b.rect, b.label, small, Brush(b.on ? kText : kTextOff), kAlignHCenter | kAlignVCenter);
-  }
+  for (const auto& b : buttons) FormStyle::drawButton(*g, b.rect, b.label, b.on);
   for (int32_t i = firstRow_, n = countRows(); i < n; ++i) {
     VenueHistoryItem* item = manager_->getHistory()->getItem(i);
     const Rect row = rowRect(i);
@@ -159,15 +152,15 @@ void VenuePanelView::draw(const DrawEvent& event) {
 
 bool VenuePanelView::onMouseDown(const MouseEvent& event) {
   if (!manager_) return false;
-  if (inside(renameRect(), event.where)) {
+  if (renameRect().pointInside(event.where)) {
     (void)renameSelected();
     return true;
   }
-  if (inside(deleteRect(), event.where)) {
+  if (deleteRect().pointInside(event.where)) {
     (void)deleteSelected();
     return true;
   }
-  if (inside(newVenueRect(), event.where)) {
+  if (newVenueRect().pointInside(event.where)) {
     CommandMsg command;
     command.category = CString("File");
     command.name = CString("New");

@@ -22,6 +22,7 @@
 #include "speakers/network/speakernetworkmanager.h"
 #include "tests/platform/gui/menutesting.h"
 #include "tests/remote/fakenetwork.h"
+#include "tests/speakers/listedspeaker.h"
 
 namespace {
 
@@ -37,14 +38,7 @@ class SpeakerListContextMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     manager = makeObject<SpeakerNetworkManager>(&network, &network);
-    for (const char* serial : {"A", "B"}) {
-      auto d = makeObject<ServerDescription>();
-      d->deviceType = String("SPK");
-      d->name = String("KR7");
-      d->identifier = String(serial);
-      d->serverId = ++nextId;
-      manager->addServer(d.get());
-    }
+    for (const char* serial : {"A", "B"}) (void)addListedSpeaker(*manager, "KR7", serial, ++nextId);
     ASSERT_EQ(manager->countSpeakerItems(), 2);
     list = new SpeakerListView(Rect{0, 0, 700, 200}, manager.get());
     view = NativeView::from(UserControl::handOverNativeView(list));  // owns the list

@@ -30,6 +30,7 @@
 #include "speakers/wifi/networksetupmanager.h"
 #include "speakers/wifi/wifilistmodel.h"
 #include "tests/program/formtesting.h"
+#include "tests/speakers/listedspeaker.h"
 
 namespace {
 
@@ -70,15 +71,7 @@ class WifiPage : public ::testing::Test {
     AnswerScript::instance().clear();
   }
   SpeakerNetworkItem* addSpeaker(const char* serial, int32_t id) {
-    auto d = makeObject<ServerDescription>();
-    d->deviceType = String("SPK");
-    d->name = String("KR7");
-    d->identifier = String(serial);
-    d->serverId = id;
-    d->address = String("127.0.0.1");
-    d->uniqueId = String(serial);
-    speakers->addServer(d.get());
-    return speakers->findItemBySpeakerId(String(serial));
+    return addListedSpeaker(*speakers, "KR7", serial, id);
   }
   void report(SpeakerNetworkItem* item, const std::vector<const char*>& entries) {
     ASSERT_NE(item, nullptr);

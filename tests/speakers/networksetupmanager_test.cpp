@@ -27,6 +27,7 @@
 #include "speakers/wifi/wifilistmodel.h"
 #include "tests/appshell/listtesting.h"
 #include "tests/speakers/firmwaretesting.h"
+#include "tests/speakers/listedspeaker.h"
 
 namespace {
 
@@ -90,15 +91,7 @@ class WifiSetup : public FirmwareTest {
     }
   }
   SpeakerNetworkItem* addSpeaker(const char* model, const char* serial, int32_t id) {
-    auto d = makeObject<ServerDescription>();
-    d->deviceType = String("SPK");
-    d->name = String(model);
-    d->identifier = String(serial);
-    d->serverId = id;
-    d->address = String("127.0.0.1");
-    d->uniqueId = String(serial);
-    speakers->addServer(d.get());
-    return speakers->findItemBySpeakerId(String(serial));
+    return addListedSpeaker(*speakers, model, serial, id);
   }
   /// The speaker reports entries, as a list record of the device sets them.
   void report(SpeakerNetworkItem* item, const std::vector<const char*>& entries) {
