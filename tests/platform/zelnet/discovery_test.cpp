@@ -268,7 +268,9 @@ TEST_F(ZelDiscovery, AFullRangeOfServersAnswersEveryRound) {
   for (int candidate = 21000; !base && candidate + kServers + 4 < 32768; candidate += kServers + 4) {
     bool free = true;
     for (int i = 0; i < kServers + 4 && free; ++i) free = udpPortFree(uint16_t(candidate + i));
-    if (free) base = uint16_t(candidate);
+    // Reserved as every test program's range is, so that one picking at the
+    // same moment takes no port of this one.
+    if (free && reservePortRange(uint16_t(candidate), kServers + 4)) base = uint16_t(candidate);
   }
   ASSERT_NE(base, 0);
   env.settings.portBase = base;
