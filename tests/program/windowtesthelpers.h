@@ -83,6 +83,7 @@ void useDisplay(Process& process, const std::string& display) {
   process.setEnvironment("DISPLAY", display);
   process.setEnvironment("GDK_BACKEND", "x11");
   process.setEnvironment("GSK_RENDERER", "cairo");
+  process.setEnvironment("GDK_DEBUG", "gl-disable");
   process.setEnvironment("GTK_A11Y", "none");
 }
 

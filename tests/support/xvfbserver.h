@@ -91,6 +91,9 @@ class XvfbServer {
     ::unsetenv("WAYLAND_DISPLAY");
     ::setenv("GDK_BACKEND", "x11", 1);
     ::setenv("GSK_RENDERER", "cairo", 1);
+    // The cairo renderer needs no GL; without this the display still probes
+    // the GL driver at open, which keeps blocks the leak check reports.
+    ::setenv("GDK_DEBUG", "gl-disable", 1);
     ::setenv("GTK_A11Y", "none", 1);
   }
 
