@@ -152,7 +152,7 @@ TEST(VenueProgram, AFifoAmongTheVenuesHoldsNeitherTheStartNorTheEnd) {
   ProgramProcess program(programHome);
   ASSERT_TRUE(program.start());
   EXPECT_TRUE(program.waitForOutput("Welcome to Dovrin Control!", kStartMs)) << program.output();
-  ASSERT_TRUE(program.waitForOutput("Skipped \"" + pipe + "\": not a regular file", kStartMs)) << program.output();
+  EXPECT_TRUE(program.waitForOutput("Skipped \"" + pipe + "\": not a regular file", kStartMs)) << program.output();
   ASSERT_TRUE(program.signal(SIGTERM));
   int exitCode = -1;
   ASSERT_TRUE(program.wait(kStartMs, exitCode)) << program.output();
