@@ -23,6 +23,7 @@
 #include "rooms/roomeditview.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerroom.h"
+#include "rooms/venuefile.h"
 #include "rooms/venuemanager.h"
 #include "rooms/venuenetworkfilter.h"
 #include "speakers/components/speakercomponent.h"
@@ -144,7 +145,8 @@ SpeakerRoom* Venue::newRoom(bool activate) {
 }
 
 bool Venue::addRoom(SpeakerRoom* room) {
-  if (!room || !roomList_) return false;
+  // No more rooms than a venue file may bring back.
+  if (!room || !roomList_ || countRooms() >= kMaxRooms) return false;
   ParamContainer& params = getParams();
   auto close = makeObject<CommandParam>(asciiName(room->getRoomID()), CString(kCategory), CString("Close"));
   ParamGroup* group = params.findGroup(CString(kCloseGroup));
@@ -327,6 +329,8 @@ bool Venue::save(Storage& storage) const {
 
 bool Venue::load(const Storage& storage) {
   Attributes& a = storage.getAttributes();
+  // Loading part of such a venue would lose the rest at the next save.
+  if (VenueFile::countRooms(a) > kMaxRooms) return false;
   (void)getParams().load(storage);
   loadChildren(storage, false);
   loadIdentity(storage);

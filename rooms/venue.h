@@ -61,7 +61,8 @@ class Venue : public Component, public VenueRooms {
   /// not be added.
   SpeakerRoom* newRoom(bool activate);
   /// Appends room (retained) with its close command; it is not activated.
-  /// False for null or when the list cannot take it.
+  /// False for null, when the venue has kMaxRooms rooms already or when the
+  /// list cannot take it.
   bool addRoom(SpeakerRoom* room);
   /// Takes room out (released) with its close command. The active room
   /// stays active; when room was the active one, the first room becomes
@@ -105,8 +106,8 @@ class Venue : public Component, public VenueRooms {
   /// "venueID", "title", "rooms". False when a room cannot be saved.
   [[nodiscard]] bool save(Storage& storage) const override;
   /// Replaces the rooms by the stored ones (one new room when there are
-  /// none; at most kMaxRooms), activates the first; no change recorded.
-  /// True.
+  /// none), activates the first; no change recorded. True; false (nothing
+  /// changed) for more than kMaxRooms rooms.
   [[nodiscard]] bool load(const Storage& storage) override;
   void notify(ISubject* subject, IMessage& message) override;
   bool getProperty(Variant& value, const CString& name) override;
@@ -117,7 +118,8 @@ class Venue : public Component, public VenueRooms {
   bool interpretCommand(const CommandMsg& command) override;
   using Component::interpretCommand;
 
-  /// Rooms beyond this many in a venue file are not loaded.
+  /// The most rooms a venue holds: a venue file with more is not loaded,
+  /// and no room is added beyond it.
   static constexpr int32_t kMaxRooms = 1000;
 
   /// Adds the venue's command rows to the static command list.

@@ -10,6 +10,7 @@
 #include "core/attributes/attributes.h"
 #include "core/containers/objectarray.h"
 #include "core/object/objectreference.h"
+#include "core/object/translatedstring.h"
 #include "core/storage/memorystreamobject.h"
 #include "core/storage/storage.h"
 #include "core/values/variant.h"
@@ -18,6 +19,7 @@
 #include "platform/system/files/filelibrary.h"
 #include "platform/system/files/filelocation.h"
 #include "platform/system/files/filereplacer.h"
+#include "platform/system/kernel/logger.h"
 #include "rooms/speakergroup.h"
 #include "rooms/venue.h"
 #include "rooms/venuecacheitem.h"
@@ -25,6 +27,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+const TranslatedString kTooLarge("Application",
+                                 "Save file \"%(1)\" failed: it would be larger than %(2) MiB and could not be read");
 
 /// The file's bytes, at most VenueFile::kMaxFileBytes; false when it cannot
 /// be opened or is larger.
@@ -42,6 +47,20 @@ bool readBytes(const Url& url, std::vector<char>& out) {
     out.insert(out.end(), chunk, chunk + n);
   }
   return true;
+}
+
+// Calls visit with each entry of the venue's "rooms" that the venue would
+// load as a room (lists, up to the first value that is no object; objects
+// of other kinds are passed over) until visit answers false.
+template <typename Visit>
+void forEachRoom(const Attributes& venue, const Visit& visit) {
+  AttributeQueue* queue = venue.getQueue(CString("rooms"));
+  for (int32_t i = 0, n = queue ? queue->count() : 0; i < n; ++i) {
+    Attribute* entry = queue->getEntry(i);
+    if (!entry || !entry->getValue().isObject()) break;
+    auto* room = unknownCast<Attributes>(entry->getValue().asObject());
+    if (room && !visit(*room)) break;
+  }
 }
 
 }  // namespace
@@ -89,7 +108,13 @@ bool VenueFile::writeAttributes(const Url& url, const Attributes& list) {
   std::string posix;
   const int64_t previous = location.toPosixPath(posix) ? static_cast<int64_t>(fs::file_size(posix, ignored)) : 0;
   auto document = serialize(list, ignored ? 0 : previous);
-  return document && FileReplacer::replace(location, document->getData(), static_cast<size_t>(document->getLength()));
+  // What could not be read back is not written: the old file stays.
+  if (!document) return false;
+  if (document->getLength() > kMaxFileBytes) {
+    (void)report(kTooLarge, url, kMaxFileBytes / (1024 * 1024));
+    return false;
+  }
+  return FileReplacer::replace(location, document->getData(), static_cast<size_t>(document->getLength()));
 }
 
 ObjectReference<MemoryStreamObject> VenueFile::serialize(const Attributes& list, int64_t sizeHint) {
@@ -117,29 +142,37 @@ void VenueFile::summarize(const Attributes& venue, VenueCacheItem& out) {
   if (venue.getAttribute(v, CString("venueID")) && v.isString()) out.id = v.asString();
   int32_t rooms = 0;
   int64_t speakers = 0;
-  if (AttributeQueue* queue = venue.getQueue(CString("rooms"))) {
-    // The entries the venue would load as rooms: lists, up to the first
-    // value that is no object (objects of other kinds are passed over).
-    for (int32_t i = 0, n = queue->count(); i < n && rooms < Venue::kMaxRooms; ++i) {
-      Attribute* entry = queue->getEntry(i);
-      if (!entry || !entry->getValue().isObject()) break;
-      auto* room = unknownCast<Attributes>(entry->getValue().asObject());
-      if (!room) continue;
-      ++rooms;
-      // The groups as a room would load them (they never reach a speaker),
-      // from a copy: loading consumes the queue.
-      auto copy = makeObject<Attributes>(*room);
-      ObjectArray groups;
-      groups.setOwnsElements(true);
-      (void)copy->loadObjects(CString("groups"), &groups, &SpeakerGroup::kClassInfo);
-      for (int32_t g = 0; g < groups.count(); ++g) {
-        auto* group = static_cast<SpeakerGroup*>(groups.at(g));
-        if (group->getType() != kMasterGroup) speakers += group->getPositions().count();
-      }
+  forEachRoom(venue, [&](const Attributes& room) {
+    // The groups as a room would load them (they never reach a speaker),
+    // from a copy: loading consumes the queue.
+    auto copy = makeObject<Attributes>(room);
+    ObjectArray groups;
+    groups.setOwnsElements(true);
+    (void)copy->loadObjects(CString("groups"), &groups, &SpeakerGroup::kClassInfo);
+    for (int32_t g = 0; g < groups.count(); ++g) {
+      auto* group = static_cast<SpeakerGroup*>(groups.at(g));
+      if (group->getType() != kMasterGroup) speakers += group->getPositions().count();
     }
-  }
+    return ++rooms < Venue::kMaxRooms;
+  });
   out.numGroups = std::max(rooms, 1);
   out.numSpeakers = static_cast<int32_t>(std::min<int64_t>(speakers, VenueCacheItem::kMaxCount));
+}
+
+String VenueFile::report(const TranslatedString& format, const Url& url, int64_t number) {
+  String path;
+  if (!url.getNativePath(path)) url.getUrl(path, false);
+  const Variant arguments[] = {Variant(path), Variant(number)};
+  String message;
+  message.appendFormat(format.getText(), arguments, 2);
+  Logger::instance().reportEvent({0, std::u16string(message.data(), static_cast<size_t>(message.length()))});
+  return message;
+}
+
+int32_t VenueFile::countRooms(const Attributes& venue) {
+  int32_t rooms = 0;
+  forEachRoom(venue, [&rooms](const Attributes&) { return ++rooms < INT32_MAX; });
+  return rooms;
 }
 
 bool VenueFile::readSummary(const Url& url, VenueCacheItem& out) {

@@ -8,6 +8,8 @@
 class Attributes;
 class MemoryStreamObject;
 class Object;
+class String;
+class TranslatedString;
 class Url;
 class VenueCacheItem;
 
@@ -38,7 +40,8 @@ class VenueFile {
   /// not copied again at every growth step); null when it cannot be written.
   [[nodiscard]] static ObjectReference<MemoryStreamObject> serialize(const Attributes& list, int64_t sizeHint);
   /// Writes list as JSON to url, replacing the file whole. False when the
-  /// folder cannot be made, the document cannot be written or the file
+  /// folder cannot be made, the document cannot be written or would be
+  /// larger than kMaxFileBytes (it could not be read back), or the file
   /// cannot be replaced; the old file is then as it was.
   [[nodiscard]] static bool writeAttributes(const Url& url, const Attributes& list);
   /// Saves object into a list and writes it as writeAttributes does.
@@ -52,4 +55,11 @@ class VenueFile {
   [[nodiscard]] static bool readSummary(const Url& url, VenueCacheItem& out);
   /// The same from a venue's attributes.
   static void summarize(const Attributes& venue, VenueCacheItem& out);
+  /// How many entries of a venue's attributes load as rooms (the first
+  /// Venue::kMaxRooms of them at most are summarized).
+  [[nodiscard]] static int32_t countRooms(const Attributes& venue);
+
+  /// Says format on the console, "%(1)" the path of url and "%(2)" number;
+  /// answers the text said.
+  static String report(const TranslatedString& format, const Url& url, int64_t number = 0);
 };

@@ -100,14 +100,22 @@ bool VenueHistoryItem::rename(const String& typed) {
   Variant stored;
   if (venue->getAttribute(stored, CString("venueName")) && stored.isString() && stored.asString() == newName)
     return false;
-  if (current) manager_.startNewVenue();
-
   venue->setString("venueName", newName);
   VenueCacheItem summary;
   VenueFile::summarize(*venue, summary);
   const Url newUrl = manager_.venueUrlFor(newName, summary.id);
   const Url oldCache = manager_.cacheUrl(oldUrl);
   const Url newCache = manager_.cacheUrl(newUrl);
+  // Another venue's file under the new name is never replaced: the rename
+  // is refused and the list shows the old name again.
+  FileLocation taken;
+  Url::toLocation(newUrl, taken);
+  if (!newUrl.isEqualUrl(oldUrl, false) && GetFileSystem()->fileExists(taken)) {
+    manager_.reportNameTaken(newUrl);
+    updateTexts();
+    return false;
+  }
+  if (current) manager_.startNewVenue();
   // The renamed file is written whole first; only then does the old one go,
   // so a failed write loses nothing.
   if (!VenueFile::writeAttributes(newUrl, *venue)) {

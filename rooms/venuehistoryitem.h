@@ -34,7 +34,9 @@ class VenueHistoryItem : public Component {
   /// summary; signals "changed".
   void updateTexts();
   /// Renames the venue to name (see the class comment). False when nothing
-  /// was renamed.
+  /// was renamed: also when the new file name is another venue file's,
+  /// which is never replaced (said on the console and in an alert; the
+  /// entry shows its old name again).
   bool rename(const String& name);
 
   bool paramChanged(IParameter* parameter) override;

@@ -15,10 +15,12 @@
 #include "platform/gui/ialert.h"
 #include "platform/system/files/filelibrary.h"
 #include "platform/system/files/filelocation.h"
+#include "platform/system/files/filereplacer.h"
 #include "platform/system/files/ifileutilities.h"
 #include "platform/system/kernel/isystem.h"
 #include "platform/system/kernel/logger.h"
 #include "platform/system/kernel/systemclock.h"
+#include "rooms/inspector.h"
 #include "rooms/speakergroup.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerroom.h"
@@ -42,28 +44,35 @@ VenueManager* gInstance = nullptr;  // lent: the runtime root holds it
 constexpr const char* kCategory = "File";
 const TranslatedString kSaveFailed("Application", "Save file \"%(1)\" failed");
 const TranslatedString kOpenFailed("Application", "Load file \"%(1)\" failed: it could not be read");
+const TranslatedString kTooManyRooms(
+    "Application", "Load file \"%(1)\" failed: it holds more than %(2) rooms, more than a venue may have");
+const TranslatedString kNameTaken("Application", "Rename failed: the venue file \"%(1)\" exists already");
 
 const CommandRow<VenueManager> kManagerCommands[] = {
     {kCategory, "New", nullptr, 0, 0, nullptr},
     {nullptr, nullptr, nullptr, 0, 0, nullptr},
 };
 
-/// A file name cut so that the venue and cache extensions still fit into
-/// the 255 bytes a file name may have.
-constexpr size_t kMaxBaseBytes = 255 - sizeof(".venue.cache") + 1;
+/// A file name cut so that the cache file's name, and the name of the
+/// temporary file it is written through, still fit the 255 bytes a file
+/// name may have.
+constexpr size_t kMaxBaseBytes = FileReplacer::kMaxTargetNameBytes - (sizeof(".venue.cache") - 1);
+/// Temporary files of saves that were killed are this old at least when
+/// they are swept at start (a younger one may be another instance's).
+constexpr int kLeftoverSeconds = 3600;
 
-String pathText(const Url& url) {
-  String path;
-  if (!url.getNativePath(path)) url.getUrl(path, false);
-  return path;
+void showAlert(const String& message) {
+  if (ObjectReference<IAlert> alert = createAlert()) {
+    alert->setMessage(message.data(), 2);
+    (void)alert->run();
+  }
 }
 
-String say(const TranslatedString& format, const Url& url) {
-  Variant argument(pathText(url));
-  String message;
-  message.appendFormat(format.getText(), &argument, 1);
-  Logger::instance().reportEvent({0, std::u16string(message.data(), static_cast<size_t>(message.length()))});
-  return message;
+void sweepLeftovers(const Url& folder) {
+  FileLocation location;
+  Url::toLocation(folder, location);
+  std::string path;
+  if (location.toPosixPath(path)) (void)FileReplacer::sweepLeftovers(path, kLeftoverSeconds);
 }
 
 bool removeFile(const Url& url) {
@@ -186,7 +195,9 @@ Url VenueManager::cacheUrl(const Url& venueFile) const {
   return url;
 }
 
-void VenueManager::reportSaveFailed(const Url& url) const { (void)say(kSaveFailed, url); }
+void VenueManager::reportSaveFailed(const Url& url) const { (void)VenueFile::report(kSaveFailed, url); }
+
+void VenueManager::reportNameTaken(const Url& url) const { showAlert(VenueFile::report(kNameTaken, url)); }
 
 bool VenueManager::writeCache(const Url& venueFile, const VenueCacheItem& item) {
   const Url cache = cacheUrl(venueFile);
@@ -198,14 +209,18 @@ bool VenueManager::writeCache(const Url& venueFile, const VenueCacheItem& item) 
 bool VenueManager::saveVenue(const Url& url, Venue& venue, bool force) {
   if (!force && isUntouchedNewVenue(venue)) return true;
   ObjectReference<Venue> keep(&venue);
-  bool saved = VenueFile::saveObject(url, venue);
-  if (!saved) reportSaveFailed(url);
+  // The summary follows the venue file: one for a file that was not
+  // written would describe what is not on disk.
+  if (!VenueFile::saveObject(url, venue)) {
+    reportSaveFailed(url);
+    return false;
+  }
   VenueCacheItem summary;
   summary.name = venue.getVenueName();
   summary.id = venue.getVenueID();
   summary.numSpeakers = venue.countPositions();
   summary.numGroups = venue.countRooms();
-  return writeCache(url, summary) && saved;
+  return writeCache(url, summary);
 }
 
 bool VenueManager::loadVenueFile(Object& object, const Url& url) { return VenueFile::loadObject(url, object); }
@@ -276,14 +291,15 @@ bool VenueManager::openVenue(VenueHistoryItem* item) {
   ObjectReference<VenueHistoryItem> keep(item);
   if (item == inspectorItem_) setInspectorItem(nullptr);
   auto list = makeObject<Attributes>();
-  if (!VenueFile::readAttributes(item->getUrl(), *list)) {
+  const bool read = VenueFile::readAttributes(item->getUrl(), *list);
+  // A venue with more rooms than one may hold is refused whole: loading
+  // part of it would lose the rest at the next save.
+  if (!read || VenueFile::countRooms(*list) > Venue::kMaxRooms) {
     // The file stays as it is, and the venue page does not show the previous
     // venue as if it were this one.
-    const String message = say(kOpenFailed, item->getUrl());
-    if (ObjectReference<IAlert> alert = createAlert()) {
-      alert->setMessage(message.data(), 2);
-      (void)alert->run();
-    }
+    const String message = read ? VenueFile::report(kTooManyRooms, item->getUrl(), Venue::kMaxRooms)
+                                : VenueFile::report(kOpenFailed, item->getUrl());
+    showAlert(message);
     return false;
   }
   // What the current venue changed since the last autosave is kept first.
@@ -372,6 +388,12 @@ ObjectNode* VenueManager::findChild(const String& name) const {
 }
 
 tresult VenueManager::initialize(IUnknown* context) {
+  // A start writes no venue, so nothing else would sweep what killed saves
+  // left behind (also of venues renamed or deleted since).
+  Url presets;
+  if (UserDocumentsFolder::locate(String(Inspector::kPresetsFolder), presets)) sweepLeftovers(presets);
+  sweepLeftovers(venuesFolder_);
+  sweepLeftovers(cacheFolder_);
   rebuildHistory();
   autosaveTimer_.start(kAutosaveMs);
   return Component::initialize(context);

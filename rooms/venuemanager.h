@@ -82,10 +82,11 @@ class VenueManager : public Component, public VenueListFilterSource {
   Url venueUrlFor(const String& name, const String& id) const;
   /// The cache file of a venue file: "Cache" / "<file name>.venue.cache".
   Url cacheUrl(const Url& venueFile) const;
-  /// Writes venue to url and its summary to the cache file of url (unless
-  /// force is clear and the venue is an untouched new one: then nothing).
-  /// False, said on the console, when a file could not be written; the old
-  /// file is then whole.
+  /// Writes venue to url and then its summary to the cache file of url
+  /// (unless force is clear and the venue is an untouched new one: then
+  /// nothing). False, said on the console, when a file could not be written;
+  /// the old file is then whole, and a venue file that could not be written
+  /// gets no new summary.
   bool saveVenue(const Url& url, Venue& venue, bool force);
   /// Loads object from the venue file url; false (object unchanged) when it
   /// cannot be read.
@@ -106,13 +107,17 @@ class VenueManager : public Component, public VenueListFilterSource {
   void deleteVenue(VenueHistoryItem* item);
   /// Loads item's venue into the current venue and shows the venue page.
   /// False, said on the console and in an alert, when the file cannot be
-  /// read: the current venue and the page stay as they were.
+  /// read or holds more than Venue::kMaxRooms rooms: the current venue and
+  /// the page stay as they were.
   bool openVenue(VenueHistoryItem* item);
   /// The autosave tick: saves the current venue when it changed within the
   /// last kAutosaveMs (venue, room layouts, user changes of its speakers).
   void autosave();
   /// Says on the console that url could not be written.
   void reportSaveFailed(const Url& url) const;
+  /// Says on the console and in an alert that a rename was refused because
+  /// url is another venue's file.
+  void reportNameTaken(const Url& url) const;
 
   // --- VenueListFilterSource ---
   IItemFilter* getVenueListFilter() override;
@@ -120,7 +125,9 @@ class VenueManager : public Component, public VenueListFilterSource {
   // --- Component ---
   bool getProperty(Variant& value, const CString& name) override;
   ObjectNode* findChild(const String& name) const override;
-  /// Lists the history and starts autosave.
+  /// Sweeps the temporary files that killed saves left in "Venues",
+  /// "Cache" and "Presets" (see FileReplacer::sweepLeftovers; those older
+  /// than an hour), lists the history and starts autosave.
   tresult initialize(IUnknown* context) override;
   /// Stops autosave, saves the current venue, terminates it, empties the
   /// history.

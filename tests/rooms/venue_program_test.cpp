@@ -3,6 +3,7 @@
 // groups, positions and stored speaker settings as they were saved.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
@@ -135,4 +136,27 @@ TEST(VenueProgram, AStoredVenueOutlivesTheProgramsRestartAndOpensIntact) {
   EXPECT_DOUBLE_EQ(gain.asDouble(), -12.0);
   manager->setShowVenue(false);
   EXPECT_TRUE(manager->getActiveVenue()->countRooms() > 0);
+}
+
+// A FIFO under a venue's name in the real program's folder holds neither the
+// start nor the end: it is passed over (and said), SIGTERM ends the program
+// normally, and the settings are written.
+TEST(VenueProgram, AFifoAmongTheVenuesHoldsNeitherTheStartNorTheEnd) {
+  TestHome home("venue-fifo");
+  const std::string programHome = home.path() + "/home";
+  const std::string venues = programHome + "/docs/Korvalis/Dovrin Control/Venues";
+  fs::create_directories(venues);
+  const std::string pipe = venues + "/Pipe_{P}.venue";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+  ProgramProcess program(programHome);
+  ASSERT_TRUE(program.start());
+  EXPECT_TRUE(program.waitForOutput("Welcome to Dovrin Control!", kStartMs)) << program.output();
+  EXPECT_TRUE(program.waitForOutput("Skipped \"" + pipe + "\": not a regular file", kStartMs)) << program.output();
+  ASSERT_TRUE(program.signal(SIGTERM));
+  int exitCode = -1;
+  ASSERT_TRUE(program.wait(kStartMs, exitCode)) << program.output();
+  EXPECT_EQ(exitCode, 0) << program.output();
+  EXPECT_TRUE(fs::is_regular_file(program.settingsPath())) << program.output();
+  EXPECT_TRUE(fs::is_fifo(pipe));
 }

@@ -11,6 +11,8 @@
 #include "core/values/variant.h"
 #include "params/components/commandmsg.h"
 #include "params/parameters/iparameter.h"
+#include "platform/gui/alert.h"
+#include "platform/system/kernel/logger.h"
 #include "platform/system/kernel/systemclock.h"
 #include "remote/network/networkitemcollection.h"
 #include "rooms/speakergroup.h"
@@ -252,4 +254,38 @@ TEST(VenueHistory, AClickOpensTheEntryAndOneBeyondTheListDoesNothing) {
   EXPECT_TRUE(f.manager->getHistory()->openItem(0));
   EXPECT_EQ(f.venue().countRooms(), 3);
   EXPECT_TRUE(f.manager->isShowingVenue());
+}
+
+// A rename onto the file name of another venue file replaces nothing: it is
+// refused and said, and the entry keeps its file and its name.
+TEST(VenueHistory, ARenameOntoAnotherVenuesFileIsRefused) {
+  HistoryFixture f;
+  const std::string copy = f.venues() + "/copied by hand.venue";
+  const std::string copyText = R"({"venueName":"Old","venueID":"{B}","rooms":[]})";
+  writeFile(copy, copyText);
+  const std::string taken = f.venues() + "/Hall_{B}.venue";
+  const std::string takenText = R"({"venueName":"Hall","venueID":"{B}","comments":"keep"})";
+  writeFile(taken, takenText);
+  const std::string takenCache = f.cache() + "/Hall_{B}.venue.cache";
+  const std::string takenCacheText = R"({"name":"Hall","id":"{B}","numGroups":7,"numSpeakers":3})";
+  writeFile(takenCache, takenCacheText);
+  f.manager->rebuildHistory();
+  VenueHistoryItem* item = nullptr;
+  for (int32_t i = 0; i < f.count(); ++i)
+    if (pathOf(f.entry(i)->getUrl()) == copy) item = f.entry(i);
+  ASSERT_NE(item, nullptr);
+  Alert::clearAnswers();
+  Logger::instance().clearRecent();
+  f.param(item, "name")->fromString(String("Hall"), true);
+  EXPECT_EQ(readFile(taken), takenText);
+  EXPECT_EQ(readFile(takenCache), takenCacheText);
+  EXPECT_EQ(readFile(copy), copyText);
+  EXPECT_EQ(pathOf(item->getUrl()), copy);
+  EXPECT_EQ(text(f.param(item, "name")), "Old");
+  bool said = false;
+  for (const LogEvent& e : Logger::instance().recentEvents())
+    said = said || std::string(e.message.begin(), e.message.end()) ==
+                       "Rename failed: the venue file \"" + taken + "\" exists already";
+  EXPECT_TRUE(said);
+  EXPECT_NE(std::u16string(Alert::lastText()).find(u"Rename failed"), std::u16string::npos);
 }

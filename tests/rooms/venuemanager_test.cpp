@@ -3,14 +3,23 @@
 
 #include "rooms/venuemanager.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/attributes/attributes.h"
+#include "core/storage/storage.h"
 #include "core/values/variant.h"
 #include "params/components/commandmsg.h"
 #include "platform/gui/alert.h"
@@ -312,4 +321,150 @@ TEST(VenueManager, OnlyVenueFilesAreListedEachOnce) {
   writeFile(f.venuesFolder() + "/Hall_{B}.venue", R"({"venueName":"Hall","venueID":"{B}"})");
   f.manager->rebuildHistory();
   EXPECT_EQ(f.manager->getHistory()->countItems(), 2);
+}
+
+namespace {
+
+// Runs work on a thread of its own with a deadline: work still waiting then
+// (in the open of a FIFO below folder) is released by opening the other end
+// of every FIFO there, and counts as a hang.
+bool finishesInTime(const std::string& folder, const std::function<void()>& work) {
+  std::promise<void> done;
+  std::future<void> finished = done.get_future();
+  std::thread worker([&] {
+    work();
+    done.set_value();
+  });
+  const bool inTime = finished.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  std::vector<int> others;
+  if (!inTime)
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+      if (e.is_fifo()) others.push_back(::open(e.path().c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+  worker.join();
+  for (int fd : others)
+    if (fd >= 0) ::close(fd);
+  return inTime;
+}
+
+/// A venue file's text with rooms empty rooms.
+std::string venueWithRooms(int rooms) {
+  std::string text = R"({"venueName":"Many","venueID":"{M}","rooms":[)";
+  for (int i = 0; i < rooms; ++i) text += i ? ",{}" : "{}";
+  return text + "]}";
+}
+
+}  // namespace
+
+// A FIFO under a venue's or a summary's name neither holds the list (and
+// with it the start) nor is listed; the venue beside it is.
+TEST(VenueManager, AFifoInTheUserFoldersNeitherHoldsTheListNorIsListed) {
+  ManagerFixture f;
+  writeFile(f.venuesFolder() + "/Hall_{A}.venue", R"({"venueName":"Hall","venueID":"{A}","rooms":[{},{}]})");
+  ASSERT_EQ(::mkfifo((f.venuesFolder() + "/Pipe_{P}.venue").c_str(), 0600), 0);
+  fs::create_directories(f.cacheFolder());
+  ASSERT_EQ(::mkfifo((f.cacheFolder() + "/Hall_{A}.venue.cache").c_str(), 0600), 0);
+  Logger::instance().clearRecent();
+  EXPECT_TRUE(finishesInTime(f.home.path(), [&] { f.manager->rebuildHistory(); }));
+  ASSERT_EQ(f.manager->getHistory()->countItems(), 1);
+  EXPECT_EQ(roomsText(f.entry(0)->getCacheItem().name), "Hall");  // from the venue file itself
+  EXPECT_EQ(f.entry(0)->getCacheItem().numGroups, 2);
+  EXPECT_TRUE(logged("Skipped \"" + f.venuesFolder() + "/Pipe_{P}.venue\": not a regular file"));
+  EXPECT_TRUE(logged("Skipped \"" + f.cacheFolder() + "/Hall_{A}.venue.cache\": not a regular file"));
+}
+
+// A start writes no venue: what killed saves left in the user's folders is
+// swept then, of the program's own name form and an hour old only.
+TEST(VenueManager, TheStartSweepsAgedTemporariesOfKilledSaves) {
+  ManagerFixture f;
+  const std::string presets = fs::path(f.venuesFolder()).parent_path().string() + "/Presets/spk";
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  const std::vector<std::string> swept{
+      f.venuesFolder() + "/.Gone_{G}.venue.dovrin-control-tmp-Ab12Cd",
+      f.cacheFolder() + "/.Gone_{G}.venue.cache.dovrin-control-tmp-Ab12Cd",
+      presets + "/.Warm.json.dovrin-control-tmp-Ab12Cd",
+  };
+  const std::vector<std::string> kept{
+      f.venuesFolder() + "/.Gone_{G}.venue.backup",
+      f.venuesFolder() + "/.Young_{Y}.venue.dovrin-control-tmp-Ab12Cd",
+  };
+  for (const std::string& path : swept) writeFile(path, std::string(1000, 'x'));
+  for (const std::string& path : kept) writeFile(path, "kept");
+  for (const std::string& path : swept) fs::last_write_time(path, old);
+  fs::last_write_time(kept[0], old);
+  ASSERT_EQ(f.manager->initialize(nullptr), kResultOk);
+  for (const std::string& path : swept) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const std::string& path : kept) EXPECT_EQ(readFile(path), "kept") << path;
+  (void)f.manager->terminate();
+}
+
+// More rooms than a venue may hold: the file is refused whole at open (and
+// said), never loaded in part; at the bound it opens whole and takes no
+// further room.
+TEST(VenueManager, AVenueWithMoreRoomsThanItMayHoldIsRefusedWhole) {
+  ManagerFixture f;
+  const std::string many = f.venuesFolder() + "/Many_{M}.venue";
+  const std::string text = venueWithRooms(Venue::kMaxRooms + 1);
+  writeFile(many, text);
+  f.manager->rebuildHistory();
+  ASSERT_EQ(f.manager->getHistory()->countItems(), 1);
+  f.venue().setVenueName(String("Before"));
+  Alert::clearAnswers();
+  Logger::instance().clearRecent();
+  EXPECT_FALSE(f.manager->openVenue(f.entry(0)));
+  EXPECT_FALSE(f.manager->isShowingVenue());
+  EXPECT_EQ(roomsText(f.venue().getVenueName()), "Before");
+  EXPECT_EQ(f.venue().countRooms(), 1);
+  EXPECT_TRUE(logged("Load file \"" + many + "\" failed: it holds more than 1000 rooms"));
+  EXPECT_NE(std::u16string(Alert::lastText()).find(u"more than 1000 rooms"), std::u16string::npos);
+  EXPECT_EQ(readFile(many), text);
+  // The stored rooms also never reach a venue by its own load.
+  auto list = makeObject<Attributes>();
+  ASSERT_TRUE(VenueFile::readAttributes(f.manager->getHistory()->getItem(0)->getUrl(), *list));
+  Storage storage(*list);
+  EXPECT_FALSE(f.venue().load(storage));
+  EXPECT_EQ(roomsText(f.venue().getVenueName()), "Before");
+
+  writeFile(many, venueWithRooms(Venue::kMaxRooms));
+  ASSERT_TRUE(f.manager->openVenue(f.entry(0)));
+  EXPECT_EQ(f.venue().countRooms(), Venue::kMaxRooms);
+  EXPECT_EQ(f.venue().newRoom(false), nullptr);
+  EXPECT_EQ(f.venue().countRooms(), Venue::kMaxRooms);
+}
+
+// A venue that would be larger than the reader takes is not written (it
+// could never be opened again), and neither is its summary: both files stay.
+TEST(VenueManager, AVenueTooLargeToReadBackIsNotSavedNorItsSummary) {
+  ManagerFixture f;
+  f.venue().setVenueName(String("Hall"));
+  const Url url = f.manager->venueUrl(f.venue());
+  ASSERT_TRUE(f.manager->saveVenue(url, f.venue(), true));
+  const std::string venueBefore = readFile(f.venueFile());
+  const std::string cacheBefore = readFile(f.cacheFile());
+  const std::string half(static_cast<size_t>(VenueFile::kMaxFileBytes / 2 + 1), 't');
+  f.venue().roomAt(0)->setTitle(String(half.c_str()));
+  (void)f.venue().newRoom(false)->setTitle(String(half.c_str()));
+  Logger::instance().clearRecent();
+  EXPECT_FALSE(f.manager->saveVenue(url, f.venue(), true));
+  EXPECT_EQ(readFile(f.venueFile()), venueBefore);
+  EXPECT_EQ(readFile(f.cacheFile()), cacheBefore);
+  EXPECT_TRUE(logged("Save file \"" + f.venueFile() + "\" failed: it would be larger than 16 MiB"));
+  EXPECT_EQ(f.files(f.venuesFolder()).size(), 1u);
+}
+
+// However long its name, a venue is saved: its file name leaves room for the
+// summary's name and for the temporary file each is written through.
+TEST(VenueManager, AVenueWithAVeryLongNameIsSaved) {
+  std::string accented;
+  for (int i = 0; i < 150; ++i) accented += "\xc3\xa9";  // two bytes each
+  for (const std::string& name : {std::string(300, 'n'), accented}) {
+    ManagerFixture f;
+    f.venue().setVenueName(String(name.c_str(), TextEncoding::UTF8));
+    EXPECT_TRUE(f.manager->saveVenue(f.manager->venueUrl(f.venue()), f.venue(), true)) << name;
+    const std::vector<std::string> venues = f.files(f.venuesFolder());
+    const std::vector<std::string> caches = f.files(f.cacheFolder());
+    ASSERT_EQ(venues.size(), 1u) << name;
+    ASSERT_EQ(caches.size(), 1u) << name;
+    EXPECT_EQ(caches[0], venues[0] + ".cache");
+    EXPECT_LE(caches[0].size(), FileReplacer::kMaxTargetNameBytes);
+  }
 }

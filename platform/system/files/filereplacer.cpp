@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -69,6 +71,54 @@ bool resolveLinks(std::string& path) {
   return false;
 }
 
+// The target's name inside name when name has the temporary form
+// ".<target>." kTemporaryTag "<six letters or digits>".
+bool temporaryTarget(const char* name, std::string_view& target) {
+  if (!name || name[0] != '.') return false;
+  const std::string_view whole(name);
+  const std::string_view tag(FileReplacer::kTemporaryTag);
+  const size_t tail = 1 + tag.size() + kSuffixLength;  // "." tag suffix
+  if (whole.size() < 1 + 1 + tail) return false;
+  const std::string_view suffix = whole.substr(whole.size() - kSuffixLength);
+  if (whole.substr(whole.size() - tail, 1 + tag.size()) != "." + std::string(tag) ||
+      suffix.find_first_not_of(kSuffixCharacters) != std::string_view::npos)
+    return false;
+  target = whole.substr(1, whole.size() - 1 - tail);
+  return target != "." && target != ".." && target.find('/') == std::string_view::npos;
+}
+
+constexpr int kSweepDepth = 4;  // folders below the swept one (preset kinds, ...)
+
+// Removes the regular files of folder for which isOurs holds that were last
+// changed before limit, and so in the folders below it down to depth (links
+// are never followed). Answers how many went.
+template <typename Predicate>
+int sweep(const std::string& folder, time_t limit, int depth, const Predicate& isOurs) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  std::vector<std::string> below;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    struct stat info;
+    if (!isOurs(entry->d_name)) {
+      // Only a possible folder costs a look at the entry.
+      if (depth > 0 && (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) &&
+          ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode))
+        below.emplace_back(name);
+      continue;
+    }
+    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(info.st_mode) || info.st_mtim.tv_sec >= limit) continue;
+    if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(dir);
+  const std::string prefix = folder.empty() ? std::string() : folder.back() == '/' ? folder : folder + "/";
+  for (const std::string& name : below) removed += sweep(prefix + name, limit, depth - 1, isOurs);
+  return removed;
+}
+
 bool writeAll(const FileReplacer::Operations& ops, int fd, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
@@ -88,30 +138,23 @@ const FileReplacer::Operations& FileReplacer::getOperations() { return *current;
 void FileReplacer::setOperations(const Operations* operations) { current = operations ? operations : &kPosix; }
 
 bool FileReplacer::isTemporaryOf(const char* name, const char* targetName) {
-  if (!name || !isPlainName(targetName)) return false;
-  const std::string prefix = temporaryPrefix(targetName);
-  if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0 || std::strlen(name + prefix.size()) != kSuffixLength)
-    return false;
-  for (const char* c = name + prefix.size(); *c; ++c)
-    if (!std::strchr(kSuffixCharacters, *c)) return false;
-  return true;
+  std::string_view target;
+  return isPlainName(targetName) && temporaryTarget(name, target) && target == targetName;
+}
+
+bool FileReplacer::isTemporary(const char* name) {
+  std::string_view target;
+  return temporaryTarget(name, target);
 }
 
 int FileReplacer::sweepStale(const std::string& folder, const char* targetName) {
   if (!isPlainName(targetName)) return 0;
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return 0;
-  const time_t limit = std::time(nullptr) - kStaleSeconds;
-  int removed = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (!isTemporaryOf(entry->d_name, targetName)) continue;
-    struct stat info;
-    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(info.st_mode) || info.st_mtim.tv_sec >= limit) continue;
-    if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
-  }
-  ::closedir(dir);
-  return removed;
+  return sweep(folder, std::time(nullptr) - kStaleSeconds, 0,
+               [targetName](const char* name) { return isTemporaryOf(name, targetName); });
+}
+
+int FileReplacer::sweepLeftovers(const std::string& folder, int maxAgeSeconds) {
+  return sweep(folder, std::time(nullptr) - maxAgeSeconds, kSweepDepth, &FileReplacer::isTemporary);
 }
 
 bool FileReplacer::replace(const FileLocation& target, const void* data, size_t size) {
@@ -128,7 +171,7 @@ bool FileReplacer::begin(const FileLocation& target) {
   const size_t slash = targetPath.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : targetPath.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);
-  if (!isPlainName(name.c_str())) return false;
+  if (!isPlainName(name.c_str()) || name.size() > kMaxTargetNameBytes) return false;
   const std::string prefix = (slash == std::string::npos ? std::string() : folder) + temporaryPrefix(name);
 
   sweepStale(folder, name.c_str());

@@ -21,12 +21,15 @@
 // chosen folder): temporary files that a killed writer left behind are
 // swept at each write, but only those of exactly that form for that
 // target, regular files older than kStaleSeconds; a younger one may be
-// another writer's at work and is left alone.
+// another writer's at work and is left alone. Those of a target that is
+// never written again (a start writes nothing; a file renamed or deleted)
+// go by sweepLeftovers, which the program's own folders call at start.
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/system/files/filelocation.h"
 
@@ -72,6 +75,9 @@ class FileReplacer {
   /// What follows ".<target name>." in a temporary file's name, before the
   /// six random letters or digits.
   static constexpr const char* kTemporaryTag = "dovrin-control-tmp-";
+  /// The longest target name (in bytes) whose temporary file's name still
+  /// fits the 255 bytes a file name may have; a longer one cannot be written.
+  static constexpr size_t kMaxTargetNameBytes = 255 - (std::string_view(kTemporaryTag).size() + 8);
 
   /// Writes size bytes at data into the file target (a "file" location) by
   /// way of a temporary file beside it. True when the target now holds
@@ -83,9 +89,18 @@ class FileReplacer {
   /// the target named targetName (a plain file name).
   static bool isTemporaryOf(const char* name, const char* targetName);
 
+  /// Whether name (a plain file name) has the form of a temporary file of
+  /// any target.
+  static bool isTemporary(const char* name);
+
   /// Removes the stale temporary files of the target named targetName in
   /// folder (a POSIX path) as described above; answers how many went.
   static int sweepStale(const std::string& folder, const char* targetName);
+  /// Removes the temporary files of any target in folder (a POSIX path) and
+  /// in the folders below it (links are not followed): regular files of the
+  /// temporary form only, last changed at least maxAgeSeconds ago. Answers
+  /// how many went; a folder that cannot be read is passed over.
+  static int sweepLeftovers(const std::string& folder, int maxAgeSeconds);
 
   /// The operations in use (the POSIX ones unless a test set others).
   static const Operations& getOperations();

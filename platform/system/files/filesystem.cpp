@@ -14,6 +14,8 @@
 #include "platform/system/files/filestream.h"
 #include "platform/system/files/resourcestream.h"
 #include "platform/system/files/resourcetable.h"
+#include "platform/system/kernel/logger.h"
+#include "platform/text/textcodec.h"
 #include "platform/text/unknownimplementation.h"
 
 namespace fs = std::filesystem;
@@ -74,6 +76,13 @@ bool isWithin(const fs::path& path, const fs::path& folder) {
   return std::mismatch(f.begin(), f.end(), p.begin(), p.end()).first == f.end();
 }
 
+// Says on the console that an entry that is no regular file was passed over.
+void reportSkipped(const fs::path& p) {
+  std::u16string text;
+  if (!TextCodec::decode(TextEncoding::UTF8, p.native(), text)) text = u"(a name that is not UTF-8)";
+  Logger::instance().reportEvent({0, u"Skipped \"" + text + u"\": not a regular file"});
+}
+
 bool wanted(bool folder, int32_t mode) { return folder ? (mode & kIterateFolders) != 0 : (mode & kIterateFiles) != 0; }
 
 }  // namespace
@@ -106,15 +115,28 @@ IStream* FileSystem::openStream(const FileLocation& location, int32_t mode) {
   if (read && write)
     flags = O_RDWR | ((mode & kOpenCreate) ? O_CREAT : 0);
   else if (write)
-    flags = O_WRONLY | O_CREAT | O_TRUNC;
+    flags = O_WRONLY | O_CREAT;  // emptied only once it is known to be a file
   else if (read)
     flags = O_RDONLY;
   else
     return nullptr;
-  int fd = ::open(p.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
+  // Never waits in open(): a FIFO or a device under a file's name would hold
+  // the caller (a start listing its folders) for good. Only regular files
+  // are handed out; the descriptor blocks again from then on.
+  int fd = ::open(p.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    if (errno == ENXIO) reportSkipped(p);  // a FIFO without a reader, or a socket
+    return nullptr;
+  }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const bool known = ::fstat(fd, &st) == 0;
+  if (!known || !S_ISREG(st.st_mode)) {
+    if (known) reportSkipped(p);
+    ::close(fd);
+    return nullptr;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0 || (write && !read && ::ftruncate(fd, 0) != 0)) {
     ::close(fd);
     return nullptr;
   }
@@ -267,7 +289,14 @@ IFileIterator* FileSystem::newIterator(const FileLocation& folder, int32_t mode)
     if (ec) return nullptr;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
       if (ec) return nullptr;
-      bool isFolder = it->is_directory(ec);
+      // The kind of what the entry leads to (stat, links followed): a FIFO,
+      // a device, a socket or a dangling link is no file to open.
+      const fs::file_type type = it->status(ec).type();
+      const bool isFolder = type == fs::file_type::directory;
+      if (!isFolder && type != fs::file_type::regular) {
+        if (mode & kIterateFiles) reportSkipped(it->path());
+        continue;
+      }
       if (wanted(isFolder, mode)) entries.push_back({it->path().filename().string(), isFolder});
     }
   }

@@ -56,7 +56,10 @@ class IFileSystem : public IUnknown {
   static constexpr UID iid{0x6A1F0B93, 0xC4E2, 0x47D8, 0x9E, 0x05, 0x3B, 0x7C, 0x12, 0xF8, 0x60, 0xAD};
 
   /// A new stream (count 1, the caller releases it) on a file, or null when
-  /// it cannot be opened. Resources open for reading only.
+  /// it cannot be opened. Resources open for reading only. Only a regular
+  /// file (or a link to one) is opened, and the open never waits: a FIFO, a
+  /// device or a socket under the name answers null, said on the console,
+  /// and a file opened for writing alone is emptied only after that check.
   [[nodiscard]] virtual IStream* openStream(const FileLocation& location, int32_t mode) = 0;
   /// True when the file or folder (or resource) is there; a folder location
   /// only when it names a folder.
@@ -85,7 +88,10 @@ class IFileSystem : public IUnknown {
   /// Creates a folder and the folders above it; true when it exists afterwards.
   [[nodiscard]] virtual bool createFolder(const FileLocation& location) = 0;
   /// A new iterator (count 1) over a folder's entries, or null when the folder
-  /// cannot be read.
+  /// cannot be read. An entry is a folder or a file by what it leads to
+  /// (links followed); one that is neither (a FIFO, a device, a socket, a
+  /// dangling link) is never listed, and said on the console when mode asks
+  /// for files.
   [[nodiscard]] virtual IFileIterator* newIterator(const FileLocation& folder, int32_t mode) = 0;
 
  protected:

@@ -235,3 +235,69 @@ TEST(FileReplacer, APiecewiseReplacementChangesTheTargetOnlyAtItsCommit) {
   EXPECT_TRUE(readAll(target) == expected);
   EXPECT_TRUE(temporaries(folder).empty());
 }
+
+// What killed saves left behind goes at start, folder by folder and in the
+// folders below: only regular files of the replacer's own name form, and
+// only when they are old enough not to be another instance's save at work.
+TEST(FileReplacer, TheLeftoverSweepTakesOnlyAgedTemporariesOfItsOwnForm) {
+  const std::string folder = FileTestFolder::path() + "/leftovers";
+  fs::remove_all(folder);
+  fs::create_directories(folder + "/spk/deeper");
+  constexpr int kAge = 3600;
+  const auto aged = [&](const std::string& path) {
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(kAge + 60));
+  };
+  const std::vector<std::string> swept{
+      ".Hall_{A}.venue.dovrin-control-tmp-Ab12Cd",  // a venue renamed or deleted since
+      ".x.dovrin-control-tmp-000000",
+      "spk/.Warm.json.dovrin-control-tmp-zZ9yY8",
+      "spk/deeper/.a.b.dovrin-control-tmp-QWERTY",
+  };
+  const std::vector<std::string> kept{
+      "Hall_{A}.venue",
+      ".Hall_{A}.venue.dovrin-control-tmp-Ab12C",    // one letter short
+      ".Hall_{A}.venue.dovrin-control-tmp-Ab12Cd7",  // one too many
+      ".Hall_{A}.venue.dovrin-control-tmp-Ab12C!",   // not a letter or digit
+      "Hall_{A}.venue.dovrin-control-tmp-Ab12Cd",    // not hidden
+      "..dovrin-control-tmp-Ab12Cd",                 // no target
+      ".Hall_{A}.venue.other-program-tmp-Ab12Cd",    // another program's
+      ".Hall_{A}.venue.dovrin-control-tmp-Ab12Cd~",  // a copy of one
+  };
+  for (const std::string& name : swept) writeAll(folder + "/" + name, "left over");
+  for (const std::string& name : kept) writeAll(folder + "/" + name, "not the sweep's");
+  for (const std::string& name : swept) aged(folder + "/" + name);
+  for (const std::string& name : kept) aged(folder + "/" + name);
+  // Young: a save of another instance may be writing it right now.
+  const std::string young = folder + "/.Young.venue.dovrin-control-tmp-Yo0ng1";
+  writeAll(young, "at work");
+  aged(young);
+  fs::last_write_time(young, fs::file_time_type::clock::now() - std::chrono::seconds(kAge - 60));
+  // Of the form but no regular file: a link (never followed) and a folder.
+  const std::string target = folder + "/kept-target";
+  writeAll(target, "linked");
+  fs::create_symlink(target, folder + "/.Link.venue.dovrin-control-tmp-L1nk00");
+  fs::create_directory(folder + "/.Dir.venue.dovrin-control-tmp-D1r000");
+
+  EXPECT_EQ(FileReplacer::sweepLeftovers(folder, kAge), static_cast<int>(swept.size()));
+  for (const std::string& name : swept) EXPECT_FALSE(fs::exists(folder + "/" + name)) << name;
+  for (const std::string& name : kept) EXPECT_EQ(readAll(folder + "/" + name), "not the sweep's") << name;
+  EXPECT_EQ(readAll(young), "at work");
+  EXPECT_TRUE(fs::is_symlink(folder + "/.Link.venue.dovrin-control-tmp-L1nk00"));
+  EXPECT_EQ(readAll(target), "linked");
+  EXPECT_TRUE(fs::is_directory(folder + "/.Dir.venue.dovrin-control-tmp-D1r000"));
+  fs::remove_all(folder);
+}
+
+// A target's name leaves room for its temporary file's name: the longest
+// one allowed is written, a longer one fails cleanly before anything is made.
+TEST(FileReplacer, TheLongestTargetNameStillHasRoomForItsTemporary) {
+  const std::string folder = FileTestFolder::path() + "/long-names";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string longest(FileReplacer::kMaxTargetNameBytes, 'n');
+  ASSERT_TRUE(FileReplacer::replace(FileLocation::fromPosixPath(folder + "/" + longest, false), "data", 4));
+  EXPECT_EQ(readAll(folder + "/" + longest), "data");
+  EXPECT_FALSE(FileReplacer::replace(FileLocation::fromPosixPath(folder + "/" + longest + "n", false), "data", 4));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  fs::remove_all(folder);
+}

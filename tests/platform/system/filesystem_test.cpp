@@ -1,15 +1,22 @@
 #include "platform/system/files/filesystem.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/system/files/executableloader.h"
 #include "platform/system/files/filelibrary.h"
 #include "platform/system/files/resourcetable.h"
+#include "platform/system/kernel/logger.h"
 #include "tests/support/filetestfolder.h"
 
 namespace fs = std::filesystem;
@@ -49,7 +56,88 @@ std::vector<std::string> list(const FileLocation& folder, int32_t mode) {
   return names;
 }
 
+bool logged(const std::string& text) {
+  for (const LogEvent& e : Logger::instance().recentEvents())
+    if (std::string(e.message.begin(), e.message.end()).find(text) != std::string::npos) return true;
+  return false;
+}
+
+// A folder holding an entry of every kind under a file's name: a FIFO, a
+// link to a device, a dangling link, a file and a link to it, a folder and a
+// link to it.
+std::string folderOfKinds() {
+  std::string dir = freshFolder("kinds");
+  EXPECT_EQ(::mkfifo((dir + "/pipe.venue").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", dir + "/device.venue");
+  fs::create_symlink(dir + "/missing", dir + "/dangling.venue");
+  writeFile(dir + "/data.venue", "kept");
+  fs::create_symlink(dir + "/data.venue", dir + "/link.venue");
+  fs::create_directory(dir + "/sub");
+  fs::create_symlink(dir + "/sub", dir + "/sublink");
+  return dir;
+}
+
+// openStream on a thread of its own, with a deadline: an open still waiting
+// then is released (the other end of the FIFO is opened) and counts as a hang.
+IStream* openWithDeadline(const FileLocation& location, int32_t mode, const std::string& fifo, bool& hung) {
+  std::promise<IStream*> opened;
+  std::future<IStream*> result = opened.get_future();
+  std::thread opener([&] { opened.set_value(GetFileSystem()->openStream(location, mode)); });
+  hung = result.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+  if (hung) {
+    const int other = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    opener.join();
+    if (other >= 0) ::close(other);
+  } else {
+    opener.join();
+  }
+  return result.get();
+}
+
 }  // namespace
+
+// A FIFO, device or socket under a file's name never holds the caller and is
+// never read or written: only regular files (and links to them) open, in
+// every mode, and what is passed over is said.
+TEST(FileSystem, AnOpenNeverWaitsAndTakesRegularFilesOnly) {
+  const std::string dir = folderOfKinds();
+  struct Case {
+    const char* name;
+    bool opens;
+  };
+  const Case cases[] = {{"pipe.venue", false}, {"device.venue", false}, {"data.venue", true}, {"link.venue", true}};
+  for (int32_t mode : {int32_t{kOpenRead}, int32_t{kOpenRead | kOpenWrite | kOpenCreate}, int32_t{kOpenWrite}}) {
+    for (const Case& c : cases) {
+      Logger::instance().clearRecent();
+      const std::string path = dir + "/" + c.name;
+      bool hung = false;
+      IStream* stream = openWithDeadline(at(path), mode, dir + "/pipe.venue", hung);
+      EXPECT_FALSE(hung) << c.name << " mode " << mode;
+      EXPECT_EQ(stream != nullptr, c.opens) << c.name << " mode " << mode;
+      if (stream) stream->release();
+      if (!c.opens) {
+        EXPECT_TRUE(logged("Skipped \"" + path + "\": not a regular file")) << c.name << " mode " << mode;
+      }
+    }
+    writeFile(dir + "/data.venue", "kept");  // a write emptied it
+  }
+  EXPECT_TRUE(fs::is_fifo(dir + "/pipe.venue"));
+}
+
+// What a listing calls a file is what the entry leads to: a FIFO, a device
+// or a dangling link is no file, and said when files are asked for.
+TEST(FileSystem, AListingTakesTheKindOfWhatAnEntryLeadsTo) {
+  const std::string dir = folderOfKinds();
+  Logger::instance().clearRecent();
+  EXPECT_EQ(list(at(dir, true), kIterateFiles), (std::vector<std::string>{"data.venue", "link.venue"}));
+  for (const char* name : {"pipe.venue", "device.venue", "dangling.venue"})
+    EXPECT_TRUE(logged("Skipped \"" + dir + "/" + name + "\": not a regular file")) << name;
+  EXPECT_EQ(list(at(dir, true), kIterateAll),
+            (std::vector<std::string>{"data.venue", "link.venue", "sub/", "sublink/"}));
+  Logger::instance().clearRecent();
+  EXPECT_EQ(list(at(dir, true), kIterateFolders), (std::vector<std::string>{"sub/", "sublink/"}));
+  EXPECT_TRUE(Logger::instance().recentEvents().empty());
+}
 
 TEST(FileSystem, StreamsWriteReadAndSeek) {
   std::string dir = freshFolder("streams");
