@@ -65,7 +65,7 @@ void SpeakerItemView::draw(const DrawEvent& event) {
     g->drawText(Rect{r.left + 2, r.top + 4, r.right - 2, r.top + 28}, "not found", font, Brush(absent),
                 kAlignHCenter | kAlignVCenter);
   } else {
-    g->fillRect(r, Brush(style.getColor("backcolor", Color::make(0xF2, 0xF2, 0xF2))));
+    g->fillRect(r, Brush(style.getColor("backcolor", kCardColor)));
     Variant hilite;
     IParameter* selected = component_->getParams().findParameterByTag(SpeakerPositionComponent::kHilite);
     bool on = selected && (selected->getValue(hilite).isInt() || hilite.isFloat()) && hilite.asInt() != 0;

@@ -2,6 +2,7 @@
 
 #include "appshell/views/usercontrol.h"
 #include "core/object/objectreference.h"
+#include "platform/gui/graphics/color.h"
 
 class SpeakerPositionComponent;
 
@@ -22,6 +23,8 @@ class SpeakerItemView : public UserControl {
   static constexpr int32_t kWidth = 80;
   static constexpr int32_t kHeight = 60;
   static constexpr const char* kFormName = "SpeakerGroupItem";
+  /// The card's colour where the style names no "backcolor".
+  static constexpr uint32_t kCardColor = Color::make(0xF2, 0xF2, 0xF2);
 
   /// The item at (0, 0, kWidth, kHeight) for component (retained; may be
   /// null: an empty card).

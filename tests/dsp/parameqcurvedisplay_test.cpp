@@ -22,6 +22,7 @@
 #include "tests/dsp/dspcomponenttesting.h"
 #include "tests/dsp/fakeeqbands.h"
 #include "tests/dsp/viewtesthelpers.h"
+#include "tests/support/fakeclock.h"
 
 namespace {
 
@@ -343,8 +344,8 @@ class SpectrumBands : public FakeEqBands, public ISpectrumSource {
 };
 
 TEST(ParamEqCurveDisplay, SpectrumSourceFeedsTheWaterfallAtMostEveryInterval) {
-  int64_t now = 1000;
-  SystemClock::setSource([&now] { return now; });
+  FakeClock clock;
+  int64_t& now = clock.now;
   auto model = ObjectReference<SpectrumBands>::adopt(new SpectrumBands);
   {
     Shown s(2, 0, model);
@@ -375,7 +376,6 @@ TEST(ParamEqCurveDisplay, SpectrumSourceFeedsTheWaterfallAtMostEveryInterval) {
     s.window->removeView(s.view.native);
   }
   EXPECT_EQ(model->enabled, (std::vector<int32_t>{1, 0}));
-  SystemClock::setSource({});
 }
 
 TEST(ParamEqCurveDisplay, TheEqComponentMakesItsDisplays) {

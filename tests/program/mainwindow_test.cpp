@@ -22,6 +22,8 @@
 #include "program/forms/mainwindowview.h"
 #include "program/forms/speakerlistview.h"
 #include "program/forms/venuepanelview.h"
+#include "platform/gui/graphics/color.h"
+#include "rooms/speakeritemview.h"
 #include "tests/appshell/programprocess.h"
 #include "tests/program/windowtesthelpers.h"
 #include "tests/support/filetestfolder.h"
@@ -94,7 +96,10 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   const int32_t canvasX = main.contentX + MainWindowView::kListWidth,
                 canvasY = main.contentY + MainWindowView::kHeadHeight;
   const int32_t canvasWidth = main.contentWidth - MainWindowView::kListWidth, canvasHeight = 300;
-  const uint32_t card = 0xF2F2F2;
+  // The card's own colour: a change of it cannot leave the checks of "no
+  // card here" counting pixels of a colour nothing draws.
+  constexpr uint32_t kCard = SpeakerItemView::kCardColor;
+  const uint32_t card = Color::red(kCard) << 16 | Color::green(kCard) << 8 | Color::blue(kCard);
   auto cardPixels = [&](int32_t left, int32_t width) {
     std::vector<uint32_t> area;
     return screen.readArea(canvasX + left, canvasY, width, canvasHeight, area) ? countPixels(area, card) : -1;

@@ -15,6 +15,8 @@
 #include "core/signals/message.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
+#include "platform/gui/graphics/cairo/cairobitmap.h"
+#include "platform/gui/graphics/color.h"
 #include "platform/gui/menus/menu.h"
 #include "platform/gui/menus/menucommand.h"
 #include "platform/gui/views/contextmenuevent.h"
@@ -285,4 +287,37 @@ TEST(RoomEditView, ThreeSpeakersInTwoGroupsPicture) {
   EXPECT_EQ(bitmap->getWidth(), 480);
   EXPECT_EQ(c.view.control->getSpeakerViews().size(), 6u);  // three speakers, in each of two layers
   writeViewPngForReview(c.view.control, "room-three-speakers-two-groups");
+
+  // What the picture shows, sampled where each card lies on the canvas: the
+  // selected live speaker framed in the highlight colour, the other live one
+  // a plain card, the absent one the grey "not found" card.
+  auto canvasRect = [&](const char* id) {
+    Rect r;
+    NativeView* card = c.speakerViewOf(id);
+    if (!card) return r;
+    card->getSize(r);
+    for (INativeView* v = card->getParentView(); v && v != c.view.native; v = v->getParentView()) {
+      Rect outer;
+      v->getSize(outer);
+      r = Rect{r.left + outer.left, r.top + outer.top, r.right + outer.left, r.bottom + outer.top};
+    }
+    return r;
+  };
+  auto rgb = [&](int32_t x, int32_t y) {
+    const uint32_t p = static_cast<CairoBitmap*>(bitmap.get())->getPixel(x, y);
+    return Color::make(Color::red(p), Color::green(p), Color::blue(p));
+  };
+  const Rect ra = canvasRect("TOP-A"), b = canvasRect("TOP-B"), sub = canvasRect("SUB-C");
+  ASSERT_FALSE(ra.isEmpty());
+  ASSERT_FALSE(b.isEmpty());
+  ASSERT_FALSE(sub.isEmpty());
+  EXPECT_EQ(rgb(ra.left + 1, ra.top + ra.getHeight() / 2), Color::make(0xFF, 0x8C, 0x00));  // the highlight frame
+  // Inside a card, between its two lines of text.
+  EXPECT_EQ(rgb(ra.left + 6, ra.top + 29), SpeakerItemView::kCardColor);
+  EXPECT_EQ(rgb(sub.left + 6, sub.top + 29), SpeakerItemView::kCardColor);
+  EXPECT_NE(rgb(sub.left, sub.top + sub.getHeight() / 2), Color::make(0xFF, 0x8C, 0x00));  // not selected
+  const uint32_t absent = rgb(b.left + 6, b.top + 29);
+  EXPECT_NE(absent, SpeakerItemView::kCardColor);
+  EXPECT_EQ(Color::red(absent), Color::blue(absent));  // a grey
+  EXPECT_LT(Color::red(absent), Color::red(SpeakerItemView::kCardColor));
 }

@@ -22,6 +22,19 @@ inline void deliverPosted() {
   }
 }
 
+/// Installs rooms (lent) as the current venue while it lives and withdraws
+/// them when it goes, also when a failed assertion ends the test early.
+class InstalledRooms {
+ public:
+  explicit InstalledRooms(VenueRooms* rooms) : rooms_(rooms) { VenueRooms::install(rooms); }
+  ~InstalledRooms() { VenueRooms::withdraw(rooms_); }
+  InstalledRooms(const InstalledRooms&) = delete;
+  InstalledRooms& operator=(const InstalledRooms&) = delete;
+
+ private:
+  VenueRooms* rooms_;
+};
+
 /// A venue of plain room entries; rooms[activeIndex] is active (none when
 /// out of range).
 class TestVenue final : public VenueRooms {

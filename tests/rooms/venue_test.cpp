@@ -235,10 +235,32 @@ TEST(Venue, AVenueWithoutFilterTakesItsRoomsSignals) {
   ASSERT_EQ(venue->getNetworkFilter(), nullptr);
   auto room = makeObject<SpeakerRoom>();
   ASSERT_TRUE(venue->addRoom(room.get()));
+  struct Counter : Object {
+    int properties = 0;
+    void notify(ISubject*, IMessage& m) override {
+      if (messageHasId(m, "propertyChanged")) ++properties;
+    }
+  };
+  auto counter = makeObject<Counter>();
+  addObserverOf(venue->asSubject(), counter->asObserver());
+  // Any other signal of a room is taken without a filter to tell.
   Message other{CString("changed")};
   room->signal(other);
+  EXPECT_EQ(counter->properties, 0);
+  // A room's "roomConfigured" reaches the venue, which says its properties
+  // changed: once for the new active room, once for the configured signal.
   venue->setActiveRoom(room.get());
+  EXPECT_EQ(counter->properties, 2);
+  Message configured{CString("roomConfigured")};
+  room->signal(configured);
+  EXPECT_EQ(counter->properties, 3);
   venue->closeAllRooms();
+  EXPECT_EQ(venue->countRooms(), 0);
+  // A closed room is no longer heard.
+  const int before = counter->properties;
+  room->signal(configured);
+  EXPECT_EQ(counter->properties, before);
+  removeObserverOf(venue->asSubject(), counter->asObserver());
 }
 
 TEST(Venue, SpeakersThatComeAndGoTakeAndLeaveTheirPositions) {

@@ -14,7 +14,7 @@ TEST(VenueRoomView, TheCanvasFollowsTheActiveRoom) {
   LiveSpeakers live;
   auto venue = makeObject<Venue>();
   (void)venue->initialize(nullptr);
-  VenueRooms::install(venue.get());
+  InstalledRooms installed(venue.get());
   venue->ensureActiveRoom();
   SpeakerRoom* first = venue->getActiveRoom();
   ASSERT_NE(first, nullptr);
@@ -39,6 +39,5 @@ TEST(VenueRoomView, TheCanvasFollowsTheActiveRoom) {
   EXPECT_EQ(venue->getActiveRoom(), second);
 
   (void)venue->terminate();
-  VenueRooms::withdraw(venue.get());
   deliverPosted();
 }

@@ -85,7 +85,10 @@ TEST(SpeakerRoot, AUserEditMovesTheLastChangeAndADeviceValueDoesNot) {
   EXPECT_GT(root->getLastUserChange(), 0);
   // A private parameter (the meter) never moves it.
   const int64_t stamp = root->getLastUserChange();
-  if (IParameter* meter = speaker->getParams().lookup("meter")) meter->setValue(Variant(0.5), true);
+  IParameter* meter = speaker->getParams().lookup("meter");
+  ASSERT_NE(meter, nullptr);
+  ASSERT_FALSE(meter->hasFlag(ParamFlags::kPublic));
+  meter->setValue(Variant(0.5), true);
   EXPECT_EQ(root->getLastUserChange(), stamp);
 }
 

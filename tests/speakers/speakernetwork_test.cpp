@@ -24,6 +24,7 @@
 #include "speakers/network/speakerroomservices.h"
 #include "tests/remote/fakenetwork.h"
 #include "tests/speakers/speakertesting.h"
+#include "tests/support/fakeclock.h"
 
 namespace {
 
@@ -155,22 +156,26 @@ TEST_F(SpeakerNetwork, EditSpeakerPropsSelectsFirstAndOpensTheInspectorLater) {
   SpeakerNetworkItem* a = add("QV410", "A", 31);
   SpeakerNetworkItem* b = add("QV410", "B", 32);
   b->setSelected(true, false);
+  FakeClock clock;
   a->getParams().findParameterByTag(SpeakerNetworkItem::kEditSpeakerProps)->setValue(Variant(int64_t{1}), true);
   EXPECT_TRUE(a->isSelected());
   EXPECT_FALSE(b->isSelected());
-  EXPECT_EQ(rooms.shown, 0);  // 10 ms later, not now
-  const int64_t start = SystemClock::now();
-  while (rooms.shown == 0 && SystemClock::now() - start < 2000) pumpSignals();
+  pumpSignals();
+  EXPECT_EQ(rooms.shown, 0);  // later, not now
+  clock.now += SpeakerNetworkItem::kOpenInspectorDelayMs;
+  pumpSignals();
   EXPECT_EQ(rooms.shown, 1);
 }
 
 TEST_F(SpeakerNetwork, AnItemThatGoesTakesItsPostedInspectorOpeningWithIt) {
   SpeakerNetworkItem* a = add("QV410", "A", 41);
+  FakeClock clock;
   a->getParams().findParameterByTag(SpeakerNetworkItem::kEditSpeakerProps)->setValue(Variant(int64_t{1}), true);
   manager->removeItem(a);  // the speaker vanished right after the click
   EXPECT_EQ(rooms.detached, 1);
-  const int64_t start = SystemClock::now();
-  while (SystemClock::now() - start < 100) pumpSignals();
+  // Well past the moment the inspector would have opened.
+  clock.now += 10 * SpeakerNetworkItem::kOpenInspectorDelayMs;
+  pumpSignals();
   EXPECT_EQ(rooms.shown, 0);
 }
 
@@ -204,8 +209,8 @@ TEST_F(SpeakerNetwork, ASpeakerThatGoesGetsNothingOnItsDeadLinkAndStoppingSaysGo
 }
 
 TEST_F(SpeakerNetwork, AMeterPacketReachesTheMetersInTheNextPassNotAfterTheInterval) {
-  int64_t now = 1000;
-  SystemClock::setSource([&now] { return now; });
+  FakeClock clock;
+  int64_t& now = clock.now;
   {
     SpeakerNetworkItem* item = add("QV410", "QV-METER", 9);
     ASSERT_NE(item, nullptr);
@@ -234,5 +239,4 @@ TEST_F(SpeakerNetwork, AMeterPacketReachesTheMetersInTheNextPassNotAfterTheInter
     item->onIdle();
     EXPECT_NEAR(valueOf(meter), 0.8, 1e-6);
   }
-  SystemClock::setSource({});
 }

@@ -231,10 +231,10 @@ TEST_F(SpeakersPlindor, ACutConnectionIsSubscribedAgainAndTheTreeFollowsAgain) {
   other.list->startDiscovery();
   ASSERT_TRUE(loopUntil([&] { return synchronized(app, kQVSerial) && synchronized(other, kQVSerial); }, kStartTimeout))
       << qv->output();
+  // No wait for the library to notice: the cut connection carries nothing
+  // more, so the other client's change below can reach this tree only
+  // through a new subscription, whenever the drop is noticed.
   cutConnections(*app.network);
-  // Give the library time to notice and report the dropped connection.
-  loopUntil([] { return false; }, 1500);
-  ASSERT_NE(app.item(kQVSerial), nullptr);
   IParameter* delay = other.param(kQVSerial, "line/ch1/delay");
   ASSERT_NE(delay, nullptr);
   Variant maximum;

@@ -23,6 +23,7 @@
 #include "speakers/eq/vemlaeqcomponent.h"
 #include "tests/dsp/dspcomponenttesting.h"
 #include "tests/dsp/dsptesthelpers.h"
+#include "tests/support/fakeclock.h"
 
 namespace {
 
@@ -31,16 +32,6 @@ std::string shown(IParameter* p) {
   p->toString(text);
   return utf8(text);
 }
-
-/// A clock that moves only when the test moves it.
-class FakeClock {
- public:
-  FakeClock() {
-    SystemClock::setSource([this] { return now; });
-  }
-  ~FakeClock() { SystemClock::setSource({}); }
-  int64_t now = 10000;
-};
 
 TEST(SpeakerEq, ShippedClassesAreTheSpeakerEqs) {
   auto channel = buildShipped("ChannelDSP");
@@ -192,7 +183,7 @@ class TwoStageLoad : public ::testing::Test {
   }
   double value(const char* name) { return valueOf(paramOf(eq, name)); }
 
-  FakeClock clock;
+  FakeClock clock{10000};
   ObjectReference<TestRoot> root;
   DovrinEqComponent* eq = nullptr;
   ObjectReference<Attributes> preset;

@@ -23,6 +23,7 @@
 #include "speakers/components/qvspeakercomponent.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "tests/dsp/dspcomponenttesting.h"
+#include "tests/support/fakeclock.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DOVRIN_ALLOCATOR_HOOKS 1
@@ -228,8 +229,8 @@ TEST(SpeakerMeters, PeakRmsSwitchesTheDeveloperAndOutputModels) {
 }
 
 TEST(SpeakerMeters, MeterFollowsTheMainHolderOnceItsModelExists) {
-  int64_t now = 1000;
-  SystemClock::setSource([&now] { return now; });
+  FakeClock clock;
+  int64_t& now = clock.now;
   auto speaker = makeSpeaker<QVSpeakerComponent>();
   IParameter* meter = speaker->getParams().lookup("meter");
   ASSERT_TRUE(meter);
@@ -242,14 +243,13 @@ TEST(SpeakerMeters, MeterFollowsTheMainHolderOnceItsModelExists) {
   now += 20;
   speaker->onIdle();
   EXPECT_NEAR(valueOf(meter), 0.8, 1e-6);
-  SystemClock::setSource({});
   pump();
 }
 
 // The tree's idle pass (what the speaker's item runs) reaches the meters.
 TEST(SpeakerMeters, TheRootsIdlePassRunsTheMeters) {
-  int64_t now = 1000;
-  SystemClock::setSource([&now] { return now; });
+  FakeClock clock;
+  int64_t& now = clock.now;
   {
     auto root = makeObject<SpeakerRootComponent>(String("QV410"));
     SpeakerComponent* speaker = root->getSpeaker();
@@ -264,7 +264,6 @@ TEST(SpeakerMeters, TheRootsIdlePassRunsTheMeters) {
     EXPECT_NEAR(valueOf(meter), 0.8, 1e-6);
     (void)root->terminate();
   }
-  SystemClock::setSource({});
   pump();
 }
 
@@ -283,8 +282,8 @@ TEST(SpeakerMeters, PeriodicUpdateAllocatesNothing) {
 #else
   static const bool installed = __sanitizer_install_malloc_and_free_hooks(&countAllocation, &ignoreFree) != 0;
   ASSERT_TRUE(installed);
-  int64_t now = 1000;
-  SystemClock::setSource([&now] { return now; });
+  FakeClock clock;
+  int64_t& now = clock.now;
   auto speaker = makeSpeaker<DovrinSpeakerComponent>(String("DovrinSpeaker"));
   // The views on a window, so the models tell them of every change.
   NativeView* window = new NativeView;
@@ -312,7 +311,6 @@ TEST(SpeakerMeters, PeriodicUpdateAllocatesNothing) {
   gCounting = false;
   EXPECT_EQ(gAllocations.load(), 0);
   window->release();
-  SystemClock::setSource({});
   pump();
 #endif
 }

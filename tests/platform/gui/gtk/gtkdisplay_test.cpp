@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -367,8 +368,15 @@ TEST_F(GtkDisplayTest, TheLoopSleepsWhileAWindowIsOpenAndNothingHappens) {
   // Let the first frames settle, then count the passes of a quiet second.
   RunLoop::instance().runUntil([] { return false; }, 300);
   const int64_t before = RunLoop::instance().countPasses();
+  const auto start = std::chrono::steady_clock::now();
+  RunLoop::instance().runUntil([] { return false; }, 1000);
+  const auto waited = std::chrono::steady_clock::now() - start;
   const int64_t passes = RunLoop::instance().countPasses() - before;
-  // A loop that polled at an interval or spun would pass hundreds of times.
+  // The second was really waited through, and the loop did turn in it...
+  EXPECT_GE(waited, std::chrono::milliseconds(1000));
+  EXPECT_GE(passes, 1);
+  // ...but a loop that polled at an interval or spun would pass hundreds of
+  // times.
   EXPECT_LT(passes, 20);
   FormWindows::instance().closeWindow("Quiet");
   FormFactory::instance().registerForm("Quiet", {});
