@@ -441,6 +441,9 @@ void GroupSettingsComponent::notify(ISubject* subject, IMessage& message) {
     if (roomTitleParam_ && subject == subjectOf(roomTitleParam_)) {
       if (IParameter* nickname = findParameterByTag(kNicknameTag))
         nickname->setValue(Variant(textOf(roomTitleParam_)), false);
+    } else if (roomSubject_ && subject == roomSubject_) {
+      // Speakers were placed, removed, or came or went.
+      refreshBandMarks();
     } else if (auto parameter = parameterOf(subject)) {
       pushToMembers(parameter.get());
     }

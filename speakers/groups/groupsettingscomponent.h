@@ -136,7 +136,8 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   [[nodiscard]] bool load(const Storage& storage) override;
   /// Nickname to room title, block switches, then the push.
   bool paramChanged(IParameter* parameter) override;
-  /// The pushes of block values, the room title, "roomConfigured".
+  /// The pushes of block values, the room title, "roomConfigured"; a
+  /// "changed" of the room (its speakers changed) refreshes kEqNotApplied.
   void notify(ISubject* subject, IMessage& message) override;
   /// "isHavix" from the members; others as the Dovrin speaker.
   bool getProperty(Variant& value, const CString& name) override;

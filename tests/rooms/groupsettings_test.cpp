@@ -368,12 +368,20 @@ TEST(GroupSettings, ABandTheMemberCannotHaveIsHeldBackAndMarked) {
   EXPECT_EQ(valueOf(band(qv, "eqbandon", 1)), 1);
   EXPECT_EQ(text(marks), "");
 
-  // A member that leaves is no longer named.
+  // A member that leaves is no longer named; one that comes back online
+  // in its position (as the venue brings it) is named again.
   setGroupType(group, 2, "Low Pass");
   deliverPosted();
   EXPECT_EQ(text(marks), "Band 2 (Low Pass): Front");
   ASSERT_TRUE(g.tops->removePosition(g.room->findPosition(String("Q"))));
   EXPECT_EQ(text(marks), "");
+  auto back = makeObject<SpeakerPosition>();
+  back->setSpeakerID(String("Q"));
+  ASSERT_TRUE(g.tops->addPosition(back.get()));
+  back->setSpeaker(qvItem, false);
+  g.room->updateRoomState();
+  deliverPosted();
+  EXPECT_EQ(text(marks), "Band 2 (Low Pass): Front");
 }
 
 TEST(GroupSettings, JoiningLeavesTheBandTypesAsTheyWereWhereTheGroupMeansTheSame) {
