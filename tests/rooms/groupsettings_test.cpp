@@ -38,9 +38,9 @@ struct GroupRoom {
   ~GroupRoom() { SystemClock::setSource({}); }
 
   GroupSettingsComponent* group() const { return room->getGroupSettings(); }
-  /// A speaker placed in the Tops group without joining (no job).
-  SpeakerNetworkItem* placed(const char* id) {
-    SpeakerNetworkItem* item = live.add(id);
+  /// A speaker of model placed in the Tops group without joining (no job).
+  SpeakerNetworkItem* placed(const char* id, const char* model = "KR7") {
+    SpeakerNetworkItem* item = live.add(id, model);
     auto p = LiveSpeakers::place(item);
     (void)tops->addPosition(p.get());
     return item;
@@ -288,8 +288,7 @@ void setGroupType(GroupSettingsComponent* group, int number, const char* entry) 
 TEST(GroupSettings, ABandTypeReachesEachMemberAsItsEntryOfTheSameKind) {
   GroupRoom g;
   SpeakerComponent* k7 = g.placed("K")->getSpeakerComponent();
-  SpeakerNetworkItem* qvItem = g.live.add("Q", "QV470");
-  (void)g.tops->addPosition(LiveSpeakers::place(qvItem).get());
+  SpeakerNetworkItem* qvItem = g.placed("Q", "QV470");
   SpeakerComponent* qv = qvItem->getSpeakerComponent();
   paramAt(qv, "nickname")->fromString(String("Front"), false);
   ASSERT_EQ(typeText(qv, 1), "Low Shelf");
@@ -318,8 +317,7 @@ TEST(GroupSettings, ABandTypeReachesEachMemberAsItsEntryOfTheSameKind) {
 TEST(GroupSettings, ABandTheMemberCannotHaveIsHeldBackAndMarked) {
   GroupRoom g;
   SpeakerComponent* k7 = g.placed("K")->getSpeakerComponent();
-  SpeakerNetworkItem* qvItem = g.live.add("Q", "QV470");
-  (void)g.tops->addPosition(LiveSpeakers::place(qvItem).get());
+  SpeakerNetworkItem* qvItem = g.placed("Q", "QV470");
   SpeakerComponent* qv = qvItem->getSpeakerComponent();
   paramAt(qv, "nickname")->fromString(String("Front"), false);
   GroupSettingsComponent* group = g.group();
