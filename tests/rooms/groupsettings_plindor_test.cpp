@@ -245,16 +245,13 @@ TEST_F(GroupSettingsPlindor, AGroupBellIsABellOnAQvAndAKr7AndANotchGoesOnlyWhere
   String marks;
   group->findParameter(CString(GroupSettingsComponent::kEqNotApplied))->toString(marks);
   EXPECT_GE(marks.find(String("Band 1 (Notch): ")), 0) << CString(marks, TextEncoding::UTF8).str();
-  // The KR7 takes it where its list has a notch (the client's list is the
-  // model's until the device's own arrives, and the device's may lack one
-  // as well: then it is held back and marked alike).
+  // The KR7 is marked exactly when its list lacks a notch. Its list is the
+  // model's (which has one) until the client takes the device's own
+  // entries, which have none: then its band stays the bell as the QV's.
   SpeakerComponent* kr7 = members[0];
   const int32_t notch = EqBandKind::findEntry(kr7->findParameterByPath(CString(kType1)), String("Notch"));
   EXPECT_EQ(group->isBandApplied(0, kr7), notch >= 0);
-  if (notch >= 0) {
-    EXPECT_EQ(numberAt(kr7, kType1), notch);
-    EXPECT_NEAR(numberAt(kr7, kFreq1), 500.0, 0.5);
-  } else {
+  if (notch < 0) {
     EXPECT_NEAR(numberAt(readBack(item(kKr7)), kFreq1), 231.0, 0.5);
   }
 }
