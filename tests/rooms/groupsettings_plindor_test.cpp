@@ -193,7 +193,7 @@ std::string entryText(SpeakerComponent* speaker, const char* path) {
 
 }  // namespace
 
-TEST_F(GroupSettingsPlindor, AGroupBellIsABellOnAQvAndAKr7AndANotchGoesOnlyWhereTheListHasOne) {
+TEST_F(GroupSettingsPlindor, AGroupBellIsABellOnAQvAndAKr7AndANotchIsHeldBackFromTheQvAndMarked) {
   constexpr const char* kKr7 = "444444444";
   constexpr const char* kQv = "987654321";
   auto kr7Plindor = startPlindor("KR7");
