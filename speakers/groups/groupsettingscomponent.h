@@ -95,7 +95,10 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
 
   /// Copies parameter's value (a parameter of the group's tree) with
   /// update to the parameter of the same path in every live speaker of the
-  /// room. Nothing without a room or for a parameter outside the group.
+  /// room. A parameter of an EQ band goes by the band rule above: a member
+  /// whose type list lacks the band's kind gets nothing of the band, one
+  /// whose band is of another kind gets the type and then the whole band.
+  /// Nothing without a room or for a parameter outside the group.
   void pushToMembers(IParameter* parameter);
   /// Takes the contour names and the high-pass frequency of member.
   void adoptFromMember(SpeakerComponent* member);
