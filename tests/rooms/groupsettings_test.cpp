@@ -341,6 +341,12 @@ TEST(GroupSettings, ABandTheMemberCannotHaveIsHeldBackAndMarked) {
   }
   EXPECT_EQ(typeText(qv, 1), "Parametric");
   EXPECT_EQ(text(marks), "");
+  // A Q lies at another place of each member's range (the QV's ends at
+  // 4): it goes as the plain value.
+  band(group, "eqq", 2)->setValue(Variant(2.0), true);
+  deliverPosted();
+  EXPECT_NEAR(numberAt(k7, bandPath("eqq", 2).c_str()), 2.0, 0.001);
+  EXPECT_NEAR(numberAt(qv, bandPath("eqq", 2).c_str()), 2.0, 0.001);
 
   // A notch: the QV keeps its bell, neither type nor values reach it.
   setGroupType(group, 1, "Notch");
