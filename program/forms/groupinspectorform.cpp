@@ -65,6 +65,11 @@ Rect GroupInspectorForm::eqRect() {
   return Rect{left, kTop, kWidth - 12, kTop + 240};
 }
 
+Rect GroupInspectorForm::marksRect() {
+  const Rect eq = eqRect();
+  return Rect{eq.left, eq.bottom + 4, eq.right, eq.bottom + 4 + ParamControlView::kHeight};
+}
+
 Rect GroupInspectorForm::rowRect(int32_t index) {
   const int32_t top = kTop + index * kRowStep;
   return Rect{kRowsLeft, top, kRowsLeft + kRowsWidth, top + ParamControlView::kHeight};
@@ -101,9 +106,16 @@ NativeView* GroupInspectorForm::make(SpeakerRoom* room) {
     ++index;
   }
   const Rect eq = eqRect();
-  const Rect dynamics{eq.left, eq.bottom + FormPanel::kCaptionHeight + 12, eq.left + 220,
-                      eq.bottom + FormPanel::kCaptionHeight + 12 + 200};
+  const Rect marks = marksRect();
+  const Rect dynamics{eq.left, marks.bottom + FormPanel::kCaptionHeight + 8, eq.left + 220,
+                      marks.bottom + FormPanel::kCaptionHeight + 8 + 190};
   panel->place(viewOf(group->getInputEq(), "CurveDisplay", eq), eq, "Group EQ");
+  if (IParameter* notApplied = group->findParameter(CString(GroupSettingsComponent::kEqNotApplied))) {
+    const Rect local{0, 0, marks.getWidth(), marks.getHeight()};
+    (void)panel->place(
+        UserControl::handOverNativeView(new (std::nothrow) ParamControlView(local, notApplied, kNotAppliedTitle)),
+        marks, "");
+  }
   panel->place(viewOf(group->getCompressor(), "CurveDisplay", dynamics), dynamics, "Dynamics");
   return root;
 }

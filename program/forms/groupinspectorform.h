@@ -14,13 +14,16 @@ class SpeakerRoom;
 /// limiter), each a ParamControlView on the group's own parameter, so a
 /// change made here goes through the group to every speaker of the room;
 /// beside them the group's EQ and dynamics curves, made by name by the
-/// group's blocks. Without an active room the head line says so and
-/// nothing else is shown.
+/// group's blocks. Under the EQ curve a row titled kNotAppliedTitle shows
+/// which of the group's EQ bands do not reach which speakers (their lists
+/// have no band type of that kind). Without an active room the head line
+/// says so and nothing else is shown.
 class GroupInspectorForm {
  public:
   static constexpr const char* kForm = "GroupInspector";
   static constexpr int32_t kWidth = 900;
   static constexpr int32_t kHeight = 560;
+  static constexpr const char* kNotAppliedTitle = "Not applied on";
 
   /// The form's views for room (lent; null: the GroupInspector's), count 1
   /// for the caller; null when they cannot be made.
@@ -29,6 +32,9 @@ class GroupInspectorForm {
   static std::string headFor(SpeakerRoom* room);
   /// Where the group's EQ view lies.
   static Rect eqRect();
+  /// Where the row of the EQ bands that are not applied lies (under the
+  /// EQ view).
+  static Rect marksRect();
   /// Where the setting row at index lies (rows follow each other from the
   /// top of the left column).
   static Rect rowRect(int32_t index);

@@ -1,6 +1,8 @@
 #include "speakers/groups/groupsettingscomponent.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "core/signals/message.h"
@@ -14,6 +16,7 @@
 #include "platform/system/kernel/systemclock.h"
 #include "remote/components/universalcomponent.h"
 #include "speakers/components/speakersettingssnapshot.h"
+#include "speakers/eq/eqbandkind.h"
 #include "speakers/groups/groupsettingsroom.h"
 
 DEFINE_CLASS(GroupSettingsComponent, DovrinSpeakerComponent, "GroupSettingsComponent");
@@ -22,6 +25,49 @@ namespace {
 
 constexpr int64_t kOriginalChanged = 0x4F726967;  // 'Orig': an alias was pointed elsewhere
 constexpr const char* kNewGroupTitle = "New Group...";
+constexpr int32_t kEqNotAppliedTag = 0x65714E41;  // 'eqNA'
+constexpr int32_t kBandCount = 8;
+
+// The names of one band's parameters, each followed by the band's number
+// (1..8); the type comes first.
+constexpr const char* kBandRoles[] = {"eqtype", "eqgain", "eqq", "eqfreq", "eqbandon", "eqbandop"};
+
+/// The band (0..7) that name belongs to ("eqq3" is band 2) and the index
+/// of its role in kBandRoles; -1 for a name of no band.
+int32_t bandOfName(const char* name, int32_t& role) {
+  for (int32_t r = 0; r < static_cast<int32_t>(std::size(kBandRoles)); ++r) {
+    const size_t length = std::strlen(kBandRoles[r]);
+    if (std::strncmp(name, kBandRoles[r], length) != 0) continue;
+    const char* digits = name + length;
+    if (digits[0] < '1' || digits[0] > '0' + kBandCount || digits[1] != '\0') continue;
+    role = r;
+    return digits[0] - '1';
+  }
+  return -1;
+}
+
+/// The name of role's parameter of band (0..7).
+CString bandName(int32_t role, int32_t band) {
+  return CString((std::string(kBandRoles[role]) + std::to_string(band + 1)).c_str());
+}
+
+/// The path below a speaker of role's parameter of band (0..7).
+CString bandPath(int32_t role, int32_t band) {
+  return CString((std::string(GroupSettingsComponent::kEqPath) + "/" + bandName(role, band).str()).c_str());
+}
+
+/// The child list of attributes at the slash-separated path, or null.
+Attributes* childListAt(Attributes& attributes, const char* path) {
+  Attributes* list = &attributes;
+  std::string rest = path;
+  while (list && !rest.empty()) {
+    const size_t slash = rest.find('/');
+    const std::string piece = rest.substr(0, slash);
+    rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+    list = unknownCast<Attributes>(list->getObject(CString(piece.c_str())));
+  }
+  return list;
+}
 
 /// Sets parameter to value with update even when it already holds it, so
 /// the value goes out again (a reset must reach the device every time).
@@ -134,6 +180,10 @@ tresult GroupSettingsComponent::initialize(IUnknown* context) {
     if (Component* child = componentAt(*this, i)) observeDescendants(*child);
   for (int32_t tag : {kRemoteCompOnTag, kRemoteHpfOnTag, kRemoteLpfOnTag})
     if (IParameter* p = findParameterByTag(tag)) p->performUpdate();
+  if (!findParameter(CString(kEqNotApplied)))
+    if (IParameter* marks = getParams().addString(CString(kEqNotApplied), kEqNotAppliedTag))
+      marks->setFlag(ParamFlags::kReadOnly, true);
+  refreshBandMarks();
   wake();
   return result;
 }
@@ -235,6 +285,16 @@ bool GroupSettingsComponent::relativePath(IParameter* parameter, CString& out) c
   return true;
 }
 
+int32_t GroupSettingsComponent::bandOf(IParameter* parameter, bool& isType) const {
+  UniversalComponent* eq = getInputEq();
+  auto controller = queryReference<IUnknown>(parameter->getController());
+  if (!eq || unknownCast<UniversalComponent>(controller.get()) != eq) return -1;
+  int32_t role = -1;
+  const int32_t band = bandOfName(parameter->getName().str(), role);
+  isType = role == 0;
+  return band;
+}
+
 void GroupSettingsComponent::pushToMembers(IParameter* parameter) {
   if (!parameter || !room_ || isPerSpeaker(parameter)) return;
   CString path;
@@ -246,16 +306,21 @@ void GroupSettingsComponent::pushToMembers(IParameter* parameter) {
   // causes while it is set (re-entrant) finds its own.
   PushTargets local;
   PushTargets& cache = pushing_ ? local : pushTargets_;
+  bool isType = false;
+  const int32_t band = bandOf(parameter, isType);
   if (cache.source != parameter || cache.members != members) {
     if (!relativePath(parameter, path)) return;
     cache.source = parameter;
     cache.path = path;
     cache.members = std::move(members);
     cache.targets.assign(cache.members.size(), nullptr);
+    cache.typePath = band >= 0 ? bandPath(0, band) : CString();
+    cache.types.assign(band >= 0 ? cache.members.size() : 0, nullptr);
   }
   Variant value;
   parameter->getValue(value);
   const bool always = parameter->hasFlag(ParamFlags::kSignalAlways);
+  IParameter* groupType = band >= 0 ? findParameterByPath(cache.typePath) : nullptr;
   ScopedFlag pushing(pushing_);
   for (size_t i = 0; i < cache.members.size(); ++i) {
     ObjectReference<IParameter>& target = cache.targets[i];
@@ -263,10 +328,105 @@ void GroupSettingsComponent::pushToMembers(IParameter* parameter) {
     if (!target) continue;
     // Held for the call: what the member does may end the kept list.
     ObjectReference<IParameter> hold = target;
+    Variant sent = value;
+    if (band >= 0) {
+      // A band goes by the meaning of its type: what the member's list
+      // lacks is not sent, nor are that band's other values, which mean
+      // nothing without it.
+      ObjectReference<IParameter>& type = cache.types[i];
+      if (!type || !type->getController()) type.assign(cache.members[i]->findParameterByPath(cache.typePath));
+      const int32_t entry = EqBandKind::matchEntry(groupType, type.get());
+      if (entry < 0) continue;
+      ObjectReference<IParameter> memberType = type;
+      Variant current;
+      if (memberType->getValue(current).asInt() != entry) {
+        // The member's band is of another kind (its own, or one the group
+        // could not give it): it takes the group's type and then the
+        // band's values it may have missed.
+        ObjectReference<SpeakerComponent> member = cache.members[i];
+        memberType->setValue(Variant(entry), true);
+        pushBandValues(band, *member);
+        continue;
+      }
+      if (isType) sent = Variant(entry);
+    }
     if (always)
-      setAlways(hold.get(), value);
+      setAlways(hold.get(), sent);
     else
-      hold->setValue(value, true);
+      hold->setValue(sent, true);
+  }
+  if (band >= 0 && isType) refreshBandMarks();
+}
+
+void GroupSettingsComponent::pushBandValues(int32_t band, SpeakerComponent& member) {
+  for (int32_t role = 1; role < static_cast<int32_t>(std::size(kBandRoles)); ++role) {
+    const CString path = bandPath(role, band);
+    IParameter* ours = findParameterByPath(path);
+    ObjectReference<IParameter> theirs(member.findParameterByPath(path));
+    if (!ours || !theirs) continue;
+    Variant value;
+    theirs->setValue(ours->getValue(value), true);
+  }
+}
+
+bool GroupSettingsComponent::isBandApplied(int32_t band, SpeakerComponent* member) const {
+  if (!member || band < 0 || band >= kBandCount) return false;
+  const CString path = bandPath(0, band);
+  return EqBandKind::matchEntry(findParameterByPath(path), member->findParameterByPath(path)) >= 0;
+}
+
+String GroupSettingsComponent::describeBandsNotApplied() const {
+  String text;
+  if (!room_) return text;
+  std::vector<ObjectReference<SpeakerComponent>> members;
+  for (ObjectReference<SpeakerComponent>& m : room_->collectLiveSpeakers())
+    if (std::find(members.begin(), members.end(), m) == members.end()) members.push_back(std::move(m));
+  for (int32_t band = 0; band < kBandCount; ++band) {
+    String names;
+    for (const ObjectReference<SpeakerComponent>& member : members) {
+      if (isBandApplied(band, member.get())) continue;
+      String name = textOf(member->getDeviceParams().nickname);
+      if (name.isEmpty()) name = textOf(member->getDeviceParams().model);
+      if (name.isEmpty()) name = member->getId();
+      if (!names.isEmpty()) names.append(String(", "));
+      names.append(name);
+    }
+    if (names.isEmpty()) continue;
+    if (!text.isEmpty()) text.append(String("; "));
+    text.append(String("Band ")).appendInt(band + 1).append(String(" ("));
+    text.append(textOf(findParameterByPath(bandPath(0, band)))).append(String("): ")).append(names);
+  }
+  return text;
+}
+
+void GroupSettingsComponent::refreshBandMarks() {
+  IParameter* marks = findParameter(CString(kEqNotApplied));
+  if (!marks) return;
+  const String text = describeBandsNotApplied();
+  if (textOf(marks).compare(text) != 0) marks->setValue(Variant(text), false);
+}
+
+void GroupSettingsComponent::adaptBandsTo(SpeakerComponent& member, Attributes& snapshot, Attributes& ownEq) const {
+  Attributes* eq = childListAt(snapshot, kEqPath);
+  if (!eq) return;
+  for (int32_t band = 0; band < kBandCount; ++band) {
+    Variant type;
+    if (!eq->getAttribute(type, bandName(0, band))) continue;
+    String text;
+    if (IParameter* ours = findParameterByPath(bandPath(0, band))) ours->valueToString(text, type);
+    const int32_t entry = EqBandKind::findEntry(member.findParameterByPath(bandPath(0, band)), text);
+    if (entry >= 0) {
+      (void)eq->setAttribute(bandName(0, band), Variant(entry), 0);
+      continue;
+    }
+    // The member keeps the band it had: none of the group's values for it.
+    for (int32_t role = 0; role < static_cast<int32_t>(std::size(kBandRoles)); ++role) {
+      Variant own;
+      if (ownEq.getAttribute(own, bandName(role, band)))
+        (void)eq->setAttribute(bandName(role, band), own, 0);
+      else
+        (void)eq->removeAttribute(bandName(role, band));
+    }
   }
 }
 
@@ -281,6 +441,9 @@ void GroupSettingsComponent::notify(ISubject* subject, IMessage& message) {
     if (roomTitleParam_ && subject == subjectOf(roomTitleParam_)) {
       if (IParameter* nickname = findParameterByTag(kNicknameTag))
         nickname->setValue(Variant(textOf(roomTitleParam_)), false);
+    } else if (roomSubject_ && subject == roomSubject_) {
+      // Speakers were placed, removed, or came or went.
+      refreshBandMarks();
     } else if (auto parameter = parameterOf(subject)) {
       pushToMembers(parameter.get());
     }
@@ -292,6 +455,7 @@ void GroupSettingsComponent::notify(ISubject* subject, IMessage& message) {
     if (room_) {
       auto members = room_->collectLiveSpeakers();
       if (!members.empty()) adoptFromMember(members.front().get());
+      refreshBandMarks();
     }
   }
   // The speaker's own reactions; the Dovrin variant's output links do not
@@ -334,6 +498,7 @@ bool GroupSettingsComponent::addMember(SpeakerComponent* speaker) {
   const String savedNickname = textOf(speaker->getDeviceParams().nickname);
   adoptFromMember(speaker);
   if (IParameter* solo = speaker->findParameter(CString("solo"))) solo->enable(true);
+  refreshBandMarks();
   // The reset loses what the group's snapshot leaves out (the outputs, the
   // links): only with the user's consent.
   String question(kJoinQuestion);
@@ -343,6 +508,8 @@ bool GroupSettingsComponent::addMember(SpeakerComponent* speaker) {
   job.member.assign(speaker);
   job.snapshot = makeObject<Attributes>();
   saveComponentSettings(*this, *job.snapshot);
+  job.ownEq = makeObject<Attributes>();
+  if (UniversalComponent* eq = speaker->getInputEq()) saveComponentSettings(*eq, *job.ownEq);
   job.savedNickname = savedNickname;
   jobs_.push_back(std::move(job));
   wake();
@@ -355,8 +522,9 @@ void GroupSettingsComponent::cancelPendingJob(SpeakerComponent* speaker) {
   for (size_t i = jobs_.size(); i-- > 0;)
     if (jobs_[i].member == speaker) {
       jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(i));
-      return;
+      break;
     }
+  refreshBandMarks();
 }
 
 void GroupSettingsComponent::onTimer() {
@@ -379,11 +547,14 @@ void GroupSettingsComponent::onTimer() {
       continue;
     }
     ObjectReference<Attributes> snapshot = jobs_[i].snapshot;
+    ObjectReference<Attributes> ownEq = jobs_[i].ownEq;
     const String nickname = jobs_[i].savedNickname;
     jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(i));
+    adaptBandsTo(*member, *snapshot, *ownEq);
     loadComponentSettings(*member, *snapshot);
     if (!nickname.isEmpty())
       if (IParameter* p = member->getDeviceParams().nickname) p->setValue(Variant(nickname), true);
+    refreshBandMarks();
   }
   if (jobs_.empty() && now - wokenAt_ > kSettleMs) timer_.stop();
 }

@@ -25,6 +25,16 @@ class GroupSettingsRoom;
 /// equal to the room's title and takes the contour names and the high-pass
 /// frequency of its first member.
 ///
+/// The bands of its EQ reach a member by meaning: a band type goes as the
+/// member's entry of the same kind (EqBandKind: a "Bell" is a QV's
+/// "Parametric"), the band's other values as plain values, and a value of a
+/// band whose type on the member differs brings the type and the whole band
+/// along. A band whose type
+/// the member's list lacks is not sent to that member at all, neither on a
+/// change nor when the member joins (it keeps its own band), and the text
+/// parameter kEqNotApplied names those bands and members for the group's
+/// view.
+///
 /// Owns its tree (as a speaker component), the pending join jobs (each
 /// holding its member counted) and the timer. The room is lent: set by the
 /// room that owns the group, cleared with setRoom(null). GUI thread only.
@@ -37,6 +47,11 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   /// How long the timer keeps running after the last change or load: past
   /// the 2000 ms the EQ holds loaded settings for.
   static constexpr int64_t kSettleMs = 2500;
+  /// The group's own text parameter (read only, never stored or pushed)
+  /// that says which EQ bands do not reach which members.
+  static constexpr const char* kEqNotApplied = "eqNotApplied";
+  /// The group's EQ, below the group and below every member.
+  static constexpr const char* kEqPath = "line/ch1/eq";
 
   /// Tags of the "DovrinSpeaker" parameter list used here.
   enum Tags : int32_t {
@@ -80,7 +95,10 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
 
   /// Copies parameter's value (a parameter of the group's tree) with
   /// update to the parameter of the same path in every live speaker of the
-  /// room. Nothing without a room or for a parameter outside the group.
+  /// room. A parameter of an EQ band goes by the band rule above: a member
+  /// whose type list lacks the band's kind gets nothing of the band, one
+  /// whose band is of another kind gets the type and then the whole band.
+  /// Nothing without a room or for a parameter outside the group.
   void pushToMembers(IParameter* parameter);
   /// Takes the contour names and the high-pass frequency of member.
   void adoptFromMember(SpeakerComponent* member);
@@ -88,6 +106,18 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   /// last step is more than kJoinStepMs ago takes its next step; with no job
   /// left and kSettleMs past the last wake, the timer stops.
   void onTimer();
+  /// Whether band (0 for "eqtype1" ... 7) of the group's EQ reaches member:
+  /// the member's band type list has an entry of the kind of the group
+  /// band's type. False for a null member and when either lacks the band.
+  bool isBandApplied(int32_t band, SpeakerComponent* member) const;
+  /// What kEqNotApplied shows for the room's live members now: for every
+  /// band that does not reach them all, "Band N (type): " and the names of
+  /// those members (nickname, else model, else id) separated by ", ";
+  /// bands separated by "; ". Empty when every band reaches every member
+  /// (or there is no room).
+  String describeBandsNotApplied() const;
+  /// Sets kEqNotApplied to describeBandsNotApplied(), without update.
+  void refreshBandMarks();
   /// Whether the apply timer is running.
   bool isTimerRunning() const { return timer_.isRegistered(); }
 
@@ -109,7 +139,8 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   [[nodiscard]] bool load(const Storage& storage) override;
   /// Nickname to room title, block switches, then the push.
   bool paramChanged(IParameter* parameter) override;
-  /// The pushes of block values, the room title, "roomConfigured".
+  /// The pushes of block values, the room title, "roomConfigured"; a
+  /// "changed" of the room (its speakers changed) refreshes kEqNotApplied.
   void notify(ISubject* subject, IMessage& message) override;
   /// "isHavix" from the members; others as the Dovrin speaker.
   bool getProperty(Variant& value, const CString& name) override;
@@ -128,6 +159,9 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   struct JoinJob {
     ObjectReference<SpeakerComponent> member;
     ObjectReference<Attributes> snapshot;
+    /// The member's own EQ settings when it joined: what its bands that
+    /// the group cannot reach get back after the reset.
+    ObjectReference<Attributes> ownEq;
     int32_t step = 0;
     int64_t lastStep = 0;
     String savedNickname;
@@ -158,6 +192,17 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   bool relativePath(IParameter* parameter, CString& out) const;
   /// Parameters whose values belong to the one speaker: never pushed.
   static bool isPerSpeaker(IParameter* parameter);
+  /// The band (0..7) of a parameter of the group's EQ that belongs to one
+  /// band ("eqgain3" is band 2), -1 for any other; isType tells whether it
+  /// is the band's type.
+  int32_t bandOf(IParameter* parameter, bool& isType) const;
+  /// Sets the band's values other than its type (gain, Q, frequency and
+  /// switches) in member to the group's, each with update.
+  void pushBandValues(int32_t band, SpeakerComponent& member);
+  /// Rewrites the group's EQ settings in snapshot for member: each band
+  /// type becomes the member's entry of the same kind; a band whose kind
+  /// the member lacks takes the member's own values from ownEq.
+  void adaptBandsTo(SpeakerComponent& member, Attributes& snapshot, Attributes& ownEq) const;
 
   /// The members' parameters the last pushed parameter was found at.
   struct PushTargets {
@@ -165,6 +210,9 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
     CString path;
     std::vector<ObjectReference<SpeakerComponent>> members;
     std::vector<ObjectReference<IParameter>> targets;
+    /// For a band parameter: each member's type parameter of that band.
+    CString typePath;
+    std::vector<ObjectReference<IParameter>> types;
   };
 
   GroupSettingsRoom* room_ = nullptr;

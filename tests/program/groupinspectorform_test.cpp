@@ -132,6 +132,26 @@ TEST(GroupInspectorForm, ControlsChangeTheGroupSettings) {
   form->release();
 }
 
+TEST(GroupInspectorForm, UnderTheEqItShowsTheBandsTheGroupCannotApply) {
+  InspectedRoom r;
+  NativeView* form = FormFactory::instance().createForm("GroupInspector");
+  ASSERT_NE(form, nullptr);
+  ParamControlView* row = rowTitled(form, GroupInspectorForm::kNotAppliedTitle);
+  ASSERT_NE(row, nullptr);
+  IParameter* marks = r.group()->findParameter(CString(GroupSettingsComponent::kEqNotApplied));
+  EXPECT_EQ(row->getParameter(), marks);
+  EXPECT_EQ(row->valueText(), "") << "an empty room: every band applies";
+  // What the group finds is shown, and cannot be edited here.
+  marks->setValue(Variant(String("Band 1 (Notch): Front")), false);
+  EXPECT_EQ(row->text(), "Band 1 (Notch): Front");
+  EXPECT_FALSE(row->isEditable());
+  const Rect eq = GroupInspectorForm::eqRect();
+  const Rect under = GroupInspectorForm::marksRect();
+  EXPECT_GE(under.top, eq.bottom);
+  EXPECT_LE(under.bottom, GroupInspectorForm::kHeight);
+  form->release();
+}
+
 TEST(GroupInspectorForm, WithoutAnActiveRoomSaysSoAndShowsNoControls) {
   ProgramForms::registerForms();
   GroupInspector::instance()->setInspectedRoom(nullptr);

@@ -13,6 +13,7 @@
 #include "rooms/speakergroup.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerroom.h"
+#include "speakers/eq/dovrineqcomponent.h"
 #include "speakers/groups/groupsettingscomponent.h"
 #include "tests/rooms/livespeakers.h"
 #include "tests/rooms/roomstesting.h"
@@ -37,9 +38,9 @@ struct GroupRoom {
   ~GroupRoom() { SystemClock::setSource({}); }
 
   GroupSettingsComponent* group() const { return room->getGroupSettings(); }
-  /// A speaker placed in the Tops group without joining (no job).
-  SpeakerNetworkItem* placed(const char* id) {
-    SpeakerNetworkItem* item = live.add(id);
+  /// A speaker of model placed in the Tops group without joining (no job).
+  SpeakerNetworkItem* placed(const char* id, const char* model = "KR7") {
+    SpeakerNetworkItem* item = live.add(id, model);
     auto p = LiveSpeakers::place(item);
     (void)tops->addPosition(p.get());
     return item;
@@ -265,4 +266,165 @@ TEST(GroupSettings, TheApplyTimerRunsOnlyWhileAJoinOrARecentChangeNeedsIt) {
   EXPECT_DOUBLE_EQ(numberAt(a, kGain), 3.0);
   g.pass(GroupSettingsComponent::kSettleMs + 1);
   EXPECT_FALSE(g.group()->isTimerRunning());
+}
+
+namespace {
+
+std::string bandPath(const char* role, int band) { return std::string("line/ch1/eq/") + role + std::to_string(band); }
+IParameter* band(SpeakerComponent* s, const char* role, int number) {
+  return paramAt(s, bandPath(role, number).c_str());
+}
+/// The text of the band's type in speaker's own list.
+std::string typeText(SpeakerComponent* s, int number) { return text(band(s, "eqtype", number)); }
+/// Sets the group band's type to the group list's entry of that text.
+void setGroupType(GroupSettingsComponent* group, int number, const char* entry) {
+  IParameter* type = band(group, "eqtype", number);
+  type->fromString(String(entry), true);
+  ASSERT_EQ(text(type), entry);
+}
+
+}  // namespace
+
+TEST(GroupSettings, ABandTypeReachesEachMemberAsItsEntryOfTheSameKind) {
+  GroupRoom g;
+  SpeakerComponent* k7 = g.placed("K")->getSpeakerComponent();
+  SpeakerNetworkItem* qvItem = g.placed("Q", "QV470");
+  SpeakerComponent* qv = qvItem->getSpeakerComponent();
+  paramAt(qv, "nickname")->fromString(String("Front"), false);
+  ASSERT_EQ(typeText(qv, 1), "Low Shelf");
+
+  // The KR7 has the group's list; the QV has four kinds of its own, and
+  // keeps what it had where it lacks the kind.
+  struct Row {
+    const char* group;
+    const char* onQv;
+    bool qvHasIt;
+  } rows[] = {
+      {"High Pass", "Hi Pass", true},   {"All Pass", "Hi Pass", false},   {"High Shelf", "Hi Shelf", true},
+      {"Notch", "Hi Shelf", false},     {"Bell", "Parametric", true},     {"Band Pass", "Parametric", false},
+      {"Low Shelf", "Low Shelf", true}, {"Low Pass", "Low Shelf", false},
+  };
+  for (const Row& r : rows) {
+    setGroupType(g.group(), 1, r.group);
+    deliverPosted();
+    EXPECT_EQ(typeText(k7, 1), r.group);
+    EXPECT_EQ(typeText(qv, 1), r.onQv) << r.group;
+    EXPECT_EQ(g.group()->isBandApplied(0, qv), r.qvHasIt) << r.group;
+    EXPECT_TRUE(g.group()->isBandApplied(0, k7)) << r.group;
+  }
+}
+
+TEST(GroupSettings, ABandTheMemberCannotHaveIsHeldBackAndMarked) {
+  GroupRoom g;
+  SpeakerComponent* k7 = g.placed("K")->getSpeakerComponent();
+  SpeakerNetworkItem* qvItem = g.placed("Q", "QV470");
+  SpeakerComponent* qv = qvItem->getSpeakerComponent();
+  paramAt(qv, "nickname")->fromString(String("Front"), false);
+  GroupSettingsComponent* group = g.group();
+  IParameter* marks = group->findParameter(CString(GroupSettingsComponent::kEqNotApplied));
+  ASSERT_NE(marks, nullptr);
+
+  // A drag of the group's bell to 231 Hz, +5 dB: the members' first
+  // bands are of other kinds (the QV's a low shelf), the frequency brings
+  // the type, and everything arrives as a bell by plain value.
+  ASSERT_EQ(text(band(group, "eqtype", 1)), "Bell");
+  band(k7, "eqtype", 1)->fromString(String("High Pass"), false);
+  ASSERT_EQ(typeText(qv, 1), "Low Shelf");
+  band(group, "eqgain", 1)->setValue(Variant(2.0), true);
+  band(group, "eqfreq", 1)->setValue(Variant(231.0), true);
+  band(group, "eqgain", 1)->setValue(Variant(5.0), true);
+  deliverPosted();
+  EXPECT_EQ(typeText(k7, 1), "Bell");
+  for (SpeakerComponent* s : {k7, qv}) {
+    EXPECT_NEAR(numberAt(s, bandPath("eqfreq", 1).c_str()), 231.0, 0.01);
+    EXPECT_NEAR(numberAt(s, bandPath("eqgain", 1).c_str()), 5.0, 0.01);
+  }
+  EXPECT_EQ(typeText(qv, 1), "Parametric");
+  EXPECT_EQ(text(marks), "");
+  // A Q lies at another place of each member's range (the QV's ends at
+  // 4): it goes as the plain value.
+  band(group, "eqq", 2)->setValue(Variant(2.0), true);
+  deliverPosted();
+  EXPECT_NEAR(numberAt(k7, bandPath("eqq", 2).c_str()), 2.0, 0.001);
+  EXPECT_NEAR(numberAt(qv, bandPath("eqq", 2).c_str()), 2.0, 0.001);
+
+  // A notch: the QV keeps its bell, neither type nor values reach it.
+  setGroupType(group, 1, "Notch");
+  band(group, "eqfreq", 1)->setValue(Variant(500.0), true);
+  band(group, "eqbandon", 1)->setValue(Variant(1), true);
+  deliverPosted();
+  EXPECT_EQ(typeText(k7, 1), "Notch");
+  EXPECT_NEAR(numberAt(k7, bandPath("eqfreq", 1).c_str()), 500.0, 0.01);
+  EXPECT_EQ(typeText(qv, 1), "Parametric");
+  EXPECT_NEAR(numberAt(qv, bandPath("eqfreq", 1).c_str()), 231.0, 0.01);
+  EXPECT_EQ(valueOf(band(qv, "eqbandon", 1)), 0);
+  EXPECT_FALSE(group->isBandApplied(0, qv));
+  EXPECT_TRUE(group->isBandApplied(0, k7));
+  EXPECT_TRUE(group->isBandApplied(1, qv));
+  EXPECT_EQ(text(marks), "Band 1 (Notch): Front");
+  EXPECT_TRUE(marks->hasFlag(ParamFlags::kReadOnly));
+
+  // Back to a kind the QV has: the values it missed follow the type.
+  setGroupType(group, 1, "High Shelf");
+  deliverPosted();
+  EXPECT_EQ(typeText(qv, 1), "Hi Shelf");
+  EXPECT_NEAR(numberAt(qv, bandPath("eqfreq", 1).c_str()), 500.0, 0.01);
+  EXPECT_EQ(valueOf(band(qv, "eqbandon", 1)), 1);
+  EXPECT_EQ(text(marks), "");
+
+  // A member that leaves is no longer named; one that comes back online
+  // in its position (as the venue brings it) is named again.
+  setGroupType(group, 2, "Low Pass");
+  deliverPosted();
+  EXPECT_EQ(text(marks), "Band 2 (Low Pass): Front");
+  ASSERT_TRUE(g.tops->removePosition(g.room->findPosition(String("Q"))));
+  EXPECT_EQ(text(marks), "");
+  auto back = makeObject<SpeakerPosition>();
+  back->setSpeakerID(String("Q"));
+  ASSERT_TRUE(g.tops->addPosition(back.get()));
+  back->setSpeaker(qvItem, false);
+  g.room->updateRoomState();
+  deliverPosted();
+  EXPECT_EQ(text(marks), "Band 2 (Low Pass): Front");
+}
+
+TEST(GroupSettings, JoiningLeavesTheBandTypesAsTheyWereWhereTheGroupMeansTheSame) {
+  GroupRoom g;
+  GroupSettingsComponent* group = g.group();
+  // The group: a high shelf, a notch (no QV has one), a low shelf.
+  setGroupType(group, 1, "High Shelf");
+  setGroupType(group, 2, "Notch");
+  band(group, "eqfreq", 2)->setValue(Variant(999.0), true);
+  setGroupType(group, 3, "Low Shelf");
+  deliverPosted();
+
+  // A QV whose types are none of its defaults.
+  SpeakerNetworkItem* item = g.live.add("Q", "QV470");
+  SpeakerComponent* qv = item->getSpeakerComponent();
+  paramAt(qv, "nickname")->fromString(String("Front"), false);
+  const char* before[] = {"Hi Shelf", "Hi Pass", "Low Shelf"};
+  for (int n = 1; n <= 3; ++n) {
+    IParameter* type = band(qv, "eqtype", n);
+    Variant def;
+    type->getDefault(def);
+    type->fromString(String(before[n - 1]), false);
+    ASSERT_NE(valueOf(type), def.asInt64()) << n;
+  }
+  band(qv, "eqfreq", 2)->setValue(Variant(345.0), false);
+  auto position = LiveSpeakers::place(item);
+  (void)g.tops->addPosition(position.get());
+  Alert::pushAnswer(0);
+  g.room->attachSpeaker(position.get());
+  EXPECT_EQ(text(group->findParameter(CString(GroupSettingsComponent::kEqNotApplied))), "Band 2 (Notch): Front");
+
+  g.pass(GroupSettingsComponent::kApplyIntervalMs);  // the reset
+  // As a device would after the reset.
+  band(qv, "eqtype", 2)->fromString(String("Parametric"), false);
+  band(qv, "eqfreq", 2)->setValue(Variant(120.0), false);
+  g.pass(GroupSettingsComponent::kJoinStepMs + 1);  // the group's settings
+  ASSERT_EQ(group->countPendingJobs(), 0);
+  g.pass(DovrinEqComponent::kHoldTime + 1);  // the values the EQ held
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(typeText(qv, n), before[n - 1]) << n;
+  EXPECT_NEAR(numberAt(qv, bandPath("eqfreq", 2).c_str()), 345.0, 0.01) << "its own band, not the group's";
+  EXPECT_EQ(typeText(qv, 4), "Parametric") << "the group's bell";
 }
