@@ -168,9 +168,9 @@ void PresetListModel::rescan() {
   signalMessage("changed");
 }
 
-void PresetListModel::arrange(std::vector<ObjectReference<ListViewItem>>& rows) {
+void PresetListModel::arrange(const std::vector<ObjectReference<ListViewItem>>& rows) {
   std::vector<ObjectReference<ListViewItem>> others;
-  for (ObjectReference<ListViewItem>& row : rows) {
+  for (const ObjectReference<ListViewItem>& row : rows) {
     const ListViewItem* item = row.get();
     if (belongsElsewhere(*item, family_))
       others.push_back(row);
@@ -182,7 +182,7 @@ void PresetListModel::arrange(std::vector<ObjectReference<ListViewItem>>& rows) 
   otherHeader_ = makeObject<ListViewItem>(String(kOtherFamiliesTitle));
   otherHeader_->setEnabled(false);
   (void)addItem(otherHeader_);
-  for (ObjectReference<ListViewItem>& row : others) (void)addItem(row);
+  for (const ObjectReference<ListViewItem>& row : others) (void)addItem(row);
 }
 
 void PresetListModel::setFamily(const String& family) {

@@ -164,7 +164,7 @@ class PresetListModel : public ListViewModel {
 
  private:
   /// The rows of the rescanned files, own family first (see the class).
-  void arrange(std::vector<ObjectReference<ListViewItem>>& rows);
+  void arrange(const std::vector<ObjectReference<ListViewItem>>& rows);
   /// The file location of name + "." + extension in the folder.
   bool fileLocation(const std::string& name, FileLocation& out) const;
   bool removePreset(const String& title);
