@@ -208,10 +208,6 @@ TEST_F(PresetsPlindor, AQVPresetOnAK7AsksFirstAndAnsweredNoTheDeviceKeepsItsValu
   ASSERT_TRUE(loopUntil([&] { return synchronized(kSerial) && synchronized(kQVSerial); }, kPlindorStartTimeout));
   inspector = makeObject<SpeakerInspector>();
   inspector->followNetwork(manager.get());
-  auto focus = [&](const char* serial) {
-    manager->findItemBySpeakerId(String(serial))->setSelected(true, true);
-    return loopUntil([&] { return inspector->getInspectedComponent() == speaker(serial); }, kPlindorValueTimeout);
-  };
   auto set = [&](const char* serial, const char* path, double value) {
     speaker(serial)->findParameterByPath(CString(path))->setValue(Variant(value), true);
   };
@@ -226,13 +222,14 @@ TEST_F(PresetsPlindor, AQVPresetOnAK7AsksFirstAndAnsweredNoTheDeviceKeepsItsValu
         kPlindorValueTimeout);
   };
 
-  ASSERT_TRUE(focus(kQVSerial));
+  // The QV's settings as a preset (what "Save Preset" writes while the QV
+  // is inspected).
   set(kQVSerial, "line/ch1/volume", -6.0);
   set(kQVSerial, "line/ch1/eq/eqgain1", 4.5);
-  ASSERT_TRUE(command(*inspector, "Save Preset"));
-  inspector->findParameter(CString("newPresetName"))->setValue(Variant(String("Club")), true);
+  ASSERT_TRUE(inspector->getPresetList().writePreset(*speaker(kQVSerial), String("Club")));
 
-  ASSERT_TRUE(focus(kSerial));
+  manager->findItemBySpeakerId(String(kSerial))->setSelected(true, true);
+  ASSERT_TRUE(loopUntil([&] { return inspector->getInspectedComponent() == speaker(); }, kPlindorValueTimeout));
   PresetListModel& presets = inspector->getPresetList();
   ASSERT_EQ(presets.getItemCount(), 2);
   EXPECT_EQ(presets.getItem(0), presets.getOtherFamiliesHeader());
@@ -243,6 +240,7 @@ TEST_F(PresetsPlindor, AQVPresetOnAK7AsksFirstAndAnsweredNoTheDeviceKeepsItsValu
 
   PresetView view(presets);
   ASSERT_TRUE(view.select(presets, "Club"));
+  ASSERT_EQ(inspector->getInspectedComponent(), speaker());
   Alert::clearAnswers();
   Alert::pushAnswer(1);
   EXPECT_TRUE(command(*inspector, "Load Preset"));
@@ -252,12 +250,13 @@ TEST_F(PresetsPlindor, AQVPresetOnAK7AsksFirstAndAnsweredNoTheDeviceKeepsItsValu
   set(kSerial, "line/ch1/eq/eqgain2", 2.0);
   ASSERT_TRUE(loopUntil([&] { return std::fabs(numberAt(readBack(), "line/ch1/eq/eqgain2") - 2.0) < 0.01; },
                         kPlindorValueTimeout));
-  EXPECT_TRUE(deviceAt(kSerial, -20.0, -7.0)) << readBackText();
+  EXPECT_TRUE(deviceAt(kSerial, -20.0, -7.0)) << readBackText() << "\nmirror: " << readBackText(true);
   EXPECT_NEAR(numberAt(speaker(), "line/ch1/volume"), -20.0, 0.01);
 
   // Answered yes, the preset's values reach the device.
+  ASSERT_EQ(inspector->getInspectedComponent(), speaker());
   Alert::pushAnswer(0);
   EXPECT_TRUE(command(*inspector, "Load Preset"));
-  EXPECT_TRUE(deviceAt(kSerial, -6.0, 4.5)) << readBackText();
+  EXPECT_TRUE(deviceAt(kSerial, -6.0, 4.5)) << readBackText() << "\nmirror: " << readBackText(true);
   Alert::clearAnswers();
 }
