@@ -10,7 +10,8 @@
 //
 // Checked: a file that is refused leaves every setting of the speaker as it
 // was; the output section, the amplifier levels, the contours and the link
-// id never change, whatever the file holds.
+// id never change, whatever the file holds; reading the file's origin and
+// counting what it would put back to the defaults change nothing.
 
 #include <string>
 
@@ -74,6 +75,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // What the inspector reads before it loads: the origin, and for another
+  // family's preset how many settings would go back to their defaults.
+  auto document = makeObject<Attributes>();
+  if (PresetListModel::parseDocument(reinterpret_cast<const char*>(data), size, *document)) {
+    String family, model;
+    PresetListModel::getOrigin(*document, family, model);
+    FUZZ_CHECK(family.length() <= PresetListModel::kMaxOriginLength);
+    FUZZ_CHECK(model.length() <= PresetListModel::kMaxOriginLength);
+    FUZZ_CHECK(presets->countDefaulted(*speaker, *document) >= 0);
+    pumpSignals();
+    FUZZ_CHECK(wholeState(*speaker) == everything);  // counting changes nothing
+  }
   const bool applied = presets->applyPreset(*speaker, reinterpret_cast<const char*>(data), size);
   pumpSignals();
   if (!applied) FUZZ_CHECK(wholeState(*speaker) == everything);
@@ -92,10 +105,17 @@ std::vector<FuzzSeed> fuzzSeeds() {
   source->findParameterByPath(CString("line/ch1/volume"))->setValue(Variant(-6.0), false);
   const std::string preset = presetOf(*source);
   pumpSignals();
+  std::string withOrigin = preset;
+  withOrigin.insert(withOrigin.find('{') + 1, "\"__family\": \"DovrinSpeaker\", \"__model\": \"K6-12\", ");
   return {{"speaker-preset", preset},
+          {"own-family", withOrigin},
           {"older-preset", "{\"line\": {\"ch1\": {\"eq\": {\"eqgain1\": 2.5}}}}"},
           {"device-own",
            "{\"ctrl_id\": \"X\", \"output\": {\"ch1\": {\"volume\": 5}}, \"line\": {\"ch1\": "
            "{\"amplevel1\": 3, \"contourvolume\": 1}}}"},
-          {"not-a-preset", "[{\"line\": 1}, null]"}};
+          {"not-a-preset", "[{\"line\": 1}, null]"},
+          {"other-family",
+           "{\"__family\": \"Speaker\", \"__model\": \"QV410\", \"line\": {\"ch1\": "
+           "{\"volume\": -6, \"eq\": {\"eqgain1\": 4.5}}}}"},
+          {"odd-origin", "{\"__family\": 7, \"__model\": [\"QV410\"], \"line\": {\"__family\": {}}}"}};
 }

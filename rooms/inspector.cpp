@@ -3,6 +3,7 @@
 #include <string>
 
 #include "appshell/commands/staticcommandlist.h"
+#include "core/attributes/attributes.h"
 #include "core/signals/message.h"
 #include "params/components/commandmsg.h"
 #include "params/components/runtimeenvironment.h"
@@ -167,11 +168,33 @@ bool Inspector::loadPreset(const CommandMsg& command) {
   const String title = selected->getTitle();
   Url file;
   if (!presets_->getPresetFile(title, file)) return false;
-  if (!presets_->readPreset(*target, file)) {
+  auto document = makeObject<Attributes>();
+  if (!PresetListModel::readDocument(file, *document)) {
     tellUnreadable(title);
     return false;
   }
-  return true;
+  if (!confirmOtherFamily(*target, title, *document)) return true;  // answered no: nothing changes
+  return presets_->applyDocument(*target, *document);
+}
+
+bool Inspector::confirmOtherFamily(SpeakerComponent& target, const String& title, const Attributes& document) const {
+  String family, model;
+  PresetListModel::getOrigin(document, family, model);
+  if (family.isEmpty() || family == PresetListModel::familyOf(target)) return true;
+  const int32_t count = presets_->countDefaulted(target, document);
+  ObjectReference<IAlert> alert = createAlert();
+  if (!alert) return false;
+  String text("The preset \"");
+  text.append(title);
+  text.append(String("\" was saved from another kind of speaker ("));
+  text.append(model.isEmpty() ? family : model);
+  text.append(String(").\nLoading it sets "));
+  text.append(String(std::to_string(count).c_str()));
+  text.append(String(count == 1 ? " setting it does not hold to its default."
+                                : " settings it does not hold to their defaults."));
+  text.append(String("\nLoad it anyway?"));
+  alert->setQuestion(text.data(), 0);
+  return alert->run() == 0;
 }
 
 bool Inspector::deletePreset(const CommandMsg& command) {

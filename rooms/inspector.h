@@ -7,6 +7,7 @@
 #include "params/components/component.h"
 #include "rooms/presetnameeditor.h"
 
+class Attributes;
 class PresetListModel;
 class SpeakerComponent;
 class Url;
@@ -28,7 +29,10 @@ class Url;
 /// Every preset command is enabled (a check answers true). Without a
 /// target, "Load Preset", "Reset EQ" and "Reset Notch" are not handled and
 /// "Ok Preset" or a committed name does nothing. A preset file that cannot
-/// be read is reported to the user and changes nothing.
+/// be read is reported to the user and changes nothing. A preset saved from
+/// another family than the target's is loaded only when the user agrees to
+/// a question that says how many settings go back to their defaults;
+/// answered no (or without an alert), nothing changes.
 ///
 /// Owns the preset list (also registered as a named object) and the naming
 /// record. Signals "destroyed" when it goes. GUI thread only.
@@ -87,6 +91,10 @@ class Inspector : public Component {
   bool resetNotch(const CommandMsg& command);
 
  protected:
+  /// True when document (a preset titled title) may be loaded into target:
+  /// it is of target's family or of unknown family, or the user said yes
+  /// to loading another family's preset.
+  bool confirmOtherFamily(SpeakerComponent& target, const String& title, const Attributes& document) const;
   /// Gives list the theme's delete images (those the theme has).
   void giveListImages(PresetListModel& list) const;
   /// A new preset list (count 1, the caller owns it) of the presets in

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "appshell/lists/listviewmodel.h"
 #include "core/object/objectreference.h"
@@ -10,6 +11,7 @@
 #include "persistence/urls/url.h"
 #include "platform/system/files/filelocation.h"
 
+class Attributes;
 class Component;
 class IImage;
 
@@ -22,7 +24,17 @@ class IImage;
 ///
 /// A preset file is one JSON document: the target component's storable
 /// settings as the content filter lets them through, parameters by name and
-/// each sub-component as a nested object under its name. Writing replaces
+/// each sub-component as a nested object under its name, and where it came
+/// from: "__family", the name of the template the target was built from
+/// ("Speaker" for the QV line, "DovrinSpeaker", "DovrinK7Speaker",
+/// "GroupSettings"), and "__model", the target's "model" when it has one.
+/// No setting is named with two underscores, so older readers skip both. A
+/// file without "__family" is of an unknown family and loads anywhere.
+///
+/// The list is arranged for one family (setFamily): its presets and those
+/// of unknown family first, then, under a disabled header row titled
+/// kOtherFamiliesTitle, the presets of other families, each drawn with the
+/// model (else the family) it was saved from. Writing replaces
 /// the file whole (temporary file and rename); reading is bounded to
 /// kMaxPresetBytes and to a document whose top level is an object, so a bad
 /// file changes nothing of the target.
@@ -56,6 +68,13 @@ class PresetListModel : public ListViewModel {
   /// The longest name (UTF-8 bytes) a preset file gets before its unique
   /// suffix and extension.
   static constexpr size_t kMaxNameBytes = 200;
+  /// Where a preset file keeps its origin.
+  static constexpr const char* kFamilyKey = "__family";
+  static constexpr const char* kModelKey = "__model";
+  /// The longest family or model text taken from a file (characters).
+  static constexpr int32_t kMaxOriginLength = 64;
+  /// The title of the header row above the other families' presets.
+  static constexpr const char* kOtherFamiliesTitle = "Other speaker families";
 
   /// Two columns with empty headers: "title" (kNameWidth) and "delete"
   /// (kMarkWidth). No folder, no extension, no filter.
@@ -72,9 +91,22 @@ class PresetListModel : public ListViewModel {
   void setImages(IImage* deleteIcon, IImage* deleteConfirmIcon);
 
   /// Fills the list from the folder and signals "changed". A folder that
-  /// is missing or cannot be read gives an empty list.
+  /// is missing or cannot be read gives an empty list. Each file is read
+  /// for its origin; one that cannot be read counts as of unknown family.
   void rescan();
-  /// Writes target's settings as a new preset named name (made a legal and
+  /// The family the list is arranged for (empty: none, every preset in one
+  /// section); a change rescans.
+  void setFamily(const String& family);
+  const String& getFamily() const { return family_; }
+  /// The family and model row's preset was saved from (empty when the file
+  /// does not say); false for the header row or no row.
+  bool getOrigin(int32_t row, String& family, String& model) const;
+  /// True for the row of a preset of another family than the list's.
+  bool isOtherFamily(int32_t row) const;
+  /// The header row above the other families' presets (lent), or null.
+  ListViewItem* getOtherFamiliesHeader() const { return otherHeader_.get(); }
+  /// Writes target's settings and origin (familyOf, its "model") as a new
+  /// preset named name (made a legal and
   /// unique file name, see the class), creating the folder when missing,
   /// then rescans. Disarms the delete gesture. False (nothing written, no
   /// rescan) for an empty name or when the file cannot be made.
@@ -88,9 +120,26 @@ class PresetListModel : public ListViewModel {
   /// for more than kMaxPresetBytes, a document that is no JSON object or
   /// does not parse.
   [[nodiscard]] bool applyPreset(Component& target, const char* data, size_t size) const;
+  /// Reads the preset file into out (empty before) without applying it:
+  /// false, out to be dropped, as readPreset.
+  [[nodiscard]] static bool readDocument(const Url& file, Attributes& out);
+  /// readDocument of a preset file's bytes (lent).
+  [[nodiscard]] static bool parseDocument(const char* data, size_t size, Attributes& out);
+  /// Applies a document that readDocument or parseDocument gave (lent) to
+  /// target, as readPreset does; true when the target took it.
+  bool applyDocument(Component& target, const Attributes& document) const;
+  /// The family and model a document says it was saved from: texts cut to
+  /// kMaxOriginLength; empty when missing or not a text.
+  static void getOrigin(const Attributes& document, String& family, String& model);
+  /// The family a preset of target records: its template's name.
+  static String familyOf(const Component& target);
+  /// How many of target's settings that a preset holds (storable, let
+  /// through by the content filter) document lacks, so that loading it
+  /// puts them back to their defaults.
+  int32_t countDefaulted(Component& target, const Attributes& document) const;
 
-  /// The first selected row of the attached view when it is a row of this
-  /// list (lent), else null.
+  /// The first selected row of the attached view when it is a preset row
+  /// of this list (lent), else null (also for the header row).
   ListViewItem* getSelectedPreset() const;
   /// The file of the preset titled title: the folder, the title, a dot and
   /// the extension. False for an empty title or one that is no plain file
@@ -114,6 +163,8 @@ class PresetListModel : public ListViewModel {
   bool drawCell(ItemIndex row, int32_t column, const DrawInfo& info) override;
 
  private:
+  /// The rows of the rescanned files, own family first (see the class).
+  void arrange(const std::vector<ObjectReference<ListViewItem>>& rows);
   /// The file location of name + "." + extension in the folder.
   bool fileLocation(const std::string& name, FileLocation& out) const;
   bool removePreset(const String& title);
@@ -125,5 +176,7 @@ class PresetListModel : public ListViewModel {
   ObjectReference<IImage> deleteConfirmIcon_;
   ObjectReference<ListViewItem> lastSelected_;
   ObjectReference<ListViewItem> lastClicked_;
+  ObjectReference<ListViewItem> otherHeader_;
+  String family_;
   int32_t deleteState_ = kIdle;
 };

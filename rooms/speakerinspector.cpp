@@ -85,6 +85,9 @@ SpeakerComponent* SpeakerInspector::getInspectedComponent() const {
 void SpeakerInspector::setFocusItem(SpeakerNetworkItem* item) {
   if (item == focusItem_) return;
   focusItem_ = item;
+  // The speaker's own family's presets come first, the others apart.
+  SpeakerComponent* target = getInspectedComponent();
+  getPresetList().setFamily(target ? PresetListModel::familyOf(*target) : String());
   if (!focusItem_) hideSpeakerProps();
   Message changed(CString("propertyChanged"));
   signal(changed);

@@ -132,6 +132,12 @@ void DovrinSpeakerComponent::notify(ISubject* subject, IMessage& message) {
     linkOutputChannels(p.get());
 }
 
+double DovrinSpeakerComponent::mainMeterPosition(double level) {
+  // The main meter reads 6 dB above the level a device reports.
+  MeterDisplayModel* model = getMeterModel(kMainModel, true);
+  return model ? modelPosition(*model, levelToDb(level) + 6.0) : 0.0;
+}
+
 void DovrinSpeakerComponent::applyMeterPacket(const MeterPacket& packet) {
   float values[kMaxMeterValues];
   int32_t count = 0;
@@ -147,8 +153,7 @@ void DovrinSpeakerComponent::applyMeterPacket(const MeterPacket& packet) {
       const double dB = levelToDb(values[index]);
       if (kind == SpeakerFamilyBinding::kLevel) {
         if (group.id == 0) {
-          if (MeterDisplayModel* model = getMeterModel(kMainModel, true))
-            feedHolder(kMainMeterHolder, modelPosition(*model, dB + 6.0), now);
+          feedMainMeter(values[index], now);
         } else if (group.id == 9) {
           if (i == 0)
             if (MeterDisplayModel* model = getMeterModel(kCompressorLevelModel, false))

@@ -49,4 +49,9 @@ class DovrinSpeakerComponent : public SpeakerComponent {
 
   /// Links (or unlinks) the output channel pair of a channel link switch.
   void linkOutputChannels(IParameter* parameter);
+
+ protected:
+  /// The main meter 6 dB above the level, in the main model (made when
+  /// missing; 0 when it cannot be).
+  double mainMeterPosition(double level) override;
 };

@@ -55,8 +55,7 @@ void QVSpeakerComponent::applyMeterPacket(const MeterPacket& packet) {
         const int32_t holder = (group.id == 4 ? kOutputPeakReductionHolder : kOutputRmsReductionHolder) + i;
         feedHolder(holder, SpeakerFamilyBinding::rangePosition(*reference, dB, false), now);
       } else if (group.id == 0) {
-        MeterDisplayModel* model = getMeterModel(kMainModel, false);
-        feedHolder(kMainMeterHolder, model ? modelPosition(*model, dB) : value, now);
+        feedMainMeter(value, now);
       } else if (group.id == 4 && i < kMaxOutputs) {
         MeterDisplayModel* model = getMeterModel(kOutputModel + i, false);
         const double position = model ? modelPosition(*model, dB) : value;

@@ -389,3 +389,8 @@ bool SpeakerComponent::readMeterValues(const MeterPacket& packet, float* values,
 void SpeakerComponent::feedHolder(int32_t holder, double position, int64_t now) {
   if (MeterBallistics* h = getMeterHolder(holder)) h->setValue(static_cast<float>(position), now);
 }
+
+void SpeakerComponent::feedMainMeter(double level, int64_t now) {
+  mainMeterFromPackets_ = true;
+  feedHolder(kMainMeterHolder, mainMeterPosition(level), now);
+}

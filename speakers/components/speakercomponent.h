@@ -175,7 +175,12 @@ class SpeakerComponent : public RemoteComponent {
   /// another kind of object the order of the addresses.
   int32_t compare(const Object& other) const override;
   /// The periodic update: advances the meters, then the base (meters file).
+  /// Until a meter packet's group has fed the main meter, the input meter's
+  /// value ("line/ch1/meter", the level a device without grouped packets
+  /// sends) feeds it, so the main meter views move with such a device.
   void onIdle() override;
+  /// True once a meter packet's group fed the main meter.
+  bool isMainMeterFromPackets() const { return mainMeterFromPackets_; }
   /// "Speaker", else as RemoteComponent (commands file).
   bool checkCommandCategory(const CString& category) const override;
   /// The speaker command table, then Component (commands file).
@@ -202,6 +207,14 @@ class SpeakerComponent : public RemoteComponent {
   void observe(IParameter* parameter);
   /// Feeds a display position to a holder at tick now.
   void feedHolder(int32_t holder, double position, int64_t now);
+  /// Feeds a main meter level of a meter packet's group (0..1, as the
+  /// packet carries it) at tick now. From then on the packets alone drive
+  /// the main meter: the input meter's value no longer does (see onIdle).
+  void feedMainMeter(double level, int64_t now);
+  /// The main model's display position of a main meter level (0..1): its
+  /// dB level in the main model, or the level itself without the model.
+  /// The variants may offset it; the Dovrin variant makes the model.
+  virtual double mainMeterPosition(double level);
   /// The holders bound at initialisation (meters file).
   void bindReductionHolders();
   /// The peak/RMS switch of the models (views file).
@@ -229,6 +242,7 @@ class SpeakerComponent : public RemoteComponent {
   mutable int32_t outputCount_ = 0;
   bool synchronizingVolume_ = false;
   bool followingVolume_ = false;  // "elastic" is taking the volume's value
+  bool mainMeterFromPackets_ = false;
   int64_t refusedMeterPackets_ = 0;
   int64_t acceptedMeterPackets_ = 0;
 };

@@ -120,8 +120,19 @@ void SpeakerComponent::bindReductionHolders() {
   }
 }
 
+double SpeakerComponent::mainMeterPosition(double level) {
+  const MeterDisplayModel* model = models_[kMainModel].get();
+  return model ? modelPosition(*model, levelToDb(level)) : level;
+}
+
 void SpeakerComponent::onIdle() {
   const int64_t now = SystemClock::now();
+  // A device that sends no grouped meter packets (the simulator) tells its
+  // level only as the input meter's value; once grouped packets feed the
+  // main meter, they alone do, so the two never fight over the needle.
+  // Fed every pass, a steady level holds the needle where it is.
+  if (!mainMeterFromPackets_ && device_.inputMeter && models_[kMainModel])
+    feedHolder(kMainMeterHolder, mainMeterPosition(device_.inputMeter->getNormalized()), now);
   const int32_t outputs = getOutputCount();
   for (int32_t i = 0; i < outputs; ++i) {
     if (MeterDisplayModel* model = models_[kOutputModel + i].get()) model->pollValues();

@@ -26,6 +26,11 @@ void SpeakerFamilyBinding::bindCommon(SpeakerComponent& speaker, SpeakerComponen
   device.limiterOn = byTag(&speaker, tags.limiterOn);
   if (input) {
     device.inputMeter = byTag(input, 8);
+    // A device without grouped meter packets reports its level only as
+    // this value (SpeakerComponent::onIdle): it is mirrored from every
+    // device, also where the model marks it private. Nothing here ever
+    // sends it: the value only comes from the device.
+    if (device.inputMeter) device.inputMeter->setFlag(ParamFlags::kPublic, true);
     device.inputMute = byTag(input, 3);
     device.inputVolume = byTag(input, 1);
     device.inputVolumeEnable = byTag(input, 2);

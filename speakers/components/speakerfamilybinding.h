@@ -29,7 +29,8 @@ class SpeakerFamilyBinding {
 
   /// Fills the references of speaker by the family's tags and the tags of
   /// the channel blocks they share (see the .cpp for the order), gives the
-  /// current network notifyController and takes storable from "comments".
+  /// current network notifyController, takes storable from "comments" and
+  /// makes the input meter public (its value is mirrored from the device).
   /// The network list is bound only when it is a list parameter; the
   /// compressor reduction only with withCompressor.
   static void bindCommon(SpeakerComponent& speaker, SpeakerComponent::DeviceParams& device,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/attributes/attributes.h"
 #include "core/signals/message.h"
 #include "params/components/commandmsg.h"
 #include "platform/gui/alert.h"
@@ -336,4 +337,78 @@ TEST_F(InspectorTest, TheVenueActivatingARoomGivesTheGroupInspectorItsTargetAndC
   EXPECT_TRUE(command(*inspector, "Reset EQ"));
   (void)venue->terminate();
   inspector->setInspectedRoom(nullptr);
+}
+
+TEST_F(InspectorTest, AnotherFamilysPresetLoadsOnlyWhenTheUserAgrees) {
+  auto inspector = makeObject<SpeakerInspector>();
+  inspector->followNetwork(manager.get());
+  SpeakerNetworkItem* qv = addSpeaker("QV410", "Q-1");
+  SpeakerNetworkItem* k7 = addSpeaker("KR7", "K-1");
+  ASSERT_TRUE(qv && k7);
+  auto number = [](SpeakerNetworkItem* item, const char* path) {
+    Variant v;
+    IParameter* p = item->getSpeakerComponent()->findParameterByPath(CString(path));
+    return p ? p->getValue(v).asDouble() : -1000.0;
+  };
+  auto set = [](SpeakerNetworkItem* item, const char* path, double value) {
+    item->getSpeakerComponent()->findParameterByPath(CString(path))->setValue(Variant(value), true);
+  };
+  // Until a load asks, the alert run last is this one.
+  auto markAlerts = [] {
+    ObjectReference<IAlert> alert = createAlert();
+    alert->setMessage(u"-", 1);
+    (void)alert->run();
+  };
+  qv->getSpeakerComponent()->findParameter(CString("model"))->setValue(Variant(String("QV410")), false);
+  select(qv, true);
+  set(qv, "line/ch1/volume", -6.0);
+  ASSERT_TRUE(command(*inspector, "Save Preset"));
+  commitName(*inspector, "Club");
+  select(qv, false);
+  select(k7, true);
+  ASSERT_EQ(inspector->getInspectedComponent(), k7->getSpeakerComponent());
+  ASSERT_TRUE(command(*inspector, "Save Preset"));
+  commitName(*inspector, "Hall");
+  write(folder() + "/Old.spk", R"({"line": {"ch1": {"volume": -3}}})");
+  inspector->getPresetList().rescan();
+  PresetListModel& presets = inspector->getPresetList();
+  EXPECT_EQ(titleAt(presets, 2), "Other speaker families");
+  EXPECT_TRUE(presets.isOtherFamily(3));
+  PresetView view(presets);
+
+  // A K7 preset and one of unknown family load without a question.
+  set(k7, "line/ch1/volume", -20.0);
+  markAlerts();
+  ASSERT_TRUE(view.select(presets, "Old"));
+  EXPECT_TRUE(command(*inspector, "Load Preset"));
+  EXPECT_DOUBLE_EQ(number(k7, "line/ch1/volume"), -3.0);
+  ASSERT_TRUE(view.select(presets, "Hall"));
+  EXPECT_TRUE(command(*inspector, "Load Preset"));
+  EXPECT_DOUBLE_EQ(number(k7, "line/ch1/volume"), 0.0);
+  EXPECT_EQ(Alert::lastText(), u"-");
+
+  // The QV preset asks, naming the settings it would put back.
+  Url file;
+  auto document = makeObject<Attributes>();
+  ASSERT_TRUE(presets.getPresetFile(String("Club"), file) && PresetListModel::readDocument(file, *document));
+  const int32_t defaulted = presets.countDefaulted(*k7->getSpeakerComponent(), *document);
+  EXPECT_GT(defaulted, 0);
+  set(k7, "line/ch1/volume", -20.0);
+  set(k7, "line/ch1/comp/on", 1.0);
+  ASSERT_TRUE(view.select(presets, "Club"));
+  Alert::clearAnswers();
+  Alert::pushAnswer(1);
+  EXPECT_TRUE(command(*inspector, "Load Preset"));
+  const std::u16string asked = Alert::lastText();
+  EXPECT_NE(asked.find(u"QV410"), std::u16string::npos);
+  const std::string count = std::to_string(defaulted) + " settings";
+  EXPECT_NE(asked.find(std::u16string(count.begin(), count.end())), std::u16string::npos);
+  EXPECT_DOUBLE_EQ(number(k7, "line/ch1/volume"), -20.0);
+  EXPECT_DOUBLE_EQ(number(k7, "line/ch1/comp/on"), 1.0);
+
+  Alert::pushAnswer(0);
+  EXPECT_TRUE(command(*inspector, "Load Preset"));
+  EXPECT_DOUBLE_EQ(number(k7, "line/ch1/volume"), -6.0);
+  EXPECT_DOUBLE_EQ(number(k7, "line/ch1/comp/on"), 0.0);  // a K7 setting the QV has not
+  Alert::clearAnswers();
 }

@@ -13,6 +13,7 @@
 #include "platform/system/files/filereplacer.h"
 #include "rooms/inspector.h"
 #include "rooms/presetcontentfilter.h"
+#include "speakers/components/qvspeakercomponent.h"
 #include "tests/appshell/listtesting.h"
 #include "tests/rooms/presettesting.h"
 
@@ -40,13 +41,16 @@ class PresetList : public PresetTest {
     return list->getPresetFile(String(title.c_str(), TextEncoding::UTF8), file) && list->readPreset(*speaker, file);
   }
   /// The text drawn into the delete mark of row (empty: nothing but the base).
-  std::string markOf(int32_t row) {
+  std::string markOf(int32_t row) { return drawnText(row, 1); }
+  /// The first text drawn into the cell of row and column (quoted; empty:
+  /// none).
+  std::string drawnText(int32_t row, int32_t column) {
     CellRecording rec;
     DrawInfo info;
     info.graphics = rec.graphics;
-    info.rect = Rect{195, 0, 255, 20};
+    info.rect = column == 0 ? Rect{0, 0, 195, 20} : Rect{195, 0, 255, 20};
     info.style.font = UserControl::getDefaultFont();
-    (void)list->drawCell(ItemIndex(row), 1, info);
+    (void)list->drawCell(ItemIndex(row), column, info);
     for (const std::string& call : rec.calls())
       if (call.rfind("drawText", 0) == 0) {
         const size_t open = call.find('"');
@@ -57,6 +61,22 @@ class PresetList : public PresetTest {
 
   ObjectReference<PresetListModel> list;
 };
+
+/// The settings of component and below that a preset holds, by a walk of
+/// the tree: storable parameters the content filter lets through, in
+/// components it lets through.
+int32_t presetSettings(const ObjectNode& node) {
+  const auto* component = unknownCast<Component>(const_cast<ObjectNode&>(node).asUnknown());
+  if (!component || !PresetContentFilter::accept("Component", CString(node.getName(), TextEncoding::ASCII).str()))
+    return 0;
+  int32_t n = 0;
+  for (int32_t i = 0; i < component->getParams().countParameters(); ++i) {
+    IParameter* p = component->getParams().getParameterAt(i);
+    n += p->hasFlag(ParamFlags::kStorable) && PresetContentFilter::accept("Parameter", p->getName().str());
+  }
+  for (int32_t i = 0; i < node.countChildren(); ++i) n += presetSettings(*node.getChild(i));
+  return n;
+}
 
 /// A write that stops half-way through the file (a full disk).
 ssize_t halfWrite(int fd, const void* data, size_t size) {
@@ -225,4 +245,109 @@ TEST_F(PresetList, TheDeleteMarkArmsOnTheSelectedRowAndDeletesOnTheNextClick) {
   EXPECT_TRUE(list->editCell(ItemIndex(0), 1, info, nullptr));
   ASSERT_TRUE(save("C"));
   EXPECT_EQ(list->getDeleteState(), PresetListModel::kIdle);
+}
+
+TEST_F(PresetList, APresetRecordsTheFamilyAndModelItWasSavedFrom) {
+  set("model", Variant(String("K6-12")));
+  ASSERT_TRUE(save("Show"));
+  const std::string saved = read(folder() + "/Show.spk");
+  // The origin heads the file.
+  EXPECT_EQ(saved.find("\"__family\""), saved.find('"')) << saved.substr(0, 80);
+  struct Case {
+    const char* file;
+    const char* family;
+    const char* model;
+  } cases[] = {
+      {"Show", "DovrinSpeaker", "K6-12"},
+      {"Old", "", ""},  // written before presets said where they came from
+      {"Odd", "", ""},  // an origin that is no text says nothing
+      {"Long", "QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ", ""},
+  };
+  write(folder() + "/Old.spk", R"({"line": {"ch1": {"volume": -3}}})");
+  write(folder() + "/Odd.spk", R"({"__family": 7, "__model": {"a": 1}})");
+  write(folder() + "/Long.spk", "{\"__family\": \"" + std::string(500, 'Q') + "\"}");
+  for (const Case& c : cases) {
+    Url file;
+    auto document = makeObject<Attributes>();
+    ASSERT_TRUE(list->getPresetFile(String(c.file), file) && PresetListModel::readDocument(file, *document)) << c.file;
+    String family, model;
+    PresetListModel::getOrigin(*document, family, model);
+    EXPECT_EQ(utf8Of(family), c.family) << c.file;
+    EXPECT_EQ(utf8Of(model), c.model) << c.file;
+  }
+  // The origin is no setting: loading the file sets what it did before.
+  set("line/ch1/volume", Variant(-20.0));
+  ASSERT_TRUE(load("Show"));
+  EXPECT_DOUBLE_EQ(number("line/ch1/volume"), 0.0);
+  EXPECT_EQ(text("model"), "K6-12");
+}
+
+TEST_F(PresetList, AnotherFamilysPresetsAreListedApartUnderAHeader) {
+  auto qv = makeObject<QVSpeakerComponent>();
+  ASSERT_EQ(qv->initialize(nullptr), kResultOk);
+  qv->findParameter(CString("model"))->setValue(Variant(String("QV410")), false);
+  ASSERT_TRUE(list->writePreset(*qv, String("Club")));
+  (void)qv->terminate();
+  ASSERT_TRUE(save("Mine"));
+  write(folder() + "/Old.spk", R"({"line": {"ch1": {"volume": -3}}})");
+  write(folder() + "/Seven.spk", R"({"__family": "DovrinK7Speaker"})");
+
+  list->setFamily(String("DovrinSpeaker"));
+  const std::string header = PresetListModel::kOtherFamiliesTitle;
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Mine", "Old", header, "Club", "Seven"}));
+  ListViewItem* headerRow = list->getOtherFamiliesHeader();
+  ASSERT_NE(headerRow, nullptr);
+  EXPECT_EQ(list->getItem(2), headerRow);
+  EXPECT_FALSE(list->isItemEnabled(ItemIndex(2)));
+  for (int32_t row = 0; row < 5; ++row) EXPECT_EQ(list->isOtherFamily(row), row > 2) << row;
+  // Another family's row says what it was saved from: the model, else the
+  // family.
+  EXPECT_EQ(drawnText(3, 0), "\"Club (QV410)\"");
+  EXPECT_EQ(drawnText(4, 0), "\"Seven (DovrinK7Speaker)\"");
+  EXPECT_EQ(drawnText(0, 0), "\"Mine\"");
+
+  // The header is no preset: chosen, it is nothing to load or delete.
+  PresetView view(*list);
+  view.view->selectRow(2, true);
+  EXPECT_EQ(list->getSelectedPreset(), nullptr);
+  EditInfo info;
+  EXPECT_FALSE(list->editCell(ItemIndex(2), 1, info, nullptr));
+  EXPECT_FALSE(list->editCell(ItemIndex(2), 1, info, nullptr));
+  EXPECT_EQ(list->getDeleteState(), PresetListModel::kIdle);
+  ASSERT_TRUE(view.select(*list, "Club"));
+  EXPECT_EQ(PresetView::presetTitle(*list, list->getIndex(list->getSelectedPreset())), "Club");
+
+  // For a K7 the K7's preset is its own; without a family all are.
+  list->setFamily(String("DovrinK7Speaker"));
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Old", "Seven", header, "Club", "Mine"}));
+  list->setFamily(String());
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Club", "Mine", "Old", "Seven"}));
+  EXPECT_EQ(list->getOtherFamiliesHeader(), nullptr);
+}
+
+TEST_F(PresetList, CountsTheSettingsAPresetLeavesToTheirDefaults) {
+  const int32_t all = presetSettings(*speaker);
+  ASSERT_GT(all, 10);
+  ASSERT_TRUE(save("Full"));
+  std::string full = read(folder() + "/Full.spk");
+  const size_t volume = full.find("\"volume\"");
+  ASSERT_NE(volume, std::string::npos);
+  std::string noVolume = full;
+  noVolume.replace(volume, 2 + std::strlen("volume"), "\"unknown\"");
+  struct Case {
+    const char* name;
+    std::string document;
+    int32_t defaulted;
+  } cases[] = {
+      {"its own", full, 0},
+      {"without the volume", noVolume, 1},
+      {"only the volume", R"({"line": {"ch1": {"volume": -3}}})", all - 1},
+      {"a block as a value", R"({"line": 5})", all},
+      {"nothing", "{}", all},
+  };
+  for (const Case& c : cases) {
+    auto document = makeObject<Attributes>();
+    ASSERT_TRUE(PresetListModel::parseDocument(c.document.data(), c.document.size(), *document)) << c.name;
+    EXPECT_EQ(list->countDefaulted(*speaker, *document), c.defaulted) << c.name;
+  }
 }

@@ -17,6 +17,7 @@
 #include "params/components/commandmsg.h"
 #include "params/components/runtimeenvironment.h"
 #include "params/parameters/iparameter.h"
+#include "platform/gui/alert.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/networkmanager.h"
@@ -34,7 +35,8 @@ using namespace Korvalis::ZEL;
 
 namespace {
 
-constexpr const char* kSerial = "444444444";
+constexpr const char* kSerial = "444444444";    // the KR7
+constexpr const char* kQVSerial = "123456789";  // the QV410
 
 std::string textAt(SpeakerComponent* speaker, const char* path) {
   Variant v;
@@ -79,13 +81,30 @@ class PresetsPlindor : public ::testing::Test {
   bool loopUntil(const std::function<bool()>& done, int timeoutMs) {
     return RunLoop::instance().runUntil(done, timeoutMs);
   }
-  SpeakerComponent* speaker() const {
-    SpeakerNetworkItem* it = manager->findItemBySpeakerId(String(kSerial));
+  SpeakerComponent* speaker(const char* serial = kSerial) const {
+    SpeakerNetworkItem* it = manager->findItemBySpeakerId(String(serial));
     return it ? it->getSpeakerComponent() : nullptr;
   }
-  SpeakerComponent* readBack() const {
-    SpeakerNetworkItem* it = reader->findItemBySpeakerId(String(kSerial));
+  SpeakerComponent* readBack(const char* serial = kSerial) const {
+    SpeakerNetworkItem* it = reader->findItemBySpeakerId(String(serial));
     return it ? it->getSpeakerComponent() : nullptr;
+  }
+  /// Both lists hold serial's speaker with its tree synchronized.
+  bool synchronized(const char* serial) const {
+    for (SpeakerNetworkManager* m : {manager.get(), reader.get()}) {
+      SpeakerNetworkItem* it = m->findItemBySpeakerId(String(serial));
+      if (!it || !it->getSpeakerComponent()) return false;
+      IParameter* gain = it->getSpeakerComponent()->findParameterByPath(CString("line/ch1/eq/eqgain1"));
+      if (!gain || !gain->isEnabled() || !it->getSpeakerRoot()->isLinkOpen() || it->getSpeakerRoot()->isSynchronizing())
+        return false;
+    }
+    return true;
+  }
+  void startLists() {
+    manager = makeObject<SpeakerNetworkManager>(network.get(), &network->getFileTransferManager());
+    manager->startDiscovery();
+    reader = makeObject<SpeakerNetworkManager>(readerNetwork.get(), &readerNetwork->getFileTransferManager());
+    reader->startDiscovery();
   }
   void apply(const Values& v) {
     SpeakerComponent* s = speaker();
@@ -144,18 +163,8 @@ class PresetsPlindor : public ::testing::Test {
 TEST_F(PresetsPlindor, ALoadedPresetBringsBackItsValuesAndLeavesTheDevicesOwn) {
   const std::unique_ptr<PlindorProcess> plindor = startPlindor(home.path() + "/KR7", "KR7", portBase);
   ASSERT_TRUE(plindor->running());
-  manager = makeObject<SpeakerNetworkManager>(network.get(), &network->getFileTransferManager());
-  manager->startDiscovery();
-  reader = makeObject<SpeakerNetworkManager>(readerNetwork.get(), &readerNetwork->getFileTransferManager());
-  reader->startDiscovery();
-  auto synchronized = [&](SpeakerNetworkManager* m) {
-    SpeakerNetworkItem* it = m->findItemBySpeakerId(String(kSerial));
-    if (!it || !it->getSpeakerComponent()) return false;
-    IParameter* gain = it->getSpeakerComponent()->findParameterByPath(CString("line/ch1/eq/eqgain1"));
-    return gain && gain->isEnabled() && it->getSpeakerRoot()->isLinkOpen() && !it->getSpeakerRoot()->isSynchronizing();
-  };
-  ASSERT_TRUE(
-      loopUntil([&] { return synchronized(manager.get()) && synchronized(reader.get()); }, kPlindorStartTimeout));
+  startLists();
+  ASSERT_TRUE(loopUntil([&] { return synchronized(kSerial); }, kPlindorStartTimeout));
 
   inspector = makeObject<SpeakerInspector>();
   inspector->followNetwork(manager.get());
@@ -189,4 +198,65 @@ TEST_F(PresetsPlindor, ALoadedPresetBringsBackItsValuesAndLeavesTheDevicesOwn) {
   loopUntil([] { return false; }, 500);
   EXPECT_TRUE(deviceHolds({4.5, -6.0, -10.0, -9.0, 2.0, "LINK-B"}))
       << readBackText() << "\nmirror: " << readBackText(true);
+}
+
+TEST_F(PresetsPlindor, AQVPresetOnAK7AsksFirstAndAnsweredNoTheDeviceKeepsItsValues) {
+  const std::unique_ptr<PlindorProcess> k7 = startPlindor(home.path() + "/KR7", "KR7", portBase);
+  const std::unique_ptr<PlindorProcess> qv = startPlindor(home.path() + "/QV410", "QV410", portBase);
+  ASSERT_TRUE(k7->running() && qv->running());
+  startLists();
+  ASSERT_TRUE(loopUntil([&] { return synchronized(kSerial) && synchronized(kQVSerial); }, kPlindorStartTimeout));
+  inspector = makeObject<SpeakerInspector>();
+  inspector->followNetwork(manager.get());
+  auto set = [&](const char* serial, const char* path, double value) {
+    speaker(serial)->findParameterByPath(CString(path))->setValue(Variant(value), true);
+  };
+  // The device, as the second client reads it, holds volume and gain.
+  auto deviceAt = [&](const char* serial, double volume, double gain) {
+    return loopUntil(
+        [&] {
+          SpeakerComponent* r = readBack(serial);
+          return std::fabs(numberAt(r, "line/ch1/volume") - volume) < 0.01 &&
+                 std::fabs(numberAt(r, "line/ch1/eq/eqgain1") - gain) < 0.01;
+        },
+        kPlindorValueTimeout);
+  };
+
+  // The QV's settings as a preset (what "Save Preset" writes while the QV
+  // is inspected).
+  set(kQVSerial, "line/ch1/volume", -6.0);
+  set(kQVSerial, "line/ch1/eq/eqgain1", 4.5);
+  ASSERT_TRUE(inspector->getPresetList().writePreset(*speaker(kQVSerial), String("Club")));
+
+  manager->findItemBySpeakerId(String(kSerial))->setSelected(true, true);
+  ASSERT_TRUE(loopUntil([&] { return inspector->getInspectedComponent() == speaker(); }, kPlindorValueTimeout));
+  PresetListModel& presets = inspector->getPresetList();
+  ASSERT_EQ(presets.getItemCount(), 2);
+  EXPECT_EQ(presets.getItem(0), presets.getOtherFamiliesHeader());
+  EXPECT_TRUE(presets.isOtherFamily(1));
+  set(kSerial, "line/ch1/volume", -20.0);
+  set(kSerial, "line/ch1/eq/eqgain1", -7.0);
+  ASSERT_TRUE(deviceAt(kSerial, -20.0, -7.0)) << readBackText();
+
+  PresetView view(presets);
+  ASSERT_TRUE(view.select(presets, "Club"));
+  ASSERT_EQ(inspector->getInspectedComponent(), speaker());
+  Alert::clearAnswers();
+  Alert::pushAnswer(1);
+  EXPECT_TRUE(command(*inspector, "Load Preset"));
+  EXPECT_NE(Alert::lastText().find(u"settings it does not hold"), std::u16string::npos);
+  // A value set after the refused load reaches the device after anything
+  // the load would have sent: once it is there, nothing else came.
+  set(kSerial, "line/ch1/eq/eqgain2", 2.0);
+  ASSERT_TRUE(loopUntil([&] { return std::fabs(numberAt(readBack(), "line/ch1/eq/eqgain2") - 2.0) < 0.01; },
+                        kPlindorValueTimeout));
+  EXPECT_TRUE(deviceAt(kSerial, -20.0, -7.0)) << readBackText() << "\nmirror: " << readBackText(true);
+  EXPECT_NEAR(numberAt(speaker(), "line/ch1/volume"), -20.0, 0.01);
+
+  // Answered yes, the preset's values reach the device.
+  ASSERT_EQ(inspector->getInspectedComponent(), speaker());
+  Alert::pushAnswer(0);
+  EXPECT_TRUE(command(*inspector, "Load Preset"));
+  EXPECT_TRUE(deviceAt(kSerial, -6.0, 4.5)) << readBackText() << "\nmirror: " << readBackText(true);
+  Alert::clearAnswers();
 }

@@ -10,6 +10,7 @@
 
 #include "dsp/meters/meterdisplaymodel.h"
 #include "params/parameters/paramref.h"
+#include "platform/system/kernel/systemclock.h"
 #include "protocol/protocolrecords.h"
 #include "speakers/components/dovrinspeakercomponent.h"
 #include "speakers/components/qvspeakercomponent.h"
@@ -138,4 +139,54 @@ TEST(MeterDecode, PacketsThatDoNotFitTheRecordAreRefusedAndCounted) {
   qv->applyMeterPacket(fullShorts);
   EXPECT_EQ(qv->getAcceptedMeterPackets(), 2);
   EXPECT_NEAR(levelOf(*qv, SpeakerComponent::kMainMeterHolder), 0.8, 1e-6);
+}
+
+// A device without grouped meter packets (the simulator) tells its level as
+// the input meter's value: it drives the main meter, converted as a group 0
+// level of that family would be, until a grouped packet feeds the meter.
+template <class T>
+void inputMeterDrivesTheMainMeterUntilAGroupedPacket() {
+  int64_t now = 1000;
+  SystemClock::setSource([&now] { return now; });
+  {
+    auto fromValue = makeSpeaker<T>();
+    auto fromPacket = makeSpeaker<T>();
+    IParameter* input = fromValue->getDeviceParams().inputMeter;
+    ASSERT_NE(input, nullptr);
+    // No view has asked for the main meter: nothing is made, nothing moves.
+    input->setNormalized(0.5f, false);
+    fromValue->onIdle();
+    EXPECT_EQ(fromValue->getMeterModel(SpeakerComponent::kMainModel, false), nullptr);
+    EXPECT_EQ(valueOf(fromValue->getParams().lookup("meter")), 0.0);
+
+    for (SpeakerComponent* s : {fromValue.get(), fromPacket.get()})
+      ASSERT_NE(s->getMeterModel(SpeakerComponent::kMainModel, true), nullptr);
+    input->setNormalized(51.f / 255.f, false);
+    now += 20;
+    fromValue->onIdle();
+    fromPacket->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {51}, {{0, 0, 1}}));
+    const double level = levelOf(*fromPacket, SpeakerComponent::kMainMeterHolder);
+    EXPECT_GT(level, 0.1);
+    EXPECT_NEAR(levelOf(*fromValue, SpeakerComponent::kMainMeterHolder), level, 1e-6);
+    EXPECT_NEAR(valueOf(fromValue->getParams().lookup("meter")), level, 1e-6);
+    EXPECT_FALSE(fromValue->isMainMeterFromPackets());
+
+    // A grouped packet takes over for good: the value moves nothing more.
+    fromValue->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {0}, {{0, 0, 1}}));
+    EXPECT_TRUE(fromValue->isMainMeterFromPackets());
+    input->setNormalized(1.f, false);
+    now += 10'000;  // long enough for any fall
+    fromValue->onIdle();
+    EXPECT_EQ(levelOf(*fromValue, SpeakerComponent::kMainMeterHolder), 0.0);
+    // A packet without groups (the simulator's) leaves the value in charge.
+    auto ungrouped = makeSpeaker<T>();
+    ungrouped->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {9}, {}));
+    EXPECT_FALSE(ungrouped->isMainMeterFromPackets());
+  }
+  SystemClock::setSource({});
+}
+
+TEST(MeterDecode, TheInputMeterDrivesTheMainMeterUntilAGroupedPacketArrives) {
+  inputMeterDrivesTheMainMeterUntilAGroupedPacket<QVSpeakerComponent>();
+  inputMeterDrivesTheMainMeterUntilAGroupedPacket<DovrinSpeakerComponent>();
 }

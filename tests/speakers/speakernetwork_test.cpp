@@ -225,7 +225,8 @@ TEST_F(SpeakerNetwork, AMeterPacketReachesTheMetersInTheNextPassNotAfterTheInter
     const double before = valueOf(meter);
 
     now += 5;  // well within the interval
-    speaker->getMeterHolder(SpeakerComponent::kMainMeterHolder)->setValue(0.8f, now);
+    // The device's level, 0 dB (0.8 on the main scale), as its input meter.
+    speaker->getDeviceParams().inputMeter->setNormalized(1.f, false);
     item->onIdle();
     EXPECT_EQ(valueOf(meter), before) << "no packet came: the tree waits for its interval";
 

@@ -234,12 +234,12 @@ TEST(SpeakerMeters, MeterFollowsTheMainHolderOnceItsModelExists) {
   auto speaker = makeSpeaker<QVSpeakerComponent>();
   IParameter* meter = speaker->getParams().lookup("meter");
   ASSERT_TRUE(meter);
-  speaker->getMeterHolder(SpeakerComponent::kMainMeterHolder)->setValue(0.8f, now);
+  // The device's level, 0 dB (0.8 on the main scale), as its input meter.
+  speaker->getDeviceParams().inputMeter->setNormalized(1.f, false);
   speaker->onIdle();
   EXPECT_EQ(valueOf(meter), 0.0);
 
   MadeView view(*speaker, "MeterDisplay");
-  speaker->getMeterHolder(SpeakerComponent::kMainMeterHolder)->setValue(0.8f, now);
   now += 20;
   speaker->onIdle();
   EXPECT_NEAR(valueOf(meter), 0.8, 1e-6);
@@ -258,7 +258,7 @@ TEST(SpeakerMeters, TheRootsIdlePassRunsTheMeters) {
     IParameter* meter = speaker->getParams().lookup("meter");
     ASSERT_TRUE(meter);
     MadeView view(*speaker, "MeterDisplay");
-    speaker->getMeterHolder(SpeakerComponent::kMainMeterHolder)->setValue(0.8f, now);
+    speaker->getDeviceParams().inputMeter->setNormalized(1.f, false);  // 0 dB
     now += 20;
     root->onIdle();
     EXPECT_NEAR(valueOf(meter), 0.8, 1e-6);

@@ -1,7 +1,7 @@
 // A speaker mirrored from a real plindor process (a simulated QV410 on
 // discovery ports of its own), drawn: the EQ curve display of the speaker
-// changes when another client changes a band, and the meters take
-// plindor's meter packets.
+// changes when another client changes a band, and the main meter moves
+// with plindor's level.
 
 #include <gtest/gtest.h>
 
@@ -211,48 +211,31 @@ TEST_F(SpeakerViewsPlindor, MeterViewFollowsPlindorsMeter) {
   subscribe(client);
   SpeakerComponent* speaker = client.speaker();
   IParameter* mute = client.param("line/ch1/mute");
-  IParameter* input = speaker->getDeviceParams().inputMeter;
-  ASSERT_TRUE(mute && input);
+  ASSERT_TRUE(mute);
 
-  // The speaker's main meter view; its packets arrive at the speaker.
-  ShownView mainMeter(*speaker, "MeterDisplay", Rect{0, 0, 12, 200});
+  // The speaker's main meter view. plindor's packets name no meter group:
+  // its level reaches the view as the value of the input meter.
+  ShownView mainMeter(*speaker, "MeterDisplay", Rect{0, 0, 40, 200});
   ASSERT_TRUE(mainMeter.view);
+  auto* display = dynamic_cast<LevelMeterDisplay*>(mainMeter.view->getUserControl());
+  ASSERT_TRUE(display);
+  IParameter* bar = display->getModel()->getChannel(MeterDisplayModel::kBar);
+  ASSERT_TRUE(bar);
   const int64_t start = speaker->getAcceptedMeterPackets();
   mute->setValue(Variant(0), true);
-  ASSERT_TRUE(pumpUntil([&] { return speaker->getAcceptedMeterPackets() >= start + 10; }, kTimeout));
+  ASSERT_TRUE(pumpUntil([&] { return speaker->getAcceptedMeterPackets() >= start + 10 && bar->getNormalized() > 0.05; },
+                        kTimeout));
   EXPECT_EQ(speaker->getRefusedMeterPackets(), 0);
-  // plindor's packets name no meter group: the main meter stays at rest.
-  EXPECT_EQ(valueOf(speaker->getParams().lookup("meter")), 0.0);
+  EXPECT_FALSE(speaker->isMainMeterFromPackets());
+  EXPECT_GT(valueOf(speaker->getParams().lookup("meter")), 0.05);
+  ShownView::Rendered loud(mainMeter.view, home.path() + "/meter-loud.png");
 
-  // plindor's level reaches the input meter; a level meter shows it.
-  auto model = makeObject<MeterDisplayModel>();
-  model->setChannelCount(1);
-  ASSERT_TRUE(model->setStandardChannelLayout());
-  ObjectReference<IParameter> bar = model->createChannel(MeterDisplayModel::kBar);
-  model->setRange(-60.f, 0.f);
-  auto* display = new LevelMeterDisplay(model.get(), Rect{0, 0, 200, 40});
-  NativeView* native = NativeView::from(display->getNativeView());
-  NativeView* window = new NativeView;
-  window->makeWindow();
-  window->addView(native);
-  native->release();  // the window holds it
-  // The level as the device sends it: the input meter's display position.
-  auto level = [&] { return ParamRef(input).getDisplayNormalized(); };
-  auto follow = [&] {
-    bar->setNormalized(static_cast<float>(level()), false);
-    model->pollValues();
-  };
-
-  ASSERT_TRUE(pumpUntil([&] { return level() > 0.02; }, kTimeout));
-  follow();
-  ShownView::Rendered loud(native, home.path() + "/meter-loud.png");
+  // Muted, plindor's level is 0 and the meter falls to rest.
   mute->setValue(Variant(1), true);
-  ASSERT_TRUE(pumpUntil([&] { return level() == 0.0; }, kTimeout));
-  follow();
-  ShownView::Rendered quiet(native, home.path() + "/meter-quiet.png");
+  ASSERT_TRUE(pumpUntil([&] { return bar->getNormalized() == 0.f; }, kTimeout));
+  ShownView::Rendered quiet(mainMeter.view, home.path() + "/meter-quiet.png");
   ASSERT_TRUE(loud.bitmap && quiet.bitmap);
   EXPECT_GT(differing(samples(loud.bitmap.get()), samples(quiet.bitmap.get())), 0);
-  window->release();
 }
 
 }  // namespace
