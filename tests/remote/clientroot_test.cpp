@@ -18,12 +18,12 @@
 #include "params/parameters/parameter.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/menus/imenu.h"
-#include "platform/system/systemlibrary.h"
 #include "remote/client/clientrootcomponent.h"
 #include "remote/client/clipboarditem.h"
 #include "remote/client/headlesspopupmenuservice.h"
 #include "remote/client/paramwireaccess.h"
 #include "remote/client/pendingcallregistry.h"
+#include "tests/platform/system/debugoutputlog.h"
 #include "tests/remote/fakenetwork.h"
 #include "tests/remote/remotetestsupport.h"
 
@@ -111,16 +111,6 @@ ObjectReference<MessageAttributes> menuOf(int32_t entries, size_t textLength) {
   put(*menu.get(), "items", items.get());
   return menu;
 }
-
-/// The lines printed on the debug channel while one of these lives.
-struct PrintedLines {
-  std::vector<std::string> lines;
-  PrintedLines() { SetDebugOutputHandler(&collect, this); }
-  ~PrintedLines() { SetDebugOutputHandler(nullptr, nullptr); }
-  static void collect(int kind, const void*, const char* text, void* context) {
-    if (kind == 0) static_cast<PrintedLines*>(context)->lines.emplace_back(text);
-  }
-};
 
 class ClientRoot : public ::testing::Test {
  protected:
@@ -990,7 +980,7 @@ TEST_F(ClientRoot, WarningsAboutWhatWasNotSentOrShownEndTheirLine) {
       },
   };
   for (const auto& cause : causes) {
-    PrintedLines printed;
+    DebugOutputLog printed(0);
     cause();
     ASSERT_EQ(printed.lines.size(), 1u);
     EXPECT_EQ(printed.lines[0].rfind("### Warning: ", 0), 0u) << printed.lines[0];
