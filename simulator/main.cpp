@@ -6,13 +6,20 @@
 // protocol from the speaker's parameter tree, and keeps the speaker's
 // persistent parameters in its settings file. Stops on SIGINT or SIGTERM.
 // Exit code 0 after a normal stop, 1 when the final save of the settings
-// failed, 255 when the network does not start.
+// failed, 2 when a setting of the environment is not valid (below), 255 when
+// the network does not start.
 //
 // Test runs shorten the program's own waits through the environment, in
 // milliseconds: PLINDOR_SAVE_MS (between background saves, 5000),
 // PLINDOR_EXIT_DELAY_MS (between unregistering and exit, 3000) and
 // PLINDOR_CLIENT_TIMEOUT_MS (silence before a client is dropped, 6000).
 // Unset or out of range, the fixed values hold.
+//
+// PLINDOR_SERIAL replaces the model's serial, and the ZELNET_ variables
+// choose the network's address and ports (see the network settings). One of
+// them set to a value that is not valid ends the program at once with exit
+// code 2 and a line naming it: running on the default instead would put the
+// device where nobody set up to look for it.
 
 #include <unistd.h>
 
@@ -22,7 +29,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "platform/zelnet/settings.h"
 #include "platform/zelnet/zelnet.h"
 #include "simulator/core/attributes/attribute.h"
 #include "simulator/core/attributes/attributesbuilder.h"
@@ -50,6 +59,7 @@ constexpr int64_t kAliveTime = 20000;  // ms between "Still alive..." reports
 constexpr int64_t kSaveTime = 5000;    // ms between background saves
 constexpr int kExitDelay = 3000;       // ms between unregistering and exit
 constexpr int kStartFailure = -1;
+constexpr int kBadEnvironment = 2;          // a setting of the environment is not valid
 constexpr int kSaveFailure = 1;             // the final save failed
 constexpr int kStaleTemporarySeconds = 60;  // a save's temporary file older than this was left behind
 
@@ -63,16 +73,16 @@ long environmentMs(const char* name, long fallback, long lowest, long highest) {
   return *end == 0 && value >= lowest && value <= highest ? value : fallback;
 }
 
-// The serial from the environment variable `name` when it is 1 to 31
-// letters, digits or ".:_-", else `fallback`: several simulators of one
-// model side by side (tests, benchmarks) each register a serial of their own.
+// The serial from the environment variable `name` when it is set (and not
+// empty), else `fallback`; null when it is set to anything but 1 to 31
+// letters, digits or ".:_-". Several simulators of one model side by side
+// (tests, benchmarks) each register a serial of their own.
 const char* environmentSerial(const char* name, const char* fallback) {
   const char* text = std::getenv(name);
-  if (!text) return fallback;
-  const size_t length = std::strlen(text);
-  if (length == 0 || length > 31) return fallback;
+  if (!text || !*text) return fallback;
+  if (std::strlen(text) > 31) return nullptr;
   for (const char* c = text; *c; ++c)
-    if (!std::isalnum(static_cast<unsigned char>(*c)) && !std::strchr(".:_-", *c)) return fallback;
+    if (!std::isalnum(static_cast<unsigned char>(*c)) && !std::strchr(".:_-", *c)) return nullptr;
   return text;
 }
 
@@ -165,6 +175,14 @@ void sleepMs(int milliseconds) {
 int main(int argc, char** argv) {
   using namespace Korvalis::ZEL;
   setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::string problem;
+  (void)Settings::fromEnvironment(&problem);
+  const char* const serialOverride = environmentSerial("PLINDOR_SERIAL", "");
+  if (problem.empty() && !serialOverride) problem = "PLINDOR_SERIAL refused: not 1 to 31 letters, digits or .:_-";
+  if (!problem.empty()) {
+    std::printf("%s\n", problem.c_str());
+    return kBadEnvironment;
+  }
   // A set-up that failed part-way leaves the speaker running with what was
   // registered.
   (void)SimulatorSetup::run();
@@ -219,7 +237,7 @@ int main(int argc, char** argv) {
   }
 
   uint32_t serverId = 0;
-  const char* serial = environmentSerial("PLINDOR_SERIAL", row->serial);
+  const char* serial = *serialOverride ? serialOverride : row->serial;
   const ServerRegistration registration = {24, row->model, "SPK", nullptr, serial, 0};
   if (network.registerServer(serverId, speaker, registration, 0) != 0 || serverId == 0) {
     // Without registration nobody can find the device: running on would

@@ -45,8 +45,13 @@ class INetworkManager {
   // known or record.size is smaller than sizeof(ServerRecord).
   [[nodiscard]] virtual int32_t getServerRecord(uint32_t serverId, ServerRecord& record) = 0;
 
-  // Sends and receives what is due and delivers everything that arrived:
-  // server reports, error reports and records, in arrival order. Every
+  // Sends and receives what is due and delivers what arrived: server
+  // reports, error reports and records, in arrival order per connection.
+  // A connection whose records may cost much decoding (compressed bodies,
+  // counted as what they may inflate to) delivers at most about one
+  // largest body's worth per pass; the rest waits for the next pass, which
+  // getTimeout() then asks for at once, so one device never holds up the
+  // others or the caller's own work between passes. Every
   // server that becomes available or unavailable is also a report line
   // ("server <id> available: <model> (type <type>, serial <serial>) at
   // <address>:<port>", "server <id> unavailable: <why>").
@@ -93,7 +98,7 @@ class INetworkManager {
   // The descriptors stay the manager's; they change after any call.
   virtual int32_t getPollDescriptors(pollfd* fds, int32_t capacity) = 0;
   // Milliseconds until the manager has timed work (probes, time-outs,
-  // grace ends); -1 when none.
+  // grace ends, records waiting for their pass); -1 when none.
   virtual int32_t getTimeout() = 0;
   // Waits up to `milliseconds` (or less, for timed work) until a
   // descriptor is ready. Answers the number of ready descriptors, 0 on

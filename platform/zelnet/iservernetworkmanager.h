@@ -37,8 +37,9 @@ class IServerNetworkManager {
   // every discovery port is taken or the handler is already registered.
   [[nodiscard]] virtual int32_t registerServer(uint32_t& serverId, IEventHandler* handler,
                                                const ServerRegistration& registration, int32_t flags) = 0;
-  // Accepts, receives and sends what is due; hands every received record
-  // to its server's handler, in arrival order per connection.
+  // Accepts, receives and sends what is due; hands the received records to
+  // their server's handler, in arrival order per connection, a connection's
+  // decoding work bounded per pass as INetworkManager::pump() says.
   virtual void processEvents() = 0;
   // Sends a record from a registered server (packet->sender) to one client
   // (packet->receiver, a client id). Copied before returning. -1 for a

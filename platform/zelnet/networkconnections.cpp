@@ -14,6 +14,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/zelnet/deliverycontext.h"
@@ -206,7 +207,8 @@ void Impl::acceptConnections(LocalServer& s) {
 }
 
 void Impl::readConnection(Connection& c) {
-  if (c.dead || c.connecting || c.busy) return;
+  // Held frames go first; until then the peer waits (and TCP slows it down).
+  if (c.dead || c.connecting || c.busy || c.held) return;
   size_t total = 0;
   bool peerClosed = false;
   uint8_t chunk[kReadChunk];  // received into here, so the buffer never zero-fills
@@ -221,6 +223,7 @@ void Impl::readConnection(Connection& c) {
       // stream of records and being given back at every pump.
       parseFrames(c);
       if (c.dead) return;
+      if (c.held) break;
       continue;
     }
     if (n == 0) {
@@ -235,9 +238,15 @@ void Impl::readConnection(Connection& c) {
 }
 
 void Impl::inputArrived(Connection& c, bool peerClosed) {
-  // Whole frames that came before the end are still delivered.
+  // Whole frames that came before the end are still delivered, those held
+  // by the pass's budget in the passes that follow.
   parseFrames(c);
-  if (peerClosed && !c.dead) kill(c, c.in.size() > c.inOff ? "peer closed in the middle of a frame" : nullptr, false);
+  if (peerClosed && !c.dead) {
+    if (c.held)
+      c.closedWhileHeld = true;
+    else
+      kill(c, c.in.size() > c.inOff ? "peer closed in the middle of a frame" : nullptr, false);
+  }
   // Every connection may hold a partial frame of up to kMaxFrame bytes, and
   // all of them together at most the bound. When it is passed, the
   // connection holding the most goes (this one on a tie): it is past its
@@ -274,6 +283,12 @@ void Impl::parseFrames(Connection& c) {
     const uint8_t kind = c.in[c.inOff + 4];
     const size_t payloadAt = c.inOff + 5;
     const size_t payloadLen = length - 1;
+    const uint64_t cost = decodeCost(c, kind, payloadAt, payloadLen);
+    if (c.passCost > 0 && c.passCost + cost > kDecodeBudgetPerPass) {
+      c.held = true;
+      break;
+    }
+    c.passCost += cost;
     c.inOff += 4 + size_t(length);
     handleFrame(c, kind, payloadAt, payloadLen);
   }
@@ -296,6 +311,27 @@ void Impl::parseFrames(Connection& c) {
   // A buffer that once held a large frame gives its memory back, so that
   // what connections hold stays near what they buffer.
   if (c.busy == 0 && c.in.capacity() > kKeptInputCapacity && c.in.capacity() > 2 * c.in.size()) c.in.shrink_to_fit();
+}
+
+uint64_t Impl::decodeCost(const Connection& c, uint8_t kind, size_t at, size_t len) const {
+  if (kind != kFrameRecord || len < sizeof(MessagePacketWire)) return len;
+  uint32_t code;
+  std::memcpy(&code, c.in.data() + at, sizeof code);
+  if (code != kPacketMZ && code != kPacketBZ) return len;
+  // Checked against its cap when handled: here only what it may cost.
+  const uint64_t body = len - sizeof(MessagePacketWire);
+  return std::min<uint64_t>(kMaxMessageBody, body * kMaxInflationRatio);
+}
+
+void Impl::resumeHeldInput() {
+  // By index: a handler may add connections.
+  for (size_t i = 0; i < connections.size(); ++i) {
+    Connection& c = *connections[i];
+    c.passCost = 0;
+    if (!c.held || c.dead || c.busy) continue;
+    c.held = false;
+    inputArrived(c, std::exchange(c.closedWhileHeld, false));
+  }
 }
 
 void Impl::handleFrame(Connection& c, uint8_t kind, size_t at, size_t len) {

@@ -416,6 +416,9 @@ int32_t NetworkManager::registerServer(uint32_t& serverId, IEventHandler* handle
   // Clients already running hear of it at once.
   const AnnounceDatagram announcement = d->announcementOf(*s);
   d->sendToPorts(s->udpFd, d->clientPortBase(), d->settings.clientPortCount, &announcement, sizeof announcement);
+  // Which of several devices on this host is which, for whoever reads the console.
+  report("server %u registered: model %s, serial %s, discovery port %u, TCP port %u", unsigned(s->id), s->model.c_str(),
+         s->serial.c_str(), unsigned(s->udpPort), unsigned(s->tcpPort));
   d->servers.push_back(std::move(s));
   return 0;
 }

@@ -37,22 +37,32 @@ void emitReport(ReportFunction function, void* context, const char* text) {
 
 }  // namespace
 
-Settings Settings::fromEnvironment() {
+Settings Settings::fromEnvironment(std::string* problem) {
   Settings s;
-  if (const char* a = std::getenv("ZELNET_ADDRESS")) {
+  // Notes the first variable that is set but not valid; it keeps its default.
+  auto refuse = [problem](const char* name, const char* rule) {
+    if (problem && problem->empty()) *problem = std::string(name) + " refused: " + rule;
+  };
+  if (const char* a = std::getenv("ZELNET_ADDRESS"); a && *a) {
     in_addr probe{};
-    if (inet_pton(AF_INET, a, &probe) == 1) s.discoveryAddress = a;
+    if (inet_pton(AF_INET, a, &probe) == 1)
+      s.discoveryAddress = a;
+    else
+      refuse("ZELNET_ADDRESS", "not an IPv4 address");
   }
-  auto number = [](const char* name, long lo, long hi, long fallback) {
+  auto number = [&refuse](const char* name, long lo, long hi, long fallback, const char* rule) {
     const char* v = std::getenv(name);
     if (!v || !*v) return fallback;
     char* end = nullptr;
     const long n = std::strtol(v, &end, 10);
-    return (*end == 0 && n >= lo && n <= hi) ? n : fallback;
+    if (*end == 0 && n >= lo && n <= hi) return n;
+    refuse(name, rule);
+    return fallback;
   };
-  s.portBase = uint16_t(number("ZELNET_PORT_BASE", 1024, 65535, s.portBase));
-  s.portCount = uint16_t(number("ZELNET_PORT_COUNT", 1, 256, s.portCount));
-  s.clientPortCount = uint16_t(number("ZELNET_CLIENT_PORT_COUNT", 0, 256, s.clientPortCount));
+  s.portBase = uint16_t(number("ZELNET_PORT_BASE", 1024, 65535, s.portBase, "not a whole number from 1024 to 65535"));
+  s.portCount = uint16_t(number("ZELNET_PORT_COUNT", 1, 256, s.portCount, "not a whole number from 1 to 256"));
+  s.clientPortCount =
+      uint16_t(number("ZELNET_CLIENT_PORT_COUNT", 0, 256, s.clientPortCount, "not a whole number from 0 to 256"));
   return s;
 }
 

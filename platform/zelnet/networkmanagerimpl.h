@@ -56,6 +56,18 @@ inline constexpr size_t kMaxLinksPerConnection = 1024;
 inline constexpr size_t kAnswerBufferPerServer = 4096;
 // A frame up to this size goes to an idle socket straight from the stack.
 inline constexpr size_t kDirectFrame = 5 + kLargestFixedRecord;
+// The most a zlib stream inflates to per byte of it (deflate codes a run of
+// 258 bytes in about two bits).
+inline constexpr uint64_t kMaxInflationRatio = 1032;
+// The decoding work the records of one connection may cost in one pass,
+// counted in bytes: a compressed message body as what it may inflate to (at
+// most the cap), any other frame as its size. The handlers decode on the
+// pump's thread, so a peer sending bodies that inflate to the cap one after
+// another would hold up every other connection (and the keep-alives the
+// caller sends between passes) for as long as it likes; past the budget its
+// frames wait for the next pass instead. The first frame of a pass always
+// goes, so any record gets through.
+inline constexpr uint64_t kDecodeBudgetPerPass = kMaxMessageBody;
 
 struct ProbeDatagram {
   uint32_t magic;
@@ -157,6 +169,13 @@ struct NetworkManager::Impl {
     uint64_t linkTargetsVersion = 0;
     std::vector<uint8_t> in;
     size_t inOff = 0;
+    // The decoding work of the records delivered in this pass (see
+    // kDecodeBudgetPerPass); held: whole frames wait for the next pass, and
+    // the socket is not read until they went; closedWhileHeld: the peer
+    // closed meanwhile, the connection closes once they went.
+    uint64_t passCost = 0;
+    bool held = false;
+    bool closedWhileHeld = false;
     std::vector<uint8_t> out;
     size_t outOff = 0;
     // server side
@@ -326,8 +345,14 @@ struct NetworkManager::Impl {
   // connection when the peer closed it; when the input of all connections
   // together passes its bound, the connection holding the most is closed.
   void inputArrived(Connection& c, bool peerClosed);
-  // Handles the whole frames received so far.
+  // Handles the whole frames received so far, as far as the pass's
+  // decoding budget of the connection goes (then it is held).
   void parseFrames(Connection& c);
+  // The decoding work of one frame (see kDecodeBudgetPerPass).
+  uint64_t decodeCost(const Connection& c, uint8_t kind, size_t at, size_t len) const;
+  // At the start of an outermost pass: a fresh decoding budget for every
+  // connection, and the frames held by the last pass handled first.
+  void resumeHeldInput();
   // Bytes of partial frames held for all live connections together.
   uint64_t bufferedInput() const;
   // One frame: greeting, link or record; bad input closes the connection.

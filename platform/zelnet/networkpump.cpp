@@ -22,6 +22,7 @@ using Impl = NetworkManager::Impl;
 
 void Impl::run() {
   ++depth;
+  if (depth == 1) resumeHeldInput();
   // Which sockets are ready, in one system call: the events wait() has
   // just noted, else a wait of our own that does not block. A socket that
   // became ready after wait() asked is read by the next pass (wait()
@@ -239,7 +240,7 @@ int32_t Impl::timeout() {
   };
   if (!pendingErrors.empty()) consider(t);
   for (auto& c : connections)
-    if (c->dead) consider(t);
+    if (c->dead || c->held) consider(t);
   if (started && !suspended && wantsDiscovery()) {
     consider(nextProbeAt);
     if (evaluateAt) consider(evaluateAt);

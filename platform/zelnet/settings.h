@@ -52,8 +52,11 @@ struct Settings {
   // ZELNET_PORT_BASE, ZELNET_PORT_COUNT and ZELNET_CLIENT_PORT_COUNT when
   // they are set and valid (so that several test programs, or a test and a
   // running program, keep apart). The process-wide manager of
-  // ZELGetNetworkManager() uses these.
-  static Settings fromEnvironment();
+  // ZELGetNetworkManager() uses these. A variable set to an empty text counts
+  // as unset; one set to anything else that is not valid keeps the default,
+  // and problem (when lent and still empty) receives a line naming the first
+  // such variable and what it must be, for a caller that refuses to run so.
+  static Settings fromEnvironment(std::string* problem = nullptr);
 };
 
 }  // namespace Korvalis::ZEL

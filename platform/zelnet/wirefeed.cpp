@@ -50,6 +50,8 @@ bool WireFeed::feedStream(const void* bytes, size_t length) {
   const auto* p = static_cast<const uint8_t*>(bytes);
   c.in.insert(c.in.end(), p, p + length);
   d.inputArrived(c, false);
+  // One call stands for as many passes as its frames take.
+  while (c.held && !c.dead) d.resumeHeldInput();
   return !c.dead;
 }
 

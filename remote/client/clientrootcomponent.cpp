@@ -433,7 +433,7 @@ void ClientRootComponent::openDeviceMenu(MessageAttributes& message) {
   if (!parameter) return;
   int32_t budget = kMaxMenuValues;
   if (!menuFits(message, budget)) {
-    debugWarning("device menu of %.64s refused: more than %d entries or a text longer than %d", path.str(),
+    debugWarning("device menu of %.64s refused: more than %d entries or a text longer than %d\n", path.str(),
                  int(kMaxMenuValues), int(kMaxMenuText));
     return;
   }
@@ -494,7 +494,7 @@ namespace {
 // name another parameter on the device.
 bool pathFits(const CString& path) {
   if (path.length() < static_cast<int32_t>(sizeof(ParamValuePacket::path))) return true;
-  debugWarning("not sent to the device, the path is too long for a record: %.40s...", path.str());
+  debugWarning("not sent to the device, the path is too long for a record: %.40s...\n", path.str());
   return false;
 }
 

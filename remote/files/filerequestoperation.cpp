@@ -1,5 +1,6 @@
 #include "remote/files/filerequestoperation.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/async/iprogressnotify.h"
@@ -21,6 +22,7 @@ void FileRequestOperation::attachStream(IStream* transferred, IStream* shown) {
   position_ = 0;
   size_ = 0;
   announced_ = 0;
+  reserved_ = false;
   if (stream_ && !receiving_ && stream_->isSeekable()) {
     // The length, found by seeking to the end; then back to the start.
     const int64_t end = stream_->seek(0, 2);
@@ -66,9 +68,15 @@ bool FileRequestOperation::storeChunk(const FileReplyPacket& chunk) {
   // The first size a chunk names is the one the file must reach: a later
   // chunk saying 0 ("unknown") does not make a short file whole.
   if (announced_ == 0) announced_ = chunk.total;
-  if (position_ == 0 && chunk.total > 0 && chunk.total <= kMaxReceived) {
-    // Room for the whole file at once, rather than growing it chunk by chunk.
-    if (auto memory = queryReference<IMemoryStream>(stream_.get())) (void)memory->allocate(chunk.total);
+  if (!reserved_ && chunk.length > 0 && position_ == 0) {
+    // Room for a small file at once rather than growing it chunk by chunk;
+    // chunks without data reserve nothing, so a reply of empty chunks
+    // costs nothing.
+    reserved_ = true;
+    const uint32_t room = std::min(announced_, kMaxReserved);
+    if (room > chunk.length)
+      if (auto memory = queryReference<IMemoryStream>(stream_.get()))
+        (void)memory->allocate(static_cast<int32_t>(room));
   }
   if (chunk.length > 0 && stream_->write(chunk.data, chunk.length) != chunk.length) return false;
   position_ += chunk.length;

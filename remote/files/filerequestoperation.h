@@ -37,6 +37,10 @@ class FileRequestOperation : public AsyncOperation, public Korvalis::ZEL::IFileT
  public:
   /// Largest file a receive takes into its stream.
   static constexpr uint32_t kMaxReceived = 256u * 1024u * 1024u;
+  /// Most bytes a receive into memory reserves ahead of its data, once, at
+  /// its first chunk carrying data: the announced size is only the device's
+  /// claim, so beyond this the stream grows with what arrives.
+  static constexpr uint32_t kMaxReserved = 1024u * 1024u;
 
   /// An operation run by files (lent); receiving for everything but stores.
   FileRequestOperation(Korvalis::ZEL::IFileTransferManager* files, bool receiving);
@@ -83,6 +87,7 @@ class FileRequestOperation : public AsyncOperation, public Korvalis::ZEL::IFileT
   bool sizeNotified_ = false;
   bool confirmed_ = false;   // storing: the device has the whole file
   bool cancelling_ = false;  // the state is cancel's to set
+  bool reserved_ = false;    // receiving: room for the data was reserved
   ObjectReference<IStream> stream_;
   ObjectReference<InflatingStream> inflater_;
   uint32_t position_ = 0;   // storing: bytes read; receiving: bytes taken

@@ -104,10 +104,12 @@ bool FirmwarePackageCheck::parseChecksum(std::string_view text, Digest& digest) 
     std::string_view name = line.substr(32);
     if (!name.empty() && !isBlank(name.front())) return false;  // more than 32 digits
     while (!name.empty() && isBlank(name.front())) name.remove_prefix(1);
-    if (!name.empty() && name.front() == '*') name.remove_prefix(1);
     if (name.empty()) {
       ++bare;
     } else {
+      // The binary marker belongs to a file name: a marker naming nothing
+      // names no file, so it is neither a bare digest nor the image's line.
+      if (name.front() == '*') name.remove_prefix(1);
       const size_t slash = name.rfind('/');
       if ((slash == std::string_view::npos ? name : name.substr(slash + 1)) != kImageName) continue;
     }

@@ -23,6 +23,7 @@
 #include "platform/text/textlibrary.h"
 #include "tests/persistence/testobjects.h"
 #include "tests/persistence/teststreams.h"
+#include "tests/platform/system/debugoutputlog.h"
 
 // A byte string literal with its NUL bytes.
 #define BYTES(literal) std::string(literal, sizeof(literal) - 1)
@@ -116,14 +117,7 @@ bool load(bool binary, const std::string& bytes, Attributes& list, int32_t flags
 }
 
 // The warnings of the debug channel while one of these lives.
-struct WarningLog {
-  std::vector<std::string> lines;
-  WarningLog() { SetDebugOutputHandler(&collect, this); }
-  ~WarningLog() { SetDebugOutputHandler(nullptr, nullptr); }
-  static void collect(int kind, const void*, const char* text, void* context) {
-    if (kind == 1) static_cast<WarningLog*>(context)->lines.emplace_back(text);
-  }
-};
+using WarningLog = DebugOutputLog;
 
 // A tree with every kind of value: nesting, queues (empty, of lists, of
 // queues), numbers at their limits and text beyond ASCII.

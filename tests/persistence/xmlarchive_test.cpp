@@ -16,6 +16,7 @@
 #include "persistence/urls/url.h"
 #include "platform/system/systemlibrary.h"
 #include "tests/persistence/xmltesthelpers.h"
+#include "tests/platform/system/debugoutputlog.h"
 
 namespace {
 
@@ -38,14 +39,7 @@ bool load(const std::string& text, Attributes& list, const char* root = "Doc", i
 }
 
 // The warnings of the debug channel while one of these lives.
-struct WarningLog {
-  std::vector<std::string> lines;
-  WarningLog() { SetDebugOutputHandler(&collect, this); }
-  ~WarningLog() { SetDebugOutputHandler(nullptr, nullptr); }
-  static void collect(int kind, const void*, const char* text, void* context) {
-    if (kind == 1) static_cast<WarningLog*>(context)->lines.emplace_back(text);
-  }
-};
+using WarningLog = DebugOutputLog;
 
 std::string kindAndText(const Variant& v) {
   String s;

@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "core/attributes/attributes.h"
 #include "params/parameters/iparameter.h"
@@ -24,6 +27,7 @@
 #include "remote/client/clientrootcomponent.h"
 #include "remote/client/paramwireaccess.h"
 #include "remote/protocol/messageattributes.h"
+#include "remote/protocol/messagecompressor.h"
 #include "remote/protocol/messagepacket.h"
 #include "tests/remote/remotetestsupport.h"
 #include "tests/support/freeports.h"
@@ -44,6 +48,7 @@ class CountingNetwork final : public INetworkManager {
   explicit CountingNetwork(NetworkManager& inner) : inner_(inner) {}
   std::map<uint32_t, int> sent;
   std::map<std::string, int> sentPaths;
+  std::map<uint32_t, int> keepAlivesTo;  // by server id
   int values() const { return count(kPacketVP) + count(kPacketSP) + count(kPacketCP); }
   int count(uint32_t code) const {
     auto it = sent.find(code);
@@ -52,6 +57,7 @@ class CountingNetwork final : public INetworkManager {
 
   int32_t send(const PacketHeader* packet, int32_t flags) override {
     ++sent[packet->code];
+    if (packet->code == kPacketAK) ++keepAlivesTo[packet->receiver];
     if (packet->code == kPacketVP || packet->code == kPacketSP || packet->code == kPacketCP)
       ++sentPaths[std::string(readText(reinterpret_cast<const ParamValuePacket*>(packet)->path))];
     return inner_.send(packet, flags);
@@ -156,6 +162,82 @@ class Client : public IServerListener, public IErrorListener {
   std::vector<int32_t> errors;
 };
 
+/// A root that calls onArrival at each message from its device, before
+/// decoding it.
+class ArrivalRoot : public CountingRoot {
+ public:
+  using CountingRoot::CountingRoot;
+  void onMessagePacket(const Korvalis::ZEL::MessagePacket& record) override {
+    if (onArrival) onArrival();
+    CountingRoot::onMessagePacket(record);
+  }
+  std::function<void()> onArrival;
+};
+
+/// A device that answers nothing and sends whoever spoke to it message
+/// bodies inflating past the cap: each costs its receiver the whole cap of
+/// inflation before it is refused. It runs on a thread of its own, as a
+/// device elsewhere would, so that what it sends keeps coming while the
+/// client is busy.
+class BombDevice : public IEventHandler {
+ public:
+  explicit BombDevice(const Settings& settings) : manager_(settings) {
+    manager_.setReportFunction([](void*, const char*) {}, nullptr);
+    EXPECT_EQ(manager_.start(0), 0);
+    const ServerRegistration registration{24, "KR7", "SPK", nullptr, "BOMB-1", 0};
+    EXPECT_EQ(manager_.registerServer(id, this, registration, 0), 0);
+    const std::vector<uint8_t> spaces(MessageAttributes::kMaxInflatedBody + 1, ' ');
+    EXPECT_TRUE(MessageCompressor::current()->deflate(spaces.data(), spaces.size(), bomb_));
+    thread_ = std::thread([this] { run(); });
+  }
+  ~BombDevice() {
+    stop_ = true;
+    thread_.join();
+  }
+  /// Sends count bombs to every client that spoke to it, at once.
+  void burst(int count) { burst_ = count; }
+  bool heardFromAClient() const { return heard_; }
+  /// Milliseconds one bomb takes to be refused here (at least 1).
+  int64_t decodeMs() const {
+    MessageAttributes message;
+    const Korvalis::ZEL::MessagePacket m{{kPacketMZ, kMessageRecordSize, id, 1}, bomb_.data(), uint32_t(bomb_.size())};
+    const int64_t start = nowMs();
+    EXPECT_FALSE(message.decode(m));
+    return std::max<int64_t>(1, nowMs() - start);
+  }
+
+  uint32_t id = 0;
+
+ private:
+  // On the device's thread.
+  int32_t handlePacket(void*, const PacketHeader* packet) override {
+    clients_.insert(packet->sender);
+    heard_ = true;
+    return 0;
+  }
+  void run() {
+    while (!stop_) {
+      (void)manager_.wait(5);
+      manager_.processEvents();
+      const int count = burst_.exchange(0);
+      for (uint32_t client : clients_)
+        for (int i = 0; i < count; ++i) {
+          Korvalis::ZEL::MessagePacket m{
+              {kPacketMZ, kMessageRecordSize, id, client}, bomb_.data(), uint32_t(bomb_.size())};
+          (void)manager_.sendPacket(&m.header, 0);
+        }
+    }
+  }
+
+  NetworkManager manager_;
+  std::vector<uint8_t> bomb_;
+  std::set<uint32_t> clients_;
+  std::atomic<int> burst_{0};
+  std::atomic<bool> heard_{false};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 /// A plain link that subscribes and keeps every message it receives,
 /// decoded by the codec alone: plindor's own account of its state.
 class Reader : public IEventHandler {
@@ -201,6 +283,7 @@ class ClientRootPlindor : public ::testing::Test {
   }
   void TearDown() override {
     clients.clear();
+    bombDevice.reset();
     pump();
   }
 
@@ -223,6 +306,7 @@ class ClientRootPlindor : public ::testing::Test {
   bool pumpUntil(const std::function<bool()>& condition, int timeoutMs) {
     const int64_t end = nowMs() + timeoutMs;
     for (;;) {
+      ++passes;
       for (auto& c : clients) {
         c->manager.pump();
         if (c->idle) c->root->onIdle();
@@ -247,6 +331,8 @@ class ClientRootPlindor : public ::testing::Test {
   uint16_t portBase = 0;
   std::unique_ptr<PlindorProcess> plindor;
   std::vector<std::unique_ptr<Client>> clients;
+  std::unique_ptr<BombDevice> bombDevice;
+  int passes = 0;  ///< of pumpUntil over the clients
 };
 
 /// Compares every value of plindor's structure (or the latest value it
@@ -453,4 +539,41 @@ TEST_F(ClientRootPlindor, AKilledDeviceIsReportedToTheOwnerAndTheTreeStays) {
   EXPECT_EQ(first.param("line/ch1/volume"), volume);
   EXPECT_EQ(ParamWireAccess::getDisplayPosition(volume), before);
   EXPECT_EQ(first.counting.values(), 0);
+}
+
+TEST_F(ClientRootPlindor, ADeviceSendingZipBombsCostsNoOtherDeviceItsKeepAlives) {
+  // The bombs are refused on the loop's thread, one after another; the
+  // keep-alives to plindor must go out between them all the same.
+  constexpr int kTimeout = 3000;
+  startPlindor(kTimeout);
+  Client& client = addClient();
+  subscribe(client);
+  bombDevice = std::make_unique<BombDevice>(Client::settings(portBase));
+  BombDevice& bombs = *bombDevice;
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        ServerRecord record{};
+        record.size = sizeof record;
+        return client.manager.getServerRecord(bombs.id, record) == 0;
+      },
+      kDiscoverTimeout));
+  auto bombed = makeObject<ArrivalRoot>(&client.counting, &client.manager.getFileTransferManager());
+  ASSERT_TRUE(bombed->subscribe(bombs.id));
+  ASSERT_TRUE(pumpUntil([&] { return bombs.heardFromAClient(); }, kSyncTimeout));
+  struct Arrival {
+    int pass, keepAlives;
+  };
+  std::vector<Arrival> arrivals;
+  bombed->onArrival = [&] { arrivals.push_back({passes, client.counting.keepAlivesTo[client.serverId]}); };
+
+  // Enough bombs to take longer than plindor waits for a keep-alive, all
+  // on their way at once (16 KiB each: one pass could read them all).
+  const int count = int(std::clamp<int64_t>(4 * kTimeout / 3 / bombs.decodeMs(), 10, 240));
+  bombs.burst(count);
+  ASSERT_TRUE(pumpUntil([&] { return arrivals.size() == size_t(count); }, 60 * kTimeout));
+  // One bomb per pass: every pass ends with the keep-alives that are due.
+  for (size_t i = 1; i < arrivals.size(); ++i) EXPECT_LT(arrivals[i - 1].pass, arrivals[i].pass) << i;
+  EXPECT_GT(arrivals.back().keepAlives, arrivals.front().keepAlives) << count << " bombs";
+  EXPECT_EQ(client.root->lost, 0);
+  EXPECT_EQ(plindor->output().find("TIMED OUT!"), std::string::npos) << plindor->output();
 }

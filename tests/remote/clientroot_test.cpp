@@ -23,6 +23,7 @@
 #include "remote/client/headlesspopupmenuservice.h"
 #include "remote/client/paramwireaccess.h"
 #include "remote/client/pendingcallregistry.h"
+#include "tests/platform/system/debugoutputlog.h"
 #include "tests/remote/fakenetwork.h"
 #include "tests/remote/remotetestsupport.h"
 
@@ -97,6 +98,18 @@ ObjectReference<AttributeQueue> listOf(std::initializer_list<const char*> texts)
 
 void put(Attributes& target, const char* name, Object* value) {
   target.setObject(CString(name), value, IAttributeList::kShare);
+}
+
+/// A device menu for "name" of entries texts of textLength characters each.
+ObjectReference<MessageAttributes> menuOf(int32_t entries, size_t textLength) {
+  auto menu = makeObject<MessageAttributes>("UpdateMenu");
+  menu->setCString(CString("paramName"), CString("name"));
+  auto items = makeObject<AttributeQueue>();
+  for (int32_t i = 0; i < entries; ++i)
+    EXPECT_TRUE(items->appendValue(Variant(String(std::string(textLength, 'x').c_str(), TextEncoding::UTF8)),
+                                   IAttributeList::kNone));
+  put(*menu.get(), "items", items.get());
+  return menu;
 }
 
 class ClientRoot : public ::testing::Test {
@@ -931,16 +944,6 @@ TEST_F(ClientRoot, DeviceMenusGoThroughThePopupServiceAndBackAsInvokeMenu) {
 TEST_F(ClientRoot, OversizedDeviceMenusAreRefusedAndClosedOnesForgotten) {
   HeadlessPopupMenuService& service = HeadlessPopupMenuService::instance();
   service.clear();
-  auto menuOf = [](int32_t entries, size_t textLength) {
-    auto menu = makeObject<MessageAttributes>("UpdateMenu");
-    menu->setCString(CString("paramName"), CString("name"));
-    auto items = makeObject<AttributeQueue>();
-    for (int32_t i = 0; i < entries; ++i)
-      EXPECT_TRUE(items->appendValue(Variant(String(std::string(textLength, 'x').c_str(), TextEncoding::UTF8)),
-                                     IAttributeList::kNone));
-    put(*menu.get(), "items", items.get());
-    return menu;
-  };
   // Too many entries, or one text too long: no menu, nothing kept.
   deliver(*menuOf(ClientRootComponent::kMaxMenuValues, 8).get(), kPacketMJ);
   deliver(*menuOf(2, ClientRootComponent::kMaxMenuText + 1).get(), kPacketMJ);
@@ -963,6 +966,26 @@ TEST_F(ClientRoot, OversizedDeviceMenusAreRefusedAndClosedOnesForgotten) {
   shower->shown.release();
   EXPECT_EQ(service.countRequests(), 0);
   unknownCast<Parameter>(name)->removeObserver(shower->asObserver());
+}
+
+TEST_F(ClientRoot, WarningsAboutWhatWasNotSentOrShownEndTheirLine) {
+  // Each warning is a line of its own: the next console line starts on a
+  // line of its own too.
+  IParameter* deep = publicParam(root->getParams().addFloat(0, 1, std::string(200, 'p').c_str(), 20));
+  const std::function<void()> causes[] = {
+      [&] { deliver(*menuOf(ClientRootComponent::kMaxMenuValues, 8).get(), kPacketMJ); },
+      [&] {  // its path does not fit a record
+        ParamWireAccess::setDisplayPosition(deep, 0.5f);
+        deep->performUpdate();
+      },
+  };
+  for (const auto& cause : causes) {
+    DebugOutputLog printed(0);
+    cause();
+    ASSERT_EQ(printed.lines.size(), 1u);
+    EXPECT_EQ(printed.lines[0].rfind("### Warning: ", 0), 0u) << printed.lines[0];
+    EXPECT_EQ(printed.lines[0].back(), '\n') << printed.lines[0];
+  }
 }
 
 TEST(ClientRootAtExit, AProgramEndingWithoutTerminateAfterADeviceMenuExitsCleanly) {

@@ -324,3 +324,43 @@ TEST_F(FileTransferTaskTest, CancellingTheBatchCancelsTheStoreUnderWay) {
   EXPECT_EQ(done->getState(), IAsyncOperation::kCancelled);
   EXPECT_EQ(batch->getResult(), BatchOperation::kAborted);
 }
+
+TEST_F(FileTransferTaskTest, AReceiveIntoMemoryReservesRoomOnceAndNoMoreThanItsBound) {
+  // The size a device announces is only its claim: a reply of empty chunks
+  // announcing the largest file reserves nothing, and its data reserves at
+  // most the bound; a small file's room is reserved once, at its first data.
+  const std::string data(20000, 'l');
+  struct Case {
+    const char* what;
+    uint32_t announced;
+    std::string received;
+    int32_t room;  // the block's size once data has arrived
+  } cases[] = {
+      {"announced as it is", uint32_t(data.size()), data, int32_t(data.size())},
+      {"announced far beyond its data", FileRequestOperation::kMaxReceived, "abcdef",
+       int32_t(FileRequestOperation::kMaxReserved)},
+  };
+  FileRequester requester(kLink, &network);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto sink = makeObject<MemoryStreamObject>();
+    auto listing = requester.request(kFileList, remote("zelnet://9/presets"), sink.get());
+    ASSERT_TRUE(listing);
+    IFileTransferCallbacks* callbacks = request().callbacks;
+    const Core::IO::Buffer& block = sink->getStream().getBuffer();
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(callbacks->take(chunkOf(kFileStatusMore, 0, c.announced, "")));
+    EXPECT_EQ(block.getSize(), 0);
+    for (uint32_t at = 0; at < c.received.size(); at += 3000) {
+      const std::string part = c.received.substr(at, 3000);
+      const bool last = at + part.size() == c.received.size();
+      ASSERT_TRUE(callbacks->take(chunkOf(last ? kFileStatusLast : kFileStatusMore, at, c.announced, part)) ||
+                  c.announced != c.received.size());
+      EXPECT_EQ(block.getSize(), c.room) << at;
+    }
+    EXPECT_EQ(std::string(static_cast<const char*>(sink->getData()), size_t(sink->getLength())), c.received);
+    network.requests.pop_back();
+    callbacks->finish();
+    EXPECT_EQ(listing->getState(),
+              c.announced == c.received.size() ? IAsyncOperation::kCompleted : IAsyncOperation::kFailed);
+  }
+}

@@ -550,3 +550,41 @@ TEST_F(PlindorTest, FailedRegistrationEndsTheProgram) {
   EXPECT_EQ(code, 255);
   EXPECT_NE(process->output().find("ZEL server registration failed!"), std::string::npos) << process->output();
 }
+
+TEST_F(PlindorTest, InvalidEnvironmentSettingsAreRefusedAndTheRegistrationPrinted) {
+  // A setting that is not valid ends the program with a line naming it,
+  // rather than registering the device where nobody looks for it.
+  const struct {
+    const char* name;
+    std::string value;
+    const char* refusal;  // null: accepted
+  } cases[] = {
+      {"ZELNET_PORT_COUNT", "300", "ZELNET_PORT_COUNT refused: not a whole number from 1 to 256\n"},
+      {"ZELNET_PORT_COUNT", "4x", "ZELNET_PORT_COUNT refused: not a whole number from 1 to 256\n"},
+      {"ZELNET_PORT_BASE", "80", "ZELNET_PORT_BASE refused: not a whole number from 1024 to 65535\n"},
+      {"PLINDOR_SERIAL", "KR7 A", "PLINDOR_SERIAL refused: not 1 to 31 letters, digits or .:_-\n"},
+      {"PLINDOR_SERIAL", std::string(32, 'K'), "PLINDOR_SERIAL refused: not 1 to 31 letters, digits or .:_-\n"},
+      {"PLINDOR_SERIAL", "KR7-A.1:x_y", nullptr},
+  };
+  for (const auto& c : cases) {
+    const uint16_t portBase = freePortRange();
+    auto process = makeProcess("environment", portBase);
+    process->setEnvironment(c.name, c.value);
+    ASSERT_TRUE(process->start({"KR7"}));
+    if (c.refusal) {
+      int code = -1;
+      ASSERT_TRUE(process->wait(kExitTimeout, code)) << process->output();
+      EXPECT_EQ(code, 2) << c.name << "=" << c.value;
+      EXPECT_EQ(process->output(), c.refusal);
+      continue;
+    }
+    const std::string registered =
+        "registered: model KR7, serial " + c.value + ", discovery port " + std::to_string(portBase) + ", TCP port ";
+    EXPECT_TRUE(process->waitForOutput(registered, kStartTimeout)) << process->output();
+    TestClient client(portBase);
+    const uint32_t id = client.discover("KR7", kStartTimeout);
+    ASSERT_NE(id, 0u) << process->output();
+    EXPECT_EQ(client.servers[id].identifier, c.value);
+    stop(*process);
+  }
+}

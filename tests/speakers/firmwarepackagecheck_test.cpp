@@ -58,7 +58,9 @@ TEST(FirmwareChecksumFile, NamesTheImageOrIsRefused) {
       {"g123456789abcdef0123456789abcdef  upgrade.bin", false},
       {kDigest + "  upgrade.bin.old", false},
       {kDigest + "  upgrade.bin\nffffffffffffffffffffffffffffffff  upgrade.bin\n", false},  // two differing
-      {kDigest + "\n" + kDigest + "  other.bin\n", false},            // a bare digest among named lines
+      {kDigest + "\n" + kDigest + "  other.bin\n", false},  // a bare digest among named lines
+      {kDigest + " *", false},                              // the binary marker naming nothing
+      {kDigest + " *\n", false},
       {kDigest + "  upgrade.bin\n" + std::string(5000, ' '), false},  // longer than a checksum file is
   };
   for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 #include <poll.h>
 
 #include <cstring>
+#include <map>
 #include <utility>
 
 #include "tests/platform/zelnet/zelnettestsupport.h"
@@ -335,4 +336,68 @@ TEST_F(ZelLinks, ManyLinksWaitOnOneDescriptorAndEachGetsTheMeters) {
   for (size_t i = 0; i + 1 < handlers.size(); ++i) EXPECT_EQ(handlers[i]->count(kPacketBM), 2u) << i;
   EXPECT_EQ(handlers.back()->count(kPacketBM), 0u);  // closed before its turn
   for (auto& h : handlers) EXPECT_EQ(client.manager.removeLinkHandler(h.get()), 0);
+}
+
+TEST_F(ZelLinks, BodiesThatMayInflateToTheCapGoOnePerPassWhileOtherServersAreServed) {
+  // The records are decoded on the pump's thread: one device's bodies that
+  // may each inflate to the cap must not hold up another device's records.
+  startServer("calm-1");
+  TestServer bomber(*serverSide);
+  const uint32_t bomberId = bomber.registerAs("KR7", "bomb-1");
+  Client& client = addClient();
+  ASSERT_TRUE(pumpUntil([&] { return client.log.find('a', "bomb-1") != nullptr; }));
+  ASSERT_EQ(client.manager.openLink(client.linkId, bomberId, 1, 0), 0);
+  for (uint32_t to : {serverId, bomberId}) {
+    TestRecord hello = makeValue(client.linkId, to, "hello", 0);
+    ASSERT_EQ(client.manager.send(&hello.header, 0), 0);
+  }
+  ASSERT_TRUE(pumpUntil([&] { return !server->records.empty() && !bomber.records.empty(); }));
+
+  // 16 KiB of zlib may inflate past the cap. All of it is on its way before
+  // the client reads any of it.
+  constexpr int kBodies = 6;
+  const std::string body(16 * 1024, 'z');
+  const uint32_t atBomber = bomber.records.back().sender;
+  for (int i = 0; i < kBodies; ++i) {
+    MessagePacket m = makeMessage(kPacketMZ, bomberId, atBomber, body);
+    ASSERT_EQ(serverSide->sendPacket(&m.header, 0), 0);
+  }
+  TestRecord after = makeValue(bomberId, atBomber, "after", 1);
+  ASSERT_EQ(serverSide->sendPacket(&after.header, 0), 0);
+  TestRecord calm = makeValue(serverId, server->records.back().sender, "calm", 2);
+  ASSERT_EQ(serverSide->sendPacket(&calm.header, 0), 0);
+  serverSide->pump();
+
+  struct Delivery {
+    int pass;
+    uint32_t code, sender;
+  };
+  std::vector<Delivery> deliveries;
+  int pass = 0;
+  client.handler.onPacket = [&](void*, const PacketHeader* p) {
+    deliveries.push_back({pass, p->code, p->sender});
+    return 0;
+  };
+  const int64_t end = nowMs() + 5000;
+  while (deliveries.size() < kBodies + 2 && nowMs() < end) {
+    client.manager.wait(50);  // at once while frames wait for their pass
+    ++pass;
+    client.manager.pump();
+    serverSide->pump();
+  }
+  ASSERT_EQ(deliveries.size(), size_t(kBodies + 2));
+  std::map<int, int> bodiesPerPass;
+  int calmPass = 0, secondBodyPass = 0, bodies = 0;
+  for (const Delivery& d : deliveries) {
+    if (d.code == kPacketMZ && ++bodies == 2) secondBodyPass = d.pass;
+    if (d.code == kPacketMZ) ++bodiesPerPass[d.pass];
+    if (d.sender == serverId) calmPass = d.pass;
+  }
+  for (const auto& [at, count] : bodiesPerPass) EXPECT_EQ(count, 1) << "pass " << at;
+  EXPECT_LE(calmPass, secondBodyPass);  // not behind the bomber's bodies
+  // The bomber's own records keep their order: its value comes last.
+  uint32_t lastOfBomber = 0;
+  for (const Delivery& d : deliveries)
+    if (d.sender == bomberId) lastOfBomber = d.code;
+  EXPECT_EQ(lastOfBomber, kTestRecord);
 }
