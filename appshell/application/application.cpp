@@ -130,7 +130,7 @@ Application::Application(const CString& id, const String& company, const String&
   root.setVersion(version);
   Alert::setDefaultTitle(toU16(title));
   GetCommandTable()->addHandler(static_cast<ICommandTableHandler*>(&root));
-  if (!root.publish()) debugWarning("the application root could not be published");
+  if (!root.publish()) debugWarning("the application root could not be published\n");
   String identity;
   fromUtf8(id.str(), identity);
   FileFilter::getVariables().setEntry(*String("Application.identity").getText(), *identity.getText());
