@@ -22,7 +22,7 @@
 #include "tests/dsp/dspcomponenttesting.h"
 #include "tests/dsp/fakeeqbands.h"
 #include "tests/dsp/viewtesthelpers.h"
-#include "tests/support/fakeclock.h"
+#include "tests/platform/system/fakeclock.h"
 
 namespace {
 

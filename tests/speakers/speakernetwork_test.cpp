@@ -24,7 +24,7 @@
 #include "speakers/network/speakerroomservices.h"
 #include "tests/remote/fakenetwork.h"
 #include "tests/speakers/speakertesting.h"
-#include "tests/support/fakeclock.h"
+#include "tests/platform/system/fakeclock.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "speakers/eq/vemlaeqcomponent.h"
 #include "tests/dsp/dspcomponenttesting.h"
 #include "tests/dsp/dsptesthelpers.h"
-#include "tests/support/fakeclock.h"
+#include "tests/platform/system/fakeclock.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "speakers/components/qvspeakercomponent.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "tests/dsp/dspcomponenttesting.h"
-#include "tests/support/fakeclock.h"
+#include "tests/platform/system/fakeclock.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DOVRIN_ALLOCATOR_HOOKS 1
