@@ -104,6 +104,14 @@ class ListRelay : public Object {
   SpeakerNetworkManager& from_;
 };
 
+/// Lets go of the position's speaker when the test ends, however it ends:
+/// the process-wide group inspector may keep the room beyond the test, and
+/// the speaker's network goes with the test.
+struct LetGo {
+  SpeakerPosition* position;
+  ~LetGo() { position->setSpeaker(nullptr, false); }
+};
+
 class VenuePlindor : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -199,6 +207,7 @@ TEST_F(VenuePlindor, AStoredContourAndBandTypesReachAKR7ThatComesOnlineAsStored)
     auto position = makeObject<SpeakerPosition>();
     position->setSpeakerID(String(kSerial));
     position->setSpeaker(app->findItemBySpeakerId(String(kSerial)), false);
+    const LetGo letGo{position.get()};
     ASSERT_TRUE(static_cast<SpeakerGroup*>(venue.roomAt(0)->getGroups().at(0))->addPosition(position.get()));
     ASSERT_TRUE(venues->saveVenue(venues->venueUrl(venue), venue, false));
     app->stopDiscovery();
@@ -215,6 +224,7 @@ TEST_F(VenuePlindor, AStoredContourAndBandTypesReachAKR7ThatComesOnlineAsStored)
   ASSERT_TRUE(venues->openVenue(venues->getHistory()->getItem(0)));
   SpeakerPosition* stored = venues->getActiveVenue()->roomAt(0)->findPosition(String(kSerial));
   ASSERT_NE(stored, nullptr);
+  const LetGo letGo{stored};
   ASSERT_EQ(stored->getStoredSettings().getInt64("contour"), kContour);
 
   auto plindor = startPlindor(home.path() + "/kr7-fresh", "KR7", portBase);
