@@ -19,6 +19,7 @@
 #include "rooms/presetlistmodel.h"
 #include "speakers/app/userdocumentsfolder.h"
 #include "speakers/components/speakercomponent.h"
+#include "speakers/components/speakerrootcomponent.h"
 
 DEFINE_CLASS_ABSTRACT(Inspector, Component, "Inspector");
 
@@ -174,6 +175,16 @@ bool Inspector::loadPreset(const CommandMsg& command) {
     return false;
   }
   if (!confirmOtherFamily(*target, title, *document)) return true;  // answered no: nothing changes
+  // The preset's values mean the device's own list entries and ranges:
+  // they wait for the device's state.
+  SpeakerRootComponent* root = SpeakerRootComponent::above(target);
+  if (root && !root->holdsDeviceState()) {
+    ObjectReference<PresetListModel> presets(presets_);
+    ObjectReference<SpeakerComponent> speaker(target);
+    root->whenStateApplied(nullptr,
+                           [presets, speaker, document] { (void)presets->applyDocument(*speaker, *document); });
+    return true;
+  }
   return presets_->applyDocument(*target, *document);
 }
 

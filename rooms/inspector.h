@@ -32,7 +32,9 @@ class Url;
 /// be read is reported to the user and changes nothing. A preset saved from
 /// another family than the target's is loaded only when the user agrees to
 /// a question that says how many settings go back to their defaults;
-/// answered no (or without an alert), nothing changes.
+/// answered no (or without an alert), nothing changes. A preset loaded on a
+/// speaker whose tree does not hold its device's state yet is applied once
+/// the state is there.
 ///
 /// Owns the preset list (also registered as a named object) and the naming
 /// record. Signals "destroyed" when it goes. GUI thread only.

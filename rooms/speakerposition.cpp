@@ -4,6 +4,7 @@
 #include "core/storage/storage.h"
 #include "params/parameters/iparameter.h"
 #include "speakers/components/speakercomponent.h"
+#include "speakers/components/speakerrootcomponent.h"
 #include "speakers/components/speakersettingssnapshot.h"
 #include "speakers/network/speakernetworkitem.h"
 
@@ -19,14 +20,29 @@ SpeakerPosition::SpeakerPosition(const SpeakerPosition& other)
       speaker_(other.speaker_),
       stored_(makeObject<Attributes>(*other.stored_)) {}
 
+SpeakerPosition::~SpeakerPosition() {
+  // The speaker may outlive the position: what the position left waiting
+  // for the speaker's state goes with it.
+  if (SpeakerRootComponent* root = speaker_ ? speaker_->getSpeakerRoot() : nullptr) root->cancelStateWork(this);
+}
+
 SpeakerComponent* SpeakerPosition::getSpeakerComponent() const {
   return speaker_ ? speaker_->getSpeakerComponent() : nullptr;
 }
 
+SpeakerComponent* SpeakerPosition::getSpeakerState() const {
+  SpeakerRootComponent* root = speaker_ ? speaker_->getSpeakerRoot() : nullptr;
+  return root && root->holdsDeviceState() ? root->getSpeaker() : nullptr;
+}
+
 void SpeakerPosition::setSpeaker(SpeakerNetworkItem* item, bool apply) {
+  if (speaker_ && speaker_.get() != item)
+    if (SpeakerRootComponent* root = speaker_->getSpeakerRoot()) root->cancelStateWork(this);
   if (!item) {
-    // The leaving speaker's current state is what the venue keeps.
-    if (SpeakerComponent* leaving = getSpeakerComponent()) {
+    // The leaving speaker's current state is what the venue keeps; a tree
+    // that never held the device's state has only the model's values, and
+    // the stored settings stay.
+    if (SpeakerComponent* leaving = getSpeakerState()) {
       // A fresh list: the old one may still be held by a saved document.
       stored_ = makeObject<Attributes>();
       saveComponentSettings(*leaving, *stored_);
@@ -38,8 +54,16 @@ void SpeakerPosition::setSpeaker(SpeakerNetworkItem* item, bool apply) {
   SpeakerComponent* speaker = item->getSpeakerComponent();
   if (!apply || !speaker) return;
   // A position that never saw its speaker has nothing to give it; applying
-  // the empty snapshot would reset every setting of the speaker.
-  if (!stored_->isEmpty()) loadComponentSettings(*speaker, *stored_);
+  // the empty snapshot would reset every setting of the speaker. The stored
+  // values mean the device's own list entries and ranges: they wait for the
+  // device's state. The snapshot is shared, so a later change of the stored
+  // settings (which copies first) leaves the waiting one alone.
+  if (!stored_->isEmpty()) {
+    ObjectReference<SpeakerComponent> target(speaker);
+    ObjectReference<Attributes> settings = stored_;
+    SpeakerRootComponent::runWhenStateApplied(*speaker, this,
+                                              [target, settings] { loadComponentSettings(*target, *settings); });
+  }
   if (IParameter* solo = speaker->findParameter(CString("solo"))) solo->enable(true);
 }
 
@@ -49,12 +73,13 @@ bool SpeakerPosition::save(Storage& storage) const {
   a.setInt("locationX", locationX_);
   a.setInt("locationY", locationY_);
   ObjectReference<Attributes> settings;
-  if (SpeakerComponent* live = getSpeakerComponent()) {
+  if (SpeakerComponent* live = getSpeakerState()) {
     settings = makeObject<Attributes>();
     saveComponentSettings(*live, *settings);
   } else {
-    // The stored list itself, shared: the position never changes a list it
-    // shares (see getStoredSettings), so the document keeps what it saved.
+    // Absent, or its state not here yet: the stored list itself, shared:
+    // the position never changes a list it shares (see getStoredSettings),
+    // so the document keeps what it saved.
     settings = stored_;
   }
   Variant value;

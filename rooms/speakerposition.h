@@ -26,6 +26,8 @@ class SpeakerPosition : public Object {
   /// The same id and location, the same live speaker (retained) and a deep
   /// copy of the stored settings.
   SpeakerPosition(const SpeakerPosition& other);
+  /// Drops what it left waiting for its speaker's state.
+  ~SpeakerPosition() override;
 
   const String& getSpeakerID() const { return speakerID_; }
   void setSpeakerID(const String& id) { speakerID_ = id; }
@@ -49,20 +51,29 @@ class SpeakerPosition : public Object {
   const Attributes& getStoredSettings() const { return *stored_; }
 
   /// Makes item (retained; null: absent) the live speaker. A leaving live
-  /// speaker's current settings become the stored ones first. A new item
-  /// gives the position its identifier; with apply, the stored settings
-  /// are applied to its component (unless there are none: an empty snapshot
-  /// would reset the speaker) and its "solo" is enabled.
+  /// speaker's current settings become the stored ones first, when its
+  /// tree holds the device's state (else the stored ones stay). A new item
+  /// gives the position its identifier; with apply, its "solo" is enabled
+  /// and the stored settings (unless there are none: an empty snapshot
+  /// would reset the speaker) are applied to its component once its tree
+  /// holds the device's state: at once when it does, else when it arrives
+  /// (SpeakerRootComponent::whenStateApplied). A leaving speaker's waiting
+  /// apply is dropped.
   void setSpeaker(SpeakerNetworkItem* item, bool apply);
 
   /// "speakerID", "locationX", "locationY" and "speaker" (the live
-  /// speaker's current settings, else the stored copy).
+  /// speaker's current settings when its tree holds the device's state,
+  /// else the stored copy).
   [[nodiscard]] bool save(Storage& storage) const override;
   /// The same keys; a missing "speaker" keeps the stored settings. Never
   /// attaches a speaker. Always true.
   [[nodiscard]] bool load(const Storage& storage) override;
 
  private:
+  /// The live speaker's component when its tree holds the device's state
+  /// (lent), else null.
+  SpeakerComponent* getSpeakerState() const;
+
   String speakerID_;
   int32_t locationX_ = 0;
   int32_t locationY_ = 0;

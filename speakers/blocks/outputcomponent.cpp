@@ -4,6 +4,7 @@
 #include "params/parameters/iparameter.h"
 #include "platform/gui/services/clipboard.h"
 #include "remote/client/clipboarditem.h"
+#include "speakers/components/speakerrootcomponent.h"
 
 DEFINE_CLASS(OutputComponent, RemoteComponent, "OutputComponent");
 
@@ -25,7 +26,13 @@ void OutputComponent::pastePreset() {
   // Held while it is applied: a paste may reach code that changes the
   // clipboard.
   ObjectReference<ClipboardItem> item(unknownCast<ClipboardItem>(Clipboard::instance().getObject()));
-  if (item) (void)item->pasteToComponent(*this);  // a paste that cannot be read changes nothing
+  if (!item) return;
+  // The pasted values mean the device's own list entries and ranges: they
+  // wait for the device's state.
+  ObjectReference<OutputComponent> target(this);
+  SpeakerRootComponent::runWhenStateApplied(*this, nullptr, [item, target] {
+    (void)item->pasteToComponent(*target);  // a paste that cannot be read changes nothing
+  });
 }
 
 bool OutputComponent::paramChanged(IParameter* parameter) {

@@ -20,7 +20,8 @@ class OutputComponent : public RemoteComponent {
   /// "devPresetCopy": the storable settings of the channel and its blocks
   /// go to the clipboard (a failed copy leaves the clipboard as it was);
   /// "devPresetPaste": settings copied that way are applied to this channel
-  /// (other clipboard content is ignored). Then as RemoteComponent. True.
+  /// once its tree holds the device's state (at once when it does; other
+  /// clipboard content is ignored). Then as RemoteComponent. True.
   bool paramChanged(IParameter* parameter) override;
 
  private:

@@ -54,7 +54,55 @@ void SpeakerRootComponent::onMeterPacket(const Korvalis::ZEL::MeterPacket& recor
 
 void SpeakerRootComponent::applySyncData(MessageAttributes* message) {
   ClientRootComponent::applySyncData(message);
-  if (message) ++synchronizeCount_;
+  if (!message || ++synchronizeCount_ > 1) return;
+  // One at a time from the front: work may cancel or add work, and may let
+  // go of what holds this root.
+  ObjectReference<SpeakerRootComponent> keep(this);
+  while (!waiting_.empty()) {
+    StateWork work = std::move(waiting_.front().work);
+    waiting_.erase(waiting_.begin());
+    if (work) work();
+  }
+}
+
+void SpeakerRootComponent::whenStateApplied(const void* owner, StateWork work) {
+  if (!work) return;
+  if (holdsDeviceState()) {
+    work();
+    return;
+  }
+  if (owner)
+    for (WaitingWork& w : waiting_)
+      if (w.owner == owner) {
+        w.work = std::move(work);
+        return;
+      }
+  waiting_.push_back({owner, std::move(work)});
+}
+
+void SpeakerRootComponent::cancelStateWork(const void* owner) {
+  if (!owner) return;
+  std::erase_if(waiting_, [owner](const WaitingWork& w) { return w.owner == owner; });
+}
+
+bool SpeakerRootComponent::isStateWorkWaiting(const void* owner) const {
+  for (const WaitingWork& w : waiting_)
+    if (owner && w.owner == owner) return true;
+  return false;
+}
+
+SpeakerRootComponent* SpeakerRootComponent::above(const ObjectNode* node) {
+  for (; node; node = node->getParentNode())
+    if (node->canCast(&SpeakerRootComponent::kClassInfo))
+      return static_cast<SpeakerRootComponent*>(const_cast<ObjectNode*>(node));
+  return nullptr;
+}
+
+void SpeakerRootComponent::runWhenStateApplied(const ObjectNode& node, const void* owner, StateWork work) {
+  if (SpeakerRootComponent* root = above(&node))
+    root->whenStateApplied(owner, std::move(work));
+  else if (work)
+    work();
 }
 
 void SpeakerRootComponent::onIdle() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "core/text/string.h"
 #include "remote/client/clientrootcomponent.h"
@@ -15,8 +17,15 @@ class SpeakerComponent;
 /// The speaker component stands for the device's root: the device's urls,
 /// value paths and "Synchronize" start there.
 ///
+/// Stored settings (a venue position's, a preset, a pasted snapshot, a
+/// group's settings) mean the device's own list entries and ranges, which
+/// the tree holds only once the device's state has been applied: until
+/// then they wait here (whenStateApplied) and are applied once, right after
+/// the first "Synchronize".
+///
 /// Owns its tree (as ClientRootComponent), whose only child is the speaker
-/// component (lent through getSpeaker). GUI thread only.
+/// component (lent through getSpeaker), and the work waiting for the
+/// device's state with whatever that work holds. GUI thread only.
 class SpeakerRootComponent : public ClientRootComponent {
   DECLARE_CLASS(SpeakerRootComponent, ClientRootComponent)
  public:
@@ -47,7 +56,34 @@ class SpeakerRootComponent : public ClientRootComponent {
   /// until the tree first holds the device's state.
   int32_t getSynchronizeCount() const { return synchronizeCount_; }
 
-  /// As ClientRootComponent, counted.
+  /// True once the tree holds the device's state (a "Synchronize" was
+  /// applied).
+  bool holdsDeviceState() const { return synchronizeCount_ > 0; }
+
+  /// Work that needs the device's state in the tree.
+  using StateWork = std::function<void()>;
+  /// Runs work at once when the tree holds the device's state; otherwise
+  /// keeps it (with whatever it holds) and runs it right after the first
+  /// "Synchronize" has been applied, in the order kept. Later "Synchronize"
+  /// messages (a new subscription) run nothing again. A non-null owner
+  /// names the work for cancelStateWork and replaces work the same owner
+  /// left waiting; owner is only compared, never used. Work still waiting
+  /// when the root goes is dropped unrun.
+  void whenStateApplied(const void* owner, StateWork work);
+  /// Drops the waiting work of owner (none: nothing).
+  void cancelStateWork(const void* owner);
+  /// True while work of owner waits for the device's state.
+  bool isStateWorkWaiting(const void* owner) const;
+  /// The speaker root whose tree holds node (lent), or null when node is in
+  /// no speaker's tree.
+  static SpeakerRootComponent* above(const ObjectNode* node);
+  /// work through the speaker root above node (whenStateApplied); at once
+  /// when node is in no speaker's tree, which holds no device state to wait
+  /// for.
+  static void runWhenStateApplied(const ObjectNode& node, const void* owner, StateWork work);
+
+  /// As ClientRootComponent, counted; the first one then runs the waiting
+  /// work.
   void applySyncData(MessageAttributes* message) override;
   /// Stamps the last user change (storable and public parameter, not while
   /// synchronizing), then as ClientRootComponent.
@@ -64,8 +100,14 @@ class SpeakerRootComponent : public ClientRootComponent {
  private:
   void makeSpeaker(const String& model);
 
+  struct WaitingWork {
+    const void* owner;  // compared only
+    StateWork work;
+  };
+
   SpeakerComponent* speaker_ = nullptr;  // lent: the first child
   int64_t lastUserChange_ = 0;
   int32_t synchronizeCount_ = 0;
   int64_t meterPackets_ = 0;
+  std::vector<WaitingWork> waiting_;
 };

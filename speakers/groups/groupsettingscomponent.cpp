@@ -15,6 +15,7 @@
 #include "platform/gui/ialert.h"
 #include "platform/system/kernel/systemclock.h"
 #include "remote/components/universalcomponent.h"
+#include "speakers/components/speakerrootcomponent.h"
 #include "speakers/components/speakersettingssnapshot.h"
 #include "speakers/eq/eqbandkind.h"
 #include "speakers/groups/groupsettingsroom.h"
@@ -495,7 +496,6 @@ void GroupSettingsComponent::adoptFromMember(SpeakerComponent* member) {
 
 bool GroupSettingsComponent::addMember(SpeakerComponent* speaker) {
   if (!speaker) return false;
-  const String savedNickname = textOf(speaker->getDeviceParams().nickname);
   adoptFromMember(speaker);
   if (IParameter* solo = speaker->findParameter(CString("solo"))) solo->enable(true);
   refreshBandMarks();
@@ -504,19 +504,31 @@ bool GroupSettingsComponent::addMember(SpeakerComponent* speaker) {
   String question(kJoinQuestion);
   question.append(String(kAreYouSure));
   if (!askQuestion(question)) return false;
-  JoinJob job;
-  job.member.assign(speaker);
-  job.snapshot = makeObject<Attributes>();
-  saveComponentSettings(*this, *job.snapshot);
-  job.ownEq = makeObject<Attributes>();
-  if (UniversalComponent* eq = speaker->getInputEq()) saveComponentSettings(*eq, *job.ownEq);
-  job.savedNickname = savedNickname;
-  jobs_.push_back(std::move(job));
-  wake();
+  // The member's nickname, its own EQ and the settings it takes mean its
+  // device's own values: the join starts once the member's tree holds
+  // them, unless the room went meanwhile (the room is only compared).
+  ObjectReference<GroupSettingsComponent> self(this);
+  ObjectReference<SpeakerComponent> member(speaker);
+  SpeakerRootComponent::runWhenStateApplied(*speaker, this, [self, member, room = room_] {
+    if (self->room_ == room) self->startJoin(*member);
+  });
   return true;
 }
 
+void GroupSettingsComponent::startJoin(SpeakerComponent& member) {
+  JoinJob job;
+  job.member.assign(&member);
+  job.snapshot = makeObject<Attributes>();
+  saveComponentSettings(*this, *job.snapshot);
+  job.ownEq = makeObject<Attributes>();
+  if (UniversalComponent* eq = member.getInputEq()) saveComponentSettings(*eq, *job.ownEq);
+  job.savedNickname = textOf(member.getDeviceParams().nickname);
+  jobs_.push_back(std::move(job));
+  wake();
+}
+
 void GroupSettingsComponent::cancelPendingJob(SpeakerComponent* speaker) {
+  if (SpeakerRootComponent* root = SpeakerRootComponent::above(speaker)) root->cancelStateWork(this);
   // The kept push targets would hold a speaker that left.
   if (!pushing_) pushTargets_ = {};
   for (size_t i = jobs_.size(); i-- > 0;)

@@ -85,10 +85,13 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
 
   /// A live speaker joins the room: the group adopts from it, enables its
   /// "solo" and, when the user agrees to have it reset to the group's
-  /// settings, queues its join job. False when the user declined (the
-  /// speaker keeps its settings) or speaker is null.
+  /// settings, queues its join job once the speaker's tree holds its
+  /// device's state (SpeakerRootComponent::whenStateApplied; the waiting
+  /// join holds the group). False when the user declined (the speaker
+  /// keeps its settings) or speaker is null.
   bool addMember(SpeakerComponent* speaker);
-  /// Drops the last pending job of speaker (it left the room).
+  /// Drops the last pending job of speaker, and its join still waiting for
+  /// the speaker's state (it left the room).
   void cancelPendingJob(SpeakerComponent* speaker);
   /// Jobs waiting for their next step.
   int32_t countPendingJobs() const { return static_cast<int32_t>(jobs_.size()); }
@@ -183,6 +186,9 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   /// Starts the apply timer unless it runs (a running one keeps its due
   /// time) and notes the time for kSettleMs.
   void wake();
+  /// Queues member's join job (reset, then the group's settings adapted to
+  /// member's own EQ, and the member's nickname).
+  void startJoin(SpeakerComponent& member);
   void observeDescendants(Component& component);
   void stopObservingDescendants(Component& component);
   void unbindRoom();

@@ -46,9 +46,10 @@ struct GroupRoom {
     return item;
   }
   /// A speaker named nickname that joins through the room, the user
-  /// answering answer.
-  SpeakerNetworkItem* joined(const char* id, int32_t answer, const char* nickname = "") {
-    SpeakerNetworkItem* item = live.add(id);
+  /// answering answer; its device's state is applied unless withState is
+  /// false.
+  SpeakerNetworkItem* joined(const char* id, int32_t answer, const char* nickname = "", bool withState = true) {
+    SpeakerNetworkItem* item = live.add(id, "KR7", withState);
     paramAt(item->getSpeakerComponent(), "nickname")->fromString(String(nickname), false);
     auto p = LiveSpeakers::place(item);
     (void)tops->addPosition(p.get());
@@ -171,6 +172,42 @@ TEST(GroupSettings, ASpeakerThatLeavesMidJoinIsLeftAlone) {
   g.pass(2 * GroupSettingsComponent::kJoinStepMs);
   EXPECT_DOUBLE_EQ(numberAt(a.get(), kGain), 0.0);
   EXPECT_EQ(text(paramAt(a.get(), "nickname")), "");
+}
+
+TEST(GroupSettings, AJoinWaitsForTheMembersStateAndTakesItsNicknameFromIt) {
+  GroupRoom g;
+  paramAt(g.group(), kGain)->setValue(Variant(6.0), true);
+  deliverPosted();
+  SpeakerNetworkItem* item = g.joined("A", 0, "", false);
+  SpeakerNetworkItem* leaving = g.joined("L", 0, "", false);
+  SpeakerComponent* a = item->getSpeakerComponent();
+  SpeakerComponent* l = leaving->getSpeakerComponent();
+  EXPECT_EQ(g.group()->countPendingJobs(), 0);
+  g.pass(GroupSettingsComponent::kApplyIntervalMs);
+  g.pass(GroupSettingsComponent::kJoinStepMs + 1);
+  EXPECT_EQ(valueOf(paramAt(a, "factory_reset")), 0);
+  EXPECT_DOUBLE_EQ(numberAt(a, kGain), 0.0);
+  // One leaves the room before its state arrives.
+  ASSERT_TRUE(g.tops->removePosition(g.room->findPosition(String("L"))));
+
+  // The state names the speaker; its join starts then and keeps that name.
+  auto state = makeObject<MessageAttributes>("Synchronize");
+  auto values = makeObject<Attributes>();
+  values->setAttribute(CString("nickname"), Variant(String("left")), IAttributeList::kNone);
+  state->setObject(CString("values"), values.get(), IAttributeList::kShare);
+  LiveSpeakers::applyState(item, state.get());
+  LiveSpeakers::applyState(leaving, state.get());
+  ASSERT_EQ(text(paramAt(a, "nickname")), "left");
+  EXPECT_EQ(g.group()->countPendingJobs(), 1);
+  g.pass(GroupSettingsComponent::kApplyIntervalMs);
+  EXPECT_EQ(valueOf(paramAt(a, "factory_reset")), 1);
+  paramAt(a, "nickname")->fromString(String("reset"), false);
+  g.pass(GroupSettingsComponent::kJoinStepMs + 1);
+  EXPECT_EQ(g.group()->countPendingJobs(), 0);
+  EXPECT_DOUBLE_EQ(numberAt(a, kGain), 6.0);
+  EXPECT_EQ(text(paramAt(a, "nickname")), "left");
+  EXPECT_EQ(valueOf(paramAt(l, "factory_reset")), 0);
+  EXPECT_DOUBLE_EQ(numberAt(l, kGain), 0.0);
 }
 
 TEST(GroupSettings, ResetAsksAndIsSentEveryTime) {

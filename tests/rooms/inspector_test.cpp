@@ -11,10 +11,12 @@
 #include "platform/gui/services/answerscript.h"
 #include "platform/gui/services/formwindows.h"
 #include "remote/network/serverdescription.h"
+#include "remote/protocol/messageattributes.h"
 #include "rooms/groupinspector.h"
 #include "rooms/speakerinspector.h"
 #include "rooms/speakerroom.h"
 #include "rooms/venue.h"
+#include "speakers/components/speakerrootcomponent.h"
 #include "speakers/groups/groupsettingscomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
@@ -66,7 +68,9 @@ class InspectorTest : public PresetTest {
     pump();
     PresetTest::TearDown();
   }
-  SpeakerNetworkItem* addSpeaker(const char* model, const char* serial) {
+  /// A speaker listed by the manager; its device's state (an empty
+  /// "Synchronize") is applied unless withState is false.
+  SpeakerNetworkItem* addSpeaker(const char* model, const char* serial, bool withState = true) {
     auto d = makeObject<ServerDescription>();
     d->deviceType = String("SPK");
     d->name = String(model);
@@ -75,7 +79,12 @@ class InspectorTest : public PresetTest {
     d->address = String("127.0.0.1");
     manager->addServer(d.get());
     pump();
-    return manager->findItemBySpeakerId(String(serial));
+    SpeakerNetworkItem* item = manager->findItemBySpeakerId(String(serial));
+    if (item && withState) applyState(item);
+    return item;
+  }
+  static void applyState(SpeakerNetworkItem* item) {
+    item->getSpeakerRoot()->applySyncData(makeObject<MessageAttributes>("Synchronize").get());
   }
   static void select(SpeakerNetworkItem* item, bool on) {
     item->setSelected(on, true);
@@ -310,6 +319,24 @@ TEST_F(InspectorTest, AnUnreadablePresetIsReportedAndChangesNothing) {
   EXPECT_NE(Alert::lastText().find(u"Broken"), std::u16string::npos);
   Variant v;
   EXPECT_DOUBLE_EQ(volume->getValue(v).asDouble(), -6.0);
+}
+
+TEST_F(InspectorTest, APresetLoadedBeforeTheSpeakersStateIsReadAndAppliedOnceItArrives) {
+  auto inspector = makeObject<SpeakerInspector>();
+  inspector->followNetwork(manager.get());
+  SpeakerNetworkItem* item = addSpeaker("KR7", "K-1", false);
+  select(item, true);
+  IParameter* volume = item->getSpeakerComponent()->findParameterByPath(CString("line/ch1/volume"));
+  volume->setValue(Variant(-6.0), false);
+  write(folder() + "/Quiet.spk", "{\"line\": {\"ch1\": {\"volume\": -12}}}");
+  inspector->getPresetList().rescan();
+  PresetView view(inspector->getPresetList());
+  ASSERT_TRUE(view.select(inspector->getPresetList(), "Quiet"));
+  EXPECT_TRUE(command(*inspector, "Load Preset"));
+  Variant v;
+  EXPECT_DOUBLE_EQ(volume->getValue(v).asDouble(), -6.0);
+  applyState(item);
+  EXPECT_DOUBLE_EQ(volume->getValue(v).asDouble(), -12.0);
 }
 
 TEST_F(InspectorTest, TheVenueActivatingARoomGivesTheGroupInspectorItsTargetAndClosingItLeavesNoDanglingRoom) {

@@ -155,6 +155,40 @@ TEST(SpeakerPosition, AppliesKeepsAndSavesTheSpeakersSettings) {
   EXPECT_DOUBLE_EQ(numberAt(speaker, "line/ch1/volume"), -30.0);
 }
 
+TEST(SpeakerPosition, ASpeakerThatGoesBeforeItsStateGetsNothingAndTheStoredSettingsStay) {
+  LiveSpeakers live;
+  RoomsFixture fixture;
+  SpeakerNetworkItem* item = live.add("A", "KR7", false);
+  SpeakerComponent* speaker = item->getSpeakerComponent();
+  auto position = makeObject<SpeakerPosition>();
+  position->getStoredSettings().setInt("contour", 2);
+  position->setSpeaker(item, true);
+
+  // Saved while the state is on its way: the stored settings, not the
+  // model's values the tree holds.
+  Attributes list;
+  Storage storage(list);
+  ASSERT_TRUE(position->save(storage));
+  ASSERT_NE(list.getAttributes(CString("speaker")), nullptr);
+  EXPECT_EQ(list.getAttributes(CString("speaker"))->getInt64("contour"), 2);
+
+  // It leaves before its state: the stored settings stay as they were.
+  position->setSpeaker(nullptr, false);
+  EXPECT_EQ(position->getStoredSettings().getInt64("contour"), 2);
+  // Another position takes it and goes while waiting.
+  {
+    auto gone = makeObject<SpeakerPosition>();
+    gone->getStoredSettings().setInt("contour", 1);
+    gone->setSpeaker(item, true);
+  }
+
+  // The state arrives: neither position's settings reach the speaker.
+  live.network.clearSent();
+  LiveSpeakers::applyState(item, LiveSpeakers::contourState(0.0).get());
+  EXPECT_DOUBLE_EQ(numberAt(speaker, "contour"), 0.0);
+  EXPECT_TRUE(live.sentPositions("contour").empty());
+}
+
 TEST(VenueSpeakerServices, AnswerFromTheCurrentVenue) {
   RoomWithSpeakers r(false);
   SpeakerRoomServices* services = SpeakerRoomServices::get();

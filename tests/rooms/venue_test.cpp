@@ -293,6 +293,35 @@ TEST(Venue, SpeakersThatComeAndGoTakeAndLeaveTheirPositions) {
   EXPECT_TRUE(filter->accept(static_cast<IObject*>(a)));
 }
 
+// A speaker is listed before its device's state arrives; until then its
+// tree has the model's ten contours where the device has three, so the
+// stored contour means the device's entry only once the state is there.
+TEST(Venue, AListedSpeakerTakesItsStoredSettingsOnlyOnceItsStateArrived) {
+  VenueFixture f;
+  auto held = makeObject<SpeakerPosition>();
+  held->setSpeakerID(String("K"));
+  held->getStoredSettings().setInt("contour", 2);  // the device's last contour
+  ASSERT_TRUE(static_cast<SpeakerGroup*>(f.venue->roomAt(0)->getGroups().at(0))->addPosition(held.get()));
+  SpeakerNetworkItem* k = f.live.add("K", "KR7", false);
+  SpeakerComponent* speaker = k->getSpeakerComponent();
+  f.live.network.clearSent();
+
+  SpeakerNetworkManager::instance()->signalSpeakerItem("itemAdded", k);
+  EXPECT_EQ(held->getSpeaker(), k);
+  EXPECT_TRUE(speaker->findParameter(CString("solo"))->isEnabled());
+  EXPECT_DOUBLE_EQ(numberAt(speaker, "contour"), 0.0);
+  EXPECT_TRUE(f.live.sentPositions("contour").empty());
+
+  LiveSpeakers::applyState(k, LiveSpeakers::contourState(0.0).get());
+  EXPECT_DOUBLE_EQ(numberAt(speaker, "contour"), 2.0);
+  EXPECT_EQ(f.live.sentPositions("contour"), std::vector<float>{1.0f});
+
+  // The state of a new subscription applies nothing again.
+  LiveSpeakers::applyState(k, LiveSpeakers::contourState(1.0).get());
+  EXPECT_EQ(f.live.sentPositions("contour").size(), 1u);
+  EXPECT_DOUBLE_EQ(numberAt(speaker, "contour"), 2.0);
+}
+
 // A speaker that goes while it joins its group's settings takes its join
 // job with it.
 TEST(Venue, ASpeakerThatLeavesCancelsItsGroupJoin) {

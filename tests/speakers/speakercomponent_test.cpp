@@ -1,5 +1,5 @@
 // The speaker root and component: the family a model string chooses, the
-// references each family binds, the speaker's own parameters (thermal
+// work that waits for the device's state, the references each family binds, the speaker's own parameters (thermal
 // state, elastic volume), the subwoofer test and the link order.
 
 #include <gtest/gtest.h>
@@ -8,10 +8,12 @@
 #include <random>
 #include <vector>
 
+#include "core/attributes/attributes.h"
 #include "core/values/variant.h"
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/networkmanager.h"
 #include "platform/zelnet/settings.h"
+#include "remote/protocol/messageattributes.h"
 #include "speakers/components/dovrinspeakercomponent.h"
 #include "speakers/components/qvspeakercomponent.h"
 #include "speakers/components/speakerrootcomponent.h"
@@ -90,6 +92,68 @@ TEST(SpeakerRoot, AUserEditMovesTheLastChangeAndADeviceValueDoesNot) {
   ASSERT_FALSE(meter->hasFlag(ParamFlags::kPublic));
   meter->setValue(Variant(0.5), true);
   EXPECT_EQ(root->getLastUserChange(), stamp);
+}
+
+TEST(SpeakerRoot, WorkWaitsForTheFirstStateAndRunsOnceInOrder) {
+  auto root = makeRoot("KR7");
+  std::vector<std::string> ran;
+  auto note = [&ran](const char* what) { return [&ran, what] { ran.push_back(what); }; };
+  int x = 0, y = 0, z = 0;  // owners: only their addresses count
+  root->whenStateApplied(nullptr, [&] {
+    ran.push_back("first");
+    root->cancelStateWork(&z);                        // work still waiting can be cancelled by work that runs
+    root->whenStateApplied(nullptr, note("nested"));  // the state is there: at once
+  });
+  root->whenStateApplied(&x, note("x1"));
+  root->whenStateApplied(&y, note("y"));
+  root->whenStateApplied(&z, note("z"));
+  root->whenStateApplied(&x, note("x2"));  // replaces x1 in its place
+  root->cancelStateWork(&y);
+  root->cancelStateWork(nullptr);  // names nothing
+  EXPECT_TRUE(root->isStateWorkWaiting(&x));
+  EXPECT_FALSE(root->isStateWorkWaiting(&y));
+  EXPECT_FALSE(root->isStateWorkWaiting(nullptr));
+
+  // A "Synchronize" that is no message is no state.
+  root->applySyncData(nullptr);
+  EXPECT_TRUE(ran.empty());
+  EXPECT_FALSE(root->holdsDeviceState());
+
+  auto sync = makeObject<MessageAttributes>("Synchronize");
+  root->applySyncData(sync.get());
+  EXPECT_TRUE(root->holdsDeviceState());
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "nested", "x2"}));
+  EXPECT_FALSE(root->isStateWorkWaiting(&x));
+
+  // A later state (a new subscription) runs nothing again; new work runs at
+  // once.
+  root->applySyncData(sync.get());
+  EXPECT_EQ(ran.size(), 3u);
+  root->whenStateApplied(&x, note("later"));
+  EXPECT_EQ(ran.back(), "later");
+  EXPECT_FALSE(root->isStateWorkWaiting(&x));
+}
+
+TEST(SpeakerRoot, WaitingWorkGoesWithTheRootAndWorkOutsideASpeakersTreeRunsAtOnce) {
+  auto held = makeObject<Attributes>();
+  bool ran = false;
+  {
+    auto root = makeRoot("QV410");
+    Component* eq = root->getSpeaker()->findChildComponent(String("line"));
+    for (const char* name : {"ch1", "eq"}) eq = eq ? eq->findChildComponent(String(name)) : nullptr;
+    ASSERT_NE(eq, nullptr);
+    EXPECT_EQ(SpeakerRootComponent::above(eq), root.get());
+    SpeakerRootComponent::runWhenStateApplied(*eq, nullptr, [held, &ran] { ran = true; });
+    EXPECT_GT(held->getRetainCount(), 1);
+  }
+  // Dropped unrun, and what it held let go.
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(held->getRetainCount(), 1);
+
+  auto loose = makeSpeaker<QVSpeakerComponent>();
+  EXPECT_EQ(SpeakerRootComponent::above(loose.get()), nullptr);
+  SpeakerRootComponent::runWhenStateApplied(*loose, nullptr, [&ran] { ran = true; });
+  EXPECT_TRUE(ran);
 }
 
 TEST(SpeakerComponent, EachFamilyBindsItsOwnTags) {

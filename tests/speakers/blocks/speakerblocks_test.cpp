@@ -1,5 +1,6 @@
 // The small block classes of a speaker's tree: the input's unmute rule, the
-// output's developer preset copy and paste, and the graphic EQ's signal.
+// output's developer preset copy and paste (which waits for the device's
+// state), and the graphic EQ's signal.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,17 @@
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/services/clipboard.h"
+#include "platform/zelnet/filetransfermanager.h"
+#include "platform/zelnet/networkmanager.h"
+#include "platform/zelnet/settings.h"
+#include "remote/protocol/messageattributes.h"
 #include "speakers/blocks/geqcomponent.h"
 #include "speakers/blocks/inputcomponent.h"
 #include "speakers/blocks/limitercomponent.h"
 #include "speakers/blocks/multilimitercomponent.h"
 #include "speakers/blocks/outputcomponent.h"
+#include "speakers/components/speakercomponent.h"
+#include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakerroomservices.h"
 #include "tests/dsp/dspcomponenttesting.h"
 
@@ -96,6 +103,29 @@ TEST(SpeakerBlocks, DeveloperPresetCopiesOneOutputToAnother) {
   // Both commands also reach the device like any change.
   EXPECT_NE(std::find(first->sent.begin(), first->sent.end(), "devPresetCopy"), first->sent.end());
   Clipboard::instance().setObject(nullptr);
+}
+
+TEST(SpeakerBlocks, APasteOntoASpeakerWaitsForItsDevicesState) {
+  // Never started: the roots only register their link handlers with it.
+  Korvalis::ZEL::NetworkManager network{Korvalis::ZEL::Settings{}};
+  auto root = [&network] {
+    auto r = makeObject<SpeakerRootComponent>(String("QV410"), &network, &network.getFileTransferManager());
+    (void)r->initialize(nullptr);
+    return r;
+  };
+  auto first = root(), second = root();
+  auto* from = componentAt<OutputComponent>(first->getSpeaker(), "output/ch1");
+  auto* to = componentAt<OutputComponent>(second->getSpeaker(), "output/ch1");
+  ASSERT_TRUE(from && to);
+  paramOf(from, "polarity")->setValue(Variant(1), false);
+  setFromControl(paramOf(from, "devPresetCopy"), Variant(1));
+  ASSERT_TRUE(Clipboard::instance().getObject());
+
+  setFromControl(paramOf(to, "devPresetPaste"), Variant(1));
+  EXPECT_EQ(valueOf(paramOf(to, "polarity")), 0);
+  Clipboard::instance().setObject(nullptr);  // the paste keeps what it took
+  second->applySyncData(makeObject<MessageAttributes>("Synchronize").get());
+  EXPECT_EQ(valueOf(paramOf(to, "polarity")), 1);
 }
 
 TEST(SpeakerBlocks, GraphicEqSignalsBandChangesOnly) {
