@@ -20,16 +20,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "appshell/appshelllibrary.h"
-#include "core/corelibrary.h"
-#include "dsp/dsplibrary.h"
-#include "params/components/componentfactoryregistry.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
-#include "platform/gui/guilibrary.h"
+#include "bench/support/speakerlibraries.h"
+#include "core/formatters/iformatter.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/networkmanager.h"
@@ -37,8 +33,6 @@
 #include "protocol/protocolrecords.h"
 #include "remote/client/clientrootcomponent.h"
 #include "remote/protocol/messageattributes.h"
-#include "remote/remotelibrary.h"
-#include "resources/resourceslibrary.h"
 #include "simulator/core/params/parameter.h"
 #include "simulator/paramaccess.h"
 #include "simulator/simulatorsetup.h"
@@ -47,7 +41,6 @@
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
-#include "speakers/speakerslibrary.h"
 #include "tests/support/freeports.h"
 #include "tests/support/plindorprocess.h"
 #include "tests/support/testhome.h"
@@ -66,6 +59,9 @@ struct Model {
   const char* name;
   const char* serial;
 };
+
+// The model names the test in the test list.
+void PrintTo(const Model& model, std::ostream* out) { *out << model.name; }
 
 std::string utf8(const String& s) {
   char buffer[512];
@@ -137,7 +133,10 @@ struct Row {
   SimParameter* device = nullptr;  // of the in-process tree: the device's own conversions
   std::vector<float> plains;
   bool list = false;
+  bool number = false;  // an integer or a float
 };
+
+std::string orEmpty(const char* s) { return s ? s : ""; }
 
 /// The device's plain value of a normalised position.
 float plainOf(SimParameter* p, float position) {
@@ -168,17 +167,7 @@ std::string qText(float q, const std::string& type) {
 class DeviceValues : public ::testing::TestWithParam<Model> {
  protected:
   static void SetUpTestSuite() {
-    CoreLibrary::registerLibrary();
-    ParamsLibrary::registerLibrary();
-    PersistenceLibrary::registerLibrary();
-    GuiLibrary::registerLibrary();
-    AppShellLibrary::registerLibrary();
-    RemoteLibrary::registerLibrary();
-    DspLibrary::registerLibrary();
-    SpeakersLibrary::registerLibrary();
-    ResourcesLibrary::registerLibrary();
-    (void)SpeakersLibrary::registerComponents(ComponentFactoryRegistry::instance());
-    ASSERT_TRUE(RemoteLibrary::loadComponentModel());
+    ASSERT_TRUE(registerSpeakerLibraries());
     ASSERT_TRUE(SimulatorSetup::run());
   }
 
@@ -279,7 +268,11 @@ class DeviceValues : public ::testing::TestWithParam<Model> {
       if (p->isPrivate() || p->isReadOnly() || !p->isEnabled() || type == ParamDescriptor::kString ||
           type == ParamDescriptor::kColor || p == simulated.getMeterParam())
         continue;
-      Row row{prefix + p->getName(), p, {}, type == ParamDescriptor::kList};
+      Row row{prefix + p->getName(),
+              p,
+              {},
+              type == ParamDescriptor::kList,
+              type == ParamDescriptor::kInteger || type == ParamDescriptor::kFloat};
       IParameter* mirrored = appParam(row.path);
       if (!mirrored || !mirrored->hasFlag(ParamFlags::kPublic)) {
         notMirrored.push_back(row.path);
@@ -312,6 +305,13 @@ class DeviceValues : public ::testing::TestWithParam<Model> {
       const std::string entry = ParamAccess::entry(row.device, int(plain));
       if (utf8(shown) != entry) return "shows \"" + utf8(shown) + "\" for \"" + entry + "\"";
     }
+    // A number is shown in the unit the device names (a band's Q in its
+    // type's own unit).
+    const std::string unit = orEmpty(ParamAccess::unitName(row.device));
+    IFormatter* formatter = p->getFormatter();
+    const std::string shownIn = formatter ? orEmpty(formatter->getName()) : std::string();
+    if (row.number && !unit.empty() && shownIn != unit && !(unit == "eqq" && shownIn == "eqq.speaker"))
+      return "shows \"" + utf8(shown) + "\" in \"" + shownIn + "\", not in \"" + unit + "\"";
     return {};
   }
 
