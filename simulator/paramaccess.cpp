@@ -62,8 +62,12 @@ bool ParamAccess::hasReplacement(Parameter* parameter) {
 }
 
 const char* ParamAccess::unitName(Parameter* parameter) {
-  Core::Formatter* formatter = parameter ? parameter->getFormatter() : nullptr;
-  return formatter ? formatter->getName() : nullptr;
+  if (!parameter) return nullptr;
+  if (Core::Formatter* formatter = parameter->getFormatter()) return formatter->getName();
+  // A unit the speaker has no formatter of ("gain", "freq", "eqq", "ms") is
+  // still its unit: a client shows the value in it.
+  const ParamDescriptor* row = parameter->getDescriptor();
+  return row && row->unitName && row->unitName[0] ? row->unitName : nullptr;
 }
 
 const char* ParamAccess::curveName(Parameter* parameter) {

@@ -29,7 +29,8 @@ struct ParamAccess {
   static const char* const* sharedTable(Core::Portable::Parameter* parameter);
   /// Whether a list parameter uses a replacement list.
   static bool hasReplacement(Core::Portable::Parameter* parameter);
-  /// Name of the unit formatter, or null without one. Lent.
+  /// Name of the unit formatter, else the unit its row names (the speaker
+  /// need not format a unit it describes), or null without one. Lent.
   static const char* unitName(Core::Portable::Parameter* parameter);
   /// Name of the curve of a numeric parameter, or null without one. Lent.
   static const char* curveName(Core::Portable::Parameter* parameter);

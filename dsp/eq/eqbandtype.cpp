@@ -23,3 +23,17 @@ int32_t EqBandType::fromName(const String& text) {
     if (text.compare(String(type.name), kStringIgnoreCase) == 0) return type.code;
   return kLowShelf;
 }
+
+int32_t EqBandType::fromEntry(const String& text) {
+  String entry(text);
+  entry.toLowercase();
+  auto has = [&entry](const char* word) { return entry.contains(String(word)); };
+  if (has("shelf")) return has("low") ? kLowShelf : has("hi") ? kHighShelf : -1;
+  if (has("notch")) return kNotch;
+  if (has("all pass") || has("allpass")) return kAllPass;
+  if (has("band pass") || has("bandpass")) return kBandPass;
+  // A high pass cuts the lows, a low pass the highs.
+  if (has("pass")) return has("hi") ? kLowCut : has("low") ? kHighCut : -1;
+  if (has("bell") || has("parametric") || has("peak")) return kPeaking;
+  return -1;
+}

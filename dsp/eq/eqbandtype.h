@@ -20,4 +20,8 @@ class EqBandType {
   /// "Peaking", "Notch", "AllPass", "BandPass" that equals text ignoring
   /// case; kLowShelf for an empty or unknown text.
   static int32_t fromName(const String& text);
+  /// The code of a band type as a list entry shows it ("Bell", "Parametric",
+  /// "Low Shelf", "Hi Shelf", "High Pass", "Hi Pass", "Low Pass", "Band
+  /// Pass", "All Pass", "Notch", in any case); -1 when the text names none.
+  static int32_t fromEntry(const String& text);
 };

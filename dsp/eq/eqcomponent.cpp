@@ -88,6 +88,7 @@ EQComponent::EQComponent(const EQComponent& other)
       filterDefaults_(other.filterDefaults_),
       allBandsName_(other.allBandsName_),
       biquads_(other.biquads_),
+      modelTypes_(other.modelTypes_),
       displayRange_(other.displayRange_),
       currentBand_(other.currentBand_) {
   // The copied bindings still name the source's parameters: bind the copy's
@@ -160,6 +161,7 @@ void EQComponent::setClassData(const Attributes& data) {
   ClassDataReader::readText(data, "active", active);
   allBandsName_ = paramName(active);
   bindParameters();
+  noteModelTypes();
 
   const int32_t numFilters = ClassDataReader::readCount(data, "numFilters", kMaxFilters);
   releaseFilters();
@@ -191,10 +193,50 @@ const EqBandBinding& EQComponent::bindingOf(int32_t band) const {
   return band >= 0 && band < bands_.count() ? bands_[band] : kNone;
 }
 
+namespace {
+
+/// The text of a list's entry at index.
+String entryText(IParameter* list, int32_t index) {
+  String text;
+  list->valueToString(text, Variant(index));
+  return text;
+}
+
+/// The number of entries of a list.
+int32_t entryCount(IParameter* list) {
+  Variant max;
+  list->getMax(max);
+  return max.asInt() + 1;
+}
+
+}  // namespace
+
+void EQComponent::noteModelTypes() {
+  modelTypes_.clear();
+  for (const EqBandBinding& band : bands_)
+    if (IParameter* type = band.get(EqBandBinding::kType); type && type->getType() == ParamType::kList) {
+      for (int32_t i = 0; i < entryCount(type); ++i) modelTypes_.push_back(entryText(type, i));
+      return;
+    }
+}
+
+bool EQComponent::holdsModelTypes(IParameter* type) const {
+  if (type->getType() != ParamType::kList) return true;
+  if (entryCount(type) != static_cast<int32_t>(modelTypes_.size())) return false;
+  for (int32_t i = 0; i < entryCount(type); ++i)
+    if (entryText(type, i).compare(modelTypes_[static_cast<size_t>(i)]) != 0) return false;
+  return true;
+}
+
 int32_t EQComponent::getBandType(int32_t band) const {
   IParameter* type = bindingOf(band).get(EqBandBinding::kType);
   if (!type) return bandDefaults_.type;
   const int32_t index = ParamValue::readInt(type);
+  // A device may list other types, in another order, than the model the
+  // class data's positions follow (the tree then holds the device's list):
+  // its entry's text says which type it is.
+  if (!holdsModelTypes(type))
+    if (const int32_t named = EqBandType::fromEntry(entryText(type, index)); named >= 0) return named;
   return index >= 0 && index < biquads_.count() ? biquads_.at(index) : 0;
 }
 
@@ -242,8 +284,17 @@ bool EQComponent::getBandCurve(float* values, int32_t band, int32_t count, float
 
 void EQComponent::setBandType(int32_t band, int32_t type) {
   IParameter* p = bindingOf(band).get(EqBandBinding::kType);
-  const int32_t position = biquads_.index(type);
-  if (position >= 0 && ParamValue::isWritable(p)) p->setValue(Variant(position), true);
+  if (!ParamValue::isWritable(p)) return;
+  int32_t position = -1;
+  if (holdsModelTypes(p)) {
+    position = biquads_.index(type);
+  } else {
+    // Another list than the model's: the entry whose text names the type;
+    // a type it has no entry for is not guessed at a position.
+    for (int32_t i = 0; i < entryCount(p) && position < 0; ++i)
+      if (EqBandType::fromEntry(entryText(p, i)) == type) position = i;
+  }
+  if (position >= 0) p->setValue(Variant(position), true);
 }
 
 void EQComponent::setBandFreq(int32_t band, float freq) { setNumber(bindingOf(band).get(EqBandBinding::kFreq), freq); }

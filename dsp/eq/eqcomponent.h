@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/containers/vector.h"
+#include "core/text/string.h"
 #include "dsp/curves/curveviewmaker.h"
 #include "dsp/curves/eqdisplayrange.h"
 #include "dsp/curves/iviewcounter.h"
@@ -79,7 +81,8 @@ class EQComponent : public RemoteComponent, public IEqBands, public IViewCounter
 
   // --- IEqBands ---
   int32_t countBands() const override { return bands_.count(); }
-  /// The type parameter's value indexes the type list (0 for an index outside
+  /// The type its entry's text names (EqBandType::fromEntry), else the
+  /// type parameter's value indexes the type list (0 for an index outside
   /// it); the default type without a type parameter.
   int32_t getBandType(int32_t band) const override;
   float getBandFreq(int32_t band) const override;
@@ -95,7 +98,9 @@ class EQComponent : public RemoteComponent, public IEqBands, public IViewCounter
   /// hold changes nothing (position 0 would be another filter type on the
   /// device). Setters change only parameters that exist, are enabled and not
   /// read-only, with update (so the value goes to the device); values that
-  /// are not finite change nothing.
+  /// are not finite change nothing. A type goes to the entry whose text
+  /// names it, by the type list's position only when no entry names a type;
+  /// a type the list has no entry for changes nothing.
   void setBandType(int32_t band, int32_t type) override;
   void setBandFreq(int32_t band, float freq) override;
   void setBandQ(int32_t band, float q) override;
@@ -165,6 +170,10 @@ class EQComponent : public RemoteComponent, public IEqBands, public IViewCounter
   /// Binds every band and the switch to this component's parameters of the
   /// kept names.
   void bindParameters();
+  /// Keeps the entry texts of the first band's type list as the model's.
+  void noteModelTypes();
+  /// True when type is no list or holds the model's entries, in order.
+  bool holdsModelTypes(IParameter* type) const;
   IParameter* lookup(const CString& name) const;
   void pointAliasesAt(int32_t band);
   /// Stops observing and releases every filter parameter.
@@ -179,6 +188,9 @@ class EQComponent : public RemoteComponent, public IEqBands, public IViewCounter
   IParameter* allBandsSwitch_ = nullptr;  ///< lent, may be null
   CString allBandsName_;
   Core::Vector<int32_t> biquads_{5};
+  // The entry texts of the band type list the EQ was built with, which the
+  // positions of biquads_ follow.
+  std::vector<String> modelTypes_;
   EqDisplayRange displayRange_;
   int32_t currentBand_ = 0;
   int32_t viewCount_ = 0;

@@ -7,6 +7,7 @@
 #include "core/object/debug.h"
 #include "core/signals/message.h"
 #include "params/components/hostappinfo.h"
+#include "params/parameters/ilistparam.h"
 #include "params/parameters/parameter.h"
 #include "platform/gui/loop/igui.h"
 #include "platform/system/kernel/systemclock.h"
@@ -92,12 +93,16 @@ ClientRootComponent::ClientRootComponent(const ClientRootComponent& other)
       implementation_(*this, other.implementation_),
       ignoreDeviceStates_(other.ignoreDeviceStates_),
       sendEditRecords_(other.sendEditRecords_),
+      deviceStateApplied_(other.deviceStateApplied_),
       menuService_(other.menuService_) {
   // The waiting values belong to the other tree's parameters; the copy
   // waits with the same values for its own.
   for (const DeferredValue& value : other.deferred_)
     if (IParameter* own = getDeviceRoot()->findParameterByPath(pathOf(value.parameter.get())))
       deferValue(own, value.position);
+  for (const HeldListValue& value : other.heldLists_)
+    if (IParameter* own = getDeviceRoot()->findParameterByPath(pathOf(value.parameter.get())))
+      holdListValue(own, value.text);
 }
 
 ClientRootComponent::~ClientRootComponent() = default;
@@ -140,8 +145,11 @@ void ClientRootComponent::scheduleIdleWork() {
   if (!idleQueue_.empty()) due = 0;
   if (implementation_.getServerId() != 0) due = std::min(due, implementation_.getLastKeepAlive() + kKeepAliveMs);
   const RecentEdits& recent = implementation_.getRecentEdits();
+  // A list value waiting for the device's entries has no time: the state
+  // that tells them applies it.
   for (const DeferredValue& value : deferred_)
-    if (!value.parameter->hasFlag(ParamFlags::kUserEdit)) due = std::min(due, recent.holdEnd(value.parameter.get()));
+    if (!value.parameter->hasFlag(ParamFlags::kUserEdit) && !awaitsEntries(value.parameter.get()))
+      due = std::min(due, recent.holdEnd(value.parameter.get()));
   nextIdleWork_ = due;
   if (due != kNoIdleWork || !deferred_.empty())
     idleWork_.join();
@@ -334,7 +342,16 @@ bool ClientRootComponent::deferWhileHeld(IParameter* parameter, uint16_t flags, 
   return false;
 }
 
+bool ClientRootComponent::awaitsEntries(IParameter* parameter) const {
+  return !deviceStateApplied_ && parameter->getType() == ParamType::kList;
+}
+
 bool ClientRootComponent::applyDeviceValue(IParameter* parameter, uint16_t flags, float position) {
+  // The position counts the device's entries, which are not known yet.
+  if (awaitsEntries(parameter)) {
+    deferValue(parameter, position);
+    return false;
+  }
   if (deferWhileHeld(parameter, flags, position)) return false;
   dropDeferredValue(parameter);
   ParamWireAccess::setDisplayPosition(parameter, position);
@@ -375,7 +392,8 @@ void ClientRootComponent::applyDeferredValue() {
   const RecentEdits& recent = implementation_.getRecentEdits();
   for (auto it = deferred_.begin(); it != deferred_.end(); ++it) {
     IParameter* parameter = it->parameter.get();
-    if (parameter->hasFlag(ParamFlags::kUserEdit) || recent.endedRecently(parameter, now)) continue;
+    if (parameter->hasFlag(ParamFlags::kUserEdit) || recent.endedRecently(parameter, now) || awaitsEntries(parameter))
+      continue;
     const DeferredValue value = *it;
     deferred_.erase(it);
     Synchronizing synchronizing(*this);
@@ -407,9 +425,43 @@ AttributeQueue* ClientRootComponent::sharedTableOf(MessageAttributes& message) {
 
 void ClientRootComponent::applySyncData(MessageAttributes* message) {
   if (!message) return;
-  Synchronizing synchronizing(*this);
-  ComponentStructureReader(*this, sharedTableOf(*message)).apply(*getDeviceRoot(), *message);
-  implementation_.setAwaitingState(false);
+  {
+    Synchronizing synchronizing(*this);
+    ComponentStructureReader(*this, sharedTableOf(*message)).apply(*getDeviceRoot(), *message);
+    implementation_.setAwaitingState(false);
+    deviceStateApplied_ = true;
+  }
+  // Outside the synchronizing state: these are the program's own values
+  // and go out, now against the device's entries.
+  applyHeldListValues();
+  if (!deferred_.empty()) scheduleIdleWork();
+}
+
+void ClientRootComponent::holdListValue(IParameter* parameter, const String& text) {
+  for (HeldListValue& value : heldLists_)
+    if (value.parameter.get() == parameter) {
+      value.text = text;
+      return;
+    }
+  heldLists_.push_back({ObjectReference<IParameter>(parameter), text});
+}
+
+void ClientRootComponent::applyHeldListValues() {
+  std::vector<HeldListValue> held;
+  held.swap(heldLists_);
+  for (const HeldListValue& value : held) {
+    IParameter* parameter = value.parameter.get();
+    auto list = queryReference<IListParam>(parameter);
+    const int32_t index = list ? list->findValue(Variant(value.text)) : -1;
+    if (index < 0) {
+      // An entry the device does not have: any other would be a guess, so
+      // the device keeps what it holds.
+      CString path = pathOf(parameter);
+      debugWarning("not sent to the device, its list %.64s has no such entry", path.str());
+      continue;
+    }
+    parameter->setValue(Variant(index), true);
+  }
 }
 
 void ClientRootComponent::applySynchronizePart(MessageAttributes& message) {
@@ -537,6 +589,12 @@ bool ClientRootComponent::paramChanged(IParameter* parameter) {
       sendColor(path, parameter);
       break;
     default:
+      if (awaitsEntries(parameter)) {
+        String text;
+        parameter->toString(text);
+        holdListValue(parameter, text);
+        return true;
+      }
       holdUntilAnswered(parameter);
       sendValue(path, ParamWireAccess::getDisplayPosition(parameter));
       break;
@@ -569,6 +627,10 @@ bool ClientRootComponent::handleAction(IParameter* parameter, const ParamAction&
     dropDeferredValue(parameter);
     if (parameter->getType() == ParamType::kColor) {
       sendColor(path, parameter);
+    } else if (awaitsEntries(parameter)) {
+      String text;
+      parameter->valueToString(text, action.value);
+      holdListValue(parameter, text);
     } else {
       holdUntilAnswered(parameter);
       sendValue(path, ParamWireAccess::displayPositionOf(parameter, action.value));

@@ -99,6 +99,21 @@ class ClientRootComponent : public RemoteComponent {
   void setSendEditRecords(bool state) { sendEditRecords_ = state; }
   /// True while device values are being applied to the tree.
   bool isSynchronizing() const { return synchronizing_ > 0; }
+  /// True once a device's full state ("Synchronize") was applied: from then
+  /// on every list holds the device's entries (the model's where the device
+  /// named none), so its values mean the same entry on both sides. Before
+  /// that a list value is held in either direction (see paramChanged and
+  /// onValuePacket).
+  bool isDeviceStateApplied() const { return deviceStateApplied_; }
+  /// List values the program set before the device's state was applied, by
+  /// entry text, oldest first: each is set again (with update, so it goes
+  /// out) once that state is applied, or dropped when the device's list
+  /// has no such entry.
+  struct HeldListValue {
+    ObjectReference<IParameter> parameter;
+    String text;
+  };
+  const std::vector<HeldListValue>& getHeldListValues() const { return heldLists_; }
 
   /// Device values held back by a user edit, oldest first: one is applied
   /// per idle pass once its parameter's hold has ended.
@@ -152,7 +167,9 @@ class ClientRootComponent : public RemoteComponent {
   /// other id to the target's observer interface.
   virtual void onMessagePacket(const Korvalis::ZEL::MessagePacket& record);
   /// Applies a "VP", "CP", "SP", "LP" or "RP" record to the parameter its
-  /// path names (public parameters only).
+  /// path names (public parameters only). A list's "VP" that arrives before
+  /// the device's state was applied waits with the deferred values until
+  /// it is (the state's own value for the list outdates it).
   virtual void onValuePacket(const Korvalis::ZEL::PacketHeader& record);
   /// Sends the tree's values to the device as "Synchronize" in the client's
   /// encoding.
@@ -173,7 +190,7 @@ class ClientRootComponent : public RemoteComponent {
   void setDeviceRoot(RemoteComponent* component);
   /// Applies a "Synchronize" message to the root (numbers held by an edit
   /// wait as value records do); nothing for null. The subscription's state
-  /// has arrived then.
+  /// has arrived then, and the held list values are set again.
   virtual void applySyncData(MessageAttributes* message);
   /// Called after every value record sent (outgoing) or applied.
   virtual void paramTransferred(const CString& path, IParameter* parameter, bool outgoing);
@@ -194,7 +211,10 @@ class ClientRootComponent : public RemoteComponent {
   /// Sends the changed value of a public parameter ("SP" for text, "CP" for
   /// a colour, "VP" otherwise) unless sending is suspended or the root is
   /// synchronizing; a number sent before the device's state arrived is held
-  /// as after an edit. Always true.
+  /// as after an edit. A list value set before the device's state was
+  /// applied is not sent but held by its text (getHeldListValues): its
+  /// position would be read against entries the device may not have.
+  /// Always true.
   bool paramChanged(IParameter* parameter) override;
   /// Marks a public parameter as being edited by the user (begin) or
   /// remembers the end of the edit; "EP" records when sendEditRecords.
@@ -249,6 +269,14 @@ class ClientRootComponent : public RemoteComponent {
   void holdUntilAnswered(IParameter* parameter);
   void applyDeferredValue();
   void dropDeferredValue(IParameter* parameter);
+  /// True when parameter is a list whose values cannot be read or written
+  /// yet: the device's state, which tells its entries, is not applied.
+  bool awaitsEntries(IParameter* parameter) const;
+  /// Keeps text as the value to set on parameter (retained) once the
+  /// device's state is applied; replaces the one it already waits with.
+  void holdListValue(IParameter* parameter, const String& text);
+  /// Sets the held list values again, with update, by their entry text.
+  void applyHeldListValues();
   void applySynchronizePart(MessageAttributes& message);
   void openDeviceMenu(MessageAttributes& message);
   /// Sends position as a "VP" record, or parameter's colour as a "CP" record,
@@ -261,6 +289,8 @@ class ClientRootComponent : public RemoteComponent {
   bool ignoreDeviceStates_ = false;
   bool sendEditRecords_ = false;
   std::vector<DeferredValue> deferred_;
+  std::vector<HeldListValue> heldLists_;
+  bool deviceStateApplied_ = false;
   int32_t synchronizing_ = 0;
   IPopupMenuService* menuService_ = nullptr;
   // Components that asked for idle processing, in the order they asked.

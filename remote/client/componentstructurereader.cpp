@@ -87,13 +87,14 @@ void ComponentStructureReader::applyValue(IParameter* parameter, const CString& 
                                           const Attributes* states) {
   const Variant& value = values.at(index)->getValue();
   if (value.isNumeric()) {
-    if (parameter->hasFlag(ParamFlags::kMutable)) {
-      if (strings && parameter->getType() == ParamType::kList) applyEntries(parameter, name, *strings);
-      if (const Attributes* range = ranges ? ranges->getAttributes(name) : nullptr)
-        ParamWireAccess::applyRange(parameter, numberOf(*range, "min"), numberOf(*range, "max"),
-                                    numberOf(*range, "mid"), numberOf(*range, "def"), nameOf(*range, "curve"),
-                                    nameOf(*range, "units"));
-    }
+    // The device's value is normalised against its own entries and range,
+    // which may differ from the model's (a speaker with 4 EQ types where the
+    // model lists 8): whatever it tells of them is taken, for every
+    // parameter, before the value is read against them.
+    if (strings && parameter->getType() == ParamType::kList) applyEntries(parameter, name, *strings);
+    if (const Attributes* range = ranges ? ranges->getAttributes(name) : nullptr)
+      ParamWireAccess::applyRange(parameter, numberOf(*range, "min"), numberOf(*range, "max"), numberOf(*range, "mid"),
+                                  numberOf(*range, "def"), nameOf(*range, "curve"), nameOf(*range, "units"));
     if (parameter->getType() == ParamType::kColor) {
       root_.dropDeferredValue(parameter);
       ParamWireAccess::setColor(parameter, static_cast<uint32_t>(value.asInt64()));

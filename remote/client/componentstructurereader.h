@@ -13,7 +13,9 @@ class RemoteComponent;
 /// and "classId") to a component of a client root's tree and, recursively,
 /// to its children. Values are set without update; entries for parameters
 /// that do not exist or are not public, and children that do not exist,
-/// are skipped.
+/// are skipped. A list's "strings" replace its entries and a "ranges" entry
+/// its range before its value is read, whatever the model says of the
+/// parameter: the device's value means an entry or a number of its own.
 ///
 /// Lives on the caller's stack for one message; the root and the shared
 /// string table are lent.

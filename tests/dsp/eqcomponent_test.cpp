@@ -10,6 +10,7 @@
 #include "dsp/displays/parameqcurvedisplay.h"
 #include "dsp/eq/eqbandtype.h"
 #include "params/components/componentfactoryregistry.h"
+#include "params/parameters/ilistparam.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/rect.h"
 #include "tests/dsp/dspcomponenttesting.h"
@@ -282,6 +283,37 @@ TEST_F(EqComponentTest, NumbersBeyondTheFloatRangeDrawFinite) {
     EXPECT_TRUE(std::isfinite(eq->getBandFreq(0)) && std::isfinite(eq->getBandGain(0))) << value;
     for (float v : bandCurve(*eq, 0, true)) ASSERT_TRUE(std::isfinite(v)) << value;
   }
+}
+
+TEST_F(EqComponentTest, ADevicesOwnTypeListIsReadAndWrittenByItsTexts) {
+  // The model lists eight types; a speaker that tells its own four, in
+  // another order, has them in the tree: each entry is the type it names.
+  auto types = queryReference<IListParam>(param("eqtype1"));
+  ASSERT_TRUE(types);
+  types->removeAll();
+  for (const char* entry : {"Hi Pass", "Low Shelf", "Hi Shelf", "Parametric"}) types->appendString(String(entry));
+  const int32_t codes[] = {EqBandType::kLowCut, EqBandType::kLowShelf, EqBandType::kHighShelf, EqBandType::kPeaking};
+  for (int32_t value = 0; value < 4; ++value) {
+    setFromControl(param("eqtype1"), Variant(value));
+    EXPECT_EQ(eq->getBandType(0), codes[value]) << value;
+  }
+  eq->setBandType(0, EqBandType::kHighShelf);
+  EXPECT_EQ(valueOf(param("eqtype1")), 2);
+  eq->setBandType(0, EqBandType::kLowCut);
+  EXPECT_EQ(valueOf(param("eqtype1")), 0);
+  // A type the speaker has no entry for is not guessed at a position.
+  eq->setBandType(0, EqBandType::kNotch);
+  EXPECT_EQ(valueOf(param("eqtype1")), 0);
+
+  // Texts of every shipped list, in any case.
+  const struct {
+    const char* text;
+    int32_t type;
+  } entries[] = {{"Bell", EqBandType::kPeaking},       {"NOTCH", EqBandType::kNotch},
+                 {"All Pass", EqBandType::kAllPass},   {"high shelf", EqBandType::kHighShelf},
+                 {"Band Pass", EqBandType::kBandPass}, {"High Pass", EqBandType::kLowCut},
+                 {"Low Pass", EqBandType::kHighCut},   {"Butterworth 6dB", -1}};
+  for (const auto& e : entries) EXPECT_EQ(EqBandType::fromEntry(String(e.text)), e.type) << e.text;
 }
 
 TEST_F(EqComponentTest, SettersSendOnlyWhatTheBandHas) {

@@ -247,7 +247,7 @@ TEST_F(ClientRoot, SynchronizeAppliesValuesStatesAndChildrenWithoutSendingAnythi
   EXPECT_TRUE(level->isEnabled());
 }
 
-TEST_F(ClientRoot, SharedStringsAndRangesReachOnlyMutableParameters) {
+TEST_F(ClientRoot, SharedStringsAndRangesReachEveryParameterTheyName) {
   auto shared = object();
   auto tables = makeObject<AttributeQueue>();
   for (auto list : {listOf({"x"}), listOf({"y", "z"}), listOf({"p", "q", "r"})})
@@ -276,7 +276,10 @@ TEST_F(ClientRoot, SharedStringsAndRangesReachOnlyMutableParameters) {
     deliver(*sync.get());
     EXPECT_EQ(entriesOf(mode), c.entries) << c.what;
   }
+  // Whether or not the model expects a change, the device's entries and
+  // range are what its values mean.
   mode->setFlag(ParamFlags::kMutable, false);
+  gain->setFlag(ParamFlags::kMutable, false);
   auto sync = makeObject<MessageAttributes>("Synchronize");
   auto values = object(), strings = object(), ranges = object(), gainRange = object(), badRange = object();
   values->setAttribute(CString("mode"), Variant(0.0), IAttributeList::kNone);
@@ -292,7 +295,7 @@ TEST_F(ClientRoot, SharedStringsAndRangesReachOnlyMutableParameters) {
   put(*sync.get(), "ranges", ranges.get());
   put(*sync.get(), "shared", shared.get());
   deliver(*sync.get());
-  EXPECT_EQ(entriesOf(mode), (std::vector<std::string>{"u", "v"}));
+  EXPECT_EQ(entriesOf(mode), (std::vector<std::string>{"x"}));
   EXPECT_FLOAT_EQ(position(mode), 0.f);
   Variant min, max;
   gain->getMin(min);
@@ -594,6 +597,73 @@ TEST_F(ClientRoot, TheDevicesStateDoesNotUndoWhatWasSentWhileItWasOnItsWay) {
   root->now += 1000;
   root->onIdle();
   EXPECT_FLOAT_EQ(position(level), 0.9f);
+}
+
+TEST_F(ClientRoot, ListValuesWaitForTheDevicesEntriesInBothDirections) {
+  // The model's list is "a", "b"; the device's, told by its state, is
+  // "c", "b", "a". Before that state a position means no known entry.
+  auto deviceList = listOf({"c", "b", "a"});
+  auto stateWith = [&](float modeValue) {
+    auto sync = makeObject<MessageAttributes>("Synchronize");
+    auto values = object(), strings = object();
+    values->setAttribute(CString("mode"), Variant(modeValue), IAttributeList::kNone);
+    strings->setAttribute(CString("mode"), Variant().setObject(static_cast<IObject*>(deviceList.get())),
+                          IAttributeList::kShare);
+    put(*sync.get(), "values", values.get());
+    put(*sync.get(), "strings", strings.get());
+    return sync;
+  };
+  ASSERT_TRUE(root->subscribe(42));
+  net.clearSent();
+  EXPECT_FALSE(root->isDeviceStateApplied());
+  // The program's value is held by its text, not sent against the model's
+  // entries; so is an action's.
+  mode->setValue(Variant(int64_t{1}), true);
+  EXPECT_EQ(net.count(kPacketVP), 0);
+  ASSERT_EQ(root->getHeldListValues().size(), 1u);
+  EXPECT_EQ(::text(root->getHeldListValues()[0].text), "b");
+  // A device value waits too, and the state outdates it.
+  deliver(valueRecord("mode", 0.f));
+  EXPECT_EQ(textOf(mode), "b");
+  EXPECT_EQ(root->getDeferredValues().size(), 1u);
+
+  deliver(*stateWith(1.f).get());
+  EXPECT_TRUE(root->isDeviceStateApplied());
+  EXPECT_EQ(entriesOf(mode), (std::vector<std::string>{"c", "b", "a"}));
+  EXPECT_TRUE(root->getDeferredValues().empty());
+  EXPECT_TRUE(root->getHeldListValues().empty());
+  // "b" is the device's second entry: its position over three entries.
+  EXPECT_EQ(textOf(mode), "b");
+  ASSERT_EQ(net.count(kPacketVP), 1);
+  EXPECT_FLOAT_EQ(net.withCode(kPacketVP)[0]->as<ParamValuePacket>().value, 0.5f);
+
+  // From now on values travel at once, against the device's entries.
+  net.clearSent();
+  deliver(valueRecord("mode", 1.f));
+  EXPECT_EQ(textOf(mode), "a");
+  EXPECT_TRUE(root->handleAction(mode, {ParamAction::kSetValue, Variant(int64_t{0})}));
+  ASSERT_EQ(net.count(kPacketVP), 1);
+  EXPECT_FLOAT_EQ(net.withCode(kPacketVP)[0]->as<ParamValuePacket>().value, 0.f);
+}
+
+TEST_F(ClientRoot, AHeldListValueTheDeviceHasNoEntryForIsDropped) {
+  ASSERT_TRUE(root->subscribe(42));
+  net.clearSent();
+  EXPECT_TRUE(root->handleAction(mode, {ParamAction::kSetValue, Variant(int64_t{0})}));  // "a"
+  EXPECT_EQ(net.count(kPacketVP), 0);
+  auto sync = makeObject<MessageAttributes>("Synchronize");
+  auto values = object(), strings = object();
+  auto deviceList = listOf({"x", "y"});
+  values->setAttribute(CString("mode"), Variant(1.0), IAttributeList::kNone);
+  strings->setAttribute(CString("mode"), Variant().setObject(static_cast<IObject*>(deviceList.get())),
+                        IAttributeList::kShare);
+  put(*sync.get(), "values", values.get());
+  put(*sync.get(), "strings", strings.get());
+  deliver(*sync.get());
+  // No entry of the device is a guess for "a": the device keeps its "y".
+  EXPECT_EQ(textOf(mode), "y");
+  EXPECT_EQ(net.count(kPacketVP), 0);
+  EXPECT_TRUE(root->getHeldListValues().empty());
 }
 
 TEST_F(ClientRoot, SixtyFiveEditsDropTheFirstOnesHold) {

@@ -53,11 +53,10 @@ bool command(Inspector& inspector, const char* name) {
 struct Values {
   double eqGain, volume, ampLevel, outputVolume, contour;
   const char* linkId;
-  /// What is sent for the contour: the simulated speaker knows three
-  /// contours where the model lists ten; the top of the model's range
-  /// comes back as the device's last contour, 2, which is not the default
-  /// that a load setting the contour would bring.
-  double contourSent = 9.0;
+  /// What is set for the contour once the device's state is applied: the
+  /// tree then holds the simulated speaker's three contours, and its last,
+  /// 2, is not the default that a load setting the contour would bring.
+  double contourSent = 2.0;
 };
 
 class PresetsPlindor : public ::testing::Test {
@@ -95,7 +94,8 @@ class PresetsPlindor : public ::testing::Test {
       SpeakerNetworkItem* it = m->findItemBySpeakerId(String(serial));
       if (!it || !it->getSpeakerComponent()) return false;
       IParameter* gain = it->getSpeakerComponent()->findParameterByPath(CString("line/ch1/eq/eqgain1"));
-      if (!gain || !gain->isEnabled() || !it->getSpeakerRoot()->isLinkOpen() || it->getSpeakerRoot()->isSynchronizing())
+      if (!gain || !gain->isEnabled() || !it->getSpeakerRoot()->isLinkOpen() || it->getSpeakerRoot()->isSynchronizing() ||
+          it->getSpeakerRoot()->getSynchronizeCount() == 0)
         return false;
     }
     return true;

@@ -198,19 +198,25 @@ TEST_F(ServerTest, SynchronizeDescribesTheWholeTree) {
   ASSERT_TRUE(values->lookup("nickname"));
   EXPECT_EQ(values->lookup("nickname")->getKind(), Core::Portable::AttributeValue::kString);
 
-  // Only "contour" describes its strings: as shared list 0.
+  // Every public list describes its strings, each shared list once ("contour"
+  // first); every public number its range; a toggle neither.
   const Attributes* strings = object(sync, "strings");
   ASSERT_TRUE(strings);
-  ASSERT_EQ(strings->count(), 1);
-  EXPECT_EQ(strings->lookup("contour")->getInt64(), 0);
-  EXPECT_FALSE(sync.lookup("ranges"));
+  const char* listNames[] = {"contour", "networklist", "digitalin", "optioncard"};
+  ASSERT_EQ(strings->count(), 4);
+  for (int i = 0; i < 4; i++) EXPECT_EQ(strings->lookup(listNames[i])->getInt64(), i) << listNames[i];
+  const Attributes* ranges = object(sync, "ranges");
+  ASSERT_TRUE(ranges);
+  EXPECT_TRUE(ranges->lookup("temperature_c"));
+  EXPECT_FALSE(ranges->lookup("grill_led_on"));
+  EXPECT_FALSE(ranges->lookup("contour"));  // its range is its entries'
   EXPECT_FALSE(sync.lookup("states"));
 
   const Attributes* shared = object(sync, "shared");
   ASSERT_TRUE(shared);
   const Core::Portable::AttributeQueue* lists = shared->lookup("strings")->getQueue();
   ASSERT_TRUE(lists);
-  ASSERT_EQ(lists->count(), 1);
+  ASSERT_EQ(lists->count(), 5);  // the four above and the EQ types of "eq"
   const Core::Portable::AttributeQueue* contour = lists->at(0)->getQueue();
   ASSERT_TRUE(contour);
   ASSERT_EQ(contour->count(), 3);
@@ -231,7 +237,18 @@ TEST_F(ServerTest, SynchronizeDescribesTheWholeTree) {
   const char* order[] = {"limit", "eq", "notch", "geq"};
   for (int i = 0; i < 4; i++) EXPECT_STREQ(children->at(i)->getName(), order[i]);
   EXPECT_EQ(object(*object(*children, "eq"), "values")->count(), 49);
-  EXPECT_FALSE(object(*object(*children, "eq"), "strings"));  // eqtype rows have no flag 16
+  // The eight band types share one list of 4 entries, sent once.
+  const Attributes* eqStrings = object(*object(*children, "eq"), "strings");
+  ASSERT_TRUE(eqStrings);
+  EXPECT_EQ(eqStrings->count(), 8);
+  EXPECT_EQ(eqStrings->lookup("eqtype1")->getInt64(), 4);
+  EXPECT_EQ(eqStrings->lookup("eqtype8")->getInt64(), 4);
+  EXPECT_EQ(lists->at(4)->getQueue()->count(), 4);
+  EXPECT_STREQ(lists->at(4)->getQueue()->at(0)->getString(), "Hi Pass");
+  const Attributes* q1 = object(*object(*object(*children, "eq"), "ranges"), "eqq1");
+  ASSERT_TRUE(q1);
+  EXPECT_FLOAT_EQ(static_cast<float>(q1->lookup("max")->getDouble()), 1.25f);
+  EXPECT_STREQ(q1->lookup("curve")->getString(), "skew");
   // A normalised value: eqfreq1 is 60 Hz on a log curve from 20 to 20000.
   const double freq = object(*object(*children, "eq"), "values")->lookup("eqfreq1")->getDouble();
   EXPECT_GT(freq, 0.1);

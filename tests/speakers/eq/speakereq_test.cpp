@@ -15,6 +15,7 @@
 #include "params/parameters/parameter.h"
 #include "params/parameters/paramref.h"
 #include "platform/system/kernel/systemclock.h"
+#include "remote/client/paramwireaccess.h"
 #include "speakers/blocks/limitercomponent.h"
 #include "speakers/eq/dovrineqcomponent.h"
 #include "speakers/eq/dovringroupeqcomponent.h"
@@ -102,6 +103,23 @@ TEST(SpeakerEq, QTextFollowsTheBandType) {
   EXPECT_EQ(eq->getCurrentBand(), 4);
   EXPECT_TRUE(root->sent.empty());  // the selection stays in the application
   EXPECT_EQ(eq->getQFormatter(8), nullptr);
+}
+
+TEST(SpeakerEq, ADevicesQRangeKeepsTheBandsQText) {
+  // A speaker that describes its Q range names the plain Q formatter; the
+  // band's text still follows its type (plindor's shelf: 0.3 to 1.25 around 0.7).
+  auto root = buildShipped("DovrinChannelDSP");
+  auto* eq = componentAt<DovrinEqComponent>(root.get(), "eq");
+  ASSERT_TRUE(eq);
+  IParameter* type = paramOf(eq, "eqtype1");
+  IParameter* q = paramOf(eq, "eqq1");
+  setFromControl(type, Variant(3));  // "Low Shelf"
+  pump();
+  setFromControl(q, Variant(0.7));
+  // The range alone, the value unchanged.
+  ASSERT_TRUE(ParamWireAccess::applyRange(q, 0.3f, 1.25f, 0.7f, 0.7f, "skew", "eqq"));
+  EXPECT_EQ(q->getFormatter(), eq->getQFormatter(0));
+  EXPECT_EQ(shown(q), "12.26");
 }
 
 TEST(SpeakerEq, QFormatterRejectsWhatItCannotShow) {
