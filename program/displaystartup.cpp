@@ -1,15 +1,32 @@
 #include "program/displaystartup.h"
 
+#include <memory>
 #include <string>
 
 #include "appshell/application/application.h"
+#include "appshell/application/applicationstatesender.h"
 #include "core/object/classregistry.h"
+#include "platform/gui/gtk/gtkactivitywatcher.h"
 #include "platform/gui/gtk/gtkdisplay.h"
+#include "platform/gui/gtk/gtksleepwatcher.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/menus/imenu.h"
 #include "platform/gui/services/formwindows.h"
 #include "platform/system/kernel/console.h"
 #include "program/forms/programforms.h"
+
+namespace {
+
+// The system's sleep and the windows' activity, told to the application
+// while the display is up.
+struct ApplicationState {
+  ApplicationStateSender sender;
+  GtkSleepWatcher sleep{[this](bool sleeping) { sender.setSleeping(sleeping); }};
+  GtkActivityWatcher activity{[this](bool active) { sender.setActive(active); }};
+};
+std::unique_ptr<ApplicationState> gState;
+
+}  // namespace
 
 bool DisplayStartup::begin() {
   ProgramForms::registerForms();
@@ -22,6 +39,9 @@ bool DisplayStartup::begin() {
   // never in a run that ends before it (another instance holds the lock),
   // even when an alert of the start turns the loop in between.
   ClassRegistry::instance().addInitializer(&DisplayStartup::postMainWindow, kOpenOrder, "MainWindow");
+  gState = std::make_unique<ApplicationState>();
+  gState->sleep.start();
+  gState->activity.start();
   return true;
 }
 
@@ -41,7 +61,15 @@ bool DisplayStartup::postMainWindow() {
 }
 
 void DisplayStartup::closeWindows() {
+  // Windows that close at the end are no user leaving.
+  if (gState) {
+    gState->activity.stop();
+    gState->sleep.stop();
+  }
   if (GtkDisplay::instance().isStarted()) FormWindows::instance().closeAll();
 }
 
-void DisplayStartup::end() { GtkDisplay::instance().stop(); }
+void DisplayStartup::end() {
+  gState.reset();
+  GtkDisplay::instance().stop();
+}
