@@ -81,6 +81,17 @@ class XvfbServer {
     pid_ = -1;
   }
 
+  /// The process's one server for tests that show windows in their own
+  /// process: GTK opens its display once per process, so every suite of a
+  /// test program shares it. Started and exported on the first call (check
+  /// display() for success), stopped when the process ends.
+  static XvfbServer& shared() {
+    static XvfbServer server;
+    static const bool started = server.start() && (server.exportEnvironment(), true);
+    (void)started;
+    return server;
+  }
+
   /// ":N" once started.
   const std::string& display() const { return display_; }
 
@@ -92,6 +103,10 @@ class XvfbServer {
     ::setenv("GDK_BACKEND", "x11", 1);
     ::setenv("GSK_RENDERER", "cairo", 1);
     ::setenv("GTK_A11Y", "none", 1);
+    // The cairo renderer needs no GL; probing it would load and unload the
+    // GL driver, which leaves an allocation behind that the leak check
+    // reports.
+    ::setenv("GDK_DEBUG", "gl-disable", 1);
   }
 
  private:
