@@ -4,27 +4,19 @@
 #include <string>
 
 #include "appshell/application/application.h"
-#include "appshell/application/applicationstatesender.h"
 #include "core/object/classregistry.h"
-#include "platform/gui/gtk/gtkactivitywatcher.h"
 #include "platform/gui/gtk/gtkdisplay.h"
-#include "platform/gui/gtk/gtksleepwatcher.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/menus/imenu.h"
 #include "platform/gui/services/formwindows.h"
 #include "platform/system/kernel/console.h"
+#include "program/applicationstatewatch.h"
 #include "program/forms/programforms.h"
 
 namespace {
 
-// The system's sleep and the windows' activity, told to the application
-// while the display is up.
-struct ApplicationState {
-  ApplicationStateSender sender;
-  GtkSleepWatcher sleep{[this](bool sleeping) { sender.setSleeping(sleeping); }};
-  GtkActivityWatcher activity{[this](bool active) { sender.setActive(active); }};
-};
-std::unique_ptr<ApplicationState> gState;
+// Told to the application while the display is up.
+std::unique_ptr<ApplicationStateWatch> gState;
 
 }  // namespace
 
@@ -39,9 +31,8 @@ bool DisplayStartup::begin() {
   // never in a run that ends before it (another instance holds the lock),
   // even when an alert of the start turns the loop in between.
   ClassRegistry::instance().addInitializer(&DisplayStartup::postMainWindow, kOpenOrder, "MainWindow");
-  gState = std::make_unique<ApplicationState>();
-  gState->sleep.start();
-  gState->activity.start();
+  gState = std::make_unique<ApplicationStateWatch>();
+  gState->start();
   return true;
 }
 
@@ -62,10 +53,7 @@ bool DisplayStartup::postMainWindow() {
 
 void DisplayStartup::closeWindows() {
   // Windows that close at the end are no user leaving.
-  if (gState) {
-    gState->activity.stop();
-    gState->sleep.stop();
-  }
+  if (gState) gState->stop();
   if (GtkDisplay::instance().isStarted()) FormWindows::instance().closeAll();
 }
 
