@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "appshell/application/application.h"
 #include "core/object/object.h"
 #include "core/signals/message.h"
+#include "params/components/runtimeenvironment.h"
 #include "platform/system/kernel/isubject.h"
 
 namespace {
@@ -18,6 +20,17 @@ namespace {
 class Recorder final : public Object {
  public:
   void notify(ISubject*, IMessage& message) override { ids.emplace_back(message.getID().str()); }
+  std::vector<std::string> ids;
+};
+
+class ListeningApplication final : public Application {
+ public:
+  ListeningApplication()
+      : Application(CString("speakerapp"), String("Korvalis"), String("Dovrin Control"), String("1.0")) {}
+  void notify(ISubject* subject, IMessage& message) override {
+    ids.emplace_back(message.getID().str());
+    Application::notify(subject, message);
+  }
   std::vector<std::string> ids;
 };
 
@@ -55,4 +68,24 @@ TEST(ApplicationStateSender, SleepWakeAndActivityBecomeOneMessageOnEachEdge) {
     EXPECT_EQ(recorder->ids, c.sent);
     EXPECT_EQ(sender.isSuspended(), c.suspendedAfter);
   }
+}
+
+// Without a target of its own the sender tells the current application,
+// and nothing at all while there is none.
+TEST(ApplicationStateSender, WithoutATargetTheCurrentApplicationHearsIt) {
+  ASSERT_EQ(Application::getCurrent(), nullptr);
+  {
+    ApplicationStateSender sender;
+    sender.setSleeping(true);
+    EXPECT_TRUE(sender.isSuspended());
+  }
+  auto* app = new ListeningApplication;
+  ApplicationStateSender sender;
+  sender.setActive(false);
+  sender.setActive(true);
+  EXPECT_EQ(app->ids, (std::vector<std::string>{"appInactive", "appResumed"}));
+  RuntimeEnvironment::instance().removeChild(app);
+  app->release();  // the root's reference, handed back
+  app->release();  // the creator's
+  EXPECT_EQ(Application::getCurrent(), nullptr);
 }
