@@ -4,78 +4,27 @@
 // system service without touching the machine's buses, and what such a
 // test does on it through GIO. Stopped when the object goes.
 
-#include <fcntl.h>
 #include <gio/gio.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
-#include <vector>
 
-extern char** environ;
+#include "tests/support/spawnedserver.h"
 
 class PrivateBus {
  public:
   PrivateBus() = default;
-  ~PrivateBus() { stop(); }
   PrivateBus(const PrivateBus&) = delete;
   PrivateBus& operator=(const PrivateBus&) = delete;
 
   /// The daemon program, or "" when it is not installed.
-  static std::string program() {
-    for (const char* path : {"/usr/bin/dbus-daemon", "/bin/dbus-daemon"})
-      if (::access(path, X_OK) == 0) return path;
-    return {};
-  }
+  static std::string program() { return SpawnedServer::find({"/usr/bin/dbus-daemon", "/bin/dbus-daemon"}); }
 
   /// Starts the daemon; true once it told its address (within timeoutMs).
   bool start(int timeoutMs = 30000) {
     const std::string path = program();
-    if (path.empty() || pid_ > 0) return false;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);  // the child's descriptor 3 stays open
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {path, "--session", "--nofork", "--nopidfile", "--print-address=3"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int result = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (result != 0) {
-      pid_ = -1;
-      ::close(fds[0]);
-      return false;
-    }
-    // The daemon writes its address once it accepts clients.
-    pollfd p{fds[0], POLLIN, 0};
-    while (::poll(&p, 1, timeoutMs) > 0) {
-      char c = 0;
-      if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
-      address_ += c;
-    }
-    ::close(fds[0]);
-    if (address_.empty()) {
-      stop();
-      return false;
-    }
-    return true;
-  }
-
-  void stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
+    if (path.empty() || !address_.empty()) return false;
+    address_ = process_.start({path, "--session", "--nofork", "--nopidfile", "--print-address=3"}, timeoutMs);
+    return !address_.empty();
   }
 
   /// The bus's address once started.
@@ -118,6 +67,6 @@ class PrivateBus {
   }
 
  private:
-  pid_t pid_ = -1;
+  SpawnedServer process_;
   std::string address_;
 };
