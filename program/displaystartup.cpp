@@ -1,5 +1,6 @@
 #include "program/displaystartup.h"
 
+#include <memory>
 #include <string>
 
 #include "appshell/application/application.h"
@@ -9,7 +10,15 @@
 #include "platform/gui/menus/imenu.h"
 #include "platform/gui/services/formwindows.h"
 #include "platform/system/kernel/console.h"
+#include "program/applicationstatewatch.h"
 #include "program/forms/programforms.h"
+
+namespace {
+
+// Told to the application while the display is up.
+std::unique_ptr<ApplicationStateWatch> gState;
+
+}  // namespace
 
 bool DisplayStartup::begin() {
   ProgramForms::registerForms();
@@ -22,6 +31,8 @@ bool DisplayStartup::begin() {
   // never in a run that ends before it (another instance holds the lock),
   // even when an alert of the start turns the loop in between.
   ClassRegistry::instance().addInitializer(&DisplayStartup::postMainWindow, kOpenOrder, "MainWindow");
+  gState = std::make_unique<ApplicationStateWatch>();
+  gState->start();
   return true;
 }
 
@@ -41,7 +52,12 @@ bool DisplayStartup::postMainWindow() {
 }
 
 void DisplayStartup::closeWindows() {
+  // Windows that close at the end are no user leaving.
+  if (gState) gState->stop();
   if (GtkDisplay::instance().isStarted()) FormWindows::instance().closeAll();
 }
 
-void DisplayStartup::end() { GtkDisplay::instance().stop(); }
+void DisplayStartup::end() {
+  gState.reset();
+  GtkDisplay::instance().stop();
+}

@@ -7,7 +7,10 @@
 /// window ("MainWindow", the list of speakers) opens with the first pass of
 /// the run loop, after the application's start-up, with the application's
 /// menu bar above it; the console says on which display. Closing the main window quits the application as File|Quit
-/// does. Without a display the program runs headless as before.
+/// does. While the display is up, the application hears of the system's
+/// sleep and wake (over the system bus, when there is one) and of the user
+/// leaving its windows and coming back ("appSuspended", "appInactive",
+/// "appResumed"). Without a display the program runs headless as before.
 class DisplayStartup {
  public:
   /// Enters the program's forms and, when a display opens, the backend and

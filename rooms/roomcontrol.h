@@ -18,6 +18,8 @@ class SpeakerRoom;
 class RoomControl : public UserControl {
   DECLARE_CLASS_ABSTRACT(RoomControl, UserControl)
  public:
+  /// Made by name: no native view until UserControl::createByName gives one.
+  RoomControl() = default;
   explicit RoomControl(const Rect& size) : UserControl(size) {}
   /// Stops observing the room and signals "destroyed" to its observers.
   ~RoomControl() override;

@@ -1,5 +1,6 @@
 #include "rooms/roomeditview.h"
 
+#include <algorithm>
 #include <new>
 
 #include "appshell/mouse/gesturehandler.h"
@@ -22,7 +23,7 @@
 #include "rooms/speakerview.h"
 #include "speakers/network/speakernetworkitem.h"
 
-DEFINE_CLASS_ABSTRACT(RoomEditView, RoomControl, "RoomEditView");
+DEFINE_CLASS_ABSTRACT(RoomEditView, RoomControl, "RoomEditView", .factory = ClassInfo::factoryOf<RoomEditView>());
 
 namespace {
 
@@ -41,9 +42,9 @@ constexpr int32_t kGestureDrag = 0x10000;
 
 }  // namespace
 
-RoomEditView::RoomEditView(const Rect& size) : RoomControl(size) {
-  SpeakerItemView::setStyleName(getNativeView(), kStyleName);
-}
+RoomEditView::RoomEditView(const Rect& size) : RoomControl(size) { nativeViewMade(); }
+
+void RoomEditView::nativeViewMade() { SpeakerItemView::setStyleName(getNativeView(), kStyleName); }
 
 SpeakerDropPlacement::Grid RoomEditView::gridFor(float gridX, float gridY, float paddingTop, int32_t width,
                                                  int32_t height) {
@@ -119,6 +120,8 @@ void RoomEditView::rebuild() {
           speakerView->release();
         }
       }
+      // A layer never gets smaller than the canvas it covers.
+      NativeView::from(layerView)->setSizeLimits(Point{client.getWidth(), client.getHeight()});
       canvas->addView(NativeView::from(layerView));
       layerView->release();
     }
@@ -214,10 +217,22 @@ void RoomEditView::draw(const DrawEvent& event) {
 
 void RoomEditView::onSize(const Point& size) {
   RoomControl::onSize(size);
-  // The layers span the canvas.
+  // The canvas fills at least the room its parent (a scroll view) leaves
+  // it; the parent scrolls what goes beyond.
+  NativeView* self = NativeView::from(getNativeView());
+  if (INativeView* parent = self ? self->getParentView() : nullptr) {
+    Rect area, frame;
+    parent->getSize(area);
+    self->getSize(frame);
+    self->setSizeLimits(Point{std::max(0, area.getWidth() - frame.left), std::max(0, area.getHeight() - frame.top)});
+  }
+  // The layers span the canvas, and never get smaller than it.
   const Rect client = getClientRect();
   for (auto& layer : groupViews_)
-    if (INativeView* view = layer->getNativeView()) view->setSize(client);
+    if (NativeView* view = NativeView::from(layer->getNativeView())) {
+      view->setSizeLimits(Point{client.getWidth(), client.getHeight()});
+      view->setSize(client);
+    }
   invalidate();
 }
 

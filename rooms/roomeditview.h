@@ -32,7 +32,9 @@ class RoomEditView : public RoomControl {
 
   /// The canvas on size (empty: the native view's default), styled
   /// "RoomEditView", with no room.
-  explicit RoomEditView(const Rect& size = Rect{});
+  explicit RoomEditView(const Rect& size);
+  /// Made by name (UserControl::createByName, with an empty rectangle).
+  RoomEditView() = default;
 
   /// The grid of a canvas of width x height from the style's metrics: a
   /// step that is not above 0 (after truncation) is the default; each
@@ -70,6 +72,11 @@ class RoomEditView : public RoomControl {
   bool onGesture(const GestureEvent& event) override;
   ITouchHandler* createTouchHandler(const TouchEvent& event) override;
   IDragHandler* createDragHandler(const DragEvent& event) override;
+
+ protected:
+  /// Styles the native view of a canvas made by name as the constructor
+  /// does.
+  void nativeViewMade() override;
 
  private:
   bool swapping_ = false;

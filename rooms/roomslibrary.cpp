@@ -2,10 +2,13 @@
 
 #include "core/object/classregistry.h"
 #include "rooms/inspector.h"
+#include "rooms/roomeditview.h"
 #include "rooms/speakergroup.h"
+#include "rooms/speakergroupview.h"
 #include "rooms/speakerinspector.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerroom.h"
+#include "rooms/speakerview.h"
 #include "rooms/venue.h"
 #include "rooms/venuecacheitem.h"
 #include "rooms/venuehistoryitemcollection.h"
@@ -24,8 +27,10 @@ void RoomsLibrary::registerLibrary() {
 }
 
 void RoomsLibrary::registerClasses(ClassRegistry& registry) {
-  const ClassInfo* const classes[] = {&SpeakerRoom::kClassInfo,     &SpeakerGroup::kClassInfo,
-                                      &SpeakerPosition::kClassInfo, &Venue::kClassInfo,
-                                      &VenueCacheItem::kClassInfo,  &VenueHistoryItemCollection::kClassInfo};
+  // The room views are made by name as well (UserControl::createByName).
+  const ClassInfo* const classes[] = {
+      &SpeakerRoom::kClassInfo,  &SpeakerGroup::kClassInfo,     &SpeakerPosition::kClassInfo,
+      &Venue::kClassInfo,        &VenueCacheItem::kClassInfo,   &VenueHistoryItemCollection::kClassInfo,
+      &RoomEditView::kClassInfo, &SpeakerGroupView::kClassInfo, &SpeakerView::kClassInfo};
   for (const ClassInfo* c : classes) registry.registerClass(*c);
 }

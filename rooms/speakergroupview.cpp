@@ -12,7 +12,8 @@
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
 
-DEFINE_CLASS_ABSTRACT(SpeakerGroupView, UserControl, "SpeakerGroupView");
+DEFINE_CLASS_ABSTRACT(SpeakerGroupView, UserControl, "SpeakerGroupView",
+                      .factory = ClassInfo::factoryOf<SpeakerGroupView>());
 
 SpeakerGroupView::SpeakerGroupView(const Rect& size) : UserControl(size) {}
 

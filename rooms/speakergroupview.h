@@ -29,6 +29,8 @@ class SpeakerGroupView : public UserControl {
   static constexpr int32_t kDefaultKnotSize = 20;
 
   explicit SpeakerGroupView(const Rect& size);
+  /// Made by name (UserControl::createByName, with an empty rectangle).
+  SpeakerGroupView() = default;
   ~SpeakerGroupView() override;
 
   /// The group (retained; may be null).

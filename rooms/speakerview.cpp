@@ -9,7 +9,7 @@
 #include "rooms/speakerroom.h"
 #include "speakers/network/speakernetworkitem.h"
 
-DEFINE_CLASS_ABSTRACT(SpeakerView, UserControl, "SpeakerView");
+DEFINE_CLASS_ABSTRACT(SpeakerView, UserControl, "SpeakerView", .factory = ClassInfo::factoryOf<SpeakerView>());
 
 namespace {
 

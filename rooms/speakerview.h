@@ -20,6 +20,8 @@ class SpeakerView : public UserControl {
  public:
   /// The view on size (no component or room yet).
   explicit SpeakerView(const Rect& size);
+  /// Made by name (UserControl::createByName, with an empty rectangle).
+  SpeakerView() = default;
 
   /// Binds component and room (both retained; may be null).
   void bind(SpeakerPositionComponent* component, SpeakerRoom* room);

@@ -167,6 +167,14 @@ Application::~Application() {
   RuntimeEnvironment& root = RuntimeEnvironment::instance();
   GetCommandTable()->removeHandler(static_cast<ICommandTableHandler*>(&root));
   if (Component::getApplicationTheme()) Component::setApplicationTheme(nullptr);
+  // The user settings outlive the application: what it hooked into them
+  // goes with it.
+  if (initialized_) {
+    XmlSettings& settings = XmlSettings::instance();
+    if (windowStateSaver_) settings.removeObserver(windowStateSaver_);
+    windowStateSaver_ = nullptr;
+    settings.enableAutoSave(false);
+  }
   if (stringTable_) {
     if (TranslatedString::getTable() == stringTable_) TranslatedString::setTable(nullptr);
     stringTable_->release();
@@ -212,6 +220,7 @@ bool Application::initialize() {
     logText(message);
   }
   auto saver = makeObject<WindowStateSaver>();
+  windowStateSaver_ = saver.get();
   settings.addObserver(ObjectReference<ISettingsObserver>(saver.get()));
   saver->restored(settings);
 

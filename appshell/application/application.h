@@ -31,6 +31,7 @@
 class ApplicationSpecifics;
 class Attributes;
 class DebugMenuComponent;
+class ISettingsObserver;
 class StringTable;
 class Url;
 
@@ -179,10 +180,11 @@ class Application : public Component, public IApplication, public IMenuExtension
  private:
   bool singleInstance_ = true;
   String website_;
-  ApplicationSpecifics* specifics_ = nullptr;  // lent: held by the tree
-  DebugMenuComponent* debugMenu_ = nullptr;    // lent: held by the tree
-  StringTable* stringTable_ = nullptr;         // one reference
-  ISubject* channel_ = nullptr;                // the atom of kChannel, held for the process by the atom table
+  ApplicationSpecifics* specifics_ = nullptr;      // lent: held by the tree
+  DebugMenuComponent* debugMenu_ = nullptr;        // lent: held by the tree
+  StringTable* stringTable_ = nullptr;             // one reference
+  ISettingsObserver* windowStateSaver_ = nullptr;  // held by the user settings while this application lives
+  ISubject* channel_ = nullptr;                    // the atom of kChannel, held for the process by the atom table
   bool aboutOpen_ = false;
   bool shutdownDone_ = true;
   bool initialized_ = false;

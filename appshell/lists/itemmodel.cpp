@@ -48,15 +48,6 @@ IUnknown* ItemModel::objectOfItem(const ItemIndex& item) {
   return holder ? retainOf(holder->getObject()) : nullptr;
 }
 
-void ItemModel::detachView(IItemView* view) {
-  if (itemView == view) itemView = nullptr;
-}
-
-bool ItemModel::getColumns(IColumnList*& out) {
-  out = nullptr;
-  return false;
-}
-
 bool ItemModel::interpretCommand(const CommandMsg&) { return false; }
 
 void ItemModel::drawIcon(const DrawInfo& info, IImage* image, bool enabled) {

@@ -1,20 +1,16 @@
 #pragma once
 // The framework's item model: the GUI library's item-model interface with
-// neutral defaults, the attached item view (lent: never retained), and the
-// cell-drawing routines models and items paint their cells with.
-//
-// Defaults: attachView stores the view; detachView clears it only when it is
-// the attached one; counts 0; titles, icons, texts and objects none; every
-// item enabled; every other query and operation false.
+// neutral defaults (ItemModelDefaults, the attached item view lent: never
+// retained), and the cell-drawing routines models and items paint their
+// cells with. Its objects of items: see getItemObject.
 
+#include "appshell/lists/itemmodeldefaults.h"
 #include "core/object/object.h"
 #include "core/text/string.h"
-#include "platform/gui/items/iitemmodel.h"
-#include "platform/gui/items/iitemview.h"
 
 struct CommandMsg;
 
-class ItemModel : public Object, public IItemModel {
+class ItemModel : public Object, public ItemModelDefaults {
   DECLARE_CLASS(ItemModel, Object)
 
  public:
@@ -22,32 +18,13 @@ class ItemModel : public Object, public IItemModel {
 
   ItemModel() = default;
   /// The copy shows in the same item view (not counted).
-  ItemModel(const ItemModel& other) : Object(other), IItemModel(), itemView(other.itemView) {}
+  ItemModel(const ItemModel& other) : Object(other), ItemModelDefaults(other) {}
 
   /// IItemModel::iid gives the item-model interface (retained); the rest as
   /// Object.
   tresult queryInterface(const UID& iid, void** out) override;
   DELEGATE_REFCOUNT(Object)
 
-  // IItemModel
-  void attachView(IItemView* view) override { itemView = view; }
-  void detachView(IItemView* view) override;
-  int32_t getItemCount() override { return 0; }
-  bool getItemTitle(std::u16string& out, ItemIndex row) override { return (void)out, (void)row, false; }
-  IImage* getItemIcon(ItemIndex) override { return nullptr; }
-  IImage* getItemAuxImage(ItemIndex) override { return nullptr; }
-  bool queryCell(int32_t, ItemIndex, int32_t) override { return false; }
-  bool isItemEnabled(ItemIndex) override { return true; }
-  bool openItem(ItemIndex) override { return false; }
-  bool canRemoveItem(ItemIndex) override { return false; }
-  bool removeItem(ItemIndex) override { return false; }
-  bool editCell(ItemIndex, int32_t, const EditInfo&, const GuiEvent*) override { return false; }
-  bool drawCell(ItemIndex, int32_t, const DrawInfo&) override { return false; }
-  bool drawIconExtra(ItemIndex, const DrawInfo&) override { return false; }
-  std::u16string getItemText(ItemIndex) override { return {}; }
-  bool measureCellContent(Rect&, ItemIndex, int32_t, const Font&) override { return false; }
-  bool getColumns(IColumnList*& out) override;
-  bool getSortColumn(std::string&, bool&) override { return false; }
   /// objectOfItem(item).
   IUnknown* getItemObject(ItemIndex item) override { return objectOfItem(item); }
   /// The object an item names, retained for the caller: a kObject item's
@@ -57,9 +34,6 @@ class ItemModel : public Object, public IItemModel {
   static IUnknown* objectOfItem(const ItemIndex& item);
   /// Commands that reach the model through its view: none by default.
   virtual bool interpretCommand(const CommandMsg& command);
-
-  /// The attached item view, lent; null when none.
-  IItemView* getItemView() const { return itemView; }
 
   // --- cell drawing ---
   /// The theme painter of the cell's view draws image into the cell with
@@ -85,7 +59,4 @@ class ItemModel : public Object, public IItemModel {
   /// popup under the cell; a missing or wrong argument shows nothing. Both
   /// answer true. Other names as Object.
   bool invokeMethod(Variant& result, IMessage& message) override;
-
- protected:
-  IItemView* itemView = nullptr;
 };

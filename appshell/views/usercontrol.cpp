@@ -2,6 +2,7 @@
 
 #include "appshell/mouse/touchhandler.h"
 #include "appshell/views/guiobject.h"
+#include "core/object/classregistry.h"
 #include "params/components/component.h"
 #include "platform/gui/graphics/igraphicshelper.h"
 
@@ -23,15 +24,19 @@ UserControl::UserControl() = default;
 UserControl::UserControl(const UserControl& other) : Object(other), AbstractUserControl(other) {}
 
 UserControl::UserControl(const Rect& size, StyleFlags style, const String& title) {
+  // Without a native view the creator keeps the control's reference.
+  (void)makeNativeView(size, style, title);
+}
+
+bool UserControl::makeNativeView(const Rect& size, StyleFlags style, const String& title) {
   ObjectReference<INativeView> made = createGuiObject<INativeView>(INativeView::kClassId);
   auto host = queryReference<IUserControlHost>(made.get());
-  if (!host) return;  // no native view: the creator keeps the control's reference
+  if (!host) return false;
   host->setUserControl(static_cast<IUserControl*>(this));
   // The native view holds the control now, and the creator the native view:
   // the control's creation reference goes.
   INativeView* view = nativeView = made.detach();
   Object::release();
-
   if (IUnknown* theme = Component::getApplicationTheme()) setObjectProperty(view, INativeView::kTheme, theme);
   int64_t w = static_cast<int64_t>(size.right) - size.left;
   int64_t h = static_cast<int64_t>(size.bottom) - size.top;
@@ -55,6 +60,19 @@ UserControl::UserControl(const Rect& size, StyleFlags style, const String& title
     v.text = title.getText();
     view->setProperty(INativeView::kTitle, v);
   }
+  return true;
+}
+
+INativeView* UserControl::createByName(const char* className, const Rect& size) {
+  const ClassInfo* info = className ? ClassRegistry::instance().findClass(className) : nullptr;
+  if (!info || !info->isSubclassOf(&UserControl::kClassInfo)) return nullptr;
+  ObjectReference<Object> made = info->createObject();
+  if (!made) return nullptr;
+  auto* control = static_cast<UserControl*>(made.get());
+  if (control->nativeView || !control->makeNativeView(size, {}, String())) return nullptr;
+  (void)made.detach();  // the native view took over that reference
+  control->nativeViewMade();
+  return control->nativeView;
 }
 
 UserControl::~UserControl() = default;

@@ -72,6 +72,15 @@ class UserControl : public Object, public AbstractUserControl {
   /// control or it got no native view; such a control is released.
   static INativeView* handOverNativeView(UserControl* control);
 
+  /// Makes a view by class name, as a skin does: the control of the
+  /// UserControl class registered under className, made by its factory (the
+  /// light constructor), on a new native view of size, attached as the full
+  /// constructor attaches it. The native view, whose one reference passes to
+  /// the caller (it holds the control); null for an unknown or abstract
+  /// class, a class that is no UserControl, or when no native view can be
+  /// made (the control is released then).
+  static INativeView* createByName(const char* className, const Rect& size);
+
   /// One process-wide font, filled from the GUI library's default font on
   /// first use (thread-safe) and kept until exit.
   static const Font& getDefaultFont();
@@ -87,4 +96,15 @@ class UserControl : public Object, public AbstractUserControl {
   /// view's own createTouchHandler calls this and may then add the gestures
   /// it wants.
   static ITouchHandler* createTouchHandler(UserControl* control, const TouchEvent& event);
+
+ protected:
+  /// A control made by name got its native view (createByName): what its
+  /// full constructor would have set on it goes here. Default: nothing.
+  virtual void nativeViewMade() {}
+
+ private:
+  /// The full constructor's work: makes the native view, which takes over
+  /// the control's creation reference. False (nothing changed) when none can
+  /// be made.
+  bool makeNativeView(const Rect& size, StyleFlags style, const String& title);
 };

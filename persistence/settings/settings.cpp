@@ -95,6 +95,10 @@ void Settings::addObserver(ObjectReference<ISettingsObserver> observer) {
   if (observer) observers_.push_back(std::move(observer));
 }
 
+void Settings::removeObserver(ISettingsObserver* observer) {
+  observers_.remove_if([observer](const ObjectReference<ISettingsObserver>& o) { return o.get() == observer; });
+}
+
 void Settings::notifyRestored() {
   for (const ObjectReference<ISettingsObserver>& o : observers_) o->restored(*this);
 }

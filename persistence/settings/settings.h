@@ -94,6 +94,9 @@ class Settings : public Object {
   /// Appends observer, which the settings hold from now on (null ignored).
   void addObserver(ObjectReference<ISettingsObserver> observer);
   using Object::addObserver;
+  /// Lets go of observer (lent for the call); nothing when it is not held.
+  void removeObserver(ISettingsObserver* observer);
+  using Object::removeObserver;
 
   /// On: observes the channel "Orvo.Settings" (nothing when already on);
   /// off: stops observing.

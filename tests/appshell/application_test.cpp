@@ -358,6 +358,25 @@ TEST_F(ApplicationTest, StartupLogsTheWelcomeAndTheShutdownHookRunsOncePerStart)
   EXPECT_TRUE(GetFileSystem()->fileExists(file));
 }
 
+// The user settings live as long as the process: an application that goes
+// takes back what it hooked into them, so a later flush asks nothing of
+// its window state and no auto-save request writes them.
+TEST(ApplicationSettings, AnApplicationThatGoesLeavesTheUserSettingsAsItFoundThem) {
+  XmlSettings& settings = XmlSettings::instance();
+  const bool autoSaveBefore = settings.isAutoSaveEnabled();
+  auto* app = new CountingApplication("Dovrin Control", "1.5.0.58513");
+  ASSERT_TRUE(app->initialize());
+  EXPECT_TRUE(settings.isAutoSaveEnabled());
+  RuntimeEnvironment::instance().removeChild(app);
+  app->release();  // the root's reference, handed back
+  app->release();  // the creator's
+  AnswerScript::instance().clear();
+  ASSERT_TRUE(settings.flush());
+  EXPECT_FALSE(AnswerScript::instance().wasAsked("storeWindowState"));
+  EXPECT_EQ(settings.isAutoSaveEnabled(), autoSaveBefore);
+  AnswerScript::instance().clear();
+}
+
 // The application starts from a settings file it cannot read.
 class ApplicationWithUnreadableSettings : public ApplicationTest {
  protected:

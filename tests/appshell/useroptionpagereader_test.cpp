@@ -81,7 +81,7 @@ TEST(UserOptionPageReader, TheDialogReadsThePagesTheirViewsAndPutsTheirEditsInto
                                                         "Speakers: Network (view) Firmware selected 1"}));
     EXPECT_FALSE(network->hasChanges()) << "applied";
     EXPECT_EQ(devices->getLastSelected(), String(u"Network")) << "what the dialog selected is remembered";
-    EXPECT_TRUE(AnswerScript::instance().asked().empty()) << "shown, not asked";
+    EXPECT_EQ(AnswerScript::instance().asked(), std::vector<std::string>{}) << "shown, not asked";
     manager.getDefaultList().removeAllOptions();
     devices->removeAllOptions();
   }

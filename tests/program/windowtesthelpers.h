@@ -83,8 +83,10 @@ void useDisplay(Process& process, const std::string& display) {
   process.setEnvironment("DISPLAY", display);
   process.setEnvironment("GDK_BACKEND", "x11");
   process.setEnvironment("GSK_RENDERER", "cairo");
-  process.setEnvironment("GDK_DEBUG", "gl-disable");
   process.setEnvironment("GTK_A11Y", "none");
+  // As XvfbServer::exportEnvironment: no GL probe, whose driver leaves an
+  // allocation behind that the leak check reports at the program's exit.
+  process.setEnvironment("GDK_DEBUG", "gl-disable");
 }
 
 /// Starts program on the ports of base, shown on display; true once it says

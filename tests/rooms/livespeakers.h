@@ -13,12 +13,14 @@
 #include "core/text/string.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
+#include "remote/network/networkitemcollection.h"
 #include "remote/network/serverdescription.h"
 #include "remote/protocol/messageattributes.h"
 #include "rooms/speakerposition.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakernetworkitem.h"
+#include "speakers/network/speakernetworkmanager.h"
 #include "tests/remote/fakenetwork.h"
 
 class LiveSpeakers {
@@ -80,6 +82,25 @@ class LiveSpeakers {
 
  private:
   uint32_t nextServerId_ = 0x1000;
+};
+
+/// Lists items on the process's speaker list (where a room looks for the
+/// speakers that are online) while it lives, and takes them off again, so
+/// the next test finds the list as it was.
+class OnTheNetwork {
+ public:
+  explicit OnTheNetwork(std::vector<SpeakerNetworkItem*> items) : items_(std::move(items)) {
+    for (SpeakerNetworkItem* item : items_) (void)list()->insertItem(item, -1);
+  }
+  ~OnTheNetwork() {
+    for (SpeakerNetworkItem* item : items_) (void)list()->removeItem(item);
+  }
+  OnTheNetwork(const OnTheNetwork&) = delete;
+  OnTheNetwork& operator=(const OnTheNetwork&) = delete;
+
+ private:
+  static NetworkItemCollection* list() { return SpeakerNetworkManager::instance()->getCollection(); }
+  std::vector<SpeakerNetworkItem*> items_;
 };
 
 inline IParameter* paramAt(SpeakerComponent* speaker, const char* path) {

@@ -20,6 +20,7 @@
 #include "platform/gui/menus/menu.h"
 #include "platform/gui/menus/menucommand.h"
 #include "platform/gui/views/contextmenuevent.h"
+#include "platform/gui/views/nativeview.h"
 #include "rooms/speakeritemview.h"
 #include "tests/platform/gui/menutesting.h"
 #include "tests/rooms/roomcanvastesting.h"
@@ -112,6 +113,82 @@ TEST(RoomEditView, RebuildsOneLayerPerGroupAndOneItemPerSpeakerPerLayer) {
   c.room->updateRoomState();
   deliverPosted();
   EXPECT_EQ(view->getSpeakerViews().size(), 4u);
+}
+
+// A skin makes the room views by their class names, on an empty rectangle;
+// names of abstract classes, of classes that are no views and unknown
+// names make nothing.
+TEST(RoomEditView, TheRoomViewsAreMadeByClassName) {
+  struct Case {
+    const char* name;
+    bool made;
+  } cases[] = {{"RoomEditView", true}, {"SpeakerGroupView", true}, {"SpeakerView", true},
+               {"RoomControl", false}, {"SpeakerRoom", false},     {"NoSuchView", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    INativeView* view = UserControl::createByName(c.name, Rect{});
+    ASSERT_EQ(view != nullptr, c.made);
+    if (!view) continue;
+    auto* control = unknownCast<UserControl>(NativeView::from(view)->getUserControl());
+    ASSERT_NE(control, nullptr);
+    EXPECT_STREQ(control->getClassInfo()->getName(), c.name);
+    EXPECT_EQ(control->getNativeView(), view);
+    Rect frame;
+    view->getSize(frame);
+    EXPECT_EQ(frame, Rect{});
+    VariantValue style;
+    const bool styled = view->getProperty(INativeView::kStyleName, style);
+    EXPECT_EQ(styled, std::string(c.name) == "RoomEditView");
+    if (styled) {
+      EXPECT_EQ(roomsText(String(style.text)), "RoomEditView");
+    }
+    VariantValueClear(style);
+    view->release();
+  }
+}
+
+// The layers never get smaller than the canvas, and the canvas, when
+// resized, never smaller than the room its parent leaves it.
+TEST(RoomEditView, MinimumSizesFollowTheCanvasAndItsParent) {
+  {
+    RoomCanvas c(Rect{0, 0, 300, 200});
+    c.addGroup(kSubsGroup);
+    RoomEditView* view = c.show();
+    ASSERT_EQ(view->getGroupViews().size(), 2u);
+    for (const auto& layer : view->getGroupViews())
+      EXPECT_EQ(NativeView::from(layer->getNativeView())->getMinimumSize(), (Point{300, 200}));
+  }
+  struct Case {
+    const char* what;
+    Rect resized;
+    Rect expected;
+  } cases[] = {
+      {"smaller than its parent: it fills it", {0, 0, 300, 200}, {0, 0, 500, 400}},
+      {"placed inside: it fills what lies right of and below it", {100, 50, 150, 100}, {100, 50, 500, 400}},
+      {"larger than its parent: it keeps its size (the parent scrolls)", {0, 0, 800, 600}, {0, 0, 800, 600}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    RoomCanvas c(Rect{k.resized.left, k.resized.top, k.resized.right + 10, k.resized.bottom});
+    c.addGroup(kSubsGroup);
+    RoomEditView* view = c.show();
+    auto* parent = new NativeView;
+    parent->setSize(Rect{0, 0, 500, 400});
+    parent->addView(c.view.native);
+    c.view.native->setSize(k.resized);
+    Rect frame;
+    c.view.native->getSize(frame);
+    EXPECT_EQ(frame, k.expected);
+    const Point client{k.expected.getWidth(), k.expected.getHeight()};
+    for (const auto& layer : view->getGroupViews()) {
+      Rect layerFrame;
+      layer->getNativeView()->getSize(layerFrame);
+      EXPECT_EQ(layerFrame, (Rect{0, 0, client.x, client.y}));
+      EXPECT_EQ(NativeView::from(layer->getNativeView())->getMinimumSize(), client);
+    }
+    ASSERT_TRUE(parent->removeView(c.view.native));
+    parent->release();
+  }
 }
 
 TEST(RoomEditView, HintOnlyInAnEmptyRoomWhileTheNetworkShows) {

@@ -337,3 +337,68 @@ TEST(Venue, ASpeakerThatLeavesCancelsItsGroupJoin) {
   EXPECT_EQ(room->getGroupSettings()->countPendingJobs(), 0);
   Alert::clearAnswers();
 }
+
+// A room read from the venue file takes the speakers that are online into
+// its positions, except a Master group's own positions (carried along
+// only) and a speaker that another room of the venue holds already.
+TEST(Venue, ALoadedRoomTakesTheOnlineSpeakersThatNoOtherRoomHolds) {
+  VenueFixture f;
+  SpeakerNetworkItem* a = f.live.add("A");
+  SpeakerNetworkItem* b = f.live.add("B");
+  SpeakerNetworkItem* m = f.live.add("M");
+  OnTheNetwork online({a, b, m});
+  auto heldB = LiveSpeakers::place(b);
+  ASSERT_TRUE(static_cast<SpeakerGroup*>(f.venue->roomAt(0)->getGroups().at(0))->addPosition(heldB.get()));
+
+  auto stored = makeObject<SpeakerRoom>();
+  stored->resetGroups();
+  auto* tops = static_cast<SpeakerGroup*>(stored->getGroups().at(0));
+  for (const char* id : {"A", "B"}) {
+    auto p = makeObject<SpeakerPosition>();
+    p->setSpeakerID(String(id));
+    ASSERT_TRUE(tops->addPosition(p.get()));
+  }
+  auto master = makeObject<SpeakerGroup>(kMasterGroup);
+  auto own = makeObject<SpeakerPosition>();
+  own->setSpeakerID(String("M"));
+  ASSERT_TRUE(master->addPosition(own.get()));
+  ASSERT_TRUE(stored->addGroup(master.get()));
+  Attributes file;
+  Storage out(file);
+  ASSERT_TRUE(stored->save(out));
+
+  auto loaded = makeObject<SpeakerRoom>();
+  Storage in(file);
+  ASSERT_TRUE(loaded->load(in));
+  ASSERT_EQ(loaded->getGroups().count(), 2);
+  SpeakerPosition* placedA = loaded->findPosition(String("A"));
+  SpeakerPosition* placedB = loaded->findPosition(String("B"));
+  ASSERT_NE(placedA, nullptr);
+  ASSERT_NE(placedB, nullptr);
+  EXPECT_EQ(placedA->getSpeaker(), a);
+  EXPECT_EQ(placedB->getSpeaker(), nullptr) << "the other room keeps it";
+  EXPECT_EQ(heldB->getSpeaker(), b);
+  const ObjectArray& masterOwn = static_cast<SpeakerGroup*>(loaded->getGroups().at(1))->getPositions();
+  ASSERT_EQ(masterOwn.count(), 1);
+  EXPECT_EQ(static_cast<SpeakerPosition*>(masterOwn.at(0))->getSpeaker(), nullptr);
+  placedA->setSpeaker(nullptr, false);
+  heldB->setSpeaker(nullptr, false);
+}
+
+// A speaker that comes online starts deselected, placed in a room or not.
+TEST(Venue, ASpeakerComingOnlineIsDeselected) {
+  VenueFixture f;
+  auto held = makeObject<SpeakerPosition>();
+  held->setSpeakerID(String("A"));
+  ASSERT_TRUE(static_cast<SpeakerGroup*>(f.venue->roomAt(0)->getGroups().at(0))->addPosition(held.get()));
+  for (const char* id : {"A", "Z"}) {
+    SCOPED_TRACE(id);
+    SpeakerNetworkItem* item = f.live.add(id);
+    item->setSelected(true, false);
+    ASSERT_TRUE(item->isSelected());
+    SpeakerNetworkManager::instance()->signalSpeakerItem("itemAdded", item);
+    EXPECT_FALSE(item->isSelected());
+  }
+  EXPECT_NE(held->getSpeaker(), nullptr);
+  SpeakerNetworkManager::instance()->signalSpeakerItem("itemRemoved", held->getSpeaker());
+}

@@ -12,6 +12,9 @@
 #include "params/components/commandmsg.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/alert.h"
+#include "platform/gui/items/itemview.h"
+#include "platform/gui/services/formfactory.h"
+#include "platform/gui/views/nativeview.h"
 #include "platform/system/kernel/logger.h"
 #include "platform/system/kernel/systemclock.h"
 #include "remote/network/networkitemcollection.h"
@@ -288,4 +291,61 @@ TEST(VenueHistory, ARenameOntoAnotherVenuesFileIsRefused) {
                        "Rename failed: the venue file \"" + taken + "\" exists already";
   EXPECT_TRUE(said);
   EXPECT_NE(std::u16string(Alert::lastText()).find(u"Rename failed"), std::u16string::npos);
+}
+
+// A list view shows the stored venues through the list's item model: one
+// row per entry, each row's object the entry, a click on a row opens it.
+TEST(VenueHistory, AListViewShowsTheEntriesThroughTheItemModelAndOpensTheOneClicked) {
+  HistoryFixture f;
+  f.store("Hall", 3, 0);
+  f.store("Yard", 1, 0);
+  f.manager->rebuildHistory();
+  VenueHistoryItemCollection* list = f.manager->getHistory();
+  auto model = queryReference<IItemModel>(static_cast<IObject*>(list));
+  ASSERT_NE(model, nullptr);
+  ItemView* view = ItemView::create(Rect{0, 0, 200, 100});
+  ASSERT_NE(view, nullptr);
+  view->setModel(model.get());
+  EXPECT_EQ(model->getItemCount(), 2);
+  for (int32_t row = 0; row < 2; ++row) {
+    auto object = ObjectReference<IUnknown>::adopt(model->getItemObject(ItemIndex(row)));
+    EXPECT_EQ(object.get(), static_cast<IObject*>(f.entry(row))) << row;
+  }
+  for (ItemIndex outside : {ItemIndex(2), ItemIndex(-1), ItemIndex(ItemIndex::kObject, 0)}) {
+    EXPECT_EQ(model->getItemObject(outside), nullptr);
+    EXPECT_FALSE(model->openItem(outside));
+  }
+  const int32_t hall = roomsText(f.entry(0)->getCacheItem().name) == "Hall" ? 0 : 1;
+  EXPECT_TRUE(model->openItem(ItemIndex(hall)));
+  EXPECT_EQ(roomsText(f.venue().getVenueName()), "Hall");
+  EXPECT_EQ(f.venue().countRooms(), 3);
+  view->setModel(nullptr);
+  view->getNativeView()->release();
+}
+
+// The list makes the forms of its entries: the form asked for, with the
+// entry as its controller; a form nobody entered makes nothing.
+TEST(VenueHistory, TheListMakesAnEntrysFormWithTheEntryAsController) {
+  HistoryFixture f;
+  f.store("Hall", 1, 0);
+  f.manager->rebuildHistory();
+  IUnknown* controlled = nullptr;
+  FormFactory::instance().registerControlledForm("Test/HistoryListItem", [&](IUnknown* controller) {
+    controlled = controller;
+    return new NativeView;
+  });
+  Variant entry;
+  entry.setObject(static_cast<IObject*>(f.entry(0)));
+  VenueHistoryItemCollection* list = f.manager->getHistory();
+  auto made =
+      ObjectReference<IUnknown>::adopt(list->createView(CString("Test/HistoryListItem"), entry, Rect{0, 0, 180, 22}));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(controlled, static_cast<IObject*>(f.entry(0)));
+  auto native = queryReference<INativeView>(made.get());
+  ASSERT_NE(native, nullptr);
+  Rect frame;
+  native->getSize(frame);
+  EXPECT_EQ(frame, (Rect{0, 0, 180, 22}));
+  EXPECT_EQ(list->createView(CString("Test/NoSuchForm"), entry, Rect{}), nullptr);
+  FormFactory::instance().registerControlledForm("Test/HistoryListItem", {});
 }

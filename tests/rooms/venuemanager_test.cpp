@@ -26,14 +26,17 @@
 #include "platform/system/files/filereplacer.h"
 #include "platform/system/kernel/logger.h"
 #include "platform/system/kernel/systemclock.h"
+#include "rooms/roomeditview.h"
 #include "rooms/speakergroup.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerroom.h"
+#include "rooms/speakerroomeditor.h"
 #include "rooms/venue.h"
 #include "rooms/venuecacheitem.h"
 #include "rooms/venuefile.h"
 #include "rooms/venuehistoryitem.h"
 #include "rooms/venuehistoryitemcollection.h"
+#include "tests/appshell/viewtesting.h"
 #include "tests/rooms/roomstesting.h"
 #include "tests/rooms/venuefiles.h"
 #include "tests/support/testhome.h"
@@ -299,6 +302,44 @@ TEST(VenueManager, AutosaveWritesAChangeOnceAndAnUnchangedVenueNever) {
   fs::remove(file);
   f.manager->autosave();
   EXPECT_FALSE(fs::exists(file));
+}
+
+// A change of a room's layout that the canvas shows (it rebuilds and stamps
+// the room) is saved by the next autosave, and only within the autosave
+// interval.
+TEST(VenueManager, AutosaveWritesARoomLayoutChangeTheCanvasShowed) {
+  ManagerFixture f;
+  f.newVenue();
+  ASSERT_TRUE(f.manager->openVenue(f.manager->getCreatingItem()));
+  SpeakerRoom* room = f.venue().getActiveRoom();
+  ASSERT_NE(room, nullptr);
+  std::vector<ObjectReference<SpeakerPosition>> placed;
+  for (const char* id : {"A", "B"}) {
+    placed.push_back(makeObject<SpeakerPosition>());
+    placed.back()->setSpeakerID(String(id));
+    placed.back()->setLocation(placed.size() == 1 ? 0 : 120, 0);
+    ASSERT_TRUE(static_cast<SpeakerGroup*>(room->getGroups().at(0))->addPosition(placed.back().get()));
+  }
+  const std::string file = f.venueFile();
+  f.now += 10000;
+  fs::remove(file);
+  f.manager->autosave();
+  ASSERT_FALSE(fs::exists(file));
+
+  ViewOf<RoomEditView> canvas(Rect{0, 0, 400, 300});
+  canvas.control->setRoom(room);
+  f.now += 10000;
+  ASSERT_TRUE(SpeakerRoomEditor(room).swapLocations(placed[0].get(), placed[1].get()));
+  deliverPosted();  // the room's "changed" reaches the canvas
+  EXPECT_EQ(room->getLastLayoutTicks(), f.now);
+  f.now += VenueManager::kAutosaveMs - 1;
+  f.manager->autosave();
+  EXPECT_TRUE(fs::exists(file));
+  fs::remove(file);
+  f.now += 1;
+  f.manager->autosave();
+  EXPECT_FALSE(fs::exists(file));
+  canvas.control->setRoom(nullptr);
 }
 
 TEST(VenueManager, DeletingTheCurrentVenueStartsANewOneThatIsNotSaved) {

@@ -118,7 +118,19 @@ int32_t NativeView::release() {
   return n;
 }
 
-void NativeView::setSize(const Rect& size) {
+void NativeView::setSize(const Rect& requested) {
+  // Within the limits, keeping the left and top edges.
+  auto limit = [](int64_t extent, int32_t minimum, int32_t maximum) {
+    return std::max<int64_t>(minimum, std::min<int64_t>(extent, std::max(minimum, maximum)));
+  };
+  Rect size = requested;
+  const bool limited = minSize_ != Point{} || maxSize_ != Point{kNoLimit, kNoLimit};
+  if (limited) {
+    size.right = static_cast<int32_t>(std::min<int64_t>(
+        INT32_MAX, size.left + limit(static_cast<int64_t>(size.right) - size.left, minSize_.x, maxSize_.x)));
+    size.bottom = static_cast<int32_t>(std::min<int64_t>(
+        INT32_MAX, size.top + limit(static_cast<int64_t>(size.bottom) - size.top, minSize_.y, maxSize_.y)));
+  }
   bool resized = static_cast<int64_t>(size.right) - size.left != static_cast<int64_t>(size_.right) - size_.left ||
                  static_cast<int64_t>(size.bottom) - size.top != static_cast<int64_t>(size_.bottom) - size_.top;
   size_ = size;
@@ -127,6 +139,12 @@ void NativeView::setSize(const Rect& size) {
   e.data[0] = static_cast<int32_t>(static_cast<int64_t>(size.right) - size.left);
   e.data[1] = static_cast<int32_t>(static_cast<int64_t>(size.bottom) - size.top);
   sendEvent(e);
+}
+
+void NativeView::setSizeLimits(const Point& minimum, const Point& maximum) {
+  minSize_ = Point{std::max(0, minimum.x), std::max(0, minimum.y)};
+  maxSize_ = maximum;
+  setSize(size_);
 }
 
 bool NativeView::setProperty(int32_t id, const VariantValue& value) {

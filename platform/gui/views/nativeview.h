@@ -10,6 +10,7 @@
 // when it dies, so the view object lives exactly as long as its native view.
 
 #include <atomic>
+#include <climits>
 #include <map>
 #include <vector>
 
@@ -55,6 +56,15 @@ class NativeView final : public INativeView, public IUserControlHost {
   void viewToWindow(Point& p) const override;
   float getContentScale() const override;
   IVisualStyle* getVisualStyle() const override { return style_; }
+
+  /// The size limits: width and height stay within minimum..maximum (each
+  /// maximum below its minimum counts as the minimum). The current size is
+  /// brought within them at once, keeping the left and top edges; a later
+  /// setSize is too. kNoLimit: no maximum.
+  static constexpr int32_t kNoLimit = INT32_MAX;
+  void setSizeLimits(const Point& minimum, const Point& maximum = Point{kNoLimit, kNoLimit});
+  const Point& getMinimumSize() const { return minSize_; }
+  const Point& getMaximumSize() const { return maxSize_; }
 
   // IUserControlHost
   void setUserControl(IUserControl* control) override;
@@ -138,6 +148,8 @@ class NativeView final : public INativeView, public IUserControlHost {
 
   std::atomic<int32_t> count_{1};
   Rect size_;
+  Point minSize_;
+  Point maxSize_{kNoLimit, kNoLimit};
   std::map<int32_t, VariantValue> properties_;
   std::vector<NativeView*> children_;
   NativeView* parent_ = nullptr;

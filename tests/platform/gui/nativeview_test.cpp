@@ -97,6 +97,40 @@ TEST(NativeView, SizeChangesSendTheSizeEventOnce) {
   EXPECT_EQ(v.probe->log.size(), 1u);
 }
 
+// Size limits keep the left and top edges and bound the width and height;
+// setting them brings the current size within them at once.
+TEST(NativeView, SizeLimitsBoundWidthAndHeight) {
+  struct Case {
+    const char* what;
+    Point minimum, maximum;
+    Rect requested, expected;
+  } cases[] = {
+      {"no limits: as asked", {0, 0}, {NativeView::kNoLimit, NativeView::kNoLimit}, {5, 5, 15, 10}, {5, 5, 15, 10}},
+      {"below the minimum", {100, 50}, {NativeView::kNoLimit, NativeView::kNoLimit}, {5, 5, 15, 10}, {5, 5, 105, 55}},
+      {"above the maximum", {0, 0}, {40, 30}, {5, 5, 205, 105}, {5, 5, 45, 35}},
+      {"a maximum below the minimum counts as the minimum", {60, 60}, {10, 10}, {0, 0, 200, 200}, {0, 0, 60, 60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewWithProbe v;
+    v.view->setSize(Rect{0, 0, 20, 20});
+    v.view->setSizeLimits(c.minimum, c.maximum);
+    v.view->setSize(c.requested);
+    Rect size;
+    v.view->getSize(size);
+    EXPECT_EQ(size, c.expected);
+  }
+  ViewWithProbe v;
+  v.view->setSize(Rect{10, 10, 30, 30});
+  v.view->setSizeLimits(Point{50, 40});
+  Rect size;
+  v.view->getSize(size);
+  EXPECT_EQ(size, (Rect{10, 10, 60, 50}));
+  EXPECT_EQ(v.probe->last.data[0], 50);  // the view heard of it
+  EXPECT_EQ(v.view->getMinimumSize(), (Point{50, 40}));
+  EXPECT_EQ(v.view->getMaximumSize(), (Point{NativeView::kNoLimit, NativeView::kNoLimit}));
+}
+
 TEST(NativeView, WindowsAttachTheirTreeAndSendTheirScale) {
   ViewWithProbe window, child, grandchild;
   window.view->setSize(Rect{0, 0, 200, 200});

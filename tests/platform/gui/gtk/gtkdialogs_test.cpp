@@ -126,17 +126,13 @@ class GtkDialogsTest : public ::testing::Test {
   static void SetUpTestSuite() {
     if (XvfbServer::program().empty()) return;
     home_ = new TestHome("gtk-dialogs");  // GTK keeps its recent files below HOME
-    server_ = new XvfbServer;
-    if (!server_->start()) return;
-    server_->exportEnvironment();
+    if (XvfbServer::shared().display().empty()) return;
     ::setenv("GSETTINGS_BACKEND", "memory", 1);  // the file chooser's settings stay in this process
     GuiLibrary::registerLibrary();
     started_ = GtkDisplay::instance().start();
   }
   static void TearDownTestSuite() {
     GtkDisplay::instance().stop();
-    delete server_;
-    server_ = nullptr;
     delete home_;
     home_ = nullptr;
   }
@@ -149,12 +145,10 @@ class GtkDialogsTest : public ::testing::Test {
   }
 
   static TestHome* home_;
-  static XvfbServer* server_;
   static bool started_;
 };
 
 TestHome* GtkDialogsTest::home_ = nullptr;
-XvfbServer* GtkDialogsTest::server_ = nullptr;
 bool GtkDialogsTest::started_ = false;
 
 TEST_F(GtkDialogsTest, ATextEntryTakesTypedTextOnReturnOrOKAndKeepsTheProposalOnCancel) {

@@ -95,18 +95,13 @@ class GtkDisplayFixture : public ::testing::Test {
   }
 
  protected:
+  // GTK opens its display once per process: every suite of the program
+  // shares one X server, which lives until the process ends.
   static void SetUpTestSuite() {
     if (XvfbServer::program().empty()) return;
-    server_ = new XvfbServer;
-    if (!server_->start()) return;
-    server_->exportEnvironment();
-    started_ = GtkDisplay::instance().start();
+    started_ = !XvfbServer::shared().display().empty() && GtkDisplay::instance().start();
   }
-  static void TearDownTestSuite() {
-    GtkDisplay::instance().stop();
-    delete server_;
-    server_ = nullptr;
-  }
+  static void TearDownTestSuite() { GtkDisplay::instance().stop(); }
   void SetUp() override {
     if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(started_) << "the display did not start";
@@ -114,6 +109,5 @@ class GtkDisplayFixture : public ::testing::Test {
   }
   void TearDown() override { FormWindows::instance().closeAll(); }
 
-  static inline XvfbServer* server_ = nullptr;
   static inline bool started_ = false;
 };
