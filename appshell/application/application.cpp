@@ -173,7 +173,7 @@ Application::~Application() {
     XmlSettings& settings = XmlSettings::instance();
     if (windowStateSaver_) settings.removeObserver(windowStateSaver_);
     windowStateSaver_ = nullptr;
-    settings.enableAutoSave(false);
+    settings.enableAutoSave(autoSaveBefore_);
   }
   if (stringTable_) {
     if (TranslatedString::getTable() == stringTable_) TranslatedString::setTable(nullptr);
@@ -199,6 +199,7 @@ bool Application::initialize() {
   XmlSettings& settings = XmlSettings::instance();
   settings.setIdentity(String(), String());
   settings.setName(getTitleOrName());
+  autoSaveBefore_ = settings.isAutoSaveEnabled();
   settings.enableAutoSave(true);
   // A missing, refused or unreadable file leaves the defaults; one that
   // could not be read or that a newer version wrote has been kept aside,

@@ -188,4 +188,5 @@ class Application : public Component, public IApplication, public IMenuExtension
   bool aboutOpen_ = false;
   bool shutdownDone_ = true;
   bool initialized_ = false;
+  bool autoSaveBefore_ = false;  // the user settings' auto-save as this application found it
 };
