@@ -253,18 +253,24 @@ bool ParamControlView::setText(const std::string& text) {
   return end != plain.c_str();
 }
 
-bool ParamControlView::enterText() {
-  if (!isEditable() || !isNumber(parameter_->getType())) return false;
+bool ParamControlView::askText(const std::string& title, const std::string& prompt, std::string& text) {
   ObjectReference<ITextEntry> entry = createGuiObject<ITextEntry>(ITextEntry::kClassId);
   if (!entry) return false;
-  const String title(nameOf().c_str(), TextEncoding::UTF8);
-  const String prompt(("Value (" + rangeText() + "):").c_str(), TextEncoding::UTF8);
-  const String value(valueText().c_str(), TextEncoding::UTF8);
-  entry->setTitle(title.data());
-  entry->setPrompt(prompt.data());
-  entry->setText(value.data());
+  const String title16(title.c_str(), TextEncoding::UTF8);
+  const String prompt16(prompt.c_str(), TextEncoding::UTF8);
+  const String text16(text.c_str(), TextEncoding::UTF8);
+  entry->setTitle(title16.data());
+  entry->setPrompt(prompt16.data());
+  entry->setText(text16.data());
   if (!entry->run()) return false;
-  return setText(utf8(String(entry->getText())));
+  text = utf8(String(entry->getText()));
+  return true;
+}
+
+bool ParamControlView::enterText() {
+  if (!isEditable() || !isNumber(parameter_->getType())) return false;
+  std::string text = valueText();
+  return askText(nameOf(), "Value (" + rangeText() + "):", text) && setText(text);
 }
 
 std::string ParamControlView::nameOf() const {

@@ -123,6 +123,10 @@ class ParamControlView : public UserControl {
   /// Sets a number from text read by the parameter's formatter, as one
   /// edit; false (nothing changed) when it is no number of the parameter.
   bool setText(const std::string& text);
+  /// Asks in the text entry (ITextEntry) under title with prompt, text
+  /// proposed; true with the confirmed text in text, false (text kept)
+  /// when canceled or no entry could be made.
+  static bool askText(const std::string& title, const std::string& prompt, std::string& text);
   /// Asks for a number's value in the text entry and sets what is
   /// confirmed; false when canceled or not a number.
   bool enterText();
