@@ -162,7 +162,8 @@ bool typeIntoEntry(const ScreenGrabber& screen, const std::string& title, std::i
 // a second client: a drag moves a value by the pointer's way wherever it
 // starts (a tenth as far with Shift), a typed value reads through the
 // parameter's formatter with either minus sign, Escape during a drag puts
-// the device's value back and, without a drag, closes the inspector.
+// the device's value back and, without a drag, closes the inspector, as
+// Ctrl+W does; the name in the head renames the speaker.
 TEST(InspectorWindow, ValueControlsDragByThePointersWayTakeTypedValuesAndPutBackOnEscape) {
   if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
   XvfbServer server;
@@ -234,9 +235,27 @@ TEST(InspectorWindow, ValueControlsDragByThePointersWayTakeTypedValuesAndPutBack
   ASSERT_TRUE(screen.releaseButton());
   ScreenGrabber::Window still;
   EXPECT_TRUE(screen.findWindow("Inspector - ", still)) << "Escape ended the drag only";
+  // The name in the head renames the speaker on the device.
+  const Point nameAt = centreOn(inspector, InspectorForm::nameRect());
+  ASSERT_TRUE(screen.click(nameAt.x, nameAt.y));
+  ASSERT_TRUE(typeIntoEntry(screen, "Rename Speaker", {"s", "u", "b"})) << titles(screen);
+  EXPECT_TRUE(RunLoop::instance().runUntil(
+      [&] {
+        IParameter* name = other.parameter(kSerial, "nickname");
+        String text;
+        if (name) name->toString(text);
+        return text == String("sub");
+      },
+      kStartMs));
   ASSERT_TRUE(screen.pressKey("Escape"));
   EXPECT_TRUE(waitUntil([&] { return !screen.findWindow("Inspector - ", still); })) << titles(screen);
   EXPECT_NEAR(other.value(kSerial, "line/ch1/volume"), volume, 0.02) << "the release after Escape set nothing";
+  // Opened again, Ctrl+W closes it.
+  ASSERT_TRUE(screen.click(inspect.x, inspect.y));
+  ASSERT_TRUE(waitForWindow(screen, "Inspector - ", inspector)) << titles(screen);
+  ASSERT_TRUE(screen.click(inspector.contentX + 4, inspector.contentY + InspectorForm::kHeight - 4));
+  ASSERT_TRUE(screen.pressKey("w", {"Control_L"}));
+  EXPECT_TRUE(waitUntil([&] { return !screen.findWindow("Inspector - ", still); })) << titles(screen);
 
   ASSERT_TRUE(program.signal(SIGTERM));
   int exitCode = -1;
