@@ -94,15 +94,30 @@ ParamControlView* controlAt(NativeView* form, const std::string& path, SpeakerCo
   return nullptr;
 }
 
+/// The inspector of a KR7 named id, on its native view, held while it lives.
+struct Shown {
+  explicit Shown(const char* id)
+      : item(live.add(id, "KR7")),
+        form(new InspectorForm(item)),
+        view(NativeView::from(UserControl::handOverNativeView(form))) {}
+  ~Shown() {
+    if (view) view->release();
+  }
+  Shown(const Shown&) = delete;
+  Shown& operator=(const Shown&) = delete;
+
+  LiveSpeakers live;
+  SpeakerNetworkItem* item;
+  InspectorForm* form;  ///< lent: the view holds it
+  NativeView* view;
+};
+
 // A key reaches the focused control first, then the form: Escape ends a
 // control's drag before it closes the window.
 TEST(InspectorForm, CtrlWAndEscapeCloseTheWindowUnlessADragTakesEscape) {
-  LiveSpeakers live;
-  SpeakerNetworkItem* item = live.add("KR-KEYS", "KR7");
-  auto* form = new InspectorForm(item);
-  NativeView* view = NativeView::from(UserControl::handOverNativeView(form));
-  ASSERT_NE(view, nullptr);
-  ParamControlView* volume = controlAt(view, "line/ch1/volume", item->getSpeakerComponent());
+  Shown shown("KR-KEYS");
+  ASSERT_NE(shown.view, nullptr);
+  ParamControlView* volume = controlAt(shown.view, "line/ch1/volume", shown.item->getSpeakerComponent());
   ASSERT_NE(volume, nullptr);
   NativeView* focus = NativeView::from(volume->getNativeView());
   auto key = [&](int32_t code, uint32_t modifiers) {
@@ -127,15 +142,14 @@ TEST(InspectorForm, CtrlWAndEscapeCloseTheWindowUnlessADragTakesEscape) {
   EXPECT_TRUE(FormWindows::instance().isOpen(ProgramForms::kInspector)) << "Escape ended the drag only";
   focus->mouseUp(MouseEvent(MouseEvent::kReleased, middleOf(bar), 0));
   FormWindows::instance().closeAll();
-  view->release();
 }
 
 TEST(InspectorForm, TheHeadRenamesTheSpeakerAndEveryControlSaysWhatItSets) {
-  LiveSpeakers live;
-  SpeakerNetworkItem* item = live.add("KR-NAME", "KR7");
-  auto* form = new InspectorForm(item);
-  NativeView* view = NativeView::from(UserControl::handOverNativeView(form));
-  ASSERT_NE(view, nullptr);
+  Shown shown("KR-NAME");
+  ASSERT_NE(shown.view, nullptr);
+  InspectorForm* form = shown.form;
+  SpeakerNetworkItem* item = shown.item;
+  NativeView* view = shown.view;
   AnswerScript& script = AnswerScript::instance();
   script.clear();
   script.pushText("enterText", "Stage left");
@@ -158,7 +172,6 @@ TEST(InspectorForm, TheHeadRenamesTheSpeakerAndEveryControlSaysWhatItSets) {
     EXPECT_EQ(tip.rfind(c.what + ": ", 0), 0u) << c.path << ": " << tip;
     EXPECT_GT(tip.size(), c.what.size() + 4) << c.path << ": " << tip;
   }
-  view->release();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,35 +35,62 @@ Point centreOn(const ScreenGrabber::Window& window, const Rect& r) {
   return Point{window.contentX + (r.left + r.right) / 2, window.contentY + (r.top + r.bottom) / 2};
 }
 
+/// An X server of the test's own with dovrin-control on it, a KR7 plindor
+/// and a second client of it, and the inspector of the speaker opened from
+/// the main window's row as a person opens it.
+class InspectorWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  }
+  /// Starts everything under the test folder's name and opens the
+  /// inspector; a failed step fails the test.
+  void open(const std::string& name, uint16_t portsFrom) {
+    ASSERT_TRUE(server.start(1280, 800));  // the inspector is 1240 wide
+    folder = FileTestFolder::path() + "/" + name;
+    const std::string base = std::to_string(freePortRange(portsFrom, 800, 10));
+    speaker = std::make_unique<PlindorProcess>(folder + "-kr");
+    usePorts(*speaker, base);
+    speaker->setEnvironment("PLINDOR_SERIAL", kSerial);
+    ASSERT_TRUE(speaker->start({"KR7"}));
+    program = std::make_unique<ProgramProcess>(folder);
+    ASSERT_TRUE(startShown(*program, base, server.display())) << program->output();
+    screen = std::make_unique<ScreenGrabber>(server.display().c_str());
+    ASSERT_TRUE(screen->isOpen());
+    ScreenGrabber::Window main;
+    ASSERT_TRUE(waitForWindow(*screen, SpeakerListView::titleFor(1), main)) << titles(*screen) << program->output();
+    // The row's "Inspect" button opens the inspector of the one speaker.
+    inspect = rowOn(main, 0, true);
+    ASSERT_TRUE(screen->click(inspect.x, inspect.y));
+    ASSERT_TRUE(waitForWindow(*screen, "Inspector - ", inspector)) << titles(*screen);
+    other = std::make_unique<OtherClient>(base);
+    ASSERT_TRUE(other->waitSynchronized(kSerial));
+  }
+  /// Ends dovrin-control as the system would; it exits cleanly.
+  void quit() {
+    ASSERT_TRUE(program->signal(SIGTERM));
+    int exitCode = -1;
+    ASSERT_TRUE(program->wait(kStartMs, exitCode));
+    EXPECT_EQ(exitCode, 0) << program->output();
+  }
+
+  XvfbServer server;
+  std::string folder;
+  std::unique_ptr<PlindorProcess> speaker;
+  std::unique_ptr<ProgramProcess> program;
+  std::unique_ptr<ScreenGrabber> screen;
+  std::unique_ptr<OtherClient> other;
+  Point inspect;  ///< the row's "Inspect" button on the screen
+  ScreenGrabber::Window inspector;
+};
+
 }  // namespace
 
-TEST(InspectorWindow, DraggingAnEqBandAndTuningControlsChangeTheDevice) {
-  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
-  XvfbServer server;
-  ASSERT_TRUE(server.start(1280, 800));  // the inspector is 1240 wide
-  const std::string folder = FileTestFolder::path() + "/inspector";
-  const std::string base = std::to_string(freePortRange(24000, 800, 10));
-  PlindorProcess speaker(folder + "-kr");
-  usePorts(speaker, base);
-  speaker.setEnvironment("PLINDOR_SERIAL", kSerial);
-  ASSERT_TRUE(speaker.start({"KR7"}));
-
-  ProgramProcess program(folder);
-  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
-  ScreenGrabber screen(server.display().c_str());
-  ASSERT_TRUE(screen.isOpen());
-  ScreenGrabber::Window main;
-  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(1), main)) << titles(screen) << program.output();
-
-  // The row's "Inspect" button opens the inspector of the one speaker.
-  const Point inspect = rowOn(main, 0, true);
-  ASSERT_TRUE(screen.click(inspect.x, inspect.y));
-  ScreenGrabber::Window inspector;
-  ASSERT_TRUE(waitForWindow(screen, "Inspector - ", inspector)) << titles(screen);
+TEST_F(InspectorWindow, DraggingAnEqBandAndTuningControlsChangeTheDevice) {
+  ASSERT_NO_FATAL_FAILURE(open("inspector", 24000));
   EXPECT_NE(inspector.title.find(kSerial), std::string::npos) << inspector.title;
-
-  OtherClient other(base);
-  ASSERT_TRUE(other.waitSynchronized(kSerial));
+  ScreenGrabber& screen = *this->screen;
+  OtherClient& other = *this->other;
   // The tuning page shows the device's volume (0 dB sits past the middle
   // of its bar): the page is painted and bound.
   const Rect volume = InspectorForm::rectOf("line/ch1/volume");
@@ -129,10 +157,7 @@ TEST(InspectorWindow, DraggingAnEqBandAndTuningControlsChangeTheDevice) {
       << pixel;
   EXPECT_TRUE(screen.writePng(inspector.id, folder + "/inspector-tuned.png"));
 
-  ASSERT_TRUE(program.signal(SIGTERM));
-  int exitCode = -1;
-  ASSERT_TRUE(program.wait(kStartMs, exitCode));
-  EXPECT_EQ(exitCode, 0) << program.output();
+  quit();
 }
 
 namespace {
@@ -164,28 +189,10 @@ bool typeIntoEntry(const ScreenGrabber& screen, const std::string& title, std::i
 // parameter's formatter with either minus sign, Escape during a drag puts
 // the device's value back and, without a drag, closes the inspector, as
 // Ctrl+W does; the name in the head renames the speaker.
-TEST(InspectorWindow, ValueControlsDragByThePointersWayTakeTypedValuesAndPutBackOnEscape) {
-  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
-  XvfbServer server;
-  ASSERT_TRUE(server.start(1280, 800));
-  const std::string folder = FileTestFolder::path() + "/inspector-values";
-  const std::string base = std::to_string(freePortRange(24800, 800, 10));
-  PlindorProcess speaker(folder + "-kr");
-  usePorts(speaker, base);
-  speaker.setEnvironment("PLINDOR_SERIAL", kSerial);
-  ASSERT_TRUE(speaker.start({"KR7"}));
-  ProgramProcess program(folder);
-  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
-  ScreenGrabber screen(server.display().c_str());
-  ASSERT_TRUE(screen.isOpen());
-  ScreenGrabber::Window main;
-  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(1), main)) << titles(screen) << program.output();
-  const Point inspect = rowOn(main, 0, true);
-  ASSERT_TRUE(screen.click(inspect.x, inspect.y));
-  ScreenGrabber::Window inspector;
-  ASSERT_TRUE(waitForWindow(screen, "Inspector - ", inspector)) << titles(screen);
-  OtherClient other(base);
-  ASSERT_TRUE(other.waitSynchronized(kSerial));
+TEST_F(InspectorWindow, ValueControlsDragByThePointersWayTakeTypedValuesAndPutBackOnEscape) {
+  ASSERT_NO_FATAL_FAILURE(open("inspector-values", 24800));
+  ScreenGrabber& screen = *this->screen;
+  OtherClient& other = *this->other;
 
   // Band 2's gain: a box whose bar spans -15 to 15 dB. A drag of 10 pixels
   // from near its left end and one from near its right end each raise it
@@ -257,8 +264,5 @@ TEST(InspectorWindow, ValueControlsDragByThePointersWayTakeTypedValuesAndPutBack
   ASSERT_TRUE(screen.pressKey("w", {"Control_L"}));
   EXPECT_TRUE(waitUntil([&] { return !screen.findWindow("Inspector - ", still); })) << titles(screen);
 
-  ASSERT_TRUE(program.signal(SIGTERM));
-  int exitCode = -1;
-  ASSERT_TRUE(program.wait(kStartMs, exitCode));
-  EXPECT_EQ(exitCode, 0) << program.output();
+  quit();
 }
