@@ -9,12 +9,14 @@ class ParamEqCurveDisplay;
 
 /// Tracks one press on a band handle of an EQ display, from press to
 /// release. A move drags the handle: the band's frequency and gain follow
-/// the pointer less the grab offset; while modifier 8 (the fine key) is
-/// held, the handle moves a twentieth of the pointer's way from where the
-/// key went down. Changing the key re-anchors there, so releasing it puts
-/// the handle back under the pointer (less the offset) at the next move. A
-/// release without any change switches an active band off; a press on an
-/// inactive band switches it on (and counts as a change).
+/// the pointer less the grab offset (the handle never jumps to the
+/// pointer); while modifier 8 (the fine key) is held, the handle moves a
+/// twentieth of the pointer's way from where the key went down. Changing
+/// the key re-anchors there; releasing it carries on at full speed from
+/// where the handle is. A release without any change switches an active
+/// band off; a press on an inactive band switches it on (and counts as a
+/// change). putBack (Escape) restores what the press found and ends the
+/// edit; the rest of the press changes nothing.
 ///
 /// Every change goes through the display's band model. The display is lent:
 /// it outlives its handler, which its native view releases at the latest
@@ -34,6 +36,9 @@ class EqBandDragHandler : public UserControl::MouseHandler {
   bool onMove(int32_t moveFlags) override;
   /// Switches an unchanged active band off, ends the edit and the selection.
   void onRelease(bool canceled) override;
+  /// The band's frequency, gain and switch as the press found them, the
+  /// edit ended; true when the drag was still under way.
+  bool putBack();
 
   int32_t getBand() const { return band_; }
   const Point& getOffset() const { return offset_; }
@@ -48,4 +53,8 @@ class EqBandDragHandler : public UserControl::MouseHandler {
   int32_t band_;
   bool fine_ = false;
   bool changed_ = false;
+  bool done_ = false;                ///< put back: the press changes nothing more
+  float targetX_ = 0, targetY_ = 0;  ///< where the handle was put last
+  float startFreq_ = 0, startGain_ = 0;
+  bool startActive_ = false;
 };

@@ -19,6 +19,7 @@
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/igraphicshelper.h"
 #include "platform/gui/graphics/textalignment.h"
+#include "platform/gui/views/keyevent.h"
 #include "platform/gui/views/wheelevent.h"
 #include "platform/system/kernel/systemclock.h"
 
@@ -543,6 +544,11 @@ IMouseHandler* ParamEqCurveDisplay::createMouseHandler(const MouseEvent& event) 
   auto* handler = new (std::nothrow) EqBandDragHandler(this, band, offset);
   if (handler) handler->flags |= 1u | 4u;
   return handler;
+}
+
+bool ParamEqCurveDisplay::onCategory1Type0(GuiEvent& event) {
+  const auto& key = static_cast<const KeyEvent&>(event);
+  return key.getCode() == KeyEvent::kEscape && dragHandler_ && dragHandler_->putBack();
 }
 
 bool ParamEqCurveDisplay::onMouseMove(const MouseEvent& event) {

@@ -16,6 +16,7 @@
 #include "dsp/spectrum/ispectrumsource.h"
 #include "platform/gui/graphics/ibitmap.h"
 
+class EqBandDragHandler;
 class SonogramPainter;
 struct SpectrumSettings;
 
@@ -24,8 +25,9 @@ struct SpectrumSettings;
 /// per band at (frequency, gain), the grid and its labels from a spectrum
 /// painter (kept in two layers), and in micro mode an info bar for the band
 /// under the pointer. A drag moves a band's handle (with a fine mode at a
-/// twentieth of the speed while modifier 8 is held), a click switches a band
-/// on or off, the wheel over a band changes its q by 0.3. A passive display
+/// twentieth of the speed while modifier 8 is held; Escape puts the band
+/// back), a click switches a band on or off, the wheel over a band changes
+/// its q by 0.3. A passive display
 /// ("CurveSelectDisplay") draws no handles and takes no mouse input.
 ///
 /// Curves are computed when a band or filter changes ("eqBandChanged",
@@ -103,6 +105,11 @@ class ParamEqCurveDisplay : public ParamDisplay {
   /// A drag of the band under the pointer; null when passive, without a band
   /// model or off every band.
   IMouseHandler* createMouseHandler(const MouseEvent& event) override;
+  /// Escape during a handle's drag puts the band back as the press found
+  /// it (true); false for other keys and without a drag.
+  bool onCategory1Type0(GuiEvent& event) override;
+  /// The drag under way (lent; null: none), set by the handler itself.
+  void setDragHandler(EqBandDragHandler* handler) { dragHandler_ = handler; }
   /// "eqBandChanged" (band), "eqCurrentChanged", "filterChanged" (filter)
   /// from the band model and "spectrumConfigChanged" from the spectrum
   /// source; each ends by invalidating the view.
@@ -193,6 +200,7 @@ class ParamEqCurveDisplay : public ParamDisplay {
   std::vector<EqFilterCurveCache> filterCaches_;
   std::vector<float> sum_;
   int32_t selectedBand_ = -1;
+  EqBandDragHandler* dragHandler_ = nullptr;  ///< lent: lives while it tracks
   int64_t lastUpdate_ = 0;
   bool observing_ = false;
 };

@@ -146,6 +146,14 @@ std::vector<std::string> FirmwarePageView::stateLines() const {
   return lines;
 }
 
+std::string FirmwarePageView::installedVersion() const {
+  String v;
+  if (version_) version_->toString(v);
+  // A device that reports no version (plindor leaves it empty) says so
+  // rather than leave a blank to be read as a fault.
+  return v.isEmpty() ? std::string(kNoVersion) : utf8(v);
+}
+
 void FirmwarePageView::draw(const DrawEvent& event) {
   IGraphics* g = event.graphics;
   if (!g) return;
@@ -182,10 +190,8 @@ void FirmwarePageView::draw(const DrawEvent& event) {
               kAlignLeft | kAlignVCenter);
   top += 28;
   if (version_) {
-    String v;
-    version_->toString(v);
-    drawFitted(*g, Rect{left, top, client.right - 16, top + 22}, "Installed version: " + utf8(v), small, kText,
-               kAlignLeft | kAlignVCenter);
+    drawFitted(*g, Rect{left, top, client.right - 16, top + 22}, "Installed version: " + installedVersion(), small,
+               kText, kAlignLeft | kAlignVCenter);
     top += 28;
   }
   for (const std::string& line : stateLines()) {

@@ -13,7 +13,8 @@ class ItemView;
 /// The firmware page of one speaker: on the left the firmware packages
 /// found in the DFU folder (a press chooses one; "Refresh List" reads the
 /// folder again; an empty folder shows "No DFU packages found!" and the
-/// folder to put them in), on the right the speaker's firmware version and
+/// folder to put them in), on the right the speaker's firmware version (its
+/// "version" as the device reports it, kNoVersion while that is empty) and
 /// the page of the update's state ("updatestate"):
 /// 0 "Update Firmware " (only with a package chosen), 1 the question
 /// "Perform upgrade from selected package?" with "Back" and "OK", 2 the
@@ -34,6 +35,7 @@ class FirmwarePageView : public UserControl {
   static constexpr const char* kNoPackages = "No DFU packages found!";
   static constexpr const char* kQuestion = "Perform upgrade from selected package?";
   static constexpr const char* kTransferring = "...transferring file to speaker...";
+  static constexpr const char* kNoVersion = "not reported by the speaker";
 
   FirmwarePageView();
   /// The page in bounds for block (retained; null: the page says the
@@ -57,6 +59,8 @@ class FirmwarePageView : public UserControl {
   int32_t getState() const;
   /// The texts the state page shows now, top to bottom.
   std::vector<std::string> stateLines() const;
+  /// The version the speaker reports, kNoVersion when it reports none.
+  std::string installedVersion() const;
 
   void draw(const DrawEvent& event) override;
   bool onMouseDown(const MouseEvent& event) override;

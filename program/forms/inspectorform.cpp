@@ -1,17 +1,20 @@
 #include "program/forms/inspectorform.h"
 
 #include "core/text/cstring.h"
+#include "dsp/curves/paramvalue.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/services/formwindows.h"
 #include "platform/gui/views/drawevent.h"
+#include "platform/gui/views/keyevent.h"
 #include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/firmwareform.h"
 #include "program/forms/formstyle.h"
 #include "program/forms/paramcontrolview.h"
+#include "program/forms/programforms.h"
 #include "program/forms/speakerlistview.h"
 #include "remote/network/serverdescription.h"
 #include "speakers/components/speakercomponent.h"
@@ -36,6 +39,8 @@ constexpr int32_t kBands = 8;
 /// The band grid's columns: band number, then its five controls.
 constexpr int32_t kColumns[] = {kPageLeft, 860, 900, 992, 1084, 1160, kPageRight + 2};
 constexpr const char* kColumnHeads[] = {"Band", "On", "Type", "Frequency", "Gain", "Q"};
+/// What the band grid's controls set, by column.
+constexpr const char* kBandWhat[] = {"on or off", "filter type", "frequency", "gain", "Q"};
 constexpr const char* kBandParams[] = {"eqbandon", "eqtype", "eqfreq", "eqgain", "eqq"};
 constexpr int32_t kGridTop = kTop + 16;  // under the column heads
 
@@ -91,9 +96,21 @@ InspectorForm::InspectorForm(SpeakerNetworkItem* item) : FormPanel(Rect{0, 0, kW
   updatable_ = speaker && speaker->findParameterByPath(CString("firmwareupdate/updatestate"));
   placeViews(speaker);
   placeControls(speaker);
+  nickname_ = ObjectReference<IParameter>(speaker ? speaker->findParameter(CString("nickname")) : nullptr);
+  if (nickname_) {
+    addObserverOf(nickname_.get(), asObserver());
+    observing_ = true;
+  }
 }
 
 InspectorForm::InspectorForm(const InspectorForm& other) : FormPanel(other) {}
+
+InspectorForm::~InspectorForm() { stopObserving(); }
+
+void InspectorForm::stopObserving() {
+  if (observing_ && nickname_) removeObserverOf(nickname_.get(), asObserver());
+  observing_ = false;
+}
 
 InspectorForm* InspectorForm::create() { return new (std::nothrow) InspectorForm(SpeakerListView::getInspectedItem()); }
 
@@ -101,39 +118,44 @@ Rect InspectorForm::eqRect() { return Rect{12, kTop, 612, kTop + 220}; }
 
 Rect InspectorForm::firmwareButtonRect() { return Rect{kPageRight - 128, 6, kPageRight, kHeadHeight - 6}; }
 
+Rect InspectorForm::nameRect() { return Rect{kPageLeft - 360, 6, kPageLeft + 60, kHeadHeight - 6}; }
+
 const std::vector<InspectorForm::Control>& InspectorForm::controls() {
   static const std::vector<Control> all = [] {
     std::vector<Control> c;
     const std::vector<Section>& s = sections();
-    c.push_back(
-        {"line/ch1/eq/eqallon", "All bands", Rect{kPageRight - 100, kTop - kCaptionHeight, kPageRight - 2, kTop - 2}});
+    c.push_back({"line/ch1/eq/eqallon", "All bands",
+                 Rect{kPageRight - 100, kTop - kCaptionHeight, kPageRight - 2, kTop - 2}, "EQ on or off"});
     for (int32_t band = 1; band <= kBands; ++band)
       for (int32_t column = 0; column < 5; ++column)
         c.push_back({"line/ch1/eq/" + std::string(kBandParams[column]) + std::to_string(band), "",
-                     rowRect(kGridTop, band - 1, kColumns[column + 1], kColumns[column + 2])});
+                     rowRect(kGridTop, band - 1, kColumns[column + 1], kColumns[column + 2]),
+                     "EQ band " + std::to_string(band) + " " + kBandWhat[column]});
     const int32_t filters = s[1].top;
     for (int32_t row = 0; row < 2; ++row) {
       const std::string side = row == 0 ? "hp" : "lp";
       const std::string prefix = "line/ch1/inputfilters/" + side;
-      c.push_back({prefix + "fon", row == 0 ? "High pass" : "Low pass", rowRect(filters, row, kPageLeft, 940)});
-      c.push_back({prefix + "type", "", rowRect(filters, row, 940, 1090)});
-      c.push_back({prefix + "freq", "", rowRect(filters, row, 1090, kPageRight + 2)});
+      const std::string name = row == 0 ? "High pass" : "Low pass";
+      c.push_back({prefix + "fon", name, rowRect(filters, row, kPageLeft, 940), "Input " + name + " filter on or off"});
+      c.push_back({prefix + "type", "", rowRect(filters, row, 940, 1090), "Input " + name + " filter type"});
+      c.push_back({prefix + "freq", "", rowRect(filters, row, 1090, kPageRight + 2), "Input " + name + " frequency"});
     }
     const int32_t limiter = s[2].top;
-    c.push_back({"line/ch1/limit/limiteron", "Limiter", rowRect(limiter, 0, kPageLeft, 940)});
-    c.push_back({"line/ch1/limit/threshold", "Threshold", rowRect(limiter, 0, 940, kPageRight + 2)});
+    c.push_back({"line/ch1/limit/limiteron", "Limiter", rowRect(limiter, 0, kPageLeft, 940), "Limiter on or off"});
+    c.push_back(
+        {"line/ch1/limit/threshold", "Threshold", rowRect(limiter, 0, 940, kPageRight + 2), "Limiter threshold"});
     const int32_t comp = s[3].top;
-    c.push_back({"line/ch1/comp/on", "Compressor", rowRect(comp, 0, kPageLeft, 940)});
-    c.push_back({"line/ch1/comp/threshold", "Threshold", rowRect(comp, 0, 940, 1084)});
-    c.push_back({"line/ch1/comp/ratio", "Ratio", rowRect(comp, 0, 1084, kPageRight + 2)});
-    c.push_back({"line/ch1/comp/attack", "Attack", rowRect(comp, 1, kPageLeft, 962)});
-    c.push_back({"line/ch1/comp/release", "Release", rowRect(comp, 1, 962, 1096)});
-    c.push_back({"line/ch1/comp/gain", "Gain", rowRect(comp, 1, 1096, kPageRight + 2)});
+    c.push_back({"line/ch1/comp/on", "Compressor", rowRect(comp, 0, kPageLeft, 940), "Compressor on or off"});
+    c.push_back({"line/ch1/comp/threshold", "Threshold", rowRect(comp, 0, 940, 1084), "Compressor threshold"});
+    c.push_back({"line/ch1/comp/ratio", "Ratio", rowRect(comp, 0, 1084, kPageRight + 2), "Compressor ratio"});
+    c.push_back({"line/ch1/comp/attack", "Attack", rowRect(comp, 1, kPageLeft, 962), "Compressor attack"});
+    c.push_back({"line/ch1/comp/release", "Release", rowRect(comp, 1, 962, 1096), "Compressor release"});
+    c.push_back({"line/ch1/comp/gain", "Gain", rowRect(comp, 1, 1096, kPageRight + 2), "Compressor make-up gain"});
     const int32_t channel = s[4].top;
-    c.push_back({"line/ch1/mute", "Mute", rowRect(channel, 0, kPageLeft, 940)});
-    c.push_back({"line/ch1/volume", "Volume", rowRect(channel, 0, 940, kPageRight + 2)});
-    c.push_back({"line/ch1/delay_enable", "Delay", rowRect(channel, 1, kPageLeft, 940)});
-    c.push_back({"line/ch1/delay", "Delay", rowRect(channel, 1, 940, kPageRight + 2)});
+    c.push_back({"line/ch1/mute", "Mute", rowRect(channel, 0, kPageLeft, 940), "Input mute"});
+    c.push_back({"line/ch1/volume", "Volume", rowRect(channel, 0, 940, kPageRight + 2), "Input volume"});
+    c.push_back({"line/ch1/delay_enable", "Delay", rowRect(channel, 1, kPageLeft, 940), "Input delay on or off"});
+    c.push_back({"line/ch1/delay", "Delay", rowRect(channel, 1, 940, kPageRight + 2), "Input delay time"});
     return c;
   }();
   return all;
@@ -162,8 +184,9 @@ void InspectorForm::placeControls(SpeakerComponent* speaker) {
   for (const Control& c : controls()) {
     IParameter* parameter = speaker->findParameterByPath(CString(c.path.c_str()));
     if (!parameter) continue;  // a block this speaker does not have
-    INativeView* native = UserControl::handOverNativeView(
-        new (std::nothrow) ParamControlView(c.bounds, parameter, c.label, ParamControlView::kBox));
+    auto* control = new (std::nothrow) ParamControlView(c.bounds, parameter, c.label, ParamControlView::kBox);
+    if (control) control->setDescription(c.what);
+    INativeView* native = UserControl::handOverNativeView(control);
     NativeView* child = NativeView::from(native);
     if (!child) {
       if (native) native->release();
@@ -193,10 +216,62 @@ void InspectorForm::draw(const DrawEvent& event) {
                 kAlignLeft | kAlignVCenter);
   const Rect button = firmwareButtonRect();
   FormStyle::drawButton(*g, button, "Firmware update", updatable_);
+  if (nickname_) {
+    const std::string name = nickname();
+    FormStyle::drawButton(*g, nameRect(), "Name: " + (name.empty() ? std::string("(none)") : name),
+                          ParamValue::isWritable(nickname_.get()));
+  }
+}
+
+std::string InspectorForm::nickname() const {
+  if (!nickname_) return std::string();
+  String name;
+  nickname_->toString(name);
+  return utf8(name);
+}
+
+bool InspectorForm::rename() {
+  if (!ParamValue::isWritable(nickname_.get())) return false;
+  std::string name = nickname();
+  if (!ParamControlView::askText("Rename Speaker", "Name of the speaker:", name)) return false;
+  nickname_->beginEdit();
+  nickname_->fromString(String(name.c_str(), TextEncoding::UTF8), true);
+  nickname_->endEdit();
+  invalidate();
+  return true;
 }
 
 bool InspectorForm::onMouseDown(const MouseEvent& event) {
+  if (nickname_ && nameRect().pointInside(event.where)) {
+    (void)rename();
+    return true;
+  }
   if (!updatable_ || !firmwareButtonRect().pointInside(event.where)) return false;
   FormWindows::instance().openWindow(FirmwareForm::kForm);
   return true;
+}
+
+bool InspectorForm::onCategory1Type0(GuiEvent& event) {
+  const auto& key = static_cast<const KeyEvent&>(event);
+  const bool closeKey = key.getCode() == KeyEvent::kEscape ||
+                        (key.getCode() == 'W' && (key.getModifiers() & KeyEvent::kCtrl) &&
+                         !(key.getModifiers() & (KeyEvent::kShift | KeyEvent::kAlt | KeyEvent::kMeta)));
+  if (!closeKey) return false;
+  FormWindows::instance().closeWindow(ProgramForms::kInspector);
+  return true;
+}
+
+void InspectorForm::notify(ISubject* subject, IMessage& message) {
+  const CString& id = message.getID();
+  if (id == "destroyed") {  // the nickname is all it observes
+    stopObserving();
+    nickname_ = nullptr;
+    invalidate();
+    return;
+  }
+  if (id == "changed") {
+    invalidate();
+    return;
+  }
+  FormPanel::notify(subject, message);
 }

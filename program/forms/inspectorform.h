@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/object/objectreference.h"
 #include "program/forms/formpanel.h"
 
+class IParameter;
 class SpeakerComponent;
 class SpeakerNetworkItem;
 
@@ -15,11 +17,15 @@ class SpeakerNetworkItem;
 /// parameters: per EQ band on/off, type, frequency, gain and Q, with the
 /// EQ's master switch; the input high- and low-pass filters; limiter;
 /// compressor; mute, volume, delay. A block the speaker does not have
-/// leaves its controls out. The head line names the speaker and carries a
-/// "Firmware update" button that opens the firmware form.
+/// leaves its controls out. The head line names the speaker, shows its
+/// name ("nickname"), which a click renames through the text entry, and
+/// carries a "Firmware update" button that opens the firmware form. Every
+/// control's tooltip says what it sets. Ctrl+W, and Escape while no drag
+/// is under way, close the window.
 ///
 /// The views and controls are children of its native view; the speaker is
-/// lent (the views hold what they show). GUI thread only.
+/// lent (the views hold what they show); holds one reference to the
+/// nickname parameter and observes it while it lives. GUI thread only.
 class InspectorForm : public FormPanel {
   DECLARE_CLASS(InspectorForm, FormPanel)
  public:
@@ -27,17 +33,20 @@ class InspectorForm : public FormPanel {
   static constexpr int32_t kHeight = 560;
 
   /// One control of the tuning page: the parameter's path below the
-  /// speaker, the text before its value, where it sits in the window.
+  /// speaker, the text before its value, where it sits in the window, and
+  /// what it sets (its tooltip's words).
   struct Control {
     std::string path;
     std::string label;
     Rect bounds;
+    std::string what;
   };
 
   InspectorForm();
   /// The inspector of item (lent; null: an empty inspector).
   explicit InspectorForm(SpeakerNetworkItem* item);
   InspectorForm(const InspectorForm& other);
+  ~InspectorForm() override;
 
   /// A new inspector of the speaker chosen last in the speaker list (the
   /// caller's reference: see UserControl); null when it cannot be made.
@@ -47,6 +56,8 @@ class InspectorForm : public FormPanel {
   static Rect eqRect();
   /// The head line's "Firmware update" button.
   static Rect firmwareButtonRect();
+  /// The head line's box of the speaker's name.
+  static Rect nameRect();
   /// The controls of the tuning page, in drawing order.
   static const std::vector<Control>& controls();
   /// The rectangle of the control bound to path; empty when none is.
@@ -54,14 +65,29 @@ class InspectorForm : public FormPanel {
   /// The controls placed (the speaker has their parameters).
   int32_t countControls() const { return controls_; }
 
+  /// The speaker's name as the head shows it (empty: none).
+  std::string nickname() const;
+  /// Asks for the speaker's new name in the text entry and sets the
+  /// "nickname" (one edit, so it reaches the device); false when canceled
+  /// or the speaker has no name to set.
+  bool rename();
+
   void draw(const DrawEvent& event) override;
-  /// The button opens the firmware form (when the speaker can be updated).
+  /// The button opens the firmware form (when the speaker can be updated);
+  /// a click on the name renames the speaker.
   bool onMouseDown(const MouseEvent& event) override;
+  /// Ctrl+W and Escape (which a control's drag takes first) close the
+  /// window; false for other keys.
+  bool onCategory1Type0(GuiEvent& event) override;
+  void notify(ISubject* subject, IMessage& message) override;
 
  private:
   void placeViews(SpeakerComponent* speaker);
   void placeControls(SpeakerComponent* speaker);
+  void stopObserving();
 
   bool updatable_ = false;
   int32_t controls_ = 0;
+  ObjectReference<IParameter> nickname_;
+  bool observing_ = false;
 };

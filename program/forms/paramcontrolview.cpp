@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 #include "appshell/mouse/mousehandler.h"
+#include "appshell/views/guiobject.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
@@ -12,17 +15,19 @@
 #include "params/parameters/paramref.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
+#include "platform/gui/services/itextentry.h"
 #include "platform/gui/views/drawevent.h"
+#include "platform/gui/views/keyevent.h"
 #include "platform/gui/views/mouseevent.h"
+#include "platform/gui/views/tooltipevent.h"
 #include "platform/gui/views/wheelevent.h"
+#include "platform/system/kernel/systemclock.h"
 #include "program/forms/formstyle.h"
 
 DEFINE_CLASS(ParamControlView, UserControl, "ParamControlView");
 
 namespace {
 
-/// Steps of the wheel over a float, across its whole bar.
-constexpr double kWheelSteps = 100.0;
 /// Room for the "<" and ">" marks of a list without step ends.
 constexpr int32_t kMarkWidth = 12;
 
@@ -36,33 +41,70 @@ bool hasBar(int32_t type) { return isNumber(type) || type == ParamType::kList; }
 }  // namespace
 
 /// One press on the control: a switch, a command or a step acts once at
-/// the press; a number's bar follows the pointer until release. The whole
-/// press is one edit.
+/// the press; a drag of a number's bar moves the value by the pointer's way
+/// from the press until release (or Escape); the second press of a
+/// double-click asks for the value at its release. The whole press is one
+/// edit.
 class ParamControlView::Tracker final : public UserControl::MouseHandler {
  public:
   Tracker(ParamControlView* owner, Action action) : MouseHandler(owner), view_(owner), action_(action) {}
 
   void onBegin() override {
     IParameter* p = view_->getParameter();
-    if (!p) return;
+    if (!p || action_ == Action::kEnterText) return;
     p->beginEdit();
-    if (action_ == Action::kFollow)
-      view_->moveTo(view_->positionAt(currentEvent.where.x));
-    else
+    editing_ = true;
+    if (action_ != Action::kDrag) {
       view_->stepValue(action_ == Action::kStepOn);
+      return;
+    }
+    p->getValue(start_);
+    anchor(currentEvent);
+    view_->drag_ = this;
   }
   bool onMove(int32_t moveFlags) override {
-    if (action_ == Action::kFollow && (moveFlags & IMouseHandler::kPositionChanged) && view_->getParameter())
-      view_->moveTo(view_->positionAt(currentEvent.where.x));
+    if (action_ != Action::kDrag) return true;
+    if (!editing_) return false;  // put back by Escape: the press is over
+    if (!view_->getParameter()) return true;
+    const bool fine = (currentEvent.keys & KeyEvent::kShift) != 0;
+    // Taking or leaving Shift carries on from where the value is.
+    if (fine != fine_) anchor(currentEvent);
+    if ((moveFlags & IMouseHandler::kPositionChanged) && currentEvent.where.x != anchorX_) {
+      const int32_t width = std::max(view_->barRect().getWidth(), int32_t{1});
+      const double way = static_cast<double>(currentEvent.where.x - anchorX_) / width;
+      view_->moveTo(anchorPosition_ + way * (fine_ ? kFineScale : 1.0));
+    }
     return true;
   }
-  void onRelease(bool) override {
-    if (IParameter* p = view_->getParameter()) p->endEdit();
+  void onRelease(bool canceled) override {
+    finish();
+    if (action_ == Action::kEnterText && !canceled) view_->enterText();
+  }
+  /// Escape: the value the press found goes back, and the edit ends.
+  void putBack() {
+    if (IParameter* p = view_->getParameter(); p && editing_) p->setValue(start_, true);
+    finish();
   }
 
  private:
+  void anchor(const MouseEvent& event) {
+    fine_ = (event.keys & KeyEvent::kShift) != 0;
+    anchorX_ = event.where.x;
+    anchorPosition_ = ParamRef(view_->getParameter()).getDisplayNormalized();
+  }
+  void finish() {
+    if (view_->drag_ == this) view_->drag_ = nullptr;
+    if (!std::exchange(editing_, false)) return;
+    if (IParameter* p = view_->getParameter()) p->endEdit();
+  }
+
   ParamControlView* view_;  ///< lent: the view outlives the press
   Action action_;
+  bool editing_ = false;
+  bool fine_ = false;
+  int32_t anchorX_ = 0;
+  double anchorPosition_ = 0;
+  Variant start_;
 };
 
 ParamControlView::ParamControlView() = default;
@@ -78,7 +120,10 @@ ParamControlView::ParamControlView(const Rect& bounds, IParameter* parameter, co
 
 ParamControlView::ParamControlView(const ParamControlView& other) : UserControl(other) {}
 
-ParamControlView::~ParamControlView() { stopObserving(); }
+ParamControlView::~ParamControlView() {
+  drag_ = nullptr;
+  stopObserving();
+}
 
 void ParamControlView::stopObserving() {
   if (observing_ && parameter_) removeObserverOf(parameter_.get(), asObserver());
@@ -148,10 +193,30 @@ void ParamControlView::moveTo(double position) {
   ParamRef(parameter_.get()).setDisplayNormalized(std::clamp(position, 0.0, 1.0), true);
 }
 
+void ParamControlView::stepCount(int32_t count) {
+  IParameter* p = parameter_.get();
+  if (p->getType() == ParamType::kFloat) {
+    moveTo(ParamRef(p).getDisplayNormalized() + count / kSteps);
+    return;
+  }
+  for (int32_t i = 0; i < std::abs(count); ++i)
+    if (count > 0)
+      p->increment();
+    else
+      p->decrement();
+}
+
 void ParamControlView::step(bool forward) {
   if (!isEditable()) return;
   parameter_->beginEdit();
   stepValue(forward);
+  parameter_->endEdit();
+}
+
+void ParamControlView::stepBy(int32_t count) {
+  if (!isEditable() || !hasBar(parameter_->getType()) || count == 0) return;
+  parameter_->beginEdit();
+  stepCount(count);
   parameter_->endEdit();
 }
 
@@ -162,6 +227,99 @@ void ParamControlView::setPosition(double position) {
   parameter_->endEdit();
 }
 
+bool ParamControlView::setText(const std::string& text) {
+  if (!isEditable() || !isNumber(parameter_->getType())) return false;
+  // A typed minus sign (U+2212) is the formatters' hyphen-minus.
+  std::string plain = text;
+  for (size_t at = plain.find("\u2212"); at != std::string::npos; at = plain.find("\u2212", at))
+    plain.replace(at, 3, "-");
+  const size_t first = plain.find_first_not_of(" \t");
+  const size_t last = plain.find_last_not_of(" \t");
+  if (first == std::string::npos) return false;
+  plain = plain.substr(first, last - first + 1);
+  // Text the formatter does not read changes nothing: an unchanged text and
+  // value after the parse tell it apart from a value equal to the old one.
+  Variant before;
+  parameter_->getValue(before);
+  parameter_->beginEdit();
+  parameter_->fromString(String(plain.c_str(), TextEncoding::UTF8), true);
+  parameter_->endEdit();
+  Variant after;
+  parameter_->getValue(after);
+  if (after.asDouble() != before.asDouble()) return true;
+  // The same value again: the text must still read as a number.
+  char* end = nullptr;
+  (void)std::strtod(plain.c_str(), &end);
+  return end != plain.c_str();
+}
+
+bool ParamControlView::askText(const std::string& title, const std::string& prompt, std::string& text) {
+  ObjectReference<ITextEntry> entry = createGuiObject<ITextEntry>(ITextEntry::kClassId);
+  if (!entry) return false;
+  const String title16(title.c_str(), TextEncoding::UTF8);
+  const String prompt16(prompt.c_str(), TextEncoding::UTF8);
+  const String text16(text.c_str(), TextEncoding::UTF8);
+  entry->setTitle(title16.data());
+  entry->setPrompt(prompt16.data());
+  entry->setText(text16.data());
+  if (!entry->run()) return false;
+  text = utf8(String(entry->getText()));
+  return true;
+}
+
+bool ParamControlView::enterText() {
+  if (!isEditable() || !isNumber(parameter_->getType())) return false;
+  std::string text = valueText();
+  return askText(nameOf(), "Value (" + rangeText() + "):", text) && setText(text);
+}
+
+std::string ParamControlView::nameOf() const {
+  if (!description_.empty()) return description_;
+  if (!title_.empty() && typeOf(parameter_.get()) != ParamType::kCommand) return title_;
+  return parameter_ ? utf8(String(parameter_->getName().str(), TextEncoding::UTF8)) : std::string();
+}
+
+std::string ParamControlView::rangeText() const {
+  Variant low, high;
+  parameter_->getMin(low);
+  parameter_->getMax(high);
+  String from, to;
+  parameter_->valueToString(from, low);
+  parameter_->valueToString(to, high);
+  return utf8(from) + " to " + utf8(to);
+}
+
+std::string ParamControlView::entriesText() const {
+  Variant low, high;
+  parameter_->getMin(low);
+  parameter_->getMax(high);
+  std::string all;
+  for (int64_t i = low.asInt(); i <= high.asInt(); ++i) {
+    if (i - low.asInt() >= kTooltipEntries) return all + ", ...";
+    String entry;
+    parameter_->valueToString(entry, Variant(i));
+    all += (all.empty() ? "" : ", ") + utf8(entry);
+  }
+  return all;
+}
+
+std::string ParamControlView::tooltipText() const {
+  if (!parameter_) return std::string();
+  std::string tip = nameOf();
+  switch (parameter_->getType()) {
+    case ParamType::kToggle:
+      return tip + ": On or Off";
+    case ParamType::kCommand:
+      return tip;
+    case ParamType::kList:
+      return tip + ": " + entriesText();
+    case ParamType::kString:
+      return tip + " (read only)";
+    default:
+      return tip + ": " + rangeText();
+  }
+}
+
 ParamControlView::Action ParamControlView::actionAt(const Point& where) const {
   const Rect control = controlRect();
   if (!isEditable() || !control.pointInside(where)) return Action::kNone;
@@ -169,14 +327,24 @@ ParamControlView::Action ParamControlView::actionAt(const Point& where) const {
   if (!hasBar(type)) return Action::kStepOn;  // a switch flips, a command runs
   if (where.x < control.left + layout_.stepWidth) return Action::kStepBack;
   if (where.x >= control.right - layout_.stepWidth) return Action::kStepOn;
-  if (isNumber(type)) return Action::kFollow;
+  if (isNumber(type)) return Action::kDrag;
   if (layout_.stepWidth > 0) return Action::kNone;  // a list's entry between its ends
   return where.x >= control.left + control.getWidth() / 2 ? Action::kStepOn : Action::kStepBack;
 }
 
 IMouseHandler* ParamControlView::createMouseHandler(const MouseEvent& event) {
-  const Action action = actionAt(event.where);
+  Action action = actionAt(event.where);
   if (action == Action::kNone) return nullptr;
+  if (action == Action::kDrag) {
+    // The second press of a double-click asks for the value instead.
+    const int64_t now = SystemClock::now();
+    const bool twice = lastPressMs_ >= 0 && now - lastPressMs_ <= kDoubleClickMs &&
+                       std::abs(event.where.x - lastPress_.x) <= kDoubleClickSlop &&
+                       std::abs(event.where.y - lastPress_.y) <= kDoubleClickSlop;
+    lastPressMs_ = twice ? -1 : now;
+    lastPress_ = event.where;
+    if (twice) action = Action::kEnterText;
+  }
   return new (std::nothrow) Tracker(this, action);
 }
 
@@ -187,11 +355,54 @@ bool ParamControlView::onCategory3(GuiEvent& event) {
   const auto& wheel = static_cast<const WheelEvent&>(event);
   if (wheel.direction != WheelEvent::kUp && wheel.direction != WheelEvent::kDown) return false;
   const bool up = wheel.direction == WheelEvent::kUp;
-  if (type == ParamType::kFloat)
-    setPosition(ParamRef(parameter_.get()).getDisplayNormalized() + (up ? 1.0 : -1.0) / kWheelSteps);
+  if (hasBar(type))
+    stepBy(up ? 1 : -1);
   else
     step(up);
   return true;
+}
+
+bool ParamControlView::onCategory1Type0(GuiEvent& event) {
+  const auto& key = static_cast<const KeyEvent&>(event);
+  if (key.getCode() == KeyEvent::kEscape) {
+    if (!drag_) return false;
+    drag_->putBack();
+    return true;
+  }
+  if (drag_ || !isEditable() || !hasBar(parameter_->getType())) return false;
+  switch (key.getCode()) {
+    case KeyEvent::kUp:
+    case KeyEvent::kRight:
+      stepBy(1);
+      return true;
+    case KeyEvent::kDown:
+    case KeyEvent::kLeft:
+      stepBy(-1);
+      return true;
+    case KeyEvent::kPageUp:
+      stepBy(kCoarseSteps);
+      return true;
+    case KeyEvent::kPageDown:
+      stepBy(-kCoarseSteps);
+      return true;
+    case KeyEvent::kReturn:
+      if (!isNumber(parameter_->getType())) return false;
+      (void)enterText();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ParamControlView::onTooltip(GuiEvent& event) {
+  auto& tip = static_cast<TooltipEvent&>(event);
+  if (tip.eventType == TooltipEvent::kHide) {
+    tip.visible = false;
+    return true;
+  }
+  tip.text = tooltipText();
+  tip.visible = !tip.text.empty();
+  return tip.visible;
 }
 
 void ParamControlView::draw(const DrawEvent& event) {

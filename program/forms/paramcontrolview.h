@@ -11,13 +11,22 @@ class IParameter;
 /// kind:
 /// - a toggle: a switch reading "On" or "Off"; a press flips it;
 /// - a number: a bar filled to the value's display position with the
-///   value's text (its formatter's) on it; a press puts the value where the
-///   pointer is on the bar, a drag follows the pointer;
+///   value's text (its formatter's) on it. A drag on the bar moves the
+///   value by the pointer's way from where the press began (the bar's width
+///   is the whole range), never to the pointer, so a press alone changes
+///   nothing; with Shift held the value moves a tenth as far (taking or
+///   leaving Shift carries on from where the value is). Escape during the
+///   drag puts back the value the press found. A double-click on the bar,
+///   or Return while the control has the focus, asks for the value in the
+///   text entry (ITextEntry) with the value's text, and the answer is read
+///   by the parameter's own formatter ("−6" with a minus sign as "-6");
 /// - a list: its entry between "<" and ">", which step it;
 /// - a command: a button that runs it;
 /// - a text: the text, read only.
 /// The wheel steps toggles, lists and numbers (a float by a hundredth of
-/// its bar).
+/// its bar); the arrow keys step numbers and lists as the wheel does (Up
+/// and Right up), Page Up and Page Down ten such steps. Its tooltip names
+/// what it sets and the range.
 ///
 /// Its layout is chosen when it is made: a row of a settings form has a
 /// title column on the left and "-"/"+" ends on a number's bar; a small box
@@ -26,9 +35,9 @@ class IParameter;
 /// right half the one after, and a number's bar spans the box.
 ///
 /// Every change is one edit (beginEdit ... endEdit; a press with its drag
-/// is one), set with update, so it reaches the parameter's controller (and
-/// a device or the members of a group) as any user edit does. A disabled
-/// or read-only parameter is drawn dimmed and not changed.
+/// is one, so the device's echoes do not fight the drag), set with update, so it reaches the parameter's controller
+/// (and a device or the members of a group) as any user edit does. A disabled or read-only parameter is drawn dimmed
+/// and not changed.
 ///
 /// Holds one reference to the parameter and observes it while it lives
 /// (redraws on "changed" and "rangeChanged"; lets go on "destroyed"). GUI
@@ -36,6 +45,17 @@ class IParameter;
 class ParamControlView : public UserControl {
   DECLARE_CLASS(ParamControlView, UserControl)
  public:
+  /// Two presses on a number's bar this close in time (ms) and place
+  /// (pixels) are a double-click.
+  static constexpr int64_t kDoubleClickMs = 400;
+  static constexpr int32_t kDoubleClickSlop = 4;
+  /// The share of the pointer's way a drag moves the value with Shift held.
+  static constexpr double kFineScale = 0.1;
+  /// Steps of a float across its whole bar (the wheel, the arrow keys).
+  static constexpr double kSteps = 100.0;
+  /// The steps Page Up and Page Down make.
+  static constexpr int32_t kCoarseSteps = 10;
+
   /// A row's height.
   static constexpr int32_t kHeight = 26;
   /// The width of a row's title column.
@@ -81,14 +101,35 @@ class ParamControlView : public UserControl {
   std::string text() const;
   /// True when a person may change the parameter here.
   bool isEditable() const;
+  /// What the tooltip calls the parameter (empty: the title, else the
+  /// parameter's name).
+  void setDescription(const std::string& description) { description_ = description; }
+  /// The tooltip: what the control sets and, for a number, its range
+  /// ("Volume: -80.00 dB to 10.00 dB"); empty without a parameter.
+  std::string tooltipText() const;
+  /// True while a drag of the bar is under way.
+  bool isDragging() const { return drag_ != nullptr; }
 
   // --- the edits the input makes, each one whole edit; nothing when the
   // --- parameter is not editable ---
   /// Flips a toggle, runs a command, or steps a number or list down
   /// (forward false) or up.
   void step(bool forward);
+  /// Steps a number or list count steps (negative: down) as one edit: a
+  /// float by count hundredths of its bar, others count increments.
+  void stepBy(int32_t count);
   /// Sets a number or list to display position (0 to 1, clamped).
   void setPosition(double position);
+  /// Sets a number from text read by the parameter's formatter, as one
+  /// edit; false (nothing changed) when it is no number of the parameter.
+  bool setText(const std::string& text);
+  /// Asks in the text entry (ITextEntry) under title with prompt, text
+  /// proposed; true with the confirmed text in text, false (text kept)
+  /// when canceled or no entry could be made.
+  static bool askText(const std::string& title, const std::string& prompt, std::string& text);
+  /// Asks for a number's value in the text entry and sets what is
+  /// confirmed; false when canceled or not a number.
+  bool enterText();
   /// The display position of column x on the bar (0 to 1).
   double positionAt(int32_t x) const;
 
@@ -99,20 +140,39 @@ class ParamControlView : public UserControl {
   /// The wheel: one step up (away from the user) or down; false when the
   /// control takes no wheel.
   bool onCategory3(GuiEvent& event) override;
+  /// Keys (class 1, type 0): Escape ends a drag under way and puts the
+  /// value back; arrows and Page keys step; Return opens the text entry.
+  /// False for every other key (and Escape without a drag), so the form
+  /// hears it.
+  bool onCategory1Type0(GuiEvent& event) override;
+  /// The tooltip: tooltipText, shown while the pointer is over the control.
+  bool onTooltip(GuiEvent& event) override;
   void notify(ISubject* subject, IMessage& message) override;
 
  private:
   class Tracker;
   /// What a press at a point does.
-  enum class Action { kNone, kStepBack, kStepOn, kFollow };
+  enum class Action { kNone, kStepBack, kStepOn, kDrag, kEnterText };
   Action actionAt(const Point& where) const;
   /// The changes of step and setPosition, inside an edit begun elsewhere.
   void stepValue(bool forward);
   void moveTo(double position);
+  void stepCount(int32_t count);
+  /// What the tooltip and the text entry call the parameter.
+  std::string nameOf() const;
+  /// A number's minimum and maximum as their texts ("20 Hz to 20000 Hz").
+  std::string rangeText() const;
+  /// A list's entries, comma separated (the first kTooltipEntries).
+  std::string entriesText() const;
+  static constexpr int64_t kTooltipEntries = 12;
   void stopObserving();
 
   ObjectReference<IParameter> parameter_;
   std::string title_;
   Layout layout_ = kRow;
+  std::string description_;
   bool observing_ = false;
+  Tracker* drag_ = nullptr;  ///< lent: the drag under way, which tells when it ends
+  int64_t lastPressMs_ = -1;
+  Point lastPress_;
 };

@@ -16,6 +16,7 @@
 #include "dsp/spectrum/spectrumsettings.h"
 #include "params/components/componentfactoryregistry.h"
 #include "platform/gui/graphics/color.h"
+#include "platform/gui/views/keyevent.h"
 #include "platform/gui/views/wheelevent.h"
 #include "platform/system/kernel/systemclock.h"
 #include "tests/appshell/viewtesting.h"
@@ -239,14 +240,14 @@ TEST(ParamEqCurveDisplay, DragsFineDragsAndOffsets) {
   s.move(shifted(c, 60, -40), MouseEvent::kPrimaryButton | ParamEqCurveDisplay::kFineKey);
   EXPECT_NEAR(s.bands->at(0).freq, freqAt(c.x + 22), 0.5);
   EXPECT_NEAR(s.bands->at(0).gain, gainAt(c.y - 2), 1e-3);
-  // The key released: that move re-anchors, the next puts the handle back
-  // under the pointer (it does not continue from the fine position).
+  // The key released: that move re-anchors, and the handle carries on at
+  // full speed from where it is (it never jumps to the pointer).
   s.move(shifted(c, 80, -40));
   EXPECT_NEAR(s.bands->at(0).freq, freqAt(c.x + 22), 0.5);
-  s.move(shifted(c, 81, -40));
-  EXPECT_NEAR(s.bands->at(0).freq, freqAt(c.x + 81), 0.5);
-  EXPECT_NEAR(s.bands->at(0).gain, gainAt(c.y - 40), 1e-3);
-  s.release(shifted(c, 81, -40));
+  s.move(shifted(c, 90, -50));
+  EXPECT_NEAR(s.bands->at(0).freq, freqAt(c.x + 32), 0.5);
+  EXPECT_NEAR(s.bands->at(0).gain, gainAt(c.y - 12), 1e-3);
+  s.release(shifted(c, 90, -50));
   EXPECT_TRUE(s.bands->isBandActive(0));  // moved: stays on
   EXPECT_EQ(s.bands->log.back(), "-edit 0");
 
@@ -267,6 +268,40 @@ TEST(ParamEqCurveDisplay, DragsFineDragsAndOffsets) {
     s.release(shifted(c, 40, 3));
   }
   EXPECT_EQ(d.getSelectedBand(), -1);
+}
+
+// Escape during a drag puts back what the press found, the switch too, and
+// ends the edit; the rest of the press changes nothing, not even the
+// switching off of a band the release would see unchanged.
+TEST(ParamEqCurveDisplay, EscapeDuringADragPutsTheBandBack) {
+  Shown s(3);
+  s.bands->bands[0].freq = 100.f;
+  s.bands->active[2] = false;
+  s.bands->bands[2].freq = 10000.f;
+  s.attach();
+  auto escape = [&] {
+    KeyEvent key(KeyEvent::kKeyDown, KeyEvent::kEscape, 0, 0);
+    return s.display().handleEvent(key);
+  };
+  EXPECT_FALSE(escape()) << "no drag";
+  for (int32_t band : {1, 2}) {
+    const EqBandSettings before = s.bands->at(band);
+    const bool wasActive = s.bands->isBandActive(band);
+    const Point c = centreOf(before.freq, before.gain);
+    s.press(c);
+    s.move(shifted(c, 30, -30));
+    EXPECT_NE(s.bands->at(band).freq, before.freq);
+    EXPECT_TRUE(escape());
+    EXPECT_EQ(s.bands->at(band).freq, before.freq) << band;
+    EXPECT_EQ(s.bands->at(band).gain, before.gain) << band;
+    EXPECT_EQ(s.bands->isBandActive(band), wasActive) << band;
+    EXPECT_EQ(s.bands->log.back(), "-edit " + std::to_string(band));
+    const size_t logged = s.bands->log.size();
+    s.move(shifted(c, 60, -60));
+    s.release(shifted(c, 60, -60));
+    EXPECT_EQ(s.bands->log.size(), logged) << band;
+    EXPECT_FALSE(escape());
+  }
 }
 
 TEST(ParamEqCurveDisplay, WheelChangesTheQOfAnActiveBand) {

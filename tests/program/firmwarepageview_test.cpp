@@ -89,7 +89,7 @@ TEST_F(FirmwarePage, AChosenPackageLeadsThroughTheQuestionToTheBlocksAnswer) {
   makePage();
   EXPECT_TRUE(drawsText(view, "kr7-2.0.1"));
   EXPECT_TRUE(drawsText(view, "Update Firmware"));
-  EXPECT_TRUE(drawsText(view, "Installed version: "));
+  EXPECT_TRUE(drawsText(view, std::string("Installed version: ") + FirmwarePageView::kNoVersion));
 
   press(page->firstButtonRect());  // nothing chosen yet: the button does nothing
   EXPECT_EQ(state(), Block::kNone);
@@ -134,4 +134,12 @@ TEST(FirmwarePageForm, IsMadeByNameAndSaysWhenNoSpeakerCanBeUpdated) {
   EXPECT_TRUE(drawsText(form, "This speaker's firmware cannot be updated from here."));
   form->release();
   dropInspector();
+}
+
+// The version the speaker reports, and a change of it, reach the page.
+TEST_F(FirmwarePage, ShowsTheInstalledVersionTheSpeakerReports) {
+  makePage();
+  root->findParameter(CString("version"))->fromString(String("2.0.1"), false);
+  EXPECT_EQ(page->installedVersion(), "2.0.1");
+  EXPECT_TRUE(drawsText(view, "Installed version: 2.0.1"));
 }

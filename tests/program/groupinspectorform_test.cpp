@@ -96,23 +96,25 @@ TEST(GroupInspectorForm, ControlsChangeTheGroupSettings) {
   EXPECT_EQ(valueAt(group, "remote_peq_on"), 1);
   EXPECT_EQ(valueAt(group, "line/ch1/eq/eqallon"), 1);
 
-  // A number follows the pointer from press to release as one edit; the
-  // bar spans the value's display positions (the volume's curve).
+  // A drag moves a number by the pointer's way as one edit (the bar spans
+  // the value's display positions, the volume's curve); a press alone
+  // changes nothing.
   ParamControlView* volume = rowTitled(form, "Volume");
   ASSERT_NE(volume, nullptr);
   IParameter* level = volume->getParameter();
   const Rect bar = volume->barRect();
   NativeView* native = NativeView::from(volume->getNativeView());
   const int32_t y = middleOf(bar).y;
-  native->mouseDown(MouseEvent(MouseEvent::kPressed, Point{bar.left + bar.getWidth() / 10, y}, 1));
+  const double start = ParamRef(level).getDisplayNormalized();
+  native->mouseDown(MouseEvent(MouseEvent::kPressed, Point{bar.right - 1, y}, 1));
   EXPECT_TRUE(level->hasFlag(ParamFlags::kEditing));
-  EXPECT_NEAR(ParamRef(level).getDisplayNormalized(), 0.1, 0.02);
-  native->mouseMove(MouseEvent(MouseEvent::kMoved, Point{bar.left + bar.getWidth() * 3 / 4, y}, 1));
-  native->mouseUp(MouseEvent(MouseEvent::kReleased, Point{bar.left + bar.getWidth() * 3 / 4, y}, 0));
-  EXPECT_NEAR(ParamRef(level).getDisplayNormalized(), 0.75, 0.02);
+  EXPECT_DOUBLE_EQ(ParamRef(level).getDisplayNormalized(), start);
+  native->mouseMove(MouseEvent(MouseEvent::kMoved, Point{bar.right - 1 - bar.getWidth() / 10, y}, 1));
+  native->mouseUp(MouseEvent(MouseEvent::kReleased, Point{bar.right - 1 - bar.getWidth() / 10, y}, 0));
+  EXPECT_NEAR(ParamRef(level).getDisplayNormalized(), start - 0.1, 0.02);
   EXPECT_FALSE(level->hasFlag(ParamFlags::kEditing));
   // Past the bar's end the value stops at the end of its range.
-  native->mouseDown(MouseEvent(MouseEvent::kPressed, Point{bar.right - 1, y}, 1));
+  native->mouseDown(MouseEvent(MouseEvent::kPressed, Point{bar.left, y}, 1));
   native->mouseMove(MouseEvent(MouseEvent::kMoved, Point{bar.right + 300, y}, 1));
   native->mouseUp(MouseEvent(MouseEvent::kReleased, Point{bar.right + 300, y}, 0));
   EXPECT_FLOAT_EQ(level->getNormalized(), 1.f);

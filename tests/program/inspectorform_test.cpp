@@ -2,7 +2,8 @@
 // finds its parameter in the speakers that have the block, a speaker
 // without a block goes without its controls, nothing on the page overlaps,
 // and the head line's button opens the firmware form only for a speaker
-// that can be updated.
+// that can be updated; its name renames the speaker; keys close it; every
+// control's tooltip says what it sets.
 
 #include "program/forms/inspectorform.h"
 
@@ -10,10 +11,17 @@
 
 #include <string>
 
+#include "core/text/cstring.h"
+#include "platform/gui/services/answerscript.h"
 #include "platform/gui/services/formwindows.h"
+#include "platform/gui/views/inputrouter.h"
+#include "platform/gui/views/keyevent.h"
 #include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/firmwareform.h"
+#include "program/forms/paramcontrolview.h"
+#include "program/forms/programforms.h"
+#include "tests/program/formtesting.h"
 #include "tests/rooms/livespeakers.h"
 
 namespace {
@@ -74,6 +82,96 @@ TEST(InspectorForm, ControlsLieInsideTheWindowRightOfTheCurvesAndApart) {
       EXPECT_FALSE(overlap(r, controls[j].bounds)) << controls[i].path << " and " << controls[j].path;
   }
   EXPECT_EQ(InspectorForm::rectOf("line/ch1/nothing"), Rect{});
+}
+
+/// The control of the form's native view bound to path, or null.
+ParamControlView* controlAt(NativeView* form, const std::string& path, SpeakerComponent* speaker) {
+  IParameter* parameter = paramAt(speaker, path.c_str());
+  for (int32_t i = 0; i < form->countChildren(); ++i) {
+    auto* control = dynamic_cast<ParamControlView*>(NativeView::from(form->getChild(i))->getUserControl());
+    if (control && control->getParameter() == parameter) return control;
+  }
+  return nullptr;
+}
+
+/// The inspector of a KR7 named id, on its native view, held while it lives.
+struct Shown {
+  explicit Shown(const char* id)
+      : item(live.add(id, "KR7")),
+        form(new InspectorForm(item)),
+        view(NativeView::from(UserControl::handOverNativeView(form))) {}
+  ~Shown() {
+    if (view) view->release();
+  }
+  Shown(const Shown&) = delete;
+  Shown& operator=(const Shown&) = delete;
+
+  LiveSpeakers live;
+  SpeakerNetworkItem* item;
+  InspectorForm* form;  ///< lent: the view holds it
+  NativeView* view;
+};
+
+// A key reaches the focused control first, then the form: Escape ends a
+// control's drag before it closes the window.
+TEST(InspectorForm, CtrlWAndEscapeCloseTheWindowUnlessADragTakesEscape) {
+  Shown shown("KR-KEYS");
+  ASSERT_NE(shown.view, nullptr);
+  ParamControlView* volume = controlAt(shown.view, "line/ch1/volume", shown.item->getSpeakerComponent());
+  ASSERT_NE(volume, nullptr);
+  NativeView* focus = NativeView::from(volume->getNativeView());
+  auto key = [&](int32_t code, uint32_t modifiers) {
+    KeyEvent event(KeyEvent::kKeyDown, code, 0, modifiers);
+    return InputRouter::routeKey(focus, event, nullptr);
+  };
+  struct Key {
+    int32_t code;
+    uint32_t modifiers;
+    bool closes;
+  };
+  for (const Key& k : {Key{'W', KeyEvent::kCtrl, true}, Key{KeyEvent::kEscape, 0, true}, Key{'W', 0, false},
+                       Key{'W', KeyEvent::kCtrl | KeyEvent::kShift, false}}) {
+    FormWindows::instance().openWindow(ProgramForms::kInspector);
+    EXPECT_EQ(key(k.code, k.modifiers), k.closes) << k.code;
+    EXPECT_EQ(FormWindows::instance().isOpen(ProgramForms::kInspector), !k.closes) << k.code;
+  }
+  FormWindows::instance().openWindow(ProgramForms::kInspector);
+  const Rect bar = volume->barRect();
+  focus->mouseDown(MouseEvent(MouseEvent::kPressed, middleOf(bar), MouseEvent::kPrimaryButton));
+  EXPECT_TRUE(key(KeyEvent::kEscape, 0));
+  EXPECT_TRUE(FormWindows::instance().isOpen(ProgramForms::kInspector)) << "Escape ended the drag only";
+  focus->mouseUp(MouseEvent(MouseEvent::kReleased, middleOf(bar), 0));
+  FormWindows::instance().closeAll();
+}
+
+TEST(InspectorForm, TheHeadRenamesTheSpeakerAndEveryControlSaysWhatItSets) {
+  Shown shown("KR-NAME");
+  ASSERT_NE(shown.view, nullptr);
+  InspectorForm* form = shown.form;
+  SpeakerNetworkItem* item = shown.item;
+  NativeView* view = shown.view;
+  AnswerScript& script = AnswerScript::instance();
+  script.clear();
+  script.pushText("enterText", "Stage left");
+  const Rect name = InspectorForm::nameRect();
+  EXPECT_TRUE(form->onMouseDown(MouseEvent(MouseEvent::kPressed, middleOf(name), MouseEvent::kPrimaryButton)));
+  EXPECT_TRUE(script.wasAsked("enterText: Rename Speaker: Name of the speaker:"));
+  String nickname;
+  paramAt(item->getSpeakerComponent(), "nickname")->toString(nickname);
+  EXPECT_EQ(nickname, String("Stage left"));
+  EXPECT_EQ(form->nickname(), "Stage left");
+  EXPECT_TRUE(drawsText(view, "Name: Stage left"));
+  EXPECT_FALSE(form->rename()) << "canceled: nothing queued";
+  EXPECT_EQ(form->nickname(), "Stage left");
+  script.clear();
+
+  for (const InspectorForm::Control& c : InspectorForm::controls()) {
+    ParamControlView* control = controlAt(view, c.path, item->getSpeakerComponent());
+    ASSERT_NE(control, nullptr) << c.path;
+    const std::string tip = control->tooltipText();
+    EXPECT_EQ(tip.rfind(c.what + ": ", 0), 0u) << c.path << ": " << tip;
+    EXPECT_GT(tip.size(), c.what.size() + 4) << c.path << ": " << tip;
+  }
 }
 
 }  // namespace

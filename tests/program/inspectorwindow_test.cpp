@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,35 +35,62 @@ Point centreOn(const ScreenGrabber::Window& window, const Rect& r) {
   return Point{window.contentX + (r.left + r.right) / 2, window.contentY + (r.top + r.bottom) / 2};
 }
 
+/// An X server of the test's own with dovrin-control on it, a KR7 plindor
+/// and a second client of it, and the inspector of the speaker opened from
+/// the main window's row as a person opens it.
+class InspectorWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  }
+  /// Starts everything under the test folder's name and opens the
+  /// inspector; a failed step fails the test.
+  void open(const std::string& name, uint16_t portsFrom) {
+    ASSERT_TRUE(server.start(1280, 800));  // the inspector is 1240 wide
+    folder = FileTestFolder::path() + "/" + name;
+    const std::string base = std::to_string(freePortRange(portsFrom, 800, 10));
+    speaker = std::make_unique<PlindorProcess>(folder + "-kr");
+    usePorts(*speaker, base);
+    speaker->setEnvironment("PLINDOR_SERIAL", kSerial);
+    ASSERT_TRUE(speaker->start({"KR7"}));
+    program = std::make_unique<ProgramProcess>(folder);
+    ASSERT_TRUE(startShown(*program, base, server.display())) << program->output();
+    screen = std::make_unique<ScreenGrabber>(server.display().c_str());
+    ASSERT_TRUE(screen->isOpen());
+    ScreenGrabber::Window main;
+    ASSERT_TRUE(waitForWindow(*screen, SpeakerListView::titleFor(1), main)) << titles(*screen) << program->output();
+    // The row's "Inspect" button opens the inspector of the one speaker.
+    inspect = rowOn(main, 0, true);
+    ASSERT_TRUE(screen->click(inspect.x, inspect.y));
+    ASSERT_TRUE(waitForWindow(*screen, "Inspector - ", inspector)) << titles(*screen);
+    other = std::make_unique<OtherClient>(base);
+    ASSERT_TRUE(other->waitSynchronized(kSerial));
+  }
+  /// Ends dovrin-control as the system would; it exits cleanly.
+  void quit() {
+    ASSERT_TRUE(program->signal(SIGTERM));
+    int exitCode = -1;
+    ASSERT_TRUE(program->wait(kStartMs, exitCode));
+    EXPECT_EQ(exitCode, 0) << program->output();
+  }
+
+  XvfbServer server;
+  std::string folder;
+  std::unique_ptr<PlindorProcess> speaker;
+  std::unique_ptr<ProgramProcess> program;
+  std::unique_ptr<ScreenGrabber> screen;
+  std::unique_ptr<OtherClient> other;
+  Point inspect;  ///< the row's "Inspect" button on the screen
+  ScreenGrabber::Window inspector;
+};
+
 }  // namespace
 
-TEST(InspectorWindow, DraggingAnEqBandAndClickingTuningControlsChangeTheDevice) {
-  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
-  XvfbServer server;
-  ASSERT_TRUE(server.start(1280, 800));  // the inspector is 1240 wide
-  const std::string folder = FileTestFolder::path() + "/inspector";
-  const std::string base = std::to_string(freePortRange(24000, 800, 10));
-  PlindorProcess speaker(folder + "-kr");
-  usePorts(speaker, base);
-  speaker.setEnvironment("PLINDOR_SERIAL", kSerial);
-  ASSERT_TRUE(speaker.start({"KR7"}));
-
-  ProgramProcess program(folder);
-  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
-  ScreenGrabber screen(server.display().c_str());
-  ASSERT_TRUE(screen.isOpen());
-  ScreenGrabber::Window main;
-  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(1), main)) << titles(screen) << program.output();
-
-  // The row's "Inspect" button opens the inspector of the one speaker.
-  const Point inspect = rowOn(main, 0, true);
-  ASSERT_TRUE(screen.click(inspect.x, inspect.y));
-  ScreenGrabber::Window inspector;
-  ASSERT_TRUE(waitForWindow(screen, "Inspector - ", inspector)) << titles(screen);
+TEST_F(InspectorWindow, DraggingAnEqBandAndTuningControlsChangeTheDevice) {
+  ASSERT_NO_FATAL_FAILURE(open("inspector", 24000));
   EXPECT_NE(inspector.title.find(kSerial), std::string::npos) << inspector.title;
-
-  OtherClient other(base);
-  ASSERT_TRUE(other.waitSynchronized(kSerial));
+  ScreenGrabber& screen = *this->screen;
+  OtherClient& other = *this->other;
   // The tuning page shows the device's volume (0 dB sits past the middle
   // of its bar): the page is painted and bound.
   const Rect volume = InspectorForm::rectOf("line/ch1/volume");
@@ -99,33 +127,142 @@ TEST(InspectorWindow, DraggingAnEqBandAndClickingTuningControlsChangeTheDevice) 
                        << other.value(kSerial, "line/ch1/eq/eqfreq1");
   EXPECT_TRUE(screen.writePng(inspector.id, folder + "/inspector-dragged.png"));
 
-  // The tuning page: a click on "Mute" switches the device's mute on and
-  // turns the switch to the switched-on colour; a click a quarter into the
-  // volume bar lowers the volume far below 0 dB.
+  // The tuning page: a press at the volume bar's far end without moving
+  // changes nothing (the click on "Mute" after it shows it was handled); a
+  // click on "Mute" switches the device's mute on and turns the switch to
+  // the switched-on colour; a drag half the bar to the left lowers the
+  // volume far below 0 dB.
   ASSERT_EQ(other.value(kSerial, "line/ch1/mute"), 0.0);
+  const double volumeBefore = other.value(kSerial, "line/ch1/volume");
+  const Point volumeAt = centreOn(inspector, volume);
+  ASSERT_TRUE(screen.click(inspector.contentX + volume.right - 3, volumeAt.y));
   const Rect mute = InspectorForm::rectOf("line/ch1/mute");
   const Point muteAt = centreOn(inspector, mute);
   ASSERT_TRUE(screen.click(muteAt.x, muteAt.y));
   EXPECT_TRUE(RunLoop::instance().runUntil([&] { return other.value(kSerial, "line/ch1/mute") == 1.0; }, kStartMs));
+  EXPECT_EQ(other.value(kSerial, "line/ch1/volume"), volumeBefore) << "a press alone set the volume";
   EXPECT_TRUE(waitUntil([&] {
     return screen.readPixel(inspector.contentX + mute.left + 4, inspector.contentY + mute.top + 4, pixel) &&
            pixel == rgbOf(FormStyle::kOn);
   })) << std::hex
       << pixel;
-  ASSERT_TRUE(screen.click(inspector.contentX + volume.left + volume.getWidth() / 4, centreOn(inspector, volume).y));
+  ASSERT_TRUE(screen.drag(volumeAt.x, volumeAt.y, volumeAt.x - volume.getWidth() / 2, volumeAt.y));
   EXPECT_TRUE(RunLoop::instance().runUntil([&] { return other.value(kSerial, "line/ch1/volume") < -12.0; }, kStartMs))
       << other.value(kSerial, "line/ch1/volume");
-  // The bar follows: lit up to a quarter, unlit at two fifths.
+  // The bar follows: unlit at two fifths.
   EXPECT_TRUE(waitUntil([&] {
-    return screen.readPixel(inspector.contentX + volume.left + volume.getWidth() * 2 / 5, centreOn(inspector, volume).y,
-                            pixel) &&
+    return screen.readPixel(inspector.contentX + volume.left + volume.getWidth() * 2 / 5, volumeAt.y, pixel) &&
            pixel == rgbOf(FormStyle::kControl);
   })) << std::hex
       << pixel;
   EXPECT_TRUE(screen.writePng(inspector.id, folder + "/inspector-tuned.png"));
 
-  ASSERT_TRUE(program.signal(SIGTERM));
-  int exitCode = -1;
-  ASSERT_TRUE(program.wait(kStartMs, exitCode));
-  EXPECT_EQ(exitCode, 0) << program.output();
+  quit();
+}
+
+namespace {
+
+/// Turns the test's loop until the device's value at path is within 0.02
+/// of expected (the wire carries floats); false when it does not get there.
+bool deviceReaches(const OtherClient& other, const char* path, double expected) {
+  return RunLoop::instance().runUntil([&] { return std::fabs(other.value(kSerial, path) - expected) < 0.02; },
+                                      kStartMs);
+}
+
+/// Types text into the text entry that opened as a window titled title:
+/// a click on its top gives it the keyboard, Ctrl+A takes what it proposes,
+/// the keys replace it and Return confirms. False when it did not open.
+bool typeIntoEntry(const ScreenGrabber& screen, const std::string& title, std::initializer_list<const char*> keys) {
+  ScreenGrabber::Window entry;
+  if (!waitUntil([&] { return screen.findWindow(title, entry); })) return false;
+  if (!screen.click(entry.x + entry.width / 2, entry.y + 8) || !screen.pressKey("a", {"Control_L"})) return false;
+  for (const char* key : keys)
+    if (!screen.pressKey(key)) return false;
+  return screen.pressKey("Return");
+}
+
+}  // namespace
+
+// The value controls as a person tunes with them, checked on the device by
+// a second client: a drag moves a value by the pointer's way wherever it
+// starts (a tenth as far with Shift), a typed value reads through the
+// parameter's formatter with either minus sign, Escape during a drag puts
+// the device's value back and, without a drag, closes the inspector, as
+// Ctrl+W does; the name in the head renames the speaker.
+TEST_F(InspectorWindow, ValueControlsDragByThePointersWayTakeTypedValuesAndPutBackOnEscape) {
+  ASSERT_NO_FATAL_FAILURE(open("inspector-values", 24800));
+  ScreenGrabber& screen = *this->screen;
+  OtherClient& other = *this->other;
+
+  // Band 2's gain: a box whose bar spans -15 to 15 dB. A drag of 10 pixels
+  // from near its left end and one from near its right end each raise it
+  // by the same 10 pixels' worth; with Shift a drag moves it a tenth as far.
+  const Rect gain = InspectorForm::rectOf("line/ch1/eq/eqgain2");
+  const int32_t y = centreOn(inspector, gain).y, left = inspector.contentX + gain.left,
+                right = inspector.contentX + gain.right;
+  constexpr int32_t kWay = 10;
+  const double step = 30.0 * kWay / gain.getWidth();
+  double expected = other.value(kSerial, "line/ch1/eq/eqgain2");
+  ASSERT_TRUE(screen.drag(left + 5, y, left + 5 + kWay, y));
+  expected += step;
+  EXPECT_TRUE(deviceReaches(other, "line/ch1/eq/eqgain2", expected)) << other.value(kSerial, "line/ch1/eq/eqgain2");
+  ASSERT_TRUE(screen.drag(right - 5 - kWay, y, right - 5, y));
+  expected += step;
+  EXPECT_TRUE(deviceReaches(other, "line/ch1/eq/eqgain2", expected)) << other.value(kSerial, "line/ch1/eq/eqgain2");
+  ASSERT_TRUE(screen.holdKey("Shift_L", true));
+  ASSERT_TRUE(screen.drag(right - 5, y, right - 5 - kWay, y));
+  ASSERT_TRUE(screen.holdKey("Shift_L", false));
+  expected -= step / 10;
+  EXPECT_TRUE(deviceReaches(other, "line/ch1/eq/eqgain2", expected)) << other.value(kSerial, "line/ch1/eq/eqgain2");
+
+  // A double-click asks for band 2's gain: "-6" typed sets -6 dB. Return
+  // on band 3's gain (focused by a click) asks for it: "−6" sets -6 dB.
+  const Point gainAt = centreOn(inspector, gain);
+  ASSERT_TRUE(screen.click(gainAt.x, gainAt.y));
+  ASSERT_TRUE(screen.click(gainAt.x, gainAt.y));
+  ASSERT_TRUE(typeIntoEntry(screen, "EQ band 2 gain", {"minus", "6"})) << titles(screen);
+  EXPECT_TRUE(deviceReaches(other, "line/ch1/eq/eqgain2", -6.0)) << other.value(kSerial, "line/ch1/eq/eqgain2");
+  const Point gain3 = centreOn(inspector, InspectorForm::rectOf("line/ch1/eq/eqgain3"));
+  ASSERT_TRUE(screen.click(gain3.x, gain3.y));
+  ASSERT_TRUE(screen.pressKey("Return"));
+  ASSERT_TRUE(typeIntoEntry(screen, "EQ band 3 gain", {"U2212", "6"})) << titles(screen);
+  EXPECT_TRUE(deviceReaches(other, "line/ch1/eq/eqgain3", -6.0)) << other.value(kSerial, "line/ch1/eq/eqgain3");
+
+  // Escape during a drag of the volume: the device's volume comes back, the
+  // inspector stays; Escape again closes it.
+  const double volume = other.value(kSerial, "line/ch1/volume");
+  const Point volumeAt = centreOn(inspector, InspectorForm::rectOf("line/ch1/volume"));
+  ASSERT_TRUE(screen.pressButton(volumeAt.x, volumeAt.y));
+  ASSERT_TRUE(screen.moveTo(volumeAt.x - 80, volumeAt.y));
+  EXPECT_TRUE(
+      RunLoop::instance().runUntil([&] { return other.value(kSerial, "line/ch1/volume") < volume - 1; }, kStartMs))
+      << other.value(kSerial, "line/ch1/volume");
+  ASSERT_TRUE(screen.pressKey("Escape"));
+  EXPECT_TRUE(deviceReaches(other, "line/ch1/volume", volume)) << other.value(kSerial, "line/ch1/volume");
+  ASSERT_TRUE(screen.releaseButton());
+  ScreenGrabber::Window still;
+  EXPECT_TRUE(screen.findWindow("Inspector - ", still)) << "Escape ended the drag only";
+  // The name in the head renames the speaker on the device.
+  const Point nameAt = centreOn(inspector, InspectorForm::nameRect());
+  ASSERT_TRUE(screen.click(nameAt.x, nameAt.y));
+  ASSERT_TRUE(typeIntoEntry(screen, "Rename Speaker", {"s", "u", "b"})) << titles(screen);
+  EXPECT_TRUE(RunLoop::instance().runUntil(
+      [&] {
+        IParameter* name = other.parameter(kSerial, "nickname");
+        String text;
+        if (name) name->toString(text);
+        return text == String("sub");
+      },
+      kStartMs));
+  ASSERT_TRUE(screen.pressKey("Escape"));
+  EXPECT_TRUE(waitUntil([&] { return !screen.findWindow("Inspector - ", still); })) << titles(screen);
+  EXPECT_NEAR(other.value(kSerial, "line/ch1/volume"), volume, 0.02) << "the release after Escape set nothing";
+  // Opened again, Ctrl+W closes it.
+  ASSERT_TRUE(screen.click(inspect.x, inspect.y));
+  ASSERT_TRUE(waitForWindow(screen, "Inspector - ", inspector)) << titles(screen);
+  ASSERT_TRUE(screen.click(inspector.contentX + 4, inspector.contentY + InspectorForm::kHeight - 4));
+  ASSERT_TRUE(screen.pressKey("w", {"Control_L"}));
+  EXPECT_TRUE(waitUntil([&] { return !screen.findWindow("Inspector - ", still); })) << titles(screen);
+
+  quit();
 }

@@ -13,6 +13,7 @@
 #include "platform/gui/views/keyevent.h"
 #include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
+#include "platform/gui/views/tooltipevent.h"
 #include "platform/gui/views/viewrenderer.h"
 #include "platform/gui/views/wheelevent.h"
 
@@ -183,6 +184,7 @@ GtkViewHost::~GtkViewHost() {
   g_object_unref(area_);
   if (tracking_) tracking_->release();
   if (focus_) focus_->release();
+  if (tipView_) tipView_->release();
   root_->release();
 }
 
@@ -373,6 +375,7 @@ void GtkViewHost::press(Point p, uint32_t keys) {
 
 void GtkViewHost::move(Point p, uint32_t keys) {
   if (GtkDragDriver::takeMove(this, p)) return;
+  if (!tracking_) updateTooltip(p);
   NativeView* view = tracking_ ? tracking_ : findViewAt(p);
   Point local = p;
   view->windowToView(local);
@@ -399,6 +402,39 @@ void GtkViewHost::release(Point p, uint32_t keys) {
   view->windowToView(local);
   view->mouseUp(MouseEvent(MouseEvent::kReleased, local, keys));
   view->release();
+}
+
+void GtkViewHost::updateTooltip(Point p) {
+  std::string text;
+  NativeView* asked = nullptr;
+  for (NativeView* v = findViewAt(p); v && !asked; v = NativeView::from(v->getParentView())) {
+    Point local = p;
+    v->windowToView(local);
+    // A view asked before hears of the move; another hears the pointer come.
+    TooltipEvent event(v == tipView_ ? TooltipEvent::kUpdate : TooltipEvent::kShow, local);
+    event.text = tooltip_;
+    event.visible = v == tipView_;
+    if (v->sendEvent(event) && event.visible && !event.text.empty()) {
+      asked = v;
+      text = event.text;
+    }
+  }
+  if (asked != tipView_) {
+    hideTooltip();
+    if (asked) asked->retain();
+    tipView_ = asked;
+  }
+  if (text == tooltip_) return;
+  tooltip_ = text;
+  gtk_widget_set_tooltip_text(area_, tooltip_.empty() ? nullptr : tooltip_.c_str());
+}
+
+void GtkViewHost::hideTooltip() {
+  NativeView* old = std::exchange(tipView_, nullptr);
+  if (!old) return;
+  TooltipEvent event(TooltipEvent::kHide);
+  old->sendEvent(event);
+  old->release();
 }
 
 NativeView* GtkViewHost::getFocus() const {

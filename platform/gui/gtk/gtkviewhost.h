@@ -10,17 +10,22 @@
 // then its parents, then the command table), but for Tab, which moves the
 // keyboard between the window's widgets. The secondary button asks the
 // views under the pointer for their context menu (no press reaches them)
-// and shows what they filled as a popover menu at the pointer. Input is
+// and shows what they filled as a popover menu at the pointer. While no
+// press is under way, the pointer's moves ask the view under it, then its
+// parents, for a tooltip (TooltipEvent: show on entering a view, update
+// inside it, hide on leaving), which the area shows as its own. Input is
 // handed to the run loop as input of its next pass, so view handlers never
 // run inside GLib's dispatch.
 //
-// Owns one reference to the root view, one to the focused view, and the
+// Owns one reference to the root view, one to the focused view, one to the
+// view whose tooltip is asked for, and the
 // widget's (floating) reference until the widget is put into a container.
 // GUI thread only.
 
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/gui/graphics/point.h"
 
@@ -81,13 +86,19 @@ class GtkViewHost {
                bool repeat);
   void post(void (GtkViewHost::*what)(Point, uint32_t), Point p, uint32_t keys);
   void setFocus(NativeView* view);
+  /// The tooltip of the views at p (root coordinates) onto the area.
+  void updateTooltip(Point p);
+  /// Tells the view asked last that the pointer left it.
+  void hideTooltip();
   void showContextMenu(IMenu* menu, Point p);
   void closeContextMenu();
 
   NativeView* root_;
   GtkWidget* area_;
-  NativeView* tracking_ = nullptr;     // retained while a press lasts
-  NativeView* focus_ = nullptr;        // retained
+  NativeView* tracking_ = nullptr;  // retained while a press lasts
+  NativeView* focus_ = nullptr;     // retained
+  NativeView* tipView_ = nullptr;   // retained: the view asked for the tooltip shown
+  std::string tooltip_;
   bool secondary_ = false;             // the press under way is the secondary button's
   guint keyDown_ = 0;                  // the keycode pressed last and not yet released
   GtkPopover* contextMenu_ = nullptr;  // a child of the area while shown

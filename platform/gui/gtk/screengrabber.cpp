@@ -206,20 +206,49 @@ bool ScreenGrabber::click(int32_t x, int32_t y, int button) const {
   return true;
 }
 
+KeyCode ScreenGrabber::keycodeOf(const char* keysym) const {
+  const KeySym sym = keysym ? XStringToKeysym(keysym) : NoSymbol;
+  if (sym == NoSymbol) return 0;
+  if (const KeyCode code = XKeysymToKeycode(display_, sym)) return code;
+  // A character no key types (a minus sign, U+2212) gets a keycode without
+  // symbols of its own, kept for the display's life: the client reads the
+  // key after the mapping changed, whenever it gets to it.
+  int low = 0, high = 0, perCode = 0;
+  XDisplayKeycodes(display_, &low, &high);
+  KeySym* map = XGetKeyboardMapping(display_, static_cast<KeyCode>(low), high - low + 1, &perCode);
+  if (!map) return 0;
+  KeyCode spare = 0;
+  for (int code = high; code >= low && spare == 0; --code) {
+    bool empty = true;
+    for (int i = 0; i < perCode; ++i) empty = empty && map[(code - low) * perCode + i] == NoSymbol;
+    if (empty) spare = static_cast<KeyCode>(code);
+  }
+  XFree(map);
+  if (spare == 0) return 0;
+  KeySym both[2] = {sym, sym};
+  XChangeKeyboardMapping(display_, spare, 2, both, 1);
+  XSync(display_, False);
+  return spare;
+}
+
 bool ScreenGrabber::pressKey(const char* keysym, std::initializer_list<const char*> modifiers) const {
   if (!hasTestExtension(display_) || !keysym) return false;
-  auto codeOf = [this](const char* name) -> KeyCode {
-    const KeySym sym = name ? XStringToKeysym(name) : NoSymbol;
-    return sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
-  };
   std::vector<KeyCode> held;
-  for (const char* name : modifiers) held.push_back(codeOf(name));
-  const KeyCode code = codeOf(keysym);
+  for (const char* name : modifiers) held.push_back(keycodeOf(name));
+  const KeyCode code = keycodeOf(keysym);
   if (code == 0 || std::find(held.begin(), held.end(), KeyCode{0}) != held.end()) return false;
   for (KeyCode m : held) XTestFakeKeyEvent(display_, m, True, CurrentTime);
   XTestFakeKeyEvent(display_, code, True, CurrentTime);
   XTestFakeKeyEvent(display_, code, False, 10);
   for (auto m = held.rbegin(); m != held.rend(); ++m) XTestFakeKeyEvent(display_, *m, False, CurrentTime);
+  XFlush(display_);
+  return true;
+}
+
+bool ScreenGrabber::holdKey(const char* keysym, bool down) const {
+  const KeyCode code = hasTestExtension(display_) ? keycodeOf(keysym) : 0;
+  if (code == 0) return false;
+  XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
   XFlush(display_);
   return true;
 }

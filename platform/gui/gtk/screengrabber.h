@@ -56,9 +56,13 @@ class ScreenGrabber {
   /// (input as a person's); false without the extension.
   bool click(int32_t x, int32_t y, int button = 1) const;
   /// Presses and releases the key of keysym (an X keysym name such as
-  /// "Return"), with the keys of modifiers (keysym names such as
+  /// "Return", or "U2212" for a character no key types, which then gets a
+  /// spare key), with the keys of modifiers (keysym names such as
   /// "Control_L") held; false without the extension or such a key.
   bool pressKey(const char* keysym, std::initializer_list<const char*> modifiers = {}) const;
+  /// Presses (down) or releases the key of keysym alone, as a person holds
+  /// Shift through a drag; false without the extension or such a key.
+  bool holdKey(const char* keysym, bool down) const;
   /// Presses at from, moves to to in steps and releases there.
   bool drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const;
   /// The parts of a drag on their own: the first button pressed at (x, y),
@@ -68,5 +72,8 @@ class ScreenGrabber {
   bool releaseButton() const;
 
  private:
+  /// The keycode that types keysym; 0 when there is none to be had.
+  unsigned char keycodeOf(const char* keysym) const;
+
   Display* display_ = nullptr;
 };

@@ -2,7 +2,8 @@
 // gives the view under the pointer the focus and the keys typed then reach
 // it (or, untaken, its parents and the command table); the secondary button
 // shows the menu the views under it filled, whose chosen entry runs its
-// command, and is no press of theirs.
+// command, and is no press of theirs; the view under the pointer gives the
+// area its tooltip.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -18,6 +19,7 @@
 #include "platform/gui/views/dragoperation.h"
 #include "platform/gui/views/keyevent.h"
 #include "platform/gui/views/nativeview.h"
+#include "platform/gui/views/tooltipevent.h"
 #include "platform/text/unknownimplementation.h"
 #include "tests/platform/gui/gtk/gtkdisplayfixture.h"
 #include "tests/platform/gui/testcommands.h"
@@ -54,6 +56,14 @@ class Recorder final : public UnknownImplementation<IUserControl> {
       }
       return takesContext;
     }
+    if (event.eventClass == GuiEvent::kTooltipEvent) {
+      auto& tip = static_cast<TooltipEvent&>(event);
+      tips.push_back(tip.eventType);
+      if (tooltip.empty()) return false;
+      tip.text = tooltip;
+      tip.visible = tip.eventType != TooltipEvent::kHide;
+      return true;
+    }
     return false;
   }
   IMouseHandler* createMouseHandler(const MouseEvent&) override { return nullptr; }
@@ -68,6 +78,8 @@ class Recorder final : public UnknownImplementation<IUserControl> {
   ICommandTableHandler* handler = nullptr;  // lent
   std::vector<std::string> keys;
   std::vector<Point> contextAt;
+  std::string tooltip;        // answered to tooltip events; empty: none
+  std::vector<int32_t> tips;  // the tooltip events' types
   int presses = 0, drags = 0;
 };
 
@@ -155,6 +167,28 @@ TEST_F(GtkInputTest, KeysReachTheClickedViewAndTheKeysNoViewTakesRunTheirCommand
   EXPECT_EQ(right_->keys[2], "down F2");
   EXPECT_EQ(commands_->ran.size(), 1u);
   CommandTable::instance().removeKey("Ctrl+K");
+}
+
+// The left view has a tooltip, the right one none (nor has the root): the
+// area shows the left one's while the pointer is over it, and the left view
+// hears the pointer come, move and go.
+TEST_F(GtkInputTest, TheViewUnderThePointerGivesTheAreaItsTooltip) {
+  left_->tooltip = "Input volume: -84.00 dB to 10.00 dB";
+  ScreenGrabber screen;
+  auto shown = [this] {
+    const char* text = gtk_widget_get_tooltip_text(host_->widget());
+    return std::string(text ? text : "");
+  };
+  ASSERT_TRUE(screen.moveTo(ox_ + 50, oy_ + 50));
+  ASSERT_TRUE(waitFor([&] { return shown() == left_->tooltip; })) << shown();
+  ASSERT_TRUE(screen.moveTo(ox_ + 60, oy_ + 60));
+  ASSERT_TRUE(waitFor([this] { return left_->tips.size() >= 2; }));
+  EXPECT_EQ(left_->tips[0], TooltipEvent::kShow);
+  EXPECT_EQ(left_->tips[1], TooltipEvent::kUpdate);
+  ASSERT_TRUE(screen.moveTo(ox_ + 250, oy_ + 50));
+  ASSERT_TRUE(waitFor([&] { return shown().empty(); })) << shown();
+  EXPECT_EQ(left_->tips.back(), TooltipEvent::kHide);
+  EXPECT_FALSE(right_->tips.empty()) << "asked, without an answer";
 }
 
 TEST_F(GtkInputTest, TheSecondaryButtonShowsTheMenuTheViewsFilledAndTheChosenEntryRunsItsCommand) {
