@@ -26,6 +26,18 @@ namespace {
 
 constexpr int64_t kOriginalChanged = 0x4F726967;  // 'Orig': an alias was pointed elsewhere
 constexpr const char* kNewGroupTitle = "New Group...";
+
+/// The index of target's list entry whose text is text, or -1.
+int32_t entryWithText(IParameter& target, const String& text) {
+  Variant max;
+  target.getMax(max);
+  for (int32_t v = 0, last = static_cast<int32_t>(max.asInt()); v <= last; ++v) {
+    String entry;
+    target.valueToString(entry, Variant(v));
+    if (entry.compare(text, 0) == 0) return v;
+  }
+  return -1;
+}
 constexpr int32_t kEqNotAppliedTag = 0x65714E41;  // 'eqNA'
 constexpr int32_t kBandCount = 8;
 
@@ -322,6 +334,11 @@ void GroupSettingsComponent::pushToMembers(IParameter* parameter) {
   parameter->getValue(value);
   const bool always = parameter->hasFlag(ParamFlags::kSignalAlways);
   IParameter* groupType = band >= 0 ? findParameterByPath(cache.typePath) : nullptr;
+  // Any other list goes by the text of its entry: a member's own list may
+  // order its entries otherwise, or lack the group's.
+  const bool byText = band < 0 && parameter->getType() == ParamType::kList;
+  String groupText;
+  if (byText) parameter->toString(groupText);
   ScopedFlag pushing(pushing_);
   for (size_t i = 0; i < cache.members.size(); ++i) {
     ObjectReference<IParameter>& target = cache.targets[i];
@@ -350,6 +367,10 @@ void GroupSettingsComponent::pushToMembers(IParameter* parameter) {
         continue;
       }
       if (isType) sent = Variant(entry);
+    } else if (byText) {
+      const int32_t entry = entryWithText(*hold, groupText);
+      if (entry < 0) continue;
+      sent = Variant(entry);
     }
     if (always)
       setAlways(hold.get(), sent);

@@ -10,6 +10,7 @@
 #include "core/text/string.h"
 #include "platform/gui/alert.h"
 #include "platform/system/kernel/systemclock.h"
+#include "remote/client/paramwireaccess.h"
 #include "rooms/speakergroup.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerroom.h"
@@ -464,4 +465,37 @@ TEST(GroupSettings, JoiningLeavesTheBandTypesAsTheyWereWhereTheGroupMeansTheSame
   for (int n = 1; n <= 3; ++n) EXPECT_EQ(typeText(qv, n), before[n - 1]) << n;
   EXPECT_NEAR(numberAt(qv, bandPath("eqfreq", 2).c_str()), 345.0, 0.01) << "its own band, not the group's";
   EXPECT_EQ(typeText(qv, 4), "Parametric") << "the group's bell";
+}
+
+// The group's other lists go by the text of their entries too: a member
+// whose own list orders them otherwise takes the entry of the same text,
+// and one that lacks it is left as it was.
+TEST(GroupSettings, AContourReachesEachMemberAsItsEntryOfTheSameText) {
+  GroupRoom g;
+  SpeakerComponent* k7 = g.placed("K")->getSpeakerComponent();
+  SpeakerComponent* qv = g.placed("Q", "QV470")->getSpeakerComponent();
+  IParameter* contour = g.group()->findParameterByTag(GroupSettingsComponent::kContourTag);
+  ASSERT_NE(contour, nullptr);
+  std::vector<String> entries;
+  for (int32_t v = 0; v < 3; ++v) {
+    String entry;
+    contour->valueToString(entry, Variant(v));
+    entries.push_back(entry);
+  }
+  ASSERT_FALSE(entries[0].equals(entries[2]));
+  // The QV's device names the group's third and first entries, in that
+  // order, and one of its own.
+  ASSERT_TRUE(ParamWireAccess::replaceEntries(paramAt(qv, "contour"), {entries[2], String("Own"), entries[0]}));
+  paramAt(qv, "contour")->setValue(Variant(1), false);
+
+  struct Row {
+    int32_t group, onK7, onQv;
+  } rows[] = {{2, 2, 0}, {0, 0, 2}, {1, 1, 2}};
+  for (const Row& r : rows) {
+    contour->setValue(Variant(r.group), true);
+    deliverPosted();
+    Variant v;
+    EXPECT_EQ(paramAt(k7, "contour")->getValue(v).asInt(), r.onK7) << r.group;
+    EXPECT_EQ(paramAt(qv, "contour")->getValue(v).asInt(), r.onQv) << r.group;
+  }
 }
