@@ -9,7 +9,7 @@ DEFINE_CLASS(NetworkItemCollection, Component, "NetworkItemCollection");
 NetworkItemCollection::NetworkItemCollection(const String& name) : Component(name, String()) {}
 
 NetworkItemCollection::NetworkItemCollection(const NetworkItemCollection& other)
-    : Component(other), IItemModel(), filter_(other.filter_) {
+    : Component(other), ItemModelDefaults(), filter_(other.filter_) {
   if (filter_) addObserverOf(filter_.get(), asObserver());
 }
 
@@ -97,10 +97,6 @@ NetworkItem* NetworkItemCollection::visibleAt(ItemIndex row) const {
   return visible_[static_cast<size_t>(index)];
 }
 
-void NetworkItemCollection::detachView(IItemView* view) {
-  if (itemView_ == view) itemView_ = nullptr;
-}
-
 IImage* NetworkItemCollection::getItemIcon(ItemIndex row) {
   NetworkItem* item = visibleAt(row);
   return item ? item->getIcon() : nullptr;
@@ -120,11 +116,6 @@ bool NetworkItemCollection::editCell(ItemIndex row, int32_t, const EditInfo&, co
   ObjectReference<NetworkItem> keep(item);
   item->handleCellEvent(event);
   return true;
-}
-
-bool NetworkItemCollection::getColumns(IColumnList*& out) {
-  out = nullptr;
-  return false;
 }
 
 IUnknown* NetworkItemCollection::getItemObject(ItemIndex row) {

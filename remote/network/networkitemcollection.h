@@ -5,7 +5,7 @@
 
 #include "core/object/objectreference.h"
 #include "params/components/component.h"
-#include "platform/gui/items/iitemmodel.h"
+#include "appshell/lists/itemmodeldefaults.h"
 #include "remote/network/iitemfilter.h"
 
 class NetworkItem;
@@ -19,7 +19,7 @@ class NetworkItem;
 /// Owns one reference to each item (as its children) and to the filter. The
 /// visible items are lent: an item leaves them when it leaves the list. The
 /// attached item view is lent. GUI thread only.
-class NetworkItemCollection : public Component, public IItemModel {
+class NetworkItemCollection : public Component, public ItemModelDefaults {
   DECLARE_CLASS(NetworkItemCollection, Component)
  public:
   /// Empty name (the class factory).
@@ -65,28 +65,16 @@ class NetworkItemCollection : public Component, public IItemModel {
   const std::vector<NetworkItem*>& getVisibleItems() const { return visible_; }
 
   // --- item-model answers: a row is an index into the visible items; a row
-  // that names no visible network item gets the negative answer ---
-  void attachView(IItemView* view) override { itemView_ = view; }
-  void detachView(IItemView* view) override;
+  // that names no visible network item gets the negative answer; the
+  // answers not listed are the neutral ones of ItemModelDefaults ---
   int32_t getItemCount() override { return static_cast<int32_t>(visible_.size()); }
-  bool getItemTitle(std::u16string&, ItemIndex) override { return false; }
   /// The item's icon (lent), or null.
   IImage* getItemIcon(ItemIndex row) override;
-  IImage* getItemAuxImage(ItemIndex) override { return nullptr; }
-  bool queryCell(int32_t, ItemIndex, int32_t) override { return false; }
-  bool isItemEnabled(ItemIndex) override { return true; }
   /// The item's open; true when there is an item.
   bool openItem(ItemIndex row) override;
-  bool canRemoveItem(ItemIndex) override { return false; }
   bool removeItem(ItemIndex) override { return false; }
   /// The item's handleCellEvent with event; true when there is an item.
   bool editCell(ItemIndex row, int32_t column, const EditInfo& info, const GuiEvent* event) override;
-  bool drawCell(ItemIndex, int32_t, const DrawInfo&) override { return false; }
-  bool drawIconExtra(ItemIndex, const DrawInfo&) override { return false; }
-  std::u16string getItemText(ItemIndex) override { return {}; }
-  bool measureCellContent(Rect&, ItemIndex, int32_t, const Font&) override { return false; }
-  bool getColumns(IColumnList*& out) override;
-  bool getSortColumn(std::string&, bool&) override { return false; }
   /// For dragging: the item's IObject (retained) when its canDrag agrees.
   IUnknown* getItemObject(ItemIndex row) override;
   /// The manager's itemQueryHook with the item and number; false without
@@ -94,7 +82,6 @@ class NetworkItemCollection : public Component, public IItemModel {
   bool queryItem(ItemIndex row, int32_t number);
   /// The manager's itemNoticeHook with the item and number. Always false.
   bool noticeItem(ItemIndex row, int32_t number);
-  IItemView* getItemView() const { return itemView_; }
 
   /// "changed" from the filter: the collection signals "changed".
   void notify(ISubject* subject, IMessage& message) override;
@@ -105,5 +92,4 @@ class NetworkItemCollection : public Component, public IItemModel {
 
   ObjectReference<IItemFilter> filter_;
   std::vector<NetworkItem*> visible_;
-  IItemView* itemView_ = nullptr;
 };
