@@ -65,8 +65,10 @@ class Application : public Component, public IApplication, public IMenuExtension
   /// the variables (once) and loads "resource:///commands.xml" into the
   /// command table. False when the command table could not be loaded.
   virtual bool initialize();
-  /// Logs "Welcome to %(1)!" with the title and announces the static
-  /// commands to the command table. True.
+  /// Logs "Welcome to %(1)!" with the title, announces the static commands
+  /// to the command table and puts the key command page
+  /// ("CommandEditorOption", which loads the user's key file) into the
+  /// Options dialog's default list when it has none. True.
   virtual bool startup();
   /// Run by quit() once every component agreed. Nothing in the base.
   virtual void prepareQuit();
@@ -92,6 +94,7 @@ class Application : public Component, public IApplication, public IMenuExtension
   // --- command handlers (with the check-only flag they only answer) ---
   virtual bool onQuitCommand(const CommandMsg& command);
   virtual bool onAbout(const CommandMsg& command);
+  /// Options: available while the Options dialog has a page to show.
   virtual bool onOptions(const CommandMsg& command);
   virtual bool onKeyboardShortcuts(const CommandMsg& command);
   virtual bool onOpenSettingsFolder(const CommandMsg& command);

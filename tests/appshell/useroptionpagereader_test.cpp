@@ -81,7 +81,8 @@ TEST(UserOptionPageReader, TheDialogReadsThePagesTheirViewsAndPutsTheirEditsInto
                                                         "Speakers: Network (view) Firmware selected 1"}));
     EXPECT_FALSE(network->hasChanges()) << "applied";
     EXPECT_EQ(devices->getLastSelected(), String(u"Network")) << "what the dialog selected is remembered";
-    EXPECT_TRUE(AnswerScript::instance().asked().empty()) << "shown, not asked";
+    for (const std::string& asked : AnswerScript::instance().asked())
+      EXPECT_NE(asked.rfind("runOptionsDialog", 0), 0u) << "shown, not asked";
     manager.getDefaultList().removeAllOptions();
     devices->removeAllOptions();
   }

@@ -1,0 +1,75 @@
+// dovrin-control's menus and dialogs on an X server of the test's own:
+// Ctrl+, opens the Options dialog on the key command page, whose editor
+// lists the commands with their keys, and its OK closes it.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "platform/gui/gtk/screengrabber.h"
+#include "platform/gui/services/keycommandeditorview.h"
+#include "program/forms/speakerlistview.h"
+#include "tests/appshell/programprocess.h"
+#include "tests/program/windowtesthelpers.h"
+#include "tests/support/filetestfolder.h"
+#include "tests/support/freeports.h"
+#include "tests/support/xvfbserver.h"
+
+namespace {
+
+using namespace WindowTest;
+
+/// Ends program with SIGTERM; true when it left with 0.
+bool endProgram(ProgramProcess& program) {
+  int code = -1;
+  return program.signal(SIGTERM) && program.wait(kStartMs, code) && code == 0;
+}
+
+}  // namespace
+
+TEST(MenusWindow, CtrlCommaOpensTheOptionsOnTheKeyEditorAndOKClosesThem) {
+  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server;
+  ASSERT_TRUE(server.start(1280, 800));
+  const std::string base = std::to_string(freePortRange(23000, 800, 10));
+  ProgramProcess program(FileTestFolder::path() + "/options-window");
+  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
+  ScreenGrabber screen(server.display().c_str());
+  ASSERT_TRUE(screen.isOpen());
+  ScreenGrabber::Window main;
+  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(0), main)) << titles(screen) << program.output();
+
+  ASSERT_TRUE(screen.click(main.contentX + 4, main.contentY + 4));
+  ASSERT_TRUE(screen.pressKey("comma", {"Control_L"}));
+  ScreenGrabber::Window options;
+  ASSERT_TRUE(waitUntil([&] { return screen.findWindow("Options", options); })) << titles(screen) << program.output();
+  // The page shows the key editor (its head in its own grey): a click on
+  // its first command marks that command.
+  const uint32_t head = 0xE9E9EB, selected = 0xB8D8F0;  // as the screen reads the editor's colours
+  std::vector<uint32_t> area;
+  int32_t left = -1, top = -1;
+  ASSERT_TRUE(waitUntil([&] {
+    if (!screen.readArea(options.x, options.y, options.width, options.height, area)) return false;
+    for (size_t i = 0; i < area.size() && left < 0; ++i)
+      if ((area[i] & 0xFFFFFF) == head) {
+        left = options.x + static_cast<int32_t>(i) % options.width;
+        top = options.y + static_cast<int32_t>(i) / options.width;
+      }
+    return left >= 0;
+  })) << "no key editor on the page";
+  EXPECT_EQ(countPixels(area, selected), 0);
+  ASSERT_TRUE(
+      screen.click(left + 40, top + KeyCommandEditorView::kHeadHeight + KeyCommandEditorView::kRowHeight * 3 / 2));
+  EXPECT_TRUE(waitUntil([&] {
+    return screen.readArea(options.x, options.y, options.width, options.height, area) &&
+           countPixels(area, selected) > 100;
+  })) << "the command clicked is not marked";
+
+  // OK, the last button at the bottom right, closes the dialog; the program runs on.
+  ASSERT_TRUE(screen.click(options.x + options.width - 30, options.y + options.height - 24));
+  EXPECT_TRUE(waitUntil([&] { return !screen.findWindow("Options", options); })) << titles(screen);
+  int code = -1;
+  EXPECT_FALSE(program.wait(100, code));
+  EXPECT_TRUE(endProgram(program)) << program.output();
+}
