@@ -1,6 +1,8 @@
 // dovrin-control's menus and dialogs on an X server of the test's own:
 // Ctrl+, opens the Options dialog on the key command page, whose editor
-// lists the commands with their keys, and its OK closes it.
+// lists the commands with their keys, and its OK closes it; the first
+// right-click on a speaker's row, not selected before, opens the row's
+// menu whole and inside the screen.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "tests/program/windowtesthelpers.h"
 #include "tests/support/filetestfolder.h"
 #include "tests/support/freeports.h"
+#include "tests/support/plindorprocess.h"
 #include "tests/support/xvfbserver.h"
 
 namespace {
@@ -71,5 +74,63 @@ TEST(MenusWindow, CtrlCommaOpensTheOptionsOnTheKeyEditorAndOKClosesThem) {
   EXPECT_TRUE(waitUntil([&] { return !screen.findWindow("Options", options); })) << titles(screen);
   int code = -1;
   EXPECT_FALSE(program.wait(100, code));
+  EXPECT_TRUE(endProgram(program)) << program.output();
+}
+
+TEST(MenusWindow, TheFirstRightClickOnAnUnselectedRowOpensItsWholeMenuInsideTheScreen) {
+  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server;
+  ASSERT_TRUE(server.start(1280, 800));
+  const std::string folder = FileTestFolder::path() + "/context-menu";
+  const std::string base = std::to_string(freePortRange(23000, 800, 10));
+  PlindorProcess speaker(folder + "-kr");
+  usePorts(speaker, base);
+  speaker.setEnvironment("PLINDOR_SERIAL", "KR-MENU");
+  ASSERT_TRUE(speaker.start({"KR7"}));
+  ProgramProcess program(folder);
+  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
+  ScreenGrabber screen(server.display().c_str());
+  ASSERT_TRUE(screen.isOpen());
+  ScreenGrabber::Window main;
+  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(1), main)) << titles(screen) << program.output();
+
+  // As a person clicks: the button held a moment, then let go.
+  const Point row = rowOn(main, 0);
+  const size_t before = screen.listWindows().size();
+  ASSERT_TRUE(screen.pressButton(row.x, row.y, 3));
+  (void)waitUntil([&] { return screen.listWindows().size() > before; }, 300);
+  ASSERT_TRUE(screen.releaseButton(3));
+  ScreenGrabber::Window menu;
+  auto findMenu = [&] {
+    for (const auto& w : screen.listWindows())
+      if (w.id != main.id && w.title.empty()) {
+        menu = w;
+        return true;
+      }
+    return false;
+  };
+  ASSERT_TRUE(waitUntil(findMenu, 5000)) << titles(screen);
+  // It stays after the release.
+  int code = -1;
+  EXPECT_FALSE(program.wait(500, code));
+  EXPECT_TRUE(findMenu()) << "the menu closed again";
+  EXPECT_GE(menu.x, 0);
+  EXPECT_GE(menu.y, 0);
+  EXPECT_LE(menu.x + menu.width, 1280);
+  EXPECT_LE(menu.y + menu.height, 800);
+  // Whole: below the last entry's text the menu's own white shows before
+  // its edge (a menu cut short ends inside its last entry).
+  std::vector<uint32_t> area;
+  ASSERT_TRUE(screen.readArea(menu.x, menu.y, menu.width, menu.height, area));
+  int32_t lastText = -1, lastWhite = -1;
+  for (int32_t y = 0; y < menu.height; ++y)
+    for (int32_t x = 16; x < menu.width - 16; ++x) {  // clear of the rounded corners
+      const uint32_t p = area[static_cast<size_t>(y * menu.width + x)] & 0xFFFFFF;
+      const bool text = p != 0 && (p >> 16) < 0xC0 && ((p >> 8) & 0xFF) < 0xC0 && (p & 0xFF) < 0xC0;
+      if (text) lastText = y;
+      if (p == 0xFFFFFF) lastWhite = y;
+    }
+  EXPECT_GT(lastText, 0);
+  EXPECT_GE(lastWhite - lastText, 6) << "the last entry is cut off: text to " << lastText << ", white to " << lastWhite;
   EXPECT_TRUE(endProgram(program)) << program.output();
 }
