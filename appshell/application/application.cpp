@@ -368,13 +368,15 @@ bool Application::onAbout(const CommandMsg& command) {
   return true;
 }
 
+static_assert(Application::kAboutStyle & IDialogBuilder::kTellOnly, "the about box only tells");
+
 void Application::showAbout(bool flag) {
   if (flag || aboutOpen_) return;
   auto view = ObjectReference<IUnknown>::adopt(createView(CString("AboutApplication"), Variant(), Rect()));
   if (!view) return;
   // A dialog on a display; headless, the dialog builder answers at once.
   aboutOpen_ = true;
-  if (auto native = queryReference<INativeView>(view.get())) (void)DialogBuilder().runDialog(native.get(), 0);
+  if (auto native = queryReference<INativeView>(view.get())) (void)DialogBuilder().runDialog(native.get(), kAboutStyle);
   aboutOpen_ = false;
 }
 

@@ -77,8 +77,10 @@ class Application : public Component, public IApplication, public IMenuExtension
   /// (the file's path) is logged and the runtime root marks the save failed,
   /// so the program ends with exit code 1.
   virtual bool shutdown();
-  /// Opens the about box unless flag is set or one is open.
+  /// Opens the about box unless flag is set or one is open, as a dialog of
+  /// style kAboutStyle: it only tells, so its one button is OK.
   virtual void showAbout(bool flag);
+  static constexpr int64_t kAboutStyle = 0x42;
   /// "RequestRestart": asks "Do you want to restart $APPNAME now?" (after
   /// the first argument's text and an empty line, when given; a nonzero
   /// second argument skips the question); on the first answer, and when the
