@@ -6,18 +6,9 @@
 #include "platform/gui/keyformatter.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/menus/menucommand.h"
+#include "platform/text/utf8append.h"
 
 namespace {
-
-std::string utf8Of(const std::u16string& text) {
-  std::string out;
-  if (gchar* s = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text.data()), static_cast<glong>(text.size()),
-                                 nullptr, nullptr, nullptr)) {
-    out = s;
-    g_free(s);
-  }
-  return out;
-}
 
 /// Menus read an underscore as the mark of a mnemonic: titles show theirs.
 std::string labelOf(const std::string& title) {
