@@ -81,8 +81,7 @@ TEST(UserOptionPageReader, TheDialogReadsThePagesTheirViewsAndPutsTheirEditsInto
                                                         "Speakers: Network (view) Firmware selected 1"}));
     EXPECT_FALSE(network->hasChanges()) << "applied";
     EXPECT_EQ(devices->getLastSelected(), String(u"Network")) << "what the dialog selected is remembered";
-    for (const std::string& asked : AnswerScript::instance().asked())
-      EXPECT_NE(asked.rfind("runOptionsDialog", 0), 0u) << "shown, not asked";
+    EXPECT_TRUE(AnswerScript::instance().asked().empty()) << "shown, not asked";
     manager.getDefaultList().removeAllOptions();
     devices->removeAllOptions();
   }
