@@ -7,6 +7,7 @@
 #include "appshell/application/win32applicationspecifics.h"
 #include "appshell/application/windowstatesaver.h"
 #include "appshell/commands/staticcommandlist.h"
+#include "appshell/options/commandeditoroption.h"
 #include "appshell/options/keycommands.h"
 #include "appshell/options/useroptionmanager.h"
 #include "appshell/views/dialogbuilder.h"
@@ -259,6 +260,16 @@ bool Application::startup() {
   welcome.appendFormat(kWelcome.getText(), &title, 1);
   logText(welcome);
   StaticCommandList::registerCommands();
+  // The keys are edited on a page of the Options dialog, which both
+  // Options and Keyboard Shortcuts open.
+  UserOptionList& options = UserOptionManager::instance().getDefaultList();
+  if (!options.findOption(String(u"CommandEditorOption"))) {
+    CommandEditorOption* page = makeObject<CommandEditorOption>().detach();
+    if (!options.addChild(page)) {
+      page->release();
+      debugWarning("the key command page could not be listed\n");
+    }
+  }
   return true;
 }
 
@@ -367,18 +378,20 @@ bool Application::onAbout(const CommandMsg& command) {
   return true;
 }
 
+static_assert(Application::kAboutStyle & IDialogBuilder::kTellOnly, "the about box only tells");
+
 void Application::showAbout(bool flag) {
   if (flag || aboutOpen_) return;
   auto view = ObjectReference<IUnknown>::adopt(createView(CString("AboutApplication"), Variant(), Rect()));
   if (!view) return;
   // A dialog on a display; headless, the dialog builder answers at once.
   aboutOpen_ = true;
-  if (auto native = queryReference<INativeView>(view.get())) (void)DialogBuilder().runDialog(native.get(), 0);
+  if (auto native = queryReference<INativeView>(view.get())) (void)DialogBuilder().runDialog(native.get(), kAboutStyle);
   aboutOpen_ = false;
 }
 
 bool Application::onOptions(const CommandMsg& command) {
-  if (command.checkOnly) return true;
+  if (command.checkOnly) return UserOptionManager::instance().hasPages();
   UserOptionManager::instance().runDialog(nullptr, nullptr);
   return true;
 }

@@ -66,8 +66,10 @@ class Application : public Component, public IApplication, public IMenuExtension
   /// the variables (once) and loads "resource:///commands.xml" into the
   /// command table. False when the command table could not be loaded.
   virtual bool initialize();
-  /// Logs "Welcome to %(1)!" with the title and announces the static
-  /// commands to the command table. True.
+  /// Logs "Welcome to %(1)!" with the title, announces the static commands
+  /// to the command table and puts the key command page
+  /// ("CommandEditorOption", which loads the user's key file) into the
+  /// Options dialog's default list when it has none. True.
   virtual bool startup();
   /// Run by quit() once every component agreed. Nothing in the base.
   virtual void prepareQuit();
@@ -76,8 +78,10 @@ class Application : public Component, public IApplication, public IMenuExtension
   /// (the file's path) is logged and the runtime root marks the save failed,
   /// so the program ends with exit code 1.
   virtual bool shutdown();
-  /// Opens the about box unless flag is set or one is open.
+  /// Opens the about box unless flag is set or one is open, as a dialog of
+  /// style kAboutStyle: it only tells, so its one button is OK.
   virtual void showAbout(bool flag);
+  static constexpr int64_t kAboutStyle = 0x42;
   /// "RequestRestart": asks "Do you want to restart $APPNAME now?" (after
   /// the first argument's text and an empty line, when given; a nonzero
   /// second argument skips the question); on the first answer, and when the
@@ -93,6 +97,7 @@ class Application : public Component, public IApplication, public IMenuExtension
   // --- command handlers (with the check-only flag they only answer) ---
   virtual bool onQuitCommand(const CommandMsg& command);
   virtual bool onAbout(const CommandMsg& command);
+  /// Options: available while the Options dialog has a page to show.
   virtual bool onOptions(const CommandMsg& command);
   virtual bool onKeyboardShortcuts(const CommandMsg& command);
   virtual bool onOpenSettingsFolder(const CommandMsg& command);

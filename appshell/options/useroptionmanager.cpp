@@ -60,6 +60,11 @@ void UserOptionManager::saveSettings() const {
   (void)getDefaultList().save(storage);  // a list always saves
 }
 
+bool UserOptionManager::hasPages() const {
+  return std::any_of(lists_.begin(), lists_.end(),
+                     [](const ObjectReference<UserOptionList>& l) { return l->hasOptions(); });
+}
+
 IUserOption* UserOptionManager::findOption(const String& name, IUserOptionList** list) const {
   for (const ObjectReference<UserOptionList>& l : lists_) {
     if (IUserOption* page = l->findOption(name)) {
@@ -75,11 +80,8 @@ bool UserOptionManager::runDialog(IUserOptionList* list, IUserOption* page) {
   if (!dialog) return false;
 
   std::vector<IUserOptionList*> shown;
-  bool anyPage = false;
-  for (const ObjectReference<UserOptionList>& l : lists_) {
-    shown.push_back(l.get());
-    anyPage = anyPage || l->countOptions() > 0;
-  }
+  for (const ObjectReference<UserOptionList>& l : lists_) shown.push_back(l.get());
+  const bool anyPage = hasPages();
   IUserOptionList* target = list ? list : &getDefaultList();
   auto at = std::find(shown.begin(), shown.end(), target);
   bool goOn = anyPage;

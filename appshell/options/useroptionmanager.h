@@ -43,6 +43,9 @@ class UserOptionManager : public Object {
   /// Appends list (retained); false for null or a list already held.
   [[nodiscard]] bool addList(UserOptionList* list);
   int32_t countLists() const { return static_cast<int32_t>(lists_.size()); }
+  /// True when some list of the manager holds a page: the Options dialog
+  /// has something to show.
+  bool hasPages() const;
 
   /// The first page named exactly name, lists in order and pages in order
   /// within a list (lent), or null. list, when given, receives the list

@@ -67,7 +67,7 @@ NativeView* UserOptionPageReader::createPageView(IUnknown* page) {
   auto* option = dynamic_cast<UserOption*>(lent<IUserOption>(page));
   if (!option || option->getFormName().isEmpty()) return nullptr;
   NativeView* view = nullptr;
-  if (IUnknown* made = option->createView(option->getFormName(), Variant(), Rect{0, 0, kPageWidth, kPageHeight})) {
+  if (IUnknown* made = option->createView(CString("Options"), Variant(), Rect{0, 0, kPageWidth, kPageHeight})) {
     INativeView* native = queryInterfaceOf<INativeView>(made);  // the reference handed on
     view = NativeView::from(native);
     if (!view && native) native->release();

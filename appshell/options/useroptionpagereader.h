@@ -1,7 +1,7 @@
 #pragma once
 // How the GUI library's Options dialog reads the shell's option lists and
 // pages (UserOptionList, UserOption): titles as UTF-8, the pages in list
-// order, each page's view made by the page for its form name (else by the
+// order, each page's view made by the page (its view "Options", the form of its form name; else by the
 // form factory under that name), and open, close, changes and apply passed
 // on to the page. Entered with the dialog service by UserOptionManager.
 //

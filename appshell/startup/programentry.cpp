@@ -15,13 +15,13 @@
 #include "params/paramslibrary.h"
 #include "persistence/persistencelibrary.h"
 #include "platform/gui/guilibrary.h"
-#include "platform/gui/ialert.h"
 #include "platform/gui/loop/igui.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/services/windowmanager.h"
 #include "platform/system/files/filelibrary.h"
 #include "platform/system/files/instancelock.h"
 #include "platform/system/files/pluginmanager.h"
+#include "platform/system/kernel/console.h"
 #include "platform/system/kernel/processsignals.h"
 #include "platform/system/systemlibrary.h"
 #include "resources/resourceslibrary.h"
@@ -73,11 +73,10 @@ bool ProgramEntry::appStartup() {
   app->initialize();
   if (!heldElsewhere) return true;
   if (!WindowManager::instance().activateOtherInstance(1)) {
-    ObjectReference<IAlert> alert = createAlert();
-    if (alert) {
-      alert->setMessage(kAlreadyRunning.getText().data(), 1);
-      alert->run();
-    }
+    // Said on the console, with or without a display: a window would keep
+    // this process waiting for an answer that changes nothing.
+    const String& text = kAlreadyRunning.getText();
+    Console::instance().reportEvent({1, std::u16string(text.data(), static_cast<size_t>(text.length()))});
   }
   ClassRegistry::destroyInstance();
   GetGUI()->shutdown();

@@ -47,8 +47,9 @@ class ProgramEntry {
   /// instance holds the lock: the application is initialised (for its
   /// texts), the window manager is asked to bring the other instance
   /// forward and, when it cannot, "An instance of $APPNAME is already
-  /// running." is shown; then the class registry is destroyed, the GUI shut
-  /// down, the lock released, and the answer is false.
+  /// running." is written on the console (never a window to answer, so the
+  /// second start ends at once); then the class registry is destroyed, the
+  /// GUI shut down, the lock released, and the answer is false.
   static bool appStartup();
   /// After the loop: the class registry terminates (the runtime root, and
   /// with it the application's shutdown), then the plug-ins. Runs once per

@@ -26,20 +26,6 @@ Script& script() {
   return *s;
 }
 
-std::string utf8Of(const std::u16string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    // A surrogate pair is one character; a lone half becomes U+FFFD.
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    else if (c >= 0xD800 && c <= 0xDFFF)
-      c = 0xFFFD;
-    appendUtf8(out, c);
-  }
-  return out;
-}
-
 IUnknown* makeAlert() { return static_cast<IAlert*>(new Alert); }
 
 }  // namespace

@@ -114,6 +114,15 @@ void Impl::evaluateRound() {
     if (auto it = remotes.find(id); it != remotes.end() && !it->second.available) remotes.erase(it);
 }
 
+bool isDiscoveryReport(const char* text) {
+  // The forms of announceAvailable and announceUnavailable below.
+  if (!text || std::strncmp(text, "server ", 7) != 0) return false;
+  const char* at = text + 7;
+  if (*at < '0' || *at > '9') return false;
+  while (*at >= '0' && *at <= '9') ++at;
+  return std::strncmp(at, " available: ", 12) == 0 || std::strncmp(at, " unavailable: ", 14) == 0;
+}
+
 void Impl::announceAvailable(const Remote& r) {
   const uint32_t id = r.id;
   const std::string model = r.model, type = r.deviceType, cls = r.classId, serial = r.serial;

@@ -27,7 +27,13 @@ constexpr const char* kCategory = "Network";
 constexpr const char* kDeleteItem = "deleteItem";
 constexpr int32_t kRemoveRetryMs = 1000;
 
-void reportToDebugChannel(void*, const char* text) { debugWarning("ZELNET:%s\n", text ? text : ""); }
+// A speaker found or gone is news on the console; only what went wrong is a warning.
+void reportToDebugChannel(void*, const char* text) {
+  if (Korvalis::ZEL::isDiscoveryReport(text))
+    debugPrint("ZELNET:%s\n", text);
+  else
+    debugWarning("ZELNET:%s\n", text ? text : "");
+}
 
 /// The listed items, each held: what is done to one item may take others
 /// off the list while the rest are still to come.

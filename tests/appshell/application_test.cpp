@@ -16,6 +16,7 @@
 #include "appshell/application/applicationspecifics.h"
 #include "appshell/application/debugmenucomponent.h"
 #include "appshell/application/win32applicationspecifics.h"
+#include "appshell/options/useroptionmanager.h"
 #include "appshell/startup/processsignalwatcher.h"
 #include "core/attributes/attributes.h"
 #include "core/boxed/boxedvariant.h"
@@ -151,9 +152,9 @@ TEST_F(ApplicationTest, CommandsDispatchExactlyAndFallThroughToTheChildren) {
       {"Help", "Website", true, true, nullptr},
       {"Help", "About", true, true, nullptr},
       {"File", "Quit", true, true, nullptr},
-      {"Application", "Keyboard Shortcuts", true, true, nullptr},  // no scheme page: available
-      {"Application", "Options", true, true, nullptr},
-      {"help", "Website", true, false, "help/Website"},  // case counts
+      {"Application", "Keyboard Shortcuts", true, true, nullptr},      // no scheme page: available
+      {"Application", "Options", true, false, "Application/Options"},  // no page to show: greyed
+      {"help", "Website", true, false, "help/Website"},                // case counts
       {"Help", "website", true, false, "Help/website"},
       {"Help", "Index", true, false, "Help/Index"},    // a row of the category, another name
       {"Debug", "Crash", true, false, "Debug/Crash"},  // a row without handler: not available
@@ -207,6 +208,30 @@ TEST_F(ApplicationTest, KeyboardShortcutsWithoutOptionPagesGoToTheEditorAndTheEx
   EXPECT_TRUE(run("Application", "Keyboard Shortcuts"));
   EXPECT_TRUE(fs::exists(keys));
   fs::remove(keys);
+}
+
+TEST_F(ApplicationTest, TheStartListsTheKeyPageSoOptionsAndKeyboardShortcutsOpenTheDialogOnIt) {
+  UserOptionList& options = UserOptionManager::instance().getDefaultList();
+  options.removeAllOptions();
+  ASSERT_TRUE(app->startup());
+  ASSERT_TRUE(app->startup());  // a second start lists no second page
+  ASSERT_EQ(options.countOptions(), 1);
+  EXPECT_EQ(options.getOption(0)->getName(), String(u"CommandEditorOption"));
+  AnswerScript& script = AnswerScript::instance();
+  script.clear();
+  EXPECT_TRUE(run("Application", "Options", true)) << "a page to show: available";
+  EXPECT_TRUE(run("Application", "Options"));
+  EXPECT_TRUE(run("Application", "Keyboard Shortcuts"));
+  EXPECT_EQ(options.getLastSelected(), String(u"CommandEditorOption")) << "the dialog opens on the key page";
+  std::vector<std::string> dialogs;
+  for (const std::string& asked : script.asked())
+    if (asked.rfind("run", 0) == 0) dialogs.push_back(asked);
+  EXPECT_EQ(dialogs, (std::vector<std::string>{"runOptionsDialog: lists 1, selected 0",
+                                               "runOptionsDialog: lists 1, selected 0"}));
+  // The process's manager as the other tests expect it: no page, none selected.
+  options.removeAllOptions();
+  options.setLastSelected(String());
+  UserOptionManager::instance().saveSettings();
 }
 
 TEST_F(ApplicationTest, VariablesOfTheStringTable) {

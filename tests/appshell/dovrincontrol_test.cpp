@@ -203,6 +203,8 @@ TEST(DovrinControl, SubscribesTheSpeakersThatComeAndShowsThemOnItsConsole) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(program.countInOutput("available: KR7 (type SPK, serial 444444444)"), 2) << program.output();
   EXPECT_TRUE(kr7->waitForOutput("attached to server", kStartMs)) << kr7->output();
+  // Speakers found and gone are information on the console, no warnings.
+  EXPECT_EQ(program.countInOutput("### Warning: ZELNET:server"), 0) << program.output();
 
   // Quitting says goodbye to every speaker still listed.
   ASSERT_TRUE(program.signal(SIGTERM));

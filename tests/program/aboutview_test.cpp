@@ -1,5 +1,5 @@
 // The about box: made by name through the application, its lines whole,
-// and shown as a dialog by Help/About.
+// and shown as a dialog by Help/About, one that only tells (OK alone).
 
 #include "program/forms/aboutview.h"
 
@@ -10,6 +10,10 @@
 #include "core/text/cstring.h"
 #include "params/components/commandmsg.h"
 #include "platform/gui/services/answerscript.h"
+#include "platform/gui/services/headlessdialogbuilder.h"
+#include "platform/gui/services/idialogbuilder.h"
+#include "platform/system/files/pluginmanager.h"
+#include "platform/text/unknownimplementation.h"
 #include "program/forms/programforms.h"
 #include "speakers/app/speakerapp.h"
 #include "tests/program/formtesting.h"
@@ -59,4 +63,33 @@ TEST(AboutBox, HelpAboutShowsItAsADialog) {
   CommandMsg about{CString("Help"), CString("About"), nullptr, false};
   EXPECT_TRUE(app().onAbout(about));
   EXPECT_TRUE(AnswerScript::instance().wasAsked("runDialog: About Dovrin Control"));
+}
+
+namespace {
+
+/// A dialog builder that keeps the style it was asked to run with.
+class StyleKeeper final : public UnknownImplementation<IDialogBuilder> {
+ public:
+  static inline int64_t style = -1;
+  void setTheme(IUnknown*) override {}
+  void setTranslations(ITranslationTable*) override {}
+  int32_t runDialog(INativeView*, int64_t s, int32_t, int32_t) override {
+    style = s;
+    return 1;
+  }
+};
+
+}  // namespace
+
+TEST(AboutBox, OnlyTellsSoItsOneButtonIsOK) {
+  ProgramForms::registerForms();
+  PlugInManager& plugIns = PlugInManager::instance();
+  (void)plugIns.unregisterClass(IDialogBuilder::kClassId);
+  (void)plugIns.registerClass(IDialogBuilder::kClassId,
+                              []() -> IUnknown* { return static_cast<IDialogBuilder*>(new StyleKeeper); });
+  CommandMsg about{CString("Help"), CString("About"), nullptr, false};
+  EXPECT_TRUE(app().onAbout(about));
+  (void)plugIns.unregisterClass(IDialogBuilder::kClassId);
+  HeadlessDialogBuilder::registerClass();
+  EXPECT_NE(StyleKeeper::style & IDialogBuilder::kTellOnly, 0) << StyleKeeper::style;
 }

@@ -1,7 +1,7 @@
-// A second dovrin-control on a display shows that one already runs in an
-// alert; a signal while that alert waits for its answer ends the second
-// program at once, as it ends a running one. The leaving program opens no
-// main window of its own.
+// A second dovrin-control on a display, while the first runs there, ends at
+// once with 0 and says on its console that one already runs: it shows no
+// window (neither an alert to answer nor a main window of its own) and the
+// first runs on.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 
 using namespace WindowTest;
 
-TEST(SecondInstance, ASignalWhileItsAlertWaitsEndsTheSecondProgram) {
+TEST(SecondInstance, WithADisplayItLeavesAtOnceSayingSoAndShowsNoWindow) {
   if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
   XvfbServer server;
   ASSERT_TRUE(server.start(1280, 800));
@@ -25,23 +25,21 @@ TEST(SecondInstance, ASignalWhileItsAlertWaitsEndsTheSecondProgram) {
   const std::string base = std::to_string(freePortRange(23000, 800, 10));
   ProgramProcess first(home);
   ASSERT_TRUE(startShown(first, base, server.display())) << first.output();
+  ScreenGrabber screen(server.display().c_str());
+  ASSERT_TRUE(screen.isOpen());
+  ASSERT_TRUE(waitUntil([&] { return screen.listWindows().size() == 1; })) << titles(screen);
 
   ProgramProcess second(home);  // the same home: the same lock
   usePorts(second, base);
   useDisplay(second, server.display());
   ASSERT_TRUE(second.start());
-  ASSERT_TRUE(second.waitForOutput("is already running", kStartMs)) << second.output();
-  ScreenGrabber screen(server.display().c_str());
-  ASSERT_TRUE(screen.isOpen());
-  // The alert is on screen and waits: the program has not ended by itself.
-  ASSERT_TRUE(waitUntil([&] { return screen.listWindows().size() == 2; })) << titles(screen);
   int code = -1;
-  EXPECT_FALSE(second.wait(500, code));
-  EXPECT_EQ(screen.listWindows().size(), 2u) << "the leaving program opened its main window: " << titles(screen);
-
-  ASSERT_TRUE(second.signal(SIGTERM));
-  ASSERT_TRUE(second.wait(10000, code)) << "the alert kept the program after the signal";
+  ASSERT_TRUE(second.wait(kStartMs, code)) << "the second start waits: " << titles(screen);
   EXPECT_EQ(code, 0);
+  EXPECT_EQ(second.countInOutput("An instance of Dovrin Control is already running."), 1) << second.output();
+  EXPECT_EQ(second.countInOutput("Showing the main window"), 1) << "the first's line alone (one output per home)";
+  EXPECT_EQ(screen.listWindows().size(), 1u) << titles(screen);
+
   // The first one runs on, untouched.
   EXPECT_FALSE(first.wait(200, code));
   ASSERT_TRUE(first.signal(SIGTERM));

@@ -72,7 +72,7 @@ void GtkDialogBuilder::setTheme(IUnknown* theme) { hold(theme_, theme); }
 
 void GtkDialogBuilder::setTranslations(ITranslationTable* table) { hold(translations_, table); }
 
-int32_t GtkDialogBuilder::runDialog(INativeView* view, int64_t, int32_t, int32_t) {
+int32_t GtkDialogBuilder::runDialog(INativeView* view, int64_t style, int32_t, int32_t) {
   NativeView* root = NativeView::from(view);
   if (!root) return -1;
   GtkViewHost host(root);
@@ -96,6 +96,7 @@ int32_t GtkDialogBuilder::runDialog(INativeView* view, int64_t, int32_t, int32_t
     int32_t value;
   } buttons[] = {{"Cancel", "dialog-button-cancel", 0}, {"OK", "dialog-button-ok", 1}};
   for (const auto& b : buttons) {
+    if (b.value == 0 && (style & kTellOnly)) continue;  // nothing to cancel
     GtkWidget* button = gtk_button_new_with_label(b.label);
     gtk_widget_set_name(button, b.name);
     g_object_set_data(G_OBJECT(button), "value", GINT_TO_POINTER(b.value));

@@ -1,7 +1,8 @@
 #pragma once
 // The dialog builder on a display: runs a view as a modal GTK window, the
 // view painted and taking input as in a form window, with "OK" and "Cancel"
-// buttons below it (named "dialog-button-ok" and "dialog-button-cancel").
+// buttons below it (named "dialog-button-ok" and "dialog-button-cancel"), or
+// "OK" alone for the style bit kTellOnly.
 // The run loop keeps turning until a button is chosen or the window closes.
 // Made through the plug-in manager (IDialogBuilder::kClassId) while the
 // display backend is started.

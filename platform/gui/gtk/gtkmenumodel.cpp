@@ -1,19 +1,14 @@
 #include "platform/gui/gtk/gtkmenumodel.h"
 
+#include <cctype>
+
+#include "platform/gui/icommandtable.h"
+#include "platform/gui/keyformatter.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/menus/menucommand.h"
+#include "platform/text/utf8append.h"
 
 namespace {
-
-std::string utf8Of(const std::u16string& text) {
-  std::string out;
-  if (gchar* s = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text.data()), static_cast<glong>(text.size()),
-                                 nullptr, nullptr, nullptr)) {
-    out = s;
-    g_free(s);
-  }
-  return out;
-}
 
 /// Menus read an underscore as the mark of a mnemonic: titles show theirs.
 std::string labelOf(const std::string& title) {
@@ -24,6 +19,55 @@ std::string labelOf(const std::string& title) {
   }
   return label;
 }
+
+/// The keyval of a key's name in the command table's display form ("Q",
+/// ",", "F1", "PageUp"); 0 for a name GDK does not know.
+guint keyvalOf(const std::string& key) {
+  if (key.size() == 1)
+    return gdk_unicode_to_keyval(static_cast<guint32>(std::tolower(static_cast<unsigned char>(key[0]))));
+  if (key == "Space") return GDK_KEY_space;
+  if (key == "Backspace") return GDK_KEY_BackSpace;
+  if (key == "PageUp") return GDK_KEY_Page_Up;
+  if (key == "PageDown") return GDK_KEY_Page_Down;
+  const guint keyval = gdk_keyval_from_name(key.c_str());
+  return keyval == GDK_KEY_VoidSymbol ? 0 : keyval;
+}
+
+}  // namespace
+
+std::string GtkMenuModel::acceleratorOf(const char* key) {
+  std::string text = utf8Of(KeyFormatter::toDisplayText(key));
+  GdkModifierType modifiers = GdkModifierType(0);
+  const std::pair<const char*, GdkModifierType> names[] = {
+      {"Ctrl+", GDK_CONTROL_MASK}, {"Alt+", GDK_ALT_MASK}, {"Shift+", GDK_SHIFT_MASK}, {"Meta+", GDK_META_MASK}};
+  for (bool more = true; more;) {
+    more = false;
+    for (const auto& [name, mask] : names) {
+      const size_t n = std::char_traits<char>::length(name);
+      if (text.size() > n && text.compare(0, n, name) == 0) {
+        modifiers = GdkModifierType(modifiers | mask);
+        text.erase(0, n);
+        more = true;
+      }
+    }
+  }
+  const guint keyval = keyvalOf(text);
+  if (keyval == 0) return {};
+  gchar* accel = gtk_accelerator_name(keyval, modifiers);
+  std::string out = accel ? accel : "";
+  g_free(accel);
+  return out;
+}
+
+std::string GtkMenuModel::acceleratorFor(const std::string& category, const std::string& name) {
+  const ICommandTable* table = GetCommandTable();
+  std::string key, c, n;
+  for (int32_t i = 0; table && table->getKeyAt(i, key, c, n); ++i)
+    if (c == category && n == name) return acceleratorOf(key.c_str());
+  return {};
+}
+
+namespace {
 
 /// What an action needs to run its entry: the entry's menu (held) and index.
 struct Choice {
@@ -107,7 +151,12 @@ void GtkMenuModel::append(GMenu* into, IMenu* menu) {
         g_action_map_add_action(G_ACTION_MAP(actions_), G_ACTION(action));
         g_object_unref(action);  // the group holds it
         entries_.push_back(Entry{menu, i, title, action});
-        g_menu_append(section, labelOf(title).c_str(), (prefix_ + "." + name).c_str());
+        GMenuItem* entry = g_menu_item_new(labelOf(title).c_str(), (prefix_ + "." + name).c_str());
+        // Shown beside the title; the key itself goes through the command table.
+        const std::string accel = item.handler ? std::string() : acceleratorFor(item.category, item.name);
+        if (!accel.empty()) g_menu_item_set_attribute(entry, "accel", "s", accel.c_str());
+        g_menu_append_item(section, entry);
+        g_object_unref(entry);
         break;
       }
     }

@@ -4,7 +4,9 @@
 // new section and sub-menus stay sub-menus. Choosing an entry runs its
 // command as any menu's entry runs (MenuCommand), handed to the run loop as
 // input of its next pass, so no command runs inside GLib's dispatch. Whether
-// an entry can be chosen follows its command's check at refresh().
+// an entry can be chosen follows its command's check at refresh(). An entry
+// run by the command table shows the key assigned to its command (the
+// table's first), as the menu's "accel" attribute.
 //
 // Owns the model and the action group (widgets that show them take their own
 // references) and holds the menus it was made from; each action holds its
@@ -38,6 +40,13 @@ class GtkMenuModel {
   /// The action of the first command entry titled title (UTF-8) and whether
   /// it is enabled; "" when no entry has that title (tests).
   std::string findAction(const std::string& title, bool& enabled) const;
+
+  /// The GTK accelerator ("<Control>comma") of a key in any spelling the
+  /// command table reads ("Ctrl+,"); "" for a key GTK cannot name.
+  static std::string acceleratorOf(const char* key);
+  /// The accelerator of the first key the command table assigns to
+  /// (category, name); "" when it assigns none.
+  static std::string acceleratorFor(const std::string& category, const std::string& name);
 
  private:
   struct Entry {

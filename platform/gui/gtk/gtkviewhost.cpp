@@ -478,7 +478,23 @@ void GtkViewHost::showContextMenu(IMenu* menu, Point p) {
   gtk_widget_set_halign(popover, GTK_ALIGN_START);
   g_signal_connect(popover, "closed", G_CALLBACK(&GtkViewHost::onContextMenuClosed), this);
   contextMenu_ = GTK_POPOVER(popover);
-  gtk_popover_popup(contextMenu_);
+  // The menu puts the separators between its sections from an idle of its
+  // own: shown before that, it measures itself without them and cuts off
+  // its last entries. It shows from a later idle, if it is still the one.
+  struct Pending {
+    std::weak_ptr<bool> alive;
+    GtkViewHost* host;
+    GtkPopover* popover;
+  };
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      +[](gpointer data) -> gboolean {
+        const auto* pending = static_cast<const Pending*>(data);
+        auto flag = pending->alive.lock();
+        if (flag && *flag && pending->host->contextMenu_ == pending->popover) gtk_popover_popup(pending->popover);
+        return G_SOURCE_REMOVE;
+      },
+      new Pending{alive_, this, contextMenu_}, +[](gpointer data) { delete static_cast<Pending*>(data); });
 }
 
 void GtkViewHost::onContextMenuClosed(GtkPopover* popover, gpointer self) {

@@ -258,10 +258,10 @@ bool ScreenGrabber::drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY)
   return releaseButton();
 }
 
-bool ScreenGrabber::pressButton(int32_t x, int32_t y) const {
+bool ScreenGrabber::pressButton(int32_t x, int32_t y, int button) const {
   if (!hasTestExtension(display_)) return false;
   XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
-  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
   XFlush(display_);
   return true;
 }
@@ -279,9 +279,9 @@ bool ScreenGrabber::moveTo(int32_t x, int32_t y) const {
   return true;
 }
 
-bool ScreenGrabber::releaseButton() const {
+bool ScreenGrabber::releaseButton(int button) const {
   if (!hasTestExtension(display_)) return false;
-  XTestFakeButtonEvent(display_, 1, False, 10);
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, 10);
   XFlush(display_);
   return true;
 }

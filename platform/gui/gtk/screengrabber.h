@@ -65,11 +65,11 @@ class ScreenGrabber {
   bool holdKey(const char* keysym, bool down) const;
   /// Presses at from, moves to to in steps and releases there.
   bool drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const;
-  /// The parts of a drag on their own: the first button pressed at (x, y),
-  /// the pointer moved to (x, y) in steps, the button released.
-  bool pressButton(int32_t x, int32_t y) const;
+  /// The parts of a drag on their own: button (1 the first) pressed at
+  /// (x, y), the pointer moved to (x, y) in steps, the button released.
+  bool pressButton(int32_t x, int32_t y, int button = 1) const;
   bool moveTo(int32_t x, int32_t y) const;
-  bool releaseButton() const;
+  bool releaseButton(int button = 1) const;
 
  private:
   /// The keycode that types keysym; 0 when there is none to be had.

@@ -19,6 +19,10 @@ class IDialogBuilder : public IUnknown {
   virtual void setTheme(IUnknown* theme) = 0;
   /// The string table for the dialog's texts (held; null: none).
   virtual void setTranslations(ITranslationTable* table) = 0;
+  /// Style bit of a dialog that only tells something: it has one button,
+  /// "OK" (no Cancel). Other bits of the style are not read.
+  static constexpr int64_t kTellOnly = 0x02;
+
   /// Runs view (lent) as a modal dialog; answers the button that closed it
   /// (0 cancel, 1 OK, other values the dialog's own).
   virtual int32_t runDialog(INativeView* view, int64_t style, int32_t option1, int32_t option2) = 0;

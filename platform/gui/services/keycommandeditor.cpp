@@ -2,10 +2,13 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/gui/commandlistitem.h"
 #include "platform/gui/services/answerscript.h"
+#include "platform/gui/services/keycommandeditorview.h"
 #include "platform/gui/views/inativeview.h"
+#include "platform/gui/views/iusercontrol.h"
 #include "platform/system/files/pluginmanager.h"
 #include "platform/text/textlibrary.h"
 
@@ -15,6 +18,7 @@ void KeyCommandEditor::registerClass() {
 }
 
 KeyCommandEditor::~KeyCommandEditor() {
+  if (control_) control_->forget();  // the view may outlive the editor in a window
   releaseAndClear(list_);
   releaseAndClear(view_);
 }
@@ -75,11 +79,31 @@ INativeView* KeyCommandEditor::getView() {
   view->setProperty(INativeView::kTitle, title);
   VariantValueClear(title);
   view_ = view;
+  if (!started_) start();
+  if (IUserControlHost* host = queryInterfaceOf<IUserControlHost>(view)) {
+    control_ = new (std::nothrow) KeyCommandEditorView(this, view);
+    if (control_) {
+      host->setUserControl(control_);  // the view holds it
+      control_->release();
+    }
+    host->release();
+  }
   return view_;
 }
 
 bool KeyCommandEditor::assignKey(const char* key, const char* category, const char* name) {
   if (!edit_.assignKey(key, category, name)) return false;
+  changed();
+  return true;
+}
+
+bool KeyCommandEditor::removeKeys(const char* category, const char* name) {
+  std::vector<std::string> gone;
+  std::string key, c, n;
+  for (int32_t i = 0; edit_.getKeyAt(i, key, c, n); ++i)
+    if (c == (category ? category : "") && n == (name ? name : "")) gone.push_back(key);
+  for (const std::string& k : gone) (void)edit_.removeKey(k.c_str());
+  if (gone.empty()) return false;
   changed();
   return true;
 }

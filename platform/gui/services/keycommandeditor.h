@@ -1,13 +1,16 @@
 #pragma once
-// The key command editor of the headless GUI library. The edit is a command
-// table of its own; no dialog is shown: runDialog answers from the
-// AnswerScript under "runKeyCommandEditor", else 1 (not confirmed).
+// The key command editor of the GUI library. The edit is a command table of
+// its own; its view lists the edit's commands with their keys and lets the
+// user assign keys (KeyCommandEditorView). runDialog shows no dialog of its
+// own: it answers from the AnswerScript under "runKeyCommandEditor", else 1
+// (not confirmed); the Options dialog shows the view on its key page.
 
 #include "platform/gui/commandtable.h"
 #include "platform/gui/services/ikeycommandeditor.h"
 #include "platform/system/kernel/subjectimplementation.h"
 
 class CommandListItem;
+class KeyCommandEditorView;
 
 class KeyCommandEditor final : public SubjectImplementation<IKeyCommandEditor> {
  public:
@@ -24,6 +27,10 @@ class KeyCommandEditor final : public SubjectImplementation<IKeyCommandEditor> {
   INativeView* getView() override;
   bool assignKey(const char* key, const char* category, const char* name) override;
 
+  /// Takes every key of (category, name) out of the edit; false when it
+  /// had none.
+  bool removeKeys(const char* category, const char* name);
+
   bool isStarted() const { return started_; }
   /// The edit (lent).
   const CommandTable& getEdit() const { return edit_; }
@@ -35,6 +42,7 @@ class KeyCommandEditor final : public SubjectImplementation<IKeyCommandEditor> {
 
   CommandTable edit_;
   bool started_ = false;
-  CommandListItem* list_ = nullptr;  // held; made on demand
-  INativeView* view_ = nullptr;      // held; made on demand
+  CommandListItem* list_ = nullptr;          // held; made on demand
+  INativeView* view_ = nullptr;              // held; made on demand
+  KeyCommandEditorView* control_ = nullptr;  // lent: view_ holds it
 };

@@ -294,3 +294,22 @@ TEST_F(ZelDiscovery, AFullRangeOfServersAnswersEveryRound) {
   for (const ServerEvent& e : client.log.events) EXPECT_EQ(e.kind, 'a') << e.id;
   for (auto& s : more) EXPECT_EQ(serverSide->unregisterServer(s.get()), 0);
 }
+
+TEST(ZelReports, OnlyAServerFoundOrGoneIsADiscoveryReport) {
+  const struct {
+    const char* text;
+    bool discovery;
+  } cases[] = {
+      {"server 17 available: QV410 (type SPK, serial 1) at 127.0.0.1:40001", true},
+      {"server 17 unavailable: no answer to the last probes", true},
+      {"server 17 unavailable: goodbye", true},
+      {"server x available: QV410", false},
+      {"server 17 availability unknown", false},
+      {"connection to server 17 (127.0.0.1:40001) dropped", false},
+      {"dropped a malformed discovery datagram from 127.0.0.1:5", false},
+      {"", false},
+      {nullptr, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Korvalis::ZEL::isDiscoveryReport(c.text), c.discovery) << (c.text ? c.text : "(null)");
+}

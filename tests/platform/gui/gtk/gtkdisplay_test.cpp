@@ -233,6 +233,40 @@ TEST_F(GtkDisplayTest, AnAlertIsAnsweredByThePersonsClickOnItsButton) {
   }
 }
 
+TEST_F(GtkDisplayTest, ADialogThatOnlyTellsHasOKAlone) {
+  auto* view = new NativeView;
+  view->setSize(Rect{0, 0, 200, 100});
+  IDialogBuilder* builder = nullptr;
+  ASSERT_EQ(PlugInManager::instance().createInstance(IDialogBuilder::kClassId, IDialogBuilder::iid,
+                                                     reinterpret_cast<void**>(&builder)),
+            kResultOk);
+  struct Seen {
+    bool ok = false;
+    bool cancel = true;
+  } seen;
+  // Inside the dialog's wait: looks at its buttons once it shows, then answers OK.
+  const guint source = g_timeout_add(
+      50,
+      [](gpointer data) -> gboolean {
+        auto* s = static_cast<Seen*>(data);
+        GtkWindow* window = GtkDialogBuilder::getShownWindow();
+        GtkWidget* ok = window ? findNamed(GTK_WIDGET(window), "dialog-button-ok") : nullptr;
+        if (!ok || !gtk_widget_get_mapped(ok)) return G_SOURCE_CONTINUE;
+        s->ok = true;
+        s->cancel = findNamed(GTK_WIDGET(window), "dialog-button-cancel") != nullptr;
+        g_signal_emit_by_name(ok, "clicked");
+        return G_SOURCE_REMOVE;
+      },
+      &seen);
+  const int32_t answer = builder->runDialog(view, IDialogBuilder::kTellOnly | 0x40, 0, 0);
+  if (!seen.ok) g_source_remove(source);
+  EXPECT_TRUE(seen.ok);
+  EXPECT_FALSE(seen.cancel) << "nothing to cancel";
+  EXPECT_EQ(answer, 1);
+  builder->release();
+  view->release();
+}
+
 TEST_F(GtkDisplayTest, ADialogShowsItsViewAndAnswersTheButtonClicked) {
   auto* swatch = new Swatch(Color::make(0, 160, 160));
   auto* view = new NativeView;

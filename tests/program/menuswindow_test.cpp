@@ -1,0 +1,175 @@
+// dovrin-control's menus and dialogs on an X server of the test's own:
+// Ctrl+, opens the Options dialog on the key command page, whose editor
+// lists the commands with their keys, and its OK closes it; the first
+// right-click on a speaker's row, not selected before, and on its tile in
+// the room opens the speaker's menu whole and inside the screen.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "platform/gui/graphics/color.h"
+#include "platform/gui/gtk/screengrabber.h"
+#include "platform/gui/services/keycommandeditorview.h"
+#include "program/forms/mainwindowview.h"
+#include "program/forms/speakerlistview.h"
+#include "rooms/speakeritemview.h"
+#include "tests/appshell/programprocess.h"
+#include "tests/program/windowtesthelpers.h"
+#include "tests/support/filetestfolder.h"
+#include "tests/support/freeports.h"
+#include "tests/support/plindorprocess.h"
+#include "tests/support/xvfbserver.h"
+
+namespace {
+
+using namespace WindowTest;
+
+/// Ends program with SIGTERM; true when it left with 0.
+bool endProgram(ProgramProcess& program) {
+  int code = -1;
+  return program.signal(SIGTERM) && program.wait(kStartMs, code) && code == 0;
+}
+
+/// Right-clicks at (x, y) as a person does (the button held a moment, then
+/// let go) and checks that a menu opens there and stays, whole and inside
+/// the screen of width x height.
+void expectWholeMenuOn(const ScreenGrabber& screen, const ScreenGrabber::Window& main, ProgramProcess& program,
+                       int32_t x, int32_t y, int32_t screenWidth, int32_t screenHeight) {
+  const size_t before = screen.listWindows().size();
+  ASSERT_TRUE(screen.pressButton(x, y, 3));
+  (void)waitUntil([&] { return screen.listWindows().size() > before; }, 300);
+  ASSERT_TRUE(screen.releaseButton(3));
+  ScreenGrabber::Window menu;
+  auto findMenu = [&] {
+    for (const auto& w : screen.listWindows())
+      if (w.id != main.id && w.title.empty()) {
+        menu = w;
+        return true;
+      }
+    return false;
+  };
+  ASSERT_TRUE(waitUntil(findMenu, 5000)) << titles(screen) << program.output();
+  int code = -1;
+  EXPECT_FALSE(program.wait(500, code));
+  ASSERT_TRUE(findMenu()) << "the menu closed again";
+  EXPECT_TRUE(menu.x >= 0 && menu.y >= 0 && menu.x + menu.width <= screenWidth && menu.y + menu.height <= screenHeight)
+      << menu.x << "," << menu.y << " " << menu.width << "x" << menu.height;
+  // Whole: below the last entry's text the menu's own white shows before
+  // its edge (a menu cut short ends inside its last entry).
+  std::vector<uint32_t> area;
+  ASSERT_TRUE(screen.readArea(menu.x, menu.y, menu.width, menu.height, area));
+  int32_t lastText = -1, lastWhite = -1;
+  for (int32_t row = 0; row < menu.height; ++row)
+    for (int32_t column = 16; column < menu.width - 16; ++column) {  // clear of the rounded corners
+      const uint32_t p = area[static_cast<size_t>(row * menu.width + column)] & 0xFFFFFF;
+      if (p != 0 && (p >> 16) < 0xC0 && ((p >> 8) & 0xFF) < 0xC0 && (p & 0xFF) < 0xC0) lastText = row;
+      if (p == 0xFFFFFF) lastWhite = row;
+    }
+  EXPECT_GT(lastText, 0);
+  EXPECT_GE(lastWhite - lastText, 6) << "the last entry is cut off: text to " << lastText << ", white to " << lastWhite;
+  // Escape closes it.
+  ASSERT_TRUE(screen.pressKey("Escape"));
+  EXPECT_TRUE(waitUntil([&] { return !findMenu(); }, 5000));
+}
+
+}  // namespace
+
+TEST(MenusWindow, CtrlCommaOpensTheOptionsOnTheKeyEditorAndOKClosesThem) {
+  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server;
+  ASSERT_TRUE(server.start(1280, 800));
+  const std::string base = std::to_string(freePortRange(23000, 800, 10));
+  ProgramProcess program(FileTestFolder::path() + "/options-window");
+  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
+  ScreenGrabber screen(server.display().c_str());
+  ASSERT_TRUE(screen.isOpen());
+  ScreenGrabber::Window main;
+  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(0), main)) << titles(screen) << program.output();
+
+  ASSERT_TRUE(screen.click(main.contentX + 4, main.contentY + 4));
+  ASSERT_TRUE(screen.pressKey("comma", {"Control_L"}));
+  ScreenGrabber::Window options;
+  ASSERT_TRUE(waitUntil([&] { return screen.findWindow("Options", options); })) << titles(screen) << program.output();
+  // The page shows the key editor (its head in its own grey): a click on
+  // its first command marks that command.
+  const uint32_t head = 0xE9E9EB, selected = 0xB8D8F0;  // as the screen reads the editor's colours
+  std::vector<uint32_t> area;
+  int32_t left = -1, top = -1;
+  ASSERT_TRUE(waitUntil([&] {
+    if (!screen.readArea(options.x, options.y, options.width, options.height, area)) return false;
+    for (size_t i = 0; i < area.size() && left < 0; ++i)
+      if ((area[i] & 0xFFFFFF) == head) {
+        left = options.x + static_cast<int32_t>(i) % options.width;
+        top = options.y + static_cast<int32_t>(i) / options.width;
+      }
+    return left >= 0;
+  })) << "no key editor on the page";
+  EXPECT_EQ(countPixels(area, selected), 0);
+  ASSERT_TRUE(
+      screen.click(left + 40, top + KeyCommandEditorView::kHeadHeight + KeyCommandEditorView::kRowHeight * 3 / 2));
+  EXPECT_TRUE(waitUntil([&] {
+    return screen.readArea(options.x, options.y, options.width, options.height, area) &&
+           countPixels(area, selected) > 100;
+  })) << "the command clicked is not marked";
+
+  // OK, the last button at the bottom right, closes the dialog; the program runs on.
+  ASSERT_TRUE(screen.click(options.x + options.width - 30, options.y + options.height - 24));
+  EXPECT_TRUE(waitUntil([&] { return !screen.findWindow("Options", options); })) << titles(screen);
+  int code = -1;
+  EXPECT_FALSE(program.wait(100, code));
+  EXPECT_TRUE(endProgram(program)) << program.output();
+}
+
+TEST(MenusWindow, TheFirstRightClickOnAnUnselectedRowOrATileOpensItsWholeMenuInsideTheScreen) {
+  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server;
+  ASSERT_TRUE(server.start(1280, 800));
+  const std::string folder = FileTestFolder::path() + "/context-menu";
+  const std::string base = std::to_string(freePortRange(23000, 800, 10));
+  PlindorProcess speaker(folder + "-kr");
+  usePorts(speaker, base);
+  speaker.setEnvironment("PLINDOR_SERIAL", "KR-MENU");
+  ASSERT_TRUE(speaker.start({"KR7"}));
+  ProgramProcess program(folder);
+  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
+  ScreenGrabber screen(server.display().c_str());
+  ASSERT_TRUE(screen.isOpen());
+  ScreenGrabber::Window main;
+  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(1), main)) << titles(screen) << program.output();
+
+  // The row, never clicked before.
+  const Point row = rowOn(main, 0);
+  expectWholeMenuOn(screen, main, program, row.x, row.y, 1280, 800);
+
+  // The speaker's tile in the room: the row dragged onto the canvas, the
+  // join question answered yes (Return), then the tile right-clicked.
+  const int32_t canvasX = main.contentX + MainWindowView::kListWidth,
+                canvasY = main.contentY + MainWindowView::kHeadHeight;
+  ASSERT_TRUE(screen.drag(row.x, row.y, canvasX + 100, canvasY + 100));
+  ScreenGrabber::Window question;
+  ASSERT_TRUE(waitUntil([&] {
+    for (const auto& w : screen.listWindows())
+      if (w.id != main.id && !w.title.empty()) return question = w, true;
+    return false;
+  })) << titles(screen);
+  EXPECT_TRUE(screen.click(question.x + question.width / 2, question.y + 20));
+  EXPECT_TRUE(screen.pressKey("Return"));
+  constexpr uint32_t kCard = SpeakerItemView::kCardColor;
+  const uint32_t card = Color::red(kCard) << 16 | Color::green(kCard) << 8 | Color::blue(kCard);
+  Point tile{-1, -1};
+  ASSERT_TRUE(waitUntil([&] {
+    std::vector<uint32_t> area;
+    if (!screen.readArea(canvasX, canvasY, 400, 300, area)) return false;
+    for (size_t i = 0; i < area.size(); ++i)
+      if ((area[i] & 0xFFFFFF) == card) {
+        tile = Point{canvasX + static_cast<int32_t>(i % 400) + 12, canvasY + static_cast<int32_t>(i / 400) + 12};
+        return true;
+      }
+    return false;
+  })) << "no tile in the room: "
+      << program.output();
+  expectWholeMenuOn(screen, main, program, tile.x, tile.y, 1280, 800);
+  EXPECT_TRUE(endProgram(program)) << program.output();
+}
