@@ -1,5 +1,6 @@
 #include "program/forms/mainwindowview.h"
 
+#include "core/signals/message.h"
 #include "core/text/cstring.h"
 #include "core/values/variant.h"
 #include "params/components/commandmsg.h"
@@ -9,10 +10,12 @@
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/services/formwindows.h"
 #include "platform/gui/views/drawevent.h"
+#include "platform/gui/views/keyevent.h"
 #include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/formstyle.h"
 #include "program/forms/speakerlistview.h"
+#include "program/forms/startchoiceview.h"
 #include "program/forms/venuepanelview.h"
 #include "program/forms/wifisetupform.h"
 #include "rooms/speakerroom.h"
@@ -45,26 +48,34 @@ INativeView* addChild(NativeView* parent, INativeView* made, const Rect& bounds)
 
 MainWindowView::MainWindowView() = default;
 
-MainWindowView::MainWindowView(const Rect& bounds, Venue* venue) : UserControl(bounds), venue_(venue) {
-  if (!venue_)
-    if (VenueManager* manager = VenueManager::instance()) venue_ = manager->getActiveVenue();
+MainWindowView::MainWindowView(const Rect& bounds, Venue* venue, VenueManager* manager)
+    : UserControl(bounds), venue_(venue), manager_(manager) {
+  if (!venue_ && !manager_) manager_ = VenueManager::instance();
+  if (!venue_ && manager_) venue_ = manager_->getActiveVenue();
   if (venue_) venue_->addObserver(asObserver());
+  if (manager_) manager_->addObserver(asObserver());
   NativeView* self = NativeView::from(getNativeView());
   const Rect listRect{0, 0, kListWidth, venuesRect().top};
   list_ = addChild(self, handOverNativeView(new (std::nothrow) SpeakerListView(listRect)), listRect);
   const Rect venues = venuesRect();
-  venues_ = addChild(
-      self,
-      handOverNativeView(new (std::nothrow) VenuePanelView(Rect{0, 0, venues.right - venues.left, kVenuesHeight})),
-      venues);
-  // The window always shows the venue: the manager then autosaves it.
-  if (VenueManager* manager = VenueManager::peekInstance(); manager && !manager->isShowingVenue())
-    manager->setShowVenue(true);
+  venues_ = addChild(self,
+                     handOverNativeView(new (std::nothrow) VenuePanelView(
+                         Rect{0, 0, venues.right - venues.left, kVenuesHeight}, manager_)),
+                     venues);
   const Rect canvas = canvasRect();
   IUnknown* made = venue_ ? venue_->createView(CString("RoomEditView"), Variant(), canvas) : nullptr;
-  INativeView* view = made ? queryInterfaceOf<INativeView>(made) : nullptr;
+  canvas_ = made ? queryInterfaceOf<INativeView>(made) : nullptr;
+  if (canvas_) canvas_->retain();  // held while the start choice shows instead
   if (made) made->release();
-  canvas_ = addChild(self, view, canvas);
+  if (NativeView* view = NativeView::from(canvas_)) view->setSize(canvas);
+  if (manager_) {
+    const Rect area{0, 0, canvas.right - canvas.left, canvas.bottom - canvas.top};
+    startChoice_ = new (std::nothrow) StartChoiceView(area, manager_);
+    start_ = handOverNativeView(startChoice_);  // our reference
+    if (!start_) startChoice_ = nullptr;
+    if (NativeView* view = NativeView::from(start_)) view->setSize(canvas);
+  }
+  showPage();
   takeTitle();
 }
 
@@ -72,6 +83,23 @@ MainWindowView::MainWindowView(const MainWindowView& other) : UserControl(other)
 
 MainWindowView::~MainWindowView() {
   if (venue_) venue_->removeObserver(asObserver());
+  if (manager_) manager_->removeObserver(asObserver());
+  if (canvas_) canvas_->release();
+  if (start_) start_->release();
+}
+
+bool MainWindowView::isShowingVenue() const { return !manager_ || manager_->isShowingVenue(); }
+
+StartChoiceView* MainWindowView::getStartChoice() const { return isShowingVenue() ? nullptr : startChoice_; }
+
+void MainWindowView::showPage() {
+  NativeView* self = NativeView::from(getNativeView());
+  if (!self) return;
+  NativeView* shown = NativeView::from(isShowingVenue() ? canvas_ : start_);
+  NativeView* hidden = NativeView::from(isShowingVenue() ? start_ : canvas_);
+  if (hidden && hidden->getParentView() == self) (void)self->removeView(hidden);
+  if (shown && shown->getParentView() != self) self->addView(shown);
+  invalidate();
 }
 
 Rect MainWindowView::canvasRect() const {
@@ -113,20 +141,27 @@ void MainWindowView::draw(const DrawEvent& event) {
   const Rect client = getClientRect();
   takeTitle();
   g->fillRect(Rect{kListWidth, 0, client.right, kHeadHeight}, Brush(kHead));
-  SpeakerRoom* room = venue_ ? venue_->getActiveRoom() : nullptr;
+  const bool venuePage = isShowingVenue();
+  SpeakerRoom* room = venuePage && venue_ ? venue_->getActiveRoom() : nullptr;
   Font head;
   head.size = 14;
   head.style = Font::kBold;
-  const std::string name = room ? std::string(CString(room->getTitle(), TextEncoding::UTF8).str()) : "No room";
-  FormStyle::drawFitted(*g, Rect{kListWidth + 12, 0, wifiSetupRect().left - 8, kHeadHeight}, "Room: " + name, head,
-                        kText, kAlignLeft | kAlignVCenter);
-  FormStyle::drawButton(*g, newRoomRect(), "New room", venue_ != nullptr);
+  std::string title = "Choose a venue";
+  if (venuePage) {
+    const String venueName = venue_ ? venue_->getVenueName() : String();
+    title = venueName.isEmpty() ? std::string() : std::string(CString(venueName, TextEncoding::UTF8).str()) + " - ";
+    title += "Room: " + (room ? std::string(CString(room->getTitle(), TextEncoding::UTF8).str()) : "No room");
+  }
+  FormStyle::drawFitted(*g, Rect{kListWidth + 12, 0, wifiSetupRect().left - 8, kHeadHeight}, title, head, kText,
+                        kAlignLeft | kAlignVCenter);
+  FormStyle::drawButton(*g, newRoomRect(), "New room", venuePage && venue_ != nullptr);
   Variant shown;
   IParameter* view = room ? room->findParameter(CString("viewGroupInspector")) : nullptr;
   FormStyle::drawButton(
       *g, groupSettingsRect(), "Group settings", view != nullptr,
       view && view->getValue(shown).asBool() && FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm));
   FormStyle::drawButton(*g, wifiSetupRect(), "Wi-Fi setup", true, FormWindows::instance().isOpen(WifiSetupForm::kForm));
+  if (!venuePage) return;  // the start choice fills the room area
   if (room) {
     g->fillRect(canvasRect(), Brush(MainWindowView::kCanvasColor));
   } else {
@@ -163,7 +198,7 @@ bool MainWindowView::onMouseDown(const MouseEvent& event) {
     invalidate();
     return true;
   }
-  if (!venue_ || !newRoomRect().pointInside(p)) return false;
+  if (!venue_ || !isShowingVenue() || !newRoomRect().pointInside(p)) return false;
   CommandMsg command;
   command.category = CString("File");
   command.name = CString("New");
@@ -172,7 +207,21 @@ bool MainWindowView::onMouseDown(const MouseEvent& event) {
   return true;
 }
 
+bool MainWindowView::onCategory1Type0(GuiEvent& event) {
+  StartChoiceView* start = getStartChoice();
+  return start && event.eventClass == KeyEvent::kEventClass &&
+         start->handleKey(static_cast<const KeyEvent&>(event).getCode());
+}
+
 void MainWindowView::notify(ISubject* subject, IMessage& message) {
+  if (manager_ && subject == manager_->asSubject()) {
+    if (message.getID() == Signals::kDestroyed) {
+      manager_->removeObserver(asObserver());
+      manager_ = nullptr;
+    }
+    showPage();  // a venue opened, or the start choice again
+    return;
+  }
   if (venue_ && subject == venue_->asSubject()) {
     if (message.getID() == "destroyed") {
       venue_->removeObserver(asObserver());

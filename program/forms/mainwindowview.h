@@ -4,21 +4,26 @@
 
 #include "appshell/views/usercontrol.h"
 
+class StartChoiceView;
 class Venue;
+class VenueManager;
 
 /// The main window: the speaker list (SpeakerListView) on the left and,
 /// beside it, the current venue's room canvas (the venue's "RoomEditView",
-/// showing the active room) under a head line with the room's name and the
-/// buttons "Wi-Fi setup" (opens or closes the Wi-Fi setup window),
+/// showing the active room) under a head line with the venue's and the
+/// room's names and the buttons "Wi-Fi setup" (opens or closes the Wi-Fi setup window),
 /// "Group settings" (switches the active room's group inspector, its
 /// "viewGroupInspector") and "New room" (the venue's "New" command). Speakers dragged from the
 /// list into the canvas are placed in the room; inside it they move. Under
 /// the list the venue strip (VenuePanelView) lists the stored venues to open
-/// and makes new ones; while the window shows, the manager shows the venue,
-/// so its autosave keeps the venue's changes on disk.
+/// and makes new ones. Until the manager shows a venue (one is opened or
+/// made), the start choice (StartChoiceView) takes the canvas's place and
+/// the keys the window gets; a window made for a venue without a manager
+/// shows that venue at once.
 ///
-/// The list and the canvas are children of its native view. Observes the
-/// venue (lent) until either goes. GUI thread only.
+/// The list, the strip and the shown page are children of its native view;
+/// it holds the page not shown. Observes the venue and the manager (lent)
+/// until they go. GUI thread only.
 class MainWindowView : public UserControl {
   DECLARE_CLASS(MainWindowView, UserControl)
  public:
@@ -30,8 +35,10 @@ class MainWindowView : public UserControl {
   static constexpr uint32_t kCanvasColor = 0xFFCDD3DAu;
 
   MainWindowView();
-  /// The window in bounds for venue (lent; null: the venue manager's).
-  explicit MainWindowView(const Rect& bounds, Venue* venue = nullptr);
+  /// The window in bounds for venue (lent; null: the manager's current
+  /// venue) and manager (lent; null: the process's manager when no venue
+  /// is given, else none).
+  explicit MainWindowView(const Rect& bounds, Venue* venue = nullptr, VenueManager* manager = nullptr);
   MainWindowView(const MainWindowView& other);
   ~MainWindowView() override;
 
@@ -47,17 +54,27 @@ class MainWindowView : public UserControl {
   Rect venuesRect() const;
   /// The canvas's native view (lent), or null when the venue made none.
   INativeView* getCanvas() const { return canvas_; }
+  /// The start choice (lent) while it shows, else null.
+  StartChoiceView* getStartChoice() const;
 
   void draw(const DrawEvent& event) override;
   bool onMouseDown(const MouseEvent& event) override;
+  /// Keys go to the start choice while it shows.
+  bool onCategory1Type0(GuiEvent& event) override;
   void notify(ISubject* subject, IMessage& message) override;
 
  private:
   /// Takes the list's title (the window title) over.
   void takeTitle();
+  /// Puts the start choice or the canvas in the room area, as the manager shows.
+  void showPage();
+  bool isShowingVenue() const;
 
-  Venue* venue_ = nullptr;         // lent, observed
-  INativeView* list_ = nullptr;    // lent: a child
-  INativeView* canvas_ = nullptr;  // lent: a child
-  INativeView* venues_ = nullptr;  // lent: a child
+  Venue* venue_ = nullptr;                // lent, observed
+  VenueManager* manager_ = nullptr;       // lent, observed
+  INativeView* list_ = nullptr;           // lent: a child
+  INativeView* canvas_ = nullptr;         // one reference held; a child while shown
+  INativeView* start_ = nullptr;          // one reference held; a child while shown
+  StartChoiceView* startChoice_ = nullptr;  // lent: start_'s control
+  INativeView* venues_ = nullptr;         // lent: a child
 };
