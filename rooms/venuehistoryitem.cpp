@@ -82,8 +82,7 @@ String speakersText(int32_t count) {
 void VenueHistoryItem::updateTexts() {
   if (IParameter* name = param(kName)) name->setValue(Variant(cacheItem_.name), false);
   if (IParameter* groups = named("groups")) groups->setValue(Variant(groupsText(cacheItem_.numGroups)), true);
-  if (IParameter* speakers = named("speakers"))
-    speakers->setValue(Variant(speakersText(cacheItem_.numSpeakers)), true);
+  if (IParameter* speakers = named("speakers")) speakers->setValue(Variant(speakersText(cacheItem_.numSpeakers)), true);
   Message changed{CString(Signals::kChanged)};
   signal(changed);
 }

@@ -125,8 +125,8 @@ void StartChoiceView::draw(const DrawEvent& event) {
     VenueHistoryItem* item = index >= 0 && history ? history->getItem(index) : nullptr;
     const std::string line = item ? std::string(CString(item->describe(), TextEncoding::UTF8).str()) : "New venue";
     g->fillRect(row, Brush(i == highlighted_ ? kHighlightColor : kRow));
-    FormStyle::drawFitted(*g, Rect{row.left + 10, row.top, row.right - 10, row.bottom}, line, small,
-                          FormStyle::kText, kAlignLeft | kAlignVCenter);
+    FormStyle::drawFitted(*g, Rect{row.left + 10, row.top, row.right - 10, row.bottom}, line, small, FormStyle::kText,
+                          kAlignLeft | kAlignVCenter);
   }
 }
 

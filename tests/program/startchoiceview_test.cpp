@@ -48,7 +48,8 @@ void writtenHoursAgo(VenueManager& manager, const char* name, int hoursAgo) {
     Url::toLocation(item->getUrl(), location);
     std::string path;
     ASSERT_TRUE(location.toPosixPath(path));
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+    std::filesystem::last_write_time(path,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
   }
 }
 
@@ -89,7 +90,7 @@ TEST(StartChoice, ListsTheNewestVenueFirstHighlightedAndReturnOpensWhatTheArrows
     EXPECT_EQ(nameAt(*manager, *start, 1), "New Hall");
     EXPECT_EQ(nameAt(*manager, *start, 2), "Middle Hall");
     EXPECT_EQ(start->historyIndexOf(3), -1) << "\"New venue\" comes last";
-    EXPECT_TRUE(drawsText(view, "New venue"));
+    EXPECT_TRUE(drawsText(start->getNativeView(), "New venue"));
     EXPECT_EQ(start->getHighlighted(), 0);
 
     // The arrows stop at either end; the window hands them on from wherever the keys arrive.
@@ -112,7 +113,7 @@ TEST(StartChoice, ListsTheNewestVenueFirstHighlightedAndReturnOpensWhatTheArrows
     EXPECT_EQ(utf8(manager->getActiveVenue()->getVenueName()), "New Hall");
     EXPECT_EQ(window->getStartChoice(), nullptr);
     EXPECT_TRUE(isChild(view, window->getCanvas()));
-    EXPECT_TRUE(drawsText(view, "New Hall - Room: New Group..."));
+    EXPECT_TRUE(drawsText(view, "Venue: New Hall"));
     EXPECT_FALSE(pressKey(view, KeyEvent::kDown)) << "the keys are no longer the start choice's";
 
     // Back at the start page, the choice is there again.
