@@ -1,9 +1,13 @@
 #include "program/forms/mainwindowview.h"
 
+#include <algorithm>
+
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
 #include "core/values/variant.h"
 #include "params/components/commandmsg.h"
+#include "params/components/paramcontainer.h"
+#include "params/components/paramgroup.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/igraphics.h"
@@ -14,11 +18,13 @@
 #include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/formstyle.h"
+#include "program/forms/nameentry.h"
 #include "program/forms/speakerlistview.h"
 #include "program/forms/startchoiceview.h"
 #include "program/forms/venuepanelview.h"
 #include "program/forms/wifisetupform.h"
 #include "rooms/speakerroom.h"
+#include "rooms/speakerroomeditor.h"
 #include "rooms/venue.h"
 #include "rooms/venuemanager.h"
 
@@ -29,6 +35,7 @@ namespace {
 constexpr uint32_t kHead = FormStyle::kControl;
 constexpr uint32_t kText = FormStyle::kText;
 constexpr uint32_t kNoRoom = FormStyle::kBack;
+constexpr uint32_t kActiveTab = Color::make(0x3D, 0x55, 0x75);
 
 /// Adds made (one reference, taken over) as a child of parent at bounds;
 /// the child lent, or null.
@@ -109,7 +116,7 @@ Rect MainWindowView::canvasRect() const {
 
 Rect MainWindowView::newRoomRect() const {
   const Rect client = getClientRect();
-  return Rect{client.right - 100, 6, client.right - 10, kHeadHeight - 6};
+  return Rect{client.right - 100, 6, client.right - 10, kTabsTop - 6};
 }
 
 Rect MainWindowView::groupSettingsRect() const {
@@ -125,6 +132,71 @@ Rect MainWindowView::wifiSetupRect() const {
 Rect MainWindowView::venuesRect() const {
   const Rect client = getClientRect();
   return Rect{0, client.bottom - kVenuesHeight, kListWidth, client.bottom};
+}
+
+int32_t MainWindowView::countTabs() const { return isShowingVenue() && venue_ ? venue_->countRooms() : 0; }
+
+Rect MainWindowView::tabRect(int32_t index) const {
+  const Rect client = getClientRect();
+  const int32_t room = std::max(client.right - kListWidth - 16, 1);
+  // Many rooms share the line: each tab gets narrower, down to a sliver.
+  const int32_t width = std::max(std::min(kTabWidth, room / std::max(countTabs(), 1)), 24);
+  const int32_t left = kListWidth + 8 + index * width;
+  return Rect{left, kTabsTop, left + width - 4, kHeadHeight - 4};
+}
+
+Rect MainWindowView::tabCloseRect(int32_t index) const {
+  const Rect tab = tabRect(index);
+  return Rect{tab.right - 20, tab.top + 4, tab.right - 4, tab.bottom - 4};
+}
+
+bool MainWindowView::newRoom() {
+  if (!venue_ || !isShowingVenue()) return false;
+  String name;
+  if (!NameEntry::ask(u"New Room", u"Name of the new room:", String(), name)) return false;
+  CommandMsg command;
+  command.category = CString("File");
+  command.name = CString("New");
+  if (!venue_->interpretCommand(command)) return false;
+  (void)SpeakerRoomEditor(venue_->getActiveRoom()).rename(name);
+  invalidate();
+  return true;
+}
+
+bool MainWindowView::renameActiveRoom() {
+  SpeakerRoom* room = isShowingVenue() && venue_ ? venue_->getActiveRoom() : nullptr;
+  String name;
+  if (!room || !NameEntry::ask(u"Rename Room", u"New name of the room:", room->getTitle(), name)) return false;
+  (void)SpeakerRoomEditor(room).rename(name);
+  invalidate();
+  return true;
+}
+
+bool MainWindowView::closeRoom(int32_t index) {
+  if (index < 0 || index >= countTabs()) return false;
+  ParamGroup* group = venue_->getParams().findGroup(CString("closeRoom"));
+  IParameter* close = group && index < group->parameters.count() ? group->parameters.at(index) : nullptr;
+  if (!close) return false;
+  close->setValue(Variant(int32_t{1}), true);  // the command names its room
+  invalidate();
+  return true;
+}
+
+void MainWindowView::drawTabs(IGraphics& g) {
+  Font font;
+  font.size = 11;
+  SpeakerRoom* active = venue_ ? venue_->getActiveRoom() : nullptr;
+  for (int32_t i = 0, n = countTabs(); i < n; ++i) {
+    SpeakerRoom* room = venue_->roomAt(i);
+    if (!room) continue;
+    const Rect tab = tabRect(i);
+    g.fillRect(tab, Brush(room == active ? kActiveTab : FormStyle::kBack));
+    const Rect close = tabCloseRect(i);
+    FormStyle::drawFitted(g, Rect{tab.left + 8, tab.top, close.left - 2, tab.bottom},
+                          std::string(CString(room->getTitle(), TextEncoding::UTF8).str()), font, kText,
+                          kAlignLeft | kAlignVCenter);
+    g.drawText(close, "x", font, Brush(kText), kAlignHCenter | kAlignVCenter);
+  }
 }
 
 void MainWindowView::takeTitle() {
@@ -147,13 +219,11 @@ void MainWindowView::draw(const DrawEvent& event) {
   head.size = 14;
   head.style = Font::kBold;
   std::string title = "Choose a venue";
-  if (venuePage) {
-    const String venueName = venue_ ? venue_->getVenueName() : String();
-    title = venueName.isEmpty() ? std::string() : std::string(CString(venueName, TextEncoding::UTF8).str()) + " - ";
-    title += "Room: " + (room ? std::string(CString(room->getTitle(), TextEncoding::UTF8).str()) : "No room");
-  }
-  FormStyle::drawFitted(*g, Rect{kListWidth + 12, 0, wifiSetupRect().left - 8, kHeadHeight}, title, head, kText,
+  if (venuePage)
+    title = "Venue: " + std::string(CString(venue_ ? venue_->getVenueName() : String(), TextEncoding::UTF8).str());
+  FormStyle::drawFitted(*g, Rect{kListWidth + 12, 0, wifiSetupRect().left - 8, kTabsTop}, title, head, kText,
                         kAlignLeft | kAlignVCenter);
+  drawTabs(*g);
   FormStyle::drawButton(*g, newRoomRect(), "New room", venuePage && venue_ != nullptr);
   Variant shown;
   IParameter* view = room ? room->findParameter(CString("viewGroupInspector")) : nullptr;
@@ -198,13 +268,22 @@ bool MainWindowView::onMouseDown(const MouseEvent& event) {
     invalidate();
     return true;
   }
-  if (!venue_ || !isShowingVenue() || !newRoomRect().pointInside(p)) return false;
-  CommandMsg command;
-  command.category = CString("File");
-  command.name = CString("New");
-  (void)venue_->interpretCommand(command);
-  invalidate();
-  return true;
+  if (newRoomRect().pointInside(p)) {
+    (void)newRoom();
+    return true;
+  }
+  for (int32_t i = 0, n = countTabs(); i < n; ++i) {
+    if (tabCloseRect(i).pointInside(p)) return closeRoom(i);
+    if (!tabRect(i).pointInside(p)) continue;
+    SpeakerRoom* room = venue_->roomAt(i);
+    if (room && room == venue_->getActiveRoom())
+      (void)renameActiveRoom();
+    else if (room)
+      venue_->setActiveRoom(room);
+    invalidate();
+    return true;
+  }
+  return false;
 }
 
 bool MainWindowView::onCategory1Type0(GuiEvent& event) {

@@ -10,10 +10,14 @@ class VenueManager;
 
 /// The main window: the speaker list (SpeakerListView) on the left and,
 /// beside it, the current venue's room canvas (the venue's "RoomEditView",
-/// showing the active room) under a head line with the venue's and the
-/// room's names and the buttons "Wi-Fi setup" (opens or closes the Wi-Fi setup window),
-/// "Group settings" (switches the active room's group inspector, its
-/// "viewGroupInspector") and "New room" (the venue's "New" command). Speakers dragged from the
+/// showing the active room) under a head. Its first line names the open
+/// venue and holds the buttons "Wi-Fi setup" (opens or closes the Wi-Fi
+/// setup window), "Group settings" (switches the active room's group
+/// inspector, its "viewGroupInspector") and "New room" (asks the room's
+/// name in a text entry, then the venue's "New" command; Cancel makes
+/// none). Its second line has one tab per room of the venue: a click on a
+/// tab shows that room, a click on the active room's tab asks its new name,
+/// and a tab's "x" closes its room (the venue's "closeRoom" command of it). Speakers dragged from the
 /// list into the canvas are placed in the room; inside it they move. Under
 /// the list the venue strip (VenuePanelView) lists the stored venues to open
 /// and makes new ones. Until the manager shows a venue (one is opened or
@@ -28,7 +32,10 @@ class MainWindowView : public UserControl {
   DECLARE_CLASS(MainWindowView, UserControl)
  public:
   static constexpr int32_t kListWidth = 660;
-  static constexpr int32_t kHeadHeight = 36;
+  /// The head: the venue's line, then the rooms' tabs.
+  static constexpr int32_t kHeadHeight = 68;
+  static constexpr int32_t kTabsTop = 36;
+  static constexpr int32_t kTabWidth = 160;
   /// The venue strip's height, at the bottom of the list's column.
   static constexpr int32_t kVenuesHeight = 150;
   /// The canvas's background (colour word): placed speakers' cards are lighter.
@@ -52,6 +59,17 @@ class MainWindowView : public UserControl {
   Rect wifiSetupRect() const;
   /// Where the venue strip lies (view coordinates).
   Rect venuesRect() const;
+  /// The tab of the venue's room at index, and its "x" (view coordinates).
+  Rect tabRect(int32_t index) const;
+  Rect tabCloseRect(int32_t index) const;
+  /// Asks the new room's name and adds it as the active room; false when
+  /// canceled or no venue shows.
+  bool newRoom();
+  /// Asks the new name of the active room; false when canceled.
+  bool renameActiveRoom();
+  /// Closes the venue's room at index through its "closeRoom" command;
+  /// false when there is no such room.
+  bool closeRoom(int32_t index);
   /// The canvas's native view (lent), or null when the venue made none.
   INativeView* getCanvas() const { return canvas_; }
   /// The start choice (lent) while it shows, else null.
@@ -69,12 +87,14 @@ class MainWindowView : public UserControl {
   /// Puts the start choice or the canvas in the room area, as the manager shows.
   void showPage();
   bool isShowingVenue() const;
+  int32_t countTabs() const;
+  void drawTabs(IGraphics& g);
 
-  Venue* venue_ = nullptr;                // lent, observed
-  VenueManager* manager_ = nullptr;       // lent, observed
-  INativeView* list_ = nullptr;           // lent: a child
-  INativeView* canvas_ = nullptr;         // one reference held; a child while shown
-  INativeView* start_ = nullptr;          // one reference held; a child while shown
+  Venue* venue_ = nullptr;                  // lent, observed
+  VenueManager* manager_ = nullptr;         // lent, observed
+  INativeView* list_ = nullptr;             // lent: a child
+  INativeView* canvas_ = nullptr;           // one reference held; a child while shown
+  INativeView* start_ = nullptr;            // one reference held; a child while shown
   StartChoiceView* startChoice_ = nullptr;  // lent: start_'s control
-  INativeView* venues_ = nullptr;         // lent: a child
+  INativeView* venues_ = nullptr;           // lent: a child
 };
