@@ -3,7 +3,8 @@
 // on a row's "Inspect" button opens that speaker's inspector, whose EQ view
 // follows a band that another client changes; a row dragged into the room
 // canvas beside the list places that speaker in the room, and a drag inside
-// the canvas moves it; a new venue empties the room and the stored venue,
+// the canvas moves it (once the start choice made a venue, named in a text
+// entry); a new venue empties the room and the stored venue,
 // opened from the list under the speakers, has the speaker back; a
 // speaker that goes leaves the list. The
 // application's menu bar runs above the views; the window tells where they
@@ -91,6 +92,13 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   EXPECT_EQ(main.contentWidth, main.width);
   EXPECT_TRUE(screen.writePng(main.id, folder + "/main.png"));
 
+  // The room area offers the start choice first: with no venue stored "New
+  // venue" is highlighted, and Return asks the new venue's name.
+  ASSERT_TRUE(screen.click(main.contentX + MainWindowView::kListWidth + 40,
+                           main.contentY + MainWindowView::kHeadHeight + 10));
+  ASSERT_TRUE(screen.pressKey("Return"));
+  ASSERT_TRUE(answerTextEntry(screen, "New Venue", "stage")) << titles(screen) << program.output();
+
   // The first row dragged into the room canvas: the speaker's card (light
   // grey on the canvas) shows there, and the venue kept at exit names it.
   const int32_t canvasX = main.contentX + MainWindowView::kListWidth,
@@ -131,6 +139,7 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   const int32_t venuesTop = main.contentY + main.contentHeight - MainWindowView::kVenuesHeight;
   ASSERT_TRUE(
       screen.click(main.contentX + MainWindowView::kListWidth - 55, venuesTop + VenuePanelView::kHeadHeight / 2));
+  ASSERT_TRUE(answerTextEntry(screen, "New Venue", "other")) << titles(screen) << program.output();
   EXPECT_TRUE(waitUntil([&] { return cardPixels(0, canvasWidth) == 0; })) << cardPixels(0, canvasWidth);
   EXPECT_EQ(screen.listWindows().size(), 1u) << "no second speaker list over the main window: " << titles(screen);
   // Two stored venues: the one left behind and the new one (whose room is
