@@ -14,16 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "platform/gui/graphics/color.h"
 #include "program/forms/inspectorform.h"
 #include "program/forms/mainwindowview.h"
 #include "program/forms/speakerlistview.h"
 #include "program/forms/venuepanelview.h"
-#include "platform/gui/graphics/color.h"
 #include "rooms/speakeritemview.h"
 #include "tests/appshell/programprocess.h"
 #include "tests/program/windowtesthelpers.h"
@@ -35,20 +32,6 @@
 namespace {
 
 using namespace WindowTest;
-
-/// Whether a venue file below folder names text.
-bool aVenueFileNames(const std::string& folder, const std::string& text) {
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (!it->is_regular_file(ec) || name.find(".venue") == std::string::npos) continue;
-    std::ifstream in(it->path(), std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (content.find(text) != std::string::npos) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -94,8 +77,8 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
 
   // The room area offers the start choice first: with no venue stored "New
   // venue" is highlighted, and Return asks the new venue's name.
-  ASSERT_TRUE(screen.click(main.contentX + MainWindowView::kListWidth + 40,
-                           main.contentY + MainWindowView::kHeadHeight + 10));
+  ASSERT_TRUE(
+      screen.click(main.contentX + MainWindowView::kListWidth + 40, main.contentY + MainWindowView::kHeadHeight + 10));
   ASSERT_TRUE(screen.pressKey("Return"));
   ASSERT_TRUE(answerTextEntry(screen, "New Venue", "stage")) << titles(screen) << program.output();
 
@@ -236,5 +219,5 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   }
   EXPECT_EQ(exitCode, 0) << program.output();
   // The venue kept on the way out has the speaker placed.
-  EXPECT_TRUE(aVenueFileNames(folder, "QV-WINDOW") || aVenueFileNames(folder, "KR-WINDOW"));
+  EXPECT_TRUE(countVenueFiles(folder, "QV-WINDOW") + countVenueFiles(folder, "KR-WINDOW") > 0);
 }

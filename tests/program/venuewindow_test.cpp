@@ -9,9 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "program/forms/formstyle.h"
@@ -30,29 +27,6 @@
 namespace {
 
 using namespace WindowTest;
-
-/// The venue files below folder.
-int countVenueFiles(const std::string& folder) {
-  int count = 0;
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-    if (it->path().extension() == ".venue") ++count;
-  return count;
-}
-
-/// Whether a venue file below folder holds text.
-bool aVenueFileHolds(const std::string& folder, const std::string& text) {
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->path().extension() != ".venue") continue;
-    std::ifstream in(it->path(), std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (content.find(text) != std::string::npos) return true;
-  }
-  return false;
-}
 
 /// Where the main window's parts lie on the screen.
 struct Layout {
@@ -211,7 +185,7 @@ TEST(VenueWindow, NamesVenuesCountsADragOutAndKeepsRenamedRoomsAcrossARestart) {
     keptTab = areaOf(screen, at.tab(0, 1));
     keptTitle = areaOf(screen, at.title());
     EXPECT_TRUE(quit(screen, at, program)) << program.output();
-    EXPECT_TRUE(aVenueFileHolds(folder, "front"));
+    EXPECT_TRUE(countVenueFiles(folder, "front") > 0);
   }
   {
     // The next start: Return opens the newest venue, "hall", its room named "front".

@@ -5,7 +5,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -42,6 +45,21 @@ inline bool waitUntil(const std::function<bool()>& done, int waitMs = kStartMs) 
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+/// The venue files below folder whose content holds text (every one for
+/// an empty text).
+inline int countVenueFiles(const std::string& folder, const std::string& text = std::string()) {
+  int count = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".venue") continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (content.find(text) != std::string::npos) ++count;
+  }
+  return count;
 }
 
 /// Answers the text entry titled title that the program shows: text
