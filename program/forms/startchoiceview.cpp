@@ -128,6 +128,9 @@ void StartChoiceView::draw(const DrawEvent& event) {
     FormStyle::drawFitted(*g, Rect{row.left + 10, row.top, row.right - 10, row.bottom}, line, small, FormStyle::kText,
                           kAlignLeft | kAlignVCenter);
   }
+  if (order_.empty())
+    g->drawText(choiceRect(1), "There are no recently closed venues available.", small, Brush(FormStyle::kText),
+                kAlignLeft | kAlignVCenter);
 }
 
 bool StartChoiceView::onMouseDown(const MouseEvent& event) {

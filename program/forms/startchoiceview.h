@@ -10,7 +10,8 @@ class VenueManager;
 
 /// What the main window's room area shows until a venue is open: the
 /// stored venues, newest file first, then "New venue" (asks the new
-/// venue's name; Cancel makes none). One choice is highlighted, at first
+/// venue's name; Cancel makes none; with no venue stored a line says that
+/// none is). One choice is highlighted, at first
 /// the newest venue (or "New venue" when none is stored); the Up and Down
 /// keys move the highlight, Return opens the highlighted choice, and a
 /// click opens the choice under the pointer. The list is read again

@@ -72,6 +72,14 @@ TEST(StartChoice, ListsTheNewestVenueFirstHighlightedAndReturnOpensWhatTheArrows
   AnswerScript::instance().clear();
   {
     auto manager = makeObject<VenueManager>();
+    {
+      auto* none = new StartChoiceView(Rect{0, 0, 500, 400}, manager.get());
+      INativeView* shown = UserControl::handOverNativeView(none);
+      ASSERT_NE(shown, nullptr);
+      EXPECT_EQ(none->countChoices(), 1) << "nothing stored: only \"New venue\"";
+      EXPECT_TRUE(drawsText(shown, "There are no recently closed venues available."));
+      shown->release();
+    }
     for (const char* name : {"Old Hall", "Middle Hall", "New Hall"}) ASSERT_TRUE(manager->createVenue(String(name)));
     manager->setShowVenue(false);  // back at the start, as a new run begins
     writtenHoursAgo(*manager, "Old Hall", 1);
