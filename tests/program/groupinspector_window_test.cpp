@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "platform/gui/graphics/color.h"
@@ -29,6 +30,7 @@ TEST(GroupInspectorWindow, OpensFromTheMainWindowAndItsSwitchChangesOnScreen) {
   XvfbServer server;
   ASSERT_TRUE(server.start(1280, 800));
   const std::string folder = FileTestFolder::path() + "/group-window";
+  std::filesystem::remove_all(folder);  // what a run before this one in the process stored
   const std::string base = std::to_string(freePortRange(24000, 800, 10));
   ProgramProcess program(folder);
   ASSERT_TRUE(startShown(program, base, server.display())) << program.output();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "platform/gui/graphics/color.h"
@@ -40,6 +41,7 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   XvfbServer server;
   ASSERT_TRUE(server.start(1280, 800));  // the main window is wider than 1024
   const std::string folder = FileTestFolder::path() + "/window";
+  std::filesystem::remove_all(folder);  // what a run before this one in the process stored
   const std::string base = std::to_string(freePortRange(23000, 800, 10));
   PlindorProcess qv(folder + "-qv");
   PlindorProcess kr(folder + "-kr");

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "program/forms/formstyle.h"
@@ -91,6 +92,7 @@ TEST(VenueWindow, NamesVenuesCountsADragOutAndKeepsRenamedRoomsAcrossARestart) {
   XvfbServer server;
   ASSERT_TRUE(server.start(1280, 800));
   const std::string folder = FileTestFolder::path() + "/venues";
+  std::filesystem::remove_all(folder);  // what a run before this one in the process stored
   const std::string base = std::to_string(freePortRange(23000, 800, 10));
   PlindorProcess qv(folder + "-qv");
   usePorts(qv, base);
