@@ -35,7 +35,6 @@ namespace {
 constexpr uint32_t kHead = FormStyle::kControl;
 constexpr uint32_t kText = FormStyle::kText;
 constexpr uint32_t kNoRoom = FormStyle::kBack;
-constexpr uint32_t kActiveTab = Color::make(0x3D, 0x55, 0x75);
 
 /// Adds made (one reference, taken over) as a child of parent at bounds;
 /// the child lent, or null.
@@ -190,7 +189,7 @@ void MainWindowView::drawTabs(IGraphics& g) {
     SpeakerRoom* room = venue_->roomAt(i);
     if (!room) continue;
     const Rect tab = tabRect(i);
-    g.fillRect(tab, Brush(room == active ? kActiveTab : FormStyle::kBack));
+    g.fillRect(tab, Brush(room == active ? MainWindowView::kActiveTabColor : FormStyle::kBack));
     const Rect close = tabCloseRect(i);
     FormStyle::drawFitted(g, Rect{tab.left + 8, tab.top, close.left - 2, tab.bottom},
                           std::string(CString(room->getTitle(), TextEncoding::UTF8).str()), font, kText,

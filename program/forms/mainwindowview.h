@@ -3,6 +3,7 @@
 #include <string>
 
 #include "appshell/views/usercontrol.h"
+#include "platform/gui/graphics/color.h"
 
 class StartChoiceView;
 class Venue;
@@ -36,6 +37,8 @@ class MainWindowView : public UserControl {
   static constexpr int32_t kHeadHeight = 68;
   static constexpr int32_t kTabsTop = 36;
   static constexpr int32_t kTabWidth = 160;
+  /// The shown room's tab; the others have the window's background.
+  static constexpr uint32_t kActiveTabColor = Color::make(0x3D, 0x55, 0x75);
   /// The venue strip's height, at the bottom of the list's column.
   static constexpr int32_t kVenuesHeight = 150;
   /// The canvas's background (colour word): placed speakers' cards are lighter.

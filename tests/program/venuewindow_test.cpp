@@ -15,7 +15,6 @@
 #include "program/forms/formstyle.h"
 #include "program/forms/mainwindowview.h"
 #include "program/forms/speakerlistview.h"
-#include "program/forms/startchoiceview.h"
 #include "program/forms/venuepanelview.h"
 #include "rooms/speakeritemview.h"
 #include "tests/appshell/programprocess.h"
@@ -102,7 +101,7 @@ TEST(VenueWindow, NamesVenuesCountsADragOutAndKeepsRenamedRoomsAcrossARestart) {
   ASSERT_TRUE(screen.isOpen());
 
   const uint32_t head = rgbOf(FormStyle::kControl), canvas = rgbOf(MainWindowView::kCanvasColor),
-                 active = rgbOf(StartChoiceView::kHighlightColor), inactive = rgbOf(FormStyle::kBack);
+                 active = rgbOf(MainWindowView::kActiveTabColor), inactive = rgbOf(FormStyle::kBack);
   std::vector<uint32_t> keptTab, keptTitle;
   {
     ProgramProcess program(folder);
