@@ -2,6 +2,8 @@
 
 #include "core/object/objectreference.h"
 #include "core/values/variant.h"
+#include "params/parameters/iparameter.h"
+#include "platform/system/kernel/systemclock.h"
 #include "rooms/speakergroup.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerroom.h"
@@ -67,5 +69,15 @@ bool SpeakerRoomEditor::swapLocations(SpeakerPosition* a, SpeakerPosition* b) {
   a->setLocation(b->getLocationX(), b->getLocationY());
   b->setLocation(x, y);
   if (room_) room_->updateRoomState();
+  return true;
+}
+
+bool SpeakerRoomEditor::rename(const String& name) {
+  if (!room_ || name.isEmpty()) return false;
+  room_->setTitle(name);
+  if (IParameter* title = room_->getRoomTitleParam()) title->setValue(Variant(name), true);
+  // A new name is a change of the room: the next autosave writes it.
+  room_->setLastLayoutTicks(SystemClock::now());
+  room_->updateRoomState();
   return true;
 }

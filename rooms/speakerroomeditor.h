@@ -7,7 +7,8 @@ class SpeakerPosition;
 class SpeakerRoom;
 
 /// Moves, removes and swaps positions in the rooms of the current venue,
-/// made for one operation on the room that holds a given group.
+/// and renames a room, made for one operation on the room that holds a
+/// given group.
 ///
 /// Owns nothing: the room, groups and positions are lent for the calls.
 /// GUI thread only.
@@ -34,6 +35,10 @@ class SpeakerRoomEditor {
   /// Exchanges the locations of two different positions; false for the
   /// same one (or null).
   bool swapLocations(SpeakerPosition* a, SpeakerPosition* b);
+  /// The room's title and its "roomTitle" (with update: its group's name
+  /// follows) become name; the room counts as changed, so the venue keeps
+  /// it. False (nothing changed) without a room or for an empty name.
+  bool rename(const String& name);
 
  private:
   SpeakerRoom* room_ = nullptr;

@@ -381,6 +381,9 @@ void Venue::notify(ISubject* subject, IMessage& message) {
     return;
   }
   if (subject && networkFilter_) networkFilter_->signalFilterChanged();
+  // A room that changed may have gained or lost speakers: the venue's
+  // counts follow.
+  if (subject && messageHasId(message, Signals::kChanged)) signalPlain(Signals::kChanged);
 }
 
 bool Venue::getProperty(Variant& value, const CString& name) {

@@ -57,23 +57,52 @@ VenueHistoryItem::VenueHistoryItem(VenueManager& manager, const Url& url)
   params.addCommand(kCategory, "DeleteCancel", "deleteVenueCancel", 0);
   params.addCommand(kCategory, "DeleteConfirm", "deleteVenueConfirm", 0);
   params.addCommand(kCategory, "CancelNewVenue", "cancelNewVenue", 0);
-  manager_.loadCacheItem(cacheItem_, url_);
+  readable_ = manager_.loadCacheItem(cacheItem_, url_);
   updateTexts();
 }
 
 VenueHistoryItem::~VenueHistoryItem() = default;
 
+namespace {
+
+String groupsText(int32_t count) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%d Group%s", static_cast<int>(count), count >= 2 ? "s" : "");
+  return String(text);
+}
+
+String speakersText(int32_t count) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%d Speaker%s", static_cast<int>(count), count != 1 ? "s" : "");
+  return String(text);
+}
+
+}  // namespace
+
 void VenueHistoryItem::updateTexts() {
   if (IParameter* name = param(kName)) name->setValue(Variant(cacheItem_.name), false);
-  char text[64];
-  std::snprintf(text, sizeof text, "%d Group%s", static_cast<int>(cacheItem_.numGroups),
-                cacheItem_.numGroups >= 2 ? "s" : "");
-  if (IParameter* groups = named("groups")) groups->setValue(Variant(String(text)), true);
-  std::snprintf(text, sizeof text, "%d Speaker%s", static_cast<int>(cacheItem_.numSpeakers),
-                cacheItem_.numSpeakers != 1 ? "s" : "");
-  if (IParameter* speakers = named("speakers")) speakers->setValue(Variant(String(text)), true);
+  if (IParameter* groups = named("groups")) groups->setValue(Variant(groupsText(cacheItem_.numGroups)), true);
+  if (IParameter* speakers = named("speakers")) speakers->setValue(Variant(speakersText(cacheItem_.numSpeakers)), true);
   Message changed{CString(Signals::kChanged)};
   signal(changed);
+}
+
+String VenueHistoryItem::describe() const {
+  String line;
+  if (!readable_) {
+    url_.getName(line, true);
+    return line.appendChars(u"   cannot be read");
+  }
+  // The open venue's summary on disk lags behind its autosave: the list
+  // shows what the person just did.
+  const Venue& open = *manager_.getActiveVenue();
+  const bool live = url_.isEqualUrl(manager_.venueUrl(open), false);
+  line = cacheItem_.name;
+  line.appendChars(u"   ")
+      .append(speakersText(live ? open.countPositions() : cacheItem_.numSpeakers))
+      .appendChars(u", ")
+      .append(groupsText(live ? open.countRooms() : cacheItem_.numGroups));
+  return line;
 }
 
 bool VenueHistoryItem::rename(const String& typed) {
@@ -131,7 +160,7 @@ bool VenueHistoryItem::rename(const String& typed) {
     (void)GetFileSystem()->removeFile(location, 0);
   }
   url_ = newUrl;
-  manager_.loadCacheItem(cacheItem_, url_);
+  readable_ = manager_.loadCacheItem(cacheItem_, url_);
   return true;
 }
 

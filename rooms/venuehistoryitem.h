@@ -30,6 +30,12 @@ class VenueHistoryItem : public Component {
 
   const Url& getUrl() const { return url_; }
   const VenueCacheItem& getCacheItem() const { return cacheItem_; }
+  /// False when neither the summary nor the venue file could be read.
+  bool isReadable() const { return readable_; }
+  /// The entry's line in the lists of venues: the name, then the speakers
+  /// and groups (the open venue's as they are now, the others' from the
+  /// summary); for an unreadable file its file name and "cannot be read".
+  String describe() const;
   /// "name" (without the controller), "groups" and "speakers" from the
   /// summary; signals "changed".
   void updateTexts();
@@ -54,4 +60,5 @@ class VenueHistoryItem : public Component {
   VenueManager& manager_;
   Url url_;
   VenueCacheItem cacheItem_;
+  bool readable_ = false;
 };

@@ -225,13 +225,15 @@ bool VenueManager::saveVenue(const Url& url, Venue& venue, bool force) {
 
 bool VenueManager::loadVenueFile(Object& object, const Url& url) { return VenueFile::loadObject(url, object); }
 
-void VenueManager::loadCacheItem(VenueCacheItem& item, const Url& url) const {
+bool VenueManager::loadCacheItem(VenueCacheItem& item, const Url& url) const {
   VenueCacheItem read;
-  if (!VenueFile::loadObject(cacheUrl(url), read) && !VenueFile::readSummary(url, read)) read = VenueCacheItem();
+  const bool readable = VenueFile::loadObject(cacheUrl(url), read) || VenueFile::readSummary(url, read);
+  if (!readable) read = VenueCacheItem();
   item.name = read.name;
   item.id = read.id;
   item.numSpeakers = read.numSpeakers;
   item.numGroups = read.numGroups;
+  return readable;
 }
 
 bool VenueManager::isUntouchedNewVenue(const Venue& venue) const {
@@ -273,6 +275,19 @@ void VenueManager::startNewVenue() {
   currentVenue_->resetToDefaults();
   currentVenue_->setVenueName(String(kNewVenueName));
   currentVenue_->ensureActiveRoom();
+}
+
+bool VenueManager::createVenue(const String& name) {
+  if (name.isEmpty()) return false;
+  (void)saveVenue(venueUrl(*currentVenue_), *currentVenue_, false);
+  startNewVenue();
+  currentVenue_->setVenueName(name);
+  // Named from the start, it is kept even while it is still empty.
+  (void)saveVenue(venueUrl(*currentVenue_), *currentVenue_, true);
+  creatingItem_ = nullptr;
+  rebuildHistory();
+  setShowVenue(true);
+  return true;
 }
 
 void VenueManager::deleteVenue(VenueHistoryItem* item) {
@@ -408,7 +423,12 @@ tresult VenueManager::terminate() {
 }
 
 bool VenueManager::paramChanged(IParameter* parameter) {
-  if (parameter && parameter->getTag() == kShowVenue) showVenueChanged(isShowingVenue());
+  if (parameter && parameter->getTag() == kShowVenue) {
+    showVenueChanged(isShowingVenue());
+    // The window puts the page that is shown now in place.
+    Message changed{CString("propertyChanged")};
+    signal(changed);
+  }
   return true;
 }
 

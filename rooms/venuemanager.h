@@ -92,8 +92,9 @@ class VenueManager : public Component, public VenueListFilterSource {
   /// cannot be read.
   bool loadVenueFile(Object& object, const Url& url);
   /// The summary of the venue file url: its cache file, else read from the
-  /// venue file itself without making a venue; else empty with 0 counts.
-  void loadCacheItem(VenueCacheItem& item, const Url& url) const;
+  /// venue file itself without making a venue; else empty with 0 counts
+  /// and false.
+  bool loadCacheItem(VenueCacheItem& item, const Url& url) const;
   /// No room, or one room without speakers named "" or "My New Venue".
   bool isUntouchedNewVenue(const Venue& venue) const;
 
@@ -102,6 +103,10 @@ class VenueManager : public Component, public VenueListFilterSource {
   void rebuildHistory();
   /// The current venue becomes a new "My New Venue" with one active room.
   void startNewVenue();
+  /// Saves the current venue (when touched), makes a new venue named name
+  /// with one active room, stores it at once and shows it. False (nothing
+  /// done) for an empty name.
+  bool createVenue(const String& name);
   /// Removes item's venue and cache files (a new venue first replaces the
   /// current one when it is that venue) and rebuilds the history.
   void deleteVenue(VenueHistoryItem* item);

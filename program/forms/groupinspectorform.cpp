@@ -5,6 +5,7 @@
 #include "core/text/cstring.h"
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/formpanel.h"
+#include "program/forms/groupnamecontrol.h"
 #include "program/forms/paramcontrolview.h"
 #include "rooms/groupinspector.h"
 #include "rooms/speakerroom.h"
@@ -101,8 +102,11 @@ NativeView* GroupInspectorForm::make(SpeakerRoom* room) {
     if (!parameter) continue;  // a model without it
     const Rect row = rowRect(index);
     const Rect local{0, 0, row.getWidth(), row.getHeight()};
-    (void)panel->place(UserControl::handOverNativeView(new (std::nothrow) ParamControlView(local, parameter, s.title)),
-                       row, index == 0 ? "Settings" : "");
+    // The group's name is typed in: it is its room's title.
+    ParamControlView* control = std::string(s.path) == "nickname"
+                                    ? new (std::nothrow) GroupNameControl(local, parameter, s.title, room)
+                                    : new (std::nothrow) ParamControlView(local, parameter, s.title);
+    (void)panel->place(UserControl::handOverNativeView(control), row, index == 0 ? "Settings" : "");
     ++index;
   }
   const Rect eq = eqRect();

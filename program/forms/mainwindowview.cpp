@@ -1,21 +1,30 @@
 #include "program/forms/mainwindowview.h"
 
+#include <algorithm>
+
+#include "core/signals/message.h"
 #include "core/text/cstring.h"
 #include "core/values/variant.h"
 #include "params/components/commandmsg.h"
+#include "params/components/paramcontainer.h"
+#include "params/components/paramgroup.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/services/formwindows.h"
 #include "platform/gui/views/drawevent.h"
+#include "platform/gui/views/keyevent.h"
 #include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/formstyle.h"
+#include "program/forms/nameentry.h"
 #include "program/forms/speakerlistview.h"
+#include "program/forms/startchoiceview.h"
 #include "program/forms/venuepanelview.h"
 #include "program/forms/wifisetupform.h"
 #include "rooms/speakerroom.h"
+#include "rooms/speakerroomeditor.h"
 #include "rooms/venue.h"
 #include "rooms/venuemanager.h"
 
@@ -45,26 +54,34 @@ INativeView* addChild(NativeView* parent, INativeView* made, const Rect& bounds)
 
 MainWindowView::MainWindowView() = default;
 
-MainWindowView::MainWindowView(const Rect& bounds, Venue* venue) : UserControl(bounds), venue_(venue) {
-  if (!venue_)
-    if (VenueManager* manager = VenueManager::instance()) venue_ = manager->getActiveVenue();
+MainWindowView::MainWindowView(const Rect& bounds, Venue* venue, VenueManager* manager)
+    : UserControl(bounds), venue_(venue), manager_(manager) {
+  if (!venue_ && !manager_) manager_ = VenueManager::instance();
+  if (!venue_ && manager_) venue_ = manager_->getActiveVenue();
   if (venue_) venue_->addObserver(asObserver());
+  if (manager_) manager_->addObserver(asObserver());
   NativeView* self = NativeView::from(getNativeView());
   const Rect listRect{0, 0, kListWidth, venuesRect().top};
   list_ = addChild(self, handOverNativeView(new (std::nothrow) SpeakerListView(listRect)), listRect);
   const Rect venues = venuesRect();
-  venues_ = addChild(
-      self,
-      handOverNativeView(new (std::nothrow) VenuePanelView(Rect{0, 0, venues.right - venues.left, kVenuesHeight})),
-      venues);
-  // The window always shows the venue: the manager then autosaves it.
-  if (VenueManager* manager = VenueManager::peekInstance(); manager && !manager->isShowingVenue())
-    manager->setShowVenue(true);
+  venues_ = addChild(self,
+                     handOverNativeView(new (std::nothrow) VenuePanelView(
+                         Rect{0, 0, venues.right - venues.left, kVenuesHeight}, manager_)),
+                     venues);
   const Rect canvas = canvasRect();
   IUnknown* made = venue_ ? venue_->createView(CString("RoomEditView"), Variant(), canvas) : nullptr;
-  INativeView* view = made ? queryInterfaceOf<INativeView>(made) : nullptr;
+  canvas_ = made ? queryInterfaceOf<INativeView>(made) : nullptr;
+  if (canvas_) canvas_->retain();  // held while the start choice shows instead
   if (made) made->release();
-  canvas_ = addChild(self, view, canvas);
+  if (NativeView* view = NativeView::from(canvas_)) view->setSize(canvas);
+  if (manager_) {
+    const Rect area{0, 0, canvas.right - canvas.left, canvas.bottom - canvas.top};
+    startChoice_ = new (std::nothrow) StartChoiceView(area, manager_);
+    start_ = handOverNativeView(startChoice_);  // our reference
+    if (!start_) startChoice_ = nullptr;
+    if (NativeView* view = NativeView::from(start_)) view->setSize(canvas);
+  }
+  showPage();
   takeTitle();
 }
 
@@ -72,6 +89,23 @@ MainWindowView::MainWindowView(const MainWindowView& other) : UserControl(other)
 
 MainWindowView::~MainWindowView() {
   if (venue_) venue_->removeObserver(asObserver());
+  if (manager_) manager_->removeObserver(asObserver());
+  if (canvas_) canvas_->release();
+  if (start_) start_->release();
+}
+
+bool MainWindowView::isShowingVenue() const { return !manager_ || manager_->isShowingVenue(); }
+
+StartChoiceView* MainWindowView::getStartChoice() const { return isShowingVenue() ? nullptr : startChoice_; }
+
+void MainWindowView::showPage() {
+  NativeView* self = NativeView::from(getNativeView());
+  if (!self) return;
+  NativeView* shown = NativeView::from(isShowingVenue() ? canvas_ : start_);
+  NativeView* hidden = NativeView::from(isShowingVenue() ? start_ : canvas_);
+  if (hidden && hidden->getParentView() == self) (void)self->removeView(hidden);
+  if (shown && shown->getParentView() != self) self->addView(shown);
+  invalidate();
 }
 
 Rect MainWindowView::canvasRect() const {
@@ -81,7 +115,7 @@ Rect MainWindowView::canvasRect() const {
 
 Rect MainWindowView::newRoomRect() const {
   const Rect client = getClientRect();
-  return Rect{client.right - 100, 6, client.right - 10, kHeadHeight - 6};
+  return Rect{client.right - 100, 6, client.right - 10, kTabsTop - 6};
 }
 
 Rect MainWindowView::groupSettingsRect() const {
@@ -99,6 +133,71 @@ Rect MainWindowView::venuesRect() const {
   return Rect{0, client.bottom - kVenuesHeight, kListWidth, client.bottom};
 }
 
+int32_t MainWindowView::countTabs() const { return isShowingVenue() && venue_ ? venue_->countRooms() : 0; }
+
+Rect MainWindowView::tabRect(int32_t index) const {
+  const Rect client = getClientRect();
+  const int32_t room = std::max(client.right - kListWidth - 16, 1);
+  // Many rooms share the line: each tab gets narrower, down to a sliver.
+  const int32_t width = std::max(std::min(kTabWidth, room / std::max(countTabs(), 1)), 24);
+  const int32_t left = kListWidth + 8 + index * width;
+  return Rect{left, kTabsTop, left + width - 4, kHeadHeight - 4};
+}
+
+Rect MainWindowView::tabCloseRect(int32_t index) const {
+  const Rect tab = tabRect(index);
+  return Rect{tab.right - 20, tab.top + 4, tab.right - 4, tab.bottom - 4};
+}
+
+bool MainWindowView::newRoom() {
+  if (!venue_ || !isShowingVenue()) return false;
+  String name;
+  if (!NameEntry::ask(u"New Room", u"Name of the new room:", String(), name)) return false;
+  CommandMsg command;
+  command.category = CString("File");
+  command.name = CString("New");
+  if (!venue_->interpretCommand(command)) return false;
+  (void)SpeakerRoomEditor(venue_->getActiveRoom()).rename(name);
+  invalidate();
+  return true;
+}
+
+bool MainWindowView::renameActiveRoom() {
+  SpeakerRoom* room = isShowingVenue() && venue_ ? venue_->getActiveRoom() : nullptr;
+  String name;
+  if (!room || !NameEntry::ask(u"Rename Room", u"New name of the room:", room->getTitle(), name)) return false;
+  (void)SpeakerRoomEditor(room).rename(name);
+  invalidate();
+  return true;
+}
+
+bool MainWindowView::closeRoom(int32_t index) {
+  if (index < 0 || index >= countTabs()) return false;
+  ParamGroup* group = venue_->getParams().findGroup(CString("closeRoom"));
+  IParameter* close = group && index < group->parameters.count() ? group->parameters.at(index) : nullptr;
+  if (!close) return false;
+  close->setValue(Variant(int32_t{1}), true);  // the command names its room
+  invalidate();
+  return true;
+}
+
+void MainWindowView::drawTabs(IGraphics& g) {
+  Font font;
+  font.size = 11;
+  SpeakerRoom* active = venue_ ? venue_->getActiveRoom() : nullptr;
+  for (int32_t i = 0, n = countTabs(); i < n; ++i) {
+    SpeakerRoom* room = venue_->roomAt(i);
+    if (!room) continue;
+    const Rect tab = tabRect(i);
+    g.fillRect(tab, Brush(room == active ? MainWindowView::kActiveTabColor : FormStyle::kBack));
+    const Rect close = tabCloseRect(i);
+    FormStyle::drawFitted(g, Rect{tab.left + 8, tab.top, close.left - 2, tab.bottom},
+                          std::string(CString(room->getTitle(), TextEncoding::UTF8).str()), font, kText,
+                          kAlignLeft | kAlignVCenter);
+    g.drawText(close, "x", font, Brush(kText), kAlignHCenter | kAlignVCenter);
+  }
+}
+
 void MainWindowView::takeTitle() {
   NativeView* self = NativeView::from(getNativeView());
   VariantValue title;
@@ -113,20 +212,25 @@ void MainWindowView::draw(const DrawEvent& event) {
   const Rect client = getClientRect();
   takeTitle();
   g->fillRect(Rect{kListWidth, 0, client.right, kHeadHeight}, Brush(kHead));
-  SpeakerRoom* room = venue_ ? venue_->getActiveRoom() : nullptr;
+  const bool venuePage = isShowingVenue();
+  SpeakerRoom* room = venuePage && venue_ ? venue_->getActiveRoom() : nullptr;
   Font head;
   head.size = 14;
   head.style = Font::kBold;
-  const std::string name = room ? std::string(CString(room->getTitle(), TextEncoding::UTF8).str()) : "No room";
-  FormStyle::drawFitted(*g, Rect{kListWidth + 12, 0, wifiSetupRect().left - 8, kHeadHeight}, "Room: " + name, head,
-                        kText, kAlignLeft | kAlignVCenter);
-  FormStyle::drawButton(*g, newRoomRect(), "New room", venue_ != nullptr);
+  std::string title = "Choose a venue";
+  if (venuePage)
+    title = "Venue: " + std::string(CString(venue_ ? venue_->getVenueName() : String(), TextEncoding::UTF8).str());
+  FormStyle::drawFitted(*g, Rect{kListWidth + 12, 0, wifiSetupRect().left - 8, kTabsTop}, title, head, kText,
+                        kAlignLeft | kAlignVCenter);
+  drawTabs(*g);
+  FormStyle::drawButton(*g, newRoomRect(), "New room", venuePage && venue_ != nullptr);
   Variant shown;
   IParameter* view = room ? room->findParameter(CString("viewGroupInspector")) : nullptr;
   FormStyle::drawButton(
       *g, groupSettingsRect(), "Group settings", view != nullptr,
       view && view->getValue(shown).asBool() && FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm));
   FormStyle::drawButton(*g, wifiSetupRect(), "Wi-Fi setup", true, FormWindows::instance().isOpen(WifiSetupForm::kForm));
+  if (!venuePage) return;  // the start choice fills the room area
   if (room) {
     g->fillRect(canvasRect(), Brush(MainWindowView::kCanvasColor));
   } else {
@@ -163,16 +267,39 @@ bool MainWindowView::onMouseDown(const MouseEvent& event) {
     invalidate();
     return true;
   }
-  if (!venue_ || !newRoomRect().pointInside(p)) return false;
-  CommandMsg command;
-  command.category = CString("File");
-  command.name = CString("New");
-  (void)venue_->interpretCommand(command);
-  invalidate();
-  return true;
+  if (newRoomRect().pointInside(p)) {
+    (void)newRoom();
+    return true;
+  }
+  for (int32_t i = 0, n = countTabs(); i < n; ++i) {
+    if (tabCloseRect(i).pointInside(p)) return closeRoom(i);
+    if (!tabRect(i).pointInside(p)) continue;
+    SpeakerRoom* room = venue_->roomAt(i);
+    if (room && room == venue_->getActiveRoom())
+      (void)renameActiveRoom();
+    else if (room)
+      venue_->setActiveRoom(room);
+    invalidate();
+    return true;
+  }
+  return false;
+}
+
+bool MainWindowView::onCategory1Type0(GuiEvent& event) {
+  StartChoiceView* start = getStartChoice();
+  return start && event.eventClass == KeyEvent::kEventClass &&
+         start->handleKey(static_cast<const KeyEvent&>(event).getCode());
 }
 
 void MainWindowView::notify(ISubject* subject, IMessage& message) {
+  if (manager_ && subject == manager_->asSubject()) {
+    if (message.getID() == Signals::kDestroyed) {
+      manager_->removeObserver(asObserver());
+      manager_ = nullptr;
+    }
+    showPage();  // a venue opened, or the start choice again
+    return;
+  }
   if (venue_ && subject == venue_->asSubject()) {
     if (message.getID() == "destroyed") {
       venue_->removeObserver(asObserver());

@@ -3,35 +3,52 @@
 #include <string>
 
 #include "appshell/views/usercontrol.h"
+#include "platform/gui/graphics/color.h"
 
+class StartChoiceView;
 class Venue;
+class VenueManager;
 
 /// The main window: the speaker list (SpeakerListView) on the left and,
 /// beside it, the current venue's room canvas (the venue's "RoomEditView",
-/// showing the active room) under a head line with the room's name and the
-/// buttons "Wi-Fi setup" (opens or closes the Wi-Fi setup window),
-/// "Group settings" (switches the active room's group inspector, its
-/// "viewGroupInspector") and "New room" (the venue's "New" command). Speakers dragged from the
+/// showing the active room) under a head. Its first line names the open
+/// venue and holds the buttons "Wi-Fi setup" (opens or closes the Wi-Fi
+/// setup window), "Group settings" (switches the active room's group
+/// inspector, its "viewGroupInspector") and "New room" (asks the room's
+/// name in a text entry, then the venue's "New" command; Cancel makes
+/// none). Its second line has one tab per room of the venue: a click on a
+/// tab shows that room, a click on the active room's tab asks its new name,
+/// and a tab's "x" closes its room (the venue's "closeRoom" command of it). Speakers dragged from the
 /// list into the canvas are placed in the room; inside it they move. Under
 /// the list the venue strip (VenuePanelView) lists the stored venues to open
-/// and makes new ones; while the window shows, the manager shows the venue,
-/// so its autosave keeps the venue's changes on disk.
+/// and makes new ones. Until the manager shows a venue (one is opened or
+/// made), the start choice (StartChoiceView) takes the canvas's place and
+/// the keys the window gets; a window made for a venue without a manager
+/// shows that venue at once.
 ///
-/// The list and the canvas are children of its native view. Observes the
-/// venue (lent) until either goes. GUI thread only.
+/// The list, the strip and the shown page are children of its native view;
+/// it holds the page not shown. Observes the venue and the manager (lent)
+/// until they go. GUI thread only.
 class MainWindowView : public UserControl {
   DECLARE_CLASS(MainWindowView, UserControl)
  public:
   static constexpr int32_t kListWidth = 660;
-  static constexpr int32_t kHeadHeight = 36;
+  /// The head: the venue's line, then the rooms' tabs.
+  static constexpr int32_t kHeadHeight = 68;
+  static constexpr int32_t kTabsTop = 36;
+  static constexpr int32_t kTabWidth = 160;
+  /// The shown room's tab; the others have the window's background.
+  static constexpr uint32_t kActiveTabColor = Color::make(0x3D, 0x55, 0x75);
   /// The venue strip's height, at the bottom of the list's column.
   static constexpr int32_t kVenuesHeight = 150;
   /// The canvas's background (colour word): placed speakers' cards are lighter.
   static constexpr uint32_t kCanvasColor = 0xFFCDD3DAu;
 
   MainWindowView();
-  /// The window in bounds for venue (lent; null: the venue manager's).
-  explicit MainWindowView(const Rect& bounds, Venue* venue = nullptr);
+  /// The window in bounds for venue (lent; null: the manager's current
+  /// venue) and manager (lent; null: the process's manager when no venue
+  /// is given, else none).
+  explicit MainWindowView(const Rect& bounds, Venue* venue = nullptr, VenueManager* manager = nullptr);
   MainWindowView(const MainWindowView& other);
   ~MainWindowView() override;
 
@@ -45,19 +62,42 @@ class MainWindowView : public UserControl {
   Rect wifiSetupRect() const;
   /// Where the venue strip lies (view coordinates).
   Rect venuesRect() const;
+  /// The tab of the venue's room at index, and its "x" (view coordinates).
+  Rect tabRect(int32_t index) const;
+  Rect tabCloseRect(int32_t index) const;
+  /// Asks the new room's name and adds it as the active room; false when
+  /// canceled or no venue shows.
+  bool newRoom();
+  /// Asks the new name of the active room; false when canceled.
+  bool renameActiveRoom();
+  /// Closes the venue's room at index through its "closeRoom" command;
+  /// false when there is no such room.
+  bool closeRoom(int32_t index);
   /// The canvas's native view (lent), or null when the venue made none.
   INativeView* getCanvas() const { return canvas_; }
+  /// The start choice (lent) while it shows, else null.
+  StartChoiceView* getStartChoice() const;
 
   void draw(const DrawEvent& event) override;
   bool onMouseDown(const MouseEvent& event) override;
+  /// Keys go to the start choice while it shows.
+  bool onCategory1Type0(GuiEvent& event) override;
   void notify(ISubject* subject, IMessage& message) override;
 
  private:
   /// Takes the list's title (the window title) over.
   void takeTitle();
+  /// Puts the start choice or the canvas in the room area, as the manager shows.
+  void showPage();
+  bool isShowingVenue() const;
+  int32_t countTabs() const;
+  void drawTabs(IGraphics& g);
 
-  Venue* venue_ = nullptr;         // lent, observed
-  INativeView* list_ = nullptr;    // lent: a child
-  INativeView* canvas_ = nullptr;  // lent: a child
-  INativeView* venues_ = nullptr;  // lent: a child
+  Venue* venue_ = nullptr;                  // lent, observed
+  VenueManager* manager_ = nullptr;         // lent, observed
+  INativeView* list_ = nullptr;             // lent: a child
+  INativeView* canvas_ = nullptr;           // one reference held; a child while shown
+  INativeView* start_ = nullptr;            // one reference held; a child while shown
+  StartChoiceView* startChoice_ = nullptr;  // lent: start_'s control
+  INativeView* venues_ = nullptr;           // lent: a child
 };

@@ -4,17 +4,18 @@
 #include <string>
 
 #include "appshell/views/guiobject.h"
+#include "core/signals/message.h"
 #include "core/text/cstring.h"
 #include "params/components/commandmsg.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/ialert.h"
-#include "platform/gui/services/itextentry.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/wheelevent.h"
 #include "program/forms/formstyle.h"
+#include "program/forms/nameentry.h"
 #include "rooms/venue.h"
 #include "rooms/venuehistoryitem.h"
 #include "rooms/venuehistoryitemcollection.h"
@@ -36,10 +37,6 @@ String value(VenueHistoryItem& item, const char* name) {
   return out;
 }
 
-std::string text(VenueHistoryItem& item, const char* name) {
-  return std::string(CString(value(item, name), TextEncoding::UTF8).str());
-}
-
 }  // namespace
 
 VenuePanelView::VenuePanelView() = default;
@@ -47,11 +44,14 @@ VenuePanelView::VenuePanelView() = default;
 VenuePanelView::VenuePanelView(const Rect& bounds, VenueManager* manager) : UserControl(bounds), manager_(manager) {
   if (!manager_) manager_ = VenueManager::instance();
   if (manager_) manager_->addObserver(asObserver());
+  venue_ = manager_ ? manager_->getActiveVenue() : nullptr;
+  if (venue_) venue_->addObserver(asObserver());
 }
 
 VenuePanelView::VenuePanelView(const VenuePanelView& other) : UserControl(other) {}
 
 VenuePanelView::~VenuePanelView() {
+  if (venue_) venue_->removeObserver(asObserver());
   if (manager_) manager_->removeObserver(asObserver());
 }
 
@@ -144,7 +144,7 @@ void VenuePanelView::draw(const DrawEvent& event) {
     const Rect row = rowRect(i);
     if (!item || row.top >= client.bottom) break;
     g->fillRect(row, Brush(i == selected ? kSelected : kRow));
-    const std::string line = text(*item, "name") + "   " + text(*item, "speakers") + ", " + text(*item, "groups");
+    const std::string line(CString(item->describe(), TextEncoding::UTF8).str());
     g->drawText(Rect{row.left + 8, row.top, row.right - 8, row.bottom}, line, small, Brush(kText),
                 kAlignLeft | kAlignVCenter);
   }
@@ -161,10 +161,7 @@ bool VenuePanelView::onMouseDown(const MouseEvent& event) {
     return true;
   }
   if (newVenueRect().pointInside(event.where)) {
-    CommandMsg command;
-    command.category = CString("File");
-    command.name = CString("New");
-    (void)manager_->interpretCommand(command);
+    if (!newVenue()) return true;
   } else {
     const int32_t row = rowAt(event.where);
     VenueHistoryItem* item = row >= 0 ? manager_->getHistory()->getItem(row) : nullptr;
@@ -181,20 +178,21 @@ bool VenuePanelView::onMouseDown(const MouseEvent& event) {
   return true;
 }
 
+bool VenuePanelView::newVenue() {
+  if (!manager_ || !NameEntry::createVenue(*manager_)) return false;
+  selected_ = manager_->venueUrl(*manager_->getActiveVenue());
+  listChanged();
+  return true;
+}
+
 bool VenuePanelView::renameSelected() {
   VenueHistoryItem* item = selectedItem();
   if (!item) return false;
   ObjectReference<VenueHistoryItem> keep(item);
-  ObjectReference<ITextEntry> entry = createGuiObject<ITextEntry>(ITextEntry::kClassId);
-  if (!entry) return false;
-  entry->setTitle(u"Rename Venue");
-  entry->setPrompt(u"New name of the venue:");
-  const String old = value(*item, "name");
-  entry->setText(old.data());
-  if (!entry->run()) return false;
-  const String typed(entry->getText());
+  String typed;
+  if (!NameEntry::ask(u"Rename Venue", u"New name of the venue:", value(*item, "name"), typed)) return false;
   const bool wasOpen = item->getUrl().isEqualUrl(manager_->venueUrl(*manager_->getActiveVenue()), false);
-  if (typed.isEmpty() || !item->rename(typed)) return false;
+  if (!item->rename(typed)) return false;
   selected_ = item->getUrl();
   manager_->rebuildHistory();
   // Renaming sets the open venue aside; the person was working on it, so it comes back.
@@ -236,6 +234,14 @@ bool VenuePanelView::onCategory3(GuiEvent& event) {
 }
 
 void VenuePanelView::notify(ISubject* subject, IMessage& message) {
+  if (venue_ && subject == venue_->asSubject()) {
+    if (message.getID() == Signals::kDestroyed) {
+      venue_->removeObserver(asObserver());
+      venue_ = nullptr;
+    }
+    invalidate();  // the open venue's counts
+    return;
+  }
   if (manager_ && subject == manager_->asSubject()) {
     if (message.getID() == "destroyed") {
       manager_->removeObserver(asObserver());

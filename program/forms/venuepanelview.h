@@ -5,13 +5,17 @@
 #include "appshell/views/usercontrol.h"
 #include "persistence/urls/url.h"
 
+class Venue;
 class VenueHistoryItem;
 class VenueManager;
 
 /// The venue strip of the main window: a head line "Venues" with the
-/// buttons "Rename", "Delete" and "New venue" (the manager's "File"/"New":
-/// the current venue is saved, a new one with an empty room takes its
-/// place) and one row per stored venue (name, speakers, groups); a click on
+/// buttons "Rename", "Delete" and "New venue" (asks the new venue's name
+/// in a text entry: the current venue is saved, a new one with that name
+/// and an empty room takes its place and is stored at once; Cancel makes
+/// none) and one row per stored venue (name, speakers, groups; the open
+/// venue's counts follow it as it changes; a file that cannot be read
+/// shows its file name and "cannot be read"); a click on
 /// a row selects and opens that venue (the current one is saved first).
 /// The selected venue is the one clicked last, else the one open now; it
 /// is highlighted. "Rename" asks for the new name in a text entry and
@@ -20,7 +24,8 @@ class VenueManager;
 /// After each the list is read again, so it always shows what is on disk.
 /// When the rows do not fit, the wheel scrolls them a row at a time.
 ///
-/// The manager is lent and observed until it goes. GUI thread only.
+/// The manager and its current venue are lent and observed until they go.
+/// GUI thread only.
 class VenuePanelView : public UserControl {
   DECLARE_CLASS(VenuePanelView, UserControl)
  public:
@@ -48,6 +53,8 @@ class VenuePanelView : public UserControl {
   /// The first row shown (0 until the wheel scrolls a long list).
   int32_t getFirstRow() const { return firstRow_; }
 
+  /// Asks the new venue's name and opens it; false when canceled.
+  bool newVenue();
   /// Renames / deletes the selected venue after asking (see the class
   /// comment); false when nothing was renamed / deleted.
   bool renameSelected();
@@ -68,6 +75,7 @@ class VenuePanelView : public UserControl {
   void listChanged();
 
   VenueManager* manager_ = nullptr;  // lent, observed
+  Venue* venue_ = nullptr;           // lent, observed: the manager's current venue
   Url selected_;                     // the venue file clicked last (empty: none)
   int32_t firstRow_ = 0;
 };

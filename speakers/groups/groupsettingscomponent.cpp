@@ -522,8 +522,15 @@ bool GroupSettingsComponent::addMember(SpeakerComponent* speaker) {
   refreshBandMarks();
   // The reset loses what the group's snapshot leaves out (the outputs, the
   // links): only with the user's consent.
-  String question(kJoinQuestion);
-  question.append(String(kAreYouSure));
+  // The person is told which speaker and which group this is about.
+  String speakerName = savedNickname;
+  if (speakerName.isEmpty()) speakerName = speaker->getId();
+  String question(u"The speaker \"");
+  question.append(speakerName).appendChars(u"\" joins the group \"");
+  // The group's name is its room's title (the nickname follows it later).
+  question.append(textOf(roomTitleParam_ ? roomTitleParam_ : findParameterByTag(kNicknameTag)));
+  question.appendChars(u"\".\n");
+  question.append(String(kJoinQuestion)).append(String(kAreYouSure));
   if (!askQuestion(question)) return false;
   // The member's nickname, its own EQ and the settings it takes mean its
   // device's own values: the join starts once the member's tree holds

@@ -1,11 +1,13 @@
-// dovrin-control with a display: the main window's "Group settings" button
-// opens the group settings of the active room in a window of their own,
+// dovrin-control with a display: once a venue is open, the main window's
+// "Group settings" button opens the group settings of the active room in a
+// window of their own,
 // whose switches a person's click changes on screen. Checks read window
 // titles and sampled pixels.
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "platform/gui/graphics/color.h"
@@ -28,6 +30,7 @@ TEST(GroupInspectorWindow, OpensFromTheMainWindowAndItsSwitchChangesOnScreen) {
   XvfbServer server;
   ASSERT_TRUE(server.start(1280, 800));
   const std::string folder = FileTestFolder::path() + "/group-window";
+  std::filesystem::remove_all(folder);  // what a run before this one in the process stored
   const std::string base = std::to_string(freePortRange(24000, 800, 10));
   ProgramProcess program(folder);
   ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
@@ -37,10 +40,16 @@ TEST(GroupInspectorWindow, OpensFromTheMainWindowAndItsSwitchChangesOnScreen) {
   ScreenGrabber::Window main;
   ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(0), main)) << titles(screen) << program.output();
 
-  // The head's buttons from the right: "New room" (90 wide, 10 from the
-  // edge), then "Group settings" (114 wide, 10 to its left).
+  // A venue is opened first: the start choice's "New venue", named.
+  ASSERT_TRUE(
+      screen.click(main.contentX + MainWindowView::kListWidth + 40, main.contentY + MainWindowView::kHeadHeight + 10));
+  ASSERT_TRUE(screen.pressKey("Return"));
+  ASSERT_TRUE(answerTextEntry(screen, "New Venue", "band")) << titles(screen) << program.output();
+
+  // The head's buttons from the right, on its first line: "New room" (90
+  // wide, 10 from the edge), then "Group settings" (114 wide, 10 to its left).
   const int32_t groupRight = main.contentWidth - 100 - 10;
-  const int32_t buttonX = main.contentX + groupRight - 57, buttonY = main.contentY + MainWindowView::kHeadHeight / 2;
+  const int32_t buttonX = main.contentX + groupRight - 57, buttonY = main.contentY + MainWindowView::kTabsTop / 2;
   uint32_t button = 0;
   ASSERT_TRUE(waitUntil([&] {
     return screen.readPixel(main.contentX + groupRight - 3, main.contentY + 8, button) &&

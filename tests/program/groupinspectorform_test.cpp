@@ -1,6 +1,7 @@
 // The group inspector's form: made by name for the active room, a control
 // for each shared setting, and a change made through a control reaching
-// the room's group settings (and what the group does with it).
+// the room's group settings (and what the group does with it); the group's
+// name is typed into a text entry and renames its room.
 
 #include "program/forms/groupinspectorform.h"
 
@@ -13,8 +14,10 @@
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "params/parameters/paramref.h"
+#include "platform/gui/services/answerscript.h"
 #include "platform/gui/services/formfactory.h"
 #include "platform/system/kernel/signalhandler.h"
+#include "program/forms/groupnamecontrol.h"
 #include "program/forms/programforms.h"
 #include "rooms/groupinspector.h"
 #include "rooms/speakerroom.h"
@@ -69,6 +72,26 @@ TEST(GroupInspectorForm, IsMadeByNameForTheActiveRoomWithAControlPerSharedSettin
   EXPECT_EQ(rowTitled(form, "Volume")->getParameter(), r.group()->findParameterByPath(CString("line/ch1/volume")));
   EXPECT_EQ(rowTitled(form, "Name")->valueText(), "Stage left") << "the group's name is the room's";
   form->release();
+}
+
+TEST(GroupInspectorForm, ThePressedNameRowAsksTheGroupsNameAndRenamesItsRoom) {
+  InspectedRoom r;
+  AnswerScript& script = AnswerScript::instance();
+  script.clear();
+  NativeView* form = FormFactory::instance().createForm("GroupInspector");
+  ASSERT_NE(form, nullptr);
+  auto* name = dynamic_cast<GroupNameControl*>(rowTitled(form, "Name"));
+  ASSERT_NE(name, nullptr);
+  clickAt(*name, middleOf(name->controlRect()));  // canceled: unchanged
+  EXPECT_TRUE(script.wasAsked("enterText: Rename Group: New name of the group:"));
+  EXPECT_EQ(name->valueText(), "Stage left");
+  script.pushText("enterText", "Balcony");
+  clickAt(*name, middleOf(name->controlRect()));
+  deliver();
+  EXPECT_EQ(std::string(CString(r.room->getTitle(), TextEncoding::UTF8).str()), "Balcony");
+  EXPECT_EQ(name->valueText(), "Balcony");
+  form->release();
+  script.clear();
 }
 
 TEST(GroupInspectorForm, ControlsChangeTheGroupSettings) {

@@ -3,7 +3,8 @@
 // on a row's "Inspect" button opens that speaker's inspector, whose EQ view
 // follows a band that another client changes; a row dragged into the room
 // canvas beside the list places that speaker in the room, and a drag inside
-// the canvas moves it; a new venue empties the room and the stored venue,
+// the canvas moves it (once the start choice made a venue, named in a text
+// entry); a new venue empties the room and the stored venue,
 // opened from the list under the speakers, has the speaker back; a
 // speaker that goes leaves the list. The
 // application's menu bar runs above the views; the window tells where they
@@ -14,15 +15,13 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "platform/gui/graphics/color.h"
 #include "program/forms/inspectorform.h"
 #include "program/forms/mainwindowview.h"
 #include "program/forms/speakerlistview.h"
 #include "program/forms/venuepanelview.h"
-#include "platform/gui/graphics/color.h"
 #include "rooms/speakeritemview.h"
 #include "tests/appshell/programprocess.h"
 #include "tests/program/windowtesthelpers.h"
@@ -35,20 +34,6 @@ namespace {
 
 using namespace WindowTest;
 
-/// Whether a venue file below folder names text.
-bool aVenueFileNames(const std::string& folder, const std::string& text) {
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (!it->is_regular_file(ec) || name.find(".venue") == std::string::npos) continue;
-    std::ifstream in(it->path(), std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (content.find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFollowingAnotherClient) {
@@ -56,6 +41,7 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   XvfbServer server;
   ASSERT_TRUE(server.start(1280, 800));  // the main window is wider than 1024
   const std::string folder = FileTestFolder::path() + "/window";
+  std::filesystem::remove_all(folder);  // what a run before this one in the process stored
   const std::string base = std::to_string(freePortRange(23000, 800, 10));
   PlindorProcess qv(folder + "-qv");
   PlindorProcess kr(folder + "-kr");
@@ -90,6 +76,13 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   EXPECT_GT(main.contentY, main.y);
   EXPECT_EQ(main.contentWidth, main.width);
   EXPECT_TRUE(screen.writePng(main.id, folder + "/main.png"));
+
+  // The room area offers the start choice first: with no venue stored "New
+  // venue" is highlighted, and Return asks the new venue's name.
+  ASSERT_TRUE(
+      screen.click(main.contentX + MainWindowView::kListWidth + 40, main.contentY + MainWindowView::kHeadHeight + 10));
+  ASSERT_TRUE(screen.pressKey("Return"));
+  ASSERT_TRUE(answerTextEntry(screen, "New Venue", "stage")) << titles(screen) << program.output();
 
   // The first row dragged into the room canvas: the speaker's card (light
   // grey on the canvas) shows there, and the venue kept at exit names it.
@@ -131,6 +124,7 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   const int32_t venuesTop = main.contentY + main.contentHeight - MainWindowView::kVenuesHeight;
   ASSERT_TRUE(
       screen.click(main.contentX + MainWindowView::kListWidth - 55, venuesTop + VenuePanelView::kHeadHeight / 2));
+  ASSERT_TRUE(answerTextEntry(screen, "New Venue", "other")) << titles(screen) << program.output();
   EXPECT_TRUE(waitUntil([&] { return cardPixels(0, canvasWidth) == 0; })) << cardPixels(0, canvasWidth);
   EXPECT_EQ(screen.listWindows().size(), 1u) << "no second speaker list over the main window: " << titles(screen);
   // Two stored venues: the one left behind and the new one (whose room is
@@ -227,5 +221,5 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   }
   EXPECT_EQ(exitCode, 0) << program.output();
   // The venue kept on the way out has the speaker placed.
-  EXPECT_TRUE(aVenueFileNames(folder, "QV-WINDOW") || aVenueFileNames(folder, "KR-WINDOW"));
+  EXPECT_TRUE(countVenueFiles(folder, "QV-WINDOW") + countVenueFiles(folder, "KR-WINDOW") > 0);
 }

@@ -1,6 +1,8 @@
-// The main window's head buttons without a display: "Group settings"
-// switches the active room's group inspector window, "Wi-Fi setup" opens
-// and closes its window, and every button reads whole.
+// The main window's head without a display: "Group settings" switches the
+// active room's group inspector window, "Wi-Fi setup" opens and closes its
+// window, and every button reads whole; the rooms' tabs switch, rename and
+// close rooms, "New room" asks the room's name, and a renamed room keeps its
+// name when the venue is opened again by the next run's manager.
 
 #include "program/forms/mainwindowview.h"
 
@@ -21,6 +23,8 @@
 #include "rooms/groupinspector.h"
 #include "rooms/speakerroom.h"
 #include "rooms/venue.h"
+#include "rooms/venuehistoryitem.h"
+#include "rooms/venuehistoryitemcollection.h"
 #include "rooms/venuemanager.h"
 #include "speakers/wifi/networksetupmanager.h"
 #include "tests/program/formtesting.h"
@@ -96,5 +100,69 @@ TEST(MainWindowButtons, OpenAndCloseTheGroupSettingsOfTheActiveRoomAndTheWifiSet
     if (RuntimeEnvironment::instance().removeChild(setup)) setup->release();
   }
   GroupInspector::instance()->setInspectedRoom(nullptr);
+  deliver();
+}
+
+namespace {
+
+std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
+
+std::string titleOf(SpeakerRoom* room) { return room ? utf8(room->getTitle()) : std::string("(none)"); }
+
+}  // namespace
+
+TEST(MainWindowRooms, TabsSwitchRenameAndCloseRoomsAndNewRoomAsksItsName) {
+  TestHome home{"main-window-rooms"};
+  AnswerScript& script = AnswerScript::instance();
+  script.clear();
+  Alert::clearAnswers();
+  {
+    auto manager = makeObject<VenueManager>();
+    ASSERT_TRUE(manager->createVenue(String("Hall")));
+    Venue* venue = manager->getActiveVenue();
+    auto* window = new MainWindowView(Rect{0, 0, MainWindowView::kListWidth + 520, 680}, nullptr, manager.get());
+    INativeView* view = UserControl::handOverNativeView(window);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(drawsText(view, "Venue: Hall"));
+
+    // Canceled: no room is made.
+    clickAt(*window, middleOf(window->newRoomRect()));
+    EXPECT_TRUE(script.wasAsked("enterText: New Room: Name of the new room:"));
+    EXPECT_EQ(venue->countRooms(), 1);
+
+    script.pushText("enterText", "Stage Left");
+    clickAt(*window, middleOf(window->newRoomRect()));
+    ASSERT_EQ(venue->countRooms(), 2);
+    EXPECT_EQ(titleOf(venue->getActiveRoom()), "Stage Left");
+    EXPECT_TRUE(drawsText(view, "Stage Left"));
+    EXPECT_TRUE(drawsText(view, SpeakerRoom::kNewRoomTitle)) << "every room has its tab";
+
+    // A tab shows its room; the active room's tab renames it.
+    clickAt(*window, middleOf(window->tabRect(0)));
+    EXPECT_EQ(venue->getActiveRoom(), venue->roomAt(0));
+    script.pushText("enterText", "Front");
+    clickAt(*window, middleOf(window->tabRect(0)));
+    EXPECT_TRUE(script.wasAsked("enterText: Rename Room: New name of the room:"));
+    EXPECT_EQ(titleOf(venue->roomAt(0)), "Front");
+    String shown;
+    venue->roomAt(0)->getRoomTitleParam()->toString(shown);
+    EXPECT_EQ(utf8(shown), "Front") << "the group's name follows";
+
+    // Closing the room that is not active leaves the active one.
+    clickAt(*window, middleOf(window->tabCloseRect(1)));
+    ASSERT_EQ(venue->countRooms(), 1);
+    EXPECT_EQ(titleOf(venue->getActiveRoom()), "Front");
+    view->release();
+    (void)manager->terminate();  // as at quit
+  }
+  {
+    auto manager = makeObject<VenueManager>();  // the next start
+    manager->rebuildHistory();
+    ASSERT_EQ(manager->getHistory()->countItems(), 1);
+    ASSERT_TRUE(manager->openVenue(manager->getHistory()->getItem(0)));
+    EXPECT_EQ(titleOf(manager->getActiveVenue()->getActiveRoom()), "Front");
+    (void)manager->terminate();
+  }
+  script.clear();
   deliver();
 }

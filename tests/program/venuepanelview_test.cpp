@@ -1,11 +1,15 @@
-// The main window's venue strip: "New venue" keeps the venue left behind on
-// disk, and a click on its row brings it back; the selected venue is renamed
-// and deleted after asking; a long list scrolls with the wheel.
+// The main window's venue strip: "New venue" asks the new venue's name (Cancel
+// makes none and writes no file) and keeps the venue left behind on disk,
+// and a click on its row brings it back; the open venue's row counts what it
+// holds now, and an unreadable file's row says so; the selected venue is
+// renamed and deleted after asking; a long list scrolls with the wheel.
 
 #include "program/forms/venuepanelview.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/text/cstring.h"
@@ -14,8 +18,13 @@
 #include "platform/gui/services/answerscript.h"
 #include "platform/gui/views/inativeview.h"
 #include "platform/gui/views/mouseevent.h"
+#include "platform/gui/views/nativeview.h"
 #include "platform/gui/views/wheelevent.h"
 #include "platform/system/files/filelibrary.h"
+#include "rooms/speakergroup.h"
+#include "rooms/speakerposition.h"
+#include "rooms/speakerroom.h"
+#include "rooms/speakerroomeditor.h"
 #include "rooms/venue.h"
 #include "rooms/venuehistoryitem.h"
 #include "rooms/venuehistoryitemcollection.h"
@@ -45,9 +54,36 @@ int32_t rowNamed(VenueManager& manager, const char* name) {
   return -1;
 }
 
-TEST(VenuePanel, NewVenueKeepsTheOldOneListedAndItsRowReopensIt) {
+bool fileExists(const Url& url) {
+  FileLocation location;
+  Url::toLocation(url, location);
+  return GetFileSystem()->fileExists(location);
+}
+
+/// The files in the manager's "Venues" folder.
+int countVenueFiles(const VenueManager& manager) {
+  FileLocation location;
+  Url::toLocation(manager.getVenuesFolder(), location);
+  std::string path;
+  std::error_code ec;
+  int count = 0;
+  if (location.toPosixPath(path))
+    for (auto it = std::filesystem::directory_iterator(path, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+      ++count;
+  return count;
+}
+
+/// The row text of the history item at row.
+std::string rowText(VenueManager& manager, int32_t row) {
+  return row >= 0 ? utf8(manager.getHistory()->getItem(row)->describe()) : std::string();
+}
+
+TEST(VenuePanel, NewVenueAsksItsNameKeepsTheOldOneListedAndItsRowReopensIt) {
   TestHome home{"venue-panel"};
   Alert::clearAnswers();
+  AnswerScript& script = AnswerScript::instance();
+  script.clear();
   {
     auto manager = makeObject<VenueManager>();
     Venue& venue = *manager->getActiveVenue();
@@ -63,9 +99,19 @@ TEST(VenuePanel, NewVenueKeepsTheOldOneListedAndItsRowReopensIt) {
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(click(*panel, panel->rowRect(0)));  // no stored venue yet: nothing to open
 
+    // Canceled: no venue is made, and no file is written.
+    EXPECT_TRUE(click(*panel, panel->newVenueRect()));
+    EXPECT_TRUE(script.wasAsked("enterText: New Venue: Name of the new venue:"));
+    EXPECT_EQ(utf8(venue.getVenueName()), "Stage One");
+    EXPECT_EQ(venue.countRooms(), 2);
+    EXPECT_EQ(countVenueFiles(*manager), 0);
+
+    script.pushText("enterText", "Hall B");
     ASSERT_TRUE(click(*panel, panel->newVenueRect()));
-    EXPECT_EQ(utf8(venue.getVenueName()), VenueManager::kNewVenueName);
+    EXPECT_EQ(utf8(venue.getVenueName()), "Hall B");
     EXPECT_EQ(venue.countRooms(), 1);
+    EXPECT_TRUE(manager->isShowingVenue());
+    EXPECT_EQ(panel->getSelectedRow(), rowNamed(*manager, "Hall B")) << "stored at once, though still empty";
     const int32_t row = rowNamed(*manager, "Stage One");
     ASSERT_GE(row, 0) << "the venue left behind is listed";
     EXPECT_EQ(panel->rowAt(Point{10, panel->rowRect(row).top + 2}), row);
@@ -74,16 +120,18 @@ TEST(VenuePanel, NewVenueKeepsTheOldOneListedAndItsRowReopensIt) {
     EXPECT_EQ(utf8(venue.getVenueName()), "Stage One");
     EXPECT_EQ(venue.countRooms(), 2);
     EXPECT_TRUE(manager->isShowingVenue());
-    EXPECT_GE(rowNamed(*manager, VenueManager::kNewVenueName), 0) << "the new venue is kept too";
+    EXPECT_GE(rowNamed(*manager, "Hall B"), 0) << "the new venue is kept too";
     view->release();
     (void)manager->terminate();
   }
+  script.clear();
   deliverPosted();
 }
 
 /// Stores a venue named name (with a second room, so it differs from a new
 /// one) by leaving it through "New venue".
 void storeVenue(VenueManager& manager, VenuePanelView& panel, const char* name) {
+  AnswerScript::instance().pushText("enterText", std::string(name) + " next");
   Venue& venue = *manager.getActiveVenue();
   venue.setVenueName(String(name));
   CommandMsg newRoom;
@@ -92,12 +140,6 @@ void storeVenue(VenueManager& manager, VenuePanelView& panel, const char* name) 
   ASSERT_TRUE(venue.interpretCommand(newRoom));
   ASSERT_TRUE(click(panel, panel.newVenueRect()));
   ASSERT_GE(rowNamed(manager, name), 0);
-}
-
-bool fileExists(const Url& url) {
-  FileLocation location;
-  Url::toLocation(url, location);
-  return GetFileSystem()->fileExists(location);
 }
 
 TEST(VenuePanel, TheSelectedVenueIsRenamedThroughTheTextEntryAndDeletedOnlyOnYes) {
@@ -170,9 +212,55 @@ TEST(VenuePanel, TheSelectedVenueIsRenamedThroughTheTextEntryAndDeletedOnlyOnYes
   deliverPosted();
 }
 
+TEST(VenuePanel, TheOpenVenuesRowCountsWhatItHoldsNowAndAnUnreadableFileSaysSo) {
+  TestHome home{"venue-panel-counts"};
+  Alert::clearAnswers();
+  {
+    auto manager = makeObject<VenueManager>();
+    Venue& venue = *manager->getActiveVenue();
+    venue.setVenueName(String("Stage One"));
+    SpeakerRoom* room = venue.newRoom(true);
+    ASSERT_NE(room, nullptr);
+    auto* group = static_cast<SpeakerGroup*>(room->getGroups().at(0));
+    auto position = makeObject<SpeakerPosition>();
+    position->setSpeakerID(String("SN-1"));
+    ASSERT_TRUE(group->addPosition(position.get()));
+    manager->rebuildHistory();  // stored with its speaker
+
+    auto* panel = new VenuePanelView(Rect{0, 0, 600, 200}, manager.get());
+    INativeView* view = UserControl::handOverNativeView(panel);
+    ASSERT_NE(view, nullptr);
+    const int32_t row = rowNamed(*manager, "Stage One");
+    EXPECT_EQ(rowText(*manager, row), "Stage One   1 Speaker, 2 Groups");
+
+    // Taken out of the room: the row says so before any save, and the strip is drawn again.
+    const int32_t drawn = NativeView::from(view)->countInvalidations();
+    ASSERT_TRUE(SpeakerRoomEditor(room).removePosition(group, position.get()));
+    deliverPosted();
+    EXPECT_EQ(rowText(*manager, row), "Stage One   0 Speakers, 2 Groups");
+    EXPECT_GT(NativeView::from(view)->countInvalidations(), drawn);
+
+    // A file that cannot be read is listed under its file name.
+    FileLocation folder;
+    Url::toLocation(manager->getVenuesFolder(), folder);
+    std::string path;
+    ASSERT_TRUE(folder.toPosixPath(path));
+    std::ofstream(path + "/Broken_{0}.venue") << "{ not a venue";
+    manager->rebuildHistory();
+    bool listed = false;
+    for (int32_t i = 0, n = manager->getHistory()->countItems(); i < n; ++i)
+      listed = listed || rowText(*manager, i) == "Broken_{0}.venue   cannot be read";
+    EXPECT_TRUE(listed);
+    view->release();
+    (void)manager->terminate();
+  }
+  deliverPosted();
+}
+
 TEST(VenuePanel, TheWheelScrollsAListThatOverflowsARowAtATime) {
   TestHome home{"venue-panel-wheel"};
   Alert::clearAnswers();
+  AnswerScript::instance().clear();
   {
     auto manager = makeObject<VenueManager>();
     // Room for two rows below the head line.

@@ -5,7 +5,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -42,6 +45,47 @@ inline bool waitUntil(const std::function<bool()>& done, int waitMs = kStartMs) 
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+/// The venue files below folder whose content holds text (every one for
+/// an empty text).
+inline int countVenueFiles(const std::string& folder, const std::string& text = std::string()) {
+  int count = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".venue") continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (content.find(text) != std::string::npos) ++count;
+  }
+  return count;
+}
+
+/// Answers the text entry titled title that the program shows: text
+/// (lower-case letters and spaces) typed, then Return (OK) or, with cancel,
+/// its Cancel button (Tab from the field, then Space). False when no such
+/// window shows or a key cannot be sent.
+inline bool answerTextEntry(const ScreenGrabber& screen, const std::string& title, const std::string& text,
+                            bool cancel = false) {
+  ScreenGrabber::Window entry;
+  if (!waitUntil([&] { return screen.findWindow(title, entry); })) return false;
+  // The field has the focus when the entry shows; a press on the title line
+  // brings the window's keys here.
+  if (!screen.click(entry.x + entry.width / 2, entry.y + 8)) return false;
+  for (const char c : text) {
+    const std::string key = c == ' ' ? std::string("space") : std::string(1, c);
+    if (!screen.pressKey(key.c_str())) return false;
+  }
+  if (cancel) return screen.pressKey("Tab") && screen.pressKey("space");
+  return screen.pressKey("Return");
+}
+
+/// The pixels of the screen's area, or empty when it is not all on screen.
+inline std::vector<uint32_t> areaOf(const ScreenGrabber& screen, const Rect& r) {
+  std::vector<uint32_t> out;
+  (void)screen.readArea(r.left, r.top, r.right - r.left, r.bottom - r.top, out);
+  return out;
 }
 
 /// A form's window once it tells where its views lie (below a menu bar).

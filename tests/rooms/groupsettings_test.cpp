@@ -135,8 +135,11 @@ TEST(GroupSettings, JoinResetsThenLoadsAfterTheUserAgreed) {
   SpeakerComponent* declined = g.joined("D", 1)->getSpeakerComponent();
   EXPECT_EQ(g.group()->countPendingJobs(), 0);
   EXPECT_NE(std::u16string(Alert::lastText()).find(u"will be lost"), std::u16string::npos);
+  EXPECT_EQ(std::u16string(Alert::lastText()).rfind(u"The speaker \"D\" joins the group \"New Group...\".\n", 0), 0u)
+      << "a speaker without a name is named by its identifier";
 
   SpeakerComponent* a = g.joined("A", 0, "left")->getSpeakerComponent();
+  EXPECT_EQ(std::u16string(Alert::lastText()).rfind(u"The speaker \"left\" joins the group", 0), 0u);
   SpeakerComponent* b = g.joined("B", 0)->getSpeakerComponent();
   EXPECT_EQ(g.group()->countPendingJobs(), 2);
   paramAt(a, kGain)->setValue(Variant(-1.0), false);

@@ -1,0 +1,205 @@
+// dovrin-control with a display, as a person organises venues and rooms: at
+// start the room area offers the start choice, whose "New venue" asks the
+// name (Cancel makes none and writes no file); the open venue's counts in
+// the strip follow a speaker dragged in and out; the head's tabs add,
+// switch, rename and close rooms; after quit and a new start, Return opens
+// the newest venue, whose renamed room kept its name. Checks read sampled
+// pixels of the screen and the files the program keeps.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "program/forms/formstyle.h"
+#include "program/forms/mainwindowview.h"
+#include "program/forms/speakerlistview.h"
+#include "program/forms/venuepanelview.h"
+#include "rooms/speakeritemview.h"
+#include "tests/appshell/programprocess.h"
+#include "tests/program/windowtesthelpers.h"
+#include "tests/support/filetestfolder.h"
+#include "tests/support/freeports.h"
+#include "tests/support/plindorprocess.h"
+#include "tests/support/xvfbserver.h"
+
+namespace {
+
+using namespace WindowTest;
+
+/// Where the main window's parts lie on the screen.
+struct Layout {
+  ScreenGrabber::Window main;
+  Rect onScreen(const Rect& r) const {
+    return Rect{main.contentX + r.left, main.contentY + r.top, main.contentX + r.right, main.contentY + r.bottom};
+  }
+  /// The tab of room index while count rooms are open (as MainWindowView lays them out).
+  Rect tab(int32_t index, int32_t count) const {
+    const int32_t width = std::max(
+        std::min(MainWindowView::kTabWidth, (main.contentWidth - MainWindowView::kListWidth - 16) / count), 24);
+    const int32_t left = MainWindowView::kListWidth + 8 + index * width;
+    return onScreen(Rect{left, MainWindowView::kTabsTop, left + width - 4, MainWindowView::kHeadHeight - 4});
+  }
+  Rect tabClose(int32_t index, int32_t count) const {
+    const Rect t = tab(index, count);
+    return Rect{t.right - 20, t.top + 4, t.right - 4, t.bottom - 4};
+  }
+  Rect newRoom() const {
+    return onScreen(Rect{main.contentWidth - 100, 6, main.contentWidth - 10, MainWindowView::kTabsTop - 6});
+  }
+  Rect title() const {
+    return onScreen(Rect{MainWindowView::kListWidth + 12, 4, MainWindowView::kListWidth + 200, 32});
+  }
+  Point startTitle() const {
+    return Point{main.contentX + MainWindowView::kListWidth + 40, main.contentY + MainWindowView::kHeadHeight + 10};
+  }
+  Point canvasMiddle() const {
+    return Point{main.contentX + (MainWindowView::kListWidth + main.contentWidth) / 2,
+                 main.contentY + main.contentHeight / 2};
+  }
+  int32_t venuesTop() const { return main.contentY + main.contentHeight - MainWindowView::kVenuesHeight; }
+  Point newVenue() const { return Point{main.contentX + MainWindowView::kListWidth - 55, venuesTop() + 14}; }
+  Rect venueRow(int32_t row) const {
+    const int32_t top = venuesTop() + VenuePanelView::kHeadHeight + 2 + row * VenuePanelView::kRowHeight;
+    return Rect{main.contentX + 4, top, main.contentX + MainWindowView::kListWidth - 4,
+                top + VenuePanelView::kRowHeight - 2};
+  }
+};
+
+Point middle(const Rect& r) { return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+/// Whether the pixel near r's top left corner (clear of any text) is rgb.
+bool cornerIs(const ScreenGrabber& screen, const Rect& r, uint32_t rgb) {
+  uint32_t at = 0;
+  return screen.readPixel(r.left + 3, r.top + 3, at) && at == rgb;
+}
+
+bool quit(const ScreenGrabber& screen, const Layout& at, ProgramProcess& program) {
+  if (!screen.click(at.main.contentX + 4, at.main.contentY + 4) || !screen.pressKey("q", {"Control_L"})) return false;
+  int exitCode = -1;
+  if (program.wait(kStartMs, exitCode)) return exitCode == 0;
+  (void)program.signal(SIGTERM);
+  (void)program.wait(kStartMs, exitCode);
+  return false;
+}
+
+}  // namespace
+
+TEST(VenueWindow, NamesVenuesCountsADragOutAndKeepsRenamedRoomsAcrossARestart) {
+  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server;
+  ASSERT_TRUE(server.start(1280, 800));
+  const std::string folder = FileTestFolder::path() + "/venues";
+  std::filesystem::remove_all(folder);  // what a run before this one in the process stored
+  const std::string base = std::to_string(freePortRange(23000, 800, 10));
+  PlindorProcess qv(folder + "-qv");
+  usePorts(qv, base);
+  qv.setEnvironment("PLINDOR_SERIAL", "QV-VENUES");
+  ASSERT_TRUE(qv.start({"QV470"}));
+  ScreenGrabber screen(server.display().c_str());
+  ASSERT_TRUE(screen.isOpen());
+
+  const uint32_t head = rgbOf(FormStyle::kControl), canvas = rgbOf(MainWindowView::kCanvasColor),
+                 active = rgbOf(MainWindowView::kActiveTabColor), inactive = rgbOf(FormStyle::kBack);
+  std::vector<uint32_t> keptTab, keptTitle;
+  {
+    ProgramProcess program(folder);
+    ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
+    Layout at;
+    ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(1), at.main)) << titles(screen) << program.output();
+    auto canvasShows = [&] {
+      uint32_t rgb = 0;
+      const Point p = at.canvasMiddle();
+      return screen.readPixel(p.x, p.y, rgb) && rgb == canvas;
+    };
+    EXPECT_FALSE(canvasShows()) << "no room shows before a venue is open";
+
+    // "New venue" of the start choice (the only choice), canceled: no venue, no file.
+    ASSERT_TRUE(screen.click(at.startTitle().x, at.startTitle().y));
+    ASSERT_TRUE(screen.pressKey("Return"));
+    ASSERT_TRUE(answerTextEntry(screen, "New Venue", "nothing", true)) << titles(screen) << program.output();
+    EXPECT_TRUE(waitUntil([&] { return screen.listWindows().size() == 1; })) << titles(screen);
+    EXPECT_FALSE(canvasShows());
+    EXPECT_EQ(countVenueFiles(folder), 0);
+
+    // Named, it opens with one room; a second room is added by the head.
+    ASSERT_TRUE(screen.pressKey("Return"));
+    ASSERT_TRUE(answerTextEntry(screen, "New Venue", "old")) << titles(screen) << program.output();
+    ASSERT_TRUE(waitUntil(canvasShows)) << program.output();
+    EXPECT_EQ(countVenueFiles(folder), 1);
+    ASSERT_TRUE(screen.click(middle(at.newRoom()).x, middle(at.newRoom()).y));
+    ASSERT_TRUE(answerTextEntry(screen, "New Room", "second")) << titles(screen);
+    EXPECT_TRUE(waitUntil([&] { return cornerIs(screen, at.tab(1, 2), active); }));
+
+    // Another venue from the strip: one room again.
+    ASSERT_TRUE(screen.click(at.newVenue().x, at.newVenue().y));
+    ASSERT_TRUE(answerTextEntry(screen, "New Venue", "hall")) << titles(screen);
+    EXPECT_TRUE(waitUntil([&] { return cornerIs(screen, at.tab(1, 2), head); }));
+
+    // A speaker dragged in and out: the open venue's row ("hall" sorts first) follows each within a second.
+    const Rect row = at.venueRow(0);
+    const std::vector<uint32_t> empty = areaOf(screen, row);
+    const int32_t rowMiddle = SpeakerListView::kHeadHeight + SpeakerListView::kRowHeight / 2;
+    const Point drop = at.canvasMiddle();
+    ASSERT_TRUE(screen.drag(at.main.contentX + 60, at.main.contentY + rowMiddle, drop.x, drop.y));
+    ScreenGrabber::Window question;
+    ASSERT_TRUE(waitUntil([&] {
+      for (const auto& w : screen.listWindows())
+        if (w.id != at.main.id) return question = w, true;
+      return false;
+    })) << titles(screen);
+    EXPECT_TRUE(screen.click(question.x + question.width / 2, question.y + 20));
+    EXPECT_TRUE(screen.pressKey("Return"));
+    EXPECT_TRUE(waitUntil([&] { return areaOf(screen, row) != empty; })) << "the drag in counts";
+    // The card, wherever the canvas put it.
+    const Rect canvasArea = at.onScreen(
+        Rect{MainWindowView::kListWidth, MainWindowView::kHeadHeight, at.main.contentWidth, at.main.contentHeight});
+    Point card{-1, -1};
+    ASSERT_TRUE(waitUntil([&] {
+      const std::vector<uint32_t> area = areaOf(screen, canvasArea);
+      const int32_t width = canvasArea.right - canvasArea.left;
+      int32_t count = 0;
+      for (size_t i = 0; i < area.size(); ++i)
+        if (area[i] == rgbOf(SpeakerItemView::kCardColor) && ++count == 200)
+          card = Point{canvasArea.left + static_cast<int32_t>(i) % width,
+                       canvasArea.top + static_cast<int32_t>(i) / width};
+      return count > 1000;
+    })) << program.output();
+    const std::vector<uint32_t> placed = areaOf(screen, row);
+    ASSERT_TRUE(screen.drag(card.x, card.y, at.main.contentX + 200, at.main.contentY + 300));
+    EXPECT_TRUE(waitUntil([&] { return areaOf(screen, row) != placed; }, 1000)) << "the drag out counts at once";
+    EXPECT_TRUE(waitUntil([&] { return areaOf(screen, row) == empty; }));
+
+    // Two rooms: the head switches between them, renames one and closes the other.
+    ASSERT_TRUE(screen.click(middle(at.newRoom()).x, middle(at.newRoom()).y));
+    ASSERT_TRUE(answerTextEntry(screen, "New Room", "two")) << titles(screen);
+    ASSERT_TRUE(waitUntil([&] { return cornerIs(screen, at.tab(1, 2), active); }));
+    ASSERT_TRUE(screen.click(middle(at.tab(0, 2)).x, middle(at.tab(0, 2)).y));
+    EXPECT_TRUE(
+        waitUntil([&] { return cornerIs(screen, at.tab(0, 2), active) && cornerIs(screen, at.tab(1, 2), inactive); }));
+    ASSERT_TRUE(screen.click(middle(at.tab(0, 2)).x, middle(at.tab(0, 2)).y));
+    ASSERT_TRUE(answerTextEntry(screen, "Rename Room", "front")) << titles(screen);
+    ASSERT_TRUE(screen.click(middle(at.tabClose(1, 2)).x, middle(at.tabClose(1, 2)).y));
+    EXPECT_TRUE(waitUntil([&] { return cornerIs(screen, at.tab(1, 2), head); })) << "the second room is closed";
+    EXPECT_TRUE(screen.writePng(at.main.id, folder + "/rooms.png"));
+    keptTab = areaOf(screen, at.tab(0, 1));
+    keptTitle = areaOf(screen, at.title());
+    EXPECT_TRUE(quit(screen, at, program)) << program.output();
+    EXPECT_TRUE(countVenueFiles(folder, "front") > 0);
+  }
+  {
+    // The next start: Return opens the newest venue, "hall", its room named "front".
+    ProgramProcess program(folder);
+    ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
+    Layout at;
+    ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(1), at.main)) << titles(screen) << program.output();
+    ASSERT_TRUE(screen.click(at.startTitle().x, at.startTitle().y));
+    ASSERT_TRUE(screen.pressKey("Return"));
+    EXPECT_TRUE(waitUntil([&] {
+      return areaOf(screen, at.title()) == keptTitle && areaOf(screen, at.tab(0, 1)) == keptTab;
+    })) << program.output();
+    EXPECT_TRUE(screen.writePng(at.main.id, folder + "/reopened.png"));
+    EXPECT_TRUE(quit(screen, at, program)) << program.output();
+  }
+}
