@@ -523,7 +523,7 @@ bool GroupSettingsComponent::addMember(SpeakerComponent* speaker) {
   // The reset loses what the group's snapshot leaves out (the outputs, the
   // links): only with the user's consent.
   // The person is told which speaker and which group this is about.
-  String speakerName = savedNickname;
+  String speakerName = textOf(speaker->getDeviceParams().nickname);
   if (speakerName.isEmpty()) speakerName = speaker->getId();
   String question(u"The speaker \"");
   question.append(speakerName).appendChars(u"\" joins the group \"");
