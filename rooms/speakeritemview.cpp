@@ -79,6 +79,17 @@ void SpeakerItemView::draw(const DrawEvent& event) {
                 kAlignHCenter | kAlignVCenter);
   }
   if (position)
-    g->drawText(Rect{r.left + 4, r.top + 30, r.right - 4, r.bottom - 4}, utf8(position->getSpeakerID()), font,
+    g->drawText(Rect{r.left + 4, r.top + 28, r.right - 4, r.top + 44}, utf8(position->getSpeakerID()), font,
                 Brush(text), kAlignHCenter | kAlignVCenter);
+  // The absent card says so itself: marks only for a live speaker.
+  marks_.watch(item ? item->getSpeakerComponent() : nullptr);
+  if (item) SpeakerStateMarks::draw(*g, Rect{r.left + 4, r.top + 44, r.right - 4, r.bottom - 2}, marks_.getState());
+}
+
+void SpeakerItemView::notify(ISubject* subject, IMessage& message) {
+  if (message.getID() == "changed") {
+    invalidate();
+    return;
+  }
+  UserControl::notify(subject, message);
 }

@@ -3,14 +3,17 @@
 #include "appshell/views/usercontrol.h"
 #include "core/object/objectreference.h"
 #include "platform/gui/graphics/color.h"
+#include "rooms/speakerstatemarks.h"
 
 class SpeakerPositionComponent;
 
 /// The item of one placed speaker on the room canvas (what the form
 /// "SpeakerGroupItem" shows): the speaker's name and identifier, framed in
 /// the highlight colour while the speaker is selected ("hilite"), and a
-/// grey "not found" card while it is absent ("speakerNotFound"). A
-/// context menu asked for on it is the live speaker's.
+/// grey "not found" card while it is absent ("speakerNotFound"). Under
+/// the identifier a live speaker's state marks (SpeakerStateMarks) show;
+/// the card draws again when they change. A context menu asked for on it
+/// is the live speaker's.
 ///
 /// Style values (its own, else the theme style "SpeakerGroupItem"):
 /// "backcolor", "textcolor", "textfont", "hilitecolor", "absentcolor".
@@ -33,6 +36,8 @@ class SpeakerItemView : public UserControl {
   /// The component's scripting object (lent).
   IUnknown* getController() override;
   void draw(const DrawEvent& event) override;
+  /// "changed" of a watched state parameter: draws again.
+  void notify(ISubject* subject, IMessage& message) override;
   /// A context menu request (a ContextMenuEvent): what the component's
   /// "Speaker" stands for fills the menu (a live speaker its commands, an
   /// absent one nothing). Never consumed: the speaker's card beneath
@@ -47,4 +52,5 @@ class SpeakerItemView : public UserControl {
 
  private:
   ObjectReference<SpeakerPositionComponent> component_;
+  SpeakerStateMarks marks_{asObserver()};  // watches the live speaker drawn last
 };

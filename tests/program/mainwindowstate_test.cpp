@@ -1,0 +1,106 @@
+// dovrin-control with a display, and a real plindor: a speaker muted by
+// another client shows the mute mark on its list row and, placed in the
+// room, on its tile; unmuted, the marks go. Checks count the mark's colour
+// among the sampled pixels of the screen.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "program/forms/mainwindowview.h"
+#include "program/forms/speakerlistview.h"
+#include "rooms/speakerstatemarks.h"
+#include "tests/appshell/programprocess.h"
+#include "tests/program/windowtesthelpers.h"
+#include "tests/support/filetestfolder.h"
+#include "tests/support/freeports.h"
+#include "tests/support/plindorprocess.h"
+#include "tests/support/xvfbserver.h"
+
+namespace {
+
+using namespace WindowTest;
+
+constexpr const char* kSerial = "KR-STATE";
+
+/// Sets the mute of the speaker through client (true: muted) and turns the
+/// loop until the device's answer came back to it.
+bool muteThrough(OtherClient& client, bool muted) {
+  IParameter* mute = client.parameter(kSerial, "line/ch1/mute");
+  if (!mute) return false;
+  mute->setValue(Variant(int32_t{muted ? 1 : 0}), true);
+  return RunLoop::instance().runUntil([&] { return client.value(kSerial, "line/ch1/mute") == (muted ? 1.0 : 0.0); },
+                                      kStartMs);
+}
+
+}  // namespace
+
+TEST(MainWindowState, ASpeakerMutedByAnotherClientShowsTheMuteMarkOnItsRowAndTile) {
+  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server;
+  ASSERT_TRUE(server.start(1280, 800));
+  const std::string folder = FileTestFolder::path() + "/window-state";
+  const std::string base = std::to_string(freePortRange(24000, 800, 10));
+  PlindorProcess kr(folder + "-kr");
+  usePorts(kr, base);
+  kr.setEnvironment("PLINDOR_SERIAL", kSerial);
+  ASSERT_TRUE(kr.start({"KR7"}));
+  OtherClient other(base);
+  ASSERT_TRUE(other.waitSynchronized(kSerial));
+  ASSERT_TRUE(muteThrough(other, false));
+
+  ProgramProcess program(folder);
+  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
+  ScreenGrabber screen(server.display().c_str());
+  ASSERT_TRUE(screen.isOpen());
+  ScreenGrabber::Window main;
+  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(1), main)) << titles(screen) << program.output();
+
+  const uint32_t mute = rgbOf(SpeakerStateMarks::kMuteColor);
+  auto markPixels = [&](int32_t x, int32_t y, int32_t width, int32_t height) {
+    std::vector<uint32_t> area;
+    return screen.readArea(x, y, width, height, area) ? countPixels(area, mute) : -1;
+  };
+  const int32_t rowTop = main.contentY + SpeakerListView::kHeadHeight;
+  auto rowMarks = [&] {
+    return markPixels(main.contentX, rowTop, MainWindowView::kListWidth, SpeakerListView::kRowHeight);
+  };
+  const int32_t canvasX = main.contentX + MainWindowView::kListWidth,
+                canvasY = main.contentY + MainWindowView::kHeadHeight;
+  auto canvasMarks = [&] { return markPixels(canvasX, canvasY, main.contentWidth - MainWindowView::kListWidth, 300); };
+  // The row is painted (its head line says how many) before it is read.
+  ASSERT_TRUE(waitUntil([&] {
+    uint32_t p = 0;
+    return screen.readPixel(main.contentX + 4, rowTop + SpeakerListView::kRowHeight / 2, p) &&
+           p == rgbOf(SpeakerListView::kRowColor);
+  }));
+  EXPECT_EQ(rowMarks(), 0);
+
+  ASSERT_TRUE(muteThrough(other, true));
+  EXPECT_TRUE(waitUntil([&] { return rowMarks() > 40; })) << rowMarks();
+
+  // Placed in the room (the join question answered yes), its tile shows
+  // the mark too.
+  ASSERT_TRUE(screen.drag(main.contentX + 60, rowTop + SpeakerListView::kRowHeight / 2, canvasX + 100, canvasY + 100));
+  ScreenGrabber::Window question;
+  ASSERT_TRUE(waitUntil([&] {
+    for (const auto& w : screen.listWindows())
+      if (w.id != main.id) return question = w, true;
+    return false;
+  })) << titles(screen)
+      << program.output();
+  EXPECT_TRUE(screen.click(question.x + question.width / 2, question.y + 20));
+  EXPECT_TRUE(screen.pressKey("Return"));
+  EXPECT_TRUE(waitUntil([&] { return canvasMarks() > 40; })) << canvasMarks() << " " << program.output();
+  EXPECT_TRUE(screen.writePng(main.id, folder + "/main-muted.png"));
+
+  // Unmuted by the other client: both marks go.
+  ASSERT_TRUE(muteThrough(other, false));
+  EXPECT_TRUE(waitUntil([&] { return rowMarks() == 0 && canvasMarks() == 0; })) << rowMarks() << " " << canvasMarks();
+
+  ASSERT_TRUE(program.signal(SIGTERM));
+  int exitCode = -1;
+  EXPECT_TRUE(program.wait(kStartMs, exitCode));
+}
