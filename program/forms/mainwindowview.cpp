@@ -1,5 +1,8 @@
 #include "program/forms/mainwindowview.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/text/cstring.h"
 #include "core/values/variant.h"
 #include "params/components/commandmsg.h"
@@ -50,12 +53,18 @@ MainWindowView::MainWindowView(const Rect& bounds, Venue* venue) : UserControl(b
     if (VenueManager* manager = VenueManager::instance()) venue_ = manager->getActiveVenue();
   if (venue_) venue_->addObserver(asObserver());
   NativeView* self = NativeView::from(getNativeView());
-  const Rect listRect{0, 0, kListWidth, venuesRect().top};
-  list_ = addChild(self, handOverNativeView(new (std::nothrow) SpeakerListView(listRect)), listRect);
+  if (self) {
+    // The window may shrink to the smallest size that still shows all.
+    VariantValue least;
+    least.type = VariantValue::kInt;
+    least.intValue = int64_t{kMinHeight} << 32 | kMinWidth;
+    self->setProperty(INativeView::kMinimumSize, least);
+  }
+  const Rect list = listRect();
+  list_ = addChild(self, handOverNativeView(new (std::nothrow) SpeakerListView(list)), list);
   const Rect venues = venuesRect();
   venues_ = addChild(
-      self,
-      handOverNativeView(new (std::nothrow) VenuePanelView(Rect{0, 0, venues.right - venues.left, kVenuesHeight})),
+      self, handOverNativeView(new (std::nothrow) VenuePanelView(Rect{0, 0, venues.getWidth(), venues.getHeight()})),
       venues);
   // The window always shows the venue: the manager then autosaves it.
   if (VenueManager* manager = VenueManager::peekInstance(); manager && !manager->isShowingVenue())
@@ -74,9 +83,22 @@ MainWindowView::~MainWindowView() {
   if (venue_) venue_->removeObserver(asObserver());
 }
 
+int32_t MainWindowView::listWidthFor(int32_t width) {
+  return std::clamp(width - (kWidth - kListWidth), kMinListWidth, kMaxListWidth);
+}
+
+int32_t MainWindowView::venuesHeightFor(int32_t height) {
+  return std::clamp(height * 22 / 100, kVenuesHeight, kMaxVenuesHeight);
+}
+
+Rect MainWindowView::listRect() const {
+  const Rect client = getClientRect();
+  return Rect{0, 0, listWidthFor(client.getWidth()), venuesRect().top};
+}
+
 Rect MainWindowView::canvasRect() const {
   const Rect client = getClientRect();
-  return Rect{kListWidth, kHeadHeight, client.right, client.bottom};
+  return Rect{listWidthFor(client.getWidth()), kHeadHeight, client.right, client.bottom};
 }
 
 Rect MainWindowView::newRoomRect() const {
@@ -96,7 +118,19 @@ Rect MainWindowView::wifiSetupRect() const {
 
 Rect MainWindowView::venuesRect() const {
   const Rect client = getClientRect();
-  return Rect{0, client.bottom - kVenuesHeight, kListWidth, client.bottom};
+  return Rect{0, client.bottom - venuesHeightFor(client.getHeight()), listWidthFor(client.getWidth()), client.bottom};
+}
+
+void MainWindowView::layOut() {
+  for (auto [child, r] :
+       {std::pair{list_, listRect()}, std::pair{venues_, venuesRect()}, std::pair{canvas_, canvasRect()}})
+    if (NativeView* view = NativeView::from(child)) view->setSize(r);
+}
+
+void MainWindowView::onSize(const Point& size) {
+  UserControl::onSize(size);
+  layOut();
+  invalidate();
 }
 
 void MainWindowView::takeTitle() {
@@ -112,13 +146,14 @@ void MainWindowView::draw(const DrawEvent& event) {
   if (!g) return;
   const Rect client = getClientRect();
   takeTitle();
-  g->fillRect(Rect{kListWidth, 0, client.right, kHeadHeight}, Brush(kHead));
+  const int32_t listWidth = listWidthFor(client.getWidth());
+  g->fillRect(Rect{listWidth, 0, client.right, kHeadHeight}, Brush(kHead));
   SpeakerRoom* room = venue_ ? venue_->getActiveRoom() : nullptr;
   Font head;
   head.size = 14;
   head.style = Font::kBold;
   const std::string name = room ? std::string(CString(room->getTitle(), TextEncoding::UTF8).str()) : "No room";
-  FormStyle::drawFitted(*g, Rect{kListWidth + 12, 0, wifiSetupRect().left - 8, kHeadHeight}, "Room: " + name, head,
+  FormStyle::drawFitted(*g, Rect{listWidth + 12, 0, wifiSetupRect().left - 8, kHeadHeight}, "Room: " + name, head,
                         kText, kAlignLeft | kAlignVCenter);
   FormStyle::drawButton(*g, newRoomRect(), "New room", venue_ != nullptr);
   Variant shown;

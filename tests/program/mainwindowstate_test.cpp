@@ -1,7 +1,8 @@
 // dovrin-control with a display, and a real plindor: a speaker muted by
 // another client shows the mute mark on its list row and, placed in the
-// room, on its tile; unmuted, the marks go. Checks count the mark's colour
-// among the sampled pixels of the screen.
+// room, on its tile; unmuted, the marks go. The window resized to 1024 x
+// 640 shows its buttons whole. Checks read the windows' places and sizes
+// and sample pixels of the screen.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "program/forms/formstyle.h"
 #include "program/forms/mainwindowview.h"
 #include "program/forms/speakerlistview.h"
 #include "rooms/speakerstatemarks.h"
@@ -99,6 +101,63 @@ TEST(MainWindowState, ASpeakerMutedByAnotherClientShowsTheMuteMarkOnItsRowAndTil
   // Unmuted by the other client: both marks go.
   ASSERT_TRUE(muteThrough(other, false));
   EXPECT_TRUE(waitUntil([&] { return rowMarks() == 0 && canvasMarks() == 0; })) << rowMarks() << " " << canvasMarks();
+
+  ASSERT_TRUE(program.signal(SIGTERM));
+  int exitCode = -1;
+  EXPECT_TRUE(program.wait(kStartMs, exitCode));
+}
+
+TEST(MainWindowState, ResizedTo1024x640EveryButtonLiesInsideTheWindow) {
+  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server;
+  ASSERT_TRUE(server.start(1280, 800));
+  const std::string folder = FileTestFolder::path() + "/window-size";
+  const std::string base = std::to_string(freePortRange(24800, 800, 10));
+  PlindorProcess kr(folder + "-kr");
+  usePorts(kr, base);
+  kr.setEnvironment("PLINDOR_SERIAL", kSerial);
+  ASSERT_TRUE(kr.start({"KR7"}));
+  ProgramProcess program(folder);
+  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
+  ScreenGrabber screen(server.display().c_str());
+  ASSERT_TRUE(screen.isOpen());
+  ScreenGrabber::Window main;
+  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(1), main)) << titles(screen) << program.output();
+  // It opens at its first size, under the menu bar.
+  EXPECT_EQ(main.contentWidth, MainWindowView::kWidth);
+  EXPECT_EQ(main.contentHeight, MainWindowView::kHeight);
+
+  ASSERT_TRUE(screen.resizeWindow(main.id, 1024, 640));
+  ASSERT_TRUE(waitUntil([&] {
+    return screen.findWindow(SpeakerListView::titleFor(1), main) && main.width == 1024 && main.height == 640 &&
+           main.hasContentArea && main.contentY + main.contentHeight == main.y + 640;
+  })) << main.width
+      << "x" << main.height << " " << main.contentWidth << "x" << main.contentHeight;
+  EXPECT_EQ(main.contentX, main.x);
+  EXPECT_EQ(main.contentWidth, 1024);
+
+  // The head's last button ends inside the window's right edge; the row's
+  // "Inspect" button ends inside the list; the venue strip's foot is on
+  // screen. Each sampled just inside and just outside its right edge.
+  const int32_t right = main.contentX + main.contentWidth;
+  const int32_t list = main.contentX + MainWindowView::listWidthFor(main.contentWidth);
+  const int32_t rowTop = main.contentY + SpeakerListView::kHeadHeight;
+  const struct {
+    const char* what;
+    int32_t x, y;
+    uint32_t color;
+  } samples[] = {{"the head's last button", right - 12, main.contentY + 8, FormStyle::kButton},
+                 {"the head beside it", right - 4, main.contentY + 8, FormStyle::kControl},
+                 {"the row's button", list - 13, rowTop + 10, FormStyle::kButton},
+                 {"the row beside it", list - 4, rowTop + 10, SpeakerListView::kRowColor}};
+  for (const auto& sample : samples) {
+    uint32_t pixel = 0;
+    EXPECT_TRUE(waitUntil([&] { return screen.readPixel(sample.x, sample.y, pixel) && pixel == rgbOf(sample.color); }))
+        << sample.what << ": " << std::hex << pixel;
+  }
+  uint32_t foot = 0;
+  EXPECT_TRUE(screen.readPixel(main.contentX + 4, main.contentY + main.contentHeight - 2, foot));
+  EXPECT_TRUE(screen.writePng(main.id, folder + "/main-1024x640.png"));
 
   ASSERT_TRUE(program.signal(SIGTERM));
   int exitCode = -1;

@@ -32,6 +32,9 @@ struct KeyEvent;
 class GtkViewHost {
  public:
   /// Hosts root (retained; made a window of scale 1, sized to the area).
+  /// The area asks for root's size, or for root's minimum size
+  /// (INativeView::kMinimumSize) when it has one: its window may then
+  /// shrink to that (see fitWindow).
   explicit GtkViewHost(NativeView* root);
   ~GtkViewHost();
   GtkViewHost(const GtkViewHost&) = delete;
@@ -39,6 +42,9 @@ class GtkViewHost {
 
   GtkWidget* widget() const { return area_; }
   NativeView* root() const { return root_; }
+  /// Gives window (lent; it holds the area, besides extra height above or
+  /// below it) the root's first size as its default size.
+  void fitWindow(GtkWindow* window, int extra) const;
 
   /// Queues a repaint when a view of the tree was invalidated or asked to
   /// be redrawn since the last check; true when it did.
@@ -86,6 +92,7 @@ class GtkViewHost {
 
   NativeView* root_;
   GtkWidget* area_;
+  int width_ = 1, height_ = 1;         // the root's first size
   NativeView* tracking_ = nullptr;     // retained while a press lasts
   NativeView* focus_ = nullptr;        // retained
   bool secondary_ = false;             // the press under way is the secondary button's
