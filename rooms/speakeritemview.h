@@ -1,10 +1,14 @@
 #pragma once
 
+#include <string>
+
 #include "appshell/views/usercontrol.h"
 #include "core/object/objectreference.h"
 #include "platform/gui/graphics/color.h"
 #include "rooms/speakerstatemarks.h"
 
+class IBitmap;
+class SpeakerNetworkItem;
 class SpeakerPositionComponent;
 
 /// The item of one placed speaker on the room canvas (what the form
@@ -45,6 +49,26 @@ class SpeakerItemView : public UserControl {
   bool onCategory8(GuiEvent& event) override;
 
   SpeakerPositionComponent* getComponent() const { return component_.get(); }
+
+  /// What a live speaker's card shows, and in which colours.
+  struct Card {
+    std::string name;
+    std::string id;
+    Font font;
+    uint32_t back = kCardColor;
+    uint32_t text = Color::kBlack;
+    uint32_t frame = Color::kBlack;
+    float frameWidth = 1.f;
+    SpeakerStateMarks::State state;
+  };
+  /// Draws card into r: the name, the identifier under it, the state marks
+  /// at the foot.
+  static void drawCard(IGraphics& g, const Rect& r, const Card& card);
+  /// A picture of item's card (lent for the call; its name, identifier and
+  /// state), kWidth x kHeight: what a drag of the speaker shows under the
+  /// pointer. Count 1 for the caller; null for null or when no bitmap can
+  /// be made.
+  static IBitmap* createDragImage(SpeakerNetworkItem* item);
 
   /// Gives view (lent; null: nothing) the theme style name it falls back
   /// on; the room's views are styled by name this way.

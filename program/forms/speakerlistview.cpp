@@ -6,6 +6,7 @@
 #include "appshell/views/usercontrol.h"
 #include "core/object/objectreference.h"
 #include "platform/gui/graphics/color.h"
+#include "platform/gui/graphics/ibitmap.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/services/formwindows.h"
@@ -16,6 +17,7 @@
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/formstyle.h"
 #include "remote/network/serverdescription.h"
+#include "rooms/speakeritemview.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
@@ -233,7 +235,11 @@ void SpeakerListView::dragSpeaker(SpeakerNetworkItem* item) {
   ObjectReference<SpeakerNetworkItem> held(item);
   operation->setSource(getNativeView());
   operation->addItem(held->asUnknown());
-  operation->setIcon(held->getIcon());
+  // The speaker's card follows the pointer, as it will lie in the room;
+  // an icon of the item's own goes first.
+  ObjectReference<IImage> icon(held->getIcon());
+  if (!icon) icon = adoptReference(static_cast<IImage*>(SpeakerItemView::createDragImage(held.get())));
+  operation->setIcon(icon.get());
   (void)operation->run();  // a room that takes the speaker places it
   invalidate();
 }

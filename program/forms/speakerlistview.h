@@ -17,7 +17,8 @@ class SpeakerNetworkItem;
 /// speaker's own "MeterDisplay" view, a child of this view), and an
 /// "Inspect" button that opens the speaker's
 /// inspector. A click on a row selects the speaker (its identify light); a
-/// row dragged away carries the speaker (a room canvas places it); a
+/// row dragged away carries the speaker (a room canvas places it), its
+/// card (SpeakerItemView::createDragImage) the drag's icon; a
 /// context menu asked for on a row is the speaker's, and neither it nor the
 /// secondary button's press changes the selection.
 /// The window title follows the number: "Dovrin Control - 2 speakers".

@@ -1,7 +1,8 @@
 // dovrin-control with a display, and a real plindor: a speaker muted by
 // another client shows the mute mark on its list row and, placed in the
 // room, on its tile; unmuted, the marks go. The window resized to 1024 x
-// 640 shows its buttons whole. Checks read the windows' places and sizes
+// 640 shows its buttons whole. A speaker dragged from the list shows its
+// card beside the pointer until the drag ends. Checks read the windows' places and sizes
 // and sample pixels of the screen.
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "program/forms/formstyle.h"
 #include "program/forms/mainwindowview.h"
 #include "program/forms/speakerlistview.h"
+#include "rooms/speakeritemview.h"
 #include "rooms/speakerstatemarks.h"
 #include "tests/appshell/programprocess.h"
 #include "tests/program/windowtesthelpers.h"
@@ -158,6 +160,57 @@ TEST(MainWindowState, ResizedTo1024x640EveryButtonLiesInsideTheWindow) {
   uint32_t foot = 0;
   EXPECT_TRUE(screen.readPixel(main.contentX + 4, main.contentY + main.contentHeight - 2, foot));
   EXPECT_TRUE(screen.writePng(main.id, folder + "/main-1024x640.png"));
+
+  ASSERT_TRUE(program.signal(SIGTERM));
+  int exitCode = -1;
+  EXPECT_TRUE(program.wait(kStartMs, exitCode));
+}
+
+TEST(MainWindowState, ADraggedSpeakersCardFollowsThePointer) {
+  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server;
+  ASSERT_TRUE(server.start(1280, 800));
+  const std::string folder = FileTestFolder::path() + "/window-drag";
+  const std::string base = std::to_string(freePortRange(25600, 800, 10));
+  PlindorProcess kr(folder + "-kr");
+  usePorts(kr, base);
+  kr.setEnvironment("PLINDOR_SERIAL", kSerial);
+  ASSERT_TRUE(kr.start({"KR7"}));
+  ProgramProcess program(folder);
+  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
+  ScreenGrabber screen(server.display().c_str());
+  ASSERT_TRUE(screen.isOpen());
+  ScreenGrabber::Window main;
+  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(1), main)) << titles(screen) << program.output();
+  const int32_t rowTop = main.contentY + SpeakerListView::kHeadHeight;
+  ASSERT_TRUE(waitUntil([&] {
+    uint32_t p = 0;
+    return screen.readPixel(main.contentX + 4, rowTop + SpeakerListView::kRowHeight / 2, p) &&
+           p == rgbOf(SpeakerListView::kRowColor);
+  }));
+
+  // The card's pixels in the area beside the pointer at (x, y), where the
+  // icon shows: nothing else there has the card's colour.
+  const uint32_t card = rgbOf(SpeakerItemView::kCardColor);
+  auto cardBeside = [&](int32_t x, int32_t y) {
+    std::vector<uint32_t> area;
+    return screen.readArea(x, y, SpeakerItemView::kWidth + 40, SpeakerItemView::kHeight + 40, area)
+               ? countPixels(area, card)
+               : -1;
+  };
+  const int32_t x1 = main.contentX + 200, y1 = rowTop + 200;  // over the list, below its row
+  const int32_t x2 = main.contentX + 400, y2 = rowTop + 260;
+  EXPECT_EQ(cardBeside(x1, y1), 0);
+  ASSERT_TRUE(screen.pressButton(main.contentX + 60, rowTop + SpeakerListView::kRowHeight / 2));
+  ASSERT_TRUE(screen.moveTo(x1, y1));
+  EXPECT_TRUE(waitUntil([&] { return cardBeside(x1, y1) > 1500; })) << cardBeside(x1, y1) << " " << program.output();
+  EXPECT_TRUE(screen.writePng(0, folder + "/dragging.png"));
+  ASSERT_TRUE(screen.moveTo(x2, y2));
+  EXPECT_TRUE(waitUntil([&] { return cardBeside(x2, y2) > 1500 && cardBeside(x1, y1) == 0; }))
+      << cardBeside(x2, y2) << " " << cardBeside(x1, y1);
+  // Released over the list, which takes no speaker: the card goes.
+  ASSERT_TRUE(screen.releaseButton());
+  EXPECT_TRUE(waitUntil([&] { return cardBeside(x2, y2) == 0; })) << cardBeside(x2, y2);
 
   ASSERT_TRUE(program.signal(SIGTERM));
   int exitCode = -1;
