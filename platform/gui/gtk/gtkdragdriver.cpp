@@ -88,6 +88,20 @@ void showIcon(DragOperation& op) {
   gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(picture), std::max(1, image->getHeight()));
   image->retain();  // until the picture goes
   gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(picture), &paintIcon, image, &releaseImage);
+  // The icon alone: no frame, padding or shadow of a popover around it
+  // (without a compositor a shadow paints black).
+  static const bool styled = [] {
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css,
+                                    "#drag-icon, #drag-icon > contents { padding: 0; margin: 0; border: none;"
+                                    " border-radius: 0; box-shadow: none; background: none; }",
+                                    -1);
+    gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+    return true;
+  }();
+  (void)styled;
   s.icon = gtk_popover_new();
   gtk_widget_set_name(s.icon, "drag-icon");
   gtk_popover_set_has_arrow(GTK_POPOVER(s.icon), FALSE);
