@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,47 +40,69 @@ bool muteThrough(OtherClient& client, bool muted) {
                                       kStartMs);
 }
 
+/// An X server of the test's own with a plindor of kSerial, then (start)
+/// dovrin-control shown there, its main window found with the speaker's
+/// row painted; the program is ended with the test.
+class MainWindowState : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(server.start(1280, 800));
+    usePorts(kr, base);
+    kr.setEnvironment("PLINDOR_SERIAL", kSerial);
+    ASSERT_TRUE(kr.start({"KR7"}));
+  }
+  void TearDown() override {
+    int exitCode = -1;
+    if (program.signal(SIGTERM)) {
+      EXPECT_TRUE(program.wait(kStartMs, exitCode));
+    }
+  }
+  void start() {
+    ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
+    screen = std::make_unique<ScreenGrabber>(server.display().c_str());
+    ASSERT_TRUE(screen->isOpen());
+    ASSERT_TRUE(waitForWindow(*screen, SpeakerListView::titleFor(1), main)) << titles(*screen) << program.output();
+    rowTop = main.contentY + SpeakerListView::kHeadHeight;
+    ASSERT_TRUE(waitUntil([&] {
+      uint32_t p = 0;
+      return screen->readPixel(main.contentX + 4, rowTop + SpeakerListView::kRowHeight / 2, p) &&
+             p == rgbOf(SpeakerListView::kRowColor);
+    }));
+  }
+
+  XvfbServer server;
+  const std::string folder =
+      FileTestFolder::path() + "/window-state-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string base = std::to_string(freePortRange(24000, 800, 10));
+  PlindorProcess kr{folder + "-kr"};
+  ProgramProcess program{folder};
+  std::unique_ptr<ScreenGrabber> screen;
+  ScreenGrabber::Window main;
+  int32_t rowTop = 0;  // of the speaker's row, on the screen
+};
+
 }  // namespace
 
-TEST(MainWindowState, ASpeakerMutedByAnotherClientShowsTheMuteMarkOnItsRowAndTile) {
-  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
-  XvfbServer server;
-  ASSERT_TRUE(server.start(1280, 800));
-  const std::string folder = FileTestFolder::path() + "/window-state";
-  const std::string base = std::to_string(freePortRange(24000, 800, 10));
-  PlindorProcess kr(folder + "-kr");
-  usePorts(kr, base);
-  kr.setEnvironment("PLINDOR_SERIAL", kSerial);
-  ASSERT_TRUE(kr.start({"KR7"}));
+TEST_F(MainWindowState, ASpeakerMutedByAnotherClientShowsTheMuteMarkOnItsRowAndTile) {
   OtherClient other(base);
   ASSERT_TRUE(other.waitSynchronized(kSerial));
   ASSERT_TRUE(muteThrough(other, false));
-
-  ProgramProcess program(folder);
-  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
-  ScreenGrabber screen(server.display().c_str());
-  ASSERT_TRUE(screen.isOpen());
-  ScreenGrabber::Window main;
-  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(1), main)) << titles(screen) << program.output();
+  start();
+  if (HasFatalFailure()) return;
+  ScreenGrabber& screen = *this->screen;
 
   const uint32_t mute = rgbOf(SpeakerStateMarks::kMuteColor);
   auto markPixels = [&](int32_t x, int32_t y, int32_t width, int32_t height) {
     std::vector<uint32_t> area;
     return screen.readArea(x, y, width, height, area) ? countPixels(area, mute) : -1;
   };
-  const int32_t rowTop = main.contentY + SpeakerListView::kHeadHeight;
   auto rowMarks = [&] {
     return markPixels(main.contentX, rowTop, MainWindowView::kListWidth, SpeakerListView::kRowHeight);
   };
   const int32_t canvasX = main.contentX + MainWindowView::kListWidth,
                 canvasY = main.contentY + MainWindowView::kHeadHeight;
   auto canvasMarks = [&] { return markPixels(canvasX, canvasY, main.contentWidth - MainWindowView::kListWidth, 300); };
-  // The row is painted (its head line says how many) before it is read.
-  ASSERT_TRUE(waitUntil([&] {
-    uint32_t p = 0;
-    return screen.readPixel(main.contentX + 4, rowTop + SpeakerListView::kRowHeight / 2, p) &&
-           p == rgbOf(SpeakerListView::kRowColor);
-  }));
   EXPECT_EQ(rowMarks(), 0);
 
   ASSERT_TRUE(muteThrough(other, true));
@@ -103,28 +126,12 @@ TEST(MainWindowState, ASpeakerMutedByAnotherClientShowsTheMuteMarkOnItsRowAndTil
   // Unmuted by the other client: both marks go.
   ASSERT_TRUE(muteThrough(other, false));
   EXPECT_TRUE(waitUntil([&] { return rowMarks() == 0 && canvasMarks() == 0; })) << rowMarks() << " " << canvasMarks();
-
-  ASSERT_TRUE(program.signal(SIGTERM));
-  int exitCode = -1;
-  EXPECT_TRUE(program.wait(kStartMs, exitCode));
 }
 
-TEST(MainWindowState, ResizedTo1024x640EveryButtonLiesInsideTheWindow) {
-  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
-  XvfbServer server;
-  ASSERT_TRUE(server.start(1280, 800));
-  const std::string folder = FileTestFolder::path() + "/window-size";
-  const std::string base = std::to_string(freePortRange(24800, 800, 10));
-  PlindorProcess kr(folder + "-kr");
-  usePorts(kr, base);
-  kr.setEnvironment("PLINDOR_SERIAL", kSerial);
-  ASSERT_TRUE(kr.start({"KR7"}));
-  ProgramProcess program(folder);
-  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
-  ScreenGrabber screen(server.display().c_str());
-  ASSERT_TRUE(screen.isOpen());
-  ScreenGrabber::Window main;
-  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(1), main)) << titles(screen) << program.output();
+TEST_F(MainWindowState, ResizedTo1024x640EveryButtonLiesInsideTheWindow) {
+  start();
+  if (HasFatalFailure()) return;
+  ScreenGrabber& screen = *this->screen;
   // It opens at its first size, under the menu bar.
   EXPECT_EQ(main.contentWidth, MainWindowView::kWidth);
   EXPECT_EQ(main.contentHeight, MainWindowView::kHeight);
@@ -143,7 +150,6 @@ TEST(MainWindowState, ResizedTo1024x640EveryButtonLiesInsideTheWindow) {
   // screen. Each sampled just inside and just outside its right edge.
   const int32_t right = main.contentX + main.contentWidth;
   const int32_t list = main.contentX + MainWindowView::listWidthFor(main.contentWidth);
-  const int32_t rowTop = main.contentY + SpeakerListView::kHeadHeight;
   const struct {
     const char* what;
     int32_t x, y;
@@ -160,34 +166,12 @@ TEST(MainWindowState, ResizedTo1024x640EveryButtonLiesInsideTheWindow) {
   uint32_t foot = 0;
   EXPECT_TRUE(screen.readPixel(main.contentX + 4, main.contentY + main.contentHeight - 2, foot));
   EXPECT_TRUE(screen.writePng(main.id, folder + "/main-1024x640.png"));
-
-  ASSERT_TRUE(program.signal(SIGTERM));
-  int exitCode = -1;
-  EXPECT_TRUE(program.wait(kStartMs, exitCode));
 }
 
-TEST(MainWindowState, ADraggedSpeakersCardFollowsThePointer) {
-  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
-  XvfbServer server;
-  ASSERT_TRUE(server.start(1280, 800));
-  const std::string folder = FileTestFolder::path() + "/window-drag";
-  const std::string base = std::to_string(freePortRange(25600, 800, 10));
-  PlindorProcess kr(folder + "-kr");
-  usePorts(kr, base);
-  kr.setEnvironment("PLINDOR_SERIAL", kSerial);
-  ASSERT_TRUE(kr.start({"KR7"}));
-  ProgramProcess program(folder);
-  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
-  ScreenGrabber screen(server.display().c_str());
-  ASSERT_TRUE(screen.isOpen());
-  ScreenGrabber::Window main;
-  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(1), main)) << titles(screen) << program.output();
-  const int32_t rowTop = main.contentY + SpeakerListView::kHeadHeight;
-  ASSERT_TRUE(waitUntil([&] {
-    uint32_t p = 0;
-    return screen.readPixel(main.contentX + 4, rowTop + SpeakerListView::kRowHeight / 2, p) &&
-           p == rgbOf(SpeakerListView::kRowColor);
-  }));
+TEST_F(MainWindowState, ADraggedSpeakersCardFollowsThePointer) {
+  start();
+  if (HasFatalFailure()) return;
+  ScreenGrabber& screen = *this->screen;
 
   // The card's pixels in the area beside the pointer at (x, y), where the
   // icon shows: nothing else there has the card's colour.
@@ -211,8 +195,4 @@ TEST(MainWindowState, ADraggedSpeakersCardFollowsThePointer) {
   // Released over the list, which takes no speaker: the card goes.
   ASSERT_TRUE(screen.releaseButton());
   EXPECT_TRUE(waitUntil([&] { return cardBeside(x2, y2) == 0; })) << cardBeside(x2, y2);
-
-  ASSERT_TRUE(program.signal(SIGTERM));
-  int exitCode = -1;
-  EXPECT_TRUE(program.wait(kStartMs, exitCode));
 }

@@ -249,6 +249,8 @@ GtkDragDriver::Release GtkDragDriver::takeRelease(GtkViewHost* host, Point p) {
   s.pointer = p;
   if (std::exchange(s.broken, false)) return kTaken;
   if (s.operation) {
+    // Gone before the drop: what the drop asks (a question) shows alone.
+    hideIcon();
     follow(p);
     s.operation->releasePointer();
     return kTaken;
@@ -262,6 +264,7 @@ bool GtkDragDriver::takeKey(GtkViewHost* host, const KeyEvent& key) {
   State& s = state();
   if (host != s.host || !s.operation || key.getCode() != KeyEvent::kEscape) return false;
   s.broken = true;
+  hideIcon();
   s.operation->cancel();
   return true;
 }
