@@ -19,6 +19,16 @@ void paramsOf(SpeakerComponent* speaker, IParameter* (&out)[3]) {
   out[2] = speaker ? speaker->findParameter(CString("limit")) : nullptr;
 }
 
+/// The state the parameters (mute, solo, limit; any may be null) hold.
+SpeakerStateMarks::State stateFrom(IParameter* const (&params)[3], bool absent) {
+  SpeakerStateMarks::State state;
+  state.absent = absent;
+  state.muted = ParamValue::isOn(params[0]);
+  state.soloed = ParamValue::isOn(params[1]);
+  state.limiting = ParamValue::isOn(params[2]);
+  return state;
+}
+
 /// One mark: text on colour, from the left of area; the mark's right edge.
 int32_t drawMark(IGraphics& g, const Rect& area, int32_t left, int32_t width, const char* text, uint32_t color,
                  uint32_t textColor) {
@@ -63,23 +73,14 @@ void SpeakerStateMarks::watch(SpeakerComponent* speaker) {
 }
 
 SpeakerStateMarks::State SpeakerStateMarks::getState() const {
-  State state;
-  state.absent = watched_ == nullptr;
-  state.muted = ParamValue::isOn(params_[0].get());
-  state.soloed = ParamValue::isOn(params_[1].get());
-  state.limiting = ParamValue::isOn(params_[2].get());
-  return state;
+  IParameter* const held[3] = {params_[0].get(), params_[1].get(), params_[2].get()};
+  return stateFrom(held, watched_ == nullptr);
 }
 
 SpeakerStateMarks::State SpeakerStateMarks::stateOf(SpeakerComponent* speaker) {
   IParameter* found[3];
   paramsOf(speaker, found);
-  State state;
-  state.absent = speaker == nullptr;
-  state.muted = ParamValue::isOn(found[0]);
-  state.soloed = ParamValue::isOn(found[1]);
-  state.limiting = ParamValue::isOn(found[2]);
-  return state;
+  return stateFrom(found, speaker == nullptr);
 }
 
 void SpeakerStateMarks::draw(IGraphics& g, const Rect& area, const State& state) {
