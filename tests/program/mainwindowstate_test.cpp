@@ -128,7 +128,7 @@ TEST_F(MainWindowState, ASpeakerMutedByAnotherClientShowsTheMuteMarkOnItsRowAndT
   EXPECT_TRUE(waitUntil([&] { return rowMarks() == 0 && canvasMarks() == 0; })) << rowMarks() << " " << canvasMarks();
 }
 
-TEST_F(MainWindowState, ResizedTo1024x640EveryButtonLiesInsideTheWindow) {
+TEST_F(MainWindowState, ResizedTo1024x640TheButtonsAtItsEdgesShowWhole) {
   start();
   if (HasFatalFailure()) return;
   ScreenGrabber& screen = *this->screen;
@@ -145,11 +145,15 @@ TEST_F(MainWindowState, ResizedTo1024x640EveryButtonLiesInsideTheWindow) {
   EXPECT_EQ(main.contentX, main.x);
   EXPECT_EQ(main.contentWidth, 1024);
 
-  // The head's last button ends inside the window's right edge; the row's
-  // "Inspect" button ends inside the list; the venue strip's foot is on
-  // screen. Each sampled just inside and just outside its right edge.
+  // The buttons nearest the edges show whole (the headless layout test
+  // checks every button's rectangle at this size): the head's last one
+  // ends inside the window's right edge, the row's "Inspect" button and
+  // the venue strip's "New venue" inside the list's column, the strip at
+  // the window's foot. Each sampled just inside its right edge, and where
+  // known, just outside.
   const int32_t right = main.contentX + main.contentWidth;
   const int32_t list = main.contentX + MainWindowView::listWidthFor(main.contentWidth);
+  const int32_t venuesTop = main.contentY + main.contentHeight - MainWindowView::venuesHeightFor(main.contentHeight);
   const struct {
     const char* what;
     int32_t x, y;
@@ -157,7 +161,8 @@ TEST_F(MainWindowState, ResizedTo1024x640EveryButtonLiesInsideTheWindow) {
   } samples[] = {{"the head's last button", right - 12, main.contentY + 8, FormStyle::kButton},
                  {"the head beside it", right - 4, main.contentY + 8, FormStyle::kControl},
                  {"the row's button", list - 13, rowTop + 10, FormStyle::kButton},
-                 {"the row beside it", list - 4, rowTop + 10, SpeakerListView::kRowColor}};
+                 {"the row beside it", list - 4, rowTop + 10, SpeakerListView::kRowColor},
+                 {"the strip's button", list - 13, venuesTop + 6, FormStyle::kButton}};
   for (const auto& sample : samples) {
     uint32_t pixel = 0;
     EXPECT_TRUE(waitUntil([&] { return screen.readPixel(sample.x, sample.y, pixel) && pixel == rgbOf(sample.color); }))
