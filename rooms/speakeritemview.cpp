@@ -8,6 +8,9 @@
 #include "params/components/icontextmenuhandler.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/color.h"
+#include "platform/gui/graphics/ibitmap.h"
+#include "platform/gui/graphics/igraphics.h"
+#include "platform/gui/graphics/igraphicshelper.h"
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/views/contextmenuevent.h"
 #include "rooms/speakerposition.h"
@@ -64,21 +67,61 @@ void SpeakerItemView::draw(const DrawEvent& event) {
     g->frameRect(r, Pen(absent, 1.f));
     g->drawText(Rect{r.left + 2, r.top + 4, r.right - 2, r.top + 28}, "not found", font, Brush(absent),
                 kAlignHCenter | kAlignVCenter);
-  } else {
-    g->fillRect(r, Brush(style.getColor("backcolor", kCardColor)));
-    Variant hilite;
-    IParameter* selected = component_->getParams().findParameterByTag(SpeakerPositionComponent::kHilite);
-    bool on = selected && (selected->getValue(hilite).isInt() || hilite.isFloat()) && hilite.asInt() != 0;
-    if (on)
-      g->frameRect(r, Pen(style.getColor("hilitecolor", Color::make(0xFF, 0x8C, 0x00)), 3.f));
-    else
-      g->frameRect(r, Pen(text, 1.f));
-    String name;
-    if (IParameter* p = item->getParams().lookup("name")) p->toString(name);
-    g->drawText(Rect{r.left + 4, r.top + 4, r.right - 4, r.top + 28}, utf8(name), font, Brush(text),
-                kAlignHCenter | kAlignVCenter);
+    if (position)
+      g->drawText(Rect{r.left + 4, r.top + 28, r.right - 4, r.top + 44}, utf8(position->getSpeakerID()), font,
+                  Brush(text), kAlignHCenter | kAlignVCenter);
+    marks_.watch(nullptr);
+    return;
   }
-  if (position)
-    g->drawText(Rect{r.left + 4, r.top + 30, r.right - 4, r.bottom - 4}, utf8(position->getSpeakerID()), font,
-                Brush(text), kAlignHCenter | kAlignVCenter);
+  Card card;
+  card.font = font;
+  card.back = style.getColor("backcolor", kCardColor);
+  card.text = card.frame = text;
+  Variant hilite;
+  IParameter* selected = component_->getParams().findParameterByTag(SpeakerPositionComponent::kHilite);
+  if (selected && (selected->getValue(hilite).isInt() || hilite.isFloat()) && hilite.asInt() != 0) {
+    card.frame = style.getColor("hilitecolor", Color::make(0xFF, 0x8C, 0x00));
+    card.frameWidth = 3.f;
+  }
+  String name;
+  if (IParameter* p = item->getParams().lookup("name")) p->toString(name);
+  card.name = utf8(name);
+  card.id = utf8(position->getSpeakerID());
+  marks_.watch(item->getSpeakerComponent());
+  card.state = marks_.getState();
+  drawCard(*g, r, card);
+}
+
+void SpeakerItemView::drawCard(IGraphics& g, const Rect& r, const Card& card) {
+  g.fillRect(r, Brush(card.back));
+  g.frameRect(r, Pen(card.frame, card.frameWidth));
+  g.drawText(Rect{r.left + 4, r.top + 4, r.right - 4, r.top + 28}, card.name, card.font, Brush(card.text),
+             kAlignHCenter | kAlignVCenter);
+  g.drawText(Rect{r.left + 4, r.top + 28, r.right - 4, r.top + 44}, card.id, card.font, Brush(card.text),
+             kAlignHCenter | kAlignVCenter);
+  SpeakerStateMarks::draw(g, Rect{r.left + 4, r.top + 44, r.right - 4, r.bottom - 2}, card.state);
+}
+
+IBitmap* SpeakerItemView::createDragImage(SpeakerNetworkItem* item) {
+  if (!item) return nullptr;
+  IGraphicsHelper* helper = GetGraphicsHelper();
+  IBitmap* bitmap = helper ? helper->createBitmap(kWidth, kHeight, IBitmap::kTransparent, 1.f) : nullptr;
+  if (!bitmap) return nullptr;
+  Card card;
+  card.font = getDefaultFont();
+  String name;
+  if (IParameter* p = item->getParams().lookup("name")) p->toString(name);
+  card.name = utf8(name);
+  card.id = utf8(item->getSpeakerId());
+  card.state = SpeakerStateMarks::stateOf(item->getSpeakerComponent());
+  if (auto g = adoptReference(helper->createGraphics(bitmap))) drawCard(*g, Rect{0, 0, kWidth, kHeight}, card);
+  return bitmap;
+}
+
+void SpeakerItemView::notify(ISubject* subject, IMessage& message) {
+  if (message.getID() == "changed") {
+    invalidate();
+    return;
+  }
+  UserControl::notify(subject, message);
 }

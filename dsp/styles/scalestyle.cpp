@@ -1,5 +1,6 @@
 #include "dsp/styles/scalestyle.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "appshell/views/usercontrol.h"
@@ -170,7 +171,15 @@ void ScaleStyle::paintLabels(IGraphics& port, const Rect& band, int32_t bandLeng
         box.bottom = area.bottom;
       }
     }
-    if (drawnBefore && overlaps(box, previous)) continue;
+    // Side by side, labels keep a space apart: touching ones read as one
+    // ("-60-36"). Those that do not fit are left out.
+    Rect spaced = box;
+    if (horizontal) {
+      const int32_t gap = std::max(3, f / 3);
+      spaced.left -= gap;
+      spaced.right += gap;
+    }
+    if (drawnBefore && overlaps(spaced, previous)) continue;
     port.drawText(box, text, font, Brush(color), horizontal ? kAlignLeft : kAlignRight);
     previous = box;
     drawnBefore = true;

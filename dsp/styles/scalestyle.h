@@ -40,7 +40,8 @@ class ScaleStyle {
   /// no marks or they are less than 6 pixels apart.
   bool paintMarks(IGraphics& port, const Rect& rect, int32_t orientation, int32_t kind, float width) const;
   /// The labels of kind 2 (or 3 when those lie too close for bandLength) in
-  /// band less the paddings, shifted into it, without overlaps; every
+  /// band less the paddings, shifted into it, without overlaps (side by
+  /// side, a space apart; those that do not fit are left out); every
   /// second one with reduced text.
   void paintLabels(IGraphics& port, const Rect& band, int32_t bandLength, int32_t orientation) const;
 

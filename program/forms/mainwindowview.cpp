@@ -1,6 +1,7 @@
 #include "program/forms/mainwindowview.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
@@ -61,12 +62,19 @@ MainWindowView::MainWindowView(const Rect& bounds, Venue* venue, VenueManager* m
   if (venue_) venue_->addObserver(asObserver());
   if (manager_) manager_->addObserver(asObserver());
   NativeView* self = NativeView::from(getNativeView());
-  const Rect listRect{0, 0, kListWidth, venuesRect().top};
-  list_ = addChild(self, handOverNativeView(new (std::nothrow) SpeakerListView(listRect)), listRect);
+  if (self) {
+    // The window may shrink to the smallest size that still shows all.
+    VariantValue least;
+    least.type = VariantValue::kInt;
+    least.intValue = int64_t{kMinHeight} << 32 | kMinWidth;
+    self->setProperty(INativeView::kMinimumSize, least);
+  }
+  const Rect list = listRect();
+  list_ = addChild(self, handOverNativeView(new (std::nothrow) SpeakerListView(list)), list);
   const Rect venues = venuesRect();
   venues_ = addChild(self,
                      handOverNativeView(new (std::nothrow) VenuePanelView(
-                         Rect{0, 0, venues.right - venues.left, kVenuesHeight}, manager_)),
+                         Rect{0, 0, venues.getWidth(), venues.getHeight()}, manager_)),
                      venues);
   const Rect canvas = canvasRect();
   IUnknown* made = venue_ ? venue_->createView(CString("RoomEditView"), Variant(), canvas) : nullptr;
@@ -108,9 +116,22 @@ void MainWindowView::showPage() {
   invalidate();
 }
 
+int32_t MainWindowView::listWidthFor(int32_t width) {
+  return std::clamp(width - (kWidth - kListWidth), kMinListWidth, kMaxListWidth);
+}
+
+int32_t MainWindowView::venuesHeightFor(int32_t height) {
+  return std::clamp(height * 22 / 100, kVenuesHeight, kMaxVenuesHeight);
+}
+
+Rect MainWindowView::listRect() const {
+  const Rect client = getClientRect();
+  return Rect{0, 0, listWidthFor(client.getWidth()), venuesRect().top};
+}
+
 Rect MainWindowView::canvasRect() const {
   const Rect client = getClientRect();
-  return Rect{kListWidth, kHeadHeight, client.right, client.bottom};
+  return Rect{listWidthFor(client.getWidth()), kHeadHeight, client.right, client.bottom};
 }
 
 Rect MainWindowView::newRoomRect() const {
@@ -130,17 +151,31 @@ Rect MainWindowView::wifiSetupRect() const {
 
 Rect MainWindowView::venuesRect() const {
   const Rect client = getClientRect();
-  return Rect{0, client.bottom - kVenuesHeight, kListWidth, client.bottom};
+  return Rect{0, client.bottom - venuesHeightFor(client.getHeight()), listWidthFor(client.getWidth()), client.bottom};
+}
+
+void MainWindowView::layOut() {
+  // The page not shown is laid out too, so it fits when it comes.
+  for (auto [child, r] : {std::pair{list_, listRect()}, std::pair{venues_, venuesRect()},
+                          std::pair{canvas_, canvasRect()}, std::pair{start_, canvasRect()}})
+    if (NativeView* view = NativeView::from(child)) view->setSize(r);
+}
+
+void MainWindowView::onSize(const Point& size) {
+  UserControl::onSize(size);
+  layOut();
+  invalidate();
 }
 
 int32_t MainWindowView::countTabs() const { return isShowingVenue() && venue_ ? venue_->countRooms() : 0; }
 
 Rect MainWindowView::tabRect(int32_t index) const {
   const Rect client = getClientRect();
-  const int32_t room = std::max(client.right - kListWidth - 16, 1);
+  const int32_t listWidth = listWidthFor(client.getWidth());
+  const int32_t room = std::max(client.right - listWidth - 16, 1);
   // Many rooms share the line: each tab gets narrower, down to a sliver.
   const int32_t width = std::max(std::min(kTabWidth, room / std::max(countTabs(), 1)), 24);
-  const int32_t left = kListWidth + 8 + index * width;
+  const int32_t left = listWidth + 8 + index * width;
   return Rect{left, kTabsTop, left + width - 4, kHeadHeight - 4};
 }
 
@@ -211,7 +246,8 @@ void MainWindowView::draw(const DrawEvent& event) {
   if (!g) return;
   const Rect client = getClientRect();
   takeTitle();
-  g->fillRect(Rect{kListWidth, 0, client.right, kHeadHeight}, Brush(kHead));
+  const int32_t listWidth = listWidthFor(client.getWidth());
+  g->fillRect(Rect{listWidth, 0, client.right, kHeadHeight}, Brush(kHead));
   const bool venuePage = isShowingVenue();
   SpeakerRoom* room = venuePage && venue_ ? venue_->getActiveRoom() : nullptr;
   Font head;
@@ -220,7 +256,7 @@ void MainWindowView::draw(const DrawEvent& event) {
   std::string title = "Choose a venue";
   if (venuePage)
     title = "Venue: " + std::string(CString(venue_ ? venue_->getVenueName() : String(), TextEncoding::UTF8).str());
-  FormStyle::drawFitted(*g, Rect{kListWidth + 12, 0, wifiSetupRect().left - 8, kTabsTop}, title, head, kText,
+  FormStyle::drawFitted(*g, Rect{listWidth + 12, 0, wifiSetupRect().left - 8, kTabsTop}, title, head, kText,
                         kAlignLeft | kAlignVCenter);
   drawTabs(*g);
   FormStyle::drawButton(*g, newRoomRect(), "New room", venuePage && venue_ != nullptr);

@@ -26,21 +26,38 @@ class VenueManager;
 /// the keys the window gets; a window made for a venue without a manager
 /// shows that venue at once.
 ///
+/// The window resizes down to kMinWidth x kMinHeight, at which everything
+/// still shows whole: the list's column takes a share of the width between
+/// kMinListWidth and kMaxListWidth (kListWidth at the first size), the room
+/// area the rest; the venue strip takes a share of the height below the
+/// list; every pane follows the window's size.
+///
 /// The list, the strip and the shown page are children of its native view;
 /// it holds the page not shown. Observes the venue and the manager (lent)
 /// until they go. GUI thread only.
 class MainWindowView : public UserControl {
   DECLARE_CLASS(MainWindowView, UserControl)
  public:
+  /// The window's first size.
+  static constexpr int32_t kWidth = 1180;
+  static constexpr int32_t kHeight = 680;
+  /// The smallest size it takes.
+  static constexpr int32_t kMinWidth = 1000;
+  static constexpr int32_t kMinHeight = 560;
+  /// The list's column: its width at the first size, and its bounds.
   static constexpr int32_t kListWidth = 660;
+  static constexpr int32_t kMinListWidth = 520;
+  static constexpr int32_t kMaxListWidth = 840;
   /// The head: the venue's line, then the rooms' tabs.
   static constexpr int32_t kHeadHeight = 68;
   static constexpr int32_t kTabsTop = 36;
   static constexpr int32_t kTabWidth = 160;
   /// The shown room's tab; the others have the window's background.
   static constexpr uint32_t kActiveTabColor = Color::make(0x3D, 0x55, 0x75);
-  /// The venue strip's height, at the bottom of the list's column.
+  /// The venue strip's height at the first size (at the bottom of the
+  /// list's column), and its bounds.
   static constexpr int32_t kVenuesHeight = 150;
+  static constexpr int32_t kMaxVenuesHeight = 260;
   /// The canvas's background (colour word): placed speakers' cards are lighter.
   static constexpr uint32_t kCanvasColor = 0xFFCDD3DAu;
 
@@ -73,12 +90,21 @@ class MainWindowView : public UserControl {
   /// Closes the venue's room at index through its "closeRoom" command;
   /// false when there is no such room.
   bool closeRoom(int32_t index);
+  /// Where the speaker list lies (view coordinates).
+  Rect listRect() const;
+  /// The list column's width for a window width: the canvas keeps 520
+  /// until the list reaches its widest.
+  static int32_t listWidthFor(int32_t width);
+  /// The venue strip's height for a window height (22 in 100 of it).
+  static int32_t venuesHeightFor(int32_t height);
   /// The canvas's native view (lent), or null when the venue made none.
   INativeView* getCanvas() const { return canvas_; }
   /// The start choice (lent) while it shows, else null.
   StartChoiceView* getStartChoice() const;
 
   void draw(const DrawEvent& event) override;
+  /// Lays the panes out for the new size.
+  void onSize(const Point& size) override;
   bool onMouseDown(const MouseEvent& event) override;
   /// Keys go to the start choice while it shows.
   bool onCategory1Type0(GuiEvent& event) override;
@@ -92,6 +118,8 @@ class MainWindowView : public UserControl {
   bool isShowingVenue() const;
   int32_t countTabs() const;
   void drawTabs(IGraphics& g);
+  /// Puts the panes where the size wants them.
+  void layOut();
 
   Venue* venue_ = nullptr;                  // lent, observed
   VenueManager* manager_ = nullptr;         // lent, observed

@@ -48,7 +48,7 @@ void ProgramForms::registerForms() {
 }
 
 NativeView* ProgramForms::makeMainWindow() {  // The list and a room canvas of 520 x 644.
-  return rootOf(new (std::nothrow) MainWindowView(Rect{0, 0, MainWindowView::kListWidth + 520, 680}));
+  return rootOf(new (std::nothrow) MainWindowView(Rect{0, 0, MainWindowView::kWidth, MainWindowView::kHeight}));
 }
 
 NativeView* ProgramForms::makeSpeakerList() {  // Room for sixteen rows.

@@ -1,9 +1,12 @@
 #include "program/forms/speakerlistview.h"
 
+#include <algorithm>
+
 #include "appshell/views/guiobject.h"
 #include "appshell/views/usercontrol.h"
 #include "core/object/objectreference.h"
 #include "platform/gui/graphics/color.h"
+#include "platform/gui/graphics/ibitmap.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/services/formwindows.h"
@@ -14,6 +17,7 @@
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/formstyle.h"
 #include "remote/network/serverdescription.h"
+#include "rooms/speakeritemview.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
@@ -73,6 +77,18 @@ Rect SpeakerListView::buttonRect(int32_t row) const {
   return Rect{client.right - kButtonWidth - 10, top + 8, client.right - 10, top + kRowHeight - 8};
 }
 
+Rect SpeakerListView::meterRect(int32_t row) const {
+  const Rect button = buttonRect(row);
+  const int32_t top = kHeadHeight + row * kRowHeight;
+  return Rect{button.left - 12 - kMeterWidth, top + 4, button.left - 12, top + kRowHeight - 4};
+}
+
+Rect SpeakerListView::marksRect(int32_t row) const {
+  const Rect meter = meterRect(row);
+  const int32_t top = kHeadHeight + row * kRowHeight;
+  return Rect{meter.left - 8 - SpeakerStateMarks::kWidth, top, meter.left - 8, top + kRowHeight};
+}
+
 int32_t SpeakerListView::rowAt(Point p, bool& button) const {
   button = false;
   if (p.y < kHeadHeight) return -1;
@@ -86,8 +102,9 @@ int32_t SpeakerListView::rowAt(Point p, bool& button) const {
 void SpeakerListView::dropMeters() {
   NativeView* self = NativeView::from(getNativeView());
   if (self)
-    for (INativeView* meter : meters_) self->removeView(NativeView::from(meter));
+    for (const Meter& meter : meters_) self->removeView(NativeView::from(meter.view));
   meters_.clear();
+  marks_.clear();  // their speakers may be going too
 }
 
 void SpeakerListView::rebuild() {
@@ -98,8 +115,9 @@ void SpeakerListView::rebuild() {
   for (int32_t row = 0; row < countRows(); ++row) {
     SpeakerNetworkItem* item = itemAt(row);
     SpeakerComponent* speaker = item ? item->getSpeakerComponent() : nullptr;
-    const int32_t top = kHeadHeight + row * kRowHeight;
-    const Rect bounds{kMeterLeft, top + 4, kMeterLeft + kMeterWidth, top + kRowHeight - 4};
+    marks_.push_back(std::make_unique<SpeakerStateMarks>(asObserver()));
+    marks_.back()->watch(speaker);
+    const Rect bounds = meterRect(row);
     IUnknown* made = speaker ? speaker->createView(CString("MeterDisplay"), Variant(), bounds) : nullptr;
     INativeView* view = made ? queryInterfaceOf<INativeView>(made) : nullptr;
     if (made) made->release();
@@ -107,7 +125,7 @@ void SpeakerListView::rebuild() {
     if (child) {
       child->setSize(bounds);
       self->addView(child);
-      meters_.push_back(child);
+      meters_.push_back(Meter{row, child});
     }
     if (view) view->release();  // the parent holds it
   }
@@ -129,6 +147,9 @@ void SpeakerListView::rebuild() {
 
 void SpeakerListView::onSize(const Point& size) {
   UserControl::onSize(size);
+  // The meters stay beside the buttons, which keep to the right edge.
+  for (const Meter& meter : meters_)
+    if (NativeView* child = NativeView::from(meter.view)) child->setSize(meterRect(meter.row));
   invalidate();
 }
 
@@ -161,9 +182,17 @@ void SpeakerListView::draw(const DrawEvent& event) {
     const std::string model = d ? utf8(d->getName()) : std::string();
     const std::string serial = utf8(item->getSpeakerId());
     const std::string host = utf8(item->getHostnameText());
-    g->drawText(Rect{12, top, 150, top + kRowHeight}, model, text, Brush(kText), kAlignLeft | kAlignVCenter);
-    g->drawText(Rect{150, top, 290, top + kRowHeight}, serial, text, Brush(kDim), kAlignLeft | kAlignVCenter);
-    g->drawText(Rect{290, top, kMeterLeft - 8, top + kRowHeight}, host, small, Brush(kDim), kAlignLeft | kAlignVCenter);
+    // Model, serial and host share what the marks leave: 40, 35, 25 in 100.
+    const Rect marks = marksRect(row);
+    const int32_t textWidth = std::max(0, marks.left - 6 - 12);
+    const int32_t serialLeft = 12 + textWidth * 40 / 100, hostLeft = serialLeft + textWidth * 35 / 100;
+    FormStyle::drawFitted(*g, Rect{12, top, serialLeft - 6, top + kRowHeight}, model, text, kText,
+                          kAlignLeft | kAlignVCenter);
+    FormStyle::drawFitted(*g, Rect{serialLeft, top, hostLeft - 6, top + kRowHeight}, serial, text, kDim,
+                          kAlignLeft | kAlignVCenter);
+    FormStyle::drawFitted(*g, Rect{hostLeft, top, marks.left - 6, top + kRowHeight}, host, small, kDim,
+                          kAlignLeft | kAlignVCenter);
+    if (row < static_cast<int32_t>(marks_.size())) SpeakerStateMarks::draw(*g, marks, marks_[row]->getState());
     const Rect b = buttonRect(row);
     g->fillRect(b, Brush(kButton));
     g->drawText(b, "Inspect", small, Brush(kText), kAlignHCenter | kAlignVCenter);
@@ -206,7 +235,11 @@ void SpeakerListView::dragSpeaker(SpeakerNetworkItem* item) {
   ObjectReference<SpeakerNetworkItem> held(item);
   operation->setSource(getNativeView());
   operation->addItem(held->asUnknown());
-  operation->setIcon(held->getIcon());
+  // The speaker's card follows the pointer, as it will lie in the room;
+  // an icon of the item's own goes first.
+  ObjectReference<IImage> icon(held->getIcon());
+  if (!icon) icon = adoptReference(static_cast<IImage*>(SpeakerItemView::createDragImage(held.get())));
+  operation->setIcon(icon.get());
   (void)operation->run();  // a room that takes the speaker places it
   invalidate();
 }
@@ -235,6 +268,10 @@ void SpeakerListView::notify(ISubject* subject, IMessage& message) {
     } else if (id == "itemChanged" || id == "propertyChanged") {
       invalidate();
     }
+    return;
+  }
+  if (message.getID() == "changed") {  // a speaker's state parameter
+    invalidate();
     return;
   }
   UserControl::notify(subject, message);

@@ -1,31 +1,37 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "appshell/views/usercontrol.h"
+#include "rooms/speakerstatemarks.h"
 
 class SpeakerNetworkManager;
 class SpeakerNetworkItem;
 
 /// The main window's list of the speakers on the network: a head line with
 /// their number, then one row per listed speaker with its model, serial,
-/// host and a live level meter (the speaker's own "MeterDisplay" view, a
-/// child of this view), and an "Inspect" button that opens the speaker's
+/// host, its state marks (SpeakerStateMarks: muted, soloed, limiting, not
+/// found; the row draws again when they change), a live level meter (the
+/// speaker's own "MeterDisplay" view, a child of this view), and an
+/// "Inspect" button that opens the speaker's
 /// inspector. A click on a row selects the speaker (its identify light); a
-/// row dragged away carries the speaker (a room canvas places it); a
+/// row dragged away carries the speaker (a room canvas places it), its
+/// card (SpeakerItemView::createDragImage) the drag's icon; a
 /// context menu asked for on a row is the speaker's, and neither it nor the
 /// secondary button's press changes the selection.
 /// The window title follows the number: "Dovrin Control - 2 speakers".
+/// The columns share the width the list is given; the meters keep theirs.
 ///
-/// Observes the manager (lent) until either goes; the meter views are its
-/// children. GUI thread only.
+/// Observes the manager (lent) until either goes, and the speakers' state
+/// parameters while they are listed; the meter views are its children. GUI
+/// thread only.
 class SpeakerListView : public UserControl {
   DECLARE_CLASS(SpeakerListView, UserControl)
  public:
   static constexpr int32_t kHeadHeight = 36;
   static constexpr int32_t kRowHeight = 40;
-  static constexpr int32_t kMeterLeft = 420;
   static constexpr int32_t kMeterWidth = 140;
   static constexpr int32_t kButtonWidth = 72;
   /// The background under the rows, and a row's (colour words).
@@ -45,6 +51,10 @@ class SpeakerListView : public UserControl {
   int32_t rowAt(Point p, bool& button) const;
   /// The rectangle of row's "Inspect" button.
   Rect buttonRect(int32_t row) const;
+  /// Where row's meter lies.
+  Rect meterRect(int32_t row) const;
+  /// Where row's state marks are drawn.
+  Rect marksRect(int32_t row) const;
   /// The window title for count speakers.
   static std::string titleFor(int32_t count);
 
@@ -69,6 +79,11 @@ class SpeakerListView : public UserControl {
   SpeakerNetworkItem* itemAt(int32_t row) const;
 
   SpeakerNetworkManager* manager_ = nullptr;  // lent, observed
-  std::vector<INativeView*> meters_;          // lent: children of the native view
-  bool stale_ = false;                        // rows and meters to be built anew
+  struct Meter {
+    int32_t row;
+    INativeView* view;  // lent: a child of the native view
+  };
+  std::vector<Meter> meters_;
+  std::vector<std::unique_ptr<SpeakerStateMarks>> marks_;  // one per row
+  bool stale_ = false;                                     // rows and meters to be built anew
 };

@@ -1,10 +1,13 @@
 // Level meters: band positions, what a paint copies for each flag set, the
 // shared renderings and their eviction, the reset click, the tooltip text
-// and the meter scale.
+// and the meter scale, whose labels keep apart.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/signals/message.h"
@@ -263,3 +266,27 @@ TEST(LevelMeter, DefaultScaleLabelsAreLegibleOnTheBackground) {
 }
 
 }  // namespace
+
+TEST(LevelMeter, HorizontalScaleLabelsKeepASpaceApartAtEveryWidth) {
+  // The list row's meter is 140 x 32: there the labels of -60 and -36 came
+  // out touching, reading as "-60-36". Those that do not fit are left out.
+  auto model = meterModel();
+  for (int32_t width : {100, 140, 200, 400, 660}) {
+    SCOPED_TRACE(width);
+    Meter m(model.get(), Rect{0, 0, width, 32});
+    m.attach();
+    RecordingPort rec;
+    m.view.control->paintBackground(*rec);
+    std::vector<std::pair<int32_t, int32_t>> spans;  // left, right of each label
+    for (const std::string& call : rec.callsOf("drawText")) {
+      int32_t left = 0, top = 0, right = 0, bottom = 0;
+      ASSERT_EQ(std::sscanf(call.c_str(), "drawText %d %d %d %d", &left, &top, &right, &bottom), 4) << call;
+      EXPECT_GE(top, m.view.control->getLayout().stripSize) << "a label over the bar: " << call;
+      spans.emplace_back(left, right);
+    }
+    EXPECT_GE(spans.size(), 3u);
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i)
+      EXPECT_GE(spans[i].first - spans[i - 1].second, 3) << spans[i - 1].second << " " << spans[i].first;
+  }
+}

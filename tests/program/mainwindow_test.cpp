@@ -79,10 +79,9 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
 
   // The room area offers the start choice first: with no venue stored "New
   // venue" is highlighted, and Return asks the new venue's name.
-  ASSERT_TRUE(
-      screen.click(main.contentX + MainWindowView::kListWidth + 40, main.contentY + MainWindowView::kHeadHeight + 10));
-  ASSERT_TRUE(screen.pressKey("Return"));
-  ASSERT_TRUE(answerTextEntry(screen, "New Venue", "stage")) << titles(screen) << program.output();
+  ASSERT_TRUE(openNewVenue(screen, main.contentX + MainWindowView::kListWidth + 40,
+                           main.contentY + MainWindowView::kHeadHeight + 10, "stage"))
+      << titles(screen) << program.output();
 
   // The first row dragged into the room canvas: the speaker's card (light
   // grey on the canvas) shows there, and the venue kept at exit names it.

@@ -2,7 +2,9 @@
 // active room's group inspector window, "Wi-Fi setup" opens and closes its
 // window, and every button reads whole; the rooms' tabs switch, rename and
 // close rooms, "New room" asks the room's name, and a renamed room keeps its
-// name when the venue is opened again by the next run's manager.
+// name when the venue is opened again by the next run's manager. At every
+// size from the smallest up, the panes fill the window without a gap and
+// every button lies inside it.
 
 #include "program/forms/mainwindowview.h"
 
@@ -16,9 +18,12 @@
 #include "platform/gui/services/answerscript.h"
 #include "platform/gui/services/formfactory.h"
 #include "platform/gui/services/formwindows.h"
+#include "platform/gui/views/viewrenderer.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "program/forms/groupinspectorform.h"
 #include "program/forms/programforms.h"
+#include "program/forms/speakerlistview.h"
+#include "program/forms/venuepanelview.h"
 #include "program/forms/wifisetupform.h"
 #include "rooms/groupinspector.h"
 #include "rooms/speakerroom.h"
@@ -35,6 +40,19 @@ namespace {
 void deliver() {
   for (int round = 0; round < 16 && SignalHandler::instance().pump() > 0; ++round) {
   }
+}
+
+/// Whether inner lies inside outer.
+bool inside(const Rect& inner, const Rect& outer) {
+  return !inner.isEmpty() && inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+/// The rectangle of child (a direct child of parent) in parent's coordinates.
+Rect sizeOf(NativeView* parent, int32_t child) {
+  Rect r;
+  if (child < parent->countChildren()) parent->getChild(child)->getSize(r);
+  return r;
 }
 
 bool isOn(SpeakerRoom* room, const char* name) {
@@ -164,5 +182,85 @@ TEST(MainWindowRooms, TabsSwitchRenameAndCloseRoomsAndNewRoomAsksItsName) {
     (void)manager->terminate();
   }
   script.clear();
+  deliver();
+}
+
+TEST(MainWindowLayout, ThePanesFillEverySizeAndEveryButtonLiesInside) {
+  TestHome home{"main-window-layout"};
+  FormWindows::instance().closeAll();
+  ProgramForms::registerForms();
+  (void)GroupInspector::instance();
+  {
+    auto manager = makeObject<VenueManager>();
+    Venue* venue = manager->getActiveVenue();
+    ASSERT_NE(venue, nullptr);
+    auto* window = new MainWindowView(Rect{0, 0, MainWindowView::kWidth, MainWindowView::kHeight}, venue);
+    NativeView* view = NativeView::from(UserControl::handOverNativeView(window));
+    ASSERT_NE(view, nullptr);
+    VariantValue least;
+    ASSERT_TRUE(view->getProperty(INativeView::kMinimumSize, least));
+    EXPECT_EQ(least.intValue, int64_t{MainWindowView::kMinHeight} << 32 | MainWindowView::kMinWidth);
+    ASSERT_EQ(view->countChildren(), 3);                              // the list, the venue strip, the canvas
+    EXPECT_EQ(window->listRect().right, MainWindowView::kListWidth);  // at the first size
+    EXPECT_EQ(window->venuesRect().getHeight(), MainWindowView::kVenuesHeight);
+
+    const struct {
+      int32_t width, height;
+    } sizes[] = {{MainWindowView::kMinWidth, MainWindowView::kMinHeight},
+                 {1024, 610},  // a window of 1024 x 640 under its menu bar
+                 {MainWindowView::kWidth, MainWindowView::kHeight},
+                 {1600, 1000},
+                 {2400, 1400}};
+    for (const auto& size : sizes) {
+      SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+      view->setSize(Rect{0, 0, size.width, size.height});
+      const Rect client{0, 0, size.width, size.height};
+      // The list above the venue strip on the left, the canvas under the
+      // head on the right: together the whole window.
+      const Rect list = window->listRect(), venues = window->venuesRect(), canvas = window->canvasRect();
+      EXPECT_EQ(sizeOf(view, 0), list);
+      EXPECT_EQ(sizeOf(view, 1), venues);
+      EXPECT_EQ(sizeOf(view, 2), canvas);
+      EXPECT_EQ(list.top, 0);
+      EXPECT_EQ(list.bottom, venues.top);
+      EXPECT_EQ(venues.bottom, size.height);
+      EXPECT_EQ(list.right, canvas.left);
+      EXPECT_EQ(venues.right, canvas.left);
+      EXPECT_EQ(canvas.right, size.width);
+      EXPECT_GE(list.getWidth(), MainWindowView::kMinListWidth);
+      EXPECT_GE(list.getHeight(),
+                SpeakerListView::kHeadHeight + 5 * SpeakerListView::kRowHeight);  // five rows at least
+      // Every button inside the window, the head's three side by side.
+      for (const Rect& button : {window->wifiSetupRect(), window->groupSettingsRect(), window->newRoomRect()})
+        EXPECT_TRUE(inside(button, Rect{canvas.left, 0, client.right, MainWindowView::kHeadHeight}));
+      EXPECT_LE(window->wifiSetupRect().right, window->groupSettingsRect().left);
+      EXPECT_LE(window->groupSettingsRect().right, window->newRoomRect().left);
+      auto* listView = dynamic_cast<SpeakerListView*>(NativeView::from(view->getChild(0))->getUserControl());
+      auto* strip = dynamic_cast<VenuePanelView*>(NativeView::from(view->getChild(1))->getUserControl());
+      ASSERT_NE(listView, nullptr);
+      ASSERT_NE(strip, nullptr);
+      const Rect listClient{0, 0, list.getWidth(), list.getHeight()};
+      EXPECT_TRUE(inside(listView->buttonRect(0), listClient));
+      EXPECT_TRUE(inside(listView->meterRect(0), listClient));
+      EXPECT_LE(listView->marksRect(0).right, listView->meterRect(0).left);
+      EXPECT_GE(listView->marksRect(0).left, 12 + 3 * 40);  // model, serial and host keep room
+      const Rect stripClient{0, 0, venues.getWidth(), venues.getHeight()};
+      for (const Rect& button : {strip->newVenueRect(), strip->renameRect(), strip->deleteRect()})
+        EXPECT_TRUE(inside(button, stripClient));
+
+      // Every pixel painted: a bitmap starts transparent, so a pixel left
+      // out keeps an alpha of 0.
+      auto bitmap = adoptReference(ViewRenderer::renderToBitmap(view, 1.f));
+      ASSERT_NE(bitmap, nullptr);
+      int32_t unpainted = 0;
+      for (int32_t y = 0; y < size.height; y += 3)
+        for (int32_t x = 0; x < size.width; x += 3) unpainted += (pixelOf(bitmap.get(), x, y) >> 24) == 0xFF ? 0 : 1;
+      EXPECT_EQ(unpainted, 0);
+    }
+    view->release();
+    (void)manager->terminate();
+  }
+  FormWindows::instance().closeAll();
+  GroupInspector::instance()->setInspectedRoom(nullptr);
   deliver();
 }

@@ -143,8 +143,12 @@ TEST(MenusWindow, TheFirstRightClickOnAnUnselectedRowOrATileOpensItsWholeMenuIns
   const Point row = rowOn(main, 0);
   expectWholeMenuOn(screen, main, program, row.x, row.y, 1280, 800);
 
-  // The speaker's tile in the room: the row dragged onto the canvas, the
-  // join question answered yes (Return), then the tile right-clicked.
+  // The speaker's tile in the room: a venue opened from the start choice,
+  // the row dragged onto its canvas, the join question answered yes
+  // (Return), then the tile right-clicked.
+  ASSERT_TRUE(openNewVenue(screen, main.contentX + MainWindowView::kListWidth + 40,
+                           main.contentY + MainWindowView::kHeadHeight + 10, "stage"))
+      << titles(screen) << program.output();
   const int32_t canvasX = main.contentX + MainWindowView::kListWidth,
                 canvasY = main.contentY + MainWindowView::kHeadHeight;
   ASSERT_TRUE(screen.drag(row.x, row.y, canvasX + 100, canvasY + 100));

@@ -1,6 +1,7 @@
 // The main window's speaker list and the context menu of its rows: the
 // row's speaker fills it and its entries run on that speaker, while the
-// secondary button and the request leave the selection alone.
+// secondary button and the request leave the selection alone. A row
+// dragged away carries its speaker, with the speaker's card as the icon.
 
 #include "program/forms/speakerlistview.h"
 
@@ -10,16 +11,21 @@
 #include <vector>
 
 #include "core/values/variant.h"
+#include "platform/gui/graphics/ibitmap.h"
 #include "platform/gui/menus/menu.h"
 #include "platform/gui/menus/menucommand.h"
 #include "platform/gui/views/contextmenuevent.h"
+#include "platform/gui/views/dragoperation.h"
 #include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "remote/network/serverdescription.h"
+#include "rooms/speakeritemview.h"
+#include "rooms/speakerstatemarks.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
+#include "tests/dsp/viewtesthelpers.h"
 #include "tests/platform/gui/menutesting.h"
 #include "tests/remote/fakenetwork.h"
 #include "tests/speakers/listedspeaker.h"
@@ -101,4 +107,33 @@ TEST_F(SpeakerListContextMenu, TheSecondaryButtonLeavesTheSelectionAlone) {
   view->mouseDown(MouseEvent(MouseEvent::kPressed, inRow(1), MouseEvent::kPrimaryButton));
   EXPECT_TRUE(row(1)->isSelected());
   EXPECT_FALSE(row(0)->isSelected());
+}
+
+TEST_F(SpeakerListContextMenu, ARowDraggedAwayCarriesItsSpeakerWithItsCardAsTheIcon) {
+  // The second row's speaker muted: its card shows the mark.
+  row(1)->getSpeakerComponent()->getDeviceParams().inputMute->setValue(Variant(int32_t{1}), false);
+  ObjectReference<IImage> icon;
+  IUnknown* carried = nullptr;
+  DragOperation::setDriver([&](DragOperation& op) {
+    icon.assign(op.getIcon());
+    carried = op.countItems() == 1 ? op.getItem(0) : nullptr;
+    op.cancel();
+  });
+  view->mouseDown(MouseEvent(MouseEvent::kPressed, inRow(1), MouseEvent::kPrimaryButton));
+  DragOperation::setDriver({});
+  EXPECT_EQ(unknownCast<SpeakerNetworkItem>(carried), row(1));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->getWidth(), SpeakerItemView::kWidth);
+  EXPECT_EQ(icon->getHeight(), SpeakerItemView::kHeight);
+  // The card's colour, and the mute mark on it.
+  auto* bitmap = static_cast<IBitmap*>(icon.get());
+  int32_t card = 0, mute = 0;
+  for (int32_t y = 0; y < SpeakerItemView::kHeight; ++y)
+    for (int32_t x = 0; x < SpeakerItemView::kWidth; ++x) {
+      const uint32_t p = pixelOf(bitmap, x, y) & 0xFFFFFFu;
+      card += p == (SpeakerItemView::kCardColor & 0xFFFFFFu) ? 1 : 0;
+      mute += p == (SpeakerStateMarks::kMuteColor & 0xFFFFFFu) ? 1 : 0;
+    }
+  EXPECT_GT(card, SpeakerItemView::kWidth * SpeakerItemView::kHeight / 2);
+  EXPECT_GT(mute, 20);
 }

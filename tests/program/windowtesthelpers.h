@@ -81,6 +81,14 @@ inline bool answerTextEntry(const ScreenGrabber& screen, const std::string& titl
   return screen.pressKey("Return");
 }
 
+/// Opens a new venue named name from the start choice that the room area
+/// shows until a venue is opened: a click at (x, y) inside it gives it the
+/// keys, Return takes its highlighted entry ("New venue" while none is
+/// stored) and name is typed into the entry that asks for it.
+inline bool openNewVenue(const ScreenGrabber& screen, int32_t x, int32_t y, const std::string& name) {
+  return screen.click(x, y) && screen.pressKey("Return") && answerTextEntry(screen, "New Venue", name);
+}
+
 /// The pixels of the screen's area, or empty when it is not all on screen.
 inline std::vector<uint32_t> areaOf(const ScreenGrabber& screen, const Rect& r) {
   std::vector<uint32_t> out;

@@ -6,7 +6,8 @@
 // released (a click, whose release then reaches the views as usual). A
 // running drag follows the host's pointer: the deepest view under it that
 // takes the drag gets enter, over and leave, the release drops there; over
-// no view of ours (outside the host) the drag has no target.
+// no view of ours (outside the host) the drag has no target. The drag's
+// icon, when it has one, follows the pointer beside it.
 //
 // One per process (the state is static); installed by GtkDisplay. Keeps no
 // reference beyond a drag: the views refusing a drag are held until it

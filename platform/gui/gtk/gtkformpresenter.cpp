@@ -43,6 +43,9 @@ bool GtkFormPresenter::showForm(const std::string& form) {
   g_object_ref(shown.window);
   gtk_widget_set_name(GTK_WIDGET(shown.window), form.c_str());
   layOut(form, shown);
+  int bar = 0;  // the menu bar above the views, when the form has one
+  if (shown.menuBar) gtk_widget_measure(shown.menuBar, GTK_ORIENTATION_VERTICAL, -1, nullptr, &bar, nullptr, nullptr);
+  shown.host->fitWindow(shown.window, bar);
   shown.title = titleOf(root);
   gtk_window_set_title(shown.window, shown.title.empty() ? form.c_str() : shown.title.c_str());
   g_object_set_data_full(G_OBJECT(shown.window), "form", g_strdup(form.c_str()), g_free);

@@ -1,5 +1,6 @@
 #include "platform/gui/gtk/gtkviewhost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -136,8 +137,19 @@ GtkViewHost::GtkViewHost(NativeView* root)
   g_object_ref_sink(area_);
   Rect size;
   root_->getSize(size);
-  gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(area_), std::max(1, size.getWidth()));
-  gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(area_), std::max(1, size.getHeight()));
+  width_ = std::max(1, size.getWidth());
+  height_ = std::max(1, size.getHeight());
+  // The area asks for what it needs at least: the window's default size
+  // gives the root its first size (fitWindow).
+  int least[2] = {width_, height_};
+  VariantValue minimum;
+  if (root_->getProperty(INativeView::kMinimumSize, minimum) && minimum.kind() == VariantValue::kInt) {
+    least[0] = std::clamp(static_cast<int>(minimum.intValue & 0xFFFFFFFF), 1, width_);
+    least[1] = std::clamp(static_cast<int>(minimum.intValue >> 32), 1, height_);
+  }
+  VariantValueClear(minimum);
+  gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(area_), least[0]);
+  gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(area_), least[1]);
   gtk_widget_set_focusable(area_, TRUE);
   gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area_), &GtkViewHost::onDraw, this, nullptr);
   g_signal_connect(area_, "resize", G_CALLBACK(&GtkViewHost::onResize), this);
@@ -226,6 +238,10 @@ void GtkViewHost::onDraw(GtkDrawingArea*, cairo_t* cr, int, int, gpointer self) 
   g->release();
   ++host->paints_;
   host->seenInvalidations_ = sumInvalidations(host->root_);
+}
+
+void GtkViewHost::fitWindow(GtkWindow* window, int extra) const {
+  gtk_window_set_default_size(window, width_, height_ + std::max(0, extra));
 }
 
 void GtkViewHost::onResize(GtkDrawingArea*, int width, int height, gpointer self) {

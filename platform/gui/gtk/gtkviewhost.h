@@ -37,6 +37,9 @@ struct KeyEvent;
 class GtkViewHost {
  public:
   /// Hosts root (retained; made a window of scale 1, sized to the area).
+  /// The area asks for root's size, or for root's minimum size
+  /// (INativeView::kMinimumSize) when it has one: its window may then
+  /// shrink to that (see fitWindow).
   explicit GtkViewHost(NativeView* root);
   ~GtkViewHost();
   GtkViewHost(const GtkViewHost&) = delete;
@@ -44,6 +47,9 @@ class GtkViewHost {
 
   GtkWidget* widget() const { return area_; }
   NativeView* root() const { return root_; }
+  /// Gives window (lent; it holds the area, besides extra height above or
+  /// below it) the root's first size as its default size.
+  void fitWindow(GtkWindow* window, int extra) const;
 
   /// Queues a repaint when a view of the tree was invalidated or asked to
   /// be redrawn since the last check; true when it did.
@@ -95,9 +101,10 @@ class GtkViewHost {
 
   NativeView* root_;
   GtkWidget* area_;
-  NativeView* tracking_ = nullptr;  // retained while a press lasts
-  NativeView* focus_ = nullptr;     // retained
-  NativeView* tipView_ = nullptr;   // retained: the view asked for the tooltip shown
+  int width_ = 1, height_ = 1;         // the root's first size
+  NativeView* tracking_ = nullptr;     // retained while a press lasts
+  NativeView* focus_ = nullptr;        // retained
+  NativeView* tipView_ = nullptr;      // retained: the view asked for the tooltip shown
   std::string tooltip_;
   bool secondary_ = false;             // the press under way is the secondary button's
   guint keyDown_ = 0;                  // the keycode pressed last and not yet released

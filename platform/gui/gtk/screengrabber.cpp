@@ -253,6 +253,13 @@ bool ScreenGrabber::holdKey(const char* keysym, bool down) const {
   return true;
 }
 
+bool ScreenGrabber::resizeWindow(unsigned long id, int32_t width, int32_t height) const {
+  if (!display_ || id == 0 || width < 1 || height < 1) return false;
+  XResizeWindow(display_, id, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XFlush(display_);
+  return true;
+}
+
 bool ScreenGrabber::drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const {
   if (!pressButton(fromX, fromY) || !moveTo(toX, toY)) return false;
   return releaseButton();

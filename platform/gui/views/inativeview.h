@@ -26,6 +26,9 @@ class INativeView : public IUnknown {
     kStyle = 3,      ///< 64-bit integer: two style words, the first in the low half
     kTheme = 4,      ///< object: the theme
     kTooltip = 5,    ///< integer: non-zero when the view shows tooltips
+    /// 64-bit integer: the smallest size a window of the view may take,
+    /// the width in the low half; without it the window keeps its size
+    kMinimumSize = 6,
   };
 
   /// The size rectangle, in the parent's coordinates.
