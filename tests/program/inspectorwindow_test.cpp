@@ -304,6 +304,11 @@ TEST_F(InspectorWindow, SavesAPresetFromTheWindowAndLoadsItBackOntoTheDevice) {
 
   const Point row = onScreen(PresetPanelView::rowRectIn(client, 0));
   ASSERT_TRUE(screen.click(row.x, row.y));
+  uint32_t pixel = 0;
+  EXPECT_TRUE(waitUntil([&] {
+    return screen.readPixel(inspector.contentX + panel.left + 2, row.y, pixel) && pixel == rgbOf(FormStyle::kSelected);
+  })) << "the row shows selected: "
+      << std::hex << pixel;
   const Point load = onScreen(PresetPanelView::buttonRectIn(client, PresetPanelView::kLoad));
   ASSERT_TRUE(screen.click(load.x, load.y));
   EXPECT_TRUE(deviceReaches(other, "line/ch1/volume", -7.0)) << other.value(kSerial, "line/ch1/volume");
