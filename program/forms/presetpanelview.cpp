@@ -14,6 +14,7 @@
 #include "platform/gui/items/itemview.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/mouseevent.h"
+#include "platform/gui/views/tooltipevent.h"
 #include "platform/gui/views/wheelevent.h"
 #include "program/forms/formstyle.h"
 #include "program/forms/paramcontrolview.h"
@@ -30,13 +31,16 @@ namespace {
 struct ButtonRow {
   const char* parameter;
   const char* label;
+  const char* tip;
 };
 constexpr ButtonRow kButtons[] = {
-    {"savePreset", "Save Preset"},
-    {"loadPreset", "Load Preset"},
-    {"resetEQ", "Reset EQ"},
-    {"resetNotch", "Reset Notch"},
+    {"savePreset", "Save Preset", "Saves the settings shown as a new preset, under a name you type"},
+    {"loadPreset", "Load Preset", "Loads the selected preset into the settings shown"},
+    {"resetEQ", "Reset EQ", "Sets every EQ band back to its default and switches the EQ on"},
+    {"resetNotch", "Reset Notch", "Sets the notch filters back to their defaults"},
 };
+constexpr const char* kListTip =
+    "A press selects a preset; on the selected one, a press on X arms deleting it and a press on Delete deletes it";
 static_assert(sizeof kButtons / sizeof kButtons[0] == PresetPanelView::kButtonCount);
 
 std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
@@ -278,6 +282,19 @@ bool PresetPanelView::onCategory3(GuiEvent& event) {
   const int32_t last = std::max(0, presets->getItemCount() - visibleRows());
   firstRow_ = std::clamp(firstRow_ + (wheel.direction == WheelEvent::kUp ? -1 : 1), 0, last);
   invalidate();
+  return true;
+}
+
+std::string PresetPanelView::tooltipAt(const Point& where) const {
+  for (int32_t button = 0; button < kButtonCount; ++button)
+    if (buttonRect(button).pointInside(where)) return kButtons[button].tip;
+  return list() && listRect().pointInside(where) ? kListTip : std::string();
+}
+
+bool PresetPanelView::onTooltip(GuiEvent& event) {
+  auto& tip = static_cast<TooltipEvent&>(event);
+  tip.text = tip.eventType == TooltipEvent::kHide ? std::string() : tooltipAt(tip.where);
+  tip.visible = !tip.text.empty();
   return true;
 }
 

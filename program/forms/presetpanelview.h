@@ -85,6 +85,12 @@ class PresetPanelView : public UserControl {
   bool onMouseDown(const MouseEvent& event) override;
   /// The wheel scrolls the list a row.
   bool onCategory3(GuiEvent& event) override;
+  /// The tooltip at the pointer: what the button under it does, or how the
+  /// list is used.
+  bool onTooltip(GuiEvent& event) override;
+  /// The tooltip's text at where (view coordinates); empty outside the
+  /// buttons and the list.
+  std::string tooltipAt(const Point& where) const;
   void notify(ISubject* subject, IMessage& message) override;
 
  private:

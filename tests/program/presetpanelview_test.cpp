@@ -2,7 +2,8 @@
 // saves it only when the preset list's rule takes it as typed (else says
 // why), Load loads the selected preset, presses select preset rows but not
 // the header of another family's presets, the list's delete gesture
-// deletes, and a button whose command cannot act is greyed.
+// deletes, a button whose command cannot act is greyed, and the buttons
+// and the list say in their tooltips what they do.
 
 #include "program/forms/presetpanelview.h"
 
@@ -118,7 +119,7 @@ TEST_F(PresetPanel, SaveTakesANameTheListKeepsAsTypedAndRefusesOthersSayingWhy) 
   }
 }
 
-TEST_F(PresetPanel, LoadLoadsTheSelectedPresetAndButtonsThatCannotActAreGreyed) {
+TEST_F(PresetPanel, LoadLoadsTheSelectedPresetGreyedButtonsCannotActAndButtonsHaveTooltips) {
   setVolume(-6.0);
   AnswerScript::instance().pushText("enterText", "Quiet");
   pressButton(PresetPanelView::kSave);
@@ -133,6 +134,9 @@ TEST_F(PresetPanel, LoadLoadsTheSelectedPresetAndButtonsThatCannotActAreGreyed) 
   EXPECT_EQ(panel->getSelectedRow(), rowOf("Quiet"));
   EXPECT_TRUE(panel->isEnabled(PresetPanelView::kLoad));
   EXPECT_TRUE(drawsText(view, PresetPanelView::labelOf(PresetPanelView::kLoad)));
+  for (int32_t button = 0; button < PresetPanelView::kButtonCount; ++button)
+    EXPECT_FALSE(panel->tooltipAt(middleOf(panel->buttonRect(button))).empty()) << PresetPanelView::labelOf(button);
+  EXPECT_NE(panel->tooltipAt(middleOf(panel->rowRect(0))).find("Delete"), std::string::npos);
   pressButton(PresetPanelView::kLoad);
   EXPECT_NEAR(volume(), -6.0, 1e-6) << "the preset's volume";
 
