@@ -1,6 +1,8 @@
 #include "rooms/presetlistmodel.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "appshell/lists/itemmodel.h"
@@ -36,6 +38,14 @@ void cutUtf8(std::string& name, size_t limit) {
   size_t end = limit;
   while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
   name.resize(end);
+}
+
+/// name as a preset file is named after it: cut to the longest name, then
+/// made a legal file name.
+std::string legalForm(std::string name) {
+  cutUtf8(name, PresetListModel::kMaxNameBytes);
+  GetFileUtilities()->makeLegalName(name);
+  return name;
 }
 
 /// A plain file name of one folder entry: not empty, no "/", not "." or "..".
@@ -206,14 +216,33 @@ bool PresetListModel::isOtherFamily(int32_t row) const {
 }
 
 bool PresetListModel::proposeName(const String& base, String& out) const {
-  std::string name = toUtf8(base.isEmpty() ? String("Preset") : base);
-  cutUtf8(name, kMaxNameBytes);
-  GetFileUtilities()->makeLegalName(name);
+  const std::string name = legalForm(toUtf8(base.isEmpty() ? String("Preset") : base));
   FileLocation location;
   if (!fileLocation(name, location) || !GetFileUtilities()->makeUniqueName(*GetFileSystem(), location, false))
     return false;
   const std::string_view unique = location.name();
   return fromUtf8(unique.substr(0, unique.size() - extension_.length() - 1), out);
+}
+
+bool PresetListModel::isLegalName(const String& name, String& why) {
+  const std::string typed = toUtf8(name);
+  std::string reason;
+  if (typed.find_first_not_of(' ') == std::string::npos) {
+    reason = "A preset needs a name.";
+  } else if (typed.size() > kMaxNameBytes) {
+    reason = "A preset name can be at most " + std::to_string(kMaxNameBytes) + " bytes long.";
+  } else if (legalForm(typed) != typed) {
+    // The rule replaces characters no desktop system takes in a file name
+    // by "_" and drops spaces and dots at the ends (a name of nothing else
+    // becomes "_"): more "_" than typed means a character was replaced.
+    const std::string legal = legalForm(typed);
+    const bool badCharacter = typed.find_first_not_of(" .") != std::string::npos &&
+                              std::count(legal.begin(), legal.end(), '_') > std::count(typed.begin(), typed.end(), '_');
+    reason = badCharacter ? "A preset name cannot contain / \\ : * ? \" < > | or control characters."
+                          : "A preset name cannot begin with a space or end with a space or a dot.";
+  }
+  why = String(reason.c_str(), TextEncoding::UTF8);
+  return reason.empty();
 }
 
 // --- writing and reading -------------------------------------------------------------

@@ -145,6 +145,11 @@ class PresetListModel : public ListViewModel {
   /// the extension. False for an empty title or one that is no plain file
   /// name ("/", ".", "..").
   bool getPresetFile(const String& title, Url& out) const;
+  /// True when name is saved as it is typed: not empty, at most
+  /// kMaxNameBytes, and unchanged by the legal-name rule (see the class);
+  /// otherwise false with why (a sentence for the user) saying what
+  /// breaks the rule.
+  static bool isLegalName(const String& name, String& why);
   /// The unique name (without extension) a new preset proposed as base
   /// would be saved under; "Preset" stands for an empty base. False when no
   /// free name is found.

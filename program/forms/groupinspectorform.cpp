@@ -1,5 +1,6 @@
 #include "program/forms/groupinspectorform.h"
 
+#include <iterator>
 #include <string>
 
 #include "core/text/cstring.h"
@@ -7,6 +8,7 @@
 #include "program/forms/formpanel.h"
 #include "program/forms/groupnamecontrol.h"
 #include "program/forms/paramcontrolview.h"
+#include "program/forms/presetpanelview.h"
 #include "rooms/groupinspector.h"
 #include "rooms/speakerroom.h"
 #include "rooms/venue.h"
@@ -76,6 +78,11 @@ Rect GroupInspectorForm::rowRect(int32_t index) {
   return Rect{kRowsLeft, top, kRowsLeft + kRowsWidth, top + ParamControlView::kHeight};
 }
 
+Rect GroupInspectorForm::presetRect() {
+  const int32_t top = rowRect(static_cast<int32_t>(std::size(kSettings))).top + 8;
+  return Rect{kRowsLeft, top, kRowsLeft + kRowsWidth, top + 150};
+}
+
 NativeView* GroupInspectorForm::make(SpeakerRoom* room) {
   GroupInspector* inspector = GroupInspector::peekInstance();
   if (!room && inspector) room = inspector->getInspectedRoom();
@@ -121,5 +128,11 @@ NativeView* GroupInspectorForm::make(SpeakerRoom* room) {
         marks, "");
   }
   panel->place(viewOf(group->getCompressor(), "CurveDisplay", dynamics), dynamics, "Dynamics");
+  if (inspector) {
+    const Rect presets = presetRect();
+    (void)panel->place(UserControl::handOverNativeView(new (std::nothrow) PresetPanelView(
+                           Rect{0, 0, presets.getWidth(), presets.getHeight()}, inspector, group)),
+                       presets, "");
+  }
   return root;
 }

@@ -16,13 +16,15 @@ class SpeakerRoom;
 /// beside them the group's EQ and dynamics curves, made by name by the
 /// group's blocks. Under the EQ curve a row titled kNotAppliedTitle shows
 /// which of the group's EQ bands do not reach which speakers (their lists
-/// have no band type of that kind). Without an active room the head line
-/// says so and nothing else is shown.
+/// have no band type of that kind). Under the settings the group
+/// inspector's preset panel (PresetPanelView) saves, loads and deletes
+/// group presets of the room's group settings. Without an active room the
+/// head line says so and nothing else is shown.
 class GroupInspectorForm {
  public:
   static constexpr const char* kForm = "GroupInspector";
   static constexpr int32_t kWidth = 900;
-  static constexpr int32_t kHeight = 560;
+  static constexpr int32_t kHeight = 620;
   static constexpr const char* kNotAppliedTitle = "Not applied on";
 
   /// The form's views for room (lent; null: the GroupInspector's), count 1
@@ -35,6 +37,8 @@ class GroupInspectorForm {
   /// Where the row of the EQ bands that are not applied lies (under the
   /// EQ view).
   static Rect marksRect();
+  /// Where the preset panel lies (under the last setting row).
+  static Rect presetRect();
   /// Where the setting row at index lies (rows follow each other from the
   /// top of the left column).
   static Rect rowRect(int32_t index);

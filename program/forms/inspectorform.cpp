@@ -14,9 +14,11 @@
 #include "program/forms/firmwareform.h"
 #include "program/forms/formstyle.h"
 #include "program/forms/paramcontrolview.h"
+#include "program/forms/presetpanelview.h"
 #include "program/forms/programforms.h"
 #include "program/forms/speakerlistview.h"
 #include "remote/network/serverdescription.h"
+#include "rooms/speakerinspector.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 
@@ -96,6 +98,7 @@ InspectorForm::InspectorForm(SpeakerNetworkItem* item) : FormPanel(Rect{0, 0, kW
   updatable_ = speaker && speaker->findParameterByPath(CString("firmwareupdate/updatestate"));
   placeViews(speaker);
   placeControls(speaker);
+  placePresets(speaker);
   nickname_ = ObjectReference<IParameter>(speaker ? speaker->findParameter(CString("nickname")) : nullptr);
   if (nickname_) {
     addObserverOf(nickname_.get(), asObserver());
@@ -112,9 +115,23 @@ void InspectorForm::stopObserving() {
   observing_ = false;
 }
 
-InspectorForm* InspectorForm::create() { return new (std::nothrow) InspectorForm(SpeakerListView::getInspectedItem()); }
+InspectorForm* InspectorForm::create() {
+  SpeakerNetworkItem* item = SpeakerListView::getInspectedItem();
+  // The preset panel acts through the inspector: it is to act on the
+  // speaker this window shows. The item is one of the speaker list's, whose
+  // removal clears the inspector's focus.
+  SpeakerInspector* inspector = SpeakerInspector::peekInstance();
+  if (item && inspector) inspector->setFocusItem(item);
+  return new (std::nothrow) InspectorForm(item);
+}
 
 Rect InspectorForm::eqRect() { return Rect{12, kTop, 612, kTop + 220}; }
+
+Rect InspectorForm::presetRect() {
+  const Section& channel = sections().back();
+  const int32_t top = channel.top + 2 * kRowStep + kGap;
+  return Rect{kPageLeft, top, kPageRight, top + 150};
+}
 
 Rect InspectorForm::firmwareButtonRect() { return Rect{kPageRight - 128, 6, kPageRight, kHeadHeight - 6}; }
 
@@ -196,6 +213,15 @@ void InspectorForm::placeControls(SpeakerComponent* speaker) {
     native->release();  // the form holds it
     ++controls_;
   }
+}
+
+void InspectorForm::placePresets(SpeakerComponent* speaker) {
+  SpeakerInspector* inspector = SpeakerInspector::peekInstance();
+  if (!inspector) return;
+  const Rect bounds = presetRect();
+  auto* panel =
+      new (std::nothrow) PresetPanelView(Rect{0, 0, bounds.getWidth(), bounds.getHeight()}, inspector, speaker);
+  (void)place(UserControl::handOverNativeView(panel), bounds, "");
 }
 
 void InspectorForm::draw(const DrawEvent& event) {

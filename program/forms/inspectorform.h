@@ -19,7 +19,10 @@ class SpeakerNetworkItem;
 /// compressor; mute, volume, delay. A block the speaker does not have
 /// leaves its controls out. The head line names the speaker, shows its
 /// name ("nickname"), which a click renames through the text entry, and
-/// carries a "Firmware update" button that opens the firmware form. Every
+/// carries a "Firmware update" button that opens the firmware form. Under
+/// the tuning page the speaker inspector's preset panel (PresetPanelView)
+/// saves, loads and deletes the speaker's presets; the window made for the
+/// window manager points the inspector at the speaker it shows. Every
 /// control's tooltip says what it sets. Ctrl+W, and Escape while no drag
 /// is under way, close the window.
 ///
@@ -30,7 +33,7 @@ class InspectorForm : public FormPanel {
   DECLARE_CLASS(InspectorForm, FormPanel)
  public:
   static constexpr int32_t kWidth = 1240;
-  static constexpr int32_t kHeight = 560;
+  static constexpr int32_t kHeight = 680;
 
   /// One control of the tuning page: the parameter's path below the
   /// speaker, the text before its value, where it sits in the window, and
@@ -49,11 +52,14 @@ class InspectorForm : public FormPanel {
   ~InspectorForm() override;
 
   /// A new inspector of the speaker chosen last in the speaker list (the
-  /// caller's reference: see UserControl); null when it cannot be made.
+  /// caller's reference: see UserControl), which the speaker inspector
+  /// then inspects; null when it cannot be made.
   static InspectorForm* create();
 
   /// Where the EQ view is in the window.
   static Rect eqRect();
+  /// Where the preset panel is in the window.
+  static Rect presetRect();
   /// The head line's "Firmware update" button.
   static Rect firmwareButtonRect();
   /// The head line's box of the speaker's name.
@@ -84,6 +90,7 @@ class InspectorForm : public FormPanel {
  private:
   void placeViews(SpeakerComponent* speaker);
   void placeControls(SpeakerComponent* speaker);
+  void placePresets(SpeakerComponent* speaker);
   void stopObserving();
 
   bool updatable_ = false;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "core/text/string.h"
@@ -18,8 +19,10 @@
 #include "platform/gui/services/formfactory.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "program/forms/groupnamecontrol.h"
+#include "program/forms/presetpanelview.h"
 #include "program/forms/programforms.h"
 #include "rooms/groupinspector.h"
+#include "rooms/presetlistmodel.h"
 #include "rooms/speakerroom.h"
 #include "speakers/groups/groupsettingscomponent.h"
 #include "tests/program/formtesting.h"
@@ -187,4 +190,50 @@ TEST(GroupInspectorForm, WithoutAnActiveRoomSaysSoAndShowsNoControls) {
   EXPECT_TRUE(rows.empty());
   EXPECT_TRUE(drawsText(form, "Group settings - no room is active"));
   form->release();
+}
+
+// The group's preset panel lies under the settings, apart from them and
+// the curves, and saves and loads the room's group settings.
+TEST(GroupInspectorForm, ThePresetPanelUnderTheSettingsSavesAndLoadsTheGroupSettings) {
+  InspectedRoom r;
+  NativeView* form = FormFactory::instance().createForm("GroupInspector");
+  ASSERT_NE(form, nullptr);
+  std::vector<PresetPanelView*> panels;
+  collectViews(form, panels);
+  ASSERT_EQ(panels.size(), 1u);
+  PresetPanelView& panel = *panels[0];
+  Rect placed;
+  NativeView::from(panel.getNativeView())->getSize(placed);
+  const Rect presets = GroupInspectorForm::presetRect();
+  EXPECT_EQ(placed, presets);
+  EXPECT_LE(presets.bottom, GroupInspectorForm::kHeight);
+  EXPECT_GE(presets.top, GroupInspectorForm::rowRect(12).bottom) << "under the last setting";
+  EXPECT_LE(presets.right, GroupInspectorForm::eqRect().left) << "beside the curves";
+
+  GroupSettingsComponent* group = r.group();
+  IParameter* volume = group->findParameterByPath(CString("line/ch1/volume"));
+  volume->setValue(Variant(-9.0), true);
+  AnswerScript::instance().clear();
+  AnswerScript::instance().pushText("enterText", "Panel group test");
+  clickAt(panel, middleOf(panel.buttonRect(PresetPanelView::kSave)));
+  EXPECT_TRUE(AnswerScript::instance().wasAsked("enterText: Save Preset: Name of the preset:"));
+  PresetListModel& list = GroupInspector::instance()->getPresetList();
+  Url file;
+  ASSERT_TRUE(list.getPresetFile(String("Panel group test"), file));
+  char path[1024];
+  ASSERT_TRUE(file.toPosixPath(path, static_cast<int32_t>(sizeof path)));
+  EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  volume->setValue(Variant(-30.0), true);
+  int32_t row = -1;
+  for (int32_t i = 0; i < list.getItemCount(); ++i)
+    if (list.getItem(i)->getTitle() == String("Panel group test")) row = i;
+  ASSERT_GE(row, 0);
+  clickAt(panel, middleOf(panel.rowRect(row)));
+  clickAt(panel, middleOf(panel.buttonRect(PresetPanelView::kLoad)));
+  deliver();
+  EXPECT_NEAR(valueAt(group, "line/ch1/volume"), -9.0, 1e-6);
+  form->release();
+  std::filesystem::remove(path);
+  list.rescan();
+  AnswerScript::instance().clear();
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/text/cstring.h"
 #include "platform/gui/services/answerscript.h"
@@ -20,7 +21,9 @@
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/firmwareform.h"
 #include "program/forms/paramcontrolview.h"
+#include "program/forms/presetpanelview.h"
 #include "program/forms/programforms.h"
+#include "rooms/speakerinspector.h"
 #include "tests/program/formtesting.h"
 #include "tests/rooms/livespeakers.h"
 
@@ -171,6 +174,27 @@ TEST(InspectorForm, TheHeadRenamesTheSpeakerAndEveryControlSaysWhatItSets) {
     const std::string tip = control->tooltipText();
     EXPECT_EQ(tip.rfind(c.what + ": ", 0), 0u) << c.path << ": " << tip;
     EXPECT_GT(tip.size(), c.what.size() + 4) << c.path << ": " << tip;
+  }
+}
+
+// The preset panel sits under the tuning page, apart from its controls and
+// the curves.
+TEST(InspectorForm, ThePresetPanelSitsUnderTheTuningPageApartFromControlsAndCurves) {
+  ASSERT_NE(SpeakerInspector::instance(), nullptr);
+  Shown shown("KR-PRESETS");
+  ASSERT_NE(shown.view, nullptr);
+  std::vector<PresetPanelView*> panels;
+  collectViews(shown.view, panels);
+  ASSERT_EQ(panels.size(), 1u);
+  Rect placed;
+  NativeView::from(panels[0]->getNativeView())->getSize(placed);
+  const Rect presets = InspectorForm::presetRect();
+  EXPECT_EQ(placed, presets);
+  EXPECT_TRUE(presets.left >= 0 && presets.right <= InspectorForm::kWidth && presets.bottom <= InspectorForm::kHeight);
+  EXPECT_GT(presets.left, InspectorForm::eqRect().right + 200) << "on the curves";
+  for (const InspectorForm::Control& c : InspectorForm::controls()) {
+    EXPECT_FALSE(overlap(presets, c.bounds)) << c.path;
+    EXPECT_LT(c.bounds.bottom, presets.top) << c.path << ": the panel is under the tuning page";
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "program/forms/formstyle.h"
 #include "program/forms/inspectorform.h"
 #include "program/forms/mainwindowview.h"
+#include "program/forms/presetpanelview.h"
 #include "program/forms/speakerlistview.h"
 #include "tests/appshell/programprocess.h"
 #include "tests/program/windowtesthelpers.h"
@@ -263,6 +265,54 @@ TEST_F(InspectorWindow, ValueControlsDragByThePointersWayTakeTypedValuesAndPutBa
   ASSERT_TRUE(screen.click(inspector.contentX + 4, inspector.contentY + InspectorForm::kHeight - 4));
   ASSERT_TRUE(screen.pressKey("w", {"Control_L"}));
   EXPECT_TRUE(waitUntil([&] { return !screen.findWindow("Inspector - ", still); })) << titles(screen);
+
+  quit();
+}
+
+// The preset panel as a person uses it: Save asks the name in the text
+// entry and saves the speaker's values; after the speaker was changed, a
+// click on the preset's row and on Load puts the preset's values back on
+// the device, read by a second client.
+TEST_F(InspectorWindow, SavesAPresetFromTheWindowAndLoadsItBackOntoTheDevice) {
+  ASSERT_NO_FATAL_FAILURE(open("inspector-presets", 25600));
+  ScreenGrabber& screen = *this->screen;
+  OtherClient& other = *this->other;
+  const Point volumeAt = centreOn(inspector, InspectorForm::rectOf("line/ch1/volume"));
+  auto typeVolume = [&](std::initializer_list<const char*> keys) {
+    ASSERT_TRUE(screen.click(volumeAt.x, volumeAt.y));
+    ASSERT_TRUE(screen.pressKey("Return"));
+    ASSERT_TRUE(typeIntoEntry(screen, "Input volume", keys)) << titles(screen);
+  };
+  ASSERT_NO_FATAL_FAILURE(typeVolume({"minus", "7"}));
+  ASSERT_TRUE(deviceReaches(other, "line/ch1/volume", -7.0)) << other.value(kSerial, "line/ch1/volume");
+
+  // The panel's places on the screen: its buttons and its first row.
+  const Rect panel = InspectorForm::presetRect();
+  const Rect client{0, 0, panel.getWidth(), panel.getHeight()};
+  auto onScreen = [&](const Rect& inPanel) {
+    return centreOn(inspector, Rect{panel.left + inPanel.left, panel.top + inPanel.top, panel.left + inPanel.right,
+                                    panel.top + inPanel.bottom});
+  };
+  const Point save = onScreen(PresetPanelView::buttonRectIn(client, PresetPanelView::kSave));
+  ASSERT_TRUE(screen.click(save.x, save.y));
+  ASSERT_TRUE(typeIntoEntry(screen, "Save Preset", {"c", "l", "u", "b"})) << titles(screen);
+  const std::string file = folder + "/docs/Korvalis/Dovrin Control/Presets/spk/club.spk";
+  EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(file); })) << file;
+
+  ASSERT_NO_FATAL_FAILURE(typeVolume({"minus", "2", "0"}));
+  ASSERT_TRUE(deviceReaches(other, "line/ch1/volume", -20.0)) << other.value(kSerial, "line/ch1/volume");
+
+  const Point row = onScreen(PresetPanelView::rowRectIn(client, 0));
+  ASSERT_TRUE(screen.click(row.x, row.y));
+  uint32_t pixel = 0;
+  EXPECT_TRUE(waitUntil([&] {
+    return screen.readPixel(inspector.contentX + panel.left + 2, row.y, pixel) && pixel == rgbOf(FormStyle::kSelected);
+  })) << "the row shows selected: "
+      << std::hex << pixel;
+  const Point load = onScreen(PresetPanelView::buttonRectIn(client, PresetPanelView::kLoad));
+  ASSERT_TRUE(screen.click(load.x, load.y));
+  EXPECT_TRUE(deviceReaches(other, "line/ch1/volume", -7.0)) << other.value(kSerial, "line/ch1/volume");
+  EXPECT_TRUE(screen.writePng(inspector.id, folder + "/inspector-presets.png"));
 
   quit();
 }
