@@ -96,8 +96,8 @@ TEST(DisplayPng, CrossoverCurveAcrossTheMiddle) {
     const int32_t x = static_cast<int32_t>(c.width / 2 * c.scale);
     uint32_t on = pixelOf(bitmap.get(), x, static_cast<int32_t>(row * c.scale - 0.5f));
     EXPECT_GT(Color::alpha(on), 100u) << nameOf("", c);
-    EXPECT_EQ(Color::red(on), 255u) << nameOf("", c);  // the default white
-    EXPECT_EQ(Color::alpha(pixelOf(bitmap.get(), x, static_cast<int32_t>(4 * c.scale))), 0u) << nameOf("", c);
+    EXPECT_EQ(Color::red(on), Color::red(view.control->colorOf(0))) << nameOf("", c);  // the first output's
+    EXPECT_NE(Color::red(pixelOf(bitmap.get(), x, static_cast<int32_t>(4 * c.scale))), Color::red(on)) << nameOf("", c);
     window->release();
   }
 }
