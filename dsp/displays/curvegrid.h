@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/rect.h"
 
 class IGraphics;
@@ -23,11 +24,11 @@ class IGraphics;
 class CurveGrid {
  public:
   /// The look of a display's axes.
-  static constexpr uint32_t kBack = 0xFF111418u;
-  static constexpr uint32_t kLine = 0xFF252A31u;
-  static constexpr uint32_t kFineLine = 0xFF1B1F24u;
-  static constexpr uint32_t kZeroLine = 0xFF3D444Du;
-  static constexpr uint32_t kText = 0xFF8B949Eu;
+  static constexpr uint32_t kBack = Color::make(0x11, 0x14, 0x18);
+  static constexpr uint32_t kLine = Color::make(0x25, 0x2A, 0x31);
+  static constexpr uint32_t kFineLine = Color::make(0x1B, 0x1F, 0x24);
+  static constexpr uint32_t kZeroLine = Color::make(0x3D, 0x44, 0x4D);
+  static constexpr uint32_t kText = Color::make(0x8B, 0x94, 0x9E);
 
   /// The ranges shown (a range that is not a positive finite span draws no
   /// lines of that axis).

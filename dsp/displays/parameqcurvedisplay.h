@@ -15,6 +15,7 @@
 #include "dsp/displays/paramdisplay.h"
 #include "dsp/eq/ieqbands.h"
 #include "dsp/spectrum/ispectrumsource.h"
+#include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/ibitmap.h"
 
 class EqBandDragHandler;
@@ -56,7 +57,7 @@ class ParamEqCurveDisplay : public ParamDisplay {
   static constexpr int32_t kMaxCurves = 1024;
   /// The sum curve's colour unless the style names one ("curveSUM"): the
   /// curve a person reads, so one strong colour.
-  static constexpr uint32_t kSumColor = 0xFFFFB43Cu;
+  static constexpr uint32_t kSumColor = Color::make(0xFF, 0xB4, 0x3C);
   /// The modifier key of the fine drag.
   static constexpr uint32_t kFineKey = 0x8;
 

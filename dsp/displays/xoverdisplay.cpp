@@ -53,8 +53,10 @@ void XOverDisplay::addSource(ICrossoverCurveSource* source) {
   if (!source) return;
   if (sources_.empty()) {
     const EqDisplayRange& range = source->getDisplayRange();
-    levelMapping_.setRange(range.minLevel, range.maxLevel, 1.f);
-    grid_.setRange(range.minFreq, range.maxFreq, range.minLevel, range.maxLevel);
+    // A pass band sits at 0 dB: keep it off the top edge.
+    const float top = range.maxLevel < kHeadroom ? kHeadroom : range.maxLevel;
+    levelMapping_.setRange(range.minLevel, top, 1.f);
+    grid_.setRange(range.minFreq, range.maxFreq, range.minLevel, top);
   }
   sources_.push_back(Source{ObjectReference<ICrossoverCurveSource>(source), true});
   addObserverOf(source, this);

@@ -13,8 +13,8 @@
 /// Shows the filter curves of one or more crossover blocks: per source (an
 /// output) the sum of its active bands as one curve in the source's own
 /// colour, one value per pixel column, over the first source's display range
-/// (maxLevel at the top, at row -1.5; minLevel at the bottom, at row
-/// height + 2.5), on the background with the frequency and level axes of a
+/// raised to at least kHeadroom dB at the top (that level at row -1.5;
+/// minLevel at the bottom, at row height + 2.5), on the background with the frequency and level axes of a
 /// CurveGrid. A source without an active band draws no curve. Style:
 /// "curveWeight" (whole units), "curveColor" (the first source's colour),
 /// "fillEqCurvePaths", "opacity", "displayback".
@@ -25,6 +25,8 @@ class XOverDisplay : public UserControl {
   DECLARE_CLASS(XOverDisplay, UserControl)
 
  public:
+  /// The least level at the top edge, so a pass band at 0 dB shows.
+  static constexpr float kHeadroom = 6.f;
   /// A display without native view (made by class name).
   XOverDisplay();
   /// The view on size, no style words, no title.

@@ -63,10 +63,10 @@ TEST(DisplayPng, LevelMeterBarAndBackground) {
   }
 }
 
-// A crossover whose band 0 is flat at -24 dB over -48..0.
+// A crossover whose band 0 is flat at -21 dB over -48..+6.
 class FlatCrossover : public Object, public ICrossoverCurveSource {
  public:
-  FlatCrossover() { range.minLevel = -48.f, range.maxLevel = 0.f; }
+  FlatCrossover() { range.minLevel = -48.f, range.maxLevel = 6.f; }
   tresult queryInterface(const UID& iid, void** out) override {
     return provideInterface<ICrossoverCurveSource>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
   }
@@ -76,7 +76,7 @@ class FlatCrossover : public Object, public ICrossoverCurveSource {
   int32_t getBandFilterCode(int32_t) const override { return 0; }
   bool isBandActive(int32_t band) const override { return band == 0; }
   bool getBandResponse(float* values, int32_t, int32_t count) override {
-    for (int32_t i = 0; i < count; ++i) values[i] = -24.f;
+    for (int32_t i = 0; i < count; ++i) values[i] = -21.f;
     return true;
   }
   EqDisplayRange range;

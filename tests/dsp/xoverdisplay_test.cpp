@@ -56,14 +56,16 @@ TEST(XOverDisplay, LevelsMapFromTheFirstSourcesRange) {
   first->active[1] = false;
   std::vector<std::string> calls = curveCalls(view.native);
   ASSERT_EQ(calls.size(), 2u);  // one curve per source: its active bands summed
+  // -48..0 raised to -48..+6: 6 dB headroom over the pass band.
+  auto rowOf = [](float dB) { return -2.f + 64.f * (6.f - dB) / 54.f + 0.5f; };
   std::vector<PointF> p = pathPoints(calls[0]);
   ASSERT_EQ(p.size(), 100u);
-  EXPECT_EQ(p[0].y, -1.5f);         // 0 dB: the top edge less 1.5
-  EXPECT_FLOAT_EQ(p[50].y, 30.5f);  // -24 dB: half way
+  EXPECT_FLOAT_EQ(p[0].y, rowOf(0.f));
+  EXPECT_NEAR(p[50].y, rowOf(-24.f), 1e-3);
   std::vector<PointF> second0 = pathPoints(calls[1]);
-  EXPECT_FLOAT_EQ(second0[0].y, -2.f + 64.f * 12.f / 48.f + 0.5f);  // 0 + -12 dB
-  EXPECT_NE(calls[0].find("#868686FF 1"), std::string::npos);       // before attaching: grey, width 1
-  EXPECT_NE(view.control->colorOf(1), view.control->colorOf(0));    // each output its own colour
+  EXPECT_NEAR(second0[0].y, rowOf(-12.f), 1e-3);                  // 0 + -12 dB
+  EXPECT_NE(calls[0].find("#868686FF 1"), std::string::npos);     // before attaching: grey, width 1
+  EXPECT_NE(view.control->colorOf(1), view.control->colorOf(0));  // each output its own colour
   EXPECT_NE(calls[1].find(colorText(view.control->colorOf(1))), std::string::npos) << calls[1];
 }
 
