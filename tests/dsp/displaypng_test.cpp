@@ -163,6 +163,20 @@ TEST(DisplayPng, DefaultDynamicsLabelsAreLegibleOnTheBackground) {
     EXPECT_GE(contrastOf(colorIn(label, label.rfind('"')), dynamics.control->getBackgroundColor()), 4.5) << label;
 }
 
+// With no style of its own, the dynamics curve stands out from the
+// background it is drawn on (it was grey on light grey).
+TEST(DisplayPng, DefaultDynamicsCurveIsVisibleOnTheBackground) {
+  auto source = makeObject<Compressor>();
+  ViewOf<DynamicsCurveDisplay> dynamics(Rect{0, 0, 200, 200}, source.get(), StyleFlags{16, 0});
+  RecordingPort port;
+  dynamics.control->paintCurve(*port);
+  std::vector<std::string> strokes = port.callsOf("strokePath");
+  ASSERT_EQ(strokes.size(), 1u);
+  const size_t colour = strokes[0].rfind('#');
+  ASSERT_NE(colour, std::string::npos);
+  EXPECT_GE(contrastOf(colorIn(strokes[0], colour), dynamics.control->getBackgroundColor()), 3.0) << strokes[0];
+}
+
 TEST(GEQPlaceholders, WhiteWithBlackTextAndRedrawnWholeAfterAResize) {
   ViewOf<GEQCurveDisplay> curve(Rect{0, 0, 300, 40});
   std::vector<std::string> calls = recordedCalls(curve.native);
