@@ -343,7 +343,11 @@ void DynamicsCurveDisplay::paintCurve(IGraphics& port) const {
   }
   if (auto path = adoptReference(helper->createPath(0))) {
     addCurve(*path, false);
-    port.strokePath(path.get(), Pen(Color::withAlpha(style.getColor("curveSUM", kCurveColor), alpha), 2.f));
+    // Dimmed while the block is off, yet still there to read.
+    const float curveOpacity = active ? opacity : std::max(opacity, style.getMetric("disabledCurveOpacity", 0.6f));
+    port.strokePath(
+        path.get(),
+        Pen(Color::withAlpha(style.getColor("curveSUM", kCurveColor), PixelMath::alphaOf(curveOpacity)), 2.f));
   }
   if (!isPassive()) {
     CurveHandlePainter painter = handlePainter_;

@@ -52,6 +52,7 @@ ParamEqCurveDisplay::ParamEqCurveDisplay(const Rect& size, IEqBands* bands, Styl
     : ParamDisplay(size, queryReference<IViewCounter>(bands).get(), style),
       bands_(bands),
       spectrum_(queryReference<ISpectrumSource>(bands)) {
+  setBackgroundColor(CurveGrid::kBack);  // the axes' own, unless "displayback" says
   bindMappings();
   if (bands_) {
     const EqDisplayRange& range = bands_->getDisplayRange();
