@@ -1,4 +1,4 @@
-// links: platform_gui_gtk params core
+// links: program platform_gui_gtk
 //
 // InspectToFirstFrame: on an X server of this benchmark's own (Xvfb,
 // started here; release build), dovrin-control (../bin beside this
@@ -185,15 +185,4 @@ void InspectToFirstFrame(benchmark::State& state) {
 
 BENCHMARK(InspectToFirstFrame)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  CoreLibrary::registerLibrary();
-  ParamsLibrary::registerLibrary();
-  GuiLibrary::registerLibrary();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  GtkDisplay::instance().stop();
-  if (gServer) gServer->stop();  // no X server outlives the run
-  return 0;
-}
+int main(int argc, char** argv) { return runWindowBenchmarks(argc, argv); }

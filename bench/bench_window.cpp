@@ -374,15 +374,4 @@ BENCHMARK(WindowCpu)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(IdleCpu)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(ValueToPixels)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  CoreLibrary::registerLibrary();
-  ParamsLibrary::registerLibrary();
-  GuiLibrary::registerLibrary();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  GtkDisplay::instance().stop();
-  if (gServer) gServer->stop();  // no X server outlives the run
-  return 0;
-}
+int main(int argc, char** argv) { return runWindowBenchmarks(argc, argv); }

@@ -1,4 +1,5 @@
 #pragma once
+// links: dsp
 // The band model the EQ display benchmarks draw: fixed bands with the
 // engine's curves, as the EQ component answers a display. A setter changes
 // the band and tells the observers ("eqBandChanged"), as the component does

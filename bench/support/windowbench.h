@@ -1,9 +1,12 @@
 #pragma once
+// links: platform_gui_gtk params core
 // What the window benchmarks share: the clock they time with, the median,
 // the programs beside the benchmark's own folder, the X server of the run
-// (Xvfb, started on first use, exported as DISPLAY; main stops it) and a
-// process with extra variables whose output goes to a file.
+// (Xvfb, started on first use, exported as DISPLAY), a process with extra
+// variables whose output goes to a file, and the main that runs them and
+// stops the display and the server at the end.
 
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,6 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "core/corelibrary.h"
+#include "params/paramslibrary.h"
+#include "platform/gui/gtk/gtkdisplay.h"
+#include "platform/gui/guilibrary.h"
 #include "tests/support/xvfbserver.h"
 
 extern char** environ;
@@ -116,4 +123,19 @@ inline int countIn(const std::string& path, const std::string& text) {
   int n = 0;
   for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
   return n;
+}
+
+/// The libraries, the benchmarks of the command line, then GTK's display and
+/// the X server stopped (no server outlives the run); 1 on unknown arguments.
+inline int runWindowBenchmarks(int argc, char** argv) {
+  CoreLibrary::registerLibrary();
+  ParamsLibrary::registerLibrary();
+  GuiLibrary::registerLibrary();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  GtkDisplay::instance().stop();
+  if (gServer) gServer->stop();
+  return 0;
 }
