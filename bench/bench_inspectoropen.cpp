@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -101,6 +102,9 @@ void InspectToFirstFrame(benchmark::State& state) {
     gServer = new XvfbServer;
     if (gServer->start(1280, 800)) gServer->exportEnvironment();
   }
+  // The bare window draws as the program does.
+  ::setenv("GDK_BACKEND", "x11", 1);
+  ::setenv("GSK_RENDERER", "cairo", 1);
   if (server().display().empty() || !GtkDisplay::instance().start()) {
     state.SkipWithError("no display");
     return;
