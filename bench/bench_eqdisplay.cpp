@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "bench/support/eqbenchbands.h"
 #include "bench/support/ratioreporter.h"
 #include "core/corelibrary.h"
 #include "core/signals/message.h"
@@ -33,63 +34,9 @@ namespace {
 constexpr int32_t kBands = 16, kWidth = 800, kHeight = 300;
 constexpr float kScale = 2.f;
 
-// A band model of fixed bands with the engine's curves, as the EQ component
-// answers a display.
-class Bands : public Object, public IEqBands, public IViewCounter {
- public:
-  Bands() {
-    range.minFreq = 20.f;
-    range.maxFreq = 20000.f;
-    range.minLevel = -15.f;
-    range.maxLevel = 15.f;
-  }
-  tresult queryInterface(const UID& iid, void** out) override {
-    if (provideInterface<IEqBands>(this, iid, out) || provideInterface<IViewCounter>(this, iid, out)) return kResultOk;
-    return Object::queryInterface(iid, out);
-  }
-  DELEGATE_REFCOUNT(Object)
-
-  bool has(int32_t b) const { return b >= 0 && b < countBands(); }
-  int32_t countBands() const override { return static_cast<int32_t>(bands.size()); }
-  int32_t getBandType(int32_t b) const override { return has(b) ? bands[static_cast<size_t>(b)].type : 8; }
-  float getBandFreq(int32_t b) const override { return has(b) ? bands[static_cast<size_t>(b)].freq : 20.f; }
-  float getBandQ(int32_t b) const override { return has(b) ? bands[static_cast<size_t>(b)].q : 0.7f; }
-  float getBandGain(int32_t b) const override { return has(b) ? bands[static_cast<size_t>(b)].gain : 0.f; }
-  bool isBandActive(int32_t b) const override { return has(b); }
-  int32_t getCurrentBand() const override { return -1; }
-  int32_t getSelectedBand() const override { return -1; }
-  bool getBandResponse(float* values, int32_t b, int32_t count) override {
-    return has(b) && computeBandResponse(values, count, bands[static_cast<size_t>(b)], range.minFreq, range.maxFreq);
-  }
-  void setBandType(int32_t, int32_t) override {}
-  void setBandFreq(int32_t, float) override {}
-  void setBandQ(int32_t, float) override {}
-  void setBandGain(int32_t, float) override {}
-  void setBandActive(int32_t, bool) override {}
-  void editBand(int32_t, bool) override {}
-  void bandEditDone(int32_t, int32_t) override {}
-  void setCurrentBand(int32_t) override {}
-  int32_t countFilters() const override { return 0; }
-  bool getFilterResponse(float*, int32_t, int32_t) override { return false; }
-  const EqDisplayRange& getDisplayRange() const override { return range; }
-  int32_t hasStickySelection() const override { return 0; }
-  bool isBypassed() const override { return false; }
-  void addView(IUnknown*) override {}
-  void removeView(IUnknown*) override {}
-
-  /// Tells the observers that band b changed, as an EQ component does.
-  void bandChanged(int32_t b) {
-    Message message{CString("eqBandChanged"), Variant(b)};
-    signal(message);
-  }
-
-  std::vector<EqBandSettings> bands = std::vector<EqBandSettings>(kBands);
-  EqDisplayRange range;
-};
-
 // The composite EQ's bands: eight narrow cuts and eight bands of every kind.
-ObjectReference<Bands> compositeBands() {
-  auto bands = makeObject<Bands>();
+ObjectReference<EqBenchBands> compositeBands() {
+  auto bands = makeObject<EqBenchBands>(kBands);
   for (int32_t i = 0; i < 8; ++i)
     bands->bands[static_cast<size_t>(i)] = EqBandSettings{EqBandType::kPeaking, 24.f, 60.f * (i + 1) * 3.7f, -9.f};
   const EqBandSettings mixed[] = {{EqBandType::kLowCut, 0.7f, 40, 0},       {EqBandType::kLowShelf, 0.7f, 120, 4},
@@ -102,7 +49,7 @@ ObjectReference<Bands> compositeBands() {
 
 // The display on its window and the bitmap a frame is drawn into.
 struct Scene {
-  ObjectReference<Bands> bands = compositeBands();
+  ObjectReference<EqBenchBands> bands = compositeBands();
   ParamEqCurveDisplay* display = new ParamEqCurveDisplay(Rect{0, 0, kWidth, kHeight}, bands.get(), StyleFlags{16, 0});
   NativeView* view = NativeView::from(display->getNativeView());
   NativeView* window = new NativeView;

@@ -24,7 +24,9 @@ DEFINE_CLASS(DynamicsCurveDisplay, ParamDisplay, "DynamicsCurveDisplay");
 namespace {
 
 constexpr uint32_t kLightGrey = Color::make(211, 211, 211);
-constexpr uint32_t kCurveGrey = Color::make(134, 134, 134);
+// A grey curve vanished on the light grey background: a deep blue reads on
+// it (and on black) at a glance.
+constexpr uint32_t kCurveColor = Color::make(0x1F, 0x4F, 0xB0);
 constexpr uint32_t kLabelColor = Color::kBlack;
 constexpr uint32_t kBlue = Color::make(0, 0, 255);
 constexpr uint32_t kRed = Color::make(255, 0, 0);
@@ -341,7 +343,11 @@ void DynamicsCurveDisplay::paintCurve(IGraphics& port) const {
   }
   if (auto path = adoptReference(helper->createPath(0))) {
     addCurve(*path, false);
-    port.strokePath(path.get(), Pen(Color::withAlpha(style.getColor("curveSUM", kCurveGrey), alpha), 1.7f));
+    // Dimmed while the block is off, yet still there to read.
+    const float curveOpacity = active ? opacity : std::max(opacity, style.getMetric("disabledCurveOpacity", 0.6f));
+    port.strokePath(
+        path.get(),
+        Pen(Color::withAlpha(style.getColor("curveSUM", kCurveColor), PixelMath::alphaOf(curveOpacity)), 2.f));
   }
   if (!isPassive()) {
     CurveHandlePainter painter = handlePainter_;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "appshell/views/visualstyle.h"
 #include "core/signals/message.h"
@@ -30,7 +31,13 @@ namespace {
 const char* const kColorNames[ParamEqCurveDisplay::kColorCount] = {"curveLC",  "curveLF", "curveLMF", "curveMF",
                                                                    "curveHMF", "curveHF", "curveHC"};
 constexpr uint32_t kLightGrey = Color::make(0xD3, 0xD3, 0xD3);
-constexpr uint32_t kGrey = Color::make(0x86, 0x86, 0x86);
+// The sum is the curve a person reads: one strong colour. The bands take
+// distinct hues from low to high, drawn faint unless worked on.
+constexpr uint32_t kBandColors[ParamEqCurveDisplay::kColorCount] = {
+    Color::make(0xE0, 0x6C, 0x75), Color::make(0xE5, 0xA0, 0x4C), Color::make(0xD8, 0xD0, 0x5A),
+    Color::make(0x7E, 0xC8, 0x7A), Color::make(0x5C, 0xC0, 0xD0), Color::make(0x6F, 0x9C, 0xF0),
+    Color::make(0xB4, 0x8C, 0xF0)};
+constexpr float kFaintBand = 0.3f;
 constexpr float kQStep = 0.3f;
 
 int32_t boundedCount(int32_t count) {
@@ -45,6 +52,7 @@ ParamEqCurveDisplay::ParamEqCurveDisplay(const Rect& size, IEqBands* bands, Styl
     : ParamDisplay(size, queryReference<IViewCounter>(bands).get(), style),
       bands_(bands),
       spectrum_(queryReference<ISpectrumSource>(bands)) {
+  setBackgroundColor(CurveGrid::kBack);  // the axes' own, unless "displayback" says
   bindMappings();
   if (bands_) {
     const EqDisplayRange& range = bands_->getDisplayRange();
@@ -162,14 +170,15 @@ void ParamEqCurveDisplay::updateCurves() {
 void ParamEqCurveDisplay::readStyle() {
   VisualStyle style(getVisualStyle());
   bandStyle_.weight = style.getMetric("curveWeight", 1.f);
-  sumStyle_.weight = style.getMetric("sumWeight", 1.f);
-  sumStyle_.color = style.getColor("curveSUM", Color::kWhite);
-  const int32_t handleSize = PixelMath::truncToPixel(style.getMetric("handleSize", 3.f));
-  const int32_t selectedSize = PixelMath::truncToPixel(style.getMetric("selectedSize", static_cast<float>(handleSize)));
+  sumStyle_.weight = style.getMetric("sumWeight", 2.f);
+  sumStyle_.color = style.getColor("curveSUM", kSumColor);
+  const int32_t handleSize = PixelMath::truncToPixel(style.getMetric("handleSize", 4.f));
+  const int32_t selectedSize =
+      PixelMath::truncToPixel(style.getMetric("selectedSize", static_cast<float>(handleSize + 2)));
   handlePainter_.setSizes(handleSize, selectedSize);
   handlePainter_.penWidth = style.getMetric("handlePenWidth", 1.f);
-  const bool fill = style.getMetric("fillEqCurvePaths", 0.f) != 0.f;
-  bandStyle_.fill = sumStyle_.fill = fill;
+  bandStyle_.fill = style.getMetric("fillEqCurvePaths", 0.f) != 0.f;
+  sumStyle_.fill = style.getMetric("fillSum", 1.f) != 0.f;
   updateOpacity();
   if (painter_) painter_->readStyle(getVisualStyle());
 }
@@ -179,7 +188,7 @@ void ParamEqCurveDisplay::updateOpacity() {
   const bool dimmed = !bands_ || bands_->isBypassed();
   const float factor = dimmed ? style.getMetric("disabledOpacity", 0.3f) : 1.f;
   const float opacity = style.getMetric("opacity", 1.f);
-  bandStyle_.opacity = style.getMetric("opacityCurve", 1.f) * factor;
+  bandStyle_.opacity = style.getMetric("opacityCurve", kFaintBand) * factor;
   sumStyle_.opacity = style.getMetric("opacityCurveSUM", opacity) * factor;
   handlePainter_.opacity = opacity * factor;
 }
@@ -193,29 +202,13 @@ ObjectReference<IBitmap> ParamEqCurveDisplay::newLayer() const {
       GetGraphicsHelper()->createBitmap(client.getWidth(), client.getHeight(), IBitmap::kTransparent, contentScale_));
 }
 
-void ParamEqCurveDisplay::configureForGrid() {
-  if (!painter_) return;
-  SpectrumSettings settings = sourceSettings(false);
-  settings.style = 1;
-  if (bands_) {
-    settings.minLevel = bands_->getDisplayRange().minLevel;
-    settings.maxLevel = bands_->getDisplayRange().maxLevel;
-  }
-  settings.flags |= SpectrumSettings::kKeepLevelMapping;
-  painter_->setConfig(settings);
-}
-
-void ParamEqCurveDisplay::restoreSourceConfig() {
-  if (painter_ && spectrum_) painter_->setConfig(sourceSettings(false));
-}
-
 int32_t ParamEqCurveDisplay::zeroRow() const {
   return PixelMath::truncToPixel(pixelYMapping_.getValue(1.f - levelMapping_.getNormalized(0.f)) + 0.5f);
 }
 
 void ParamEqCurveDisplay::drawZeroLine(IGraphics& port) const {
   VisualStyle style(getVisualStyle());
-  const uint32_t color = style.getColor("zeroColor", style.getColor("gridColor", kGrey));
+  const uint32_t color = style.getColor("zeroColor", style.getColor("gridColor", CurveGrid::kZeroLine));
   const int32_t row = zeroRow();
   port.drawLine(Point{0, row}, Point{getClientRect().getWidth(), row}, Pen(color, 1.f));
 }
@@ -225,35 +218,20 @@ void ParamEqCurveDisplay::buildGridLayer() {
   if (!painter_ && isPassive()) return;
   VisualStyle style(getVisualStyle());
   if (style.getMetric("drawGrid", 1.f) == 0.f) return;
-  configureForGrid();
   auto layer = newLayer();
   auto port = layer ? adoptReference(GetGraphicsHelper()->createGraphics(layer.get())) : ObjectReference<IGraphics>();
-  if (port) {
-    if (!isPassive() && painter_) painter_->paintGrid(*port);
+  if (!port) return;
+  if (bands_) {
+    const EqDisplayRange& range = bands_->getDisplayRange();
+    grid_.setRange(range.minFreq, range.maxFreq, range.minLevel, range.maxLevel);
+  }
+  grid_.back = getBackgroundColor();
+  const Rect client = getClientRect();
+  if (isPassive())
     drawZeroLine(*port);
-    if (unitsLayer_ && style.getMetric("drawUnitsOnTop", 0.f) == 0.f)
-      port->drawImageAt(unitsLayer_.get(), Point{0, 0}, nullptr);
-    gridLayer_ = layer;
-  }
-  restoreSourceConfig();
-}
-
-void ParamEqCurveDisplay::buildUnitsLayer() {
-  unitsLayer_.release();
-  if (!painter_ && isPassive()) return;
-  VisualStyle style(getVisualStyle());
-  if (style.getMetric("drawUnits", 1.f) == 0.f) return;
-  configureForGrid();
-  auto layer = newLayer();
-  auto port = layer ? adoptReference(GetGraphicsHelper()->createGraphics(layer.get())) : ObjectReference<IGraphics>();
-  if (port) {
-    if (!isPassive() && painter_) {
-      painter_->paintXLabels(*port);
-      painter_->paintYLabels(*port);
-    }
-    unitsLayer_ = layer;
-  }
-  restoreSourceConfig();
+  else
+    grid_.paint(*port, client.getWidth(), client.getHeight());
+  gridLayer_ = layer;
 }
 
 void ParamEqCurveDisplay::createCurveBitmap() {
@@ -277,7 +255,6 @@ void ParamEqCurveDisplay::onAttached(int32_t word) {
   if (painter_) painter_->setScaleFactor(contentScale_);
   updateCurves();
   readStyle();
-  buildUnitsLayer();
   buildGridLayer();
   createCurveBitmap();
   lastUpdate_ = SystemClock::now() - kUpdateInterval;
@@ -286,7 +263,6 @@ void ParamEqCurveDisplay::onAttached(int32_t word) {
 
 void ParamEqCurveDisplay::onRemoved(int32_t word) {
   if (spectrum_ && !isMicro()) spectrum_->enable(0);
-  unitsLayer_.release();
   gridLayer_.release();
   curveBitmap_.release();
   if (observing_) {
@@ -299,7 +275,6 @@ void ParamEqCurveDisplay::onRemoved(int32_t word) {
 void ParamEqCurveDisplay::onSize(const Point& size) {
   ParamDisplay::onSize(size);
   updateCurves();
-  buildUnitsLayer();
   buildGridLayer();
   createCurveBitmap();
   invalidate();
@@ -397,33 +372,61 @@ void ParamEqCurveDisplay::drawCurves(IGraphics& port) {
   if (!bands_) return;
   VisualStyle style(getVisualStyle());
   const int32_t count = bandCount();
-  const bool sticky = bands_->hasStickySelection() == 1;
   const int32_t current = bands_->getCurrentBand();
+  // A passive display is a small preview: the sum alone.
+  const bool allShown =
+      bands_->hasStickySelection() == 1 || (!isPassive() && style.getMetric("drawAllBands", 1.f) != 0.f);
   for (int32_t n = 0; n < count; ++n) {
     const EqBandCurveCache& band = bandCaches_[static_cast<size_t>(n)];
     if (!band.valid || !band.active) continue;
     addUp(band.values);
-    if (sticky || n == current || n == selectedBand_) {
+    const bool worked = n == current || n == selectedBand_;
+    if (allShown || worked) {
       CurveStyle curve = bandStyle_;
-      curve.color = style.getColor(colorNameOf(n, count), kLightGrey);
+      curve.color = bandColorOf(n, count);
+      // The band worked on stands out from the faint rest.
+      if (worked) curve.opacity = std::min(1.f, curve.opacity * 2.5f);
       CurvePathPainter::paint(curve, port, band.values.data(), std::min(w, static_cast<int32_t>(band.values.size())));
     }
   }
   CurvePathPainter::paint(sumStyle_, port, sum_.data(), w);
   if (isPassive() || count == 0) return;
   const int32_t selected = bands_->getSelectedBand();
-  for (int32_t j = 0; j < count; ++j) {
+  Font numberFont = GetGraphicsHelper()->getDefaultFont();
+  numberFont.size = style.getMetric("handleNumberSize", 9.f);
+  numberFont.style = Font::kBold;
+  auto drawHandle = [&](int32_t j) {
     const EqBandCurveCache& band = bandCaches_[static_cast<size_t>(j)];
-    if (!band.valid || (isMicro() && j != selectedBand_)) continue;
-    handlePainter_.handleColor = style.getColor(colorNameOf(j, count), Color::kWhite);
-    handlePainter_.ringColor = style.getColor("handleHiLite", handlePainter_.handleColor);
+    if (!band.valid || (isMicro() && j != selectedBand_)) return;
+    handlePainter_.handleColor = bandColorOf(j, count);
+    handlePainter_.ringColor = style.getColor("handleHiLite", Color::kWhite);
     int32_t flags = 0;
     if (j == selected) flags |= CurveHandlePainter::kRing;
     if (band.active) flags |= CurveHandlePainter::kOutline;
     if (j == selectedBand_) flags |= 2;  // the hovered band; the handle painter draws it alike
     handlePainter_.paint(band.freq, band.gain, port, flags);
-    if (isMicro() && band.active) drawBandInfo(port, band.freq, band.gain);
-  }
+    if (isMicro()) {
+      if (band.active) drawBandInfo(port, band.freq, band.gain);
+      return;
+    }
+    // The band's number above right of its handle, as the band rows count.
+    Point c;
+    if (!handlePainter_.centreOf(band.freq, band.gain, c)) return;
+    const int32_t r = handlePainter_.ringOffset;
+    const uint32_t color = j == selected ? handlePainter_.ringColor : handlePainter_.handleColor;
+    port.drawText(Rect{c.x + r, c.y - r - 12, c.x + r + 16, c.y - r + 1}, std::to_string(j + 1), numberFont,
+                  Brush(Color::withAlpha(
+                      color, PixelMath::alphaOf(band.active ? handlePainter_.opacity : handlePainter_.opacity * 0.6f))),
+                  kAlignLeft | kAlignBottom);
+  };
+  for (int32_t j = 0; j < count; ++j)
+    if (j != selected) drawHandle(j);
+  if (selected >= 0 && selected < count) drawHandle(selected);  // on top of its neighbours
+}
+
+uint32_t ParamEqCurveDisplay::bandColorOf(int32_t band, int32_t count) const {
+  VisualStyle style(getVisualStyle());
+  return style.getColor(colorNameOf(band, count), kBandColors[colorIndexOf(band, count)]);
 }
 
 void ParamEqCurveDisplay::drawSpectrum(IGraphics& port) {
@@ -460,8 +463,6 @@ void ParamEqCurveDisplay::draw(const DrawEvent& event) {
   else if (style.getMetric("drawGrid", 1.f) != 0.f)
     drawZeroLine(port);
   drawSpectrum(port);
-  if (unitsLayer_ && style.getMetric("drawUnitsOnTop", 0.f) != 0.f)
-    port.drawImageAt(unitsLayer_.get(), Point{0, 0}, nullptr);
   if (!curveBitmap_) {
     drawCurves(port);
     return;

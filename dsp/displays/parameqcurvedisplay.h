@@ -8,12 +8,14 @@
 #include "base/interpolators/linearinterpolator.h"
 #include "base/interpolators/loginterpolator.h"
 #include "core/object/objectreference.h"
+#include "dsp/displays/curvegrid.h"
 #include "dsp/displays/curvestyle.h"
 #include "dsp/displays/eqbandcurvecache.h"
 #include "dsp/displays/eqfiltercurvecache.h"
 #include "dsp/displays/paramdisplay.h"
 #include "dsp/eq/ieqbands.h"
 #include "dsp/spectrum/ispectrumsource.h"
+#include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/ibitmap.h"
 
 class EqBandDragHandler;
@@ -22,12 +24,14 @@ struct SpectrumSettings;
 
 /// The interactive view of an EQ block: the curve of every band and filter
 /// of its IEqBands and their sum over a logarithmic frequency axis, a handle
-/// per band at (frequency, gain), the grid and its labels from a spectrum
-/// painter (kept in two layers), and in micro mode an info bar for the band
-/// under the pointer. A drag moves a band's handle (with a fine mode at a
+/// per band at (frequency, gain) with the band's number beside it, the
+/// axes of a CurveGrid (kept in a layer), and in micro mode an info bar for
+/// the band under the pointer. The sum is drawn strong with a light fill to
+/// 0 dB, a band's own curve faint. A drag moves a band's handle (with a fine mode at a
 /// twentieth of the speed while modifier 8 is held; Escape puts the band
 /// back), a click switches a band on or off, the wheel over a band changes
-/// its q by 0.3. A passive display
+/// its q by 0.3; a press on a handle makes its band the model's selected
+/// band, whose handle is drawn ringed. A passive display
 /// ("CurveSelectDisplay") draws no handles and takes no mouse input.
 ///
 /// Curves are computed when a band or filter changes ("eqBandChanged",
@@ -51,6 +55,9 @@ class ParamEqCurveDisplay : public ParamDisplay {
   /// Bands and filters a display shows at most (a model answering more is
   /// shown with this many).
   static constexpr int32_t kMaxCurves = 1024;
+  /// The sum curve's colour unless the style names one ("curveSUM"): the
+  /// curve a person reads, so one strong colour.
+  static constexpr uint32_t kSumColor = Color::make(0xFF, 0xB4, 0x3C);
   /// The modifier key of the fine drag.
   static constexpr uint32_t kFineKey = 0x8;
 
@@ -76,6 +83,9 @@ class ParamEqCurveDisplay : public ParamDisplay {
   static int32_t colorIndexOf(int32_t band, int32_t count);
   /// The style colour name of that entry ("curveLC" ... "curveHC").
   static const char* colorNameOf(int32_t band, int32_t count);
+  /// The colour of band of count: its style colour, else the display's own
+  /// hue of that entry.
+  uint32_t bandColorOf(int32_t band, int32_t count) const;
   /// The micro info bar's text: "%.1fHz" of f below 1000, else "%.1fk" of f /
   /// 1000, then " | %.1fdB" of g unless g is 0.
   static std::string bandInfoText(float freq, float gain);
@@ -91,8 +101,7 @@ class ParamEqCurveDisplay : public ParamDisplay {
   void onSize(const Point& size) override;
   /// A new content scale (type 0).
   void onCategory12(const ViewEvent& event) override;
-  /// Background, grid layer (or zero line), spectrum, units on top, curves
-  /// and handles.
+  /// Background, grid layer (or zero line), spectrum, curves and handles.
   void draw(const DrawEvent& event) override;
   /// Hover: the band under the pointer becomes the selected band (and the
   /// current one unless the model's selection is sticky). False when passive.
@@ -124,7 +133,6 @@ class ParamEqCurveDisplay : public ParamDisplay {
   /// model is bypassed or missing.
   void updateOpacity();
   void buildGridLayer();
-  void buildUnitsLayer();
   /// Only with a spectrum source: the bitmap the curves are cached in.
   void createCurveBitmap();
   /// The sum, the shown band curves and the handles into port.
@@ -151,7 +159,8 @@ class ParamEqCurveDisplay : public ParamDisplay {
   /// Lent; null for a display that is both micro and passive.
   SonogramPainter* getPainter() const { return painter_.get(); }
   IBitmap* getGridLayer() const { return gridLayer_.get(); }
-  IBitmap* getUnitsLayer() const { return unitsLayer_.get(); }
+  /// The axes of the grid layer (their label boxes for a test).
+  const CurveGrid& getGrid() const { return grid_; }
   IBitmap* getCurveBitmap() const { return curveBitmap_.get(); }
   const std::vector<EqBandCurveCache>& getBandCaches() const { return bandCaches_; }
   const std::vector<EqFilterCurveCache>& getFilterCaches() const { return filterCaches_; }
@@ -170,11 +179,6 @@ class ParamEqCurveDisplay : public ParamDisplay {
   void makePainter();
   void recomputeBand(int32_t band, int32_t width);
   void recomputeFilter(int32_t filter, int32_t width);
-  /// The grid's configuration of the painter: the source's (when there is
-  /// one) as bars over the third-octave bands on the display's level range.
-  void configureForGrid();
-  /// The source's own configuration again after a layer was drawn.
-  void restoreSourceConfig();
   SpectrumSettings sourceSettings(bool withDisplayRange) const;
   void drawZeroLine(IGraphics& port) const;
   void drawSpectrum(IGraphics& port);
@@ -192,7 +196,7 @@ class ParamEqCurveDisplay : public ParamDisplay {
   CurveStyle sumStyle_;
   std::unique_ptr<SonogramPainter> painter_;
   ObjectReference<IBitmap> gridLayer_;
-  ObjectReference<IBitmap> unitsLayer_;
+  CurveGrid grid_;
   ObjectReference<IBitmap> curveBitmap_;
   bool curvesDirty_ = true;
   float contentScale_ = 1.f;

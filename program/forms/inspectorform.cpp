@@ -1,5 +1,7 @@
 #include "program/forms/inspectorform.h"
 
+#include <algorithm>
+
 #include "core/text/cstring.h"
 #include "dsp/curves/paramvalue.h"
 #include "params/parameters/iparameter.h"
@@ -100,10 +102,11 @@ InspectorForm::InspectorForm(SpeakerNetworkItem* item) : FormPanel(Rect{0, 0, kW
   placeControls(speaker);
   placePresets(speaker);
   nickname_ = ObjectReference<IParameter>(speaker ? speaker->findParameter(CString("nickname")) : nullptr);
-  if (nickname_) {
-    addObserverOf(nickname_.get(), asObserver());
-    observing_ = true;
-  }
+  currentBand_ =
+      ObjectReference<IParameter>(speaker ? speaker->findParameterByPath(CString("line/ch1/eq/currentBand")) : nullptr);
+  for (IParameter* p : {nickname_.get(), currentBand_.get()})
+    if (p) addObserverOf(p, asObserver());
+  observing_ = true;
 }
 
 InspectorForm::InspectorForm(const InspectorForm& other) : FormPanel(other) {}
@@ -111,7 +114,9 @@ InspectorForm::InspectorForm(const InspectorForm& other) : FormPanel(other) {}
 InspectorForm::~InspectorForm() { stopObserving(); }
 
 void InspectorForm::stopObserving() {
-  if (observing_ && nickname_) removeObserverOf(nickname_.get(), asObserver());
+  if (!observing_) return;
+  for (IParameter* p : {nickname_.get(), currentBand_.get()})
+    if (p) removeObserverOf(p, asObserver());
   observing_ = false;
 }
 
@@ -189,10 +194,15 @@ void InspectorForm::placeViews(SpeakerComponent* speaker) {
   const Rect xover{12, eq.bottom + kCaptionHeight + 12, 612, eq.bottom + kCaptionHeight + 192};
   const Rect dynamics{624, kTop, 808, kTop + 184};
   const Rect meter{680, dynamics.bottom + kCaptionHeight + 12, 760, xover.bottom};
-  place(viewOf(speaker ? speaker->getInputEq() : nullptr, "CurveDisplay", eq), eq, "EQ curve");
-  place(viewOf(speaker, "XOverDisplay", xover), xover, "Crossover");
-  place(viewOf(speaker ? speaker->getCompressor() : nullptr, "CurveDisplay", dynamics), dynamics, "Dynamics");
-  place(viewOf(speaker, "MeterDisplay", meter), meter, "Level");
+  // A view the speaker has nothing for is left out with its caption.
+  auto placeIfAny = [this](IUnknown* view, const Rect& bounds, const char* caption) {
+    if (view) place(view, bounds, caption);
+  };
+  placeIfAny(viewOf(speaker ? speaker->getInputEq() : nullptr, "CurveDisplay", eq), eq, "EQ curve");
+  if (speaker && speaker->findByPath(String("output/ch1/xover")))
+    placeIfAny(viewOf(speaker, "XOverDisplay", xover), xover, "Crossover");
+  placeIfAny(viewOf(speaker ? speaker->getCompressor() : nullptr, "CurveDisplay", dynamics), dynamics, "Dynamics");
+  placeIfAny(viewOf(speaker, "MeterDisplay", meter), meter, "Level");
 }
 
 void InspectorForm::placeControls(SpeakerComponent* speaker) {
@@ -211,6 +221,7 @@ void InspectorForm::placeControls(SpeakerComponent* speaker) {
     }
     self->addView(child);
     native->release();  // the form holds it
+    placedRects_.push_back(c.bounds);
     ++controls_;
   }
 }
@@ -224,22 +235,56 @@ void InspectorForm::placePresets(SpeakerComponent* speaker) {
   (void)place(UserControl::handOverNativeView(panel), bounds, "");
 }
 
+std::vector<std::string> InspectorForm::shownSections() const {
+  std::vector<std::string> shown;
+  const std::vector<Section>& all = sections();
+  for (size_t i = 0; i < all.size(); ++i) {
+    const int32_t top = all[i].top - kCaptionHeight;
+    const int32_t bottom = i + 1 < all.size() ? all[i + 1].top - kCaptionHeight : kHeight;
+    for (const Rect& r : placedRects_)
+      if (r.top >= top && r.top < bottom) {
+        shown.emplace_back(all[i].title);
+        break;
+      }
+  }
+  return shown;
+}
+
+int32_t InspectorForm::highlightedBand() const {
+  if (!currentBand_) return -1;
+  const int32_t band = ParamValue::readInt(currentBand_.get());
+  return band >= 0 && band < kBands ? band : -1;
+}
+
 void InspectorForm::draw(const DrawEvent& event) {
   FormPanel::draw(event);
   IGraphics* g = event.graphics;
   if (!g) return;
   Font caption;
   caption.size = 10;
+  const std::vector<std::string> shown = shownSections();
   for (const Section& s : sections())
-    g->drawText(Rect{kPageLeft, s.top - kCaptionHeight, kPageRight - 104, s.top}, s.title, caption, Brush(kCaption),
-                kAlignLeft | kAlignVCenter);
-  // The band grid's column heads and band numbers.
-  for (int32_t column = 0; column < 6; ++column)
-    g->drawText(Rect{kColumns[column], kTop, kColumns[column + 1] - 2, kGridTop}, kColumnHeads[column], caption,
-                Brush(kCaption), kAlignLeft | kAlignVCenter);
-  for (int32_t band = 1; band <= kBands; ++band)
-    g->drawText(rowRect(kGridTop, band - 1, kColumns[0], kColumns[1]), std::to_string(band), caption, Brush(kText),
-                kAlignLeft | kAlignVCenter);
+    if (std::find(shown.begin(), shown.end(), s.title) != shown.end())
+      g->drawText(Rect{kPageLeft, s.top - kCaptionHeight, kPageRight - 104, s.top}, s.title, caption, Brush(kCaption),
+                  kAlignLeft | kAlignVCenter);
+  if (std::find(shown.begin(), shown.end(), "EQ") != shown.end()) {
+    // The band grid's column heads and band numbers; the selected band's
+    // number on the accent, framed across its row.
+    for (int32_t column = 0; column < 6; ++column)
+      g->drawText(Rect{kColumns[column], kTop, kColumns[column + 1] - 2, kGridTop}, kColumnHeads[column], caption,
+                  Brush(kCaption), kAlignLeft | kAlignVCenter);
+    const int32_t selected = highlightedBand();
+    for (int32_t band = 1; band <= kBands; ++band) {
+      const Rect cell = rowRect(kGridTop, band - 1, kColumns[0], kColumns[1]);
+      if (band - 1 == selected) {
+        const Rect row = rowRect(kGridTop, band - 1, kColumns[0], kPageRight + 2);
+        g->frameRect(Rect{row.left - 1, row.top - 1, row.right + 1, row.bottom + 1}, Pen(FormStyle::kButton, 1.f));
+        g->fillRect(cell, Brush(FormStyle::kButton));
+      }
+      g->drawText(Rect{cell.left + 4, cell.top, cell.right, cell.bottom}, std::to_string(band), caption, Brush(kText),
+                  kAlignLeft | kAlignVCenter);
+    }
+  }
   const Rect button = firmwareButtonRect();
   FormStyle::drawButton(*g, button, "Firmware update", updatable_);
   if (nickname_) {
@@ -289,9 +334,10 @@ bool InspectorForm::onCategory1Type0(GuiEvent& event) {
 
 void InspectorForm::notify(ISubject* subject, IMessage& message) {
   const CString& id = message.getID();
-  if (id == "destroyed") {  // the nickname is all it observes
+  if (id == "destroyed") {  // the nickname or the selected band: the speaker is going
     stopObserving();
     nickname_ = nullptr;
+    currentBand_ = nullptr;
     invalidate();
     return;
   }

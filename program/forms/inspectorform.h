@@ -17,7 +17,9 @@ class SpeakerNetworkItem;
 /// parameters: per EQ band on/off, type, frequency, gain and Q, with the
 /// EQ's master switch; the input high- and low-pass filters; limiter;
 /// compressor; mute, volume, delay. A block the speaker does not have
-/// leaves its controls out. The head line names the speaker, shows its
+/// leaves its controls out, and a section or view with nothing to show is
+/// not drawn (no heading without content). The band row of the EQ's
+/// selected band (the band whose handle was dragged last) is highlighted. The head line names the speaker, shows its
 /// name ("nickname"), which a click renames through the text entry, and
 /// carries a "Firmware update" button that opens the firmware form. Under
 /// the tuning page the speaker inspector's preset panel (PresetPanelView)
@@ -28,7 +30,8 @@ class SpeakerNetworkItem;
 ///
 /// The views and controls are children of its native view; the speaker is
 /// lent (the views hold what they show); holds one reference to the
-/// nickname parameter and observes it while it lives. GUI thread only.
+/// nickname parameter and to the EQ's selected-band parameter and observes
+/// them while it lives. GUI thread only.
 class InspectorForm : public FormPanel {
   DECLARE_CLASS(InspectorForm, FormPanel)
  public:
@@ -70,6 +73,10 @@ class InspectorForm : public FormPanel {
   static Rect rectOf(const std::string& path);
   /// The controls placed (the speaker has their parameters).
   int32_t countControls() const { return controls_; }
+  /// The section headings drawn: the sections with a placed control.
+  std::vector<std::string> shownSections() const;
+  /// The EQ band (0-based) whose row is highlighted; -1: none.
+  int32_t highlightedBand() const;
 
   /// The speaker's name as the head shows it (empty: none).
   std::string nickname() const;
@@ -95,6 +102,8 @@ class InspectorForm : public FormPanel {
 
   bool updatable_ = false;
   int32_t controls_ = 0;
+  std::vector<Rect> placedRects_;
   ObjectReference<IParameter> nickname_;
+  ObjectReference<IParameter> currentBand_;  ///< the EQ's selected band
   bool observing_ = false;
 };

@@ -63,10 +63,10 @@ TEST(DisplayPng, LevelMeterBarAndBackground) {
   }
 }
 
-// A crossover whose band 0 is flat at -24 dB over -48..0.
+// A crossover whose band 0 is flat at -21 dB over -48..+6.
 class FlatCrossover : public Object, public ICrossoverCurveSource {
  public:
-  FlatCrossover() { range.minLevel = -48.f, range.maxLevel = 0.f; }
+  FlatCrossover() { range.minLevel = -48.f, range.maxLevel = 6.f; }
   tresult queryInterface(const UID& iid, void** out) override {
     return provideInterface<ICrossoverCurveSource>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
   }
@@ -76,7 +76,7 @@ class FlatCrossover : public Object, public ICrossoverCurveSource {
   int32_t getBandFilterCode(int32_t) const override { return 0; }
   bool isBandActive(int32_t band) const override { return band == 0; }
   bool getBandResponse(float* values, int32_t, int32_t count) override {
-    for (int32_t i = 0; i < count; ++i) values[i] = -24.f;
+    for (int32_t i = 0; i < count; ++i) values[i] = -21.f;
     return true;
   }
   EqDisplayRange range;
@@ -96,8 +96,8 @@ TEST(DisplayPng, CrossoverCurveAcrossTheMiddle) {
     const int32_t x = static_cast<int32_t>(c.width / 2 * c.scale);
     uint32_t on = pixelOf(bitmap.get(), x, static_cast<int32_t>(row * c.scale - 0.5f));
     EXPECT_GT(Color::alpha(on), 100u) << nameOf("", c);
-    EXPECT_EQ(Color::red(on), 255u) << nameOf("", c);  // the default white
-    EXPECT_EQ(Color::alpha(pixelOf(bitmap.get(), x, static_cast<int32_t>(4 * c.scale))), 0u) << nameOf("", c);
+    EXPECT_EQ(Color::red(on), Color::red(view.control->colorOf(0))) << nameOf("", c);  // the first output's
+    EXPECT_NE(Color::red(pixelOf(bitmap.get(), x, static_cast<int32_t>(4 * c.scale))), Color::red(on)) << nameOf("", c);
     window->release();
   }
 }
@@ -161,6 +161,20 @@ TEST(DisplayPng, DefaultDynamicsLabelsAreLegibleOnTheBackground) {
   ASSERT_FALSE(labels.empty());
   for (const std::string& label : labels)
     EXPECT_GE(contrastOf(colorIn(label, label.rfind('"')), dynamics.control->getBackgroundColor()), 4.5) << label;
+}
+
+// With no style of its own, the dynamics curve stands out from the
+// background it is drawn on (it was grey on light grey).
+TEST(DisplayPng, DefaultDynamicsCurveIsVisibleOnTheBackground) {
+  auto source = makeObject<Compressor>();
+  ViewOf<DynamicsCurveDisplay> dynamics(Rect{0, 0, 200, 200}, source.get(), StyleFlags{16, 0});
+  RecordingPort port;
+  dynamics.control->paintCurve(*port);
+  std::vector<std::string> strokes = port.callsOf("strokePath");
+  ASSERT_EQ(strokes.size(), 1u);
+  const size_t colour = strokes[0].rfind('#');
+  ASSERT_NE(colour, std::string::npos);
+  EXPECT_GE(contrastOf(colorIn(strokes[0], colour), dynamics.control->getBackgroundColor()), 3.0) << strokes[0];
 }
 
 TEST(GEQPlaceholders, WhiteWithBlackTextAndRedrawnWholeAfterAResize) {

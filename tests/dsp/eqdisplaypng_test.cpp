@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "dsp/displays/curvegrid.h"
 #include "dsp/displays/parameqcurvedisplay.h"
 #include "dsp/eq/biquadsection.h"
 #include "dsp/eq/eqcomponent.h"
@@ -101,6 +104,55 @@ TEST(EqDisplayPng, EightBandsOfTheShippedChannel) {
     auto native = queryReference<INativeView>(made.get());
     ASSERT_TRUE(native);
     checkCurve(NativeView::from(native.get()), *eq, scale, "eq8-600x200@" + std::to_string(static_cast<int>(scale)));
+  }
+}
+
+// How far apart two colours are: the largest channel difference.
+int32_t distance(uint32_t a, uint32_t b) {
+  auto d = [](uint32_t x, uint32_t y) { return std::abs(static_cast<int32_t>(x) - static_cast<int32_t>(y)); };
+  return std::max(
+      {d(Color::red(a), Color::red(b)), d(Color::green(a), Color::green(b)), d(Color::blue(a), Color::blue(b))});
+}
+
+// In its own look (no style given) the sum curve stands out from the grid,
+// and the grid's lines stop at every label's backing.
+TEST(EqDisplayPng, SumCurveStandsOutAndNoLineCrossesALabel) {
+  auto bands = makeObject<FakeEqBands>(4);
+  bands->bands[0] = EqBandSettings{EqBandType::kPeaking, 1.f, 1000.f, 6.f};
+  for (int32_t i = 1; i < 4; ++i) bands->active[static_cast<size_t>(i)] = false;
+  for (float scale : {1.f, 2.f}) {
+    ViewOf<ParamEqCurveDisplay> view(Rect{0, 0, kWidth, kHeight}, bands.get(), StyleFlags{16, 0});
+    NativeView* window = new NativeView;
+    window->makeWindow(scale);
+    window->addView(view.native);
+    auto bitmap = adoptReference(ViewRenderer::renderToBitmap(view.native, scale));
+    ASSERT_TRUE(bitmap);
+    writeViewPngForReview(view.native, "eq-look@" + std::to_string(static_cast<int>(scale)));
+    // The peak's top at 1 kHz: the curve's pixel there.
+    const EqDisplayRange& range = bands->getDisplayRange();
+    const int32_t column = static_cast<int32_t>(
+        std::lround(kWidth * std::log(1000.0 / range.minFreq) / std::log(range.maxFreq / range.minFreq)));
+    const double row = -2.0 + (1.0 - (6.0 - range.minLevel) / (range.maxLevel - range.minLevel)) * (kHeight + 4) + 0.5;
+    const uint32_t curve =
+        pixelOf(bitmap.get(), static_cast<int32_t>(column * scale), static_cast<int32_t>(row * scale));
+    EXPECT_GT(distance(curve, CurveGrid::kLine), 120) << colorText(curve);
+    EXPECT_GT(distance(curve, CurveGrid::kZeroLine), 120) << colorText(curve);
+    EXPECT_GT(distance(curve, view.control->getBackgroundColor()), 120) << colorText(curve);
+
+    const std::vector<Rect>& boxes = view.control->getGrid().labelBoxes();
+    ASSERT_GE(boxes.size(), 6u);  // frequencies and levels
+    for (const Rect& box : boxes) {
+      // Every pixel of the backing's edge (a line crossing the box would
+      // cross its edge) is the backing's colour.
+      auto check = [&](int32_t x, int32_t y) {
+        const uint32_t p = pixelOf(bitmap.get(), static_cast<int32_t>(x * scale), static_cast<int32_t>(y * scale));
+        EXPECT_EQ(p & 0xFFFFFFu, view.control->getBackgroundColor() & 0xFFFFFFu)
+            << "label box " << box.left << "," << box.top << " at " << x << "," << y;
+      };
+      for (int32_t x = box.left; x < box.right; ++x) check(x, box.top), check(x, box.bottom - 1);
+      for (int32_t y = box.top; y < box.bottom; ++y) check(box.left, y), check(box.right - 1, y);
+    }
+    window->release();
   }
 }
 

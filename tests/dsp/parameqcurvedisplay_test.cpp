@@ -99,26 +99,29 @@ TEST(ParamEqCurveDisplay, BandColoursStayInsideTheirTable) {
   s.attach();
   std::vector<std::string> strokes = callsOf(s.drawn(), "strokePath");
   ASSERT_EQ(strokes.size(), 16u + 1u);  // the bands, then the sum
-  EXPECT_NE(strokes[15].find(colorText(Color::make(70, 0, 0))), std::string::npos) << strokes[15];
-  EXPECT_NE(strokes[0].find(colorText(Color::make(10, 0, 0))), std::string::npos) << strokes[0];
+  // Faint: at the band curves' 30 % opacity.
+  EXPECT_NE(strokes[15].find(colorText(Color::make(70, 0, 0, 76))), std::string::npos) << strokes[15];
+  EXPECT_NE(strokes[0].find(colorText(Color::make(10, 0, 0, 76))), std::string::npos) << strokes[0];
 }
 
 TEST(ParamEqCurveDisplay, BypassedCurvesAndHandlesAtThirtyPercent) {
   Shown s;
   s.bands->bypassed = true;
+  s.view.native->style().setValue("drawAllBands", "0");
   s.attach();
-  const std::string dimWhite = colorText(Color::withAlpha(Color::kWhite, 76));
+  const std::string dimSum = colorText(Color::withAlpha(ParamEqCurveDisplay::kSumColor, 76));
   std::vector<std::string> calls = s.drawn();
   std::vector<std::string> strokes = callsOf(calls, "strokePath");
   ASSERT_EQ(strokes.size(), 1u);
-  EXPECT_NE(strokes[0].find(dimWhite), std::string::npos) << strokes[0];
+  EXPECT_NE(strokes[0].find(dimSum), std::string::npos) << strokes[0];
   std::vector<std::string> handles = callsOf(calls, "fillEllipse");
   ASSERT_EQ(handles.size(), 8u);
-  EXPECT_NE(handles[0].find(dimWhite), std::string::npos) << handles[0];
+  EXPECT_NE(handles[0].find(colorText(Color::withAlpha(s.display().bandColorOf(0, 8), 76))), std::string::npos)
+      << handles[0];
   // The switch of all bands back on: "eqCurrentChanged" restores them.
   s.bands->bypassed = false;
   s.bands->currentChanged();
-  EXPECT_NE(callsOf(s.drawn(), "strokePath")[0].find(colorText(Color::kWhite)), std::string::npos);
+  EXPECT_NE(callsOf(s.drawn(), "strokePath")[0].find(colorText(ParamEqCurveDisplay::kSumColor)), std::string::npos);
   EXPECT_EQ(s.display().getSumCurveStyle().opacity, 1.f);
 }
 

@@ -39,22 +39,34 @@ class FakeCrossover : public Object, public ICrossoverCurveSource {
   float level[2] = {0.f, -12.f};
 };
 
+// The calls that draw a curve (the axes draw lines, boxes and text).
+std::vector<std::string> curveCalls(INativeView* view) {
+  std::vector<std::string> out;
+  for (const std::string& c : recordedCalls(view))
+    if (c.rfind("strokePath", 0) == 0 || c.rfind("fillPath", 0) == 0) out.push_back(c);
+  return out;
+}
+
 TEST(XOverDisplay, LevelsMapFromTheFirstSourcesRange) {
   auto first = makeObject<FakeCrossover>(-48.f, 0.f);
   auto second = makeObject<FakeCrossover>(-30.f, 12.f);
   ViewOf<XOverDisplay> view(Rect{0, 0, 100, 60});
   view.control->addSource(first.get());
   view.control->addSource(second.get());  // keeps -48..0
-  second->active[1] = false;
-  std::vector<std::string> calls = recordedCalls(view.native);
-  ASSERT_EQ(calls.size(), 3u);  // both bands of the first, band 0 of the second
+  first->active[1] = false;
+  std::vector<std::string> calls = curveCalls(view.native);
+  ASSERT_EQ(calls.size(), 2u);  // one curve per source: its active bands summed
+  // -48..0 raised to -48..+6: 6 dB headroom over the pass band.
+  auto rowOf = [](float dB) { return -2.f + 64.f * (6.f - dB) / 54.f + 0.5f; };
   std::vector<PointF> p = pathPoints(calls[0]);
   ASSERT_EQ(p.size(), 100u);
-  EXPECT_EQ(p[0].y, -1.5f);         // 0 dB: the top edge less 1.5
-  EXPECT_FLOAT_EQ(p[50].y, 30.5f);  // -24 dB: half way
-  std::vector<PointF> low = pathPoints(calls[1]);
-  EXPECT_FLOAT_EQ(low[0].y, -2.f + 64.f * 12.f / 48.f + 0.5f);
-  EXPECT_NE(calls[0].find("#868686FF 1"), std::string::npos);  // before attaching: grey, width 1
+  EXPECT_FLOAT_EQ(p[0].y, rowOf(0.f));
+  EXPECT_NEAR(p[50].y, rowOf(-24.f), 1e-3);
+  std::vector<PointF> second0 = pathPoints(calls[1]);
+  EXPECT_NEAR(second0[0].y, rowOf(-12.f), 1e-3);                  // 0 + -12 dB
+  EXPECT_NE(calls[0].find("#868686FF 1"), std::string::npos);     // before attaching: grey, width 1
+  EXPECT_NE(view.control->colorOf(1), view.control->colorOf(0));  // each output its own colour
+  EXPECT_NE(calls[1].find(colorText(view.control->colorOf(1))), std::string::npos) << calls[1];
 }
 
 TEST(XOverDisplay, SkipsBandsThatAreOffOrCannotBeComputed) {
@@ -63,9 +75,9 @@ TEST(XOverDisplay, SkipsBandsThatAreOffOrCannotBeComputed) {
   view.control->addSource(source.get());
   source->active[0] = false;
   source->computes[1] = false;  // never the other band's values again
-  EXPECT_TRUE(recordedCalls(view.native).empty());
+  EXPECT_TRUE(curveCalls(view.native).empty());
   source->active[0] = true;
-  EXPECT_EQ(recordedCalls(view.native).size(), 1u);
+  EXPECT_EQ(curveCalls(view.native).size(), 1u);
 
   view.native->setSize(Rect{0, 0, 0, 40});  // no width: nothing to paint
   EXPECT_TRUE(recordedCalls(view.native).empty());
@@ -82,8 +94,8 @@ TEST(XOverDisplay, StyleAndCurveMessages) {
   NativeView* window = new NativeView;
   window->makeWindow();
   window->addView(view.native);
-  std::vector<std::string> calls = recordedCalls(view.native);
-  ASSERT_EQ(calls.size(), 4u);  // fill and line of each band
+  std::vector<std::string> calls = curveCalls(view.native);
+  ASSERT_EQ(calls.size(), 2u);  // fill and line of the source's curve
   EXPECT_NE(calls[0].find("#FF80000F"), std::string::npos) << calls[0];
   EXPECT_NE(calls[1].find("#FF80007F 2"), std::string::npos) << calls[1];  // whole units only
 

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "core/text/cstring.h"
+#include "dsp/displays/curvegrid.h"
+#include "dsp/displays/xoverdisplay.h"
+#include "dsp/eq/ieqbands.h"
 #include "platform/gui/services/answerscript.h"
 #include "platform/gui/services/formwindows.h"
 #include "platform/gui/views/inputrouter.h"
@@ -20,10 +23,13 @@
 #include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/firmwareform.h"
+#include "program/forms/formstyle.h"
 #include "program/forms/paramcontrolview.h"
 #include "program/forms/presetpanelview.h"
 #include "program/forms/programforms.h"
 #include "rooms/speakerinspector.h"
+#include "tests/appshell/viewtesting.h"
+#include "tests/dsp/viewtesthelpers.h"
 #include "tests/program/formtesting.h"
 #include "tests/rooms/livespeakers.h"
 
@@ -196,6 +202,100 @@ TEST(InspectorForm, ThePresetPanelSitsUnderTheTuningPageApartFromControlsAndCurv
     EXPECT_FALSE(overlap(presets, c.bounds)) << c.path;
     EXPECT_LT(c.bounds.bottom, presets.top) << c.path << ": the panel is under the tuning page";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What the curve views of a speaker show: a QV470 has no input filters,
+// compressor or crossover, and its inspector draws neither their headings
+// nor their views; a KR7 draws all of them.
+TEST(InspectorForm, SectionsTheSpeakerDoesNotHaveAreNotDrawn) {
+  LiveSpeakers live;
+  struct Case {
+    const char* model;
+    std::vector<std::string> sections;
+    int32_t views;  // EQ curve, crossover, dynamics, level
+  };
+  const Case cases[] = {{"KR7", {"EQ", "Input filters", "Limiter", "Compressor", "Channel"}, 4},
+                        {"QV470", {"EQ", "Limiter", "Channel"}, 2}};
+  for (const Case& test : cases) {
+    auto* form = new InspectorForm(live.add(test.model, test.model));
+    INativeView* view = UserControl::handOverNativeView(form);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(form->shownSections(), test.sections) << test.model;
+    EXPECT_EQ(form->countPlaced(), test.views) << test.model;
+    std::string texts;
+    for (const std::string& call : recordedCalls(view))
+      if (call.rfind("drawText", 0) == 0) texts += call + "\n";
+    for (const char* heading : {"Input filters", "Compressor", "Crossover"})
+      EXPECT_EQ(texts.find(heading) != std::string::npos, test.views == 4) << test.model << " " << heading;
+    view->release();
+  }
+}
+
+// Whether a's colour is within 48 of b's on every channel.
+bool near(uint32_t a, uint32_t b) {
+  auto d = [](uint32_t x, uint32_t y) { return x > y ? x - y : y - x; };
+  return d(Color::red(a), Color::red(b)) <= 48 && d(Color::green(a), Color::green(b)) <= 48 &&
+         d(Color::blue(a), Color::blue(b)) <= 48;
+}
+
+// A KR7's crossover view draws its frequency and level axes under the
+// outputs' curves.
+TEST(InspectorForm, AKr7sCrossoverViewDrawsAxes) {
+  LiveSpeakers live;
+  SpeakerComponent* speaker = live.add("KR-XO", "KR7")->getSpeakerComponent();
+  constexpr int32_t kW = 600, kH = 180;
+  auto made =
+      ObjectReference<IUnknown>::adopt(speaker->createView(CString("XOverDisplay"), Variant(), Rect{0, 0, kW, kH}));
+  auto native = queryReference<INativeView>(made.get());
+  ASSERT_TRUE(native);
+  auto* display = dynamic_cast<XOverDisplay*>(NativeView::from(native.get())->getUserControl());
+  ASSERT_NE(display, nullptr);
+  EXPECT_GE(display->countSources(), 2);
+  auto bitmap = adoptReference(ViewRenderer::renderToBitmap(native.get(), 1.f));
+  ASSERT_TRUE(bitmap);
+  writeViewPngForReview(native.get(), "kr7-xover");
+  // Axes: grid lines across and down, and labels on both axes.
+  int32_t lineColumns = 0, lineRows = 0, curve = 0;
+  for (int32_t x = 0; x < kW; ++x) {
+    int32_t n = 0;
+    for (int32_t y = 0; y < kH; ++y) {
+      const uint32_t p = pixelOf(bitmap.get(), x, y) & 0xFFFFFFu;
+      n += p == (CurveGrid::kLine & 0xFFFFFFu) ? 1 : 0;
+      curve += near(p, display->colorOf(0)) || near(p, display->colorOf(1)) ? 1 : 0;
+    }
+    lineColumns += n > kH / 2 ? 1 : 0;
+  }
+  for (int32_t y = 0; y < kH; ++y) {
+    int32_t n = 0;
+    for (int32_t x = 0; x < kW; ++x) n += (pixelOf(bitmap.get(), x, y) & 0xFFFFFFu) == (CurveGrid::kLine & 0xFFFFFFu);
+    lineRows += n > kW / 2 ? 1 : 0;
+  }
+  EXPECT_GE(lineColumns, 6);  // the labelled frequencies
+  EXPECT_GE(lineRows, 3);     // the levels
+  EXPECT_GE(display->getGrid().labelBoxes().size(), 6u);
+  EXPECT_GT(curve, kW / 2);  // the outputs' curves
+}
+
+// Dragging a handle makes its band the EQ's current one: its row in the
+// band grid is highlighted.
+TEST(InspectorForm, TheSelectedBandsRowIsHighlighted) {
+  Shown shown("KR-BAND");
+  ASSERT_NE(shown.view, nullptr);
+  auto bands = queryReference<IEqBands>(shown.item->getSpeakerComponent()->getInputEq()->asUnknown());
+  ASSERT_TRUE(bands);
+  bands->setCurrentBand(3);  // what a handle's drag does as it begins
+  EXPECT_EQ(shown.form->highlightedBand(), 3);
+  int32_t accents = 0;
+  for (const std::string& call : recordedCalls(shown.view))
+    accents += call.find(colorText(FormStyle::kButton)) != std::string::npos &&
+                       (call.rfind("fillRect", 0) == 0 || call.rfind("frameRect", 0) == 0)
+                   ? 1
+                   : 0;
+  EXPECT_GE(accents, 2);  // the band's number cell and the frame of its row
 }
 
 }  // namespace
