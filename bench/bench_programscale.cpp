@@ -246,6 +246,9 @@ bool drain(BareServer& s, volatile float& sink) {
   sockaddr_in local{};
   local.sin_family = AF_INET;
   local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  // Every speaker answers a probe at once: room for all their answers.
+  const int answers = int(portCount) * 4096;
+  setsockopt(udp, SOL_SOCKET, SO_RCVBUF, &answers, sizeof answers);
   (void)::bind(udp, reinterpret_cast<sockaddr*>(&local), sizeof local);
   const uint32_t nonce = random();
   uint32_t nextLink = (random() & 0x3fffffff) + 1;
