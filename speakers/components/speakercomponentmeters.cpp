@@ -151,5 +151,4 @@ void SpeakerComponent::onIdle() {
         models_[kMainModel] ? ParamRef(holders_[kMainMeterHolder]->getLevelParameter()).getDisplayNormalized() : 0.0;
     meter_->setValue(Variant(position), false);
   }
-  RemoteComponent::onIdle();
 }
