@@ -203,7 +203,8 @@ float readRecord(const uint8_t* record, size_t size) {
   if ((header.code == kPacketBM || header.code == kPacketSM) && size >= sizeof(MeterPacket)) {
     const auto* meters = reinterpret_cast<const MeterPacket*>(record);
     float sum = 0;
-    const int count = std::min<int>(meters->valueCount, header.code == kPacketBM ? kMeterValueBytes : kMeterValueBytes / 2);
+    const int count =
+        std::min<int>(meters->valueCount, header.code == kPacketBM ? kMeterValueBytes : kMeterValueBytes / 2);
     for (int i = 0; i < count; ++i) {
       uint16_t v;
       if (header.code == kPacketBM)
