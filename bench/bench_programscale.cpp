@@ -122,14 +122,6 @@ std::vector<int> envList(const char* name, const char* fallback) {
   return out;
 }
 
-std::string binPath(const char* name) {
-  char path[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
-  if (n <= 0) return name;
-  path[n] = 0;
-  return (std::filesystem::path(path).parent_path().parent_path() / "bin" / name).string();
-}
-
 int countIn(const std::string& path, const char* text) {
   std::ifstream in(path);
   std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -352,7 +344,7 @@ struct Bench {
       env.push_back("PLINDOR_SERIAL=SCALE-" + std::to_string(i));
       env.push_back("PLINDOR_EXIT_DELAY_MS=0");
       speakerOutputs.push_back(folder + "/output.txt");
-      speakers.push_back(std::make_unique<BenchProcess>(binPath("plindor"), std::vector<std::string>{"QV410"}, env,
+      speakers.push_back(std::make_unique<BenchProcess>(benchBinPath("plindor"), std::vector<std::string>{"QV410"}, env,
                                                         speakerOutputs.back()));
       if ((i + 1) % 25 == 0 || i + 1 == count) {
         const double deadline = nowMs() + 30000;
@@ -418,7 +410,7 @@ struct Bench {
     env.push_back("XDG_RUNTIME_DIR=" + folder + "/runtime");
     const std::vector<int> before = attachedCounts();
     const double start = nowMs();
-    BenchProcess program(binPath("dovrin-control"), {}, env, folder + "/output.txt");
+    BenchProcess program(benchBinPath("dovrin-control"), {}, env, folder + "/output.txt");
     Figures f = measure(program, before, start, settleMs, window);
     program.stop(SIGTERM);
     return f;

@@ -45,6 +45,16 @@ inline void killAllBenchProcesses() {
     }
 }
 
+/// The program name in the bin folder beside this program's folder (where
+/// the build puts the programs a benchmark starts).
+inline std::string benchBinPath(const char* name) {
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+  if (n <= 0) return name;
+  path[n] = 0;
+  return (std::filesystem::path(path).parent_path().parent_path() / "bin" / name).string();
+}
+
 /// Sum over every thread of pid of the first number in its file `name`,
 /// or of the number after `key` on the line that starts with it.
 inline double sumOverThreads(pid_t pid, const char* name, const char* key) {
