@@ -181,6 +181,10 @@ class SpeakerComponent : public RemoteComponent {
   /// value ("line/ch1/meter", the level a device without grouped packets
   /// sends) feeds it, so the main meter views move with such a device.
   void onIdle() override;
+  /// True while a timer step of the meters has work: a needle is set, held
+  /// or falling, a peak has still to drop, or the main meter is fed from
+  /// the input meter's value (which comes without a packet).
+  bool areMetersMoving() const;
   /// True once a meter packet's group fed the main meter.
   bool isMainMeterFromPackets() const { return mainMeterFromPackets_; }
   /// "Speaker", else as RemoteComponent (commands file).

@@ -96,6 +96,8 @@ class SpeakerRootComponent : public ClientRootComponent {
   /// models): they are due on every pass its item gives the tree; the
   /// components below with work of their own ask for it.
   void onIdle() override;
+  /// The speaker's meters alone (its onIdle), as after a meter packet.
+  void updateMeters();
 
  private:
   void makeSpeaker(const String& model);
