@@ -28,10 +28,7 @@
 // 16.7 ms), its range, and the ratio to the baseline.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <gtk/gtk.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,7 +80,7 @@ double programCpu(const std::string& home, bool window, int round, int speakers 
   env.push_back("XDG_RUNTIME_DIR=" + folder + "/runtime");
   if (window) env.push_back("DISPLAY=" + server().display());
   const std::string output = folder + "/output.txt";
-  Process program(binPath("dovrin-control"), {}, env, output);
+  Process program(benchBinPath("dovrin-control"), {}, env, output);
   const double deadline = nowMs() + 60000;
   while (countIn(output, "available:") < speakers && nowMs() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -111,7 +108,7 @@ std::vector<std::unique_ptr<Process>> startSpeakers(const std::string& home, int
     env.push_back("PLINDOR_SERIAL=BENCH-" + std::to_string(i));
     env.push_back("PLINDOR_EXIT_DELAY_MS=0");
     speakers.push_back(
-        std::make_unique<Process>(binPath("plindor"), std::vector<std::string>{models[i % 5]}, env, "/dev/null"));
+        std::make_unique<Process>(benchBinPath("plindor"), std::vector<std::string>{models[i % 5]}, env, "/dev/null"));
   }
   return speakers;
 }

@@ -41,6 +41,7 @@ void MeterBallistics::setPeak(double position, int64_t now) {
 
 void MeterBallistics::setValue(float value, int64_t now) {
   if (!level_) return;
+  peakSettled_ = false;
   // A NaN passes every "otherwise" test below and would be written as a
   // rise; a meter has nothing to show for it.
   if (std::isnan(value)) return;
@@ -83,8 +84,13 @@ void MeterBallistics::setValue(float value, int64_t now) {
   }
 }
 
+bool MeterBallistics::isMoving() const {
+  const bool resting = state_ == MeterBallisticsState::kIdle || state_ == MeterBallisticsState::kFrozen;
+  return level_ && !(resting && peakSettled_);
+}
+
 void MeterBallistics::onTimer(int64_t now) {
-  if (!level_) return;
+  if (!isMoving()) return;
   double x = levelPosition();
   switch (state_) {
     case MeterBallisticsState::kIdle:
@@ -113,5 +119,11 @@ void MeterBallistics::onTimer(int64_t now) {
       break;
     }
   }
-  if (peak_ && now > peakTime_ + peakHoldTime_) setPeak(x, now);
+  const bool resting = state_ == MeterBallisticsState::kIdle || state_ == MeterBallisticsState::kFrozen;
+  if (!peak_)
+    peakSettled_ = resting;
+  else if (now > peakTime_ + peakHoldTime_) {
+    setPeak(x, now);
+    peakSettled_ = resting;
+  }
 }

@@ -50,8 +50,14 @@ class MeterBallistics : public Object {
   Object* clone() const override { return new MeterBallistics(*this); }
 
   /// Retains parameter (null allowed), releases the old one.
-  void setLevelParameter(IParameter* parameter) { level_.assign(parameter); }
-  void setPeakParameter(IParameter* parameter) { peak_.assign(parameter); }
+  void setLevelParameter(IParameter* parameter) {
+    level_.assign(parameter);
+    peakSettled_ = false;
+  }
+  void setPeakParameter(IParameter* parameter) {
+    peak_.assign(parameter);
+    peakSettled_ = false;
+  }
   /// Lent; null when none.
   IParameter* getLevelParameter() const { return level_.get(); }
   IParameter* getPeakParameter() const { return peak_.get(); }
@@ -73,7 +79,10 @@ class MeterBallistics : public Object {
   MeterBallisticsState getState() const { return state_; }
   /// Freezes the needle (kFrozen) or sets any other state; the next reading
   /// or timer step goes on from there.
-  void setState(MeterBallisticsState state) { state_ = state; }
+  void setState(MeterBallisticsState state) {
+    state_ = state;
+    peakSettled_ = false;
+  }
 
   /// Feeds one reading at time now (ms): full scale jumps to the end, a low
   /// reading rests or falls, a reading within 0.02 of the needle holds, a
@@ -89,6 +98,10 @@ class MeterBallistics : public Object {
   /// needle's position when it is older than 3000 ms. A clock that went
   /// backwards moves nothing.
   void onTimer(int64_t now);
+  /// True while timer steps have work: the needle is set, held or falling,
+  /// or its peak has not yet dropped to the needle since the last reading.
+  /// At rest with the peak dropped, onTimer reads and writes nothing.
+  bool isMoving() const;
 
  private:
   double rest() const { return inverted_ ? 1.0 : 0.0; }
@@ -108,6 +121,8 @@ class MeterBallistics : public Object {
   double fallTime_ = kDefaultFallTime;
   double fallRate_ = 0.0;
   bool inverted_ = false;
+  // At rest, the peak took the needle's position and no reading came since.
+  bool peakSettled_ = false;
   MeterBallisticsState state_ = MeterBallisticsState::kIdle;
   Listener* listener_ = nullptr;
 };

@@ -142,7 +142,7 @@ int64_t ClientRootComponent::IdleWork::getNextTick() const {
 
 void ClientRootComponent::scheduleIdleWork() {
   int64_t due = kNoIdleWork;
-  if (!idleQueue_.empty()) due = 0;
+  for (const IdleRequest& request : idleQueue_) due = std::min(due, request.at);
   if (implementation_.getServerId() != 0) due = std::min(due, implementation_.getLastKeepAlive() + kKeepAliveMs);
   const RecentEdits& recent = implementation_.getRecentEdits();
   // A list value waiting for the device's entries has no time: the state
@@ -157,10 +157,15 @@ void ClientRootComponent::scheduleIdleWork() {
     idleWork_.leave();
 }
 
-bool ClientRootComponent::queueIdle(UniversalComponent* component) {
+bool ClientRootComponent::queueIdle(UniversalComponent* component, int64_t at) {
   if (!component) return false;
-  idleQueue_.emplace_back(component);
-  if (nextIdleWork_ != 0) scheduleIdleWork();
+  auto queued = std::find_if(idleQueue_.begin(), idleQueue_.end(),
+                             [component](const IdleRequest& request) { return request.component.get() == component; });
+  if (queued == idleQueue_.end())
+    idleQueue_.push_back({ObjectReference<UniversalComponent>(component), at});
+  else
+    queued->at = std::min(queued->at, at);
+  if (nextIdleWork_ > at) scheduleIdleWork();
   return true;
 }
 
@@ -529,11 +534,15 @@ void ClientRootComponent::onIdle() {
     implementation_.setLastKeepAlive(now);
   }
   applyDeferredValue();
-  // The components that asked; those asking again meanwhile wait for the
-  // next pass, so each sends at most one change signal per pass.
-  std::vector<ObjectReference<UniversalComponent>> running;
+  // The components that asked and are due; those asking again meanwhile
+  // wait for the next pass, so each sends at most one change signal per
+  // pass. Those not due yet stay queued before any runs.
+  std::vector<IdleRequest> running;
   running.swap(idleQueue_);
-  for (ObjectReference<UniversalComponent>& component : running) component->runRequestedIdle();
+  for (IdleRequest& request : running)
+    if (request.at > now) idleQueue_.push_back(std::move(request));
+  for (IdleRequest& request : running)
+    if (request.component) request.component->runRequestedIdle();
   // The buffer is kept for the next requests: a pass allocates nothing.
   running.clear();
   if (idleQueue_.empty()) idleQueue_.swap(running);

@@ -31,7 +31,7 @@ struct MeterPacket;
 /// something is due: while subscribed the root is in the list and wakes for
 /// the next keep-alive, a held-back device value wakes it when its hold
 /// ends, and a component below that asked for idle processing
-/// (UniversalComponent::requestIdle) wakes it at the next pass. Nothing
+/// (UniversalComponent::requestIdle) wakes it when it asked to be. Nothing
 /// walks the tree on every pass. Calling onIdle directly does the same
 /// work.
 ///
@@ -202,12 +202,13 @@ class ClientRootComponent : public RemoteComponent {
   /// Its own parameter controller: the end of every remote component's chain.
   IParameterController* getRemoteRoot() const override;
   /// Sends the keep-alive when due, applies one deferred value, then runs
-  /// the onIdle of the components below that asked for it
+  /// the onIdle of the components below that asked for it and are due
   /// (requestIdle), in the order they asked; those asking again meanwhile
   /// wait for the next pass.
   void onIdle() override;
-  /// Keeps component's request (retained) for the next idle pass. True.
-  bool queueIdle(UniversalComponent* component) override;
+  /// Keeps component's request (retained) for the first idle pass from at;
+  /// a component already waiting keeps one request at the sooner time. True.
+  bool queueIdle(UniversalComponent* component, int64_t at) override;
   /// Sends the changed value of a public parameter ("SP" for text, "CP" for
   /// a colour, "VP" otherwise) unless sending is suspended or the root is
   /// synchronizing; a number sent before the device's state arrived is held
@@ -293,8 +294,13 @@ class ClientRootComponent : public RemoteComponent {
   bool deviceStateApplied_ = false;
   int32_t synchronizing_ = 0;
   IPopupMenuService* menuService_ = nullptr;
-  // Components that asked for idle processing, in the order they asked.
-  std::vector<ObjectReference<UniversalComponent>> idleQueue_;
+  // Components that asked for idle processing, in the order they asked,
+  // each with the time from which it is due.
+  struct IdleRequest {
+    ObjectReference<UniversalComponent> component;
+    int64_t at;
+  };
+  std::vector<IdleRequest> idleQueue_;
   int64_t nextIdleWork_ = kNoIdleWork;
   IdleWork idleWork_{*this};
   RemoteComponent* deviceRoot_ = nullptr;  // lent: a child in the tree, or null for this root

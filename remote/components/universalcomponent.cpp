@@ -100,14 +100,16 @@ void UniversalComponent::onIdle() {
   }
 }
 
-void UniversalComponent::requestIdle() {
-  if (!idleRequested_) idleRequested_ = queueIdle(this);
+void UniversalComponent::requestIdle(int64_t at) {
+  if (idleRequested_ && at >= idleRequestedAt_) return;
+  idleRequested_ = queueIdle(this, at);
+  idleRequestedAt_ = at;
 }
 
-bool UniversalComponent::queueIdle(UniversalComponent* component) {
+bool UniversalComponent::queueIdle(UniversalComponent* component, int64_t at) {
   ObjectNode* parent = getParentNode();
   if (!parent || !parent->canCast(&UniversalComponent::kClassInfo)) return false;
-  return static_cast<UniversalComponent*>(parent)->queueIdle(component);
+  return static_cast<UniversalComponent*>(parent)->queueIdle(component, at);
 }
 
 void UniversalComponent::runRequestedIdle() {

@@ -45,21 +45,23 @@ class UniversalComponent : public Component {
   virtual void setClassData(const Attributes& data);
   /// onIdle of every child that is a UniversalComponent, in order.
   virtual void onIdle();
-  /// Asks for one onIdle at the next idle pass of the tree's root, for a
-  /// component with something pending (a change signal gathered from
-  /// several changes): the root runs the components that asked, instead of
-  /// walking the whole tree on every pass. Asking again before that pass
-  /// changes nothing. Without a root that takes the request (queueIdle
-  /// answers false) nothing is queued; whoever runs the tree's onIdle then
-  /// reaches the component as before.
-  void requestIdle();
+  /// Asks for one onIdle at the first idle pass of the tree's root from
+  /// time at (ms of the root's clock; 0: the next pass), for a component
+  /// with something pending (a change signal gathered from several changes,
+  /// a hold that ends): the root runs the components that asked, and nothing
+  /// walks the tree. Asking again before that pass only moves the time
+  /// sooner. Without a root that takes the request (queueIdle answers
+  /// false) nothing is queued; whoever runs the tree's onIdle then reaches
+  /// the component as before.
+  void requestIdle(int64_t at = 0);
   /// True from a request the root took until its onIdle ran.
   bool isIdleRequested() const { return idleRequested_; }
-  /// Takes component's request (lent for the call) for the next idle pass;
-  /// the base hands it to the parent when that is a UniversalComponent and
-  /// answers its answer, else false. A root that runs idle processing
-  /// keeps the request and answers true.
-  virtual bool queueIdle(UniversalComponent* component);
+  /// Takes component's request (lent for the call) for the first idle pass
+  /// from time at; the base hands it to the parent when that is a
+  /// UniversalComponent and answers its answer, else false. A root that
+  /// runs idle processing keeps the request (once per component, at the
+  /// soonest time asked) and answers true.
+  virtual bool queueIdle(UniversalComponent* component, int64_t at);
   /// Runs the onIdle a request asked for (the request ends first, so the
   /// component may ask again from onIdle for the pass after).
   void runRequestedIdle();
@@ -107,4 +109,5 @@ class UniversalComponent : public Component {
   /// the same way (null while there is none).
   ObjectReference<ParamTitleList> titles_;
   bool idleRequested_ = false;
+  int64_t idleRequestedAt_ = 0;
 };

@@ -174,11 +174,17 @@ class SpeakerComponent : public RemoteComponent {
   /// (masters among themselves by id), then by id byte by byte; against
   /// another kind of object the order of the addresses.
   int32_t compare(const Object& other) const override;
-  /// The periodic update: advances the meters, then the base (meters file).
+  /// The periodic update: advances the meters (meters file). The components
+  /// below with work of their own ask for it (requestIdle): nothing walks
+  /// the tree.
   /// Until a meter packet's group has fed the main meter, the input meter's
   /// value ("line/ch1/meter", the level a device without grouped packets
   /// sends) feeds it, so the main meter views move with such a device.
   void onIdle() override;
+  /// True while a timer step of the meters has work: a needle is set, held
+  /// or falling, a peak has still to drop, or the main meter is fed from
+  /// the input meter's value (which comes without a packet).
+  bool areMetersMoving() const;
   /// True once a meter packet's group fed the main meter.
   bool isMainMeterFromPackets() const { return mainMeterFromPackets_; }
   /// "Speaker", else as RemoteComponent (commands file).

@@ -125,6 +125,12 @@ double SpeakerComponent::mainMeterPosition(double level) {
   return model ? modelPosition(*model, levelToDb(level)) : level;
 }
 
+bool SpeakerComponent::areMetersMoving() const {
+  if (!mainMeterFromPackets_ && device_.inputMeter && models_[kMainModel]) return true;
+  return std::any_of(holders_.begin(), holders_.end(),
+                     [](const ObjectReference<MeterBallistics>& holder) { return holder && holder->isMoving(); });
+}
+
 void SpeakerComponent::onIdle() {
   const int64_t now = SystemClock::now();
   // A device that sends no grouped meter packets (the simulator) tells its
@@ -151,5 +157,4 @@ void SpeakerComponent::onIdle() {
         models_[kMainModel] ? ParamRef(holders_[kMainMeterHolder]->getLevelParameter()).getDisplayNormalized() : 0.0;
     meter_->setValue(Variant(position), false);
   }
-  RemoteComponent::onIdle();
 }

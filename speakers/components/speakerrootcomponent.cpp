@@ -107,5 +107,9 @@ void SpeakerRootComponent::runWhenStateApplied(const ObjectNode& node, const voi
 
 void SpeakerRootComponent::onIdle() {
   ClientRootComponent::onIdle();
+  updateMeters();
+}
+
+void SpeakerRootComponent::updateMeters() {
   if (speaker_) speaker_->onIdle();
 }

@@ -92,10 +92,12 @@ class SpeakerRootComponent : public ClientRootComponent {
   void onMeterPacket(const Korvalis::ZEL::MeterPacket& record) override;
   /// The meter packets taken so far.
   int64_t countMeterPackets() const { return meterPackets_; }
-  /// As ClientRootComponent, then the speaker's periodic work (meter
-  /// ballistics and models, the EQ's held settings): it is due on every
-  /// pass its item gives the tree, not only when a component asks.
+  /// As ClientRootComponent, then the speaker's meters (ballistics and
+  /// models): they are due on every pass its item gives the tree; the
+  /// components below with work of their own ask for it.
   void onIdle() override;
+  /// The speaker's meters alone (its onIdle), as after a meter packet.
+  void updateMeters();
 
  private:
   void makeSpeaker(const String& model);

@@ -71,6 +71,7 @@ void DovrinEqComponent::notify(ISubject* subject, IMessage& message) {
   VemlaEqComponent::notify(subject, message);
   if (messageHasId(message, "rangeChanged")) {
     pending_ = true;
+    requestIdle();
     return;
   }
   if (messageHasId(message, Signals::kDestroyed)) {
@@ -105,6 +106,7 @@ bool DovrinEqComponent::load(const Storage& storage) {
   loadTick_ = SystemClock::now();
   // A tick of 0 would read as "nothing held".
   if (loadTick_ <= 0) loadTick_ = 1;
+  requestIdle(loadTick_ + kHoldTime + 1);
   return result;
 }
 

@@ -130,15 +130,19 @@ void SpeakerNetworkItem::open() { setSelected(!isSelected(), true); }
 void SpeakerNetworkItem::onIdle() {
   // The browser calls every item on every pass of the run loop, and with
   // meters flowing from many speakers the loop passes thousands of times a
-  // second: the tree's idle work (keep-alive, deferred values, meters) runs
-  // at most once per interval, and right after a meter packet, so that the
-  // reading reaches the screen without waiting for the interval.
+  // second: a meter packet updates this speaker's meters in the next pass,
+  // and without one they advance once per interval while they move.
+  if (!speakerRoot_) return;
   const int64_t now = SystemClock::now();
-  const int64_t packets = speakerRoot_ ? speakerRoot_->countMeterPackets() : 0;
-  if (now - lastIdle_ < kIdleIntervalMs && now >= lastIdle_ && packets == meterPacketsSeen_) return;
+  const int64_t packets = speakerRoot_->countMeterPackets();
+  if (packets == meterPacketsSeen_) {
+    if (now - lastIdle_ < kIdleIntervalMs && now >= lastIdle_) return;
+    SpeakerComponent* speaker = speakerRoot_->getSpeaker();
+    if (!speaker || !speaker->areMetersMoving()) return;
+  }
   lastIdle_ = now;
   meterPacketsSeen_ = packets;
-  if (speakerRoot_) speakerRoot_->onIdle();
+  speakerRoot_->updateMeters();
 }
 
 void SpeakerNetworkItem::disconnect(bool sendGoodbye) {

@@ -69,10 +69,11 @@ class SpeakerNetworkItem : public NetworkItem {
   const CString& getIconName() const { return iconName_; }
 
   // --- NetworkItem ---
-  /// The root's idle processing (keep-alive, deferred value, periodic
-  /// update), at most once per kIdleIntervalMs, and at once in the pass
-  /// after a meter packet, whose reading then reaches its views without
-  /// waiting for the interval.
+  /// The speaker's meters, at once in the pass after a meter packet (whose
+  /// reading then reaches its views without waiting), and otherwise once
+  /// per kIdleIntervalMs only while they move. The root's own idle work
+  /// (keep-alive, deferred values, components that asked) runs from the
+  /// run loop when it is due, not from here.
   void onIdle() override;
   /// A click on the row (see click()).
   void handleCellEvent(const GuiEvent* event) override;

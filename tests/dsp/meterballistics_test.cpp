@@ -206,3 +206,21 @@ TEST_F(Ballistics, WithoutLevelParameterNothingHappens) {
 }
 
 }  // namespace
+
+TEST_F(Ballistics, MovesOnlyWhileFallingHeldOrItsPeakIsDue) {
+  run({
+      read(1000, 0.6f, 0.6, 0.6, State::kSet),
+      tick(1101, 0.6, 0.6, State::kFalling),
+      tick(2000, 0.0, 0.6, State::kIdle),
+  });
+  EXPECT_TRUE(meter.isMoving());  // the peak still waits to drop
+  run({tick(4001, 0.0, 0.0, State::kIdle)});
+  EXPECT_FALSE(meter.isMoving());
+  const int writes = counter.writes;
+  peak->setValue(Variant(0.5), false);  // a step at rest with nothing due leaves it alone
+  meter.onTimer(9000);
+  EXPECT_NEAR(peak->getDoubleValue(), 0.5, 1e-6);
+  EXPECT_EQ(counter.writes, writes);
+  meter.setValue(0.3f, 9100);
+  EXPECT_TRUE(meter.isMoving());
+}

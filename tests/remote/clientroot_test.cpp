@@ -743,6 +743,26 @@ TEST_F(ClientRoot, IdleRunsOnlyTheComponentsThatAskedOncePerPass) {
   EXPECT_EQ(inLoose->idles, 1);
 }
 
+TEST_F(ClientRoot, IdleAskedForLaterRunsOnceItsTimeHasCome) {
+  auto* later = new IdleCounter("later");
+  ASSERT_TRUE(root->addChild(later));
+  later->requestIdle(root->now + 300);
+  EXPECT_EQ(root->getNextIdleWork(), root->now + 300);
+  root->now += 100;
+  root->onIdle();
+  EXPECT_EQ(later->idles, 0);
+  later->requestIdle(root->now + 50);  // asking sooner moves its time
+  EXPECT_EQ(root->getNextIdleWork(), root->now + 50);
+  root->now += 49;
+  root->onIdle();
+  EXPECT_EQ(later->idles, 0);
+  root->now += 1;
+  root->onIdle();
+  EXPECT_EQ(later->idles, 1);
+  EXPECT_FALSE(later->isIdleRequested());
+  EXPECT_EQ(root->getNextIdleWork(), ClientRootComponent::kNoIdleWork);
+}
+
 // The root is on the run loop's timers only while it has work, and wakes
 // only when that work is due: nobody calls its onIdle here.
 TEST_F(ClientRoot, IdleWorkRunsFromTheRunLoopWhenDue) {

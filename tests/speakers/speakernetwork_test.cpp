@@ -208,6 +208,32 @@ TEST_F(SpeakerNetwork, ASpeakerThatGoesGetsNothingOnItsDeadLinkAndStoppingSaysGo
   EXPECT_EQ(network.count(Korvalis::ZEL::kPacketVP), 1);  // "wink" 0 for the speaker still there
 }
 
+TEST_F(SpeakerNetwork, MetersAtRestAreLeftAloneUntilAPacketComes) {
+  FakeClock clock;
+  SpeakerNetworkItem* item = add("QV410", "QV-REST", 9);
+  ASSERT_NE(item, nullptr);
+  SpeakerComponent* speaker = item->getSpeakerComponent();
+  IParameter* meter = speaker->getParams().lookup("meter");
+  ASSERT_NE(meter, nullptr);
+  clock.now += MeterBallistics::kPeakHoldTime + 1;  // every peak has dropped to its needle
+  item->onIdle();
+  EXPECT_FALSE(speaker->areMetersMoving());
+  // A value the meters' pass would overwrite shows whether it ran.
+  meter->setNormalized(0.5f, false);
+  clock.now += 10 * SpeakerNetworkItem::kIdleIntervalMs;
+  item->onIdle();
+  EXPECT_FLOAT_EQ(meter->getNormalized(), 0.5f) << "nothing moves: no pass";
+
+  Korvalis::ZEL::MeterPacket packet{};
+  packet.header.code = Korvalis::ZEL::kPacketBM;
+  packet.header.size = sizeof packet;
+  packet.meterKind = 0xFFFF;
+  item->getSpeakerRoot()->onMeterPacket(packet);
+  clock.now += 1;
+  item->onIdle();
+  EXPECT_NE(meter->getNormalized(), 0.5f) << "a packet came: the meters' pass ran";
+}
+
 TEST_F(SpeakerNetwork, AMeterPacketReachesTheMetersInTheNextPassNotAfterTheInterval) {
   FakeClock clock;
   int64_t& now = clock.now;
