@@ -1,6 +1,40 @@
 # Source lists are globbed so that a new class file pair needs no edit here.
 # CONFIGURE_DEPENDS re-runs the glob at build time when files come or go.
 
+# Precompiled headers. Most of a compile was spent parsing the same standard
+# library headers, and in a test file GoogleTest's and GoogleMock's too. Each
+# set is compiled once, by a target of its own, and every library, test and
+# fuzz program reuses it (-include, so a source still names what it uses).
+# Only system headers go in: a change to one of ours rebuilds just the files
+# that include it, and the precompiled header holds no path of the tree.
+set(DOVRIN_PCH_STD <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+                   <functional> <list> <map> <memory> <mutex> <optional> <ostream> <set> <string>
+                   <string_view> <unordered_map> <utility> <variant> <vector>)
+function(dovrin_pch_host name)
+  set(source ${CMAKE_BINARY_DIR}/generated/pch/${name}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Compiles the precompiled header of ${name}; nothing else.\n")
+  endif()
+  add_library(${name} OBJECT ${source})
+  target_precompile_headers(${name} PRIVATE ${ARGN})
+  # GLib's compile flags bring -pthread (so _REENTRANT) to everything above
+  # the GUI library; a precompiled header serves only compiles whose macros
+  # match its own, so the header and all its users compile with it.
+  target_compile_options(${name} PRIVATE -pthread)
+endfunction()
+dovrin_pch_host(dovrin_pch ${DOVRIN_PCH_STD})
+
+# dovrin_use_pch(<target> [host]): <target> compiles against the host's
+# precompiled header (default: the standard library's).
+function(dovrin_use_pch target)
+  set(host dovrin_pch)
+  if(ARGC GREATER 1)
+    set(host ${ARGV1})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${host})
+  target_compile_options(${target} PRIVATE -pthread)
+endfunction()
+
 # dovrin_library(<name> <folder> [deps...] [EXCLUDE file...] [NESTED folder...])
 # Builds the folder's .cpp files, sub-folders included, into a static library;
 # NESTED names sub-folders that are libraries of their own. A folder without
@@ -17,6 +51,7 @@ function(dovrin_library name dir)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    dovrin_use_pch(${name})
     target_link_libraries(${name} PUBLIC ${ARG_UNPARSED_ARGUMENTS})
     if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/libraries.cmake)
       include(${CMAKE_SOURCE_DIR}/${dir}/libraries.cmake)
@@ -42,6 +77,7 @@ function(dovrin_tests lib dir)
   endif()
   set(exe test_${lib})
   add_executable(${exe} ${sources})
+  dovrin_use_pch(${exe} dovrin_test_pch)
   target_link_libraries(${exe} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   # Only the files that name the build or source folder get them, so the
   # other files compile alike in every clone (and ccache can share them).
@@ -65,6 +101,7 @@ function(dovrin_benchmarks dir)
   foreach(src IN LISTS sources)
     get_filename_component(stem ${src} NAME_WE)
     add_executable(${stem} ${src})
+    dovrin_use_pch(${stem})
     # A benchmark names what it measures in a comment line "// links: a b".
     file(STRINGS ${src} links REGEX "^// links:")
     string(REGEX REPLACE "^// links:[ ]*" "" links "${links}")
@@ -110,6 +147,7 @@ function(dovrin_fuzzers dir)
     get_filename_component(stem ${src} NAME_WE)
     string(REGEX REPLACE "^fuzz_" "" name ${stem})
     add_executable(${stem} ${src})
+    dovrin_use_pch(${stem})
     file(STRINGS ${src} links REGEX "^// links:")
     string(REGEX REPLACE "^// links:[ ]*" "" links "${links}")
     separate_arguments(links)
