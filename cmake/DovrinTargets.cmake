@@ -63,6 +63,32 @@ function(dovrin_library name dir)
   endif()
 endfunction()
 
+# Only the test files that name the build or source folder get them, so the
+# other files compile alike in every clone (and ccache can share them).
+function(dovrin_name_folders)
+  foreach(src IN LISTS ARGN)
+    file(STRINGS ${src} named REGEX "DOVRIN_(BINARY|SOURCE)_DIR" LIMIT_COUNT 1)
+    if(named)
+      set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS DOVRIN_BINARY_DIR="${CMAKE_BINARY_DIR}"
+                                                                  DOVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    endif()
+  endforeach()
+endfunction()
+
+# dovrin_test_helpers(<name> <library> <file>...): helpers of one test folder
+# that test programs of other folders use as well (an in-process stand-in,
+# a process launcher), compiled once into the object library <name> linking
+# <library>. The program of the helpers' own folder links it like the
+# others; declare it before the dovrin_tests of that folder.
+function(dovrin_test_helpers name lib)
+  list(TRANSFORM ARGN PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE files)
+  add_library(${name} OBJECT ${files})
+  target_link_libraries(${name} PUBLIC ${lib} GTest::gtest GTest::gmock Threads::Threads)
+  dovrin_use_pch(${name} dovrin_test_pch)
+  dovrin_name_folders(${files})
+  set_property(GLOBAL APPEND PROPERTY DOVRIN_TEST_HELPERS ${name})
+endfunction()
+
 # dovrin_tests(<library> <folder> [NESTED folder...]): one test program per
 # folder (sub-folders included, except NESTED ones that have their own), every
 # test registered with CTest by name.
@@ -72,22 +98,27 @@ function(dovrin_tests lib dir)
   foreach(nested IN LISTS ARG_NESTED)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${dir}/${nested}/")
   endforeach()
+  # The folder's shared helpers come from their object library.
+  set(helpers)
+  get_property(all_helpers GLOBAL PROPERTY DOVRIN_TEST_HELPERS)
+  foreach(helper IN LISTS all_helpers)
+    get_target_property(files ${helper} SOURCES)
+    foreach(file IN LISTS files)
+      if(file IN_LIST sources)
+        list(REMOVE_ITEM sources ${file})
+        list(APPEND helpers ${helper})
+      endif()
+    endforeach()
+  endforeach()
   if(NOT sources)
     return()
   endif()
   set(exe test_${lib})
   add_executable(${exe} ${sources})
   dovrin_use_pch(${exe} dovrin_test_pch)
-  target_link_libraries(${exe} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  # Only the files that name the build or source folder get them, so the
-  # other files compile alike in every clone (and ccache can share them).
-  foreach(src IN LISTS sources)
-    file(STRINGS ${src} named REGEX "DOVRIN_(BINARY|SOURCE)_DIR" LIMIT_COUNT 1)
-    if(named)
-      set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS DOVRIN_BINARY_DIR="${CMAKE_BINARY_DIR}"
-                                                                  DOVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    endif()
-  endforeach()
+  list(REMOVE_DUPLICATES helpers)
+  target_link_libraries(${exe} PRIVATE ${helpers} ${lib} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  dovrin_name_folders(${sources})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/tests.cmake)
     include(${CMAKE_SOURCE_DIR}/${dir}/tests.cmake)
