@@ -1,6 +1,40 @@
 # Source lists are globbed so that a new class file pair needs no edit here.
 # CONFIGURE_DEPENDS re-runs the glob at build time when files come or go.
 
+# Precompiled headers. Most of a compile was spent parsing the same standard
+# library headers, and in a test file GoogleTest's and GoogleMock's too. Each
+# set is compiled once, by a target of its own, and every library, test and
+# fuzz program reuses it (-include, so a source still names what it uses).
+# Only system headers go in: a change to one of ours rebuilds just the files
+# that include it, and the precompiled header holds no path of the tree.
+set(DOVRIN_PCH_STD <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+                   <functional> <list> <map> <memory> <mutex> <optional> <ostream> <set> <string>
+                   <string_view> <unordered_map> <utility> <variant> <vector>)
+function(dovrin_pch_host name)
+  set(source ${CMAKE_BINARY_DIR}/generated/pch/${name}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Compiles the precompiled header of ${name}; nothing else.\n")
+  endif()
+  add_library(${name} OBJECT ${source})
+  target_precompile_headers(${name} PRIVATE ${ARGN})
+  # GLib's compile flags bring -pthread (so _REENTRANT) to everything above
+  # the GUI library; a precompiled header serves only compiles whose macros
+  # match its own, so the header and all its users compile with it.
+  target_compile_options(${name} PRIVATE -pthread)
+endfunction()
+dovrin_pch_host(dovrin_pch ${DOVRIN_PCH_STD})
+
+# dovrin_use_pch(<target> [host]): <target> compiles against the host's
+# precompiled header (default: the standard library's).
+function(dovrin_use_pch target)
+  set(host dovrin_pch)
+  if(ARGC GREATER 1)
+    set(host ${ARGV1})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${host})
+  target_compile_options(${target} PRIVATE -pthread)
+endfunction()
+
 # dovrin_library(<name> <folder> [deps...] [EXCLUDE file...] [NESTED folder...])
 # Builds the folder's .cpp files, sub-folders included, into a static library;
 # NESTED names sub-folders that are libraries of their own. A folder without
@@ -17,6 +51,7 @@ function(dovrin_library name dir)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    dovrin_use_pch(${name})
     target_link_libraries(${name} PUBLIC ${ARG_UNPARSED_ARGUMENTS})
     if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/libraries.cmake)
       include(${CMAKE_SOURCE_DIR}/${dir}/libraries.cmake)
@@ -28,6 +63,32 @@ function(dovrin_library name dir)
   endif()
 endfunction()
 
+# Only the test files that name the build or source folder get them, so the
+# other files compile alike in every clone (and ccache can share them).
+function(dovrin_name_folders)
+  foreach(src IN LISTS ARGN)
+    file(STRINGS ${src} named REGEX "DOVRIN_(BINARY|SOURCE)_DIR" LIMIT_COUNT 1)
+    if(named)
+      set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS DOVRIN_BINARY_DIR="${CMAKE_BINARY_DIR}"
+                                                                  DOVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    endif()
+  endforeach()
+endfunction()
+
+# dovrin_test_helpers(<name> <library> <file>...): helpers of one test folder
+# that test programs of other folders use as well (an in-process stand-in,
+# a process launcher), compiled once into the object library <name> linking
+# <library>. The program of the helpers' own folder links it like the
+# others; declare it before the dovrin_tests of that folder.
+function(dovrin_test_helpers name lib)
+  list(TRANSFORM ARGN PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE files)
+  add_library(${name} OBJECT ${files})
+  target_link_libraries(${name} PUBLIC ${lib} GTest::gtest GTest::gmock Threads::Threads)
+  dovrin_use_pch(${name} dovrin_test_pch)
+  dovrin_name_folders(${files})
+  set_property(GLOBAL APPEND PROPERTY DOVRIN_TEST_HELPERS ${name})
+endfunction()
+
 # dovrin_tests(<library> <folder> [NESTED folder...]): one test program per
 # folder (sub-folders included, except NESTED ones that have their own), every
 # test registered with CTest by name.
@@ -37,21 +98,27 @@ function(dovrin_tests lib dir)
   foreach(nested IN LISTS ARG_NESTED)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${dir}/${nested}/")
   endforeach()
+  # The folder's shared helpers come from their object library.
+  set(helpers)
+  get_property(all_helpers GLOBAL PROPERTY DOVRIN_TEST_HELPERS)
+  foreach(helper IN LISTS all_helpers)
+    get_target_property(files ${helper} SOURCES)
+    foreach(file IN LISTS files)
+      if(file IN_LIST sources)
+        list(REMOVE_ITEM sources ${file})
+        list(APPEND helpers ${helper})
+      endif()
+    endforeach()
+  endforeach()
   if(NOT sources)
     return()
   endif()
   set(exe test_${lib})
   add_executable(${exe} ${sources})
-  target_link_libraries(${exe} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  # Only the files that name the build or source folder get them, so the
-  # other files compile alike in every clone (and ccache can share them).
-  foreach(src IN LISTS sources)
-    file(STRINGS ${src} named REGEX "DOVRIN_(BINARY|SOURCE)_DIR" LIMIT_COUNT 1)
-    if(named)
-      set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS DOVRIN_BINARY_DIR="${CMAKE_BINARY_DIR}"
-                                                                  DOVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    endif()
-  endforeach()
+  dovrin_use_pch(${exe} dovrin_test_pch)
+  list(REMOVE_DUPLICATES helpers)
+  target_link_libraries(${exe} PRIVATE ${helpers} ${lib} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  dovrin_name_folders(${sources})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/tests.cmake)
     include(${CMAKE_SOURCE_DIR}/${dir}/tests.cmake)
@@ -65,6 +132,7 @@ function(dovrin_benchmarks dir)
   foreach(src IN LISTS sources)
     get_filename_component(stem ${src} NAME_WE)
     add_executable(${stem} ${src})
+    dovrin_use_pch(${stem})
     # A benchmark names what it measures in a comment line "// links: a b".
     file(STRINGS ${src} links REGEX "^// links:")
     string(REGEX REPLACE "^// links:[ ]*" "" links "${links}")
@@ -110,6 +178,7 @@ function(dovrin_fuzzers dir)
     get_filename_component(stem ${src} NAME_WE)
     string(REGEX REPLACE "^fuzz_" "" name ${stem})
     add_executable(${stem} ${src})
+    dovrin_use_pch(${stem})
     file(STRINGS ${src} links REGEX "^// links:")
     string(REGEX REPLACE "^// links:[ ]*" "" links "${links}")
     separate_arguments(links)
