@@ -27,7 +27,7 @@ struct State {
   bool broken = false;                 // the drag of the press was broken off: its release is ours
   DragOperation* operation = nullptr;  // lent while it runs
   std::vector<NativeView*> refused;    // held: views that took no handler in this drag
-  GtkWidget* icon = nullptr;           // the drag's icon: a popover of the host's area
+  IImage* icon = nullptr;              // held: the drag's icon, which the host paints beside the pointer
 };
 
 State& state() {
@@ -52,30 +52,23 @@ void clearRefused() {
 /// hides neither the pointer nor the spot it points at.
 constexpr int kIconOffset = 12;
 
-void paintIcon(GtkDrawingArea*, cairo_t* cr, int, int, gpointer image) {
-  ICairoSurface* surface = nullptr;
-  if (static_cast<IImage*>(image)->queryInterface(ICairoSurface::iid, reinterpret_cast<void**>(&surface)) !=
-          kResultOk ||
-      !surface)
-    return;
-  cairo_set_source_surface(cr, surface->getSurface(), 0, 0);
-  cairo_paint(cr);
-  surface->release();
+/// Where the icon lies in the host's area (empty without one).
+GdkRectangle iconArea() {
+  const State& s = state();
+  if (!s.icon) return GdkRectangle{0, 0, 0, 0};
+  return GdkRectangle{s.pointer.x + kIconOffset, s.pointer.y + kIconOffset, s.icon->getWidth(), s.icon->getHeight()};
 }
 
-void releaseImage(gpointer image) { static_cast<IImage*>(image)->release(); }
-
-/// Places the icon beside p of the host.
+/// Places the icon beside p of the host: the host's area paints it anew.
 void moveIcon(Point p) {
   State& s = state();
-  if (!s.icon) return;
-  const GdkRectangle at{p.x + kIconOffset, p.y + kIconOffset, 1, 1};
-  gtk_popover_set_pointing_to(GTK_POPOVER(s.icon), &at);
+  s.pointer = p;
+  if (s.icon && s.host) gtk_widget_queue_draw(s.host->widget());
 }
 
-/// Shows the operation's icon (when it has one this display can paint)
-/// beside the pointer: a popover of the host's area takes no input, and
-/// shows over any view and beyond the window's edge.
+/// Takes the operation's icon (when it has one this display can paint):
+/// the host paints it over its views beside the pointer, so no window of
+/// its own can come between the pointer and what is pressed next.
 void showIcon(DragOperation& op) {
   State& s = state();
   IImage* image = op.getIcon();
@@ -83,45 +76,16 @@ void showIcon(DragOperation& op) {
   if (!s.host || s.icon || !image || image->queryInterface(ICairoSurface::iid, &surface) != kResultOk || !surface)
     return;
   static_cast<ICairoSurface*>(surface)->release();
-  GtkWidget* picture = gtk_drawing_area_new();
-  gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(picture), std::max(1, image->getWidth()));
-  gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(picture), std::max(1, image->getHeight()));
-  image->retain();  // until the picture goes
-  gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(picture), &paintIcon, image, &releaseImage);
-  // The icon alone: no frame, padding or shadow of a popover around it
-  // (without a compositor a shadow paints black).
-  static const bool styled = [] {
-    GtkCssProvider* css = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(css,
-                                    "#drag-icon, #drag-icon > contents { padding: 0; margin: 0; border: none;"
-                                    " border-radius: 0; box-shadow: none; background: none; }",
-                                    -1);
-    gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(css);
-    return true;
-  }();
-  (void)styled;
-  s.icon = gtk_popover_new();
-  gtk_widget_set_name(s.icon, "drag-icon");
-  gtk_popover_set_has_arrow(GTK_POPOVER(s.icon), FALSE);
-  gtk_popover_set_autohide(GTK_POPOVER(s.icon), FALSE);
-  gtk_popover_set_position(GTK_POPOVER(s.icon), GTK_POS_BOTTOM);
-  // Below the point and to its right, rather than centred under it.
-  gtk_popover_set_offset(GTK_POPOVER(s.icon), image->getWidth() / 2, 0);
-  gtk_widget_set_can_target(s.icon, FALSE);
-  gtk_widget_set_can_focus(s.icon, FALSE);
-  gtk_popover_set_child(GTK_POPOVER(s.icon), picture);
-  gtk_widget_set_parent(s.icon, s.host->widget());
+  image->retain();
+  s.icon = image;
   moveIcon(s.pointer);
-  gtk_popover_popup(GTK_POPOVER(s.icon));
 }
 
 void hideIcon() {
   State& s = state();
   if (!s.icon) return;
-  gtk_popover_popdown(GTK_POPOVER(s.icon));
-  gtk_widget_unparent(std::exchange(s.icon, nullptr));
+  std::exchange(s.icon, nullptr)->release();
+  if (s.host) gtk_widget_queue_draw(s.host->widget());
 }
 
 /// Moves the drag to p of the host: over the deepest view under it that
@@ -250,8 +214,8 @@ GtkDragDriver::Release GtkDragDriver::takeRelease(GtkViewHost* host, Point p) {
   if (std::exchange(s.broken, false)) return kTaken;
   if (s.operation) {
     // Out of sight before the drop, so what the drop asks (a question)
-    // shows alone; the popover itself goes once the drag has ended.
-    if (s.icon) gtk_widget_set_visible(s.icon, FALSE);
+    // shows alone.
+    hideIcon();
     follow(p);
     s.operation->releasePointer();
     return kTaken;
@@ -273,8 +237,21 @@ bool GtkDragDriver::takeKey(GtkViewHost* host, const KeyEvent& key) {
 void GtkDragDriver::forget(GtkViewHost* host) {
   State& s = state();
   if (host != s.host) return;
-  hideIcon();  // before the host's area goes
+  hideIcon();
   if (s.operation) s.operation->cancel();
   if (s.decision == Decision::kUndecided) s.decision = Decision::kClick;
   s.host = nullptr;
+}
+
+void GtkDragDriver::paintIcon(GtkViewHost* host, cairo_t* cr) {
+  State& s = state();
+  if (host != s.host || !s.icon || !cr) return;
+  ICairoSurface* surface = nullptr;
+  if (s.icon->queryInterface(ICairoSurface::iid, reinterpret_cast<void**>(&surface)) != kResultOk || !surface) return;
+  const GdkRectangle at = iconArea();
+  cairo_save(cr);
+  cairo_set_source_surface(cr, surface->getSurface(), at.x, at.y);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  surface->release();
 }

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include <cairo.h>
+
 #include "platform/gui/graphics/point.h"
 
 class GtkViewHost;
@@ -48,4 +50,7 @@ class GtkDragDriver {
   static bool takeKey(GtkViewHost* host, const KeyEvent& key);
   /// host goes: a detection ends as a click, a drag is canceled.
   static void forget(GtkViewHost* host);
+  /// Paints the icon of host's drag under way (if it has one) beside the
+  /// pointer, over what cr (lent) holds of host's views.
+  static void paintIcon(GtkViewHost* host, cairo_t* cr);
 };

@@ -236,6 +236,7 @@ void GtkViewHost::onDraw(GtkDrawingArea*, cairo_t* cr, int, int, gpointer self) 
   if (!g) return;
   ViewRenderer::renderInto(host->root_, g);
   g->release();
+  GtkDragDriver::paintIcon(host, cr);
   ++host->paints_;
   host->seenInvalidations_ = sumInvalidations(host->root_);
 }
