@@ -84,9 +84,19 @@ inline bool answerTextEntry(const ScreenGrabber& screen, const std::string& titl
 /// Opens a new venue named name from the start choice that the room area
 /// shows until a venue is opened: a click at (x, y) inside it gives it the
 /// keys, Return takes its highlighted entry ("New venue" while none is
-/// stored) and name is typed into the entry that asks for it.
+/// stored) and name is typed into the entry that asks for it. True once the
+/// entry has gone and the venue's room shows at (x, y) in place of the
+/// choice, so what the caller does next reaches the room.
 inline bool openNewVenue(const ScreenGrabber& screen, int32_t x, int32_t y, const std::string& name) {
-  return screen.click(x, y) && screen.pressKey("Return") && answerTextEntry(screen, "New Venue", name);
+  uint32_t choice = 0;
+  if (!screen.readPixel(x, y, choice) || !screen.click(x, y) || !screen.pressKey("Return") ||
+      !answerTextEntry(screen, "New Venue", name))
+    return false;
+  ScreenGrabber::Window entry;
+  return waitUntil([&] {
+    uint32_t now = 0;
+    return !screen.findWindow("New Venue", entry) && screen.readPixel(x, y, now) && now != choice;
+  });
 }
 
 /// The pixels of the screen's area, or empty when it is not all on screen.
