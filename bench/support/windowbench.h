@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/benchprocess.h"
 #include "core/corelibrary.h"
 #include "params/paramslibrary.h"
 #include "platform/gui/gtk/gtkdisplay.h"
 #include "platform/gui/guilibrary.h"
-#include "bench/support/benchprocess.h"
 #include "tests/support/xvfbserver.h"
 
 extern char** environ;

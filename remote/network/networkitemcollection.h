@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "appshell/lists/itemmodeldefaults.h"
 #include "core/object/objectreference.h"
 #include "params/components/component.h"
-#include "appshell/lists/itemmodeldefaults.h"
 #include "remote/network/iitemfilter.h"
 
 class NetworkItem;

@@ -94,8 +94,8 @@ class PresetsPlindor : public ::testing::Test {
       SpeakerNetworkItem* it = m->findItemBySpeakerId(String(serial));
       if (!it || !it->getSpeakerComponent()) return false;
       IParameter* gain = it->getSpeakerComponent()->findParameterByPath(CString("line/ch1/eq/eqgain1"));
-      if (!gain || !gain->isEnabled() || !it->getSpeakerRoot()->isLinkOpen() || it->getSpeakerRoot()->isSynchronizing() ||
-          it->getSpeakerRoot()->getSynchronizeCount() == 0)
+      if (!gain || !gain->isEnabled() || !it->getSpeakerRoot()->isLinkOpen() ||
+          it->getSpeakerRoot()->isSynchronizing() || it->getSpeakerRoot()->getSynchronizeCount() == 0)
         return false;
     }
     return true;

@@ -22,9 +22,9 @@
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
 #include "speakers/network/speakerroomservices.h"
+#include "tests/platform/system/fakeclock.h"
 #include "tests/remote/fakenetwork.h"
 #include "tests/speakers/speakertesting.h"
-#include "tests/platform/system/fakeclock.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 // reference beyond a drag: the views refusing a drag are held until it
 // ends; the host is lent and forgotten when it goes. GUI thread only.
 
-#include <cstdint>
-
 #include <cairo.h>
+
+#include <cstdint>
 
 #include "platform/gui/graphics/point.h"
 

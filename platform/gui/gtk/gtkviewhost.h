@@ -101,10 +101,10 @@ class GtkViewHost {
 
   NativeView* root_;
   GtkWidget* area_;
-  int width_ = 1, height_ = 1;         // the root's first size
-  NativeView* tracking_ = nullptr;     // retained while a press lasts
-  NativeView* focus_ = nullptr;        // retained
-  NativeView* tipView_ = nullptr;      // retained: the view asked for the tooltip shown
+  int width_ = 1, height_ = 1;      // the root's first size
+  NativeView* tracking_ = nullptr;  // retained while a press lasts
+  NativeView* focus_ = nullptr;     // retained
+  NativeView* tipView_ = nullptr;   // retained: the view asked for the tooltip shown
   std::string tooltip_;
   bool secondary_ = false;             // the press under way is the secondary button's
   guint keyDown_ = 0;                  // the keycode pressed last and not yet released
