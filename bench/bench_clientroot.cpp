@@ -42,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/loopbackpair.h"
 #include "core/corelibrary.h"
 #include "dsp/dsplibrary.h"
 #include "params/paramslibrary.h"
@@ -284,14 +285,14 @@ BENCHMARK(LinkToSynchronized)->UseManualTime()->Unit(benchmark::kMillisecond)->M
 struct BareRelay {
   BareRelay() {
     int relayIn = -1, relayOut = -1;
-    connectPair(first, relayIn);
-    connectPair(relayOut, second);
+    connectLoopbackPair(first, relayIn);
+    connectLoopbackPair(relayOut, second);
     child = ::fork();
     if (child == 0) {
       ::close(first);
       ::close(second);
       uint8_t buffer[sizeof(ParamValuePacket)];
-      while (readAll(relayIn, buffer, sizeof buffer)) ::send(relayOut, buffer, sizeof buffer, 0);
+      while (receiveAll(relayIn, buffer, sizeof buffer)) ::send(relayOut, buffer, sizeof buffer, 0);
       ::_exit(0);
     }
     ::close(relayIn);
@@ -302,33 +303,6 @@ struct BareRelay {
     ::close(second);
     int status = 0;
     if (child > 0) ::waitpid(child, &status, 0);
-  }
-  /// Two connected sockets on loopback, both with TCP_NODELAY.
-  static void connectPair(int& a, int& b) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    socklen_t len = sizeof address;
-    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener, 1);
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &len);
-    a = ::socket(AF_INET, SOCK_STREAM, 0);
-    ::connect(a, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    b = ::accept(listener, nullptr, nullptr);
-    ::close(listener);
-    int one = 1;
-    setsockopt(a, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    setsockopt(b, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  }
-  static bool readAll(int socket, uint8_t* p, size_t n) {
-    while (n > 0) {
-      const ssize_t r = ::recv(socket, p, n, 0);
-      if (r <= 0) return false;
-      p += r;
-      n -= size_t(r);
-    }
-    return true;
   }
   int first = -1;   // the first client's end
   int second = -1;  // the second client's end
@@ -380,7 +354,7 @@ void ChangeToSecondClient(benchmark::State& state) {
       const auto b0 = Clock::now();
       for (int i = 0; i < kRound; ++i) {
         ::send(bare.first, &record, sizeof record, 0);
-        BareRelay::readAll(bare.second, buffer, sizeof buffer);
+        receiveAll(bare.second, buffer, sizeof buffer);
       }
       bareRounds = seconds(b0, Clock::now());
     };
