@@ -279,9 +279,9 @@ BENCHMARK(LinkToSynchronized)->UseManualTime()->Unit(benchmark::kMillisecond)->M
 
 /// A bare two-hop relay: a connection from the first client to a child
 /// process and one from it to the second client (all four ends with
-/// TCP_NODELAY, as the network library sets them); the child passes every
-/// 152-byte record from the one to the other, as plindor passes a change
-/// from one client to another.
+/// TCP_NODELAY, as the network library sets them). The child does with
+/// every 152-byte record what a device does with a change: passes it on to
+/// the other client, then confirms it to the client it came from.
 struct BareRelay {
   BareRelay() {
     int relayIn = -1, relayOut = -1;
@@ -292,7 +292,10 @@ struct BareRelay {
       ::close(first);
       ::close(second);
       uint8_t buffer[sizeof(ParamValuePacket)];
-      while (receiveAll(relayIn, buffer, sizeof buffer)) ::send(relayOut, buffer, sizeof buffer, 0);
+      while (receiveAll(relayIn, buffer, sizeof buffer)) {
+        ::send(relayOut, buffer, sizeof buffer, 0);
+        ::send(relayIn, buffer, sizeof buffer, 0);
+      }
       ::_exit(0);
     }
     ::close(relayIn);
@@ -355,6 +358,7 @@ void ChangeToSecondClient(benchmark::State& state) {
       for (int i = 0; i < kRound; ++i) {
         ::send(bare.first, &record, sizeof record, 0);
         receiveAll(bare.second, buffer, sizeof buffer);
+        receiveAll(bare.first, buffer, sizeof buffer);  // as the client takes the device's confirmation
       }
       bareRounds = seconds(b0, Clock::now());
     };
