@@ -12,7 +12,8 @@
 //                       client has applied it (two hops through plindor),
 //                       against a bare two-hop relay of the same 152 bytes
 //                       (first client -> child process -> second client,
-//                       each its own connection with TCP_NODELAY),
+//                       then back to the first as a device confirms a
+//                       change; each its own connection with TCP_NODELAY),
 //                       in rounds of 200 that alternate (the order swaps
 //                       every round): client_us, bare_tcp_us, and the
 //                       median and range of the rounds' ratios (goal: at
