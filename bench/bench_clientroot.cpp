@@ -10,8 +10,10 @@
 //                       at most 1).
 //   ChangeToSecondClient a 'VP' change made on one client until a second
 //                       client has applied it (two hops through plindor),
-//                       against a bare TCP ping-pong of the same 152 bytes
-//                       with an echoing child process (two hops as well),
+//                       against a bare two-hop relay of the same 152 bytes
+//                       (first client -> child process -> second client,
+//                       then back to the first as a device confirms a
+//                       change; each its own connection with TCP_NODELAY),
 //                       in rounds of 200 that alternate (the order swaps
 //                       every round): client_us, bare_tcp_us, and the
 //                       median and range of the rounds' ratios (goal: at
@@ -41,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/loopbackpair.h"
 #include "core/corelibrary.h"
 #include "dsp/dsplibrary.h"
 #include "params/paramslibrary.h"
@@ -275,49 +278,38 @@ void LinkToSynchronized(benchmark::State& state) {
 }
 BENCHMARK(LinkToSynchronized)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-/// Two sockets on loopback (TCP_NODELAY) and a child process that echoes
-/// every 152-byte record back on its end.
-struct BareEcho {
-  BareEcho() {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-    socklen_t len = sizeof a;
-    ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(listener, 1);
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-    fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    const int peer = ::accept(listener, nullptr, nullptr);
-    ::close(listener);
-    int one = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+/// A bare two-hop relay: a connection from the first client to a child
+/// process and one from it to the second client (all four ends with
+/// TCP_NODELAY, as the network library sets them). The child does with
+/// every 152-byte record what a device does with a change: passes it on to
+/// the other client, then confirms it to the client it came from.
+struct BareRelay {
+  BareRelay() {
+    int relayIn = -1, relayOut = -1;
+    connectLoopbackPair(first, relayIn);
+    connectLoopbackPair(relayOut, second);
     child = ::fork();
     if (child == 0) {
-      ::close(fd);
+      ::close(first);
+      ::close(second);
       uint8_t buffer[sizeof(ParamValuePacket)];
-      while (readAll(peer, buffer, sizeof buffer)) ::send(peer, buffer, sizeof buffer, 0);
+      while (receiveAll(relayIn, buffer, sizeof buffer)) {
+        ::send(relayOut, buffer, sizeof buffer, 0);
+        ::send(relayIn, buffer, sizeof buffer, 0);
+      }
       ::_exit(0);
     }
-    ::close(peer);
+    ::close(relayIn);
+    ::close(relayOut);
   }
-  ~BareEcho() {
-    ::close(fd);
+  ~BareRelay() {
+    ::close(first);
+    ::close(second);
     int status = 0;
     if (child > 0) ::waitpid(child, &status, 0);
   }
-  static bool readAll(int socket, uint8_t* p, size_t n) {
-    while (n > 0) {
-      const ssize_t r = ::recv(socket, p, n, 0);
-      if (r <= 0) return false;
-      p += r;
-      n -= size_t(r);
-    }
-    return true;
-  }
-  int fd = -1;
+  int first = -1;   // the first client's end
+  int second = -1;  // the second client's end
   pid_t child = -1;
 };
 
@@ -328,7 +320,7 @@ void ChangeToSecondClient(benchmark::State& state) {
   if (!second) return;
   IParameter* from = first->root->findParameterByPath(CString("line/ch1/volume"));
   IParameter* to = second->root->findParameterByPath(CString("line/ch1/volume"));
-  BareEcho bare;
+  BareRelay bare;
   ParamValuePacket record{};
   record.header = {kPacketVP, sizeof record, 0, first->serverId};
   writeText(record.path, "line/ch1/volume");
@@ -365,8 +357,9 @@ void ChangeToSecondClient(benchmark::State& state) {
     auto runBare = [&] {
       const auto b0 = Clock::now();
       for (int i = 0; i < kRound; ++i) {
-        ::send(bare.fd, &record, sizeof record, 0);
-        BareEcho::readAll(bare.fd, buffer, sizeof buffer);
+        ::send(bare.first, &record, sizeof record, 0);
+        receiveAll(bare.second, buffer, sizeof buffer);
+        receiveAll(bare.first, buffer, sizeof buffer);  // as the client takes the device's confirmation
       }
       bareRounds = seconds(b0, Clock::now());
     };

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/loopbackpair.h"
 #include "platform/zelnet/zelnet.h"
 #include "protocol/protocollibrary.h"
 #include "protocol/protocolrecords.h"
@@ -123,34 +124,13 @@ struct LibraryPair {
 
 // Two connected TCP sockets on loopback with TCP_NODELAY.
 struct BarePair {
-  BarePair() {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-    socklen_t len = sizeof a;
-    ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(listener, 1);
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-    left = ::socket(AF_INET, SOCK_STREAM, 0);
-    ::connect(left, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    right = ::accept(listener, nullptr, nullptr);
-    ::close(listener);
-    int one = 1;
-    setsockopt(left, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    setsockopt(right, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  }
+  BarePair() { connectLoopbackPair(left, right); }
   ~BarePair() {
     ::close(left);
     ::close(right);
   }
   static void readAll(int fd, uint8_t* p, size_t n) {
-    while (n > 0) {
-      const ssize_t r = ::recv(fd, p, n, 0);
-      if (r <= 0) std::abort();
-      p += r;
-      n -= size_t(r);
-    }
+    if (!receiveAll(fd, p, n)) std::abort();
   }
   int left = -1, right = -1;
 };

@@ -82,7 +82,12 @@ bool Impl::queueFrame(Connection& c, uint8_t kind, const void* a, size_t aLen, c
   c.out.insert(c.out.end(), head, head + 5);
   c.out.insert(c.out.end(), static_cast<const uint8_t*>(a), static_cast<const uint8_t*>(a) + aLen);
   if (bLen) c.out.insert(c.out.end(), static_cast<const uint8_t*>(b), static_cast<const uint8_t*>(b) + bLen);
-  if (depth == 0) flush(c);
+  if (depth == 0) {
+    flush(c);
+  } else if (!c.inOutputOrder) {
+    c.inOutputOrder = true;
+    outputOrder.push_back(&c);
+  }
   return !c.dead;
 }
 

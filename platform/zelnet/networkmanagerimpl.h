@@ -178,6 +178,7 @@ struct NetworkManager::Impl {
     bool closedWhileHeld = false;
     std::vector<uint8_t> out;
     size_t outOff = 0;
+    bool inOutputOrder = false;  // listed in outputOrder
     // server side
     std::map<uint32_t, uint32_t> linkToClient;
     std::set<uint32_t> openLinks;
@@ -261,6 +262,12 @@ struct NetworkManager::Impl {
   int epollFd = -1;
   std::vector<epoll_event> epollEvents;
   std::vector<Connection*> readyConnections;
+  // The connections that got output queued inside the pump, in the order
+  // they first got it: the pass's end writes them in that order, so that
+  // the record queued first leaves first (a device tells the client that
+  // made a change last, after the others). Only live connections' entries
+  // are read, and the list is emptied before the pass's end reaps any.
+  std::vector<Connection*> outputOrder;
   // The fallback's poll set and where each of its events goes.
   std::vector<pollfd> pollScratch;
   std::vector<short*> readyScratch;

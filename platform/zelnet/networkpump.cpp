@@ -61,7 +61,14 @@ void Impl::run() {
     nextFilePumpAt = t + kIdleFilePumpMs;
     files->onPump();
   }
-  // What the pass queued leaves now.
+  // What the pass queued leaves now, in the order it was queued; then
+  // what waited for the socket.
+  for (size_t i = 0; i < outputOrder.size(); ++i) {
+    Connection& c = *outputOrder[i];
+    c.inOutputOrder = false;
+    if (!c.dead && !c.connecting && c.outOff < c.out.size()) flush(c);
+  }
+  outputOrder.clear();
   for (size_t i = 0; i < connections.size(); ++i) {
     Connection& c = *connections[i];
     if (!c.dead && !c.connecting && c.outOff < c.out.size()) flush(c);
@@ -313,6 +320,7 @@ void Impl::flushBeforeStop() {
 void Impl::teardown() {
   if (files) files->onStop();
   readyConnections.clear();
+  outputOrder.clear();  // its connections go below
   for (auto& s : servers) {
     if (files) files->onServerRemoved(s->id);
     unwatch(s->udpFd, s->udpWatch);

@@ -72,8 +72,6 @@ const Record* recordOf(const PacketHeader& header) {
   return header.size == sizeof(Record) ? reinterpret_cast<const Record*>(&header) : nullptr;
 }
 
-CString textOf(std::string_view text) { return CString().appendChars(text.data(), static_cast<int32_t>(text.size())); }
-
 }  // namespace
 
 ClientRootComponent::ClientRootComponent(const String& name)
@@ -272,8 +270,8 @@ void ClientRootComponent::onValuePacket(const PacketHeader& record) {
   // Every value record has its path at 16 and its flags at 144.
   const auto* value = reinterpret_cast<const ParamValuePacket*>(&record);
   if (record.size < sizeof(ParamValuePacket)) return;
-  const CString path = textOf(readText(value->path));
-  IParameter* parameter = valuePaths_.find(getDeviceRoot(), path);
+  CString path;
+  IParameter* parameter = valuePaths_.find(getDeviceRoot(), readText(value->path), path);
   if (!parameter || !parameter->hasFlag(ParamFlags::kPublic)) return;
   ObjectReference<IParameter> keep(parameter);
   Synchronizing synchronizing(*this);

@@ -10,9 +10,9 @@
 namespace {
 
 /// FNV-1a over the bytes of text.
-uint64_t hashOf(const char* text) {
+uint64_t hashOf(std::string_view text) {
   uint64_t hash = 14695981039346656037ull;
-  for (; *text; ++text) hash = (hash ^ static_cast<unsigned char>(*text)) * 1099511628211ull;
+  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
   return hash;
 }
 
@@ -22,30 +22,39 @@ const char* lastPiece(const char* path) {
   return slash ? slash + 1 : path;
 }
 
+CString textOf(std::string_view text) { return CString().appendChars(text.data(), static_cast<int32_t>(text.size())); }
+
 }  // namespace
 
 ParamPathCache::ParamPathCache() = default;
 ParamPathCache::~ParamPathCache() = default;
 
-IParameter* ParamPathCache::find(const UniversalComponent* root, const CString& path) {
-  if (!root) return nullptr;
-  const char* text = path.str();
+IParameter* ParamPathCache::find(const UniversalComponent* root, std::string_view path, CString& text) {
   // "@group[i]" names a place in a group, not a name: always walked.
-  if (std::strchr(text, '@')) return root->findParameterByPath(path);
+  if (!root || path.find('@') != std::string_view::npos) {
+    text = textOf(path);
+    return root ? root->findParameterByPath(text) : nullptr;
+  }
   if (!entries_) entries_.reset(new (std::nothrow) Entry[kEntries]);
-  if (!entries_) return root->findParameterByPath(path);
+  if (!entries_) {
+    text = textOf(path);
+    return root->findParameterByPath(text);
+  }
 
   const uint64_t version = ObjectNode::getShapeVersion();
   if (version != version_) {
     for (uint32_t i = 0; i < kEntries; ++i) entries_[i] = Entry{};
     version_ = version;
   }
-  const uint64_t hash = hashOf(text);
+  const uint64_t hash = hashOf(path);
   Entry& entry = entries_[hash % kEntries];
-  if (entry.parameter && entry.hash == hash && entry.root == root &&
-      std::strcmp(entry.parameter->getName().str(), lastPiece(text)) == 0)
+  if (entry.parameter && entry.hash == hash && entry.root == root && std::string_view(entry.text.str()) == path &&
+      std::strcmp(entry.parameter->getName().str(), lastPiece(entry.text.str())) == 0) {
+    text = entry.text;
     return entry.parameter;
-  IParameter* found = root->findParameterByPath(path);
-  entry = found ? Entry{hash, root, found} : Entry{};
+  }
+  text = textOf(path);
+  IParameter* found = root->findParameterByPath(text);
+  entry = found ? Entry{hash, root, found, text} : Entry{};
   return found;
 }

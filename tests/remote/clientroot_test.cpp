@@ -452,6 +452,34 @@ TEST_F(ClientRoot, ValueRecordsFollowTheTreeWhenItChanges) {
   EXPECT_FLOAT_EQ(position(g), 0.6f);
 }
 
+// The records' paths are remembered with the parameters they found; the
+// parameters that were found go away here (under ASan a record that still
+// reached one would fail), and their successors take the same paths.
+TEST_F(ClientRoot, ValueRecordsReachTheParametersThatReplacedTheOnesTheyFoundBefore) {
+  deliver(valueRecord("gain", 0.2f));
+  deliver(valueRecord("ch1/eq/freq", 0.2f));
+
+  // A parameter replaced in its container by a new one of the same name.
+  ASSERT_TRUE(root->getParams().remove(gain));
+  gain->release();  // the list's reference: gone
+  IParameter* newGain = publicParam(root->getParams().addFloat(0, 10, "gain", 1));
+  deliver(valueRecord("gain", 0.8f));
+  EXPECT_FLOAT_EQ(position(newGain), 0.8f);
+
+  // The whole tree below the root rebuilt.
+  ObjectNode* ch1 = static_cast<ObjectNode*>(root->getChild(0));
+  ASSERT_TRUE(root->removeChild(ch1));
+  ch1->release();  // the tree's reference: gone with its parameters
+  auto* newCh1 = new RemoteComponent(String("ch1"));
+  auto* eq = new RemoteComponent(String("eq"));
+  IParameter* newFreq = publicParam(eq->getParams().addFloat(20, 20000, "freq", 1));
+  ASSERT_TRUE(newCh1->addChild(eq));
+  ASSERT_TRUE(root->addChild(newCh1));
+  deliver(valueRecord("ch1/eq/freq", 0.6f));
+  EXPECT_FLOAT_EQ(position(newFreq), 0.6f);
+  EXPECT_EQ(root->transfers, (std::vector<std::string>{"in gain", "in ch1/eq/freq", "in gain", "in ch1/eq/freq"}));
+}
+
 TEST_F(ClientRoot, DeviceValuesWaitWhileTheUserEditsAndTheLastOneFollows) {
   const int64_t t = root->now;
   gain->beginEdit();
