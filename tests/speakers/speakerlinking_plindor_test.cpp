@@ -72,7 +72,7 @@ struct Client {
   /// meters only after it: a meter packet means the tree holds the state.
   bool synchronized(const char* serial) const {
     SpeakerComponent* s = speaker(serial);
-    return s && s->getAcceptedMeterPackets() > 0;
+    return s && s->getMeters().getAcceptedPackets() > 0;
   }
 
   std::unique_ptr<NetworkManager> network;

@@ -180,9 +180,9 @@ TEST_F(SpeakersPlindor, ListsBuildsAndMirrorsBothFamiliesBothWays) {
 
   // Meter packets arrive while subscribed and are decoded.
   SpeakerComponent* qvSpeaker = app.speaker(kQVSerial);
-  const int64_t before = qvSpeaker->getAcceptedMeterPackets();
-  ASSERT_TRUE(loopUntil([&] { return qvSpeaker->getAcceptedMeterPackets() > before + 2; }, 5000));
-  EXPECT_EQ(qvSpeaker->getRefusedMeterPackets(), 0);
+  const int64_t before = qvSpeaker->getMeters().getAcceptedPackets();
+  ASSERT_TRUE(loopUntil([&] { return qvSpeaker->getMeters().getAcceptedPackets() > before + 2; }, 5000));
+  EXPECT_EQ(qvSpeaker->getMeters().getRefusedPackets(), 0);
 }
 
 TEST_F(SpeakersPlindor, TheMuteOfAListedSpeakersContextMenuReachesTheDevice) {
