@@ -95,7 +95,7 @@ struct Client {
   }
   bool ready(const std::string& serial) const {
     SpeakerComponent* s = speaker(serial);
-    return s && s->getAcceptedMeterPackets() > 0;
+    return s && s->getMeters().getAcceptedPackets() > 0;
   }
 
   std::unique_ptr<NetworkManager> network;

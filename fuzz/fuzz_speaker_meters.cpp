@@ -19,6 +19,7 @@
 #include "speakers/components/dovrinspeakercomponent.h"
 #include "speakers/components/qvspeakercomponent.h"
 #include "speakers/components/speakerfamilybinding.h"
+#include "speakers/components/speakermeters.h"
 
 using namespace Korvalis::ZEL;
 
@@ -30,8 +31,7 @@ template <class T>
 SpeakerComponent* makeSpeaker() {
   auto speaker = makeObject<T>();
   (void)speaker->initialize(nullptr);
-  for (int32_t which = 0; which < SpeakerComponent::kMeterModelCount; ++which)
-    (void)speaker->getMeterModel(which, true);
+  for (int32_t which = 0; which < SpeakerMeters::kModelCount; ++which) (void)speaker->getMeterModel(which, true);
   return speaker.detach();  // kept for the process
 }
 
@@ -61,10 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memset(&packet, 0, sizeof packet);
   std::memcpy(&packet, data, size < sizeof packet ? size : sizeof packet);
   for (SpeakerComponent* speaker : gSpeakers) {
-    const int64_t taken = speaker->getAcceptedMeterPackets();
-    const int64_t refused = speaker->getRefusedMeterPackets();
+    const int64_t taken = speaker->getMeters().getAcceptedPackets();
+    const int64_t refused = speaker->getMeters().getRefusedPackets();
     speaker->applyMeterPacket(packet);
-    FUZZ_CHECK((speaker->getAcceptedMeterPackets() - taken) + (speaker->getRefusedMeterPackets() - refused) <= 1);
+    FUZZ_CHECK((speaker->getMeters().getAcceptedPackets() - taken) +
+                   (speaker->getMeters().getRefusedPackets() - refused) <=
+               1);
   }
   while (SignalHandler::instance().pump() > 0) {
   }

@@ -134,14 +134,15 @@ void DovrinSpeakerComponent::notify(ISubject* subject, IMessage& message) {
 
 double DovrinSpeakerComponent::mainMeterPosition(double level) {
   // The main meter reads 6 dB above the level a device reports.
-  MeterDisplayModel* model = getMeterModel(kMainModel, true);
-  return model ? modelPosition(*model, levelToDb(level) + 6.0) : 0.0;
+  MeterDisplayModel* model = getMeterModel(SpeakerMeters::kMainModel, true);
+  return model ? SpeakerMeters::modelPosition(*model, SpeakerMeters::levelToDb(level) + 6.0) : 0.0;
 }
 
 void DovrinSpeakerComponent::applyMeterPacket(const MeterPacket& packet) {
-  float values[kMaxMeterValues];
+  SpeakerMeters& meters = getMeters();
+  float values[SpeakerMeters::kMaxValues];
   int32_t count = 0;
-  if (!readMeterValues(packet, values, count)) return;
+  if (!meters.readValues(packet, values, count)) return;
   const int64_t now = SystemClock::now();
   const int32_t outputs = getOutputCount();
   const uint32_t kind = packet.meterKind;
@@ -150,34 +151,38 @@ void DovrinSpeakerComponent::applyMeterPacket(const MeterPacket& packet) {
     for (int32_t i = 0; i < group.valueCount; ++i) {
       const int32_t index = group.firstValue + i;
       if (index >= count) break;
-      const double dB = levelToDb(values[index]);
+      const double dB = SpeakerMeters::levelToDb(values[index]);
       if (kind == SpeakerFamilyBinding::kLevel) {
         if (group.id == 0) {
           feedMainMeter(values[index], now);
         } else if (group.id == 9) {
           if (i == 0)
-            if (MeterDisplayModel* model = getMeterModel(kCompressorLevelModel, false))
-              feedHolder(kCompressorLevelHolder, modelPosition(*model, dB), now);
+            if (MeterDisplayModel* model = getMeterModel(SpeakerMeters::kCompressorLevelModel, false))
+              meters.feedHolder(SpeakerMeters::kCompressorLevelHolder, SpeakerMeters::modelPosition(*model, dB), now);
           if (i < 2)
-            if (MeterDisplayModel* model = getMeterModel(kDeveloperModel, false))
-              feedHolder(kDeveloperMeterHolder + i, modelPosition(*model, dB), now);
+            if (MeterDisplayModel* model = getMeterModel(SpeakerMeters::kDeveloperModel, false))
+              meters.feedHolder(SpeakerMeters::kDeveloperMeterHolder + i, SpeakerMeters::modelPosition(*model, dB),
+                                now);
         } else if (group.id == 4 && outputs > 0) {
           const int32_t channel = i % outputs;
           const int32_t j = i / outputs;
           if (j > 1 || channel >= kMaxOutputs) continue;
-          if (MeterDisplayModel* model = getMeterModel(kOutputModel + channel, false))
-            feedHolder(kOutputMeterHolder + channel * 2 + j, modelPosition(*model, dB), now);
+          if (MeterDisplayModel* model = getMeterModel(SpeakerMeters::kOutputModel + channel, false))
+            meters.feedHolder(SpeakerMeters::kOutputMeterHolder + channel * 2 + j,
+                              SpeakerMeters::modelPosition(*model, dB), now);
         }
       } else if (kind == SpeakerFamilyBinding::kReduction) {
         if (IParameter* reference = device_.compressorReduction)
-          feedHolder(kCompressorReductionHolder, SpeakerFamilyBinding::rangePosition(*reference, dB, false), now);
+          meters.feedHolder(SpeakerMeters::kCompressorReductionHolder,
+                            SpeakerFamilyBinding::rangePosition(*reference, dB, false), now);
       } else if (kind == SpeakerFamilyBinding::kPeakReduction || kind == SpeakerFamilyBinding::kRmsReduction) {
         if (i >= kMaxOutputs) continue;
         const bool peak = kind == SpeakerFamilyBinding::kPeakReduction;
         IParameter* reference = peak ? device_.outputPeakReduction[i] : device_.outputRmsReduction[i];
         if (!reference) continue;
-        feedHolder((peak ? kOutputPeakReductionHolder : kOutputRmsReductionHolder) + i,
-                   SpeakerFamilyBinding::rangePosition(*reference, dB, peak), now);
+        meters.feedHolder(
+            (peak ? SpeakerMeters::kOutputPeakReductionHolder : SpeakerMeters::kOutputRmsReductionHolder) + i,
+            SpeakerFamilyBinding::rangePosition(*reference, dB, peak), now);
       }
     }
   }

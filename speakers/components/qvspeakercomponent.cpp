@@ -36,9 +36,10 @@ void QVSpeakerComponent::bindParameters() {
 }
 
 void QVSpeakerComponent::applyMeterPacket(const MeterPacket& packet) {
-  float values[kMaxMeterValues];
+  SpeakerMeters& meters = getMeters();
+  float values[SpeakerMeters::kMaxValues];
   int32_t count = 0;
-  if (!readMeterValues(packet, values, count)) return;
+  if (!meters.readValues(packet, values, count)) return;
   const int64_t now = SystemClock::now();
   const bool reductions = packet.meterKind == SpeakerFamilyBinding::kReduction;
   for (int32_t g = 0; g < packet.groupCount; ++g) {
@@ -47,20 +48,21 @@ void QVSpeakerComponent::applyMeterPacket(const MeterPacket& packet) {
       const int32_t index = group.firstValue + i;
       if (index >= count) break;
       const double value = values[index];
-      const double dB = levelToDb(value);
+      const double dB = SpeakerMeters::levelToDb(value);
       if (reductions) {
         if (i >= kMaxOutputs || (group.id != 4 && group.id != 0)) continue;
         IParameter* reference = group.id == 4 ? device_.outputPeakReduction[i] : device_.outputRmsReduction[i];
         if (!reference) continue;
-        const int32_t holder = (group.id == 4 ? kOutputPeakReductionHolder : kOutputRmsReductionHolder) + i;
-        feedHolder(holder, SpeakerFamilyBinding::rangePosition(*reference, dB, false), now);
+        const int32_t holder =
+            (group.id == 4 ? SpeakerMeters::kOutputPeakReductionHolder : SpeakerMeters::kOutputRmsReductionHolder) + i;
+        meters.feedHolder(holder, SpeakerFamilyBinding::rangePosition(*reference, dB, false), now);
       } else if (group.id == 0) {
         feedMainMeter(value, now);
       } else if (group.id == 4 && i < kMaxOutputs) {
-        MeterDisplayModel* model = getMeterModel(kOutputModel + i, false);
-        const double position = model ? modelPosition(*model, dB) : value;
-        feedHolder(kOutputMeterHolder + i * 2, position, now);
-        feedHolder(kOutputMeterHolder + i * 2 + 1, position, now);
+        MeterDisplayModel* model = getMeterModel(SpeakerMeters::kOutputModel + i, false);
+        const double position = model ? SpeakerMeters::modelPosition(*model, dB) : value;
+        meters.feedHolder(SpeakerMeters::kOutputMeterHolder + i * 2, position, now);
+        meters.feedHolder(SpeakerMeters::kOutputMeterHolder + i * 2 + 1, position, now);
       }
     }
   }

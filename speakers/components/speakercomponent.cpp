@@ -1,6 +1,5 @@
 #include "speakers/components/speakercomponent.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -10,9 +9,7 @@
 #include "params/parameters/ialiasparam.h"
 #include "params/parameters/ilistparam.h"
 #include "platform/system/kernel/systemclock.h"
-#include "protocol/protocolrecords.h"
 #include "remote/builder/componentbuilder.h"
-#include "remote/protocol/meterpacketreader.h"
 #include "speakers/linking/speakerlinkmanager.h"
 #include "speakers/network/speakernetworkmanager.h"
 #include "speakers/network/speakerroomservices.h"
@@ -57,26 +54,17 @@ UniversalComponent* universalChild(Component* parent, const char* name) {
 
 SpeakerComponent::SpeakerComponent() : SpeakerComponent(String("Speaker")) {}
 
-SpeakerComponent::SpeakerComponent(const String& name) : RemoteComponent(name) {
-  for (auto& holder : holders_) holder = makeObject<MeterBallistics>();
-}
+SpeakerComponent::SpeakerComponent(const String& name) : RemoteComponent(name) {}
 
+// The references would name the source's parameters: the copy looks its
+// own up again when it is initialised.
 SpeakerComponent::SpeakerComponent(const SpeakerComponent& other)
     : RemoteComponent(other),
-      models_(other.models_),
       outputCount_(other.outputCount_),
-      synchronizingVolume_(other.synchronizingVolume_) {
-  // The references would name the source's parameters: the copy looks its
-  // own up again when it is initialised.
-  for (size_t i = 0; i < holders_.size(); ++i)
-    holders_[i] = ObjectReference<MeterBallistics>::adopt(new MeterBallistics(*other.holders_[i]));
-}
+      synchronizingVolume_(other.synchronizingVolume_),
+      meters_(other.meters_) {}
 
-SpeakerComponent::~SpeakerComponent() {
-  releaseObserved();
-  for (auto& model : models_) model.release();
-  for (auto& holder : holders_) holder.release();
-}
+SpeakerComponent::~SpeakerComponent() { releaseObserved(); }
 
 void SpeakerComponent::observe(IParameter* parameter) {
   if (!parameter) return;
@@ -154,14 +142,6 @@ bool SpeakerComponent::isLinkMaster() const {
   return !id.isEmpty() && id.compare(getControlId()) == 0;
 }
 
-MeterBallistics* SpeakerComponent::getMeterHolder(int32_t holder) const {
-  return holder >= 0 && holder < kMeterHolderCount ? holders_[holder].get() : nullptr;
-}
-
-double SpeakerComponent::levelToDb(double value) {
-  return value < 6.309573444802e-8 ? -144.0 : 20.0 * std::log10(value);
-}
-
 // --- initialisation --------------------------------------------------------------------
 
 tresult SpeakerComponent::initialize(IUnknown* context) {
@@ -207,7 +187,8 @@ void SpeakerComponent::addOwnParameters() {
   observe(device_.currentNetwork);
   observe(device_.temperatureCelsius);
 
-  bindReductionHolders();
+  meters_.bindReductions(device_.outputPeakReduction, device_.outputRmsReduction, device_.compressorReduction,
+                         getOutputCount());
 
   if (IParameter* solo = params.addParam("solo", 0)) {
     solo->setFlag(ParamFlags::kStorable, true);
@@ -254,7 +235,7 @@ bool SpeakerComponent::paramChanged(IParameter* parameter) {
     } else if (name == "peakrms") {
       Variant value;
       parameter->getValue(value);
-      applyPeakRmsMode(value.asInt() == 1);
+      meters_.applyPeakRmsMode(value.asInt() == 1);
     }
   }
   return RemoteComponent::paramChanged(parameter);
@@ -367,30 +348,31 @@ int32_t SpeakerComponent::compare(const Object& other) const {
   return result < 0 ? -1 : result > 0 ? 1 : 0;
 }
 
-// --- meter packets ---------------------------------------------------------------------
+// --- meters ----------------------------------------------------------------------------
 
-bool SpeakerComponent::readMeterValues(const MeterPacket& packet, float* values, int32_t& count) {
-  count = 0;
-  const uint32_t code = packet.header.code;
-  if (code != kPacketBM && code != kPacketSM) return false;
-  const int32_t fits = code == kPacketSM ? kMeterValueBytes / 2 : kMeterValueBytes;
-  if (packet.header.size != sizeof(MeterPacket) || packet.valueCount > fits || packet.groupCount > kMaxMeterGroups) {
-    ++refusedMeterPackets_;
-    return false;
-  }
-  if (!MeterPacketReader::getNormalizedValues(values, kMaxMeterValues, packet, count)) {
-    ++refusedMeterPackets_;
-    return false;
-  }
-  ++acceptedMeterPackets_;
-  return true;
-}
-
-void SpeakerComponent::feedHolder(int32_t holder, double position, int64_t now) {
-  if (MeterBallistics* h = getMeterHolder(holder)) h->setValue(static_cast<float>(position), now);
+MeterDisplayModel* SpeakerComponent::getMeterModel(int32_t which, bool create) {
+  return meters_.getModel(which, getOutputCount(), create);
 }
 
 void SpeakerComponent::feedMainMeter(double level, int64_t now) {
-  mainMeterFromPackets_ = true;
-  feedHolder(kMainMeterHolder, mainMeterPosition(level), now);
+  meters_.feedMainFromPacket(mainMeterPosition(level), now);
+}
+
+double SpeakerComponent::mainMeterPosition(double level) {
+  const MeterDisplayModel* model = getMeterModel(SpeakerMeters::kMainModel, false);
+  return model ? SpeakerMeters::modelPosition(*model, SpeakerMeters::levelToDb(level)) : level;
+}
+
+bool SpeakerComponent::areMetersMoving() const { return meters_.isMoving(device_.inputMeter); }
+
+void SpeakerComponent::onIdle() {
+  const int64_t now = SystemClock::now();
+  // A device that sends no grouped meter packets (the simulator) tells its
+  // level only as the input meter's value; once grouped packets feed the
+  // main meter, they alone do, so the two never fight over the needle.
+  // Fed every pass, a steady level holds the needle where it is.
+  if (meters_.isMainFedByValue(device_.inputMeter))
+    meters_.feedHolder(SpeakerMeters::kMainMeterHolder, mainMeterPosition(device_.inputMeter->getNormalized()), now);
+  const double position = meters_.advance(getOutputCount(), now);
+  if (meter_) meter_->setValue(Variant(position), false);
 }

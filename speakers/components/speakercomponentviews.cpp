@@ -1,5 +1,4 @@
-// The views a speaker makes by name, and the peak/RMS switch of its meter
-// models.
+// The views a speaker makes by name.
 
 #include <cstdio>
 #include <cstring>
@@ -13,9 +12,6 @@
 #include "speakers/components/speakercomponent.h"
 
 namespace {
-
-constexpr uint32_t kPeakMode = MeterModelFlags::kBars | MeterModelFlags::kPeakLines;
-constexpr uint32_t kRmsMode = MeterModelFlags::kDots;
 
 /// The output a "MeterDisplay$ch" name selects from its last character
 /// ('1' .. outputs), or -1: any other ending would index past the outputs.
@@ -45,15 +41,15 @@ ICrossoverCurveSource* crossoverAt(const SpeakerComponent& speaker, const char* 
 
 IUnknown* SpeakerComponent::createView(const CString& name, const Variant&, const Rect& bounds) {
   if (std::strstr(name.str(), "MeterDisplay")) {
-    if (name == "MeterDisplay") return meterView(getMeterModel(kMainModel, true), bounds);
-    if (name == "DevMeterDisplay") return meterView(getMeterModel(kDeveloperModel, true), bounds);
+    if (name == "MeterDisplay") return meterView(getMeterModel(SpeakerMeters::kMainModel, true), bounds);
+    if (name == "DevMeterDisplay") return meterView(getMeterModel(SpeakerMeters::kDeveloperModel, true), bounds);
     const int32_t output = outputOfName(name, getOutputCount());
-    return output < 0 ? nullptr : meterView(getMeterModel(kOutputModel + output, true), bounds);
+    return output < 0 ? nullptr : meterView(getMeterModel(SpeakerMeters::kOutputModel + output, true), bounds);
   }
   if (name == "MeterScale")
-    return UserControl::handOverNativeView(new (std::nothrow)
-                                               LevelMeterScale(getMeterModel(kMainModel, false), bounds));
-  if (name == "CompLevelMeter") return meterView(getMeterModel(kCompressorLevelModel, true), bounds);
+    return UserControl::handOverNativeView(
+        new (std::nothrow) LevelMeterScale(getMeterModel(SpeakerMeters::kMainModel, false), bounds));
+  if (name == "CompLevelMeter") return meterView(getMeterModel(SpeakerMeters::kCompressorLevelModel, true), bounds);
 
   char path[32];
   XOverDisplay* display = nullptr;
@@ -73,14 +69,4 @@ IUnknown* SpeakerComponent::createView(const CString& name, const Variant&, cons
     if (display) display->addSource(crossoverAt(*this, path));
   }
   return display ? UserControl::handOverNativeView(display) : nullptr;
-}
-
-void SpeakerComponent::applyPeakRmsMode(bool rms) {
-  const uint32_t mode = rms ? kRmsMode : kPeakMode;
-  for (int32_t which = kDeveloperModel; which < kOutputModel + kMaxOutputs; ++which) {
-    MeterDisplayModel* model = getMeterModel(which, false);
-    if (!model) continue;
-    model->setFlags((model->getFlags() & ~(kPeakMode | kRmsMode)) | mode);
-    model->notifyObservers(MeterDisplayModel::kRangeChanged);
-  }
 }

@@ -127,23 +127,23 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   EXPECT_TRUE(waitUntil([&] { return cardPixels(0, canvasWidth) == 0; })) << cardPixels(0, canvasWidth);
   EXPECT_EQ(screen.listWindows().size(), 1u) << "no second speaker list over the main window: " << titles(screen);
   // Two stored venues: the one left behind and the new one (whose room is
-  // empty). Rows come in file-name order and a venue's file name ends in its
-  // random id, so either row may be the stored venue: the first is tried first.
+  // empty), listed in the order of their file names. A click on the row of
+  // the one that names the speaker opens it.
   ScreenGrabber::Window again;
   auto asked = [&] {
     for (const auto& w : screen.listWindows())
       if (w.id != main.id) return again = w, true;
     return false;
   };
-  bool opened = false;
-  for (int32_t row = 0; row < 2 && !opened; ++row) {
-    ASSERT_TRUE(screen.click(main.contentX + 60, venuesTop + VenuePanelView::kHeadHeight + 2 +
-                                                     row * VenuePanelView::kRowHeight +
-                                                     VenuePanelView::kRowHeight / 2));
-    // The speaker joins the room's group again: when asked, the person says yes.
-    opened = waitUntil([&] { return cardPixels(0, canvasWidth) > 1000 || asked(); }, row == 0 ? 8000 : kStartMs);
-  }
-  ASSERT_TRUE(opened) << titles(screen) << program.output();
+  ASSERT_EQ(countVenueFiles(folder), 2);
+  const int32_t stored = venueRowHolding(folder, {"QV-WINDOW", "KR-WINDOW"});
+  ASSERT_GE(stored, 0) << "the venue left behind names the speaker it placed";
+  ASSERT_TRUE(screen.click(main.contentX + 60, venuesTop + VenuePanelView::kHeadHeight + 2 +
+                                                   stored * VenuePanelView::kRowHeight +
+                                                   VenuePanelView::kRowHeight / 2));
+  // The speaker joins the room's group again: when asked, the person says yes.
+  ASSERT_TRUE(waitUntil([&] { return cardPixels(0, canvasWidth) > 1000 || asked(); }))
+      << titles(screen) << program.output();
   if (asked()) {
     EXPECT_TRUE(screen.click(again.x + again.width / 2, again.y + 20));
     EXPECT_TRUE(screen.pressKey("Return"));

@@ -85,7 +85,7 @@ TEST_F(SpeakerListPlindor, ARowsMeterMovesWithPlindorsLevel) {
   IParameter* mute = speaker()->getDeviceParams().inputMute;
   mute->setValue(Variant(0), true);
   ASSERT_TRUE(loopUntil([&] { return rowMeter(0) > 0.05; }, kPlindorValueTimeout)) << rowMeter(0);
-  EXPECT_FALSE(speaker()->isMainMeterFromPackets());
+  EXPECT_FALSE(speaker()->getMeters().isMainFromPackets());
   // Muted, plindor's level is 0 and the row's meter falls to rest.
   mute->setValue(Variant(1), true);
   EXPECT_TRUE(loopUntil([&] { return rowMeter(0) == 0.0; }, kPlindorValueTimeout)) << rowMeter(0);

@@ -3,6 +3,7 @@
 // the environment that puts dovrin-control on the test's X server and its
 // own ports, and a second client of the same speakers inside the test.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/text/cstring.h"
@@ -47,19 +49,39 @@ inline bool waitUntil(const std::function<bool()>& done, int waitMs = kStartMs) 
   return false;
 }
 
-/// The venue files below folder whose content holds text (every one for
-/// an empty text).
-inline int countVenueFiles(const std::string& folder, const std::string& text = std::string()) {
-  int count = 0;
+/// The venue files below folder, each as its file name and content, in
+/// the order of their names (the order the venue list shows them in).
+inline std::vector<std::pair<std::string, std::string>> readVenueFiles(const std::string& folder) {
+  std::vector<std::pair<std::string, std::string>> files;
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file(ec) || it->path().extension() != ".venue") continue;
     std::ifstream in(it->path(), std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (content.find(text) != std::string::npos) ++count;
+    files.emplace_back(it->path().filename().string(),
+                       std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
   }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+/// The venue files below folder whose content holds text (every one for
+/// an empty text).
+inline int countVenueFiles(const std::string& folder, const std::string& text = std::string()) {
+  int count = 0;
+  for (const auto& file : readVenueFiles(folder))
+    if (file.second.find(text) != std::string::npos) ++count;
   return count;
+}
+
+/// The row of the venue list that shows the first venue file below folder
+/// whose content holds one of texts, or -1.
+inline int32_t venueRowHolding(const std::string& folder, const std::vector<std::string>& texts) {
+  const auto files = readVenueFiles(folder);
+  for (size_t row = 0; row < files.size(); ++row)
+    for (const std::string& text : texts)
+      if (files[row].second.find(text) != std::string::npos) return static_cast<int32_t>(row);
+  return -1;
 }
 
 /// Answers the text entry titled title that the program shows: text

@@ -173,8 +173,13 @@ TEST_F(GroupSettingsPlindor, TheGroupsEqReachesEveryDeviceAndAJoiningSpeakerTake
 
   ASSERT_TRUE(loopUntil([&] { return room->getGroupSettings()->countPendingJobs() == 0; }, kPlindorValueTimeout));
   EXPECT_TRUE(deviceHolds(item("987654321"), 4.5));
-  // The one that left was never given the group's value.
-  loopUntil([] { return false; }, 1000);
+  // The one that left was never given the group's value: a later value
+  // this process sends it arrives after anything sent before it.
+  item("555555555")
+      ->getSpeakerComponent()
+      ->findParameterByPath(CString("line/ch1/volume"))
+      ->setValue(Variant(-5.0), true);
+  ASSERT_TRUE(deviceHolds(item("555555555"), -5.0, "line/ch1/volume", 0.05));
   EXPECT_GT(std::fabs(numberAt(readBack(item("555555555")), kGain) - 4.5), 0.01);
 }
 

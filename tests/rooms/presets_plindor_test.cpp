@@ -194,8 +194,17 @@ TEST_F(PresetsPlindor, ALoadedPresetBringsBackItsValuesAndLeavesTheDevicesOwn) {
   // as the device had them.
   EXPECT_TRUE(deviceHolds({4.5, -6.0, -10.0, -9.0, 2.0, "LINK-B"}))
       << readBackText() << "\nmirror: " << readBackText(true);
-  // Nothing more arrives later that would undo it.
-  loopUntil([] { return false; }, 500);
+  // Nothing more arrives later that would undo it: the device tells this
+  // process a value of the second client's after everything before it, and
+  // the values held back here meanwhile have been applied.
+  readBack()->findParameterByPath(CString("line/ch1/delay"))->setValue(Variant(12.5), true);
+  ASSERT_TRUE(loopUntil(
+      [&] {
+        return std::fabs(numberAt(speaker(), "line/ch1/delay") - 12.5) < 0.01 &&
+               manager->findItemBySpeakerId(String(kSerial))->getSpeakerRoot()->getDeferredValues().empty();
+      },
+      kPlindorValueTimeout))
+      << numberAt(speaker(), "line/ch1/delay");
   EXPECT_TRUE(deviceHolds({4.5, -6.0, -10.0, -9.0, 2.0, "LINK-B"}))
       << readBackText() << "\nmirror: " << readBackText(true);
 }

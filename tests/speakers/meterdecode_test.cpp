@@ -15,6 +15,7 @@
 #include "speakers/components/dovrinspeakercomponent.h"
 #include "speakers/components/qvspeakercomponent.h"
 #include "speakers/components/speakerfamilybinding.h"
+#include "speakers/components/speakermeters.h"
 #include "tests/speakers/speakertesting.h"
 
 using namespace Korvalis::ZEL;
@@ -45,48 +46,48 @@ ObjectReference<T> makeSpeaker() {
 
 /// The display position the holder's level parameter shows.
 double levelOf(SpeakerComponent& speaker, int32_t holder) {
-  return ParamRef(speaker.getMeterHolder(holder)->getLevelParameter()).getDisplayNormalized();
+  return ParamRef(speaker.getMeters().getHolder(holder)->getLevelParameter()).getDisplayNormalized();
 }
 
 }  // namespace
 
 TEST(MeterDecode, LevelsInDecibels) {
-  EXPECT_EQ(SpeakerComponent::levelToDb(0.0), -144.0);
-  EXPECT_EQ(SpeakerComponent::levelToDb(6.3e-8), -144.0);
-  EXPECT_NEAR(SpeakerComponent::levelToDb(1.0), 0.0, 1e-12);
-  EXPECT_NEAR(SpeakerComponent::levelToDb(0.5), -6.0206, 1e-4);
+  EXPECT_EQ(SpeakerMeters::levelToDb(0.0), -144.0);
+  EXPECT_EQ(SpeakerMeters::levelToDb(6.3e-8), -144.0);
+  EXPECT_NEAR(SpeakerMeters::levelToDb(1.0), 0.0, 1e-12);
+  EXPECT_NEAR(SpeakerMeters::levelToDb(0.5), -6.0206, 1e-4);
 }
 
 TEST(MeterDecode, DovrinLevelsMakeTheMainModelAndPassThroughTheBallistics) {
   auto k7 = makeSpeaker<DovrinSpeakerComponent>();
-  EXPECT_EQ(k7->getMeterModel(SpeakerComponent::kMainModel, false), nullptr);
+  EXPECT_EQ(k7->getMeterModel(SpeakerMeters::kMainModel, false), nullptr);
   k7->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {255}, {{0, 0, 1}}));
-  MeterDisplayModel* main = k7->getMeterModel(SpeakerComponent::kMainModel, false);
+  MeterDisplayModel* main = k7->getMeterModel(SpeakerMeters::kMainModel, false);
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->getMinimum(), -72.f);
   EXPECT_EQ(main->getMaximum(), 6.f);
   // Full scale plus the 6 dB offset is the top of the main meter.
-  EXPECT_NEAR(levelOf(*k7, SpeakerComponent::kMainMeterHolder), 1.0, 1e-6);
+  EXPECT_NEAR(levelOf(*k7, SpeakerMeters::kMainMeterHolder), 1.0, 1e-6);
   // A value of 0 lands at the bottom (-138 dB is below -72 dB).
   k7->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {0}, {{0, 0, 1}}));
-  k7->getMeterHolder(SpeakerComponent::kMainMeterHolder)->onTimer(1'000'000'000);
-  EXPECT_EQ(k7->getAcceptedMeterPackets(), 2);
+  k7->getMeters().getHolder(SpeakerMeters::kMainMeterHolder)->onTimer(1'000'000'000);
+  EXPECT_EQ(k7->getMeters().getAcceptedPackets(), 2);
 }
 
 TEST(MeterDecode, DovrinReductionsUseTheRangeOfTheirParameter) {
   auto k7 = makeSpeaker<DovrinSpeakerComponent>();
   IParameter* peak0 = k7->getDeviceParams().outputPeakReduction[0];
   ASSERT_NE(peak0, nullptr);
-  ASSERT_EQ(k7->getMeterHolder(SpeakerComponent::kOutputPeakReductionHolder)->getLevelParameter(), peak0);
+  ASSERT_EQ(k7->getMeters().getHolder(SpeakerMeters::kOutputPeakReductionHolder)->getLevelParameter(), peak0);
   // Output 5 does not exist: ignored; output 1 is fed.
   k7->applyMeterPacket(packet(SpeakerFamilyBinding::kPeakReduction, {255, 0, 0, 0, 255}, {{0, 0, 5}}));
-  EXPECT_EQ(k7->getRefusedMeterPackets(), 0);
-  EXPECT_EQ(k7->getAcceptedMeterPackets(), 1);
+  EXPECT_EQ(k7->getMeters().getRefusedPackets(), 0);
+  EXPECT_EQ(k7->getMeters().getAcceptedPackets(), 1);
   // A reduction kind the speaker was not bound for moves nothing.
   auto qv = makeSpeaker<QVSpeakerComponent>();
   EXPECT_EQ(qv->getDeviceParams().compressorReduction, nullptr);
   qv->applyMeterPacket(packet(SpeakerFamilyBinding::kReduction, {255}, {{9, 0, 1}}));
-  EXPECT_EQ(qv->getAcceptedMeterPackets(), 1);
+  EXPECT_EQ(qv->getMeters().getAcceptedPackets(), 1);
 }
 
 TEST(MeterDecode, QVLevelsBeforeAnyModelDriveTheHolderWithTheRawValue) {
@@ -94,18 +95,18 @@ TEST(MeterDecode, QVLevelsBeforeAnyModelDriveTheHolderWithTheRawValue) {
   // Without a main model the main holder has no parameter: nothing moves
   // and nothing is created.
   qv->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {51}, {{0, 0, 1}}));
-  EXPECT_EQ(qv->getMeterModel(SpeakerComponent::kMainModel, false), nullptr);
-  MeterDisplayModel* model = qv->getMeterModel(SpeakerComponent::kMainModel, true);
+  EXPECT_EQ(qv->getMeterModel(SpeakerMeters::kMainModel, false), nullptr);
+  MeterDisplayModel* model = qv->getMeterModel(SpeakerMeters::kMainModel, true);
   ASSERT_NE(model, nullptr);
   qv->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {255}, {{0, 0, 1}}));
-  EXPECT_NEAR(levelOf(*qv, SpeakerComponent::kMainMeterHolder), 0.8, 1e-6);  // 0 dB on the main scale
-  EXPECT_EQ(qv->getAcceptedMeterPackets(), 2);
+  EXPECT_NEAR(levelOf(*qv, SpeakerMeters::kMainMeterHolder), 0.8, 1e-6);  // 0 dB on the main scale
+  EXPECT_EQ(qv->getMeters().getAcceptedPackets(), 2);
 }
 
 TEST(MeterDecode, PacketsThatDoNotFitTheRecordAreRefusedAndCounted) {
   auto qv = makeSpeaker<QVSpeakerComponent>();
-  (void)qv->getMeterModel(SpeakerComponent::kMainModel, true);
-  const double before = levelOf(*qv, SpeakerComponent::kMainMeterHolder);
+  (void)qv->getMeterModel(SpeakerMeters::kMainModel, true);
+  const double before = levelOf(*qv, SpeakerMeters::kMainMeterHolder);
 
   MeterPacket shortSize = packet(SpeakerFamilyBinding::kLevel, {255}, {{0, 0, 1}});
   shortSize.header.size = 1300;
@@ -117,18 +118,18 @@ TEST(MeterDecode, PacketsThatDoNotFitTheRecordAreRefusedAndCounted) {
   MeterPacket tooManyGroups = packet(SpeakerFamilyBinding::kLevel, {255}, {{0, 0, 1}});
   tooManyGroups.groupCount = 43;
   for (const MeterPacket* bad : {&shortSize, &tooManyBytes, &tooManyShorts, &tooManyGroups}) qv->applyMeterPacket(*bad);
-  EXPECT_EQ(qv->getRefusedMeterPackets(), 4);
-  EXPECT_EQ(qv->getAcceptedMeterPackets(), 0);
-  EXPECT_EQ(levelOf(*qv, SpeakerComponent::kMainMeterHolder), before);
+  EXPECT_EQ(qv->getMeters().getRefusedPackets(), 4);
+  EXPECT_EQ(qv->getMeters().getAcceptedPackets(), 0);
+  EXPECT_EQ(levelOf(*qv, SpeakerMeters::kMainMeterHolder), before);
 
   // A group that names values beyond the value count reads none of them.
   qv->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {255}, {{0, 1, 40}}));
-  EXPECT_EQ(levelOf(*qv, SpeakerComponent::kMainMeterHolder), before);
+  EXPECT_EQ(levelOf(*qv, SpeakerMeters::kMainMeterHolder), before);
   // Another code is no meter packet at all: ignored, not counted.
   MeterPacket other = packet(SpeakerFamilyBinding::kLevel, {255}, {{0, 0, 1}});
   other.header.code = kPacketVP;
   qv->applyMeterPacket(other);
-  EXPECT_EQ(qv->getRefusedMeterPackets(), 4);
+  EXPECT_EQ(qv->getMeters().getRefusedPackets(), 4);
 
   // The largest packets that fit are taken.
   MeterPacket fullShorts = packet(SpeakerFamilyBinding::kLevel, {}, {{0, 511, 1}});
@@ -137,8 +138,8 @@ TEST(MeterDecode, PacketsThatDoNotFitTheRecordAreRefusedAndCounted) {
   fullShorts.values[1022] = 0xFF;
   fullShorts.values[1023] = 0xFF;
   qv->applyMeterPacket(fullShorts);
-  EXPECT_EQ(qv->getAcceptedMeterPackets(), 2);
-  EXPECT_NEAR(levelOf(*qv, SpeakerComponent::kMainMeterHolder), 0.8, 1e-6);
+  EXPECT_EQ(qv->getMeters().getAcceptedPackets(), 2);
+  EXPECT_NEAR(levelOf(*qv, SpeakerMeters::kMainMeterHolder), 0.8, 1e-6);
 }
 
 // A device without grouped meter packets (the simulator) tells its level as
@@ -156,32 +157,32 @@ void inputMeterDrivesTheMainMeterUntilAGroupedPacket() {
     // No view has asked for the main meter: nothing is made, nothing moves.
     input->setNormalized(0.5f, false);
     fromValue->onIdle();
-    EXPECT_EQ(fromValue->getMeterModel(SpeakerComponent::kMainModel, false), nullptr);
+    EXPECT_EQ(fromValue->getMeterModel(SpeakerMeters::kMainModel, false), nullptr);
     EXPECT_EQ(valueOf(fromValue->getParams().lookup("meter")), 0.0);
 
     for (SpeakerComponent* s : {fromValue.get(), fromPacket.get()})
-      ASSERT_NE(s->getMeterModel(SpeakerComponent::kMainModel, true), nullptr);
+      ASSERT_NE(s->getMeterModel(SpeakerMeters::kMainModel, true), nullptr);
     input->setNormalized(51.f / 255.f, false);
     now += 20;
     fromValue->onIdle();
     fromPacket->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {51}, {{0, 0, 1}}));
-    const double level = levelOf(*fromPacket, SpeakerComponent::kMainMeterHolder);
+    const double level = levelOf(*fromPacket, SpeakerMeters::kMainMeterHolder);
     EXPECT_GT(level, 0.1);
-    EXPECT_NEAR(levelOf(*fromValue, SpeakerComponent::kMainMeterHolder), level, 1e-6);
+    EXPECT_NEAR(levelOf(*fromValue, SpeakerMeters::kMainMeterHolder), level, 1e-6);
     EXPECT_NEAR(valueOf(fromValue->getParams().lookup("meter")), level, 1e-6);
-    EXPECT_FALSE(fromValue->isMainMeterFromPackets());
+    EXPECT_FALSE(fromValue->getMeters().isMainFromPackets());
 
     // A grouped packet takes over for good: the value moves nothing more.
     fromValue->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {0}, {{0, 0, 1}}));
-    EXPECT_TRUE(fromValue->isMainMeterFromPackets());
+    EXPECT_TRUE(fromValue->getMeters().isMainFromPackets());
     input->setNormalized(1.f, false);
     now += 10'000;  // long enough for any fall
     fromValue->onIdle();
-    EXPECT_EQ(levelOf(*fromValue, SpeakerComponent::kMainMeterHolder), 0.0);
+    EXPECT_EQ(levelOf(*fromValue, SpeakerMeters::kMainMeterHolder), 0.0);
     // A packet without groups (the simulator's) leaves the value in charge.
     auto ungrouped = makeSpeaker<T>();
     ungrouped->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {9}, {}));
-    EXPECT_FALSE(ungrouped->isMainMeterFromPackets());
+    EXPECT_FALSE(ungrouped->getMeters().isMainFromPackets());
   }
   SystemClock::setSource({});
 }

@@ -72,7 +72,7 @@ struct Client {
   /// meters only after it: a meter packet means the tree holds the state.
   bool synchronized(const char* serial) const {
     SpeakerComponent* s = speaker(serial);
-    return s && s->getAcceptedMeterPackets() > 0;
+    return s && s->getMeters().getAcceptedPackets() > 0;
   }
 
   std::unique_ptr<NetworkManager> network;
@@ -158,10 +158,21 @@ TEST_F(LinkingPlindor, AMastersChangesReachItsSlaveOnTheDeviceAndAReturningMaste
   EXPECT_TRUE(loopUntil([&] { return near(reader.number(kMaster, "line/ch1/delay"), 123.5); }, kValueTimeout))
       << reader.number(kMaster, "line/ch1/delay");
 
-  // A change on the slave stays there.
+  // A change on the slave stays there. What the app would pass on to the
+  // master or the other speaker goes out before a later value of its own to
+  // each, and each device answers in the order it was told: once the reader
+  // holds the later values, anything passed on would have arrived.
   setNumberAt(*app.speaker(kSlave), "line/ch1/delay", 10.0);
   EXPECT_TRUE(loopUntil([&] { return near(reader.number(kSlave, "line/ch1/delay"), 10.0); }, kValueTimeout));
-  loopUntil([] { return false; }, 300);
+  setNumberAt(*app.speaker(kMaster), "line/ch1/volume", -4.0);
+  setNumberAt(*app.speaker(kOther), "line/ch1/volume", -5.0);
+  EXPECT_TRUE(loopUntil(
+      [&] {
+        return near(reader.number(kMaster, "line/ch1/volume"), -4.0) &&
+               near(reader.number(kOther, "line/ch1/volume"), -5.0);
+      },
+      kValueTimeout))
+      << reader.number(kMaster, "line/ch1/volume") << " " << reader.number(kOther, "line/ch1/volume");
   EXPECT_TRUE(near(reader.number(kMaster, "line/ch1/delay"), 123.5));
   EXPECT_TRUE(near(reader.number(kOther, "line/ch1/delay"), otherDelay));
 

@@ -169,20 +169,23 @@ TEST_F(SpeakersPlindor, ListsBuildsAndMirrorsBothFamiliesBothWays) {
       << "the second client holds " << valueOf(other.param(kQVSerial, "line/ch1/volume"));
 
   // A change by the other client shows in the app's tree, and the app does
-  // not send it back (a send would be a user change).
+  // not send it back (a send would be a user change). A later change by the
+  // other client reaches the app only after the app has handled the first.
   SpeakerRootComponent* appRoot = app.item(kQVSerial)->getSpeakerRoot();
   const int64_t stamp = appRoot->getLastUserChange();
   other.param(kQVSerial, "line/ch1/mute")->setValue(Variant(int64_t{1}), true);
   ASSERT_TRUE(loopUntil([&] { return valueOf(app.param(kQVSerial, "line/ch1/mute")) == 1.0; }, 5000));
-  loopUntil([] { return false; }, 300);
+  other.param(kQVSerial, "line/ch1/volume")->setValue(Variant(-3.0), true);
+  ASSERT_TRUE(loopUntil([&] { return std::fabs(valueOf(app.param(kQVSerial, "line/ch1/volume")) + 3.0) < 0.05; }, 5000))
+      << valueOf(app.param(kQVSerial, "line/ch1/volume"));
   EXPECT_EQ(appRoot->getLastUserChange(), stamp);
   EXPECT_EQ(valueOf(other.param(kQVSerial, "line/ch1/mute")), 1.0);
 
   // Meter packets arrive while subscribed and are decoded.
   SpeakerComponent* qvSpeaker = app.speaker(kQVSerial);
-  const int64_t before = qvSpeaker->getAcceptedMeterPackets();
-  ASSERT_TRUE(loopUntil([&] { return qvSpeaker->getAcceptedMeterPackets() > before + 2; }, 5000));
-  EXPECT_EQ(qvSpeaker->getRefusedMeterPackets(), 0);
+  const int64_t before = qvSpeaker->getMeters().getAcceptedPackets();
+  ASSERT_TRUE(loopUntil([&] { return qvSpeaker->getMeters().getAcceptedPackets() > before + 2; }, 5000));
+  EXPECT_EQ(qvSpeaker->getMeters().getRefusedPackets(), 0);
 }
 
 TEST_F(SpeakersPlindor, TheMuteOfAListedSpeakersContextMenuReachesTheDevice) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -208,13 +209,22 @@ TEST(RunLoopSleep, AnEveryPassTaskDoesNotSpinAndADescriptorWakesTheLoop) {
   EXPECT_FALSE(loop.addDescriptor(fds[0]));
   loop.setMaxWait(5000);
   log.clear();
+  // The descriptor becomes readable once the first pass is over (the
+  // condition is asked before and after each pass), while the loop waits
+  // or is about to, with nothing else due for 5 s.
+  std::atomic<int> passes{0};
   std::thread writer([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (passes.load() < 2) std::this_thread::yield();
     EXPECT_EQ(::write(fds[1], "x", 1), 1);
   });
   auto start = std::chrono::steady_clock::now();
   // The first pass runs at once; the second only when something wakes the loop.
-  EXPECT_TRUE(loop.runUntil([&] { return log.size() >= 2; }, 4000));
+  EXPECT_TRUE(loop.runUntil(
+      [&] {
+        ++passes;
+        return log.size() >= 2;
+      },
+      4000));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
   writer.join();
   EXPECT_TRUE(loop.removeDescriptor(fds[0]));

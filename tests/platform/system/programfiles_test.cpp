@@ -23,9 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/// The text of path once it exists (at most 4 s): the writer renames it
+/// into place whole.
 std::string readWhenThere(const std::string& path) {
   for (int i = 0; i < 200 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::ifstream in(path);
   std::stringstream s;
   s << in.rdbuf();

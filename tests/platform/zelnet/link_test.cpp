@@ -112,8 +112,14 @@ TEST_F(ZelLinks, SendingRefusesMalformedRecords) {
   huge.body = &dummy;
   huge.length = kMaxMessageBody + 1;
   EXPECT_EQ(client.manager.send(&huge.header, 0), -1);
-  pumpFor(50);
-  EXPECT_TRUE(server->records.empty());
+  // A record sent after them arrives alone: nothing of the refused went out.
+  TestRecord fine = makeValue(client.linkId, serverId, "fine", 0);
+  EXPECT_EQ(client.manager.send(&fine.header, 0), 0);
+  ASSERT_TRUE(pumpUntil([&] { return !server->records.empty(); }));
+  ASSERT_EQ(server->records.size(), 1u);
+  TestRecord got{};
+  std::memcpy(&got, server->records[0].bytes.data(), sizeof got);
+  EXPECT_EQ(readText(got.path), "fine");
 }
 
 TEST_F(ZelLinks, MeterRecordReachesEveryOpenLinkOnly) {
@@ -128,8 +134,13 @@ TEST_F(ZelLinks, MeterRecordReachesEveryOpenLinkOnly) {
   ASSERT_EQ(client.manager.openLink(closedLink, serverId, 1, 0), 0);
   ASSERT_EQ(client.manager.openLink(closedLink, serverId, 0, 1), 0);
   // A second client process (its own manager) with a link open as well.
+  // Once the device has a record from each, it holds both connections.
   Client& other = addClient();
-  pumpFor(100);
+  for (Client* c : {&client, &other}) {
+    TestRecord hello = makeValue(c->linkId, serverId, "hello", 0);
+    ASSERT_EQ(c->manager.send(&hello.header, 0), 0);
+  }
+  ASSERT_TRUE(pumpUntil([&] { return server->records.size() == 2; }));
 
   // A meter record's size; the library knows nothing of its layout but its code.
   struct {
@@ -139,12 +150,14 @@ TEST_F(ZelLinks, MeterRecordReachesEveryOpenLinkOnly) {
   meter.header = {kPacketBM, sizeof meter, serverId, 0};
   meter.rest[280 - sizeof(PacketHeader)] = 25;
   EXPECT_EQ(serverSide->sendMeterPacket(&meter.header), 2);  // two connections
+  // A second record follows on the same connections: once the open links
+  // have it, the closed one would have had the first.
+  EXPECT_EQ(serverSide->sendMeterPacket(&meter.header), 2);
   ASSERT_TRUE(pumpUntil([&] {
-    return client.handler.count(kPacketBM) == 1 && second.count(kPacketBM) == 1 && other.handler.count(kPacketBM) == 1;
+    return client.handler.count(kPacketBM) == 2 && second.count(kPacketBM) == 2 && other.handler.count(kPacketBM) == 2;
   }));
-  pumpFor(50);
   EXPECT_EQ(closed.count(kPacketBM), 0u);
-  EXPECT_EQ(client.handler.count(kPacketBM), 1u);
+  EXPECT_EQ(client.handler.count(kPacketBM), 2u);
   const Received& r = client.handler.records.back();
   EXPECT_EQ(r.sender, serverId);
   EXPECT_EQ(r.receiver, 0u);
@@ -174,10 +187,15 @@ TEST_F(ZelLinks, ClientsWithTheSameLinkIdNeverSeeEachOthersRecords) {
   TestRecord toB = makeValue(serverId, idB, "to/b", 1);
   EXPECT_EQ(serverSide->sendPacket(&toA.header, 0), 0);
   EXPECT_EQ(serverSide->sendPacket(&toB.header, 0), 0);
-  ASSERT_TRUE(pumpUntil([&] { return a.handler.records.size() == 1 && b.handler.records.size() == 1; }));
-  pumpFor(50);
-  ASSERT_EQ(a.handler.records.size(), 1u);
-  ASSERT_EQ(b.handler.records.size(), 1u);
+  // A later record to each follows on its connection: once each has that
+  // one, anything of the other's would have come before it.
+  TestRecord laterA = makeValue(serverId, idA, "later/a", 2);
+  TestRecord laterB = makeValue(serverId, idB, "later/b", 2);
+  EXPECT_EQ(serverSide->sendPacket(&laterA.header, 0), 0);
+  EXPECT_EQ(serverSide->sendPacket(&laterB.header, 0), 0);
+  ASSERT_TRUE(pumpUntil([&] { return a.handler.records.size() >= 2 && b.handler.records.size() >= 2; }));
+  ASSERT_EQ(a.handler.records.size(), 2u);
+  ASSERT_EQ(b.handler.records.size(), 2u);
   TestRecord got{};
   std::memcpy(&got, a.handler.records[0].bytes.data(), sizeof got);
   EXPECT_EQ(readText(got.path), "to/a");
@@ -190,7 +208,9 @@ TEST_F(ZelLinks, ClientsWithTheSameLinkIdNeverSeeEachOthersRecords) {
 TEST_F(ZelLinks, RecordSentRightAfterClosingTheLinkStillArrives) {
   startServer("links-5");
   Client& client = addClient();
-  pumpFor(30);
+  TestRecord first = makeValue(client.linkId, serverId, "first", 0);
+  ASSERT_EQ(client.manager.send(&first.header, 0), 0);
+  ASSERT_TRUE(pumpUntil([&] { return server->count(kTestRecord) == 1; }));  // connected
 
   ASSERT_EQ(client.manager.openLink(client.linkId, serverId, 0, 1), 0);
   const std::string body = "{\"id\":\"Unsubscribe\"}";
@@ -212,16 +232,24 @@ TEST_F(ZelLinks, RecordSentRightAfterClosingTheLinkStillArrives) {
   ASSERT_TRUE(client.open());
   TestRecord again = makeValue(client.linkId, serverId, "again", 1);
   ASSERT_EQ(client.manager.send(&again.header, 0), 0);
-  ASSERT_TRUE(pumpUntil([&] { return server->count(kTestRecord) == 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return server->count(kTestRecord) == 2; }));
 }
 
 TEST_F(ZelLinks, HandlersMayRemoveThemselvesWhileRecordsArrive) {
   startServer("links-6");
   Client& client = addClient();
+  // A second link of the same connection hears a record sent after the
+  // others: once it has it, the others have been handed out.
+  RecordingHandler marker;
+  uint32_t markerLink = 0;
+  ASSERT_EQ(client.manager.addLinkHandler(markerLink, &marker), 0);
+  ASSERT_EQ(client.manager.openLink(markerLink, serverId, 1, 0), 0);
   TestRecord p = makeValue(client.linkId, serverId, "a", 0);
   EXPECT_EQ(client.manager.send(&p.header, 0), 0);
-  ASSERT_TRUE(pumpUntil([&] { return server->records.size() == 1; }));
-  const uint32_t clientId = server->records[0].sender;
+  TestRecord m = makeValue(markerLink, serverId, "m", 0);
+  EXPECT_EQ(client.manager.send(&m.header, 0), 0);
+  ASSERT_TRUE(pumpUntil([&] { return server->records.size() == 2; }));
+  const uint32_t clientId = server->records[0].sender, markerId = server->records[1].sender;
   client.handler.onPacket = [&](void*, const PacketHeader*) {
     EXPECT_EQ(client.manager.removeLinkHandler(&client.handler), 0);
     return 0;
@@ -230,9 +258,12 @@ TEST_F(ZelLinks, HandlersMayRemoveThemselvesWhileRecordsArrive) {
     TestRecord v = makeValue(serverId, clientId, "b", float(i));
     EXPECT_EQ(serverSide->sendPacket(&v.header, 0), 0);
   }
-  pumpFor(100);
+  TestRecord last = makeValue(serverId, markerId, "last", 0);
+  EXPECT_EQ(serverSide->sendPacket(&last.header, 0), 0);
+  ASSERT_TRUE(pumpUntil([&] { return marker.records.size() == 1; }));
   EXPECT_EQ(client.handler.records.size(), 1u);
   EXPECT_EQ(client.manager.removeLinkHandler(&client.handler), -1);
+  EXPECT_EQ(client.manager.removeLinkHandler(&marker), 0);
 }
 
 TEST_F(ZelLinks, ServerThatStopsAnsweringConnectionsIsReportedRefused) {
@@ -308,7 +339,12 @@ TEST_F(ZelLinks, ManyLinksWaitOnOneDescriptorAndEachGetsTheMeters) {
     linkIds.push_back(id);
   }
   Client& other = addClient();  // a second connection on the device side
-  pumpFor(100);
+  // Once the device has a record from each, it holds both connections.
+  for (Client* c : {&client, &other}) {
+    TestRecord hello = makeValue(c->linkId, serverId, "hello", 0);
+    ASSERT_EQ(c->manager.send(&hello.header, 0), 0);
+  }
+  ASSERT_TRUE(pumpUntil([&] { return server->records.size() == 2; }));
 
   pollfd fds[4];
   ASSERT_EQ(client.manager.getPollDescriptors(fds, 4), 1);
@@ -330,10 +366,12 @@ TEST_F(ZelLinks, ManyLinksWaitOnOneDescriptorAndEachGetsTheMeters) {
   ASSERT_EQ(::poll(fds, 1, 2000), 1);  // the set wakes the loop
   client.manager.pump();
   EXPECT_EQ(serverSide->sendMeterPacket(&meter.header), 2);
-  ASSERT_TRUE(pumpUntil([&] { return handlers[0]->count(kPacketBM) == 2 && other.handler.count(kPacketBM) == 2; }));
-  pumpFor(50);
-  EXPECT_EQ(client.handler.count(kPacketBM), 2u);
-  for (size_t i = 0; i + 1 < handlers.size(); ++i) EXPECT_EQ(handlers[i]->count(kPacketBM), 2u) << i;
+  // A third follows on the same connections: once it is there, the closed
+  // link would have had any of the first two.
+  EXPECT_EQ(serverSide->sendMeterPacket(&meter.header), 2);
+  ASSERT_TRUE(pumpUntil([&] { return handlers[0]->count(kPacketBM) == 3 && other.handler.count(kPacketBM) == 3; }));
+  EXPECT_EQ(client.handler.count(kPacketBM), 3u);
+  for (size_t i = 0; i + 1 < handlers.size(); ++i) EXPECT_EQ(handlers[i]->count(kPacketBM), 3u) << i;
   EXPECT_EQ(handlers.back()->count(kPacketBM), 0u);  // closed before its turn
   for (auto& h : handlers) EXPECT_EQ(client.manager.removeLinkHandler(h.get()), 0);
 }

@@ -2,6 +2,8 @@
 // of models, the peak/RMS switch, the crossover displays, names that select
 // no output, and a periodic update that allocates nothing.
 
+#include "speakers/components/speakermeters.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -78,7 +80,7 @@ TEST(SpeakerMeters, ModelsFollowTheTable) {
   };
   const Row rows[] = {
       {"MeterDisplay",
-       SpeakerComponent::kMainModel,
+       SpeakerMeters::kMainModel,
        -72,
        6,
        -6,
@@ -86,9 +88,9 @@ TEST(SpeakerMeters, ModelsFollowTheTable) {
        kPeak,
        {-60, -36, -24, -12, -6, 0, 6},
        -36,
-       {SpeakerComponent::kMainMeterHolder}},
+       {SpeakerMeters::kMainMeterHolder}},
       {"DevMeterDisplay",
-       SpeakerComponent::kDeveloperModel,
+       SpeakerMeters::kDeveloperModel,
        -72,
        0,
        -12,
@@ -96,9 +98,9 @@ TEST(SpeakerMeters, ModelsFollowTheTable) {
        kRms,
        {-48, -36, -24, -12, -9, -6, -3},
        -32,
-       {SpeakerComponent::kDeveloperMeterHolder, SpeakerComponent::kDeveloperMeterHolder + 1}},
+       {SpeakerMeters::kDeveloperMeterHolder, SpeakerMeters::kDeveloperMeterHolder + 1}},
       {"MeterDisplay3",
-       SpeakerComponent::kOutputModel + 2,
+       SpeakerMeters::kOutputModel + 2,
        -72,
        0,
        -12,
@@ -106,9 +108,9 @@ TEST(SpeakerMeters, ModelsFollowTheTable) {
        kRms,
        {-48, -36, -24, -12, -9, -6, -3},
        -32,
-       {SpeakerComponent::kOutputMeterHolder + 4, SpeakerComponent::kOutputMeterHolder + 5}},
+       {SpeakerMeters::kOutputMeterHolder + 4, SpeakerMeters::kOutputMeterHolder + 5}},
       {"CompLevelMeter",
-       SpeakerComponent::kCompressorLevelModel,
+       SpeakerMeters::kCompressorLevelModel,
        -56,
        0,
        -12,
@@ -116,7 +118,7 @@ TEST(SpeakerMeters, ModelsFollowTheTable) {
        kPeak,
        {-48, -36, -24, -12, -6},
        -42,
-       {SpeakerComponent::kCompressorLevelHolder}},
+       {SpeakerMeters::kCompressorLevelHolder}},
   };
   for (const Row& row : rows) {
     EXPECT_FALSE(speaker->getMeterModel(row.model, false)) << row.view;
@@ -137,7 +139,7 @@ TEST(SpeakerMeters, ModelsFollowTheTable) {
     // Each holder writes a channel pair of the model, falling over 1 s.
     int32_t role = 0;
     for (int32_t holder : row.holders) {
-      MeterBallistics* h = speaker->getMeterHolder(holder);
+      MeterBallistics* h = speaker->getMeters().getHolder(holder);
       EXPECT_EQ(h->getLevelParameter(), model->getChannel(role++)) << row.view;
       EXPECT_EQ(h->getPeakParameter(), model->getChannel(role++)) << row.view;
       EXPECT_EQ(h->getFallTime(), 1000.0) << row.view;
@@ -149,17 +151,17 @@ TEST(SpeakerMeters, ReductionHoldersAreInvertedAndFast) {
   auto speaker = makeSpeaker<DovrinSpeakerComponent>(String("DovrinK7Speaker"));
   const SpeakerComponent::DeviceParams& device = speaker->getDeviceParams();
   for (int32_t i = 0; i < 2; ++i) {
-    MeterBallistics* peak = speaker->getMeterHolder(SpeakerComponent::kOutputPeakReductionHolder + i);
+    MeterBallistics* peak = speaker->getMeters().getHolder(SpeakerMeters::kOutputPeakReductionHolder + i);
     EXPECT_EQ(peak->getLevelParameter(), device.outputPeakReduction[i]);
     EXPECT_TRUE(peak->getLevelParameter());
     EXPECT_TRUE(peak->isInverted());
     EXPECT_EQ(peak->getFallTime(), 500.0);
-    EXPECT_EQ(speaker->getMeterHolder(SpeakerComponent::kOutputRmsReductionHolder + i)->getLevelParameter(),
+    EXPECT_EQ(speaker->getMeters().getHolder(SpeakerMeters::kOutputRmsReductionHolder + i)->getLevelParameter(),
               device.outputRmsReduction[i]);
   }
   // A K7 has two outputs: the third and fourth holders stay unbound.
-  EXPECT_FALSE(speaker->getMeterHolder(SpeakerComponent::kOutputPeakReductionHolder + 2)->getLevelParameter());
-  MeterBallistics* compressor = speaker->getMeterHolder(SpeakerComponent::kCompressorReductionHolder);
+  EXPECT_FALSE(speaker->getMeters().getHolder(SpeakerMeters::kOutputPeakReductionHolder + 2)->getLevelParameter());
+  MeterBallistics* compressor = speaker->getMeters().getHolder(SpeakerMeters::kCompressorReductionHolder);
   EXPECT_EQ(compressor->getLevelParameter(), device.compressorReduction);
   EXPECT_TRUE(compressor->isInverted());
 }
@@ -170,7 +172,7 @@ TEST(SpeakerMeters, NamesThatSelectNoOutputMakeNoView) {
   for (const char* name : {"MeterDisplay0", "MeterDisplay3", "MeterDisplay9", "MeterDisplayX", "OutMeterDisplay",
                            "MeterDisplay2 ", "Nothing", ""})
     EXPECT_FALSE(MadeView(*k7, name).view) << name;
-  EXPECT_FALSE(k7->getMeterModel(SpeakerComponent::kOutputModel + 2, false));
+  EXPECT_FALSE(k7->getMeterModel(SpeakerMeters::kOutputModel + 2, false));
 
   // Twice the same output: two views over one model.
   MadeView first(*k7, "MeterDisplay2"), second(*k7, "MeterDisplay2");
@@ -213,19 +215,19 @@ TEST(SpeakerMeters, PeakRmsSwitchesTheDeveloperAndOutputModels) {
   ASSERT_TRUE(peakRms);
 
   peakRms->setValue(Variant(0), true);
-  EXPECT_EQ(mode(SpeakerComponent::kDeveloperModel), kPeak);
-  EXPECT_EQ(mode(SpeakerComponent::kOutputModel), kPeak);
-  EXPECT_EQ(mode(SpeakerComponent::kMainModel), kPeak);
-  EXPECT_EQ(mode(SpeakerComponent::kCompressorLevelModel), kPeak);
+  EXPECT_EQ(mode(SpeakerMeters::kDeveloperModel), kPeak);
+  EXPECT_EQ(mode(SpeakerMeters::kOutputModel), kPeak);
+  EXPECT_EQ(mode(SpeakerMeters::kMainModel), kPeak);
+  EXPECT_EQ(mode(SpeakerMeters::kCompressorLevelModel), kPeak);
   // A model made later gets its creation mode.
   MadeView out2(*speaker, "MeterDisplay2");
-  EXPECT_EQ(mode(SpeakerComponent::kOutputModel + 1), kRms);
+  EXPECT_EQ(mode(SpeakerMeters::kOutputModel + 1), kRms);
 
   peakRms->setValue(Variant(1), true);
-  EXPECT_EQ(mode(SpeakerComponent::kDeveloperModel), kRms);
-  EXPECT_EQ(mode(SpeakerComponent::kOutputModel), kRms);
-  EXPECT_EQ(mode(SpeakerComponent::kMainModel), kPeak);
-  EXPECT_EQ(mode(SpeakerComponent::kCompressorLevelModel), kPeak);
+  EXPECT_EQ(mode(SpeakerMeters::kDeveloperModel), kRms);
+  EXPECT_EQ(mode(SpeakerMeters::kOutputModel), kRms);
+  EXPECT_EQ(mode(SpeakerMeters::kMainModel), kPeak);
+  EXPECT_EQ(mode(SpeakerMeters::kCompressorLevelModel), kPeak);
 }
 
 TEST(SpeakerMeters, MeterFollowsTheMainHolderOnceItsModelExists) {
@@ -295,10 +297,10 @@ TEST(SpeakerMeters, PeriodicUpdateAllocatesNothing) {
     ASSERT_TRUE(native) << name;
     window->addView(NativeView::from(native.get()));
   }
-  ASSERT_EQ(speaker->getMeterModel(SpeakerComponent::kMainModel, false)->getObserverCount(), 1);
+  ASSERT_EQ(speaker->getMeterModel(SpeakerMeters::kMainModel, false)->getObserverCount(), 1);
   // Every holder moves: levels rise, then fall over the passes below.
-  for (int32_t holder = 0; holder < SpeakerComponent::kMeterHolderCount; ++holder)
-    speaker->getMeterHolder(holder)->setValue(0.9f, now);
+  for (int32_t holder = 0; holder < SpeakerMeters::kHolderCount; ++holder)
+    speaker->getMeters().getHolder(holder)->setValue(0.9f, now);
   speaker->onIdle();
   pump();
 

@@ -221,12 +221,13 @@ TEST_F(SpeakerViewsPlindor, MeterViewFollowsPlindorsMeter) {
   ASSERT_TRUE(display);
   IParameter* bar = display->getModel()->getChannel(MeterDisplayModel::kBar);
   ASSERT_TRUE(bar);
-  const int64_t start = speaker->getAcceptedMeterPackets();
+  const int64_t start = speaker->getMeters().getAcceptedPackets();
   mute->setValue(Variant(0), true);
-  ASSERT_TRUE(pumpUntil([&] { return speaker->getAcceptedMeterPackets() >= start + 10 && bar->getNormalized() > 0.05; },
-                        kTimeout));
-  EXPECT_EQ(speaker->getRefusedMeterPackets(), 0);
-  EXPECT_FALSE(speaker->isMainMeterFromPackets());
+  ASSERT_TRUE(
+      pumpUntil([&] { return speaker->getMeters().getAcceptedPackets() >= start + 10 && bar->getNormalized() > 0.05; },
+                kTimeout));
+  EXPECT_EQ(speaker->getMeters().getRefusedPackets(), 0);
+  EXPECT_FALSE(speaker->getMeters().isMainFromPackets());
   EXPECT_GT(valueOf(speaker->getParams().lookup("meter")), 0.05);
   ShownView::Rendered loud(mainMeter.view, home.path() + "/meter-loud.png");
 

@@ -1,15 +1,20 @@
-// The meter machinery of SpeakerComponent: the display models (made on
-// first demand), the reduction holders bound at initialisation and the
-// periodic update that advances holders and models.
+// The meters of a speaker: the display models (made on first demand), the
+// reduction holders bound at initialisation, the check of meter packets and
+// the periodic step that advances holders and models.
+
+#include "speakers/components/speakermeters.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/interpolators/tableinterpolator.h"
 #include "dsp/meters/meterdisplaymodel.h"
 #include "dsp/meters/meterscalecurve.h"
 #include "params/parameters/paramref.h"
-#include "platform/system/kernel/systemclock.h"
-#include "speakers/components/speakercomponent.h"
+#include "protocol/protocolrecords.h"
+#include "remote/protocol/meterpacketreader.h"
+
+using namespace Korvalis::ZEL;
 
 namespace {
 
@@ -48,8 +53,8 @@ const Core::TableInterpolator& compressorCurve() {
 }
 
 MeterModelRow meterModelRow(int32_t which) {
-  if (which == SpeakerComponent::kMainModel) return {-72.f, 6.f, &mainCurve(), kMainMarks, 7, -6.f, 6.f, false};
-  if (which == SpeakerComponent::kCompressorLevelModel)
+  if (which == SpeakerMeters::kMainModel) return {-72.f, 6.f, &mainCurve(), kMainMarks, 7, -6.f, 6.f, false};
+  if (which == SpeakerMeters::kCompressorLevelModel)
     return {-56.f, 0.f, &compressorCurve(), kCompressorMarks, 5, -12.f, -6.f, false};
   return {-72.f, 0.f, &developerCurve(), kDeveloperMarks, 7, -12.f, -6.f, true};
 }
@@ -59,16 +64,35 @@ constexpr uint32_t kRmsMode = MeterModelFlags::kDots;
 
 }  // namespace
 
-double SpeakerComponent::modelPosition(const MeterDisplayModel& model, double dB) {
+SpeakerMeters::SpeakerMeters() {
+  for (auto& holder : holders_) holder = makeObject<MeterBallistics>();
+}
+
+SpeakerMeters::SpeakerMeters(const SpeakerMeters& other) : models_(other.models_) {
+  for (size_t i = 0; i < holders_.size(); ++i)
+    holders_[i] = ObjectReference<MeterBallistics>::adopt(new MeterBallistics(*other.holders_[i]));
+}
+
+SpeakerMeters::~SpeakerMeters() {
+  for (auto& model : models_) model.release();
+  for (auto& holder : holders_) holder.release();
+}
+
+MeterBallistics* SpeakerMeters::getHolder(int32_t holder) const {
+  return holder >= 0 && holder < kHolderCount ? holders_[holder].get() : nullptr;
+}
+
+double SpeakerMeters::modelPosition(const MeterDisplayModel& model, double dB) {
   const double p = std::clamp((dB - model.getMinimum()) * model.getInverseSpan(), 0.0, 1.0);
   const MeterScaleCurve* curve = model.getScaleCurve();
   return curve ? curve->toDisplay(p) : p;
 }
 
-MeterDisplayModel* SpeakerComponent::getMeterModel(int32_t which, bool create) {
-  if (which < 0 || which >= kMeterModelCount) return nullptr;
-  if (which >= kOutputModel && which < kOutputModel + kMaxOutputs && which - kOutputModel >= getOutputCount())
-    return nullptr;
+double SpeakerMeters::levelToDb(double value) { return value < 6.309573444802e-8 ? -144.0 : 20.0 * std::log10(value); }
+
+MeterDisplayModel* SpeakerMeters::getModel(int32_t which, int32_t outputs, bool create) {
+  if (which < 0 || which >= kModelCount) return nullptr;
+  if (which >= kOutputModel && which < kOutputModel + kMaxOutputs && which - kOutputModel >= outputs) return nullptr;
   if (models_[which] || !create) return models_[which].get();
 
   auto model = makeObject<MeterDisplayModel>();
@@ -108,38 +132,60 @@ MeterDisplayModel* SpeakerComponent::getMeterModel(int32_t which, bool create) {
   return models_[which].get();
 }
 
-void SpeakerComponent::bindReductionHolders() {
-  for (int32_t i = 0; i < getOutputCount(); ++i) {
-    holders_[kOutputPeakReductionHolder + i]->setLevelParameter(device_.outputPeakReduction[i]);
-    holders_[kOutputRmsReductionHolder + i]->setLevelParameter(device_.outputRmsReduction[i]);
+void SpeakerMeters::bindReductions(IParameter* const (&peak)[kMaxOutputs], IParameter* const (&rms)[kMaxOutputs],
+                                   IParameter* compressor, int32_t outputs) {
+  for (int32_t i = 0; i < std::min(outputs, kMaxOutputs); ++i) {
+    holders_[kOutputPeakReductionHolder + i]->setLevelParameter(peak[i]);
+    holders_[kOutputRmsReductionHolder + i]->setLevelParameter(rms[i]);
   }
-  holders_[kCompressorReductionHolder]->setLevelParameter(device_.compressorReduction);
+  holders_[kCompressorReductionHolder]->setLevelParameter(compressor);
   for (int32_t holder = kCompressorReductionHolder; holder < kDeveloperMeterHolder; ++holder) {
     holders_[holder]->setInverted(true);
     holders_[holder]->setFallTime(0.5);
   }
 }
 
-double SpeakerComponent::mainMeterPosition(double level) {
-  const MeterDisplayModel* model = models_[kMainModel].get();
-  return model ? modelPosition(*model, levelToDb(level)) : level;
+// --- meter packets ---------------------------------------------------------------------
+
+bool SpeakerMeters::readValues(const MeterPacket& packet, float* values, int32_t& count) {
+  count = 0;
+  const uint32_t code = packet.header.code;
+  if (code != kPacketBM && code != kPacketSM) return false;
+  const int32_t fits = code == kPacketSM ? kMeterValueBytes / 2 : kMeterValueBytes;
+  if (packet.header.size != sizeof(MeterPacket) || packet.valueCount > fits || packet.groupCount > kMaxMeterGroups) {
+    ++refusedPackets_;
+    return false;
+  }
+  if (!MeterPacketReader::getNormalizedValues(values, kMaxValues, packet, count)) {
+    ++refusedPackets_;
+    return false;
+  }
+  ++acceptedPackets_;
+  return true;
 }
 
-bool SpeakerComponent::areMetersMoving() const {
-  if (!mainMeterFromPackets_ && device_.inputMeter && models_[kMainModel]) return true;
+void SpeakerMeters::feedHolder(int32_t holder, double position, int64_t now) {
+  if (MeterBallistics* h = getHolder(holder)) h->setValue(static_cast<float>(position), now);
+}
+
+void SpeakerMeters::feedMainFromPacket(double position, int64_t now) {
+  mainFromPackets_ = true;
+  feedHolder(kMainMeterHolder, position, now);
+}
+
+// --- the timer step --------------------------------------------------------------------
+
+bool SpeakerMeters::isMainFedByValue(const IParameter* inputMeter) const {
+  return !mainFromPackets_ && inputMeter && models_[kMainModel];
+}
+
+bool SpeakerMeters::isMoving(const IParameter* inputMeter) const {
+  if (isMainFedByValue(inputMeter)) return true;
   return std::any_of(holders_.begin(), holders_.end(),
                      [](const ObjectReference<MeterBallistics>& holder) { return holder && holder->isMoving(); });
 }
 
-void SpeakerComponent::onIdle() {
-  const int64_t now = SystemClock::now();
-  // A device that sends no grouped meter packets (the simulator) tells its
-  // level only as the input meter's value; once grouped packets feed the
-  // main meter, they alone do, so the two never fight over the needle.
-  // Fed every pass, a steady level holds the needle where it is.
-  if (!mainMeterFromPackets_ && device_.inputMeter && models_[kMainModel])
-    feedHolder(kMainMeterHolder, mainMeterPosition(device_.inputMeter->getNormalized()), now);
-  const int32_t outputs = getOutputCount();
+double SpeakerMeters::advance(int32_t outputs, int64_t now) {
   for (int32_t i = 0; i < outputs; ++i) {
     if (MeterDisplayModel* model = models_[kOutputModel + i].get()) model->pollValues();
     holders_[kOutputPeakReductionHolder + i]->onTimer(now);
@@ -152,9 +198,15 @@ void SpeakerComponent::onIdle() {
   constexpr int32_t kLast[] = {kDeveloperMeterHolder, kDeveloperMeterHolder + 1, kMainMeterHolder,
                                kCompressorLevelHolder, kCompressorReductionHolder};
   for (int32_t holder : kLast) holders_[holder]->onTimer(now);
-  if (meter_) {
-    const double position =
-        models_[kMainModel] ? ParamRef(holders_[kMainMeterHolder]->getLevelParameter()).getDisplayNormalized() : 0.0;
-    meter_->setValue(Variant(position), false);
+  return models_[kMainModel] ? ParamRef(holders_[kMainMeterHolder]->getLevelParameter()).getDisplayNormalized() : 0.0;
+}
+
+void SpeakerMeters::applyPeakRmsMode(bool rms) {
+  const uint32_t mode = rms ? kRmsMode : kPeakMode;
+  for (int32_t which = kDeveloperModel; which < kOutputModel + kMaxOutputs; ++which) {
+    MeterDisplayModel* model = models_[which].get();
+    if (!model) continue;
+    model->setFlags((model->getFlags() & ~(kPeakMode | kRmsMode)) | mode);
+    model->notifyObservers(MeterDisplayModel::kRangeChanged);
   }
 }

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/object/objectreference.h"
+#include "dsp/meters/meterballistics.h"
+
+class IParameter;
+class MeterDisplayModel;
+namespace Korvalis::ZEL {
+struct MeterPacket;
+}
+
+/// The meters of one speaker: the ballistics holders that the decoded meter
+/// packets and the device's meter values feed, the display models the
+/// meter views show (made on first demand), the count of packets taken and
+/// refused, and the periodic step that advances holders and models.
+///
+/// Owns its holders and the models it made (a copy shares the models).
+/// The parameters bound to the reduction holders and the input meter asked
+/// about are lent by the speaker's tree. GUI thread only.
+class SpeakerMeters {
+ public:
+  static constexpr int32_t kMaxOutputs = 4;
+  /// Room for the values of one meter packet.
+  static constexpr int32_t kMaxValues = 1024;
+
+  /// The holders (MeterBallistics).
+  enum Holder : int32_t {
+    kCompressorReductionHolder = 0,
+    kOutputPeakReductionHolder = 1,  ///< + output index (4)
+    kOutputRmsReductionHolder = 5,   ///< + output index (4)
+    kDeveloperMeterHolder = 9,       ///< + 0 or 1
+    kMainMeterHolder = 11,
+    kOutputMeterHolder = 12,  ///< + output index * 2 + 0 or 1 (8)
+    kCompressorLevelHolder = 20,
+    kHolderCount = 21
+  };
+
+  /// The display models, made on first demand.
+  enum Model : int32_t {
+    kMainModel = 0,
+    kDeveloperModel = 1,
+    kOutputModel = 2,  ///< + output index (4)
+    kCompressorLevelModel = 6,
+    kModelCount = 7
+  };
+
+  /// Every holder made, no model yet.
+  SpeakerMeters();
+  /// Copies of other's holders; its models shared (retained). Nothing
+  /// counted, no packet has fed the main meter.
+  SpeakerMeters(const SpeakerMeters& other);
+  SpeakerMeters& operator=(const SpeakerMeters&) = delete;
+  /// Releases the models, then the holders.
+  ~SpeakerMeters();
+
+  /// The holder (lent; never null for an index below kHolderCount), else
+  /// null.
+  MeterBallistics* getHolder(int32_t holder) const;
+  /// The model (lent), made with its channels bound to its holders when
+  /// create is set; null when it does not exist (yet) or which names no
+  /// model of a speaker with outputs outputs.
+  MeterDisplayModel* getModel(int32_t which, int32_t outputs, bool create);
+
+  /// The display position of level dB in model (range and curve), 0..1.
+  static double modelPosition(const MeterDisplayModel& model, double dB);
+  /// The level of a normalised meter value in dB: 20 log10(value), -144 dB
+  /// below 6.309573444802e-8.
+  static double levelToDb(double value);
+
+  /// Checks a meter packet against the record (size field 1304, code "BM"
+  /// or "SM", value count within the value area, group count within 42) and
+  /// converts its values to 0..1 into values (kMaxValues); count gets the
+  /// number. False, counted as refused and nothing written, for a packet
+  /// that does not fit; any other code is ignored (false, not counted).
+  bool readValues(const Korvalis::ZEL::MeterPacket& packet, float* values, int32_t& count);
+  /// Meter packets refused because they were short, oversized or claimed
+  /// more values or groups than the record holds.
+  int64_t getRefusedPackets() const { return refusedPackets_; }
+  /// Meter packets taken (decoded).
+  int64_t getAcceptedPackets() const { return acceptedPackets_; }
+
+  /// Feeds a display position to a holder at tick now; nothing for an
+  /// index out of range.
+  void feedHolder(int32_t holder, double position, int64_t now);
+  /// Feeds the main meter a display position from a meter packet's group
+  /// at tick now: from then on the packets alone drive the main meter.
+  void feedMainFromPacket(double position, int64_t now);
+  /// True once a meter packet's group fed the main meter.
+  bool isMainFromPackets() const { return mainFromPackets_; }
+  /// True while inputMeter (the level a device without grouped packets
+  /// sends) is to feed the main meter: there is one, the main model was
+  /// asked for, and no packet has fed the main meter.
+  bool isMainFedByValue(const IParameter* inputMeter) const;
+
+  /// Binds the reduction holders of outputs outputs to the parameters
+  /// (lent; any may be null), inverted and with their fall time.
+  void bindReductions(IParameter* const (&peak)[kMaxOutputs], IParameter* const (&rms)[kMaxOutputs],
+                      IParameter* compressor, int32_t outputs);
+  /// True while a timer step has work: a needle is set, held or falling, a
+  /// peak has still to drop, or the main meter is fed from inputMeter
+  /// (which comes without a packet).
+  bool isMoving(const IParameter* inputMeter) const;
+  /// One timer step at tick now for a speaker with outputs outputs: the
+  /// models poll their channels, the holders advance. Answers the main
+  /// meter's display position (0 without the main model).
+  double advance(int32_t outputs, int64_t now);
+  /// Switches the developer and output models between peak and RMS
+  /// display; the main and compressor models keep theirs.
+  void applyPeakRmsMode(bool rms);
+
+ private:
+  std::array<ObjectReference<MeterBallistics>, kHolderCount> holders_;
+  std::array<ObjectReference<MeterDisplayModel>, kModelCount> models_;
+  bool mainFromPackets_ = false;
+  int64_t refusedPackets_ = 0;
+  int64_t acceptedPackets_ = 0;
+};
