@@ -91,13 +91,13 @@ Inspector::Inspector(const String& name, const String& kind, const String& typeT
     const char* command;
   };
   static constexpr CommandParamRow kPanel[] = {
-      {"savePreset", "Save Preset"}, {"loadPreset", "Load Preset"},     {"deletePreset", "Delete Preset"},
-      {"okPreset", "Ok Preset"},     {"cancelPreset", "Cancel Preset"}, {"resetEQ", "Reset EQ"},
-      {"resetNotch", "Reset Notch"},
+      {kSavePreset, "Save Preset"}, {kLoadPreset, "Load Preset"},     {"deletePreset", "Delete Preset"},
+      {"okPreset", "Ok Preset"},    {kCancelPreset, "Cancel Preset"}, {kResetEq, "Reset EQ"},
+      {kResetNotch, "Reset Notch"},
   };
   for (const CommandParamRow& row : kPanel)
     (void)params.addCommand(CString(kCategory), CString(row.command), CString(row.name), 0);
-  IParameter* newName = params.addString(CString("newPresetName"), kNewPresetName);
+  IParameter* newName = params.addString(CString(kNewPresetNameParam), kNewPresetName);
   if (newName) newName->setFlag(ParamFlags::kSignalAlways, true);
   IParameter* showEdit = params.addParam(CString("showPresetEdit"), kShowPresetEdit);
   (void)params.addParam(CString("showNotch"), kShowNotch);

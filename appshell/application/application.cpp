@@ -382,7 +382,7 @@ static_assert(Application::kAboutStyle & IDialogBuilder::kTellOnly, "the about b
 
 void Application::showAbout(bool flag) {
   if (flag || aboutOpen_) return;
-  auto view = ObjectReference<IUnknown>::adopt(createView(CString("AboutApplication"), Variant(), Rect()));
+  auto view = ObjectReference<IUnknown>::adopt(createView(CString(kAboutView), Variant(), Rect()));
   if (!view) return;
   // A dialog on a display; headless, the dialog builder answers at once.
   aboutOpen_ = true;

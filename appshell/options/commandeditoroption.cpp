@@ -71,7 +71,7 @@ void alertSaveFailed(const Url& url) {
 }  // namespace
 
 CommandEditorOption::CommandEditorOption() : CommandOption(String(u"CommandEditorOption")) {
-  setFormName(CString("Orvo/CommandEditorOption"));
+  setFormName(CString(kFormName));
   setTitle(pageTitle());
   getSchemeParam()->setFlag(ParamFlags::kSignalAlways, true);
   Url keys;
@@ -234,7 +234,7 @@ void CommandEditorOption::exportText() {
 }
 
 IUnknown* CommandEditorOption::createView(const CString& name, const Variant& data, const Rect& bounds) {
-  if (name == "CommandEditor") {
+  if (name == kEditorView) {
     INativeView* view = editor_ ? editor_->getView() : nullptr;
     return view ? retainOf(static_cast<IUnknown*>(view)) : nullptr;
   }

@@ -11,6 +11,7 @@
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/views/drawevent.h"
 #include "program/forms/formstyle.h"
+#include "speakers/app/speakerapp.h"
 
 DEFINE_CLASS(AboutView, UserControl, "AboutView");
 
@@ -35,7 +36,7 @@ std::vector<std::string> AboutView::applicationLines() {
   std::vector<std::string> lines;
   Application* app = Application::getCurrent();
   if (!app) return lines;
-  if (IParameter* version = app->findParameter(CString("appNameAndVersion"))) {
+  if (IParameter* version = app->findParameter(CString(SpeakerApp::kNameAndVersionParam))) {
     String text;
     version->toString(text);
     lines.push_back(utf8(text));

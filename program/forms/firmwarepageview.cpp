@@ -113,7 +113,7 @@ int32_t FirmwarePageView::getState() const {
 
 bool FirmwarePageView::hasSelection() const {
   Variant v;
-  return block_ && block_->getProperty(v, CString("hasSelection")) && v.asBool();
+  return block_ && block_->getProperty(v, CString(FirmwareUpdateComponent::kHasSelection)) && v.asBool();
 }
 
 std::string FirmwarePageView::text(int32_t tag) const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/text/cstring.h"
+#include "dsp/curves/curveviewmaker.h"
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/formpanel.h"
 #include "program/forms/groupnamecontrol.h"
@@ -120,14 +121,14 @@ NativeView* GroupInspectorForm::make(SpeakerRoom* room) {
   const Rect marks = marksRect();
   const Rect dynamics{eq.left, marks.bottom + FormPanel::kCaptionHeight + 8, eq.left + 220,
                       marks.bottom + FormPanel::kCaptionHeight + 8 + 190};
-  panel->place(viewOf(group->getInputEq(), "CurveDisplay", eq), eq, "Group EQ");
+  panel->place(viewOf(group->getInputEq(), kCurveDisplayView, eq), eq, "Group EQ");
   if (IParameter* notApplied = group->findParameter(CString(GroupSettingsComponent::kEqNotApplied))) {
     const Rect local{0, 0, marks.getWidth(), marks.getHeight()};
     (void)panel->place(
         UserControl::handOverNativeView(new (std::nothrow) ParamControlView(local, notApplied, kNotAppliedTitle)),
         marks, "");
   }
-  panel->place(viewOf(group->getCompressor(), "CurveDisplay", dynamics), dynamics, "Dynamics");
+  panel->place(viewOf(group->getCompressor(), kCurveDisplayView, dynamics), dynamics, "Dynamics");
   if (inspector) {
     const Rect presets = presetRect();
     (void)panel->place(UserControl::handOverNativeView(new (std::nothrow) PresetPanelView(

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text/cstring.h"
+#include "dsp/curves/curveviewmaker.h"
 #include "dsp/curves/paramvalue.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/color.h"
@@ -198,11 +199,11 @@ void InspectorForm::placeViews(SpeakerComponent* speaker) {
   auto placeIfAny = [this](IUnknown* view, const Rect& bounds, const char* caption) {
     if (view) place(view, bounds, caption);
   };
-  placeIfAny(viewOf(speaker ? speaker->getInputEq() : nullptr, "CurveDisplay", eq), eq, "EQ curve");
+  placeIfAny(viewOf(speaker ? speaker->getInputEq() : nullptr, kCurveDisplayView, eq), eq, "EQ curve");
   if (speaker && speaker->findByPath(String("output/ch1/xover")))
-    placeIfAny(viewOf(speaker, "XOverDisplay", xover), xover, "Crossover");
-  placeIfAny(viewOf(speaker ? speaker->getCompressor() : nullptr, "CurveDisplay", dynamics), dynamics, "Dynamics");
-  placeIfAny(viewOf(speaker, "MeterDisplay", meter), meter, "Level");
+    placeIfAny(viewOf(speaker, SpeakerComponent::kCrossoverView, xover), xover, "Crossover");
+  placeIfAny(viewOf(speaker ? speaker->getCompressor() : nullptr, kCurveDisplayView, dynamics), dynamics, "Dynamics");
+  placeIfAny(viewOf(speaker, SpeakerComponent::kMeterView, meter), meter, "Level");
 }
 
 void InspectorForm::placeControls(SpeakerComponent* speaker) {
@@ -328,7 +329,7 @@ bool InspectorForm::onCategory1Type0(GuiEvent& event) {
                         (key.getCode() == 'W' && (key.getModifiers() & KeyEvent::kCtrl) &&
                          !(key.getModifiers() & (KeyEvent::kShift | KeyEvent::kAlt | KeyEvent::kMeta)));
   if (!closeKey) return false;
-  FormWindows::instance().closeWindow(ProgramForms::kInspector);
+  FormWindows::instance().closeWindow(SpeakerInspector::kForm);
   return true;
 }
 

@@ -34,10 +34,10 @@ struct ButtonRow {
   const char* tip;
 };
 constexpr ButtonRow kButtons[] = {
-    {"savePreset", "Save Preset", "Saves the settings shown as a new preset, under a name you type"},
-    {"loadPreset", "Load Preset", "Loads the selected preset into the settings shown"},
-    {"resetEQ", "Reset EQ", "Sets every EQ band back to its default and switches the EQ on"},
-    {"resetNotch", "Reset Notch", "Sets the notch filters back to their defaults"},
+    {Inspector::kSavePreset, "Save Preset", "Saves the settings shown as a new preset, under a name you type"},
+    {Inspector::kLoadPreset, "Load Preset", "Loads the selected preset into the settings shown"},
+    {Inspector::kResetEq, "Reset EQ", "Sets every EQ band back to its default and switches the EQ on"},
+    {Inspector::kResetNotch, "Reset Notch", "Sets the notch filters back to their defaults"},
 };
 constexpr const char* kListTip =
     "A press selects a preset; on the selected one, a press on X arms deleting it and a press on Delete deletes it";
@@ -188,8 +188,8 @@ bool PresetPanelView::press(int32_t button) {
 
 bool PresetPanelView::save() {
   if (!isEnabled(kSave)) return false;
-  IParameter* name = inspector_->findParameter(CString("newPresetName"));
-  IParameter* cancel = inspector_->findParameter(CString("cancelPreset"));
+  IParameter* name = inspector_->findParameter(CString(Inspector::kNewPresetNameParam));
+  IParameter* cancel = inspector_->findParameter(CString(Inspector::kCancelPreset));
   if (!name || !cancel) return false;
   // The inspector begins the naming: it proposes a free name.
   command(kSave)->setValue(Variant(int32_t{1}), true);

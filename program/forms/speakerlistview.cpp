@@ -17,6 +17,7 @@
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/formstyle.h"
 #include "remote/network/serverdescription.h"
+#include "rooms/speakerinspector.h"
 #include "rooms/speakeritemview.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/network/speakernetworkitem.h"
@@ -118,7 +119,7 @@ void SpeakerListView::rebuild() {
     marks_.push_back(std::make_unique<SpeakerStateMarks>(asObserver()));
     marks_.back()->watch(speaker);
     const Rect bounds = meterRect(row);
-    IUnknown* made = speaker ? speaker->createView(CString("MeterDisplay"), Variant(), bounds) : nullptr;
+    IUnknown* made = speaker ? speaker->createView(CString(SpeakerComponent::kMeterView), Variant(), bounds) : nullptr;
     INativeView* view = made ? queryInterfaceOf<INativeView>(made) : nullptr;
     if (made) made->release();
     NativeView* child = NativeView::from(view);
@@ -212,8 +213,8 @@ bool SpeakerListView::onMouseDown(const MouseEvent& event) {
   if (button) {
     gInspected = item;
     // A fresh inspector for this speaker: the window shows the one asked for.
-    FormWindows::instance().closeWindow("Inspector");
-    FormWindows::instance().openWindow("Inspector");
+    FormWindows::instance().closeWindow(SpeakerInspector::kForm);
+    FormWindows::instance().openWindow(SpeakerInspector::kForm);
   } else {
     item->setSelected(!item->isSelected(), true);
   }

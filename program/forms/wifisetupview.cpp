@@ -100,16 +100,18 @@ Rect WifiSetupView::cancelRect() const {
   return Rect{j.right + 10, j.top, j.right + 110, j.bottom};
 }
 
-bool WifiSetupView::isChoosing() const { return manager_ && isOn(manager_->findParameter(CString("showPassword"))); }
+bool WifiSetupView::isChoosing() const {
+  return manager_ && isOn(manager_->findParameter(CString(NetworkSetupManager::kShowPasswordParam)));
+}
 
 std::string WifiSetupView::stateText() const {
   if (!manager_) return "Wi-Fi setup is not available.";
   Variant v;
-  if (manager_->getProperty(v, CString("networkChanging")) && v.asBool())
-    return textOf(manager_->findParameter(CString("joinNetworkMessage")));
+  if (manager_->getProperty(v, CString(NetworkSetupManager::kNetworkChanging)) && v.asBool())
+    return textOf(manager_->findParameter(CString(NetworkSetupManager::kJoinNetworkMessageParam)));
   if (isChoosing()) {
-    const std::string ssid = textOf(manager_->findParameter(CString("ssid")));
-    return isOn(manager_->findParameter(CString("needsPassword")))
+    const std::string ssid = textOf(manager_->findParameter(CString(NetworkSetupManager::kSsidParam)));
+    return isOn(manager_->findParameter(CString(NetworkSetupManager::kNeedsPasswordParam)))
                ? "Network \"" + ssid + "\" is locked: enter its password to join."
                : "Network \"" + ssid + "\" is open: press Join.";
   }
@@ -128,7 +130,8 @@ void WifiSetupView::draw(const DrawEvent& event) {
   drawFitted(*g, Rect{12, kHeadHeight, client.right - 12, kHeadHeight + kStateHeight}, stateText(), text, kWarning,
              kAlignLeft | kAlignVCenter);
   if (!manager_) return;
-  const std::string chosen = isChoosing() ? textOf(manager_->findParameter(CString("ssid"))) : std::string();
+  const std::string chosen =
+      isChoosing() ? textOf(manager_->findParameter(CString(NetworkSetupManager::kSsidParam))) : std::string();
   WifiListModel& list = manager_->getList();
   const int32_t listBottom = client.bottom - kButtonsHeight;
   for (int32_t i = 0; i < list.getItemCount(); ++i) {
@@ -160,7 +163,7 @@ void WifiSetupView::draw(const DrawEvent& event) {
                kAlignLeft | kAlignVCenter);
   }
   if (!isChoosing()) return;
-  const bool locked = isOn(manager_->findParameter(CString("needsPassword")));
+  const bool locked = isOn(manager_->findParameter(CString(NetworkSetupManager::kNeedsPasswordParam)));
   drawButton(*g, passwordRect(), "Enter password...", locked);
   drawButton(*g, joinRect(), "Join", !locked);
   drawButton(*g, cancelRect(), "Cancel", true);
@@ -170,19 +173,19 @@ bool WifiSetupView::onMouseDown(const MouseEvent& event) {
   if (!manager_) return false;
   const Point p = event.where;
   if (isChoosing()) {
-    const bool locked = isOn(manager_->findParameter(CString("needsPassword")));
+    const bool locked = isOn(manager_->findParameter(CString(NetworkSetupManager::kNeedsPasswordParam)));
     if (passwordRect().pointInside(p) && locked) {
       askPassword();
       invalidate();
       return true;
     }
     if (joinRect().pointInside(p) && !locked) {
-      runCommand("passwordJoin");
+      runCommand(NetworkSetupManager::kJoinCommand);
       invalidate();
       return true;
     }
     if (cancelRect().pointInside(p)) {
-      runCommand("passwordCancel");
+      runCommand(NetworkSetupManager::kCancelCommand);
       invalidate();
       return true;
     }
@@ -200,10 +203,10 @@ bool WifiSetupView::onMouseDown(const MouseEvent& event) {
 }
 
 void WifiSetupView::askPassword() {
-  const std::string ssid = textOf(manager_->findParameter(CString("ssid")));
+  const std::string ssid = textOf(manager_->findParameter(CString(NetworkSetupManager::kSsidParam)));
   std::string password;
   const bool given = ::askPassword(ssid, password);
-  IParameter* field = manager_->findParameter(CString("password"));
+  IParameter* field = manager_->findParameter(CString(NetworkSetupManager::kPasswordParam));
   if (given && !password.empty() && field) {
     field->setValue(Variant(String(password.c_str(), TextEncoding::UTF8)), false);
     manager_->onTextEdit(field, NetworkSetupManager::kTextConfirmed);

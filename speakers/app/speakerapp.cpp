@@ -50,7 +50,7 @@ void SpeakerApp::registerCommands() { StaticCommandList::addRows(kCommands); }
 
 SpeakerApp::SpeakerApp()
     : Application(CString("speakerapp"), String("Korvalis"), String("Dovrin Control"), String(kVersion)) {
-  if (IParameter* name = getParams().addString("appNameAndVersion", 0))
+  if (IParameter* name = getParams().addString(kNameAndVersionParam, 0))
     name->setValue(Variant(String(kNameAndVersion)), false);
 }
 

@@ -252,7 +252,7 @@ void FirmwareUpdateComponent::notify(ISubject* subject, IMessage& message) {
 
 bool FirmwareUpdateComponent::getProperty(Variant& value, const CString& name) {
   DFUInspector* inspector = DFUInspector::instance();
-  if (name == "hasSelection") {
+  if (name == kHasSelection) {
     value = inspector && inspector->getList().getFirstSelectedIndex() >= 0;
     return true;
   }

@@ -61,7 +61,7 @@ void SpeakerNetworkItem::build(Korvalis::ZEL::INetworkManager* network, Korvalis
   bindSelection();
   setIcon("SpeakerIcon");
   ParamContainer& params = getParams();
-  (void)params.addParam("removeFromRoom", kRemoveFromRoom);
+  (void)params.addParam(kRemoveFromRoomParam, kRemoveFromRoom);
   (void)params.addParam("editSpeakerProps", kEditSpeakerProps);
   if (IParameter* address = params.addString("speakerIPAddress", kSpeakerIPAddress))
     address->setValue(Variant(d->address), false);

@@ -97,14 +97,14 @@ void NetworkSetupManager::registerCommands() { StaticCommandList::addRows(kComma
 
 NetworkSetupManager::NetworkSetupManager() : Component(String("NetworkSetupManager"), String()) {
   ParamContainer& params = getParams();
-  IParameter* showPassword = params.addParam(CString("showPassword"), kShowPassword);
-  (void)params.addString(CString("ssid"), kSsid);
-  if (IParameter* password = params.addString(CString("password"), kPassword))
+  IParameter* showPassword = params.addParam(CString(kShowPasswordParam), kShowPassword);
+  (void)params.addString(CString(kSsidParam), kSsid);
+  if (IParameter* password = params.addString(CString(kPasswordParam), kPassword))
     password->setFlag(ParamFlags::kStorable, false);  // never saved with the component
-  (void)params.addParam(CString("needsPassword"), kNeedsPassword);
-  (void)params.addString(CString("joinNetworkMessage"), kJoinNetworkMessage);
-  (void)params.addCommand(CString(kCategory), CString("Join"), CString("passwordJoin"), 0);
-  (void)params.addCommand(CString(kCategory), CString("Cancel"), CString("passwordCancel"), 0);
+  (void)params.addParam(CString(kNeedsPasswordParam), kNeedsPassword);
+  (void)params.addString(CString(kJoinNetworkMessageParam), kJoinNetworkMessage);
+  (void)params.addCommand(CString(kCategory), CString("Join"), CString(kJoinCommand), 0);
+  (void)params.addCommand(CString(kCategory), CString("Cancel"), CString(kCancelCommand), 0);
   for (int32_t i = 0; i < params.countParameters(); ++i) {
     IParameter* p = params.getParameterAt(i);
     p->setController(asParameterController(), p->getTag());
@@ -405,7 +405,7 @@ bool NetworkSetupManager::getProperty(Variant& value, const CString& name) {
     value = list_->isAnyCommon();
     return true;
   }
-  if (name == "networkChanging") {
+  if (name == kNetworkChanging) {
     value = joinTime_ != 0;
     return true;
   }

@@ -50,6 +50,16 @@ class NetworkSetupManager : public Component {
     kNeedsPassword = 103,
     kJoinNetworkMessage = 104,
   };
+  /// Names of the parameters, commands and property the Wi-Fi setup page
+  /// reaches.
+  static constexpr const char* kShowPasswordParam = "showPassword";
+  static constexpr const char* kSsidParam = "ssid";
+  static constexpr const char* kPasswordParam = "password";
+  static constexpr const char* kNeedsPasswordParam = "needsPassword";
+  static constexpr const char* kJoinNetworkMessageParam = "joinNetworkMessage";
+  static constexpr const char* kJoinCommand = "passwordJoin";
+  static constexpr const char* kCancelCommand = "passwordCancel";
+  static constexpr const char* kNetworkChanging = "networkChanging";
   static constexpr int64_t kTimerMs = 500;
   static constexpr int64_t kRebuildDelayMs = 10000;
   static constexpr int64_t kJoinShownMs = 10000;

@@ -140,7 +140,7 @@ class CommandPagesTest : public ::testing::Test {
 TEST_F(CommandPagesTest, WithOnlyTheBuiltInSchemeTheMenuHoldsTheApplication) {
   auto page = makeObject<CommandSchemeOption>();
   EXPECT_EQ(page->getName(), String(u"CommandSchemeOption"));
-  EXPECT_EQ(page->getFormName(), CString("Orvo/CommandSchemeOption"));
+  EXPECT_EQ(page->getFormName(), CString(CommandSchemeOption::kFormName));
   ASSERT_EQ(page->countSchemes(), 1);
   EXPECT_EQ(page->getScheme(0)->getTitle(), rootTitle());
   Variant value;

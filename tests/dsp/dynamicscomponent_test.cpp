@@ -169,7 +169,7 @@ TEST_F(DynamicsComponentTest, CloneStartsWithoutViewsAndBindsItsOwnParameters) {
 TEST_F(DynamicsComponentTest, ViewsByName) {
   const Rect bounds{0, 0, 200, 200};
   DynamicsComponent::setViewMaker(nullptr);
-  EXPECT_EQ(comp->createView(CString("CurveDisplay"), Variant(), bounds), nullptr);
+  EXPECT_EQ(comp->createView(CString(kCurveDisplayView), Variant(), bounds), nullptr);
   DynamicsComponent::setViewMaker(&recordView);
   const struct {
     const char* name;

@@ -372,7 +372,7 @@ TEST_F(EqComponentTest, CloneBindsItsOwnParameters) {
 TEST_F(EqComponentTest, ViewsByName) {
   const Rect bounds{0, 0, 300, 120};
   EQComponent::setViewMaker(nullptr);
-  EXPECT_EQ(eq->createView(CString("CurveDisplay"), Variant(), bounds), nullptr);  // no maker
+  EXPECT_EQ(eq->createView(CString(kCurveDisplayView), Variant(), bounds), nullptr);  // no maker
 
   EQComponent::setViewMaker(&recordView);
   const struct {

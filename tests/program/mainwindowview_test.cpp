@@ -85,24 +85,24 @@ TEST(MainWindowButtons, OpenAndCloseTheGroupSettingsOfTheActiveRoomAndTheWifiSet
     venue->setActiveRoom(room);  // as a venue shown does
     clickAt(*window, middleOf(window->groupSettingsRect()));
     deliver();
-    EXPECT_TRUE(isOn(room, "viewGroupInspector"));
-    EXPECT_TRUE(FormWindows::instance().isOpen(GroupInspectorForm::kForm));
+    EXPECT_TRUE(isOn(room, SpeakerRoom::kViewGroupInspectorParam));
+    EXPECT_TRUE(FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm));
     // The window shows that room's group.
     EXPECT_EQ(GroupInspector::instance()->getInspectedRoom(), room);
     clickAt(*window, middleOf(window->groupSettingsRect()));
     deliver();
-    EXPECT_FALSE(isOn(room, "viewGroupInspector"));
-    EXPECT_FALSE(FormWindows::instance().isOpen(GroupInspectorForm::kForm));
+    EXPECT_FALSE(isOn(room, SpeakerRoom::kViewGroupInspectorParam));
+    EXPECT_FALSE(FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm));
 
     // Closed from its title bar, the window opens again with one press.
     clickAt(*window, middleOf(window->groupSettingsRect()));
-    FormWindows::instance().closeWindow(GroupInspectorForm::kForm);
+    FormWindows::instance().closeWindow(SpeakerRoom::kGroupInspectorForm);
     clickAt(*window, middleOf(window->groupSettingsRect()));
     deliver();
-    EXPECT_TRUE(FormWindows::instance().isOpen(GroupInspectorForm::kForm));
-    EXPECT_TRUE(isOn(room, "viewGroupInspector"));
+    EXPECT_TRUE(FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm));
+    EXPECT_TRUE(isOn(room, SpeakerRoom::kViewGroupInspectorParam));
     clickAt(*window, middleOf(window->groupSettingsRect()));
-    EXPECT_FALSE(FormWindows::instance().isOpen(GroupInspectorForm::kForm));
+    EXPECT_FALSE(FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm));
 
     clickAt(*window, middleOf(window->wifiSetupRect()));
     EXPECT_TRUE(FormWindows::instance().isOpen(WifiSetupForm::kForm));
@@ -153,7 +153,7 @@ TEST(MainWindowRooms, TabsSwitchRenameAndCloseRoomsAndNewRoomAsksItsName) {
     ASSERT_EQ(venue->countRooms(), 2);
     EXPECT_EQ(titleOf(venue->getActiveRoom()), "Stage Left");
     EXPECT_TRUE(drawsText(view, "Stage Left"));
-    EXPECT_TRUE(drawsText(view, SpeakerRoom::kNewRoomTitle)) << "every room has its tab";
+    EXPECT_TRUE(drawsText(view, SpeakerRoom::kNewGroupTitle)) << "every room has its tab";
 
     // A tab shows its room; the active room's tab renames it.
     clickAt(*window, middleOf(window->tabRect(0)));

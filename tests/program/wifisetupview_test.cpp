@@ -116,26 +116,27 @@ TEST_F(WifiPage, ListsTheNetworksWithLockStrengthAndWhoSeesThem) {
   // A network not every speaker sees cannot be chosen.
   clickAt(*page, middleOf(page->rowRect(rowOf("Only A"))));
   EXPECT_FALSE(page->isChoosing());
-  EXPECT_EQ(text("ssid"), "");
+  EXPECT_EQ(text(NetworkSetupManager::kSsidParam), "");
 }
 
 TEST_F(WifiPage, ALockedNetworkJoinsWithThePasswordTypedAndNeverShowsIt) {
   clickAt(*page, middleOf(page->rowRect(rowOf("Home"))));
   ASSERT_TRUE(page->isChoosing());
-  EXPECT_EQ(text("ssid"), "Home");
+  EXPECT_EQ(text(NetworkSetupManager::kSsidParam), "Home");
   EXPECT_EQ(page->stateText(), "Network \"Home\" is locked: enter its password to join.");
   clickAt(*page, middleOf(page->joinRect()));  // an open network's button: nothing for a locked one
-  EXPECT_FALSE(property("networkChanging"));
+  EXPECT_FALSE(property(NetworkSetupManager::kNetworkChanging));
 
   // The person gives up on the prompt: nothing joins.
   clickAt(*page, middleOf(page->passwordRect()));
   EXPECT_TRUE(AnswerScript::instance().wasAsked("enterText: Join Network: Password of the network \"Home\":"));
-  EXPECT_FALSE(property("networkChanging"));
+  EXPECT_FALSE(property(NetworkSetupManager::kNetworkChanging));
 
   AnswerScript::instance().pushText("enterText", "s3cret-Pass");
   clickAt(*page, middleOf(page->passwordRect()));
-  EXPECT_TRUE(property("networkChanging"));
-  EXPECT_EQ(page->stateText(), text("joinNetworkMessage")) << "the state line says what the join did";
+  EXPECT_TRUE(property(NetworkSetupManager::kNetworkChanging));
+  EXPECT_EQ(page->stateText(), text(NetworkSetupManager::kJoinNetworkMessageParam))
+      << "the state line says what the join did";
   EXPECT_NE(page->stateText().find("Home"), std::string::npos);
   EXPECT_FALSE(page->isChoosing()) << "the join hides the password entry";
   for (const std::string& t : drawnTexts(view)) EXPECT_EQ(t.find("s3cret"), std::string::npos) << t;
@@ -149,12 +150,13 @@ TEST_F(WifiPage, AnOpenNetworkJoinsWithJoinAndCancelLeavesIt) {
   EXPECT_EQ(page->stateText(), "Network \"Cafe\" is open: press Join.");
   clickAt(*page, middleOf(page->cancelRect()));
   EXPECT_FALSE(page->isChoosing());
-  EXPECT_FALSE(property("networkChanging"));
+  EXPECT_FALSE(property(NetworkSetupManager::kNetworkChanging));
 
   clickAt(*page, middleOf(page->rowRect(rowOf("Cafe"))));
   clickAt(*page, middleOf(page->joinRect()));
-  EXPECT_TRUE(property("networkChanging"));
-  EXPECT_EQ(page->stateText(), text("joinNetworkMessage")) << "the state line says what the join did";
+  EXPECT_TRUE(property(NetworkSetupManager::kNetworkChanging));
+  EXPECT_EQ(page->stateText(), text(NetworkSetupManager::kJoinNetworkMessageParam))
+      << "the state line says what the join did";
   EXPECT_NE(page->stateText().find("Cafe"), std::string::npos);
 }
 

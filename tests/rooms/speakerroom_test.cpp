@@ -59,14 +59,14 @@ TEST(SpeakerRoom, NewRoomAndItsGroups) {
   RoomsFixture fixture;
   auto room = makeObject<SpeakerRoom>();
   EXPECT_EQ(room->getGroups().count(), 0);
-  EXPECT_EQ(textOf(*room, "roomTitle"), "New Group...");
+  EXPECT_EQ(textOf(*room, SpeakerRoom::kRoomTitleParam), SpeakerRoom::kNewGroupTitle);
   EXPECT_FALSE(room->getRoomID().isEmpty());
   EXPECT_EQ(room->getRoomID().charAt(0), u'{');
   EXPECT_NE(room->getGroupSettings(), nullptr);
   EXPECT_EQ(room->countChildren(), 1);
   // The group settings took the room's title as nickname.
   deliverPosted();
-  EXPECT_EQ(textOf(*room->getGroupSettings(), "nickname"), "New Group...");
+  EXPECT_EQ(textOf(*room->getGroupSettings(), "nickname"), SpeakerRoom::kNewGroupTitle);
 
   room->resetGroups();
   ASSERT_EQ(room->getGroups().count(), 1);
@@ -98,17 +98,17 @@ TEST(SpeakerRoom, NetworkBrowserUnlocksAndRestoresTheLock) {
   RoomsFixture fixture;
   auto room = makeObject<SpeakerRoom>();
   set(*room, "viewNetwork", 0);
-  EXPECT_FALSE(FormWindows::instance().isOpen("NetworkBrowser"));
+  EXPECT_FALSE(FormWindows::instance().isOpen(SpeakerRoom::kNetworkBrowserForm));
   set(*room, "locked", 1);
   EXPECT_TRUE(room->isLocked());
 
   set(*room, "viewNetwork", 1);
-  EXPECT_TRUE(FormWindows::instance().isOpen("NetworkBrowser"));
+  EXPECT_TRUE(FormWindows::instance().isOpen(SpeakerRoom::kNetworkBrowserForm));
   EXPECT_FALSE(room->isLocked());
   EXPECT_FALSE(enabled(*room, "locked"));
 
   set(*room, "viewNetwork", 0);
-  EXPECT_FALSE(FormWindows::instance().isOpen("NetworkBrowser"));
+  EXPECT_FALSE(FormWindows::instance().isOpen(SpeakerRoom::kNetworkBrowserForm));
   EXPECT_TRUE(room->isLocked());
   EXPECT_TRUE(enabled(*room, "locked"));
 
@@ -116,7 +116,7 @@ TEST(SpeakerRoom, NetworkBrowserUnlocksAndRestoresTheLock) {
   room->getParams().lookup("viewNetwork")->setValue(Variant(1), false);
   room->setActive(true);
   EXPECT_TRUE(room->isActive());
-  EXPECT_TRUE(FormWindows::instance().isOpen("NetworkBrowser"));
+  EXPECT_TRUE(FormWindows::instance().isOpen(SpeakerRoom::kNetworkBrowserForm));
 }
 
 TEST(SpeakerRoom, LabelFollowsTheInspectors) {
@@ -131,13 +131,13 @@ TEST(SpeakerRoom, LabelFollowsTheInspectors) {
   room->updateRoomLabel();
   EXPECT_EQ(textOf(*room, "roomLabel"), "Speaker Edit");
 
-  set(*room, "viewGroupInspector", 1);
-  EXPECT_TRUE(FormWindows::instance().isOpen("GroupInspector"));
+  set(*room, SpeakerRoom::kViewGroupInspectorParam, 1);
+  EXPECT_TRUE(FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm));
   EXPECT_EQ(textOf(*room, "roomLabel"), "Group Edit");
 
   // "closeInspector" closes both, whatever its value.
   set(*room, "closeInspector", 1);
-  EXPECT_FALSE(FormWindows::instance().isOpen("GroupInspector"));
+  EXPECT_FALSE(FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm));
   Variant v;
   EXPECT_EQ(show->getValue(v).asInt(), 0);
   EXPECT_EQ(textOf(*room, "roomLabel"), "Monitor Mode");
@@ -170,7 +170,7 @@ TEST(SpeakerRoom, ArchiveKeysTitleAndLoad) {
     bool* flag;
     explicit Listener(bool* f) : flag(f) {}
     void notify(ISubject*, IMessage& m) override {
-      if (messageHasId(m, "roomConfigured")) *flag = true;
+      if (messageHasId(m, SpeakerRoom::kRoomConfigured)) *flag = true;
     }
   };
   auto listener = makeObject<Listener>(&configured);

@@ -59,7 +59,7 @@ struct VenueFixture {
   }
   std::vector<std::string> closeCommands() const {
     std::vector<std::string> out;
-    if (ParamGroup* group = venue->getParams().findGroup(CString("closeRoom")))
+    if (ParamGroup* group = venue->getParams().findGroup(CString(Venue::kCloseRoomGroup)))
       for (int32_t i = 0; i < group->parameters.count(); ++i) out.push_back(group->parameters.at(i)->getName().str());
     return out;
   }
@@ -93,7 +93,7 @@ std::string idOf(SpeakerRoom* room) { return roomsText(room->getRoomID()); }
 
 TEST(Venue, AFreshVenueHasOneRoomThatIsActiveOnlyOnceAsked) {
   VenueFixture f;
-  EXPECT_EQ(f.titles(), std::vector<std::string>{"New Group..."});
+  EXPECT_EQ(f.titles(), std::vector<std::string>{SpeakerRoom::kNewGroupTitle});
   Variant v;
   ASSERT_TRUE(f.venue->getProperty(v, CString("numRooms")));
   EXPECT_EQ(v.asInt64(), 1);
@@ -190,7 +190,7 @@ TEST(Venue, LoadingRoomsActivatesTheFirstAndNodeLookupFindsThem) {
     Storage storage(*empty);
     ASSERT_TRUE(f.venue->load(storage));
   }
-  EXPECT_EQ(f.titles(), std::vector<std::string>{"New Group..."});
+  EXPECT_EQ(f.titles(), std::vector<std::string>{SpeakerRoom::kNewGroupTitle});
   EXPECT_TRUE(f.venue->roomAt(0)->isActive());
   EXPECT_EQ(roomsText(f.venue->getVenueName()), "Hall");
   EXPECT_EQ(f.venue->getModifiedTicks(), 0);
@@ -251,7 +251,7 @@ TEST(Venue, AVenueWithoutFilterTakesItsRoomsSignals) {
   // changed: once for the new active room, once for the configured signal.
   venue->setActiveRoom(room.get());
   EXPECT_EQ(counter->properties, 2);
-  Message configured{CString("roomConfigured")};
+  Message configured{CString(SpeakerRoom::kRoomConfigured)};
   room->signal(configured);
   EXPECT_EQ(counter->properties, 3);
   venue->closeAllRooms();

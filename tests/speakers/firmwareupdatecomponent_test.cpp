@@ -108,7 +108,7 @@ TEST_F(FirmwareStates, ButtonsAndARefusedPackage) {
   writePackage("no-script", "image", checksumOf("image"), FirmwareTest::kNoFile);
   ASSERT_TRUE(selectPackage("no-script"));
   Variant selected;
-  EXPECT_TRUE(update->getProperty(selected, CString("hasSelection")) && selected.asBool());
+  EXPECT_TRUE(update->getProperty(selected, CString(FirmwareUpdateComponent::kHasSelection)) && selected.asBool());
   press(FirmwareUpdateComponent::kReset);  // a second press of a button acts as the first
   EXPECT_EQ(state(), 0);
   EXPECT_EQ(title(), "");

@@ -244,8 +244,8 @@ TEST_F(SpeakerNetwork, AMeterPacketReachesTheMetersInTheNextPassNotAfterTheInter
     IParameter* meter = speaker->getParams().lookup("meter");
     ASSERT_NE(meter, nullptr);
     // A meter view makes the model that the periodic update polls.
-    auto view =
-        ObjectReference<IUnknown>::adopt(speaker->createView(CString("MeterDisplay"), Variant(), Rect{0, 0, 40, 200}));
+    auto view = ObjectReference<IUnknown>::adopt(
+        speaker->createView(CString(SpeakerComponent::kMeterView), Variant(), Rect{0, 0, 40, 200}));
     ASSERT_TRUE(view);
     item->onIdle();
     const double before = valueOf(meter);
