@@ -55,7 +55,7 @@ void tellUnreadable(const String& title) {
   String text("The preset \"");
   text.append(title);
   text.append(String("\" could not be loaded: the file cannot be read or is not a preset."));
-  alert->setMessage(text.data(), 2);
+  alert->setMessage(text.data(), AlertKind::kError);
   (void)alert->run();
 }
 
@@ -204,7 +204,7 @@ bool Inspector::confirmOtherFamily(SpeakerComponent& target, const String& title
   text.append(String(count == 1 ? " setting it does not hold to its default."
                                 : " settings it does not hold to their defaults."));
   text.append(String("\nLoad it anyway?"));
-  alert->setQuestion(text.data(), 0);
+  alert->setQuestion(text.data(), AlertKind::kPlain);
   return alert->run() == 0;
 }
 

@@ -41,7 +41,7 @@ SpeakerItemView::SpeakerItemView(SpeakerPositionComponent* component)
 
 IUnknown* SpeakerItemView::getController() { return component_ ? component_->asUnknown() : nullptr; }
 
-bool SpeakerItemView::onCategory8(GuiEvent& event) {
+bool SpeakerItemView::onContextMenu(GuiEvent& event) {
   const auto& request = static_cast<const ContextMenuEvent&>(event);
   // The same lookup as the item's bindings: "Speaker" is the live speaker's
   // network item, or the stand-by component of an absent one.

@@ -63,7 +63,7 @@ constexpr int kLeftoverSeconds = 3600;
 
 void showAlert(const String& message) {
   if (ObjectReference<IAlert> alert = createAlert()) {
-    alert->setMessage(message.data(), 2);
+    alert->setMessage(message.data(), AlertKind::kError);
     (void)alert->run();
   }
 }

@@ -336,7 +336,7 @@ void Application::requestRestart(IMessage& message) {
   if (ask) {
     ObjectReference<IAlert> alert = createAlert();
     if (!alert) return;
-    alert->setQuestion(text.data(), 0);
+    alert->setQuestion(text.data(), AlertKind::kPlain);
     if (alert->run() != 0) return;
   }
   if (!Desktop::instance().isQuitReady()) return;
@@ -539,7 +539,7 @@ bool Application::scanPlugIns(const Url& folder) {
         place.getUrl(shown, false);
         text.append(shown);
       }
-      alert->setMessage(text.data(), 2);
+      alert->setMessage(text.data(), AlertKind::kError);
       alert->run();
     }
     return false;

@@ -245,7 +245,7 @@ bool ListViewModel::editCell(ItemIndex row, int32_t column, const EditInfo& info
 bool ListViewModel::clickCheckMark(int32_t row, const GuiEvent* event) {
   ListViewItem* item = resolveItem(ItemIndex(row));
   if (!item || !item->isEnabled()) return false;
-  if (!event || event->eventClass != GuiEvent::kMouseEvent) {
+  if (!event || event->eventClass != EventClass::kMouse) {
     // A key toggles the one item.
     item->setChecked(!item->isChecked());
     if (itemView) itemView->invalidateRow(row);

@@ -64,7 +64,7 @@ void alertSaveFailed(const Url& url) {
   Variant argument(path);
   String text;
   text.appendFormat(kSaveFailed.getText(), &argument, 1);
-  alert->setMessage(text.data(), 2);
+  alert->setMessage(text.data(), AlertKind::kError);
   (void)alert->run();  // one button: nothing to choose
 }
 
@@ -136,7 +136,7 @@ bool CommandEditorOption::askRevert(const IUrl& location, const String& title) {
   String question;
   Variant argument(title);
   question.appendFormat(kRevertQuestion.getText(), &argument, 1);
-  alert->setQuestion(question.data(), 1);
+  alert->setQuestion(question.data(), AlertKind::kInformation);
   if (alert->run() != 0) return false;
   FileLocation file;
   Url::toLocation(location, file);

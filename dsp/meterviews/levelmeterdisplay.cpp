@@ -453,7 +453,7 @@ std::string LevelMeterDisplay::tooltipText(const Point& p) const {
 }
 
 bool LevelMeterDisplay::onTooltip(GuiEvent& event) {
-  if (event.eventClass != GuiEvent::kTooltipEvent) return false;
+  if (event.eventClass != EventClass::kTooltip) return false;
   auto& tip = static_cast<TooltipEvent&>(event);
   if (tip.eventType == TooltipEvent::kHide) {
     pointerInside_ = false;
@@ -513,7 +513,7 @@ void LevelMeterDisplay::onSize(const Point& size) {
   invalidate();
 }
 
-void LevelMeterDisplay::onCategory12(const ViewEvent& event) {
+void LevelMeterDisplay::onDisplayEvent(const ViewEvent& event) {
   if (event.eventType != 0) return;
   float scale = 0;
   std::memcpy(&scale, &event.data[0], sizeof scale);
@@ -522,7 +522,7 @@ void LevelMeterDisplay::onCategory12(const ViewEvent& event) {
   invalidate();
 }
 
-void LevelMeterDisplay::onCategory13(const ViewEvent&) {
+void LevelMeterDisplay::onStyleEvent(const ViewEvent&) {
   // The headless style cannot tell which views a change concerns: every
   // style change renders again.
   render();

@@ -323,7 +323,7 @@ bool InspectorForm::onMouseDown(const MouseEvent& event) {
   return true;
 }
 
-bool InspectorForm::onCategory1Type0(GuiEvent& event) {
+bool InspectorForm::onKeyDown(GuiEvent& event) {
   const auto& key = static_cast<const KeyEvent&>(event);
   const bool closeKey = key.getCode() == KeyEvent::kEscape ||
                         (key.getCode() == 'W' && (key.getModifiers() & KeyEvent::kCtrl) &&

@@ -321,9 +321,9 @@ bool MainWindowView::onMouseDown(const MouseEvent& event) {
   return false;
 }
 
-bool MainWindowView::onCategory1Type0(GuiEvent& event) {
+bool MainWindowView::onKeyDown(GuiEvent& event) {
   StartChoiceView* start = getStartChoice();
-  return start && event.eventClass == KeyEvent::kEventClass &&
+  return start && event.eventClass == EventClass::kKey &&
          start->handleKey(static_cast<const KeyEvent&>(event).getCode());
 }
 

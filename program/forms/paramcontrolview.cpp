@@ -348,8 +348,8 @@ IMouseHandler* ParamControlView::createMouseHandler(const MouseEvent& event) {
   return new (std::nothrow) Tracker(this, action);
 }
 
-bool ParamControlView::onCategory3(GuiEvent& event) {
-  if (event.eventClass != WheelEvent::kEventClass || !isEditable()) return false;
+bool ParamControlView::onWheel(GuiEvent& event) {
+  if (event.eventClass != EventClass::kWheel || !isEditable()) return false;
   const int32_t type = parameter_->getType();
   if (type == ParamType::kCommand) return false;
   const auto& wheel = static_cast<const WheelEvent&>(event);
@@ -362,7 +362,7 @@ bool ParamControlView::onCategory3(GuiEvent& event) {
   return true;
 }
 
-bool ParamControlView::onCategory1Type0(GuiEvent& event) {
+bool ParamControlView::onKeyDown(GuiEvent& event) {
   const auto& key = static_cast<const KeyEvent&>(event);
   if (key.getCode() == KeyEvent::kEscape) {
     if (!drag_) return false;

@@ -50,7 +50,7 @@ void tellRefused(const String& why) {
   if (!alert) return;
   String text("The preset was not saved: ");
   text.append(why);
-  alert->setMessage(text.data(), 2);
+  alert->setMessage(text.data(), AlertKind::kError);
   (void)alert->run();
 }
 
@@ -275,9 +275,9 @@ bool PresetPanelView::onMouseDown(const MouseEvent& event) {
   return true;
 }
 
-bool PresetPanelView::onCategory3(GuiEvent& event) {
+bool PresetPanelView::onWheel(GuiEvent& event) {
   PresetListModel* presets = list();
-  if (event.eventClass != WheelEvent::kEventClass || !presets) return false;
+  if (event.eventClass != EventClass::kWheel || !presets) return false;
   const auto& wheel = static_cast<const WheelEvent&>(event);
   const int32_t last = std::max(0, presets->getItemCount() - visibleRows());
   firstRow_ = std::clamp(firstRow_ + (wheel.direction == WheelEvent::kUp ? -1 : 1), 0, last);

@@ -222,7 +222,7 @@ bool SpeakerListView::onMouseDown(const MouseEvent& event) {
   return true;
 }
 
-bool SpeakerListView::onCategory8(GuiEvent& event) {
+bool SpeakerListView::onContextMenu(GuiEvent& event) {
   const auto& request = static_cast<const ContextMenuEvent&>(event);
   bool button = false;
   SpeakerNetworkItem* item = itemAt(rowAt(request.where, button));

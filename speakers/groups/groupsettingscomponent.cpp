@@ -120,7 +120,7 @@ struct ScopedFlag {
 bool askQuestion(const String& text) {
   ObjectReference<IAlert> alert = createAlert();
   if (!alert) return false;
-  alert->setQuestion(text.data(), 0);
+  alert->setQuestion(text.data(), AlertKind::kPlain);
   return alert->run() == 0;
 }
 

@@ -115,7 +115,7 @@ void SpeakerNetworkItem::setIcon(const char* baseName) {
 }
 
 void SpeakerNetworkItem::click(const GuiEvent* event) {
-  if (event && event->eventClass == GuiEvent::kMouseEvent &&
+  if (event && event->eventClass == EventClass::kMouse &&
       (static_cast<const MouseEvent*>(event)->keys & kKeepSelectionKey) != 0 && isSelected())
     return;
   setSelected(!isSelected(), true);

@@ -188,7 +188,7 @@ TEST_F(CommandPagesTest, AKeyFileOrExportThatCannotBeWrittenIsTold) {
   Alert::clearAnswers();
   page->apply();
   EXPECT_EQ(Alert::lastText(), u"Save file \"" + std::u16string(keysPath.data()) + u"\" failed");
-  EXPECT_EQ(Alert::lastKind(), 2);
+  EXPECT_EQ(Alert::lastKind(), AlertKind::kError);
   FileReplacer::setOperations(nullptr);
   WriteFailures::fail("");
 

@@ -270,18 +270,18 @@ TEST(VenuePanel, TheWheelScrollsAListThatOverflowsARowAtATime) {
     ASSERT_NE(view, nullptr);
     WheelEvent down(Point{20, 40}, WheelEvent::kDown), up(Point{20, 40}, WheelEvent::kUp);
     storeVenue(*manager, *panel, "One");
-    EXPECT_FALSE(panel->onCategory3(down)) << "a list that fits leaves the wheel to others";
+    EXPECT_FALSE(panel->onWheel(down)) << "a list that fits leaves the wheel to others";
     storeVenue(*manager, *panel, "Two");
     storeVenue(*manager, *panel, "Three");
     storeVenue(*manager, *panel, "Four");
     const int32_t rows = manager->getHistory()->countItems();
     ASSERT_GE(rows, 4);
 
-    EXPECT_TRUE(panel->onCategory3(down));
+    EXPECT_TRUE(panel->onWheel(down));
     EXPECT_EQ(panel->getFirstRow(), 1);
     EXPECT_EQ(panel->rowAt(Point{10, panel->rowRect(1).top + 2}), 1);
     EXPECT_EQ(panel->rowAt(Point{10, VenuePanelView::kHeadHeight - 4}), -1) << "row 0 is under the head line";
-    for (int32_t i = 0; i < rows; ++i) EXPECT_TRUE(panel->onCategory3(down));
+    for (int32_t i = 0; i < rows; ++i) EXPECT_TRUE(panel->onWheel(down));
     EXPECT_EQ(panel->getFirstRow(), rows - 2) << "the last row stays at the bottom";
     // A click on the first row shown opens what it shows.
     const int32_t shown = panel->rowAt(Point{10, VenuePanelView::kHeadHeight + 4});
@@ -293,7 +293,7 @@ TEST(VenuePanel, TheWheelScrollsAListThatOverflowsARowAtATime) {
     }();
     ASSERT_TRUE(click(*panel, panel->rowRect(shown)));
     EXPECT_EQ(utf8(manager->getActiveVenue()->getVenueName()), name);
-    for (int32_t i = 0; i < rows; ++i) EXPECT_TRUE(panel->onCategory3(up));
+    for (int32_t i = 0; i < rows; ++i) EXPECT_TRUE(panel->onWheel(up));
     EXPECT_EQ(panel->getFirstRow(), 0);
     view->release();
     (void)manager->terminate();

@@ -383,7 +383,7 @@ TEST_F(InspectorTest, AnotherFamilysPresetLoadsOnlyWhenTheUserAgrees) {
   // Until a load asks, the alert run last is this one.
   auto markAlerts = [] {
     ObjectReference<IAlert> alert = createAlert();
-    alert->setMessage(u"-", 1);
+    alert->setMessage(u"-", AlertKind::kInformation);
     (void)alert->run();
   };
   qv->getSpeakerComponent()->findParameter(CString("model"))->setValue(Variant(String("QV410")), false);
