@@ -2,6 +2,7 @@
 
 #include "appshell/options/keycommands.h"
 #include "core/object/translatedstring.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/components/commandmsg.h"
 #include "params/components/runtimeenvironment.h"
@@ -9,7 +10,6 @@
 #include "params/parameters/menuparam.h"
 #include "persistence/urls/url.h"
 #include "persistence/urls/urlwithtitle.h"
-#include "persistence/urls/utf8.h"
 #include "platform/gui/ialert.h"
 #include "platform/gui/menus/imenu.h"
 #include "platform/gui/services/systemshell.h"

@@ -5,6 +5,7 @@
 #include "appshell/application/application.h"
 #include "core/attributes/attributes.h"
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/igraphics.h"
@@ -18,8 +19,6 @@ DEFINE_CLASS(AboutView, UserControl, "AboutView");
 namespace {
 
 constexpr int32_t kMargin = 16;
-
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
 
 }  // namespace
 
@@ -39,7 +38,7 @@ std::vector<std::string> AboutView::applicationLines() {
   if (IParameter* version = app->findParameter(CString(SpeakerApp::kNameAndVersionParam))) {
     String text;
     version->toString(text);
-    lines.push_back(utf8(text));
+    lines.push_back(toUtf8(text));
   }
   lines.emplace_back(kWhat);
   Attributes variables;
@@ -47,7 +46,7 @@ std::vector<std::string> AboutView::applicationLines() {
   String company, year;
   (void)variables.getString(CString("APPCOMPANY"), company);
   (void)variables.getString(CString("COPYYEAR"), year);
-  if (!company.isEmpty()) lines.push_back("Copyright " + utf8(year) + " " + utf8(company));
+  if (!company.isEmpty()) lines.push_back("Copyright " + toUtf8(year) + " " + toUtf8(company));
   return lines;
 }
 

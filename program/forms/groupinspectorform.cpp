@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "dsp/curves/curveviewmaker.h"
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/formpanel.h"
@@ -46,8 +47,6 @@ constexpr int32_t kRowsLeft = 12;
 constexpr int32_t kRowsWidth = 400;
 constexpr int32_t kRowStep = ParamControlView::kHeight + 4;
 
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
-
 IParameter* settingOf(GroupSettingsComponent& group, const char* path) {
   return std::string(path).find('/') == std::string::npos ? group.findParameter(CString(path))
                                                           : group.findParameterByPath(CString(path));
@@ -61,7 +60,7 @@ IUnknown* viewOf(UniversalComponent* component, const char* name, const Rect& bo
 
 std::string GroupInspectorForm::headFor(SpeakerRoom* room) {
   if (!room) return "Group settings - no room is active";
-  return "Group settings - " + utf8(room->getTitle());
+  return "Group settings - " + toUtf8(room->getTitle());
 }
 
 Rect GroupInspectorForm::eqRect() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "dsp/curves/curveviewmaker.h"
 #include "dsp/curves/paramvalue.h"
 #include "params/parameters/iparameter.h"
@@ -77,13 +78,11 @@ Rect rowRect(int32_t top, int32_t row, int32_t left, int32_t right) {
   return Rect{left, top + row * kRowStep, right - 2, top + row * kRowStep + kRow};
 }
 
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
-
 std::string headOf(SpeakerNetworkItem* item) {
   std::string head = "Inspector";
   if (item) {
     ServerDescription* d = item->getDescription();
-    head += " - " + (d ? utf8(d->getName()) : std::string()) + " " + utf8(item->getSpeakerId());
+    head += " - " + (d ? toUtf8(d->getName()) : std::string()) + " " + toUtf8(item->getSpeakerId());
   }
   return head;
 }
@@ -299,7 +298,7 @@ std::string InspectorForm::nickname() const {
   if (!nickname_) return std::string();
   String name;
   nickname_->toString(name);
-  return utf8(name);
+  return toUtf8(name);
 }
 
 bool InspectorForm::rename() {

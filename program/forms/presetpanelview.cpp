@@ -4,6 +4,7 @@
 
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/components/runtimeenvironment.h"
 #include "params/parameters/iparameter.h"
@@ -42,8 +43,6 @@ constexpr ButtonRow kButtons[] = {
 constexpr const char* kListTip =
     "A press selects a preset; on the selected one, a press on X arms deleting it and a press on Delete deletes it";
 static_assert(sizeof kButtons / sizeof kButtons[0] == PresetPanelView::kButtonCount);
-
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
 
 void tellRefused(const String& why) {
   ObjectReference<IAlert> alert = createAlert();
@@ -196,7 +195,7 @@ bool PresetPanelView::save() {
   if (inspector_->getNameEditor().getState() != PresetNameEditor::kNaming) return false;
   String proposed;
   name->toString(proposed);
-  std::string typed = utf8(proposed);
+  std::string typed = toUtf8(proposed);
   bool confirmed = ParamControlView::askText(labelOf(kSave), "Name of the preset:", typed);
   // The entry ran its own loop: the inspector may have gone meanwhile.
   if (!inspector_) return false;

@@ -5,6 +5,7 @@
 #include "appshell/views/guiobject.h"
 #include "appshell/views/usercontrol.h"
 #include "core/object/objectreference.h"
+#include "core/text/utf8.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/ibitmap.h"
 #include "platform/gui/graphics/igraphics.h"
@@ -36,13 +37,6 @@ constexpr uint32_t kDim = FormStyle::kDim;
 constexpr uint32_t kButton = FormStyle::kButton;
 
 SpeakerNetworkItem* gInspected = nullptr;  // lent; cleared when its list forgets it
-
-std::string utf8(const String& s) {
-  std::string out(static_cast<size_t>(s.length()) * 4 + 1, '\0');
-  const int32_t n = s.toCString(TextEncoding::UTF8, out.data(), static_cast<int32_t>(out.size()));
-  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return out;
-}
 
 }  // namespace
 
@@ -180,9 +174,9 @@ void SpeakerListView::draw(const DrawEvent& event) {
     const Rect rowRect{0, top, client.right, top + kRowHeight - 1};
     g->fillRect(rowRect, Brush(item->isSelected() ? kRowSelected : kRow));
     ServerDescription* d = item->getDescription();
-    const std::string model = d ? utf8(d->getName()) : std::string();
-    const std::string serial = utf8(item->getSpeakerId());
-    const std::string host = utf8(item->getHostnameText());
+    const std::string model = d ? toUtf8(d->getName()) : std::string();
+    const std::string serial = toUtf8(item->getSpeakerId());
+    const std::string host = toUtf8(item->getHostnameText());
     // Model, serial and host share what the marks leave: 40, 35, 25 in 100.
     const Rect marks = marksRect(row);
     const int32_t textWidth = std::max(0, marks.left - 6 - 12);

@@ -7,6 +7,7 @@
 #include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/igraphics.h"
@@ -22,8 +23,6 @@ DEFINE_CLASS(WifiSetupView, UserControl, "WifiSetupView");
 
 namespace {
 
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
-
 /// Asks for the password of the network named ssid in a secret entry;
 /// false when none was given.
 bool askPassword(const std::string& ssid, std::string& password) {
@@ -34,7 +33,7 @@ bool askPassword(const std::string& ssid, std::string& password) {
   entry->setPrompt(prompt.data());
   entry->setSecret(true);
   if (!entry->run()) return false;
-  password = utf8(String(entry->getText()));
+  password = toUtf8(String(entry->getText()));
   return true;
 }
 
@@ -46,7 +45,7 @@ bool isOn(IParameter* p) {
 std::string textOf(IParameter* p) {
   String s;
   if (p) p->toString(s);
-  return utf8(s);
+  return toUtf8(s);
 }
 
 /// Overwrites text before it goes, so the password leaves no copy behind.
@@ -140,7 +139,7 @@ void WifiSetupView::draw(const DrawEvent& event) {
     auto* item = static_cast<NetworkSetupManager::WifiListItem*>(list.getItem(i));
     if (!item) continue;
     const NetworkSetupManager::Wifi& wifi = item->getWifi();
-    const std::string ssid = utf8(wifi.ssid);
+    const std::string ssid = toUtf8(wifi.ssid);
     g->fillRect(row, Brush(!chosen.empty() && ssid == chosen ? kSelected : kControl));
     const uint32_t ink = wifi.common ? kText : kDisabledText;
     // Fixed columns from the right: who sees it, strength, lock; the name

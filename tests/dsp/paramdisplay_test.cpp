@@ -31,7 +31,7 @@ Mark markOf(const DbAxis& axis, int32_t kind, int32_t index) {
   double position = -1;
   String label;
   EXPECT_TRUE(axis.getMark(position, &label, kind, index));
-  return Mark{position, utf8(label)};
+  return Mark{position, toUtf8(label)};
 }
 
 TEST(DbAxis, MarksAndLabelsOverTheRange) {

@@ -265,7 +265,7 @@ TEST(SonogramPainter, TimeAxisCountsBackFromTheNewestLine) {
     String label;
     ASSERT_TRUE(time.getMark(p, &label, 0, i));
     EXPECT_NEAR(p, positions[i], 1e-3) << i;
-    EXPECT_EQ(utf8(label), labels[i]);
+    EXPECT_EQ(toUtf8(label), labels[i]);
   }
   EXPECT_TRUE(painter.flipped);
   EXPECT_EQ(painter.getYSource(), static_cast<IScaleMarks*>(&time));

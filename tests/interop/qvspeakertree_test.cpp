@@ -22,6 +22,7 @@
 
 #include "core/corelibrary.h"
 #include "core/formatters/iformatter.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/curves/interpolatorcurve.h"
 #include "params/curves/iparamcurve.h"
@@ -44,12 +45,6 @@ namespace {
 
 using SimComponent = Core::Portable::Component;
 using SimParameter = Core::Portable::Parameter;
-
-std::string text(const String& s) {
-  char buffer[512];
-  s.toCString(TextEncoding::UTF8, buffer, sizeof buffer);
-  return buffer;
-}
 
 std::string orEmpty(const char* s) { return s ? s : ""; }
 
@@ -160,7 +155,7 @@ void compareParam(Differences& d, const std::string& where, IParameter* app, Sim
     for (int32_t i = 0; i < list->countEntries(); ++i) {
       String entry;
       list->valueToString(entry, Variant(i));
-      appEntries.push_back(text(entry));
+      appEntries.push_back(toUtf8(entry));
     }
     for (int i = 0; simList && i < simList->getEntries().count(); ++i)
       simEntries.push_back(orEmpty(simList->getEntries().at(i)));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/components/runtimeenvironment.h"
 #include "params/parameters/iparameter.h"
@@ -123,9 +124,7 @@ TEST(MainWindowButtons, OpenAndCloseTheGroupSettingsOfTheActiveRoomAndTheWifiSet
 
 namespace {
 
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
-
-std::string titleOf(SpeakerRoom* room) { return room ? utf8(room->getTitle()) : std::string("(none)"); }
+std::string titleOf(SpeakerRoom* room) { return room ? toUtf8(room->getTitle()) : std::string("(none)"); }
 
 }  // namespace
 
@@ -164,7 +163,7 @@ TEST(MainWindowRooms, TabsSwitchRenameAndCloseRoomsAndNewRoomAsksItsName) {
     EXPECT_EQ(titleOf(venue->roomAt(0)), "Front");
     String shown;
     venue->roomAt(0)->getRoomTitleParam()->toString(shown);
-    EXPECT_EQ(utf8(shown), "Front") << "the group's name follows";
+    EXPECT_EQ(toUtf8(shown), "Front") << "the group's name follows";
 
     // Closing the room that is not active leaves the active one.
     clickAt(*window, middleOf(window->tabCloseRect(1)));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/components/runtimeenvironment.h"
 #include "params/parameters/iparameter.h"
@@ -33,8 +34,6 @@
 #include "tests/speakers/listedspeaker.h"
 
 namespace {
-
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
 
 void deliver() {
   for (int round = 0; round < 16 && SignalHandler::instance().pump() > 0; ++round) {
@@ -84,12 +83,12 @@ class WifiPage : public ::testing::Test {
   int32_t rowOf(const std::string& ssid) const {
     WifiListModel& list = setup->getList();
     for (int32_t i = 0; i < list.getItemCount(); ++i)
-      if (utf8(list.getItem(i)->getTitle()) == ssid) return i;
+      if (toUtf8(list.getItem(i)->getTitle()) == ssid) return i;
     return -1;
   }
   std::string text(const char* name) const {
     Variant v;
-    return utf8(setup->findParameter(CString(name))->getValue(v).asString());
+    return toUtf8(setup->findParameter(CString(name))->getValue(v).asString());
   }
   bool property(const char* name) const {
     Variant v;

@@ -18,7 +18,7 @@ namespace {
 class Watcher : public Object {
  public:
   void notify(ISubject*, IMessage& message) override {
-    heard.push_back(std::string(message.getID().str()) + ":" + text(message.getArg(0).asString()));
+    heard.push_back(std::string(message.getID().str()) + ":" + toUtf8(message.getArg(0).asString()));
   }
   std::vector<std::string> heard;
 };
@@ -124,7 +124,7 @@ TEST(ComponentModelRegistry, TemplatesByClassIdBuildTheReplacement) {
   EXPECT_TRUE(remoteRoot->setProperty("colour", Variant("red")));
   Variant back;
   EXPECT_TRUE(remoteRoot->getProperty(back, "colour"));
-  EXPECT_EQ(text(back.asString()), "red");
+  EXPECT_EQ(toUtf8(back.asString()), "red");
   EXPECT_FALSE(remoteRoot->getProperty(back, "unset"));
   EXPECT_EQ(watcher->heard, std::vector<std::string>{"propertyChanged:colour"});
   remoteRoot->removeObserver(watcher->asObserver());

@@ -68,12 +68,6 @@ void collect(int, const void*, const char* line, void* context) {
 
 }  // namespace
 
-std::string text(const String& s) {
-  char buffer[1024];
-  s.toCString(TextEncoding::UTF8, buffer, sizeof buffer);
-  return buffer;
-}
-
 void pump() {
   while (SignalHandler::instance().pump() > 0) {
   }

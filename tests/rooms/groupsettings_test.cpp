@@ -68,7 +68,7 @@ struct GroupRoom {
 std::string text(IParameter* p) {
   String s;
   if (p) p->toString(s);
-  return roomsText(s);
+  return toUtf8(s);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ double valueOf(Inspector& inspector, const char* name) {
 std::string textOf(Inspector& inspector, const char* name) {
   Variant v;
   IParameter* p = inspector.findParameter(CString(name));
-  return p ? utf8Of(p->getValue(v).asString()) : "<none>";
+  return p ? toUtf8(p->getValue(v).asString()) : "<none>";
 }
 
 /// The user commits text in the name box (return pressed).

@@ -42,7 +42,7 @@ constexpr const char* kQVSerial = "123456789";  // the QV410
 std::string textAt(SpeakerComponent* speaker, const char* path) {
   Variant v;
   IParameter* p = speaker ? speaker->findParameterByPath(CString(path)) : nullptr;
-  return p ? utf8Of(p->getValue(v).asString()) : "<none>";
+  return p ? toUtf8(p->getValue(v).asString()) : "<none>";
 }
 
 bool command(Inspector& inspector, const char* name) {

@@ -24,7 +24,7 @@ bool notFound(SpeakerPositionComponent& c) {
 std::string hilite(SpeakerPositionComponent& c) {
   String s;
   c.getParams().lookup("hilite")->toString(s);
-  return roomsText(s);
+  return toUtf8(s);
 }
 }  // namespace
 

@@ -30,7 +30,7 @@ int64_t valueOf(const Component& c, const char* name) {
 std::string textOf(const Component& c, const char* name) {
   String s;
   c.getParams().lookup(name)->toString(s);
-  return roomsText(s);
+  return toUtf8(s);
 }
 
 bool enabled(const Component& c, const char* name) { return c.getParams().lookup(name)->isEnabled(); }
@@ -72,7 +72,7 @@ TEST(SpeakerRoom, NewRoomAndItsGroups) {
   ASSERT_EQ(room->getGroups().count(), 1);
   auto* tops = static_cast<SpeakerGroup*>(room->getGroups().at(0));
   EXPECT_EQ(tops->getType(), kTopsGroup);
-  EXPECT_EQ(roomsText(tops->getTitle()), "Tops");
+  EXPECT_EQ(toUtf8(tops->getTitle()), "Tops");
   EXPECT_EQ(tops->getRoom(), room.get());
   EXPECT_EQ(textOf(*room, "roomLabel"), "Monitor Mode");
 
@@ -160,7 +160,7 @@ TEST(SpeakerRoom, ArchiveKeysTitleAndLoad) {
   EXPECT_EQ(keys, expected);
   String title;
   ASSERT_TRUE(list.getString("title", title));
-  EXPECT_EQ(roomsText(title), "Hall");  // the name stands in for an empty title
+  EXPECT_EQ(toUtf8(title), "Hall");  // the name stands in for an empty title
 
   // Loading restores the stored values and the groups; missing keys give
   // empty texts and no groups.
@@ -179,8 +179,8 @@ TEST(SpeakerRoom, ArchiveKeysTitleAndLoad) {
   ASSERT_TRUE(again->load(in));
   removeObserverOf(again->asSubject(), listener->asObserver());
   EXPECT_TRUE(configured);
-  EXPECT_EQ(roomsText(again->getRoomID()), roomsText(room->getRoomID()));
-  EXPECT_EQ(roomsText(again->getTitle()), "Hall");
+  EXPECT_EQ(toUtf8(again->getRoomID()), toUtf8(room->getRoomID()));
+  EXPECT_EQ(toUtf8(again->getTitle()), "Hall");
   EXPECT_EQ(textOf(*again, "comments"), "front");
   ASSERT_EQ(again->getGroups().count(), 1);
   EXPECT_EQ(static_cast<SpeakerGroup*>(again->getGroups().at(0))->getRoom(), again.get());

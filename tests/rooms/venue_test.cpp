@@ -54,7 +54,7 @@ struct VenueFixture {
   }
   std::vector<std::string> titles() const {
     std::vector<std::string> out;
-    for (int32_t i = 0; i < venue->countRooms(); ++i) out.push_back(roomsText(venue->roomAt(i)->getTitle()));
+    for (int32_t i = 0; i < venue->countRooms(); ++i) out.push_back(toUtf8(venue->roomAt(i)->getTitle()));
     return out;
   }
   std::vector<std::string> closeCommands() const {
@@ -87,7 +87,7 @@ VenueManager* processManager(Venue* current) {
   return manager;
 }
 
-std::string idOf(SpeakerRoom* room) { return roomsText(room->getRoomID()); }
+std::string idOf(SpeakerRoom* room) { return toUtf8(room->getRoomID()); }
 
 }  // namespace
 
@@ -133,7 +133,7 @@ TEST(Venue, TheActiveRoomStaysActiveWhenAnotherRoomCloses) {
     f.venue->setActiveRoom(rooms[c.active]);
     f.venue->closeRoom(rooms[c.closed], true);
     ASSERT_NE(f.venue->getActiveRoom(), nullptr);
-    EXPECT_EQ(roomsText(f.venue->getActiveRoom()->getTitle()), c.expected) << c.active << " " << c.closed;
+    EXPECT_EQ(toUtf8(f.venue->getActiveRoom()->getTitle()), c.expected) << c.active << " " << c.closed;
     EXPECT_TRUE(f.venue->getActiveRoom()->isActive()) << c.active << " " << c.closed;
   }
 }
@@ -192,7 +192,7 @@ TEST(Venue, LoadingRoomsActivatesTheFirstAndNodeLookupFindsThem) {
   }
   EXPECT_EQ(f.titles(), std::vector<std::string>{SpeakerRoom::kNewGroupTitle});
   EXPECT_TRUE(f.venue->roomAt(0)->isActive());
-  EXPECT_EQ(roomsText(f.venue->getVenueName()), "Hall");
+  EXPECT_EQ(toUtf8(f.venue->getVenueName()), "Hall");
   EXPECT_EQ(f.venue->getModifiedTicks(), 0);
 
   f.venue->closeAllRooms();

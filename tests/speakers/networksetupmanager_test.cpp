@@ -44,7 +44,7 @@ std::string describe(const std::vector<ObjectReference<Wifi>>& networks) {
   std::string out;
   for (const auto& w : networks) {
     if (!out.empty()) out += " | ";
-    out += utf8(w->ssid) + " " + std::to_string(static_cast<int>(w->strength)) + (w->locked ? " locked " : " open ") +
+    out += toUtf8(w->ssid) + " " + std::to_string(static_cast<int>(w->strength)) + (w->locked ? " locked " : " open ") +
            std::to_string(w->count) + (w->common ? " common" : " some");
   }
   return out;
@@ -116,7 +116,7 @@ class WifiSetup : public FirmwareTest {
   IParameter* p(int32_t tag) const { return setup->getParams().findParameterByTag(tag); }
   std::string text(int32_t tag) const {
     Variant v;
-    return utf8(p(tag)->getValue(v).asString());
+    return toUtf8(p(tag)->getValue(v).asString());
   }
   int value(int32_t tag) const {
     Variant v;

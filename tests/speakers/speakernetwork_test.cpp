@@ -33,7 +33,7 @@ class RecordingRooms final : public SpeakerRoomServices {
  public:
   bool holdsSpeaker(SpeakerComponent*) override { return holds; }
   void detachSpeaker(SpeakerNetworkItem*) override { ++detached; }
-  void removeSpeakerFromRooms(const String& id) override { removed.push_back(utf8(id)); }
+  void removeSpeakerFromRooms(const String& id) override { removed.push_back(toUtf8(id)); }
   void soloChanged(SpeakerComponent*, SpeakerNetworkItem*, bool, double) override {}
   bool canDragSpeakers() override { return false; }
   void showSpeakerProperties() override { ++shown; }
@@ -101,7 +101,7 @@ TEST_F(SpeakerNetwork, OnlySpeakersBecomeItems) {
   auto* speakerItem = static_cast<SpeakerNetworkItem*>(item.get());
   SpeakerComponent* speaker = speakerItem->getSpeakerComponent();
   ASSERT_NE(speaker, nullptr);
-  EXPECT_EQ(utf8(speaker->getId()), "[Error]");
+  EXPECT_EQ(toUtf8(speaker->getId()), "[Error]");
   EXPECT_FALSE(speaker->getParams().lookup("solo")->isEnabled());
   EXPECT_EQ(textOf(speakerItem->getParams().findParameterByTag(102)), "127.0.0.1");
   EXPECT_EQ(speakerItem->findChild(String("component")), speaker);
