@@ -1,7 +1,6 @@
 #include "program/productstartup.h"
 
 #include "core/object/objectreference.h"
-#include "dsp/dsplibrary.h"
 #include "params/components/componentfactoryregistry.h"
 #include "program/displaystartup.h"
 #include "remote/remotelibrary.h"
@@ -25,10 +24,7 @@ void ProductStartup::registerLibraries() {
   static bool done = false;
   if (done) return;
   done = true;
-  RemoteLibrary::registerLibrary();
-  DspLibrary::registerLibrary();
-  SpeakersLibrary::registerLibrary();
-  RoomsLibrary::registerLibrary();
+  RoomsLibrary::registerLibrary();  // with the speaker, DSP and component-model libraries
 }
 
 void createSpeakerApp() {

@@ -20,15 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "core/corelibrary.h"
 #include "core/formatters/iformatter.h"
 #include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/curves/interpolatorcurve.h"
 #include "params/curves/iparamcurve.h"
 #include "params/parameters/listparam.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "remote/builder/componentbuilder.h"
 #include "remote/builder/universalcomponentbuilder.h"
@@ -167,9 +164,6 @@ void compareParam(Differences& d, const std::string& where, IParameter* app, Sim
 class QvSpeakerTree : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    CoreLibrary::registerLibrary();
-    ParamsLibrary::registerLibrary();
-    PersistenceLibrary::registerLibrary();
     RemoteLibrary::registerLibrary();
     ResourcesLibrary::registerLibrary();
     ASSERT_TRUE(RemoteLibrary::loadComponentModel());

@@ -6,11 +6,8 @@
 #include <sstream>
 
 #include "core/attributes/attributes.h"
-#include "core/corelibrary.h"
 #include "core/object/classregistry.h"
 #include "params/components/componentfactoryregistry.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
 #include "persistence/urls/url.h"
 #include "platform/gui/guilibrary.h"
 #include "platform/system/kernel/signalhandler.h"
@@ -44,9 +41,6 @@ class RemoteEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     testFolder();
-    CoreLibrary::registerLibrary();
-    ParamsLibrary::registerLibrary();
-    PersistenceLibrary::registerLibrary();
     RemoteLibrary::registerLibrary();
     ResourcesLibrary::registerLibrary();
     GuiLibrary::registerLibrary();
