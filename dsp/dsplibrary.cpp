@@ -25,7 +25,7 @@ void DspLibrary::registerLibrary() {
   AppShellLibrary::registerLibrary();
   RemoteLibrary::registerLibrary();
   registerClasses(ClassRegistry::instance());
-  registerComponents(ComponentFactoryRegistry::instance());
+  registerComponents(*ComponentFactoryRegistry::instance());
   DynamicsComponent::setViewMaker(&DynamicsCurveDisplay::makeView);
   EQComponent::setViewMaker(&ParamEqCurveDisplay::makeView);
   MediaFormatters::registerFormatters();

@@ -29,7 +29,7 @@ void ProductStartup::registerLibraries() {
 
 void createSpeakerApp() {
   (void)ObjectReference<SpeakerApp>::adopt(new SpeakerApp);  // the runtime root keeps it
-  (void)SpeakersLibrary::registerComponents(ComponentFactoryRegistry::instance());
+  (void)SpeakersLibrary::registerComponents(*ComponentFactoryRegistry::instance());
   (void)RemoteLibrary::loadComponentModel();  // reports its own failure
   SpeakerInspector::instance();
   GroupInspector::instance();

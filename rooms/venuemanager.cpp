@@ -39,8 +39,6 @@ DEFINE_CLASS_ABSTRACT(VenueManager, Component, "VenueManager");
 
 namespace {
 
-VenueManager* gInstance = nullptr;  // lent: the runtime root holds it
-
 constexpr const char* kCategory = "File";
 const TranslatedString kSaveFailed("Application", "Save file \"%(1)\" failed");
 const TranslatedString kOpenFailed("Application", "Load file \"%(1)\" failed: it could not be read");
@@ -83,20 +81,6 @@ bool removeFile(const Url& url) {
 
 }  // namespace
 
-VenueManager* VenueManager::instance() {
-  if (!gInstance) {
-    auto made = makeObject<VenueManager>();
-    gInstance = made.get();
-    // The root holds it from now on (a root that cannot take it leaves it
-    // alive for the process rather than dangling).
-    (void)RuntimeEnvironment::instance().addChild(made.get());
-    (void)made.detach();
-  }
-  return gInstance;
-}
-
-VenueManager* VenueManager::peekInstance() { return gInstance; }
-
 void VenueManager::registerCommands() {
   StaticCommandList::addRows(kManagerCommands);
   Venue::registerCommands();
@@ -138,7 +122,6 @@ VenueManager::~VenueManager() {
   creatingItem_ = nullptr;
   inspectorItem_ = nullptr;
   currentVenue_ = nullptr;
-  if (gInstance == this) gInstance = nullptr;
 }
 
 // --- pages ------------------------------------------------------------------------

@@ -13,7 +13,7 @@
 inline bool registerSpeakerLibraries() {
   static const bool loaded = [] {
     SpeakersLibrary::registerLibrary();
-    (void)SpeakersLibrary::registerComponents(ComponentFactoryRegistry::instance());
+    (void)SpeakersLibrary::registerComponents(*ComponentFactoryRegistry::instance());
     return RemoteLibrary::loadComponentModel();
   }();
   return loaded;

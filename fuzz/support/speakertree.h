@@ -24,7 +24,7 @@
 inline void startSpeakerLibraries(void (*registerTop)() = &SpeakersLibrary::registerLibrary) {
   startApplicationLibraries();
   registerTop();
-  (void)SpeakersLibrary::registerComponents(ComponentFactoryRegistry::instance());
+  (void)SpeakersLibrary::registerComponents(*ComponentFactoryRegistry::instance());
   if (!RemoteLibrary::loadComponentModel()) std::abort();
 }
 

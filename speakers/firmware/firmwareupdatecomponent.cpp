@@ -46,7 +46,7 @@ std::string lowerUtf8(const String& text) {
 }  // namespace
 
 bool FirmwareUpdateComponent::addFactory() {
-  return ComponentFactoryRegistry::instance().addFactory(CString(kClassInfo.getName()), kClassInfo.getFactory());
+  return ComponentFactoryRegistry::instance()->addFactory(CString(kClassInfo.getName()), kClassInfo.getFactory());
 }
 
 void FirmwareUpdateComponent::registerInitializer() {

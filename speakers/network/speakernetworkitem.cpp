@@ -179,7 +179,7 @@ void SpeakerNetworkItem::onNetworkError(int32_t code) {
   if (code != Korvalis::ZEL::kErrorConnectionDropped || !speakerRoot_) return;
   const uint32_t serverId = speakerRoot_->getServerId();
   if (serverId == 0) return;
-  if (PendingCallRegistry::exists()) PendingCallRegistry::instance().cancelCalls(speakerRoot_->getLinkId(), serverId);
+  if (PendingCallRegistry::exists()) PendingCallRegistry::instance()->cancelCalls(speakerRoot_->getLinkId(), serverId);
   // The network library reconnects, but the device forgot the subscription
   // with the connection: without a new one the tree stops following it.
   (void)speakerRoot_->subscribe(serverId);

@@ -32,8 +32,6 @@ constexpr int32_t kBuckets = 50;
 const TranslatedString kJoinRequested("NetworkSetupManager",
                                       "Network chosen: %(1). The speakers are not told to join it by this program.");
 
-NetworkSetupManager* theInstance = nullptr;
-
 /// The fields of one report, split at "*" with "!(^v^)!" standing for a star.
 std::vector<String> fieldsOf(const String& entry) {
   static const String star("*"), escapedStar("!(^v^)!");
@@ -83,16 +81,6 @@ tresult NetworkSetupManager::Timer::queryInterface(const UID& iid, void** out) {
   return lendInterface<IIdleTask>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
-NetworkSetupManager* NetworkSetupManager::instance() {
-  if (theInstance) return theInstance;
-  auto manager = adoptReference(new NetworkSetupManager);
-  if (!RuntimeEnvironment::instance().addChild(manager.get())) return nullptr;
-  theInstance = manager.detach();  // the root's reference now
-  return theInstance;
-}
-
-NetworkSetupManager* NetworkSetupManager::peekInstance() { return theInstance; }
-
 void NetworkSetupManager::registerCommands() { StaticCommandList::addRows(kCommands); }
 
 NetworkSetupManager::NetworkSetupManager() : Component(String("NetworkSetupManager"), String()) {
@@ -117,7 +105,6 @@ NetworkSetupManager::NetworkSetupManager() : Component(String("NetworkSetupManag
 }
 
 NetworkSetupManager::~NetworkSetupManager() {
-  if (theInstance == this) theInstance = nullptr;
   timer_.stop();
   forgetAll();
   list_->removeAll();

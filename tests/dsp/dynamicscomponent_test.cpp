@@ -186,7 +186,7 @@ TEST_F(DynamicsComponentTest, ViewsByName) {
 }
 
 TEST(DynamicsComponent, CreatedByName) {
-  auto made = ComponentFactoryRegistry::instance().createComponent(CString("DynamicsComponent"), nullptr);
+  auto made = ComponentFactoryRegistry::instance()->createComponent(CString("DynamicsComponent"), nullptr);
   ASSERT_TRUE(made && made->isClass(&DynamicsComponent::kClassInfo));
   auto curve = ObjectReference<IDynamicsCurve>::adopt(queryInterfaceOf<IDynamicsCurve>(made->asUnknown()));
   auto counter = ObjectReference<IViewCounter>::adopt(queryInterfaceOf<IViewCounter>(made->asUnknown()));

@@ -25,8 +25,8 @@ class EqComponentTest : public ::testing::Test {
   static void SetUpTestSuite() {
     static bool registered = false;
     if (!registered)
-      (void)ComponentFactoryRegistry::instance().addFactory(CString("DovrinEqComponent"),
-                                                            EQComponent::kClassInfo.getFactory());
+      (void)ComponentFactoryRegistry::instance()->addFactory(CString("DovrinEqComponent"),
+                                                             EQComponent::kClassInfo.getFactory());
     registered = true;
   }
   void SetUp() override {
@@ -395,7 +395,7 @@ TEST_F(EqComponentTest, ViewsByName) {
 }
 
 TEST(EqComponent, CreatedByName) {
-  auto made = ComponentFactoryRegistry::instance().createComponent(CString("EQComponent"), nullptr);
+  auto made = ComponentFactoryRegistry::instance()->createComponent(CString("EQComponent"), nullptr);
   ASSERT_TRUE(made);
   EXPECT_TRUE(made->isClass(&EQComponent::kClassInfo));
   auto bands = ObjectReference<IEqBands>::adopt(queryInterfaceOf<IEqBands>(made->asUnknown()));

@@ -75,8 +75,8 @@ void checkCurve(NativeView* native, IEqBands& bands, float scale, const std::str
 }
 
 TEST(EqDisplayPng, EightBandsOfTheShippedChannel) {
-  (void)ComponentFactoryRegistry::instance().addFactory(CString("DovrinEqComponent"),
-                                                        EQComponent::kClassInfo.getFactory());
+  (void)ComponentFactoryRegistry::instance()->addFactory(CString("DovrinEqComponent"),
+                                                         EQComponent::kClassInfo.getFactory());
   auto root = buildShipped("DovrinChannelDSP");
   auto* eq = componentAt<EQComponent>(root.get(), "eq");
   ASSERT_NE(eq, nullptr);

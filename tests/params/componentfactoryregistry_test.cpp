@@ -61,7 +61,7 @@ TEST_F(ComponentFactoryRegistryTest, FallbacksServeUnknownNamesInOrder) {
 }
 
 TEST_F(ComponentFactoryRegistryTest, ProcessRegistryIsOneObject) {
-  EXPECT_EQ(&ComponentFactoryRegistry::instance(), &ComponentFactoryRegistry::instance());
+  EXPECT_EQ(ComponentFactoryRegistry::instance(), ComponentFactoryRegistry::instance());
 }
 
 }  // namespace

@@ -860,7 +860,7 @@ TEST_F(ClientRoot, SubscriptionLostSubscribesAgainAfterCancellingTheLinksCalls) 
   EXPECT_TRUE(net.sent.empty());
 
   ASSERT_TRUE(root->subscribe(7));
-  PendingCallRegistry& calls = PendingCallRegistry::instance();
+  PendingCallRegistry& calls = *PendingCallRegistry::instance();
   auto call = makeObject<PendingCall>(calls.allocateCallId(), root->getLinkId(), 7);
   ASSERT_TRUE(calls.registerCall(call.get()));
   deliver(*lost.get(), kPacketMJ);
@@ -987,7 +987,7 @@ TEST_F(ClientRoot, UserChangesGoOutAsRecordsOfTheirKind) {
 }
 
 TEST_F(ClientRoot, DeviceMenusGoThroughThePopupServiceAndBackAsInvokeMenu) {
-  HeadlessPopupMenuService& service = HeadlessPopupMenuService::instance();
+  HeadlessPopupMenuService& service = *HeadlessPopupMenuService::instance();
   service.clear();
   ASSERT_TRUE(root->subscribe(3));
   EXPECT_TRUE(root->handleAction(name, {ParamAction::kOpenMenu, Variant()}));
@@ -1032,7 +1032,7 @@ TEST_F(ClientRoot, DeviceMenusGoThroughThePopupServiceAndBackAsInvokeMenu) {
 }
 
 TEST_F(ClientRoot, OversizedDeviceMenusAreRefusedAndClosedOnesForgotten) {
-  HeadlessPopupMenuService& service = HeadlessPopupMenuService::instance();
+  HeadlessPopupMenuService& service = *HeadlessPopupMenuService::instance();
   service.clear();
   // Too many entries, or one text too long: no menu, nothing kept.
   deliver(*menuOf(ClientRootComponent::kMaxMenuValues, 8).get(), kPacketMJ);

@@ -401,7 +401,7 @@ TEST_F(ComponentBuilderTest, ClassNamesFallBackAndClassDataIsRead) {
   if (!registered) {
     registered = true;
     // A registered class that is no universal component.
-    (void)ComponentFactoryRegistry::instance().addFactory(
+    (void)ComponentFactoryRegistry::instance()->addFactory(
         CString("PlainComponent"), [](const CString&, IUnknown*, int32_t) -> Object* { return new Component; });
   }
   bool ok = false;

@@ -45,7 +45,7 @@ class RemoteEnvironment : public ::testing::Environment {
     ResourcesLibrary::registerLibrary();
     GuiLibrary::registerLibrary();
     for (int i = 0; i < kProductClassCount; ++i)
-      (void)ComponentFactoryRegistry::instance().addFactory(CString(kProductClasses[i]), &makeProduct);
+      (void)ComponentFactoryRegistry::instance()->addFactory(CString(kProductClasses[i]), &makeProduct);
     ASSERT_TRUE(RemoteLibrary::loadComponentModel());
   }
   void TearDown() override {

@@ -12,7 +12,7 @@ class SpeakersEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     SpeakersLibrary::registerLibrary();
-    (void)SpeakersLibrary::registerComponents(ComponentFactoryRegistry::instance());
+    (void)SpeakersLibrary::registerComponents(*ComponentFactoryRegistry::instance());
     ASSERT_TRUE(RemoteLibrary::loadComponentModel());
   }
 };
