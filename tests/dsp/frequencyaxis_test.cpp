@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/object/objectreference.h"
-#include "tests/dsp/dsptesthelpers.h"
+#include "core/text/utf8.h"
 
 namespace {
 

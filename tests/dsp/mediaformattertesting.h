@@ -11,8 +11,8 @@
 #include "core/formatters/iformatter.h"
 #include "core/object/objectreference.h"
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
-#include "tests/dsp/dsptesthelpers.h"
 
 inline ObjectReference<IFormatter> formatterNamed(const char* name) {
   return FormatterFactory::createFormatter(CString(name));

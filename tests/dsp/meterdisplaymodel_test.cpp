@@ -11,11 +11,11 @@
 #include "base/interpolators/tableinterpolator.h"
 #include "core/object/classregistry.h"
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "dsp/meters/meterballistics.h"
 #include "params/curves/iparamcurve.h"
 #include "params/parameters/floatparam.h"
 #include "params/parameters/paramref.h"
-#include "tests/dsp/dsptesthelpers.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 
 #include "base/interpolators/linearinterpolator.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "dsp/displays/curvehandlepainter.h"
 #include "dsp/displays/curvepathpainter.h"
 #include "dsp/displays/curvestyle.h"
 #include "dsp/displays/dbaxis.h"
 #include "tests/appshell/viewtesting.h"
-#include "tests/dsp/dsptesthelpers.h"
 #include "tests/dsp/viewtesthelpers.h"
 
 namespace {

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "dsp/spectrum/bandtable.h"
 #include "dsp/spectrum/sonogrampainter.h"
 #include "dsp/spectrum/sonogramtimecurve.h"
 #include "dsp/spectrum/spectrumframe.h"
 #include "dsp/spectrum/spectrumsettings.h"
 #include "platform/gui/graphics/color.h"
-#include "tests/dsp/dsptesthelpers.h"
 #include "tests/dsp/viewtesthelpers.h"
 
 namespace {

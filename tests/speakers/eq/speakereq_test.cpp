@@ -10,6 +10,7 @@
 
 #include "core/attributes/attributes.h"
 #include "core/storage/storage.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "params/parameters/parameter.h"
@@ -23,7 +24,6 @@
 #include "speakers/eq/eqqformatter.h"
 #include "speakers/eq/vemlaeqcomponent.h"
 #include "tests/dsp/dspcomponenttesting.h"
-#include "tests/dsp/dsptesthelpers.h"
 #include "tests/platform/system/fakeclock.h"
 
 namespace {
