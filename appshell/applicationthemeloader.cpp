@@ -2,9 +2,9 @@
 
 #include "core/object/classinfo.h"
 #include "core/object/translatedstring.h"
+#include "core/text/utf8.h"
 #include "params/components/component.h"
 #include "params/components/runtimeenvironment.h"
-#include "persistence/urls/utf8.h"
 #include "platform/gui/ithememanager.h"
 #include "platform/system/files/filelibrary.h"
 

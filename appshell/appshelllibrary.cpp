@@ -14,11 +14,17 @@
 #include "appshell/options/useroptionmanager.h"
 #include "appshell/views/usercontrol.h"
 #include "core/object/classregistry.h"
+#include "persistence/persistencelibrary.h"
+#include "platform/gui/guilibrary.h"
+#include "resources/resourceslibrary.h"
 
 void AppShellLibrary::registerLibrary() {
   static bool done = false;
   if (done) return;
   done = true;
+  ResourcesLibrary::registerLibrary();
+  PersistenceLibrary::registerLibrary();
+  GuiLibrary::registerLibrary();
   registerClasses(ClassRegistry::instance());
   ClassRegistry::instance().addInitializer(&ListViewItemExporter::initialize, ListViewItemExporter::kOrder,
                                            ListViewItemExporter::kInitializerName);

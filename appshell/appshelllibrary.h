@@ -1,15 +1,15 @@
 #pragma once
 // Registration of the application shell library.
 //
-// The program entry (and every test program of this library) calls, in
-// order: ResourcesLibrary, CoreLibrary, ParamsLibrary, PersistenceLibrary,
-// GuiLibrary, then AppShellLibrary::registerLibrary().
+// Registers first, in this order, the resources, the persistence library
+// (with the parameter and core libraries before it) and the GUI library.
 
 class ClassRegistry;
 
 class AppShellLibrary {
  public:
-  /// Registers the shell's classes with ClassRegistry::instance(), adds the
+  /// The libraries above, then the shell's classes with
+  /// ClassRegistry::instance(); adds the
   /// list items' clipboard exporter to its start-up list ("ListViewItem",
   /// order 100, with the matching terminator), the option manager's
   /// terminator (order 1000) and announces the

@@ -46,8 +46,6 @@
 #include "bench/support/loopbackpair.h"
 #include "core/corelibrary.h"
 #include "dsp/dsplibrary.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/networkmanager.h"
@@ -59,7 +57,6 @@
 #include "remote/protocol/messageattributes.h"
 #include "remote/protocol/messagepacket.h"
 #include "remote/remotelibrary.h"
-#include "resources/resourceslibrary.h"
 #include "tests/support/freeports.h"
 #include "tests/support/plindorprocess.h"
 #include "tests/support/testhome.h"
@@ -164,12 +161,7 @@ class PlainLink : public IEventHandler {
 /// One plindor for the whole program.
 struct Device {
   Device() {
-    CoreLibrary::registerLibrary();
-    ParamsLibrary::registerLibrary();
-    PersistenceLibrary::registerLibrary();
-    RemoteLibrary::registerLibrary();
     DspLibrary::registerLibrary();
-    ResourcesLibrary::registerLibrary();
     if (!RemoteLibrary::loadComponentModel()) std::fprintf(stderr, "model failed to load\n");
     portBase = freePortRange(49000, 100, 4);
     process = std::make_unique<PlindorProcess>(home.path() + "/plindor");

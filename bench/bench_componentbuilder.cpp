@@ -17,9 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/corelibrary.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "remote/builder/componentbuilder.h"
 #include "remote/components/remotecomponent.h"
@@ -89,9 +86,6 @@ struct Fixture {
   RemoteComponent* built;
   int32_t parameters;
   Fixture() {
-    CoreLibrary::registerLibrary();
-    ParamsLibrary::registerLibrary();
-    PersistenceLibrary::registerLibrary();
     RemoteLibrary::registerLibrary();
     ResourcesLibrary::registerLibrary();
     if (!RemoteLibrary::loadComponentModel()) std::fprintf(stderr, "model failed to load\n");

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "bench/support/eqbenchbands.h"
-#include "core/corelibrary.h"
 #include "dsp/displays/parameqcurvedisplay.h"
 #include "dsp/eq/eqbandtype.h"
 #include "params/paramslibrary.h"
@@ -95,7 +94,6 @@ BENCHMARK(BM_HandleDragToRepaint)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark
 }  // namespace
 
 int main(int argc, char** argv) {
-  CoreLibrary::registerLibrary();
   ParamsLibrary::registerLibrary();
   GuiLibrary::registerLibrary();
   benchmark::Initialize(&argc, argv);

@@ -13,7 +13,6 @@
 
 #include "bench/support/eqbenchbands.h"
 #include "bench/support/ratioreporter.h"
-#include "core/corelibrary.h"
 #include "core/signals/message.h"
 #include "dsp/curves/eqdisplayrange.h"
 #include "dsp/curves/iviewcounter.h"
@@ -95,7 +94,6 @@ BENCHMARK(BM_RecomputeAllBands)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  CoreLibrary::registerLibrary();
   ParamsLibrary::registerLibrary();
   GuiLibrary::registerLibrary();
   RatioReporter reporter;

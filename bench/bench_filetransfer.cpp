@@ -49,9 +49,6 @@
 #include "bench/support/baretcpcopy.h"
 #include "bench/support/pacedrelay.h"
 #include "bench/support/ratioreporter.h"
-#include "core/corelibrary.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
 #include "persistence/urls/url.h"
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/networkmanager.h"
@@ -225,9 +222,6 @@ class Bench {
 
  private:
   Bench() {
-    CoreLibrary::registerLibrary();
-    ParamsLibrary::registerLibrary();
-    PersistenceLibrary::registerLibrary();
     RemoteLibrary::registerLibrary();
     std::string data(kRandomSize, '\0');
     std::mt19937 rng(7);

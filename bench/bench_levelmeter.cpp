@@ -12,7 +12,6 @@
 #include <cmath>
 
 #include "bench/support/ratioreporter.h"
-#include "core/corelibrary.h"
 #include "dsp/meterviews/levelmeterdisplay.h"
 #include "dsp/meterviews/meterrendercache.h"
 #include "params/parameters/paramref.h"
@@ -88,7 +87,6 @@ BENCHMARK(BM_MeterRepaintFull);
 }  // namespace
 
 int main(int argc, char** argv) {
-  CoreLibrary::registerLibrary();
   ParamsLibrary::registerLibrary();
   GuiLibrary::registerLibrary();
   RatioReporter reporter;

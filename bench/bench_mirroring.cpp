@@ -45,10 +45,7 @@
 #include <string>
 #include <vector>
 
-#include "core/corelibrary.h"
 #include "dsp/dsplibrary.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/system/kernel/systemclock.h"
 #include "platform/zelnet/filetransfermanager.h"
@@ -63,7 +60,6 @@
 #include "remote/protocol/messageattributes.h"
 #include "remote/protocol/messagepacket.h"
 #include "remote/remotelibrary.h"
-#include "resources/resourceslibrary.h"
 #include "tests/support/freeports.h"
 #include "tests/support/plindorprocess.h"
 #include "tests/support/testhome.h"
@@ -195,12 +191,7 @@ double cpuSeconds() {
 /// The client: prints "result <cpu s> <wall s> <resident kB>" or "failed
 /// <why>" on standard output. Answers the exit code.
 int runClient(bool tree, uint16_t portBase, int portCount, int speakers, int windowMs) {
-  CoreLibrary::registerLibrary();
-  ParamsLibrary::registerLibrary();
-  PersistenceLibrary::registerLibrary();
-  RemoteLibrary::registerLibrary();
   DspLibrary::registerLibrary();
-  ResourcesLibrary::registerLibrary();
   if (!RemoteLibrary::loadComponentModel()) {
     std::printf("failed model\n");
     return 1;

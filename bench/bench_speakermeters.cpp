@@ -71,7 +71,7 @@ struct Scene {
       auto speaker = makeObject<DovrinSpeakerComponent>(String("DovrinK7Speaker"));
       (void)speaker->initialize(nullptr);
       auto made = ObjectReference<IUnknown>::adopt(
-          speaker->createView(CString("MeterDisplay"), Variant(), Rect{0, 0, kWidth, kHeight}));
+          speaker->createView(CString(SpeakerComponent::kMeterView), Variant(), Rect{0, 0, kWidth, kHeight}));
       auto native = queryReference<INativeView>(made.get());
       NativeView* view = native ? NativeView::from(native.get()) : nullptr;
       if (view) {

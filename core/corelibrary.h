@@ -1,11 +1,11 @@
 #pragma once
 // Registration of the core library.
 //
-// Each library of the application has one registration function; the program
-// entry (and every test program) calls them in subsystem order, before
-// anything is created by name:
-//   CoreLibrary::registerLibrary();      // object model (this library)
-//   ... the parameter, persistence, ... libraries' functions, in order
+// Each library of the application has one registration function, which
+// registers the libraries it needs first: a program or test program calls
+// the function of the highest library it uses (and of any library beside
+// that one it also wants), before anything is created by name, and the
+// order below follows. The core needs none of the others.
 // Registration never relies on the order of static initialisers across files.
 
 class CoreLibrary {

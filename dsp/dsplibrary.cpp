@@ -1,5 +1,6 @@
 #include "dsp/dsplibrary.h"
 
+#include "appshell/appshelllibrary.h"
 #include "core/object/classregistry.h"
 #include "dsp/crossover/xovercomponent.h"
 #include "dsp/displays/dynamicscurvedisplay.h"
@@ -15,13 +16,16 @@
 #include "dsp/meterviews/levelmeterdisplay.h"
 #include "dsp/meterviews/levelmeterscale.h"
 #include "params/components/componentfactoryregistry.h"
+#include "remote/remotelibrary.h"
 
 void DspLibrary::registerLibrary() {
   static bool done = false;
   if (done) return;
   done = true;
+  AppShellLibrary::registerLibrary();
+  RemoteLibrary::registerLibrary();
   registerClasses(ClassRegistry::instance());
-  registerComponents(ComponentFactoryRegistry::instance());
+  registerComponents(*ComponentFactoryRegistry::instance());
   DynamicsComponent::setViewMaker(&DynamicsCurveDisplay::makeView);
   EQComponent::setViewMaker(&ParamEqCurveDisplay::makeView);
   MediaFormatters::registerFormatters();

@@ -1,16 +1,9 @@
 #pragma once
 // Registration of the DSP library.
 //
-// The program entry (and every test program of this library) calls, in
-// order:
-//   CoreLibrary::registerLibrary();
-//   ParamsLibrary::registerLibrary();
-//   PersistenceLibrary::registerLibrary();
-//   GuiLibrary::registerLibrary();
-//   AppShellLibrary::registerLibrary();
-//   RemoteLibrary::registerLibrary();
-//   DspLibrary::registerLibrary();
-// before the component model is loaded and speaker trees are built, so the
+// Registers the application shell library and then the component-model
+// library first (each with what they need before them), all before the
+// component model is loaded and speaker trees are built, so the
 // model's DSP class names make this library's components.
 
 class ClassRegistry;
@@ -18,7 +11,8 @@ class ComponentFactoryRegistry;
 
 class DspLibrary {
  public:
-  /// Registers this library's views with ClassRegistry::instance(), its DSP
+  /// The libraries above, then this library's views with
+  /// ClassRegistry::instance(), its DSP
   /// components with ComponentFactoryRegistry::instance(), and appends
   /// the "Media." formatter records to FormatterFactory's list (after the
   /// framework's "System." ones), and installs the dynamics curve display as

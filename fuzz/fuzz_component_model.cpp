@@ -32,7 +32,6 @@
 #include "remote/components/remotecomponent.h"
 #include "remote/model/componentmodel.h"
 #include "remote/model/templateelement.h"
-#include "remote/remotelibrary.h"
 
 namespace {
 
@@ -48,7 +47,6 @@ void writeFile(const std::string& path, std::string_view bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   startApplicationLibraries();
-  RemoteLibrary::registerLibrary();
   DspLibrary::registerLibrary();
   std::string pattern = makeTempFolder("fuzz-model");
   folder = pattern;

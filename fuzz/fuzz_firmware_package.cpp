@@ -30,7 +30,6 @@
 #include "fuzz/support/fuzztarget.h"
 #include "fuzz/support/tempfolder.h"
 #include "persistence/urls/url.h"
-#include "platform/gui/guilibrary.h"
 #include "speakers/firmware/firmwarepackagecheck.h"
 #include "speakers/wifi/networksetupmanager.h"
 
@@ -113,7 +112,6 @@ void checkReports(FuzzInput& input) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   startApplicationLibraries();
-  GuiLibrary::registerLibrary();
   AppShellLibrary::registerLibrary();
   folder = makeTempFolder("fuzz-firmware-package");
   return 0;

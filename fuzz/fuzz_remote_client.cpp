@@ -22,12 +22,10 @@
 #include "fuzz/support/applicationlibraries.h"
 #include "fuzz/support/fuzzinput.h"
 #include "fuzz/support/fuzztarget.h"
-#include "platform/gui/guilibrary.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/ieventhandler.h"
 #include "platform/zelnet/wirefeed.h"
-#include "protocol/protocollibrary.h"
 #include "remote/builder/componentbuilder.h"
 #include "remote/client/clientrootcomponent.h"
 #include "remote/components/remotecomponent.h"
@@ -35,7 +33,6 @@
 #include "remote/protocol/messagepacket.h"
 #include "remote/protocol/meterpacketreader.h"
 #include "remote/remotelibrary.h"
-#include "resources/resourceslibrary.h"
 
 using namespace Korvalis::ZEL;
 
@@ -100,11 +97,7 @@ ObjectReference<ClientRootComponent> speaker() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  (void)ProtocolLibrary::registerLibrary();
   startApplicationLibraries();
-  RemoteLibrary::registerLibrary();
-  ResourcesLibrary::registerLibrary();
-  GuiLibrary::registerLibrary();
   DspLibrary::registerLibrary();
   if (!RemoteLibrary::loadComponentModel()) std::abort();
   static NetworkManager* network = new NetworkManager;  // lives as long as the process

@@ -5,6 +5,7 @@
 #include "base/interpolators/expinterpolator.h"
 #include "base/interpolators/interpolatorclasslist.h"
 #include "base/interpolators/skewinterpolator.h"
+#include "core/corelibrary.h"
 #include "core/object/classregistry.h"
 #include "params/components/componentclasses.h"
 #include "params/curves/bilinearinterpolator.h"
@@ -54,6 +55,7 @@ void ParamsLibrary::registerLibrary() {
   static bool done = false;
   if (done) return;
   done = true;
+  CoreLibrary::registerLibrary();
   registerClasses(ClassRegistry::instance());
   registerInterpolators(Core::InterpolatorClassList::instance());
   registerCurves(ParamCurveRegistry::instance());

@@ -1,11 +1,7 @@
 #pragma once
 // Registration of the parameter library.
 //
-// The program entry (and every test program of this library) calls, in
-// order:
-//   CoreLibrary::registerLibrary();
-//   ParamsLibrary::registerLibrary();
-// The application's interpolator kinds and curves enter the shared lists
+// Registers the core library first. The application's interpolator kinds and curves enter the shared lists
 // only here, never from static initialisers, so the simulator (which links
 // the portable core but not this library) keeps the four built-in kinds.
 
@@ -17,7 +13,7 @@ class ParamCurveRegistry;
 
 class ParamsLibrary {
  public:
-  /// Registers this library's classes with ClassRegistry::instance(), its
+  /// The core library, then this library's classes with ClassRegistry::instance(), its
   /// interpolator kinds with Core::InterpolatorClassList::instance() and its
   /// curves with ParamCurveRegistry::instance(). Runs once; later calls do
   /// nothing.

@@ -2,6 +2,7 @@
 
 #include "core/object/classregistry.h"
 #include "params/components/runtimeenvironment.h"
+#include "params/paramslibrary.h"
 #include "persistence/archives/xmlstorageclasses.h"
 #include "persistence/dictionaries/association.h"
 #include "persistence/dictionaries/cstringdictionary.h"
@@ -14,6 +15,7 @@ void PersistenceLibrary::registerLibrary() {
   static bool done = false;
   if (done) return;
   done = true;
+  ParamsLibrary::registerLibrary();
   registerClasses(ClassRegistry::instance());
   // The runtime root loads its theme through this library's urls and files,
   // so its kernel functions enter here, after the parameter library.

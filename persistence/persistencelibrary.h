@@ -1,17 +1,14 @@
 #pragma once
 // Registration of the persistence library.
 //
-// The program entry (and every test program of this library) calls, in
-// order:
-//   CoreLibrary::registerLibrary();
-//   ... the parameter library's function ...
-//   PersistenceLibrary::registerLibrary();
+// Registers the parameter library (and through it the core) first.
 
 class ClassRegistry;
 
 class PersistenceLibrary {
  public:
-  /// Registers this library's classes with ClassRegistry::instance() and the
+  /// The parameter library, then this library's classes with
+  /// ClassRegistry::instance() and the
   /// runtime root's kernel functions (RuntimeEnvironment::registerRuntime).
   /// Runs once; later calls do nothing.
   static void registerLibrary();

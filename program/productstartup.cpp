@@ -1,7 +1,6 @@
 #include "program/productstartup.h"
 
 #include "core/object/objectreference.h"
-#include "dsp/dsplibrary.h"
 #include "params/components/componentfactoryregistry.h"
 #include "program/displaystartup.h"
 #include "remote/remotelibrary.h"
@@ -25,15 +24,12 @@ void ProductStartup::registerLibraries() {
   static bool done = false;
   if (done) return;
   done = true;
-  RemoteLibrary::registerLibrary();
-  DspLibrary::registerLibrary();
-  SpeakersLibrary::registerLibrary();
-  RoomsLibrary::registerLibrary();
+  RoomsLibrary::registerLibrary();  // with the speaker, DSP and component-model libraries
 }
 
 void createSpeakerApp() {
   (void)ObjectReference<SpeakerApp>::adopt(new SpeakerApp);  // the runtime root keeps it
-  (void)SpeakersLibrary::registerComponents(ComponentFactoryRegistry::instance());
+  (void)SpeakersLibrary::registerComponents(*ComponentFactoryRegistry::instance());
   (void)RemoteLibrary::loadComponentModel();  // reports its own failure
   SpeakerInspector::instance();
   GroupInspector::instance();

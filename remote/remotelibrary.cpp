@@ -2,6 +2,7 @@
 
 #include "base/formatters/deviceformats.h"
 #include "core/object/classregistry.h"
+#include "persistence/persistencelibrary.h"
 #include "persistence/urls/url.h"
 #include "protocol/protocollibrary.h"
 #include "remote/builder/universalcomponentbuilder.h"
@@ -11,6 +12,7 @@ void RemoteLibrary::registerLibrary() {
   static bool done = false;
   if (done) return;
   done = true;
+  PersistenceLibrary::registerLibrary();
   // The device client checks the protocol's records before it reads them.
   (void)ProtocolLibrary::registerLibrary();
   registerClasses(ClassRegistry::instance());

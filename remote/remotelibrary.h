@@ -1,13 +1,9 @@
 #pragma once
 // Registration of the component-model library.
 //
-// The program entry (and every test program of this library) calls, in
-// order:
-//   CoreLibrary::registerLibrary();
-//   ParamsLibrary::registerLibrary();
-//   PersistenceLibrary::registerLibrary();
-//   RemoteLibrary::registerLibrary();
-// and, once the compiled-in resources are installed
+// RemoteLibrary::registerLibrary() registers the persistence library (with
+// the parameter and core libraries before it) first; a program then calls,
+// once the compiled-in resources are installed
 // (ResourcesLibrary::registerLibrary()) and the product's component classes
 // are registered with the component factory registry,
 // RemoteLibrary::loadComponentModel().
@@ -22,7 +18,8 @@ class RemoteLibrary {
   /// The shipped component model, a resource of the program.
   static constexpr const char* kComponentModel = "vemladefs.xml";
 
-  /// Enters the device protocol's record layouts with the network library
+  /// The persistence library; then enters the device protocol's record
+  /// layouts with the network library
   /// (ProtocolLibrary::registerLibrary), registers this library's classes
   /// with ClassRegistry::instance() and the device protocol's unit
   /// formatters with Core::FormatterRegistryList::instance(). Runs once;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/object/objectreference.h"
+#include "core/object/singleton.h"
+#include "params/components/runtimeenvironment.h"
 #include "rooms/inspector.h"
 
 class SpeakerRoom;
@@ -16,16 +18,13 @@ class SpeakerRoom;
 /// The inspected room is held counted, so a room that its venue releases
 /// (the last room closed, another venue loaded) never leaves it dangling;
 /// the hold ends when another room is set or at terminate. GUI thread only.
-class GroupInspector : public Inspector {
+class GroupInspector : public Inspector, public Singleton<GroupInspector, RootHeld> {
   DECLARE_CLASS_ABSTRACT(GroupInspector, Inspector)
  public:
   static constexpr const char* kName = "GroupInspector";
 
-  /// The process-wide inspector (lent): made on first use as a child of
-  /// the runtime root.
-  static GroupInspector* instance();
-  /// The process-wide inspector when it exists (lent), else null.
-  static GroupInspector* peekInstance();
+  // instance() and peekInstance(): the process-wide one, a child of the
+  // runtime root (Singleton).
 
   GroupInspector();
   ~GroupInspector() override;

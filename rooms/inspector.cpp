@@ -55,7 +55,7 @@ void tellUnreadable(const String& title) {
   String text("The preset \"");
   text.append(title);
   text.append(String("\" could not be loaded: the file cannot be read or is not a preset."));
-  alert->setMessage(text.data(), 2);
+  alert->setMessage(text.data(), AlertKind::kError);
   (void)alert->run();
 }
 
@@ -91,13 +91,13 @@ Inspector::Inspector(const String& name, const String& kind, const String& typeT
     const char* command;
   };
   static constexpr CommandParamRow kPanel[] = {
-      {"savePreset", "Save Preset"}, {"loadPreset", "Load Preset"},     {"deletePreset", "Delete Preset"},
-      {"okPreset", "Ok Preset"},     {"cancelPreset", "Cancel Preset"}, {"resetEQ", "Reset EQ"},
-      {"resetNotch", "Reset Notch"},
+      {kSavePreset, "Save Preset"}, {kLoadPreset, "Load Preset"},     {"deletePreset", "Delete Preset"},
+      {"okPreset", "Ok Preset"},    {kCancelPreset, "Cancel Preset"}, {kResetEq, "Reset EQ"},
+      {kResetNotch, "Reset Notch"},
   };
   for (const CommandParamRow& row : kPanel)
     (void)params.addCommand(CString(kCategory), CString(row.command), CString(row.name), 0);
-  IParameter* newName = params.addString(CString("newPresetName"), kNewPresetName);
+  IParameter* newName = params.addString(CString(kNewPresetNameParam), kNewPresetName);
   if (newName) newName->setFlag(ParamFlags::kSignalAlways, true);
   IParameter* showEdit = params.addParam(CString("showPresetEdit"), kShowPresetEdit);
   (void)params.addParam(CString("showNotch"), kShowNotch);
@@ -204,7 +204,7 @@ bool Inspector::confirmOtherFamily(SpeakerComponent& target, const String& title
   text.append(String(count == 1 ? " setting it does not hold to its default."
                                 : " settings it does not hold to their defaults."));
   text.append(String("\nLoad it anyway?"));
-  alert->setQuestion(text.data(), 0);
+  alert->setQuestion(text.data(), AlertKind::kPlain);
   return alert->run() == 0;
 }
 

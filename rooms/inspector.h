@@ -44,6 +44,14 @@ class Inspector : public Component {
   enum Tags : int32_t { kNewPresetName = 100, kShowPresetEdit = 101, kShowNotch = 106 };
   static constexpr const char* kCategory = "File";
   static constexpr const char* kPresetsFolder = "Presets";
+  /// Names of the preset panel's parameters: the name typed for a new
+  /// preset and the panel's commands.
+  static constexpr const char* kNewPresetNameParam = "newPresetName";
+  static constexpr const char* kSavePreset = "savePreset";
+  static constexpr const char* kLoadPreset = "loadPreset";
+  static constexpr const char* kCancelPreset = "cancelPreset";
+  static constexpr const char* kResetEq = "resetEQ";
+  static constexpr const char* kResetNotch = "resetNotch";
 
   /// The preset panel's commands.
   static const CommandRow<Inspector> kPresetCommands[];

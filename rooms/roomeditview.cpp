@@ -171,10 +171,10 @@ bool RoomEditView::startDrag(SpeakerPosition* position) {
   } else {
     operation->addItem(held->asUnknown());
   }
-  int32_t result = operation->run();
+  const DropResult result = operation->run();
   // Only a live speaker released outside every room canvas leaves the
   // venue: a canceled drag, or a drop a room refused, keeps it where it was.
-  if (result == 0 && item && operation->getEnding() == IDragOperation::kOutside &&
+  if (result == DropResult::kNone && item && operation->getEnding() == IDragOperation::kOutside &&
       !isRoomView(operation->getReleaseView())) {
     const String speakerID = item->getSpeakerId();
     SpeakerRoomEditor(room).removeSpeakerFromVenue(speakerID);

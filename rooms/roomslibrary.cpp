@@ -14,11 +14,13 @@
 #include "rooms/venuehistoryitemcollection.h"
 #include "rooms/venuemanager.h"
 #include "rooms/venuespeakerservices.h"
+#include "speakers/speakerslibrary.h"
 
 void RoomsLibrary::registerLibrary() {
   static bool done = false;
   if (done) return;
   done = true;
+  SpeakersLibrary::registerLibrary();
   registerClasses(ClassRegistry::instance());
   Inspector::registerCommands();
   SpeakerInspector::registerCommands();

@@ -26,7 +26,7 @@ IDragHandler* SpeakerDragHandler::create(RoomEditView* view, IDragSession* sessi
   handler->collectItems(session, nullptr);
   handler->createSprite();
   if (handler->getAcceptedItems().isEmpty()) return nullptr;
-  session->setDropResult(4);
+  session->setDropResult(DropResult::kTargetPlaces);
   return static_cast<IDragHandler*>(handler.detach());
 }
 
@@ -255,14 +255,14 @@ bool SpeakerDragHandler::drop(const DragEvent& event) {
   return true;
 }
 
-bool SpeakerDragHandler::canDropOnItem(const Variant& itemIndex, int32_t& result) {
-  if (result != 0) return true;
+bool SpeakerDragHandler::canDropOnItem(const Variant& itemIndex, DropResult& result) {
+  if (result != DropResult::kNone) return true;
   const int32_t index = itemIndex.isInt() ? itemIndex.asInt() : -1;
   SpeakerGroup* group = targetGroupView_ ? targetGroupView_->getGroup() : nullptr;
   auto* position = group ? static_cast<SpeakerPosition*>(group->getPositions().at(index)) : nullptr;
   bool itemDragged = false;
   for (IUnknown* data : getAcceptedItems().getItems())
     itemDragged = itemDragged || unknownCast<SpeakerNetworkItem>(data);
-  if (!(position && !position->getSpeaker() && itemDragged)) result = 3;
+  if (!(position && !position->getSpeaker() && itemDragged)) result = DropResult::kNotOnItem;
   return true;
 }

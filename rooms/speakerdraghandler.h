@@ -28,8 +28,8 @@ class SpeakerPosition;
 class SpeakerDragHandler : public DragHandler, public IItemDropTarget {
   DECLARE_CLASS_ABSTRACT(SpeakerDragHandler, DragHandler)
  public:
-  /// A handler for a drag of session's items over view, with drop result 4
-  /// set on the session, or null (nothing accepted: the canvas refuses the
+  /// A handler for a drag of session's items over view, with drop result
+  /// DropResult::kTargetPlaces set on the session, or null (nothing accepted: the canvas refuses the
   /// drag). Count 1 for the caller.
   static IDragHandler* create(RoomEditView* view, IDragSession* session);
 
@@ -47,7 +47,7 @@ class SpeakerDragHandler : public DragHandler, public IItemDropTarget {
   bool dragOver(const DragEvent& event) override;
   bool drop(const DragEvent& event) override;
 
-  bool canDropOnItem(const Variant& itemIndex, int32_t& result) override;
+  bool canDropOnItem(const Variant& itemIndex, DropResult& result) override;
 
   /// Chooses the drop point for the pointer at p (the grid, the free spot,
   /// the swap state).

@@ -19,27 +19,7 @@ const CommandRow<SpeakerInspector> SpeakerInspector::kDevCommands[] = {
     {nullptr, nullptr, nullptr, 0, 0, nullptr},
 };
 
-namespace {
-
-SpeakerInspector* gInstance = nullptr;  // lent: the runtime root holds it
-
-}  // namespace
-
 void SpeakerInspector::registerCommands() { StaticCommandList::addRows(kDevCommands); }
-
-SpeakerInspector* SpeakerInspector::instance() {
-  if (!gInstance) {
-    auto made = makeObject<SpeakerInspector>();
-    gInstance = made.get();
-    // The root holds it from now on (a root that cannot take it leaves it
-    // alive for the process rather than dangling).
-    (void)RuntimeEnvironment::instance().addChild(made.get());
-    (void)made.detach();
-  }
-  return gInstance;
-}
-
-SpeakerInspector* SpeakerInspector::peekInstance() { return gInstance; }
 
 SpeakerInspector::SpeakerInspector()
     : Inspector(String(kName), String("spk"), String("Speaker")),
@@ -51,7 +31,6 @@ SpeakerInspector::SpeakerInspector()
 }
 
 SpeakerInspector::~SpeakerInspector() {
-  if (gInstance == this) gInstance = nullptr;
   followNetwork(nullptr);
   devPresets_->release();
 }

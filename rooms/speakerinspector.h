@@ -1,6 +1,8 @@
 #pragma once
 
 #include "appshell/commands/commandrow.h"
+#include "core/object/singleton.h"
+#include "params/components/runtimeenvironment.h"
 #include "rooms/inspector.h"
 
 class SpeakerNetworkItem;
@@ -24,7 +26,7 @@ class SpeakerNetworkManager;
 /// The focus item and the speaker list are lent: the focus is cleared when
 /// the list signals the item's removal (before it releases it) or goes.
 /// Owns the developer list. GUI thread only.
-class SpeakerInspector : public Inspector {
+class SpeakerInspector : public Inspector, public Singleton<SpeakerInspector, RootHeld> {
   DECLARE_CLASS_ABSTRACT(SpeakerInspector, Inspector)
  public:
   static constexpr const char* kName = "Inspector";
@@ -36,11 +38,8 @@ class SpeakerInspector : public Inspector {
   /// Announces the developer presets' commands to the command table.
   static void registerCommands();
 
-  /// The process-wide inspector (lent): made on first use as a child of
-  /// the runtime root.
-  static SpeakerInspector* instance();
-  /// The process-wide inspector when it exists (lent), else null.
-  static SpeakerInspector* peekInstance();
+  // instance() and peekInstance(): the process-wide one, a child of the
+  // runtime root (Singleton).
 
   SpeakerInspector();
   /// Stops observing the speaker list; forgets the instance.

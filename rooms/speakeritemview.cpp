@@ -4,6 +4,7 @@
 
 #include "appshell/views/visualstyle.h"
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/components/icontextmenuhandler.h"
 #include "params/parameters/iparameter.h"
@@ -18,12 +19,6 @@
 #include "speakers/network/speakernetworkitem.h"
 
 DEFINE_CLASS_ABSTRACT(SpeakerItemView, UserControl, "SpeakerItemView");
-
-namespace {
-
-std::string utf8(const String& s) { return CString(s, TextEncoding::UTF8).str(); }
-
-}  // namespace
 
 void SpeakerItemView::setStyleName(INativeView* view, const char* name) {
   if (!view) return;
@@ -41,7 +36,7 @@ SpeakerItemView::SpeakerItemView(SpeakerPositionComponent* component)
 
 IUnknown* SpeakerItemView::getController() { return component_ ? component_->asUnknown() : nullptr; }
 
-bool SpeakerItemView::onCategory8(GuiEvent& event) {
+bool SpeakerItemView::onContextMenu(GuiEvent& event) {
   const auto& request = static_cast<const ContextMenuEvent&>(event);
   // The same lookup as the item's bindings: "Speaker" is the live speaker's
   // network item, or the stand-by component of an absent one.
@@ -68,7 +63,7 @@ void SpeakerItemView::draw(const DrawEvent& event) {
     g->drawText(Rect{r.left + 2, r.top + 4, r.right - 2, r.top + 28}, "not found", font, Brush(absent),
                 kAlignHCenter | kAlignVCenter);
     if (position)
-      g->drawText(Rect{r.left + 4, r.top + 28, r.right - 4, r.top + 44}, utf8(position->getSpeakerID()), font,
+      g->drawText(Rect{r.left + 4, r.top + 28, r.right - 4, r.top + 44}, toUtf8(position->getSpeakerID()), font,
                   Brush(text), kAlignHCenter | kAlignVCenter);
     marks_.watch(nullptr);
     return;
@@ -85,8 +80,8 @@ void SpeakerItemView::draw(const DrawEvent& event) {
   }
   String name;
   if (IParameter* p = item->getParams().lookup("name")) p->toString(name);
-  card.name = utf8(name);
-  card.id = utf8(position->getSpeakerID());
+  card.name = toUtf8(name);
+  card.id = toUtf8(position->getSpeakerID());
   marks_.watch(item->getSpeakerComponent());
   card.state = marks_.getState();
   drawCard(*g, r, card);
@@ -111,8 +106,8 @@ IBitmap* SpeakerItemView::createDragImage(SpeakerNetworkItem* item) {
   card.font = getDefaultFont();
   String name;
   if (IParameter* p = item->getParams().lookup("name")) p->toString(name);
-  card.name = utf8(name);
-  card.id = utf8(item->getSpeakerId());
+  card.name = toUtf8(name);
+  card.id = toUtf8(item->getSpeakerId());
   card.state = SpeakerStateMarks::stateOf(item->getSpeakerComponent());
   if (auto g = adoptReference(helper->createGraphics(bitmap))) drawCard(*g, Rect{0, 0, kWidth, kHeight}, card);
   return bitmap;

@@ -46,7 +46,7 @@ class SpeakerItemView : public UserControl {
   /// "Speaker" stands for fills the menu (a live speaker its commands, an
   /// absent one nothing). Never consumed: the speaker's card beneath
   /// selects the speaker.
-  bool onCategory8(GuiEvent& event) override;
+  bool onContextMenu(GuiEvent& event) override;
 
   SpeakerPositionComponent* getComponent() const { return component_.get(); }
 

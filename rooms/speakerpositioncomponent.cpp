@@ -28,7 +28,7 @@ class HiliteParam final : public AliasParam {
 
 SpeakerPositionComponent::SpeakerPositionComponent(SpeakerPosition* position)
     : Component(String(), String()), position_(position), standBy_(makeObject<Component>()) {
-  closeParam_ = standBy_->getParams().addParam("removeFromRoom", kRemoveFromRoom);
+  closeParam_ = standBy_->getParams().addParam(SpeakerNetworkItem::kRemoveFromRoomParam, kRemoveFromRoom);
   auto hilite = makeObject<HiliteParam>();
   if (getParams().addParameter(hilite.get(), kHilite)) {
     SpeakerNetworkItem* item = position_ ? position_->getSpeaker() : nullptr;

@@ -52,7 +52,7 @@ SpeakerRoom::SpeakerRoom(const SpeakerRoom& other)
       mutedBeforeMuteAll_(other.mutedBeforeMuteAll_),
       savedLocked_(other.savedLocked_),
       lastLayoutTicks_(other.lastLayoutTicks_) {
-  roomTitleParam_ = getParams().lookup("roomTitle");
+  roomTitleParam_ = getParams().lookup(kRoomTitleParam);
   for (int32_t i = 0, n = groups_.count(); i < n; ++i) static_cast<SpeakerGroup*>(groups_.at(i))->setRoom(this);
   groupSettings_ = static_cast<GroupSettingsComponent*>(findChildOfClass(&GroupSettingsComponent::kClassInfo));
   if (groupSettings_)
@@ -72,12 +72,12 @@ SpeakerRoom::~SpeakerRoom() {
 
 void SpeakerRoom::buildParameters() {
   ParamContainer& params = getParams();
-  roomTitleParam_ = params.addString("roomTitle", kRoomTitleTag);
+  roomTitleParam_ = params.addString(kRoomTitleParam, kRoomTitleTag);
   roomTitleParam_->setFlag(ParamFlags::kStorable, true);
-  roomTitleParam_->setValue(Variant(String(kNewRoomTitle)), false);
+  roomTitleParam_->setValue(Variant(String(kNewGroupTitle)), false);
   params.addParam("muteAll", kMuteAll)->enable(false);
   params.addParam("viewNetwork", kViewNetwork)->setValue(Variant(1), false);
-  params.addParam("viewGroupInspector", kViewGroupInspector);
+  params.addParam(kViewGroupInspectorParam, kViewGroupInspector);
   params.addParam("closeInspector", kCloseInspector);
   params.addParam("locked", kLocked)->setFlag(ParamFlags::kStorable, true);
   params.addString("roomLabel", kRoomLabel);
@@ -405,7 +405,7 @@ bool SpeakerRoom::load(const Storage& storage) {
         if (IParameter* solo = speaker->findParameter(CString("solo"))) solo->enable(true);
     }
   }
-  Message configured(CString("roomConfigured"));
+  Message configured{CString(kRoomConfigured)};
   signal(configured);
   Message changed{CString(Signals::kChanged)};
   signal(changed);

@@ -43,7 +43,10 @@ class SpeakerRoom : public Component, public GroupSettingsRoom {
     kViewGroupInspector = 105,
     kCloseInspector = 106,
   };
-  static constexpr const char* kNewRoomTitle = "New Group...";
+  /// Names of the parameters the room screen and tests reach.
+  static constexpr const char* kRoomTitleParam = "roomTitle";
+  static constexpr const char* kViewGroupInspectorParam = "viewGroupInspector";
+  /// The forms of the windows the room opens and closes.
   static constexpr const char* kNetworkBrowserForm = "NetworkBrowser";
   static constexpr const char* kGroupInspectorForm = "GroupInspector";
 

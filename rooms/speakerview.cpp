@@ -51,7 +51,7 @@ IMouseHandler* SpeakerView::createMouseHandler(const MouseEvent& event) {
   return new (std::nothrow) SelectOnRelease(this, item);
 }
 
-bool SpeakerView::onCategory8(GuiEvent&) {
+bool SpeakerView::onContextMenu(GuiEvent&) {
   SpeakerNetworkItem* item = liveSpeaker(component_.get());
   if (item && !item->isSelected()) item->setSelected(true, true);
   return false;

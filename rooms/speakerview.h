@@ -35,7 +35,7 @@ class SpeakerView : public UserControl {
   /// button (the context menu's) or a press that starts a drag.
   IMouseHandler* createMouseHandler(const MouseEvent& event) override;
   /// Selects an unselected live speaker (alone); never consumes the event.
-  bool onCategory8(GuiEvent& event) override;
+  bool onContextMenu(GuiEvent& event) override;
 
  private:
   ObjectReference<SpeakerPositionComponent> component_;

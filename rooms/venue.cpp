@@ -34,7 +34,6 @@ DEFINE_CLASS_ABSTRACT(Venue, Component, "Venue", .factory = ClassInfo::factoryOf
 
 namespace {
 
-constexpr const char* kCloseGroup = "closeRoom";
 constexpr const char* kCategory = "File";
 
 const CommandRow<Venue> kVenueCommands[] = {
@@ -73,7 +72,7 @@ Venue::Venue() : Component(String(kComponentName), String()), venueID_(UID::crea
   params.addCommand(kCategory, "New", "newRoom", 0);
   params.addCommand(kCategory, "Load", "loadRoom", 0);
   params.addCommand(kCategory, "Save", "saveRoom", 0);
-  params.addCommand(kCategory, "Close", "closeRoom", 0);
+  params.addCommand(kCategory, "Close", kCloseRoomGroup, 0);
   params.addCommand(kCategory, "Mono", "configureRoom", 0);
 }
 
@@ -125,7 +124,7 @@ void Venue::setActiveRoom(SpeakerRoom* room) {
   if (GroupInspector* inspector = GroupInspector::instance()) inspector->setInspectedRoom(room);
   signalPlain("propertyChanged");
   if (networkFilter_) networkFilter_->signalFilterChanged();
-  Message configured{CString("roomConfigured")};
+  Message configured{CString(SpeakerRoom::kRoomConfigured)};
   room->signal(configured);
 }
 
@@ -137,7 +136,7 @@ void Venue::ensureActiveRoom() {
 SpeakerRoom* Venue::newRoom(bool activate) {
   auto room = makeObject<SpeakerRoom>();
   if (!room) return nullptr;
-  room->setTitle(String(SpeakerRoom::kNewRoomTitle));
+  room->setTitle(String(SpeakerRoom::kNewGroupTitle));
   room->resetGroups();
   if (!addRoom(room.get())) return nullptr;
   if (activate) setActiveRoom(room.get());
@@ -149,8 +148,8 @@ bool Venue::addRoom(SpeakerRoom* room) {
   if (!room || !roomList_ || countRooms() >= kMaxRooms) return false;
   ParamContainer& params = getParams();
   auto close = makeObject<CommandParam>(asciiName(room->getRoomID()), CString(kCategory), CString("Close"));
-  ParamGroup* group = params.findGroup(CString(kCloseGroup));
-  if (!group) group = params.addGroup(CString(kCloseGroup));
+  ParamGroup* group = params.findGroup(CString(kCloseRoomGroup));
+  if (!group) group = params.addGroup(CString(kCloseRoomGroup));
   if (!close || !group) return false;
   close->setController(asParameterController(), 0);
   if (!group->append(close.get())) return false;
@@ -175,7 +174,7 @@ void Venue::closeRoom(SpeakerRoom* room, bool notify) {
   const SpeakerRoom* active = getActiveRoom();
   const int32_t index = indexOfRoom(room);
   if (index < 0) return;  // not one of this venue's rooms
-  if (ParamGroup* group = getParams().findGroup(CString(kCloseGroup)); group && index < group->parameters.count()) {
+  if (ParamGroup* group = getParams().findGroup(CString(kCloseRoomGroup)); group && index < group->parameters.count()) {
     IParameter* close = group->parameters.at(index);
     if (group->remove(close)) close->release();
   }
@@ -375,7 +374,7 @@ void Venue::notify(ISubject* subject, IMessage& message) {
     }
     return;
   }
-  if (messageHasId(message, "roomConfigured")) {
+  if (messageHasId(message, SpeakerRoom::kRoomConfigured)) {
     if (roomList_) roomList_->signalChanged();
     signalPlain("propertyChanged");
     return;
@@ -421,7 +420,7 @@ bool Venue::paramChanged(IParameter* parameter) {
 
 IUnknown* Venue::createView(const CString& name, const Variant& data, const Rect& bounds) {
   (void)data;
-  if (name != "RoomEditView") return nullptr;
+  if (name != kRoomView) return nullptr;
   auto* view = new (std::nothrow) RoomEditView(bounds);
   INativeView* native = UserControl::handOverNativeView(view);
   if (!native) return nullptr;
@@ -466,7 +465,7 @@ bool Venue::onCloseRoom(const CommandMsg& command) {
   SpeakerRoom* room = getActiveRoom();
   if (auto parameter = queryReference<IParameter>(command.invoker)) {
     const CString& name = parameter->getName();
-    if (!(name == kCloseGroup)) {
+    if (!(name == kCloseRoomGroup)) {
       room = nullptr;
       for (int32_t i = 0, n = countRooms(); i < n && !room; ++i)
         if (SpeakerRoom* r = roomAt(i); r && asciiName(r->getRoomID()) == name) room = r;

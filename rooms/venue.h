@@ -37,6 +37,10 @@ class Venue : public Component, public VenueRooms {
   /// Parameter tags.
   enum Tags : int32_t { kRoomList = 100, kVenueName = 102 };
   static constexpr const char* kComponentName = "Venue";
+  /// The view createView makes: the active room's canvas.
+  static constexpr const char* kRoomView = "RoomEditView";
+  /// The group of the per-room close commands, one a room in order.
+  static constexpr const char* kCloseRoomGroup = "closeRoom";
 
   /// The parameters and commands, a new identifier, no room, no filter.
   Venue();

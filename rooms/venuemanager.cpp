@@ -8,10 +8,10 @@
 #include "core/object/translatedstring.h"
 #include "core/signals/message.h"
 #include "core/storage/storage.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/components/runtimeenvironment.h"
 #include "params/parameters/iparameter.h"
-#include "persistence/urls/utf8.h"
 #include "platform/gui/ialert.h"
 #include "platform/system/files/filelibrary.h"
 #include "platform/system/files/filelocation.h"
@@ -39,8 +39,6 @@ DEFINE_CLASS_ABSTRACT(VenueManager, Component, "VenueManager");
 
 namespace {
 
-VenueManager* gInstance = nullptr;  // lent: the runtime root holds it
-
 constexpr const char* kCategory = "File";
 const TranslatedString kSaveFailed("Application", "Save file \"%(1)\" failed");
 const TranslatedString kOpenFailed("Application", "Load file \"%(1)\" failed: it could not be read");
@@ -63,7 +61,7 @@ constexpr int kLeftoverSeconds = 3600;
 
 void showAlert(const String& message) {
   if (ObjectReference<IAlert> alert = createAlert()) {
-    alert->setMessage(message.data(), 2);
+    alert->setMessage(message.data(), AlertKind::kError);
     (void)alert->run();
   }
 }
@@ -82,20 +80,6 @@ bool removeFile(const Url& url) {
 }
 
 }  // namespace
-
-VenueManager* VenueManager::instance() {
-  if (!gInstance) {
-    auto made = makeObject<VenueManager>();
-    gInstance = made.get();
-    // The root holds it from now on (a root that cannot take it leaves it
-    // alive for the process rather than dangling).
-    (void)RuntimeEnvironment::instance().addChild(made.get());
-    (void)made.detach();
-  }
-  return gInstance;
-}
-
-VenueManager* VenueManager::peekInstance() { return gInstance; }
 
 void VenueManager::registerCommands() {
   StaticCommandList::addRows(kManagerCommands);
@@ -138,7 +122,6 @@ VenueManager::~VenueManager() {
   creatingItem_ = nullptr;
   inspectorItem_ = nullptr;
   currentVenue_ = nullptr;
-  if (gInstance == this) gInstance = nullptr;
 }
 
 // --- pages ------------------------------------------------------------------------

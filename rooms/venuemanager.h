@@ -4,8 +4,10 @@
 
 #include "appshell/timers/idletimer.h"
 #include "core/object/objectreference.h"
+#include "core/object/singleton.h"
 #include "core/text/string.h"
 #include "params/components/component.h"
+#include "params/components/runtimeenvironment.h"
 #include "persistence/urls/url.h"
 #include "speakers/wifi/venuelistfiltersource.h"
 
@@ -37,7 +39,7 @@ class VenueHistoryItemCollection;
 /// being created; the inspector item is lent. The current venue is the
 /// source of the rooms (VenueRooms) and of the speaker list's venue filter
 /// for as long as the manager lives. GUI thread only.
-class VenueManager : public Component, public VenueListFilterSource {
+class VenueManager : public Component, public VenueListFilterSource, public Singleton<VenueManager, RootHeld> {
   DECLARE_CLASS_ABSTRACT(VenueManager, Component)
  public:
   static constexpr const char* kName = "VenueManager";
@@ -47,11 +49,8 @@ class VenueManager : public Component, public VenueListFilterSource {
   static constexpr int64_t kAutosaveMs = 3000;
   enum Tags : int32_t { kShowVenue = 100 };
 
-  /// The process-wide manager (lent): made on first use as a child of the
-  /// runtime root.
-  static VenueManager* instance();
-  /// The process-wide manager when it exists (lent), else null.
-  static VenueManager* peekInstance();
+  // instance() and peekInstance(): the process-wide one, a child of the
+  // runtime root (Singleton).
 
   /// The folders, the history, a new initialized venue with empty name and
   /// one room; the start page.

@@ -2,6 +2,7 @@
 
 #include "core/object/classregistry.h"
 #include "dsp/crossover/xovercomponent.h"
+#include "dsp/dsplibrary.h"
 #include "dsp/dynamics/dynamicscomponent.h"
 #include "dsp/eq/eqcomponent.h"
 #include "params/components/componentfactoryregistry.h"
@@ -24,6 +25,7 @@ void SpeakersLibrary::registerLibrary() {
   static bool done = false;
   if (done) return;
   done = true;
+  DspLibrary::registerLibrary();
   registerClasses(ClassRegistry::instance());
   SpeakerApp::registerCommands();
   SpeakerCommands::registerCommands();

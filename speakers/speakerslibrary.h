@@ -1,15 +1,16 @@
 #pragma once
 // Registration of the speaker model library.
 //
-// Called after DspLibrary::registerLibrary and before the component model
-// is loaded. Runs once; later calls do nothing.
+// Registers the DSP library (and what it needs) first; called before the
+// component model is loaded. Runs once; later calls do nothing.
 
 class ClassRegistry;
 class ComponentFactoryRegistry;
 
 class SpeakersLibrary {
  public:
-  /// registerClasses with ClassRegistry::instance() and the launch
+  /// The DSP library, then registerClasses with ClassRegistry::instance()
+  /// and the launch
   /// commands with the static command list.
   static void registerLibrary();
   /// The classes created by name: SpeakerApp, SpeakerRootComponent,

@@ -18,13 +18,13 @@
 #include "core/object/objectreference.h"
 #include "core/object/translatedstring.h"
 #include "core/signals/message.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/components/runtimeenvironment.h"
 #include "persistence/files/filefilter.h"
 #include "persistence/settings/configurationregistry.h"
 #include "persistence/settings/xmlsettings.h"
 #include "persistence/urls/url.h"
-#include "persistence/urls/utf8.h"
 #include "platform/gui/alert.h"
 #include "platform/gui/graphics/rect.h"
 #include "platform/gui/ialert.h"
@@ -336,7 +336,7 @@ void Application::requestRestart(IMessage& message) {
   if (ask) {
     ObjectReference<IAlert> alert = createAlert();
     if (!alert) return;
-    alert->setQuestion(text.data(), 0);
+    alert->setQuestion(text.data(), AlertKind::kPlain);
     if (alert->run() != 0) return;
   }
   if (!Desktop::instance().isQuitReady()) return;
@@ -382,7 +382,7 @@ static_assert(Application::kAboutStyle & IDialogBuilder::kTellOnly, "the about b
 
 void Application::showAbout(bool flag) {
   if (flag || aboutOpen_) return;
-  auto view = ObjectReference<IUnknown>::adopt(createView(CString("AboutApplication"), Variant(), Rect()));
+  auto view = ObjectReference<IUnknown>::adopt(createView(CString(kAboutView), Variant(), Rect()));
   if (!view) return;
   // A dialog on a display; headless, the dialog builder answers at once.
   aboutOpen_ = true;
@@ -539,7 +539,7 @@ bool Application::scanPlugIns(const Url& folder) {
         place.getUrl(shown, false);
         text.append(shown);
       }
-      alert->setMessage(text.data(), 2);
+      alert->setMessage(text.data(), AlertKind::kError);
       alert->run();
     }
     return false;

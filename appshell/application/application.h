@@ -82,6 +82,8 @@ class Application : public Component, public IApplication, public IMenuExtension
   /// style kAboutStyle: it only tells, so its one button is OK.
   virtual void showAbout(bool flag);
   static constexpr int64_t kAboutStyle = 0x42;
+  /// The view the about box shows, made by createView.
+  static constexpr const char* kAboutView = "AboutApplication";
   /// "RequestRestart": asks "Do you want to restart $APPNAME now?" (after
   /// the first argument's text and an empty line, when given; a nonzero
   /// second argument skips the question); on the first answer, and when the

@@ -43,7 +43,7 @@ void ScriptErrorReporter::reportError(const ScriptError& error) {
     ObjectReference<IAlert> alert = createAlert();
     if (alert) {
       bool former = gShowingAlert.exchange(true);
-      alert->setMessage(text.data(), 2);
+      alert->setMessage(text.data(), AlertKind::kError);
       alert->run();
       gShowingAlert.store(former);
       return;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "appshell/views/usercontrol.h"
-#include "persistence/urls/utf8.h"
+#include "core/text/utf8.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/igraphicshelper.h"
 #include "platform/gui/graphics/textalignment.h"

@@ -12,7 +12,7 @@ ItemModel::BoxedEditInfo::BoxedEditInfo(const EditInfo& info, const GuiEvent* ev
     : view_(info.view), rect_(info.rect), extra_(info.extra) {
   if (event) {
     event_ = *event;
-    if (event->eventClass == GuiEvent::kMouseEvent) mouse_ = static_cast<const MouseEvent&>(*event);
+    if (event->eventClass == EventClass::kMouse) mouse_ = static_cast<const MouseEvent&>(*event);
   }
 }
 

@@ -4,8 +4,8 @@
 
 #include "appshell/lists/itemmodel.h"
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
-#include "persistence/urls/utf8.h"
 #include "platform/gui/graphics/igraphicshelper.h"
 #include "platform/gui/iimage.h"
 

@@ -6,9 +6,9 @@
 #include "appshell/lists/boxededitinfo.h"
 #include "appshell/lists/listcheckmarkhandler.h"
 #include "core/signals/message.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/components/commandmsg.h"
-#include "persistence/urls/utf8.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/igraphicshelper.h"
 #include "platform/gui/iimage.h"
@@ -245,7 +245,7 @@ bool ListViewModel::editCell(ItemIndex row, int32_t column, const EditInfo& info
 bool ListViewModel::clickCheckMark(int32_t row, const GuiEvent* event) {
   ListViewItem* item = resolveItem(ItemIndex(row));
   if (!item || !item->isEnabled()) return false;
-  if (!event || event->eventClass != GuiEvent::kMouseEvent) {
+  if (!event || event->eventClass != EventClass::kMouse) {
     // A key toggles the one item.
     item->setChecked(!item->isChecked());
     if (itemView) itemView->invalidateRow(row);

@@ -2,6 +2,7 @@
 
 #include "appshell/options/keycommands.h"
 #include "core/object/translatedstring.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/components/commandmsg.h"
 #include "params/components/runtimeenvironment.h"
@@ -9,7 +10,6 @@
 #include "params/parameters/menuparam.h"
 #include "persistence/urls/url.h"
 #include "persistence/urls/urlwithtitle.h"
-#include "persistence/urls/utf8.h"
 #include "platform/gui/ialert.h"
 #include "platform/gui/menus/imenu.h"
 #include "platform/gui/services/systemshell.h"
@@ -64,14 +64,14 @@ void alertSaveFailed(const Url& url) {
   Variant argument(path);
   String text;
   text.appendFormat(kSaveFailed.getText(), &argument, 1);
-  alert->setMessage(text.data(), 2);
+  alert->setMessage(text.data(), AlertKind::kError);
   (void)alert->run();  // one button: nothing to choose
 }
 
 }  // namespace
 
 CommandEditorOption::CommandEditorOption() : CommandOption(String(u"CommandEditorOption")) {
-  setFormName(CString("Orvo/CommandEditorOption"));
+  setFormName(CString(kFormName));
   setTitle(pageTitle());
   getSchemeParam()->setFlag(ParamFlags::kSignalAlways, true);
   Url keys;
@@ -136,7 +136,7 @@ bool CommandEditorOption::askRevert(const IUrl& location, const String& title) {
   String question;
   Variant argument(title);
   question.appendFormat(kRevertQuestion.getText(), &argument, 1);
-  alert->setQuestion(question.data(), 1);
+  alert->setQuestion(question.data(), AlertKind::kInformation);
   if (alert->run() != 0) return false;
   FileLocation file;
   Url::toLocation(location, file);
@@ -234,7 +234,7 @@ void CommandEditorOption::exportText() {
 }
 
 IUnknown* CommandEditorOption::createView(const CString& name, const Variant& data, const Rect& bounds) {
-  if (name == "CommandEditor") {
+  if (name == kEditorView) {
     INativeView* view = editor_ ? editor_->getView() : nullptr;
     return view ? retainOf(static_cast<IUnknown*>(view)) : nullptr;
   }

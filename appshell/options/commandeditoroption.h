@@ -19,6 +19,11 @@ class IUrl;
 class CommandEditorOption : public CommandOption, public ICommandTableHandler {
   DECLARE_CLASS(CommandEditorOption, CommandOption)
  public:
+  /// The form that shows the page.
+  static constexpr const char* kFormName = "Orvo/CommandEditorOption";
+  /// The view of the key command editor, made by createView.
+  static constexpr const char* kEditorView = "CommandEditor";
+
   /// The "scheme" parameter signals every choice, the same one again too;
   /// the user's key file, when there is one, is loaded into the command
   /// table.

@@ -19,7 +19,7 @@ const CString kSchemeKey("scheme");
 }  // namespace
 
 CommandSchemeOption::CommandSchemeOption() : CommandOption(String(u"CommandSchemeOption")) {
-  setFormName(CString("Orvo/CommandSchemeOption"));
+  setFormName(CString(kFormName));
   setTitle(kGeneral.getText());
   String remembered = XmlSettings::instance().getSectionAttributes(kSection).getString(kSchemeKey);
   if (remembered.isEmpty()) return;

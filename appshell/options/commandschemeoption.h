@@ -10,6 +10,9 @@
 class CommandSchemeOption : public CommandOption {
   DECLARE_CLASS(CommandSchemeOption, CommandOption)
  public:
+  /// The form that shows the page.
+  static constexpr const char* kFormName = "Orvo/CommandSchemeOption";
+
   /// Selects the scheme whose title the user settings remember, if any.
   CommandSchemeOption();
   CommandSchemeOption(const CommandSchemeOption& other) = default;

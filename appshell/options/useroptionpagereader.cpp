@@ -6,6 +6,7 @@
 #include "appshell/options/useroption.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "platform/gui/graphics/rect.h"
 #include "platform/gui/services/formfactory.h"
@@ -21,8 +22,6 @@ I* lent(IUnknown* object) {
   return out;
 }
 
-std::string utf8(const String& text) { return std::string(CString(text, TextEncoding::UTF8).str()); }
-
 }  // namespace
 
 UserOptionPageReader& UserOptionPageReader::instance() {
@@ -32,7 +31,7 @@ UserOptionPageReader& UserOptionPageReader::instance() {
 
 std::string UserOptionPageReader::getListTitle(IUnknown* list) {
   IUserOptionList* l = lent<IUserOptionList>(list);
-  return l ? utf8(l->getTitle()) : std::string();
+  return l ? toUtf8(l->getTitle()) : std::string();
 }
 
 int32_t UserOptionPageReader::countPages(IUnknown* list) {
@@ -60,7 +59,7 @@ void UserOptionPageReader::setSelectedPage(IUnknown* list, int32_t index) {
 
 std::string UserOptionPageReader::getPageTitle(IUnknown* page) {
   IUserOption* p = lent<IUserOption>(page);
-  return p ? utf8(p->getTitle()) : std::string();
+  return p ? toUtf8(p->getTitle()) : std::string();
 }
 
 NativeView* UserOptionPageReader::createPageView(IUnknown* page) {

@@ -7,14 +7,10 @@
 #include "appshell/startup/commandlinearguments.h"
 #include "appshell/startup/mainmodule.h"
 #include "appshell/startup/processsignalwatcher.h"
-#include "core/corelibrary.h"
 #include "core/object/classregistry.h"
 #include "core/object/objectreference.h"
 #include "core/object/translatedstring.h"
 #include "params/components/runtimeenvironment.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
-#include "platform/gui/guilibrary.h"
 #include "platform/gui/loop/igui.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/services/windowmanager.h"
@@ -24,7 +20,6 @@
 #include "platform/system/kernel/console.h"
 #include "platform/system/kernel/processsignals.h"
 #include "platform/system/systemlibrary.h"
-#include "resources/resourceslibrary.h"
 
 namespace {
 
@@ -37,12 +32,7 @@ ProductSteps gSteps;
 
 void ProgramEntry::registerLibraries() {
   static bool registered = false;
-  ResourcesLibrary::registerLibrary();
-  CoreLibrary::registerLibrary();
-  ParamsLibrary::registerLibrary();
-  PersistenceLibrary::registerLibrary();
-  GuiLibrary::registerLibrary();
-  AppShellLibrary::registerLibrary();
+  AppShellLibrary::registerLibrary();  // with every library below it, in order
   if (registered) return;
   registered = gSteps.registerLibraries != nullptr;
   if (registered) gSteps.registerLibraries();

@@ -7,7 +7,7 @@ IDragHandler* AbstractUserControl::createDragHandler(const DragEvent&) { return 
 bool AbstractUserControl::baseHandling(GuiEvent& event) { return nativeView && nativeView->handleBaseEvent(event); }
 
 void AbstractUserControl::onSize(const Point& size) {
-  ViewEvent e(GuiEvent::kViewEvent, ViewEvent::kSized);
+  ViewEvent e(EventClass::kView, ViewEvent::kSized);
   e.data[0] = size.x;
   e.data[1] = size.y;
   baseHandling(e);
@@ -23,7 +23,7 @@ bool AbstractUserControl::onMouseDown(const MouseEvent& event) {
   return baseHandling(e);
 }
 
-bool AbstractUserControl::onCategory3(GuiEvent& event) { return baseHandling(event); }
+bool AbstractUserControl::onWheel(GuiEvent& event) { return baseHandling(event); }
 
 bool AbstractUserControl::onGesture(const GestureEvent& event) {
   GestureEvent e = event;
@@ -33,12 +33,12 @@ bool AbstractUserControl::onGesture(const GestureEvent& event) {
 bool AbstractUserControl::handleEvent(GuiEvent& event) {
   int32_t type = event.eventType;
   switch (event.eventClass) {
-    case 1:
-      if (type == 0) return onCategory1Type0(event);
-      if (type == 1) return onCategory1Type1(event);
+    case EventClass::kKey:
+      if (type == 0) return onKeyDown(event);
+      if (type == 1) return onKeyUp(event);
       return false;
-    case GuiEvent::kMouseEvent: {
-      // The native view delivers class 2 as a MouseEvent record.
+    case EventClass::kMouse: {
+      // The native view delivers mouse events as MouseEvent records.
       const auto& mouse = static_cast<const MouseEvent&>(event);
       switch (type) {
         case 0:
@@ -55,13 +55,13 @@ bool AbstractUserControl::handleEvent(GuiEvent& event) {
           return false;
       }
     }
-    case 3:
-      return onCategory3(event);
-    case GuiEvent::kGestureEvent:
+    case EventClass::kWheel:
+      return onWheel(event);
+    case EventClass::kGesture:
       return onGesture(static_cast<const GestureEvent&>(event));
-    case 6:
+    case EventClass::kCategory6:
       return onCategory6(event);
-    case 7:
+    case EventClass::kCategory7:
       switch (type) {
         case 0:
           return onCategory7Type0(event);
@@ -74,11 +74,11 @@ bool AbstractUserControl::handleEvent(GuiEvent& event) {
         default:
           return false;
       }
-    case 8:
-      return onCategory8(event);
-    case GuiEvent::kTooltipEvent:
+    case EventClass::kContextMenu:
+      return onContextMenu(event);
+    case EventClass::kTooltip:
       return onTooltip(event);
-    case GuiEvent::kViewEvent: {
+    case EventClass::kView: {
       if (type == ViewEvent::kDraw) {
         draw(static_cast<const DrawEvent&>(event));
         return true;
@@ -113,11 +113,11 @@ bool AbstractUserControl::handleEvent(GuiEvent& event) {
           return false;
       }
     }
-    case GuiEvent::kDisplayEvent:
-      onCategory12(static_cast<const ViewEvent&>(event));
+    case EventClass::kDisplay:
+      onDisplayEvent(static_cast<const ViewEvent&>(event));
       return true;
-    case GuiEvent::kStyleEvent:
-      onCategory13(static_cast<const ViewEvent&>(event));
+    case EventClass::kStyle:
+      onStyleEvent(static_cast<const ViewEvent&>(event));
       return true;
     default:
       return false;

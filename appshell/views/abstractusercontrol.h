@@ -5,21 +5,23 @@
 // overrides only what it needs. "Base handling" passes the event to the
 // native view's own default handling and answers what that answers.
 //
-//   class | type          | operation                         | answer
-//   1     | 0 / 1         | onCategory1Type0 / onCategory1Type1 | the operation's
-//   2     | 0, 1, 2, 3, 4 | onMouseDown, onMouseUp, onMouseType2, onMouseMove, onMouseType4
-//   3     | any           | onCategory3                       | the operation's
-//   4     | any           | onGesture                         | the operation's
-//   6, 8, 9 | any         | onCategory6, onCategory8, onTooltip | the operation's
-//   7     | 0, 1, 2, 3    | onCategory7Type0 ... onCategory7Type3 | the operation's
-//   11    | 0             | draw                              | true
-//   11    | 1             | onViewEvent1                      | false
-//   11    | 2 / 3         | onActivate(true / false)          | true
-//   11    | 4 / 5         | onAttached / onRemoved (word at 16) | true
-//   11    | 6             | onSize (the words at 16)          | true
-//   11    | 7 / 8         | onViewEvent7 / onViewEvent8       | true
-//   12 / 13 | any         | onCategory12 / onCategory13       | true
-//   anything else (5, 10, 11 with type 9, ...)                | false
+//   class (EventClass)  | type          | operation                             | answer
+//   kKey                | 0 / 1         | onKeyDown / onKeyUp                   | the operation's
+//   kMouse              | 0, 1, 2, 3, 4 | onMouseDown, onMouseUp, onMouseType2, onMouseMove, onMouseType4
+//   kWheel              | any           | onWheel                               | the operation's
+//   kGesture            | any           | onGesture                             | the operation's
+//   kCategory6          | any           | onCategory6                           | the operation's
+//   kCategory7          | 0, 1, 2, 3    | onCategory7Type0 ... onCategory7Type3 | the operation's
+//   kContextMenu        | any           | onContextMenu                         | the operation's
+//   kTooltip            | any           | onTooltip                             | the operation's
+//   kView               | 0             | draw                                  | true
+//   kView               | 1             | onViewEvent1                          | false
+//   kView               | 2 / 3         | onActivate(true / false)              | true
+//   kView               | 4 / 5         | onAttached / onRemoved (word at 16)   | true
+//   kView               | 6             | onSize (the words at 16)              | true
+//   kView               | 7 / 8         | onViewEvent7 / onViewEvent8           | true
+//   kDisplay / kStyle   | any           | onDisplayEvent / onStyleEvent         | true
+//   anything else (classes 5 and 10, kView with type 9, ...)           | false
 
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/gestureevent.h"
@@ -56,9 +58,9 @@ class AbstractUserControl : public IUserControl {
   virtual void onViewEvent7(const ViewEvent& event) { (void)event; }
   virtual void onViewEvent8(int32_t code, const ViewEvent& event) { (void)code, (void)event; }
   /// Display events: type 0 carries the content scale (a float at byte 16).
-  virtual void onCategory12(const ViewEvent& event) { (void)event; }
+  virtual void onDisplayEvent(const ViewEvent& event) { (void)event; }
   /// Style events.
-  virtual void onCategory13(const ViewEvent& event) { (void)event; }
+  virtual void onStyleEvent(const ViewEvent& event) { (void)event; }
   /// [base handling]
   virtual void draw(const DrawEvent& event);
   /// [base handling]
@@ -68,15 +70,15 @@ class AbstractUserControl : public IUserControl {
   virtual bool onMouseMove(const MouseEvent& event) { return (void)event, true; }
   virtual bool onMouseType4(const MouseEvent& event) { return (void)event, true; }
   /// [base handling]
-  virtual bool onCategory3(GuiEvent& event);
-  virtual bool onCategory8(GuiEvent& event) { return (void)event, false; }
+  virtual bool onWheel(GuiEvent& event);
+  virtual bool onContextMenu(GuiEvent& event) { return (void)event, false; }
   /// Tooltips: type 0 show, 1 hide, 2 update.
   virtual bool onTooltip(GuiEvent& event) { return (void)event, false; }
   /// [base handling]
   virtual bool onGesture(const GestureEvent& event);
   virtual bool onCategory6(GuiEvent& event) { return (void)event, true; }
-  virtual bool onCategory1Type0(GuiEvent& event) { return (void)event, false; }
-  virtual bool onCategory1Type1(GuiEvent& event) { return (void)event, false; }
+  virtual bool onKeyDown(GuiEvent& event) { return (void)event, false; }
+  virtual bool onKeyUp(GuiEvent& event) { return (void)event, false; }
   virtual bool onCategory7Type0(GuiEvent& event) { return (void)event, false; }
   virtual bool onCategory7Type1(GuiEvent& event) { return (void)event, true; }
   virtual bool onCategory7Type2(GuiEvent& event) { return (void)event, true; }

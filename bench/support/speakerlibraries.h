@@ -4,31 +4,16 @@
 // it when it finds one: the libraries in the order of the program entry, the
 // speaker component classes and the shipped component model.
 
-#include "appshell/appshelllibrary.h"
-#include "core/corelibrary.h"
-#include "dsp/dsplibrary.h"
 #include "params/components/componentfactoryregistry.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
-#include "platform/gui/guilibrary.h"
 #include "remote/remotelibrary.h"
-#include "resources/resourceslibrary.h"
 #include "speakers/speakerslibrary.h"
 
 /// Registers once per process; false when the component model did not load
 /// (speakers then get empty trees).
 inline bool registerSpeakerLibraries() {
   static const bool loaded = [] {
-    CoreLibrary::registerLibrary();
-    ParamsLibrary::registerLibrary();
-    PersistenceLibrary::registerLibrary();
-    GuiLibrary::registerLibrary();
-    AppShellLibrary::registerLibrary();
-    RemoteLibrary::registerLibrary();
-    DspLibrary::registerLibrary();
     SpeakersLibrary::registerLibrary();
-    ResourcesLibrary::registerLibrary();
-    (void)SpeakersLibrary::registerComponents(ComponentFactoryRegistry::instance());
+    (void)SpeakersLibrary::registerComponents(*ComponentFactoryRegistry::instance());
     return RemoteLibrary::loadComponentModel();
   }();
   return loaded;

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "bench/support/benchprocess.h"
-#include "core/corelibrary.h"
 #include "params/paramslibrary.h"
 #include "platform/gui/gtk/gtkdisplay.h"
 #include "platform/gui/guilibrary.h"
@@ -68,7 +67,6 @@ inline int countIn(const std::string& path, const std::string& text) {
 /// The libraries, the benchmarks of the command line, then GTK's display and
 /// the X server stopped (no server outlives the run); 1 on unknown arguments.
 inline int runWindowBenchmarks(int argc, char** argv) {
-  CoreLibrary::registerLibrary();
   ParamsLibrary::registerLibrary();
   GuiLibrary::registerLibrary();
   benchmark::Initialize(&argc, argv);

@@ -15,4 +15,8 @@ struct Rect;
 /// retains what it keeps); bounds is the view's size; style and variant are
 /// the display's two style words. Answers a new view (one reference, the
 /// caller's) or null.
+/// The name under which an EQ or dynamics component makes its curve
+/// display.
+constexpr const char* kCurveDisplayView = "CurveDisplay";
+
 using CurveViewMaker = IUnknown* (*)(IUnknown* source, const Rect& bounds, int32_t style, int32_t variant);

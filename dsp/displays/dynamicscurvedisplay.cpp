@@ -245,7 +245,7 @@ void DynamicsCurveDisplay::onSize(const Point& size) {
   invalidate();
 }
 
-void DynamicsCurveDisplay::onCategory12(const ViewEvent& event) {
+void DynamicsCurveDisplay::onDisplayEvent(const ViewEvent& event) {
   if (event.eventType != 0) return;
   float scale = 0;
   std::memcpy(&scale, &event.data[0], sizeof scale);
@@ -440,8 +440,8 @@ bool DynamicsCurveDisplay::onMouseMove(const MouseEvent& event) {
   return true;
 }
 
-bool DynamicsCurveDisplay::onCategory3(GuiEvent& event) {
-  if (event.eventClass != WheelEvent::kEventClass || isPassive() || !source_ || !hasRange()) return false;
+bool DynamicsCurveDisplay::onWheel(GuiEvent& event) {
+  if (event.eventClass != EventClass::kWheel || isPassive() || !source_ || !hasRange()) return false;
   const auto& wheel = static_cast<const WheelEvent&>(event);
   int32_t hit = hitTest(wheel.where);
   if (hit != kThreshold && hit != kThresholdAndRatio) return false;

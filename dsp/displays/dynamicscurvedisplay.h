@@ -68,13 +68,13 @@ class DynamicsCurveDisplay : public ParamDisplay {
   void onRemoved(int32_t word) override;
   void onSize(const Point& size) override;
   /// A new content scale (type 0): renders again.
-  void onCategory12(const ViewEvent& event) override;
+  void onDisplayEvent(const ViewEvent& event) override;
   void draw(const DrawEvent& event) override;
   /// Hover: highlights the handle exactly under the pointer.
   bool onMouseMove(const MouseEvent& event) override;
   /// The wheel (a WheelEvent) over the threshold handle changes the knee by
   /// 0.3 dB; false elsewhere.
-  bool onCategory3(GuiEvent& event) override;
+  bool onWheel(GuiEvent& event) override;
   /// A drag of the handle under (or beside) the pointer; null for none.
   IMouseHandler* createMouseHandler(const MouseEvent& event) override;
   /// "dynamicsChanged" from the source: geometry and curve again.

@@ -281,7 +281,7 @@ void ParamEqCurveDisplay::onSize(const Point& size) {
   lastUpdate_ = SystemClock::now() - kUpdateInterval;
 }
 
-void ParamEqCurveDisplay::onCategory12(const ViewEvent& event) {
+void ParamEqCurveDisplay::onDisplayEvent(const ViewEvent& event) {
   if (event.eventType != 0) return;
   float scale = 0;
   std::memcpy(&scale, &event.data[0], sizeof scale);
@@ -547,7 +547,7 @@ IMouseHandler* ParamEqCurveDisplay::createMouseHandler(const MouseEvent& event) 
   return handler;
 }
 
-bool ParamEqCurveDisplay::onCategory1Type0(GuiEvent& event) {
+bool ParamEqCurveDisplay::onKeyDown(GuiEvent& event) {
   const auto& key = static_cast<const KeyEvent&>(event);
   return key.getCode() == KeyEvent::kEscape && dragHandler_ && dragHandler_->putBack();
 }
@@ -571,8 +571,8 @@ bool ParamEqCurveDisplay::onMouseType4(const MouseEvent&) {
   return true;
 }
 
-bool ParamEqCurveDisplay::onCategory3(GuiEvent& event) {
-  if (event.eventClass != WheelEvent::kEventClass || isPassive() || !bands_) return false;
+bool ParamEqCurveDisplay::onWheel(GuiEvent& event) {
+  if (event.eventClass != EventClass::kWheel || isPassive() || !bands_) return false;
   const auto& wheel = static_cast<const WheelEvent&>(event);
   const int32_t band = hitTest(wheel.where);
   if (band < 0 || !bandCaches_[static_cast<size_t>(band)].active) return false;

@@ -100,7 +100,7 @@ class ParamEqCurveDisplay : public ParamDisplay {
   /// Curves and layers for the new size.
   void onSize(const Point& size) override;
   /// A new content scale (type 0).
-  void onCategory12(const ViewEvent& event) override;
+  void onDisplayEvent(const ViewEvent& event) override;
   /// Background, grid layer (or zero line), spectrum, curves and handles.
   void draw(const DrawEvent& event) override;
   /// Hover: the band under the pointer becomes the selected band (and the
@@ -110,13 +110,13 @@ class ParamEqCurveDisplay : public ParamDisplay {
   bool onMouseType4(const MouseEvent& event) override;
   /// The wheel (a WheelEvent) over an active band: q + 0.3 (direction 0) or
   /// q - 0.3 (direction 1). False when passive or not over an active band.
-  bool onCategory3(GuiEvent& event) override;
+  bool onWheel(GuiEvent& event) override;
   /// A drag of the band under the pointer; null when passive, without a band
   /// model or off every band.
   IMouseHandler* createMouseHandler(const MouseEvent& event) override;
   /// Escape during a handle's drag puts the band back as the press found
   /// it (true); false for other keys and without a drag.
-  bool onCategory1Type0(GuiEvent& event) override;
+  bool onKeyDown(GuiEvent& event) override;
   /// The drag under way (lent; null: none), set by the handler itself.
   void setDragHandler(EqBandDragHandler* handler) { dragHandler_ = handler; }
   /// "eqBandChanged" (band), "eqCurrentChanged", "filterChanged" (filter)

@@ -25,7 +25,7 @@ const char* const kKeys[DynamicsComponent::kBindingCount] = {
 const struct {
   const char* name;
   int32_t variant;
-} kViews[] = {{"CurveDisplay", 0}, {"CurveMicroDisplay", 2}, {"CurveSelectDisplay", 10}};
+} kViews[] = {{kCurveDisplayView, 0}, {"CurveMicroDisplay", 2}, {"CurveSelectDisplay", 10}};
 
 void edit(IParameter* p, bool begin) {
   if (!ParamValue::isWritable(p)) return;

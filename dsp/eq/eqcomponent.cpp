@@ -26,7 +26,7 @@ struct ViewStyle {
 };
 
 const ViewStyle kViews[] = {
-    {"CurveDisplay", 16, 0},
+    {kCurveDisplayView, 16, 0},
     {"CurveDisplayTransparent", 24, 0},
     {"CurveMicroDisplay", 16, 2},
     {"CurveSelectDisplay", 16, 10},

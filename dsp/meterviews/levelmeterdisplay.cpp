@@ -11,12 +11,12 @@
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "dsp/curves/paramvalue.h"
 #include "dsp/meterviews/meterrendercache.h"
 #include "dsp/meterviews/stylekeyrecorder.h"
 #include "dsp/styles/pixelmath.h"
 #include "params/parameters/paramref.h"
-#include "persistence/urls/utf8.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/ibitmap.h"
 #include "platform/gui/graphics/igraphics.h"
@@ -453,7 +453,7 @@ std::string LevelMeterDisplay::tooltipText(const Point& p) const {
 }
 
 bool LevelMeterDisplay::onTooltip(GuiEvent& event) {
-  if (event.eventClass != GuiEvent::kTooltipEvent) return false;
+  if (event.eventClass != EventClass::kTooltip) return false;
   auto& tip = static_cast<TooltipEvent&>(event);
   if (tip.eventType == TooltipEvent::kHide) {
     pointerInside_ = false;
@@ -513,7 +513,7 @@ void LevelMeterDisplay::onSize(const Point& size) {
   invalidate();
 }
 
-void LevelMeterDisplay::onCategory12(const ViewEvent& event) {
+void LevelMeterDisplay::onDisplayEvent(const ViewEvent& event) {
   if (event.eventType != 0) return;
   float scale = 0;
   std::memcpy(&scale, &event.data[0], sizeof scale);
@@ -522,7 +522,7 @@ void LevelMeterDisplay::onCategory12(const ViewEvent& event) {
   invalidate();
 }
 
-void LevelMeterDisplay::onCategory13(const ViewEvent&) {
+void LevelMeterDisplay::onStyleEvent(const ViewEvent&) {
   // The headless style cannot tell which views a change concerns: every
   // style change renders again.
   render();

@@ -43,8 +43,8 @@ class LevelMeterDisplay : public UserControl, private MeterDisplayModel::Observe
   void onAttached(int32_t word) override;
   void onRemoved(int32_t word) override;
   void onSize(const Point& size) override;
-  void onCategory12(const ViewEvent& event) override;
-  void onCategory13(const ViewEvent& event) override;
+  void onDisplayEvent(const ViewEvent& event) override;
+  void onStyleEvent(const ViewEvent& event) override;
   void draw(const DrawEvent& event) override;
   /// A TooltipEvent: show, update (move) and hide.
   bool onTooltip(GuiEvent& event) override;

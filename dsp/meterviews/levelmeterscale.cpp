@@ -124,7 +124,7 @@ void LevelMeterScale::onSize(const Point& size) {
   UserControl::onSize(size);
 }
 
-void LevelMeterScale::onCategory12(const ViewEvent& event) {
+void LevelMeterScale::onDisplayEvent(const ViewEvent& event) {
   if (event.eventType != 0) return;
   float scale = 0;
   std::memcpy(&scale, &event.data[0], sizeof scale);
@@ -134,7 +134,7 @@ void LevelMeterScale::onCategory12(const ViewEvent& event) {
   invalidate();
 }
 
-void LevelMeterScale::onCategory13(const ViewEvent&) {
+void LevelMeterScale::onStyleEvent(const ViewEvent&) {
   if (!observing_) return;
   render();
   invalidate();

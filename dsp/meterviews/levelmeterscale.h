@@ -34,8 +34,8 @@ class LevelMeterScale : public UserControl, private MeterDisplayModel::Observer 
   void onAttached(int32_t word) override;
   void onRemoved(int32_t word) override;
   void onSize(const Point& size) override;
-  void onCategory12(const ViewEvent& event) override;
-  void onCategory13(const ViewEvent& event) override;
+  void onDisplayEvent(const ViewEvent& event) override;
+  void onStyleEvent(const ViewEvent& event) override;
   void draw(const DrawEvent& event) override;
 
   /// Renders (or takes from the cache) the bitmap for the current size and

@@ -6,10 +6,10 @@
 
 #include "appshell/views/usercontrol.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "dsp/styles/linebatch.h"
 #include "dsp/styles/pixelmath.h"
 #include "dsp/styles/stylefont.h"
-#include "persistence/urls/utf8.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/igraphicshelper.h"

@@ -3,14 +3,10 @@
 // debug output dropped. A target registers its further libraries after it.
 #pragma once
 
-#include "core/corelibrary.h"
 #include "fuzz/support/silentdebugoutput.h"
-#include "params/paramslibrary.h"
 #include "persistence/persistencelibrary.h"
 
 inline void startApplicationLibraries() {
-  CoreLibrary::registerLibrary();
-  ParamsLibrary::registerLibrary();
-  PersistenceLibrary::registerLibrary();
+  PersistenceLibrary::registerLibrary();  // with the params and core libraries
   silenceDebugOutput();
 }

@@ -9,31 +9,22 @@
 #include <cstdlib>
 #include <string>
 
-#include "appshell/appshelllibrary.h"
 #include "core/object/objectreference.h"
-#include "dsp/dsplibrary.h"
 #include "fuzz/support/applicationlibraries.h"
 #include "params/components/componentfactoryregistry.h"
-#include "platform/gui/guilibrary.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "remote/client/clipboarditem.h"
 #include "remote/remotelibrary.h"
-#include "resources/resourceslibrary.h"
 #include "speakers/speakerslibrary.h"
 
-/// Registers the libraries up to the speakers; registerRooms (the rooms
-/// library's registration, or null) runs after the speakers'. Aborts when
-/// the component model does not load.
-inline void startSpeakerLibraries(void (*registerRooms)() = nullptr) {
+/// Registers the libraries up to the speakers, or up to the library whose
+/// registration registerTop is (the rooms' for a target that links them;
+/// each library registers what it needs first). Aborts when the component
+/// model does not load.
+inline void startSpeakerLibraries(void (*registerTop)() = &SpeakersLibrary::registerLibrary) {
   startApplicationLibraries();
-  GuiLibrary::registerLibrary();
-  AppShellLibrary::registerLibrary();
-  RemoteLibrary::registerLibrary();
-  DspLibrary::registerLibrary();
-  SpeakersLibrary::registerLibrary();
-  if (registerRooms) registerRooms();
-  ResourcesLibrary::registerLibrary();
-  (void)SpeakersLibrary::registerComponents(ComponentFactoryRegistry::instance());
+  registerTop();
+  (void)SpeakersLibrary::registerComponents(*ComponentFactoryRegistry::instance());
   if (!RemoteLibrary::loadComponentModel()) std::abort();
 }
 

@@ -91,6 +91,14 @@ class RuntimeEnvironment : public Component, public IHostAppInfoProvider, public
   bool saveFailed_ = false;
 };
 
+/// Singleton holder (core/object/singleton.h) for the components reached by
+/// path: the runtime root takes the singleton as a child, and owns it from
+/// then on. False (the reference stays with the caller) when the root cannot
+/// take it.
+struct RootHeld {
+  static bool hold(ObjectNode* made) { return RuntimeEnvironment::instance().addChild(made); }
+};
+
 /// The GUI library's alert made through the plug-in manager, or null when it
 /// cannot be made (also before GuiLibrary::registerLibrary has entered the
 /// class).

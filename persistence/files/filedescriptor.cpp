@@ -1,6 +1,6 @@
 #include "persistence/files/filedescriptor.h"
 
-#include "persistence/urls/utf8.h"
+#include "core/text/utf8.h"
 #include "platform/system/files/filelibrary.h"
 
 DEFINE_CLASS(FileDescriptor, Object, "FileDescriptor");

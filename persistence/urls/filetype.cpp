@@ -1,10 +1,9 @@
 #include "persistence/urls/filetype.h"
 
-#include "persistence/urls/utf8.h"
+#include "core/text/utf8.h"
 #include "platform/system/files/ifiletyperegistry.h"
 
 namespace {
-std::string utf8(const String& s) { return toUtf8(s); }
 String text(const std::string& s) {
   String out;
   fromUtf8(s, out);
@@ -31,9 +30,9 @@ FileType FileType::fromInfo(const FileTypeInfo& info) {
 }
 
 void FileType::toInfo(FileTypeInfo& info) const {
-  info.description = utf8(description);
-  info.extension = utf8(extension);
-  info.mimeType = utf8(mimeType);
+  info.description = toUtf8(description);
+  info.extension = toUtf8(extension);
+  info.mimeType = toUtf8(mimeType);
   info.macType = macType;
   info.macCreator = macCreator;
 }

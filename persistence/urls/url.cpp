@@ -7,9 +7,9 @@
 #include "core/signals/message.h"
 #include "core/storage/storage.h"
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "persistence/urls/urlcodec.h"
-#include "persistence/urls/utf8.h"
 #include "platform/system/files/filelibrary.h"
 
 namespace {

@@ -14,7 +14,7 @@ namespace {
 struct Script {
   std::deque<int32_t> answers;
   std::u16string lastText;
-  int32_t lastKind = 0;
+  AlertKind lastKind = AlertKind::kPlain;
   std::u16string defaultTitle;
   IUnknown* hook = nullptr;              // retained
   std::vector<IUnknown*> listeners;      // retained
@@ -64,15 +64,15 @@ IAlertPresenter* Alert::getPresenter() { return script().presenter; }
 void Alert::pushAnswer(int32_t answer) { script().answers.push_back(answer); }
 void Alert::clearAnswers() { script().answers.clear(); }
 const std::u16string& Alert::lastText() { return script().lastText; }
-int32_t Alert::lastKind() { return script().lastKind; }
+AlertKind Alert::lastKind() { return script().lastKind; }
 
-void Alert::setMessage(const char16_t* text, int32_t kind) {
+void Alert::setMessage(const char16_t* text, AlertKind kind) {
   text_ = text ? text : u"";
   kind_ = kind;
   question_ = false;
 }
 
-void Alert::setQuestion(const char16_t* text, int32_t kind) {
+void Alert::setQuestion(const char16_t* text, AlertKind kind) {
   text_ = text ? text : u"";
   kind_ = kind;
   question_ = true;
@@ -82,8 +82,9 @@ int32_t Alert::run() {
   Script& s = script();
   s.lastText = text_;
   s.lastKind = kind_;
-  // Without a window the console is where the user reads it.
-  Console::instance().reportEvent({kind_, text_});
+  // Without a window the console is where the user reads it; the kind's
+  // number is the line's severity.
+  Console::instance().reportEvent({static_cast<int32_t>(kind_), text_});
   if (!s.answers.empty()) {
     int32_t answer = s.answers.front();
     s.answers.pop_front();

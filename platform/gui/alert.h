@@ -40,14 +40,15 @@ class Alert final : public UnknownImplementation<IAlert> {
   static void pushAnswer(int32_t answer);
   /// Drops the queued answers.
   static void clearAnswers();
-  /// The text and kind of the alert run last (for tests); "" and 0 before any.
+  /// The text and kind of the alert run last (for tests); "" and kPlain
+  /// before any.
   static const std::u16string& lastText();
-  static int32_t lastKind();
+  static AlertKind lastKind();
 
   Alert() = default;
 
-  void setMessage(const char16_t* text, int32_t kind) override;
-  void setQuestion(const char16_t* text, int32_t kind) override;
+  void setMessage(const char16_t* text, AlertKind kind) override;
+  void setQuestion(const char16_t* text, AlertKind kind) override;
   void setTitle(const char16_t* title) override { title_ = title ? title : u""; }
   const char16_t* getText() const override { return text_.c_str(); }
   int32_t run() override;
@@ -56,6 +57,6 @@ class Alert final : public UnknownImplementation<IAlert> {
   ~Alert() = default;
   std::u16string text_;
   std::u16string title_;
-  int32_t kind_ = 0;
+  AlertKind kind_ = AlertKind::kPlain;
   bool question_ = false;
 };

@@ -5,20 +5,20 @@
 #include "appshell/application/application.h"
 #include "core/attributes/attributes.h"
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/views/drawevent.h"
 #include "program/forms/formstyle.h"
+#include "speakers/app/speakerapp.h"
 
 DEFINE_CLASS(AboutView, UserControl, "AboutView");
 
 namespace {
 
 constexpr int32_t kMargin = 16;
-
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
 
 }  // namespace
 
@@ -35,10 +35,10 @@ std::vector<std::string> AboutView::applicationLines() {
   std::vector<std::string> lines;
   Application* app = Application::getCurrent();
   if (!app) return lines;
-  if (IParameter* version = app->findParameter(CString("appNameAndVersion"))) {
+  if (IParameter* version = app->findParameter(CString(SpeakerApp::kNameAndVersionParam))) {
     String text;
     version->toString(text);
-    lines.push_back(utf8(text));
+    lines.push_back(toUtf8(text));
   }
   lines.emplace_back(kWhat);
   Attributes variables;
@@ -46,7 +46,7 @@ std::vector<std::string> AboutView::applicationLines() {
   String company, year;
   (void)variables.getString(CString("APPCOMPANY"), company);
   (void)variables.getString(CString("COPYYEAR"), year);
-  if (!company.isEmpty()) lines.push_back("Copyright " + utf8(year) + " " + utf8(company));
+  if (!company.isEmpty()) lines.push_back("Copyright " + toUtf8(year) + " " + toUtf8(company));
   return lines;
 }
 

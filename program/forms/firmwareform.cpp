@@ -1,6 +1,7 @@
 #include "program/forms/firmwareform.h"
 
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/firmwarepageview.h"
 #include "program/forms/speakerlistview.h"
@@ -9,14 +10,10 @@
 #include "speakers/firmware/firmwareupdatecomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 
-namespace {
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
-}  // namespace
-
 std::string FirmwareForm::headFor(SpeakerNetworkItem* item) {
   if (!item) return "Firmware - no speaker chosen";
   ServerDescription* d = item->getDescription();
-  return "Firmware - " + (d ? utf8(d->getName()) + " " : std::string()) + utf8(item->getSpeakerId());
+  return "Firmware - " + (d ? toUtf8(d->getName()) + " " : std::string()) + toUtf8(item->getSpeakerId());
 }
 
 NativeView* FirmwareForm::make(SpeakerNetworkItem* item) {

@@ -4,6 +4,7 @@
 
 #include "core/text/cstring.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "persistence/urls/url.h"
@@ -23,8 +24,6 @@ DEFINE_CLASS(FirmwarePageView, UserControl, "FirmwarePageView");
 namespace {
 
 using Block = FirmwareUpdateComponent;
-
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
 
 DFUPackageListModel* packages() {
   DFUInspector* inspector = DFUInspector::peekInstance();
@@ -113,14 +112,14 @@ int32_t FirmwarePageView::getState() const {
 
 bool FirmwarePageView::hasSelection() const {
   Variant v;
-  return block_ && block_->getProperty(v, CString("hasSelection")) && v.asBool();
+  return block_ && block_->getProperty(v, CString(FirmwareUpdateComponent::kHasSelection)) && v.asBool();
 }
 
 std::string FirmwarePageView::text(int32_t tag) const {
   IParameter* p = block_ ? block_->findParameterByTag(tag) : nullptr;
   String s;
   if (p) p->toString(s);
-  return utf8(s);
+  return toUtf8(s);
 }
 
 std::vector<std::string> FirmwarePageView::stateLines() const {
@@ -151,7 +150,7 @@ std::string FirmwarePageView::installedVersion() const {
   if (version_) version_->toString(v);
   // A device that reports no version (plindor leaves it empty) says so
   // rather than leave a blank to be read as a fault.
-  return v.isEmpty() ? std::string(kNoVersion) : utf8(v);
+  return v.isEmpty() ? std::string(kNoVersion) : toUtf8(v);
 }
 
 void FirmwarePageView::draw(const DrawEvent& event) {
@@ -173,7 +172,7 @@ void FirmwarePageView::draw(const DrawEvent& event) {
     if (row.bottom > refreshRect().top - 8) break;
     ListViewItem* item = list->getItem(i);
     g->fillRect(row, Brush(i == selected ? kSelected : kControl));
-    drawFitted(*g, Rect{row.left + 8, row.top, row.right - 8, row.bottom}, item ? utf8(item->getTitle()) : "", small,
+    drawFitted(*g, Rect{row.left + 8, row.top, row.right - 8, row.bottom}, item ? toUtf8(item->getTitle()) : "", small,
                kText, kAlignLeft | kAlignVCenter);
   }
   if (count == 0) {

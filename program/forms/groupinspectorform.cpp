@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
+#include "dsp/curves/curveviewmaker.h"
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/formpanel.h"
 #include "program/forms/groupnamecontrol.h"
@@ -45,8 +47,6 @@ constexpr int32_t kRowsLeft = 12;
 constexpr int32_t kRowsWidth = 400;
 constexpr int32_t kRowStep = ParamControlView::kHeight + 4;
 
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
-
 IParameter* settingOf(GroupSettingsComponent& group, const char* path) {
   return std::string(path).find('/') == std::string::npos ? group.findParameter(CString(path))
                                                           : group.findParameterByPath(CString(path));
@@ -60,7 +60,7 @@ IUnknown* viewOf(UniversalComponent* component, const char* name, const Rect& bo
 
 std::string GroupInspectorForm::headFor(SpeakerRoom* room) {
   if (!room) return "Group settings - no room is active";
-  return "Group settings - " + utf8(room->getTitle());
+  return "Group settings - " + toUtf8(room->getTitle());
 }
 
 Rect GroupInspectorForm::eqRect() {
@@ -120,14 +120,14 @@ NativeView* GroupInspectorForm::make(SpeakerRoom* room) {
   const Rect marks = marksRect();
   const Rect dynamics{eq.left, marks.bottom + FormPanel::kCaptionHeight + 8, eq.left + 220,
                       marks.bottom + FormPanel::kCaptionHeight + 8 + 190};
-  panel->place(viewOf(group->getInputEq(), "CurveDisplay", eq), eq, "Group EQ");
+  panel->place(viewOf(group->getInputEq(), kCurveDisplayView, eq), eq, "Group EQ");
   if (IParameter* notApplied = group->findParameter(CString(GroupSettingsComponent::kEqNotApplied))) {
     const Rect local{0, 0, marks.getWidth(), marks.getHeight()};
     (void)panel->place(
         UserControl::handOverNativeView(new (std::nothrow) ParamControlView(local, notApplied, kNotAppliedTitle)),
         marks, "");
   }
-  panel->place(viewOf(group->getCompressor(), "CurveDisplay", dynamics), dynamics, "Dynamics");
+  panel->place(viewOf(group->getCompressor(), kCurveDisplayView, dynamics), dynamics, "Dynamics");
   if (inspector) {
     const Rect presets = presetRect();
     (void)panel->place(UserControl::handOverNativeView(new (std::nothrow) PresetPanelView(

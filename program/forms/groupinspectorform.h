@@ -22,7 +22,6 @@ class SpeakerRoom;
 /// head line says so and nothing else is shown.
 class GroupInspectorForm {
  public:
-  static constexpr const char* kForm = "GroupInspector";
   static constexpr int32_t kWidth = 900;
   static constexpr int32_t kHeight = 620;
   static constexpr const char* kNotAppliedTitle = "Not applied on";

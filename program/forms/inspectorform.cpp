@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
+#include "dsp/curves/curveviewmaker.h"
 #include "dsp/curves/paramvalue.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/color.h"
@@ -76,13 +78,11 @@ Rect rowRect(int32_t top, int32_t row, int32_t left, int32_t right) {
   return Rect{left, top + row * kRowStep, right - 2, top + row * kRowStep + kRow};
 }
 
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
-
 std::string headOf(SpeakerNetworkItem* item) {
   std::string head = "Inspector";
   if (item) {
     ServerDescription* d = item->getDescription();
-    head += " - " + (d ? utf8(d->getName()) : std::string()) + " " + utf8(item->getSpeakerId());
+    head += " - " + (d ? toUtf8(d->getName()) : std::string()) + " " + toUtf8(item->getSpeakerId());
   }
   return head;
 }
@@ -198,11 +198,11 @@ void InspectorForm::placeViews(SpeakerComponent* speaker) {
   auto placeIfAny = [this](IUnknown* view, const Rect& bounds, const char* caption) {
     if (view) place(view, bounds, caption);
   };
-  placeIfAny(viewOf(speaker ? speaker->getInputEq() : nullptr, "CurveDisplay", eq), eq, "EQ curve");
+  placeIfAny(viewOf(speaker ? speaker->getInputEq() : nullptr, kCurveDisplayView, eq), eq, "EQ curve");
   if (speaker && speaker->findByPath(String("output/ch1/xover")))
-    placeIfAny(viewOf(speaker, "XOverDisplay", xover), xover, "Crossover");
-  placeIfAny(viewOf(speaker ? speaker->getCompressor() : nullptr, "CurveDisplay", dynamics), dynamics, "Dynamics");
-  placeIfAny(viewOf(speaker, "MeterDisplay", meter), meter, "Level");
+    placeIfAny(viewOf(speaker, SpeakerComponent::kCrossoverView, xover), xover, "Crossover");
+  placeIfAny(viewOf(speaker ? speaker->getCompressor() : nullptr, kCurveDisplayView, dynamics), dynamics, "Dynamics");
+  placeIfAny(viewOf(speaker, SpeakerComponent::kMeterView, meter), meter, "Level");
 }
 
 void InspectorForm::placeControls(SpeakerComponent* speaker) {
@@ -298,7 +298,7 @@ std::string InspectorForm::nickname() const {
   if (!nickname_) return std::string();
   String name;
   nickname_->toString(name);
-  return utf8(name);
+  return toUtf8(name);
 }
 
 bool InspectorForm::rename() {
@@ -322,13 +322,13 @@ bool InspectorForm::onMouseDown(const MouseEvent& event) {
   return true;
 }
 
-bool InspectorForm::onCategory1Type0(GuiEvent& event) {
+bool InspectorForm::onKeyDown(GuiEvent& event) {
   const auto& key = static_cast<const KeyEvent&>(event);
   const bool closeKey = key.getCode() == KeyEvent::kEscape ||
                         (key.getCode() == 'W' && (key.getModifiers() & KeyEvent::kCtrl) &&
                          !(key.getModifiers() & (KeyEvent::kShift | KeyEvent::kAlt | KeyEvent::kMeta)));
   if (!closeKey) return false;
-  FormWindows::instance().closeWindow(ProgramForms::kInspector);
+  FormWindows::instance().closeWindow(SpeakerInspector::kForm);
   return true;
 }
 

@@ -91,7 +91,7 @@ class InspectorForm : public FormPanel {
   bool onMouseDown(const MouseEvent& event) override;
   /// Ctrl+W and Escape (which a control's drag takes first) close the
   /// window; false for other keys.
-  bool onCategory1Type0(GuiEvent& event) override;
+  bool onKeyDown(GuiEvent& event) override;
   void notify(ISubject* subject, IMessage& message) override;
 
  private:

@@ -77,7 +77,7 @@ MainWindowView::MainWindowView(const Rect& bounds, Venue* venue, VenueManager* m
                          Rect{0, 0, venues.getWidth(), venues.getHeight()}, manager_)),
                      venues);
   const Rect canvas = canvasRect();
-  IUnknown* made = venue_ ? venue_->createView(CString("RoomEditView"), Variant(), canvas) : nullptr;
+  IUnknown* made = venue_ ? venue_->createView(CString(Venue::kRoomView), Variant(), canvas) : nullptr;
   canvas_ = made ? queryInterfaceOf<INativeView>(made) : nullptr;
   if (canvas_) canvas_->retain();  // held while the start choice shows instead
   if (made) made->release();
@@ -208,7 +208,7 @@ bool MainWindowView::renameActiveRoom() {
 
 bool MainWindowView::closeRoom(int32_t index) {
   if (index < 0 || index >= countTabs()) return false;
-  ParamGroup* group = venue_->getParams().findGroup(CString("closeRoom"));
+  ParamGroup* group = venue_->getParams().findGroup(CString(Venue::kCloseRoomGroup));
   IParameter* close = group && index < group->parameters.count() ? group->parameters.at(index) : nullptr;
   if (!close) return false;
   close->setValue(Variant(int32_t{1}), true);  // the command names its room
@@ -261,7 +261,7 @@ void MainWindowView::draw(const DrawEvent& event) {
   drawTabs(*g);
   FormStyle::drawButton(*g, newRoomRect(), "New room", venuePage && venue_ != nullptr);
   Variant shown;
-  IParameter* view = room ? room->findParameter(CString("viewGroupInspector")) : nullptr;
+  IParameter* view = room ? room->findParameter(CString(SpeakerRoom::kViewGroupInspectorParam)) : nullptr;
   FormStyle::drawButton(
       *g, groupSettingsRect(), "Group settings", view != nullptr,
       view && view->getValue(shown).asBool() && FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm));
@@ -291,7 +291,7 @@ bool MainWindowView::onMouseDown(const MouseEvent& event) {
   if (groupSettingsRect().pointInside(p)) {
     // The room opens and closes its group inspector as the switch goes.
     SpeakerRoom* room = venue_ ? venue_->getActiveRoom() : nullptr;
-    IParameter* view = room ? room->findParameter(CString("viewGroupInspector")) : nullptr;
+    IParameter* view = room ? room->findParameter(CString(SpeakerRoom::kViewGroupInspectorParam)) : nullptr;
     if (!view) return false;
     Variant value;
     const bool on = view->getValue(value).asBool();
@@ -321,9 +321,9 @@ bool MainWindowView::onMouseDown(const MouseEvent& event) {
   return false;
 }
 
-bool MainWindowView::onCategory1Type0(GuiEvent& event) {
+bool MainWindowView::onKeyDown(GuiEvent& event) {
   StartChoiceView* start = getStartChoice();
-  return start && event.eventClass == KeyEvent::kEventClass &&
+  return start && event.eventClass == EventClass::kKey &&
          start->handleKey(static_cast<const KeyEvent&>(event).getCode());
 }
 

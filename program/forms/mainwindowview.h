@@ -107,7 +107,7 @@ class MainWindowView : public UserControl {
   void onSize(const Point& size) override;
   bool onMouseDown(const MouseEvent& event) override;
   /// Keys go to the start choice while it shows.
-  bool onCategory1Type0(GuiEvent& event) override;
+  bool onKeyDown(GuiEvent& event) override;
   void notify(ISubject* subject, IMessage& message) override;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "appshell/options/commandeditoroption.h"
 #include "appshell/options/useroption.h"
 #include "core/text/cstring.h"
 #include "params/parameters/iparameter.h"
@@ -33,7 +34,7 @@ NativeView* OptionPageForm::make(IUnknown* controller) {
     top += ParamControlView::kHeight + 4;
   }
   const Rect editor{12, top + FormPanel::kCaptionHeight + 8, kWidth - 12, kHeight - 12};
-  if (IUnknown* view = page->createView(CString("CommandEditor"), Variant(), editor))
+  if (IUnknown* view = page->createView(CString(CommandEditorOption::kEditorView), Variant(), editor))
     (void)panel->place(view, editor, "Keyboard shortcuts");
   return root;
 }

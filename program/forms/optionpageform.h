@@ -5,15 +5,13 @@
 class IUnknown;
 class NativeView;
 
-/// The forms of the Options dialog's pages ("Orvo/CommandSchemeOption",
-/// "Orvo/CommandEditorOption"), made for the page as controller: the
+/// The forms of the Options dialog's pages (CommandSchemeOption::kFormName,
+/// CommandEditorOption::kFormName), made for the page as controller: the
 /// page's title as head line, a control for each of the page's settings
 /// (ParamControlView) and, for a page that has one, its key command editor
 /// view below them.
 class OptionPageForm {
  public:
-  static constexpr const char* kSchemeForm = "Orvo/CommandSchemeOption";
-  static constexpr const char* kEditorForm = "Orvo/CommandEditorOption";
   static constexpr int32_t kWidth = 640;
   static constexpr int32_t kHeight = 440;
 

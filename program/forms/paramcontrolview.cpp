@@ -9,6 +9,7 @@
 #include "appshell/views/guiobject.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "dsp/curves/paramvalue.h"
 #include "params/parameters/iparameter.h"
@@ -30,8 +31,6 @@ namespace {
 
 /// Room for the "<" and ">" marks of a list without step ends.
 constexpr int32_t kMarkWidth = 12;
-
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
 
 int32_t typeOf(IParameter* p) { return p ? p->getType() : ParamType::kString; }
 bool isNumber(int32_t type) { return type == ParamType::kInteger || type == ParamType::kFloat; }
@@ -157,7 +156,7 @@ std::string ParamControlView::valueText() const {
   if (type == ParamType::kToggle) return ParamValue::isOn(parameter_.get()) ? "On" : "Off";
   String text;
   parameter_->toString(text);
-  return utf8(text);
+  return toUtf8(text);
 }
 
 std::string ParamControlView::text() const {
@@ -263,7 +262,7 @@ bool ParamControlView::askText(const std::string& title, const std::string& prom
   entry->setPrompt(prompt16.data());
   entry->setText(text16.data());
   if (!entry->run()) return false;
-  text = utf8(String(entry->getText()));
+  text = toUtf8(String(entry->getText()));
   return true;
 }
 
@@ -276,7 +275,7 @@ bool ParamControlView::enterText() {
 std::string ParamControlView::nameOf() const {
   if (!description_.empty()) return description_;
   if (!title_.empty() && typeOf(parameter_.get()) != ParamType::kCommand) return title_;
-  return parameter_ ? utf8(String(parameter_->getName().str(), TextEncoding::UTF8)) : std::string();
+  return parameter_ ? toUtf8(String(parameter_->getName().str(), TextEncoding::UTF8)) : std::string();
 }
 
 std::string ParamControlView::rangeText() const {
@@ -286,7 +285,7 @@ std::string ParamControlView::rangeText() const {
   String from, to;
   parameter_->valueToString(from, low);
   parameter_->valueToString(to, high);
-  return utf8(from) + " to " + utf8(to);
+  return toUtf8(from) + " to " + toUtf8(to);
 }
 
 std::string ParamControlView::entriesText() const {
@@ -298,7 +297,7 @@ std::string ParamControlView::entriesText() const {
     if (i - low.asInt() >= kTooltipEntries) return all + ", ...";
     String entry;
     parameter_->valueToString(entry, Variant(i));
-    all += (all.empty() ? "" : ", ") + utf8(entry);
+    all += (all.empty() ? "" : ", ") + toUtf8(entry);
   }
   return all;
 }
@@ -348,8 +347,8 @@ IMouseHandler* ParamControlView::createMouseHandler(const MouseEvent& event) {
   return new (std::nothrow) Tracker(this, action);
 }
 
-bool ParamControlView::onCategory3(GuiEvent& event) {
-  if (event.eventClass != WheelEvent::kEventClass || !isEditable()) return false;
+bool ParamControlView::onWheel(GuiEvent& event) {
+  if (event.eventClass != EventClass::kWheel || !isEditable()) return false;
   const int32_t type = parameter_->getType();
   if (type == ParamType::kCommand) return false;
   const auto& wheel = static_cast<const WheelEvent&>(event);
@@ -362,7 +361,7 @@ bool ParamControlView::onCategory3(GuiEvent& event) {
   return true;
 }
 
-bool ParamControlView::onCategory1Type0(GuiEvent& event) {
+bool ParamControlView::onKeyDown(GuiEvent& event) {
   const auto& key = static_cast<const KeyEvent&>(event);
   if (key.getCode() == KeyEvent::kEscape) {
     if (!drag_) return false;

@@ -139,12 +139,12 @@ class ParamControlView : public UserControl {
   IMouseHandler* createMouseHandler(const MouseEvent& event) override;
   /// The wheel: one step up (away from the user) or down; false when the
   /// control takes no wheel.
-  bool onCategory3(GuiEvent& event) override;
+  bool onWheel(GuiEvent& event) override;
   /// Keys (class 1, type 0): Escape ends a drag under way and puts the
   /// value back; arrows and Page keys step; Return opens the text entry.
   /// False for every other key (and Escape without a drag), so the form
   /// hears it.
-  bool onCategory1Type0(GuiEvent& event) override;
+  bool onKeyDown(GuiEvent& event) override;
   /// The tooltip: tooltipText, shown while the pointer is over the control.
   bool onTooltip(GuiEvent& event) override;
   void notify(ISubject* subject, IMessage& message) override;

@@ -4,6 +4,7 @@
 
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/components/runtimeenvironment.h"
 #include "params/parameters/iparameter.h"
@@ -34,23 +35,21 @@ struct ButtonRow {
   const char* tip;
 };
 constexpr ButtonRow kButtons[] = {
-    {"savePreset", "Save Preset", "Saves the settings shown as a new preset, under a name you type"},
-    {"loadPreset", "Load Preset", "Loads the selected preset into the settings shown"},
-    {"resetEQ", "Reset EQ", "Sets every EQ band back to its default and switches the EQ on"},
-    {"resetNotch", "Reset Notch", "Sets the notch filters back to their defaults"},
+    {Inspector::kSavePreset, "Save Preset", "Saves the settings shown as a new preset, under a name you type"},
+    {Inspector::kLoadPreset, "Load Preset", "Loads the selected preset into the settings shown"},
+    {Inspector::kResetEq, "Reset EQ", "Sets every EQ band back to its default and switches the EQ on"},
+    {Inspector::kResetNotch, "Reset Notch", "Sets the notch filters back to their defaults"},
 };
 constexpr const char* kListTip =
     "A press selects a preset; on the selected one, a press on X arms deleting it and a press on Delete deletes it";
 static_assert(sizeof kButtons / sizeof kButtons[0] == PresetPanelView::kButtonCount);
-
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
 
 void tellRefused(const String& why) {
   ObjectReference<IAlert> alert = createAlert();
   if (!alert) return;
   String text("The preset was not saved: ");
   text.append(why);
-  alert->setMessage(text.data(), 2);
+  alert->setMessage(text.data(), AlertKind::kError);
   (void)alert->run();
 }
 
@@ -188,15 +187,15 @@ bool PresetPanelView::press(int32_t button) {
 
 bool PresetPanelView::save() {
   if (!isEnabled(kSave)) return false;
-  IParameter* name = inspector_->findParameter(CString("newPresetName"));
-  IParameter* cancel = inspector_->findParameter(CString("cancelPreset"));
+  IParameter* name = inspector_->findParameter(CString(Inspector::kNewPresetNameParam));
+  IParameter* cancel = inspector_->findParameter(CString(Inspector::kCancelPreset));
   if (!name || !cancel) return false;
   // The inspector begins the naming: it proposes a free name.
   command(kSave)->setValue(Variant(int32_t{1}), true);
   if (inspector_->getNameEditor().getState() != PresetNameEditor::kNaming) return false;
   String proposed;
   name->toString(proposed);
-  std::string typed = utf8(proposed);
+  std::string typed = toUtf8(proposed);
   bool confirmed = ParamControlView::askText(labelOf(kSave), "Name of the preset:", typed);
   // The entry ran its own loop: the inspector may have gone meanwhile.
   if (!inspector_) return false;
@@ -275,9 +274,9 @@ bool PresetPanelView::onMouseDown(const MouseEvent& event) {
   return true;
 }
 
-bool PresetPanelView::onCategory3(GuiEvent& event) {
+bool PresetPanelView::onWheel(GuiEvent& event) {
   PresetListModel* presets = list();
-  if (event.eventClass != WheelEvent::kEventClass || !presets) return false;
+  if (event.eventClass != EventClass::kWheel || !presets) return false;
   const auto& wheel = static_cast<const WheelEvent&>(event);
   const int32_t last = std::max(0, presets->getItemCount() - visibleRows());
   firstRow_ = std::clamp(firstRow_ + (wheel.direction == WheelEvent::kUp ? -1 : 1), 0, last);

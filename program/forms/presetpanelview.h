@@ -84,7 +84,7 @@ class PresetPanelView : public UserControl {
   /// the list's delete gesture.
   bool onMouseDown(const MouseEvent& event) override;
   /// The wheel scrolls the list a row.
-  bool onCategory3(GuiEvent& event) override;
+  bool onWheel(GuiEvent& event) override;
   /// The tooltip at the pointer: what the button under it does, or how the
   /// list is used.
   bool onTooltip(GuiEvent& event) override;

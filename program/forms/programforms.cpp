@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "appshell/application/application.h"
+#include "appshell/options/commandeditoroption.h"
+#include "appshell/options/commandschemeoption.h"
 #include "platform/gui/services/formfactory.h"
 #include "platform/gui/services/formwindows.h"
 #include "platform/gui/views/nativeview.h"
@@ -15,7 +18,9 @@
 #include "program/forms/speakerlistview.h"
 #include "program/forms/wifisetupform.h"
 #include "rooms/speakerdragindicator.h"
+#include "rooms/speakerinspector.h"
 #include "rooms/speakeritemview.h"
+#include "rooms/speakerroom.h"
 
 namespace {
 
@@ -31,14 +36,14 @@ void ProgramForms::registerForms() {
   done = true;
   FormFactory& factory = FormFactory::instance();
   factory.registerForm(kMainWindow, &ProgramForms::makeMainWindow);
-  factory.registerForm(kNetworkBrowser, &ProgramForms::makeSpeakerList);
-  factory.registerForm(kInspector, &ProgramForms::makeInspector);
-  factory.registerForm(kAbout, &ProgramForms::makeAbout);
-  factory.registerForm(GroupInspectorForm::kForm, [] { return GroupInspectorForm::make(); });
+  factory.registerForm(SpeakerRoom::kNetworkBrowserForm, &ProgramForms::makeSpeakerList);
+  factory.registerForm(SpeakerInspector::kForm, &ProgramForms::makeInspector);
+  factory.registerForm(Application::kAboutView, &ProgramForms::makeAbout);
+  factory.registerForm(SpeakerRoom::kGroupInspectorForm, [] { return GroupInspectorForm::make(); });
   factory.registerForm(FirmwareForm::kForm, [] { return FirmwareForm::make(); });
   factory.registerForm(WifiSetupForm::kForm, &WifiSetupForm::make);
-  factory.registerControlledForm(OptionPageForm::kSchemeForm, &OptionPageForm::make);
-  factory.registerControlledForm(OptionPageForm::kEditorForm, &OptionPageForm::make);
+  factory.registerControlledForm(CommandSchemeOption::kFormName, &OptionPageForm::make);
+  factory.registerControlledForm(CommandEditorOption::kFormName, &OptionPageForm::make);
   factory.registerControlledForm(SpeakerItemView::kFormName, &RoomItemForms::makeSpeakerItem);
   for (auto [form, kind] : {std::pair{SpeakerDragIndicator::kTargetForm, SpeakerDragIndicator::kTarget},
                             std::pair{SpeakerDragIndicator::kSourceForm, SpeakerDragIndicator::kSource},

@@ -5,6 +5,7 @@
 #include "appshell/views/guiobject.h"
 #include "appshell/views/usercontrol.h"
 #include "core/object/objectreference.h"
+#include "core/text/utf8.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/ibitmap.h"
 #include "platform/gui/graphics/igraphics.h"
@@ -17,6 +18,7 @@
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/formstyle.h"
 #include "remote/network/serverdescription.h"
+#include "rooms/speakerinspector.h"
 #include "rooms/speakeritemview.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/network/speakernetworkitem.h"
@@ -35,13 +37,6 @@ constexpr uint32_t kDim = FormStyle::kDim;
 constexpr uint32_t kButton = FormStyle::kButton;
 
 SpeakerNetworkItem* gInspected = nullptr;  // lent; cleared when its list forgets it
-
-std::string utf8(const String& s) {
-  std::string out(static_cast<size_t>(s.length()) * 4 + 1, '\0');
-  const int32_t n = s.toCString(TextEncoding::UTF8, out.data(), static_cast<int32_t>(out.size()));
-  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return out;
-}
 
 }  // namespace
 
@@ -118,7 +113,7 @@ void SpeakerListView::rebuild() {
     marks_.push_back(std::make_unique<SpeakerStateMarks>(asObserver()));
     marks_.back()->watch(speaker);
     const Rect bounds = meterRect(row);
-    IUnknown* made = speaker ? speaker->createView(CString("MeterDisplay"), Variant(), bounds) : nullptr;
+    IUnknown* made = speaker ? speaker->createView(CString(SpeakerComponent::kMeterView), Variant(), bounds) : nullptr;
     INativeView* view = made ? queryInterfaceOf<INativeView>(made) : nullptr;
     if (made) made->release();
     NativeView* child = NativeView::from(view);
@@ -179,9 +174,9 @@ void SpeakerListView::draw(const DrawEvent& event) {
     const Rect rowRect{0, top, client.right, top + kRowHeight - 1};
     g->fillRect(rowRect, Brush(item->isSelected() ? kRowSelected : kRow));
     ServerDescription* d = item->getDescription();
-    const std::string model = d ? utf8(d->getName()) : std::string();
-    const std::string serial = utf8(item->getSpeakerId());
-    const std::string host = utf8(item->getHostnameText());
+    const std::string model = d ? toUtf8(d->getName()) : std::string();
+    const std::string serial = toUtf8(item->getSpeakerId());
+    const std::string host = toUtf8(item->getHostnameText());
     // Model, serial and host share what the marks leave: 40, 35, 25 in 100.
     const Rect marks = marksRect(row);
     const int32_t textWidth = std::max(0, marks.left - 6 - 12);
@@ -212,8 +207,8 @@ bool SpeakerListView::onMouseDown(const MouseEvent& event) {
   if (button) {
     gInspected = item;
     // A fresh inspector for this speaker: the window shows the one asked for.
-    FormWindows::instance().closeWindow("Inspector");
-    FormWindows::instance().openWindow("Inspector");
+    FormWindows::instance().closeWindow(SpeakerInspector::kForm);
+    FormWindows::instance().openWindow(SpeakerInspector::kForm);
   } else {
     item->setSelected(!item->isSelected(), true);
   }
@@ -221,7 +216,7 @@ bool SpeakerListView::onMouseDown(const MouseEvent& event) {
   return true;
 }
 
-bool SpeakerListView::onCategory8(GuiEvent& event) {
+bool SpeakerListView::onContextMenu(GuiEvent& event) {
   const auto& request = static_cast<const ContextMenuEvent&>(event);
   bool button = false;
   SpeakerNetworkItem* item = itemAt(rowAt(request.where, button));

@@ -63,7 +63,7 @@ class SpeakerListView : public UserControl {
   bool onMouseDown(const MouseEvent& event) override;
   /// A context menu request (a ContextMenuEvent) on a row: the row's
   /// speaker fills the menu; true when it did.
-  bool onCategory8(GuiEvent& event) override;
+  bool onContextMenu(GuiEvent& event) override;
   void onSize(const Point& size) override;
   void notify(ISubject* subject, IMessage& message) override;
 

@@ -142,8 +142,8 @@ bool StartChoiceView::onMouseDown(const MouseEvent& event) {
   return false;
 }
 
-bool StartChoiceView::onCategory1Type0(GuiEvent& event) {
-  return event.eventClass == KeyEvent::kEventClass && handleKey(static_cast<const KeyEvent&>(event).getCode());
+bool StartChoiceView::onKeyDown(GuiEvent& event) {
+  return event.eventClass == EventClass::kKey && handleKey(static_cast<const KeyEvent&>(event).getCode());
 }
 
 void StartChoiceView::notify(ISubject* subject, IMessage& message) {

@@ -47,7 +47,7 @@ class StartChoiceView : public UserControl {
 
   void draw(const DrawEvent& event) override;
   bool onMouseDown(const MouseEvent& event) override;
-  bool onCategory1Type0(GuiEvent& event) override;
+  bool onKeyDown(GuiEvent& event) override;
   void notify(ISubject* subject, IMessage& message) override;
 
  private:

@@ -212,7 +212,7 @@ bool VenuePanelView::deleteSelected() {
   if (!alert) return false;
   String question(u"Delete the venue \"");
   question.append(value(*item, "name")).appendChars(u"\"? Its file is removed from the disk.");
-  alert->setQuestion(question.data(), 1);
+  alert->setQuestion(question.data(), AlertKind::kInformation);
   if (alert->run() != 0) return false;  // only Yes deletes
   manager_->deleteVenue(item);
   selected_ = Url();
@@ -220,8 +220,8 @@ bool VenuePanelView::deleteSelected() {
   return true;
 }
 
-bool VenuePanelView::onCategory3(GuiEvent& event) {
-  if (event.eventClass != WheelEvent::kEventClass || lastFirstRow() == 0) return false;
+bool VenuePanelView::onWheel(GuiEvent& event) {
+  if (event.eventClass != EventClass::kWheel || lastFirstRow() == 0) return false;
   const auto& wheel = static_cast<const WheelEvent&>(event);
   if (wheel.direction == WheelEvent::kDown)
     firstRow_ = std::min(firstRow_ + 1, lastFirstRow());

@@ -64,7 +64,7 @@ class VenuePanelView : public UserControl {
   /// A button or a row: done, true; elsewhere false.
   bool onMouseDown(const MouseEvent& event) override;
   /// The wheel scrolls the rows when they overflow (true); else false.
-  bool onCategory3(GuiEvent& event) override;
+  bool onWheel(GuiEvent& event) override;
   void notify(ISubject* subject, IMessage& message) override;
 
  private:

@@ -7,6 +7,7 @@
 #include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/igraphics.h"
@@ -22,8 +23,6 @@ DEFINE_CLASS(WifiSetupView, UserControl, "WifiSetupView");
 
 namespace {
 
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
-
 /// Asks for the password of the network named ssid in a secret entry;
 /// false when none was given.
 bool askPassword(const std::string& ssid, std::string& password) {
@@ -34,7 +33,7 @@ bool askPassword(const std::string& ssid, std::string& password) {
   entry->setPrompt(prompt.data());
   entry->setSecret(true);
   if (!entry->run()) return false;
-  password = utf8(String(entry->getText()));
+  password = toUtf8(String(entry->getText()));
   return true;
 }
 
@@ -46,7 +45,7 @@ bool isOn(IParameter* p) {
 std::string textOf(IParameter* p) {
   String s;
   if (p) p->toString(s);
-  return utf8(s);
+  return toUtf8(s);
 }
 
 /// Overwrites text before it goes, so the password leaves no copy behind.
@@ -100,16 +99,18 @@ Rect WifiSetupView::cancelRect() const {
   return Rect{j.right + 10, j.top, j.right + 110, j.bottom};
 }
 
-bool WifiSetupView::isChoosing() const { return manager_ && isOn(manager_->findParameter(CString("showPassword"))); }
+bool WifiSetupView::isChoosing() const {
+  return manager_ && isOn(manager_->findParameter(CString(NetworkSetupManager::kShowPasswordParam)));
+}
 
 std::string WifiSetupView::stateText() const {
   if (!manager_) return "Wi-Fi setup is not available.";
   Variant v;
-  if (manager_->getProperty(v, CString("networkChanging")) && v.asBool())
-    return textOf(manager_->findParameter(CString("joinNetworkMessage")));
+  if (manager_->getProperty(v, CString(NetworkSetupManager::kNetworkChanging)) && v.asBool())
+    return textOf(manager_->findParameter(CString(NetworkSetupManager::kJoinNetworkMessageParam)));
   if (isChoosing()) {
-    const std::string ssid = textOf(manager_->findParameter(CString("ssid")));
-    return isOn(manager_->findParameter(CString("needsPassword")))
+    const std::string ssid = textOf(manager_->findParameter(CString(NetworkSetupManager::kSsidParam)));
+    return isOn(manager_->findParameter(CString(NetworkSetupManager::kNeedsPasswordParam)))
                ? "Network \"" + ssid + "\" is locked: enter its password to join."
                : "Network \"" + ssid + "\" is open: press Join.";
   }
@@ -128,7 +129,8 @@ void WifiSetupView::draw(const DrawEvent& event) {
   drawFitted(*g, Rect{12, kHeadHeight, client.right - 12, kHeadHeight + kStateHeight}, stateText(), text, kWarning,
              kAlignLeft | kAlignVCenter);
   if (!manager_) return;
-  const std::string chosen = isChoosing() ? textOf(manager_->findParameter(CString("ssid"))) : std::string();
+  const std::string chosen =
+      isChoosing() ? textOf(manager_->findParameter(CString(NetworkSetupManager::kSsidParam))) : std::string();
   WifiListModel& list = manager_->getList();
   const int32_t listBottom = client.bottom - kButtonsHeight;
   for (int32_t i = 0; i < list.getItemCount(); ++i) {
@@ -137,7 +139,7 @@ void WifiSetupView::draw(const DrawEvent& event) {
     auto* item = static_cast<NetworkSetupManager::WifiListItem*>(list.getItem(i));
     if (!item) continue;
     const NetworkSetupManager::Wifi& wifi = item->getWifi();
-    const std::string ssid = utf8(wifi.ssid);
+    const std::string ssid = toUtf8(wifi.ssid);
     g->fillRect(row, Brush(!chosen.empty() && ssid == chosen ? kSelected : kControl));
     const uint32_t ink = wifi.common ? kText : kDisabledText;
     // Fixed columns from the right: who sees it, strength, lock; the name
@@ -160,7 +162,7 @@ void WifiSetupView::draw(const DrawEvent& event) {
                kAlignLeft | kAlignVCenter);
   }
   if (!isChoosing()) return;
-  const bool locked = isOn(manager_->findParameter(CString("needsPassword")));
+  const bool locked = isOn(manager_->findParameter(CString(NetworkSetupManager::kNeedsPasswordParam)));
   drawButton(*g, passwordRect(), "Enter password...", locked);
   drawButton(*g, joinRect(), "Join", !locked);
   drawButton(*g, cancelRect(), "Cancel", true);
@@ -170,19 +172,19 @@ bool WifiSetupView::onMouseDown(const MouseEvent& event) {
   if (!manager_) return false;
   const Point p = event.where;
   if (isChoosing()) {
-    const bool locked = isOn(manager_->findParameter(CString("needsPassword")));
+    const bool locked = isOn(manager_->findParameter(CString(NetworkSetupManager::kNeedsPasswordParam)));
     if (passwordRect().pointInside(p) && locked) {
       askPassword();
       invalidate();
       return true;
     }
     if (joinRect().pointInside(p) && !locked) {
-      runCommand("passwordJoin");
+      runCommand(NetworkSetupManager::kJoinCommand);
       invalidate();
       return true;
     }
     if (cancelRect().pointInside(p)) {
-      runCommand("passwordCancel");
+      runCommand(NetworkSetupManager::kCancelCommand);
       invalidate();
       return true;
     }
@@ -200,10 +202,10 @@ bool WifiSetupView::onMouseDown(const MouseEvent& event) {
 }
 
 void WifiSetupView::askPassword() {
-  const std::string ssid = textOf(manager_->findParameter(CString("ssid")));
+  const std::string ssid = textOf(manager_->findParameter(CString(NetworkSetupManager::kSsidParam)));
   std::string password;
   const bool given = ::askPassword(ssid, password);
-  IParameter* field = manager_->findParameter(CString("password"));
+  IParameter* field = manager_->findParameter(CString(NetworkSetupManager::kPasswordParam));
   if (given && !password.empty() && field) {
     field->setValue(Variant(String(password.c_str(), TextEncoding::UTF8)), false);
     manager_->onTextEdit(field, NetworkSetupManager::kTextConfirmed);

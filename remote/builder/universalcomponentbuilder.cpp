@@ -224,8 +224,8 @@ Component* UniversalComponentBuilder::createComponent(Component* parent, Compone
                                                       const ComponentNames& names, ComponentModel*) {
   ObjectReference<Object> made;
   if (!element.getClassName().empty() && useRegistry_) {
-    made = ComponentFactoryRegistry::instance().createComponent(CString(element.getClassName().c_str()),
-                                                                parent ? parent->asUnknown() : nullptr);
+    made = ComponentFactoryRegistry::instance()->createComponent(CString(element.getClassName().c_str()),
+                                                                 parent ? parent->asUnknown() : nullptr);
     if (made && !made->canCast(&UniversalComponent::kClassInfo)) made.release();
     // Classes made by name through their class record (the graphic EQ)
     // come second.

@@ -76,7 +76,7 @@ bool ClientImplementation::subscribe(uint32_t serverId) {
 }
 
 void ClientImplementation::unsubscribe(bool tellDevice) {
-  if (PendingCallRegistry::exists()) PendingCallRegistry::instance().cancelCalls(linkId_, serverId_);
+  if (PendingCallRegistry::exists()) PendingCallRegistry::instance()->cancelCalls(linkId_, serverId_);
   if (tellDevice && network_) {
     auto message = makeObject<MessageAttributes>("Unsubscribe");
     ::MessagePacket packet;

@@ -230,7 +230,7 @@ void ClientRootComponent::onMessagePacket(const Korvalis::ZEL::MessagePacket& re
   ObjectReference<Component> keep(target);
   const CString& id = message->getID();
   if (id == "MethodResponse")
-    PendingCallRegistry::instance().handleResponse(*message.get(), record.header.sender);
+    PendingCallRegistry::instance()->handleResponse(*message.get(), record.header.sender);
   else if (id == "SubscriptionReply") {
     // The device sends its state before this reply: a value sent from now
     // on is newer than anything it says.
@@ -262,7 +262,8 @@ void ClientRootComponent::onSubscriptionReply(MessageAttributes&) {}
 void ClientRootComponent::onSubscriptionLost(MessageAttributes&) {
   const uint32_t serverId = implementation_.getServerId();
   if (serverId == 0) return;
-  if (PendingCallRegistry::exists()) PendingCallRegistry::instance().cancelCalls(implementation_.getLinkId(), serverId);
+  if (PendingCallRegistry::exists())
+    PendingCallRegistry::instance()->cancelCalls(implementation_.getLinkId(), serverId);
   implementation_.subscribe(serverId);
 }
 
@@ -492,7 +493,7 @@ void ClientRootComponent::openDeviceMenu(MessageAttributes& message) {
                  int(kMaxMenuValues), int(kMaxMenuText));
     return;
   }
-  IPopupMenuService* service = menuService_ ? menuService_ : &HeadlessPopupMenuService::instance();
+  IPopupMenuService* service = menuService_ ? menuService_ : HeadlessPopupMenuService::instance();
   auto handler = makeObject<MenuCommandHandler>(this, path);
   auto menu = ObjectReference<IUnknown>::adopt(
       service->createPopupMenu(static_cast<IAttributeList*>(&message), static_cast<ICommandHandler*>(handler.get())));

@@ -142,7 +142,7 @@ RemoteComponent* ComponentStructureReader::checkClass(RemoteComponent* component
 
   CString path;
   component->componentPath(path);
-  RemoteComponent* replacement = ComponentModelRegistry::instance().replaceComponent(component, classId);
+  RemoteComponent* replacement = ComponentModelRegistry::instance()->replaceComponent(component, classId);
   if (!replacement) return component;
   root_.componentReplaced(path, classId);
   return replacement;

@@ -17,7 +17,7 @@ namespace {
 RemoteComponent* createRemote(const std::string& className) {
   if (className.empty()) return nullptr;
   ObjectReference<Object> made =
-      ComponentFactoryRegistry::instance().createComponent(CString(className.c_str()), nullptr);
+      ComponentFactoryRegistry::instance()->createComponent(CString(className.c_str()), nullptr);
   if (made && made->canCast(&RemoteComponent::kClassInfo)) return static_cast<RemoteComponent*>(made.detach());
   return nullptr;
 }

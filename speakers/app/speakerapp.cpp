@@ -50,7 +50,7 @@ void SpeakerApp::registerCommands() { StaticCommandList::addRows(kCommands); }
 
 SpeakerApp::SpeakerApp()
     : Application(CString("speakerapp"), String("Korvalis"), String("Dovrin Control"), String(kVersion)) {
-  if (IParameter* name = getParams().addString("appNameAndVersion", 0))
+  if (IParameter* name = getParams().addString(kNameAndVersionParam, 0))
     name->setValue(Variant(String(kNameAndVersion)), false);
 }
 
@@ -61,7 +61,7 @@ bool SpeakerApp::startup() {
   Url theme;
   if (!loadApplicationTheme(theme)) {
     if (ObjectReference<IAlert> alert = createAlert()) {
-      alert->setMessage(kThemeFailed.getText().data(), 2);
+      alert->setMessage(kThemeFailed.getText().data(), AlertKind::kError);
       (void)alert->run();
     }
     return false;
@@ -112,7 +112,7 @@ bool SpeakerApp::launchSimulator(const char* model) {
   message.appendFormat(kLaunchFailed.getText(), arguments, 2);
   report(message);
   if (ObjectReference<IAlert> alert = createAlert()) {
-    alert->setMessage(message.data(), 2);
+    alert->setMessage(message.data(), AlertKind::kError);
     (void)alert->run();
   }
   return false;

@@ -17,7 +17,8 @@ class SpeakerApp : public Application {
   DECLARE_CLASS(SpeakerApp, Application)
  public:
   static constexpr const char* kVersion = "1.5.0.58513";
-  /// The text of "appNameAndVersion".
+  /// The parameter that holds the program's name and version, and its text.
+  static constexpr const char* kNameAndVersionParam = "appNameAndVersion";
   static const char* const kNameAndVersion;
   /// The simulator program, started from the support folder ('Supp').
   static constexpr const char* kSimulator = "plindor";

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/text/utf8.h"
 #include "params/components/runtimeenvironment.h"
 #include "persistence/urls/url.h"
-#include "persistence/urls/utf8.h"
 #include "platform/system/files/filelibrary.h"
 #include "platform/system/files/ifileutilities.h"
 #include "platform/system/kernel/isystem.h"

@@ -154,6 +154,9 @@ class SpeakerComponent : public RemoteComponent {
   /// The speaker command table, then Component (commands file).
   bool interpretCommand(const CommandMsg& command) override;
   using RemoteComponent::interpretCommand;
+  /// The main level meter's view and the crossover curves' view.
+  static constexpr const char* kMeterView = "MeterDisplay";
+  static constexpr const char* kCrossoverView = "XOverDisplay";
   /// Meter and crossover views by name (views file); null for other names.
   [[nodiscard]] IUnknown* createView(const CString& name, const Variant& data, const Rect& bounds) override;
 

@@ -30,7 +30,8 @@ bool SpeakerComponent::interpretCommand(const CommandMsg& command) {
 bool SpeakerComponent::confirmFactoryReset() {
   ObjectReference<IAlert> alert = createAlert();
   if (!alert) return false;
-  alert->setQuestion(u"This will reset the speaker to its default settings.\nAre you sure you want to do this?", 0);
+  alert->setQuestion(u"This will reset the speaker to its default settings.\nAre you sure you want to do this?",
+                     AlertKind::kPlain);
   return alert->run() == 0;
 }
 

@@ -41,7 +41,7 @@ ICrossoverCurveSource* crossoverAt(const SpeakerComponent& speaker, const char* 
 
 IUnknown* SpeakerComponent::createView(const CString& name, const Variant&, const Rect& bounds) {
   if (std::strstr(name.str(), "MeterDisplay")) {
-    if (name == "MeterDisplay") return meterView(getMeterModel(SpeakerMeters::kMainModel, true), bounds);
+    if (name == kMeterView) return meterView(getMeterModel(SpeakerMeters::kMainModel, true), bounds);
     if (name == "DevMeterDisplay") return meterView(getMeterModel(SpeakerMeters::kDeveloperModel, true), bounds);
     const int32_t output = outputOfName(name, getOutputCount());
     return output < 0 ? nullptr : meterView(getMeterModel(SpeakerMeters::kOutputModel + output, true), bounds);
@@ -53,7 +53,7 @@ IUnknown* SpeakerComponent::createView(const CString& name, const Variant&, cons
 
   char path[32];
   XOverDisplay* display = nullptr;
-  if (name == "XOverDisplay") {
+  if (name == kCrossoverView) {
     display = new (std::nothrow) XOverDisplay(bounds);
     for (int32_t output = 1; display && output <= getOutputCount(); ++output) {
       std::snprintf(path, sizeof path, "output/ch%d/xover", static_cast<int>(output));

@@ -9,22 +9,6 @@
 
 DEFINE_CLASS_ABSTRACT(DFUInspector, Component, "DFUInspector");
 
-namespace {
-
-DFUInspector* theInstance = nullptr;
-
-}  // namespace
-
-DFUInspector* DFUInspector::instance() {
-  if (theInstance) return theInstance;
-  auto inspector = adoptReference(new DFUInspector);
-  if (!RuntimeEnvironment::instance().addChild(inspector.get())) return nullptr;
-  theInstance = inspector.detach();  // the root's reference now
-  return theInstance;
-}
-
-DFUInspector* DFUInspector::peekInstance() { return theInstance; }
-
 DFUInspector::DFUInspector() : Component(String("DFUInspector"), String()) {
   auto list = adoptReference(new DFUPackageListModel);
   list_ = list.detach();
@@ -36,7 +20,6 @@ DFUInspector::DFUInspector() : Component(String("DFUInspector"), String()) {
 }
 
 DFUInspector::~DFUInspector() {
-  if (theInstance == this) theInstance = nullptr;
   list_->removeObserver(asObserver());
   list_->release();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/object/objectreference.h"
+#include "core/object/singleton.h"
 #include "params/components/component.h"
+#include "params/components/runtimeenvironment.h"
 #include "persistence/urls/url.h"
 
 class DFUPackageListModel;
@@ -16,14 +18,12 @@ class FirmwarePackageCheck;
 /// Made on first use by instance() as a child of the runtime root, which
 /// owns it and releases it at exit. Owns the list model (also registered by
 /// name) and the kept check. GUI thread only.
-class DFUInspector : public Component {
+class DFUInspector : public Component, public Singleton<DFUInspector, RootHeld> {
+  friend class Singleton<DFUInspector, RootHeld>;  // makes the one instance
   DECLARE_CLASS_ABSTRACT(DFUInspector, Component)
  public:
-  /// The one instance (lent), made on first use. Null only when it cannot
-  /// join the runtime root.
-  static DFUInspector* instance();
-  /// The instance when it exists, without making one (lent).
-  static DFUInspector* peekInstance();
+  // instance() and peekInstance(): the process-wide one, a child of the
+  // runtime root (Singleton).
 
   /// The DFU folder: the documents folder, "Korvalis", the application's
   /// folder (the runtime root's title, else its name, made a legal file

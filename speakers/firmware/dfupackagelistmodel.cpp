@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/object/objectreference.h"
-#include "persistence/urls/utf8.h"
+#include "core/text/utf8.h"
 #include "platform/system/files/filelibrary.h"
 
 void DFUPackageListModel::refresh() {

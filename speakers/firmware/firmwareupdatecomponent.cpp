@@ -6,9 +6,9 @@
 #include "core/object/classregistry.h"
 #include "core/object/translatedstring.h"
 #include "core/signals/message.h"
+#include "core/text/utf8.h"
 #include "params/components/componentfactoryregistry.h"
 #include "params/parameters/iparameter.h"
-#include "persistence/urls/utf8.h"
 #include "platform/zelnet/zelnet.h"
 #include "remote/files/filetransfertask.h"
 #include "speakers/components/speakerrootcomponent.h"
@@ -46,7 +46,7 @@ std::string lowerUtf8(const String& text) {
 }  // namespace
 
 bool FirmwareUpdateComponent::addFactory() {
-  return ComponentFactoryRegistry::instance().addFactory(CString(kClassInfo.getName()), kClassInfo.getFactory());
+  return ComponentFactoryRegistry::instance()->addFactory(CString(kClassInfo.getName()), kClassInfo.getFactory());
 }
 
 void FirmwareUpdateComponent::registerInitializer() {
@@ -252,7 +252,7 @@ void FirmwareUpdateComponent::notify(ISubject* subject, IMessage& message) {
 
 bool FirmwareUpdateComponent::getProperty(Variant& value, const CString& name) {
   DFUInspector* inspector = DFUInspector::instance();
-  if (name == "hasSelection") {
+  if (name == kHasSelection) {
     value = inspector && inspector->getList().getFirstSelectedIndex() >= 0;
     return true;
   }

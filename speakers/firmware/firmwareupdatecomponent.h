@@ -56,6 +56,8 @@ class FirmwareUpdateComponent : public RemoteComponent, public IAsyncCompletionH
     kUpdateInProgress = 3,
     kComplete = 4,
   };
+  /// The property that says whether a speaker of the list is selected.
+  static constexpr const char* kHasSelection = "hasSelection";
   /// Pause between the end of the upload and the start on the device (ms).
   static constexpr int64_t kStartDelayMs = 500;
 

@@ -25,7 +25,6 @@ DEFINE_CLASS(GroupSettingsComponent, DovrinSpeakerComponent, "GroupSettingsCompo
 namespace {
 
 constexpr int64_t kOriginalChanged = 0x4F726967;  // 'Orig': an alias was pointed elsewhere
-constexpr const char* kNewGroupTitle = "New Group...";
 
 /// The index of target's list entry whose text is text, or -1.
 int32_t entryWithText(IParameter& target, const String& text) {
@@ -121,7 +120,7 @@ struct ScopedFlag {
 bool askQuestion(const String& text) {
   ObjectReference<IAlert> alert = createAlert();
   if (!alert) return false;
-  alert->setQuestion(text.data(), 0);
+  alert->setQuestion(text.data(), AlertKind::kPlain);
   return alert->run() == 0;
 }
 
@@ -473,7 +472,7 @@ void GroupSettingsComponent::notify(ISubject* subject, IMessage& message) {
     removeObserverOf(subject, asObserver());
     if (roomTitleParam_ && subject == subjectOf(roomTitleParam_)) roomTitleParam_ = nullptr;
     if (subject == roomSubject_) roomSubject_ = nullptr;
-  } else if (messageHasId(message, "roomConfigured")) {
+  } else if (messageHasId(message, GroupSettingsRoom::kRoomConfigured)) {
     if (room_) {
       auto members = room_->collectLiveSpeakers();
       if (!members.empty()) adoptFromMember(members.front().get());
@@ -604,7 +603,8 @@ void GroupSettingsComponent::onTimer() {
 void GroupSettingsComponent::factoryReset() {
   resetToDefaults();
   setAlways(findParameterByTag(kFactoryResetTag), Variant(1.0));
-  if (IParameter* nickname = findParameterByTag(kNicknameTag)) nickname->fromString(String(kNewGroupTitle), true);
+  if (IParameter* nickname = findParameterByTag(kNicknameTag))
+    nickname->fromString(String(GroupSettingsRoom::kNewGroupTitle), true);
 }
 
 bool GroupSettingsComponent::isSubWoofer() const {

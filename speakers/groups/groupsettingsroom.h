@@ -17,6 +17,12 @@ class SpeakerComponent;
 /// collectLiveSpeakers. GUI thread only.
 class GroupSettingsRoom {
  public:
+  /// What the room signals after a load, so the group adopts its settings.
+  static constexpr const char* kRoomConfigured = "roomConfigured";
+  /// The title of a new room and the nickname of a group reset to its
+  /// factory settings.
+  static constexpr const char* kNewGroupTitle = "New Group...";
+
   /// The room as the subject that signals "roomConfigured" after a load.
   virtual ISubject* getRoomSubject() = 0;
   /// The room's "roomTitle" parameter, or null.

@@ -11,24 +11,6 @@
 
 DEFINE_CLASS_ABSTRACT(SpeakerLinkManager, Component, "SpeakerLinkManager");
 
-namespace {
-
-SpeakerLinkManager* gInstance = nullptr;  // lent: the runtime root holds it
-
-}  // namespace
-
-SpeakerLinkManager* SpeakerLinkManager::instance() {
-  if (!gInstance) {
-    auto manager = makeObject<SpeakerLinkManager>();
-    gInstance = manager.get();
-    (void)RuntimeEnvironment::instance().addChild(manager.get());
-    (void)manager.detach();  // the root holds it (or, when it could not take it, nobody frees it)
-  }
-  return gInstance;
-}
-
-SpeakerLinkManager* SpeakerLinkManager::peekInstance() { return gInstance; }
-
 SpeakerLinkManager::SpeakerLinkManager() : Component(String(kName), String()) {
   setSpeakerList(SpeakerNetworkManager::instance());
 }
@@ -39,7 +21,6 @@ SpeakerLinkManager::~SpeakerLinkManager() {
     ObjectReference<SpeakerLinkHandler> handler = std::move(handlers_.back());
     handlers_.pop_back();
   }
-  if (gInstance == this) gInstance = nullptr;
 }
 
 void SpeakerLinkManager::setSpeakerList(SpeakerNetworkManager* list) {

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "core/object/objectreference.h"
+#include "core/object/singleton.h"
 #include "core/text/cstring.h"
 #include "params/components/component.h"
+#include "params/components/runtimeenvironment.h"
 
 class SpeakerComponent;
 class SpeakerLinkHandler;
@@ -19,16 +21,13 @@ class SpeakerNetworkManager;
 /// One instance per process, a child of the runtime root, which owns it.
 /// Owns the handlers and one reference to the pending slave (so a speaker
 /// that has gone is never handed out). GUI thread only.
-class SpeakerLinkManager : public Component {
+class SpeakerLinkManager : public Component, public Singleton<SpeakerLinkManager, RootHeld> {
   DECLARE_CLASS_ABSTRACT(SpeakerLinkManager, Component)
  public:
   static constexpr const char* kName = "SpeakerLinkManager";
 
-  /// The process-wide manager (lent): made on first use as a child of the
-  /// runtime root.
-  static SpeakerLinkManager* instance();
-  /// The process-wide manager when it exists (lent), else null.
-  static SpeakerLinkManager* peekInstance();
+  // instance() and peekInstance(): the process-wide one, a child of the
+  // runtime root (Singleton).
 
   /// Observes the process-wide speaker list (made when missing).
   SpeakerLinkManager();

@@ -61,7 +61,7 @@ void SpeakerNetworkItem::build(Korvalis::ZEL::INetworkManager* network, Korvalis
   bindSelection();
   setIcon("SpeakerIcon");
   ParamContainer& params = getParams();
-  (void)params.addParam("removeFromRoom", kRemoveFromRoom);
+  (void)params.addParam(kRemoveFromRoomParam, kRemoveFromRoom);
   (void)params.addParam("editSpeakerProps", kEditSpeakerProps);
   if (IParameter* address = params.addString("speakerIPAddress", kSpeakerIPAddress))
     address->setValue(Variant(d->address), false);
@@ -115,7 +115,7 @@ void SpeakerNetworkItem::setIcon(const char* baseName) {
 }
 
 void SpeakerNetworkItem::click(const GuiEvent* event) {
-  if (event && event->eventClass == GuiEvent::kMouseEvent &&
+  if (event && event->eventClass == EventClass::kMouse &&
       (static_cast<const MouseEvent*>(event)->keys & kKeepSelectionKey) != 0 && isSelected())
     return;
   setSelected(!isSelected(), true);
@@ -179,7 +179,7 @@ void SpeakerNetworkItem::onNetworkError(int32_t code) {
   if (code != Korvalis::ZEL::kErrorConnectionDropped || !speakerRoot_) return;
   const uint32_t serverId = speakerRoot_->getServerId();
   if (serverId == 0) return;
-  if (PendingCallRegistry::exists()) PendingCallRegistry::instance().cancelCalls(speakerRoot_->getLinkId(), serverId);
+  if (PendingCallRegistry::exists()) PendingCallRegistry::instance()->cancelCalls(speakerRoot_->getLinkId(), serverId);
   // The network library reconnects, but the device forgot the subscription
   // with the connection: without a new one the tree stops following it.
   (void)speakerRoot_->subscribe(serverId);

@@ -27,6 +27,9 @@ class SpeakerNetworkItem : public NetworkItem {
   DECLARE_CLASS(SpeakerNetworkItem, NetworkItem)
  public:
   enum Tags : int32_t { kRemoveFromRoom = 100, kEditSpeakerProps = 101, kSpeakerIPAddress = 102 };
+  /// The command parameter that takes the speaker out of its room; a
+  /// room's stand-in for an absent speaker answers to the same name.
+  static constexpr const char* kRemoveFromRoomParam = "removeFromRoom";
   /// The "id" an item gets for a device that registered no identifier.
   static constexpr const char* kMissingIdentifier = "[Error]";
   /// Delay of the inspector's opening after "editSpeakerProps" (ms).

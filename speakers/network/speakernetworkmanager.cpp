@@ -11,24 +11,6 @@
 
 DEFINE_CLASS_ABSTRACT(SpeakerNetworkManager, NetworkPresentationManager, "SpeakerNetworkManager");
 
-namespace {
-
-SpeakerNetworkManager* gInstance = nullptr;  // lent: the runtime root holds it
-
-}  // namespace
-
-SpeakerNetworkManager* SpeakerNetworkManager::instance() {
-  if (!gInstance) {
-    auto manager = makeObject<SpeakerNetworkManager>(ZELGetNetworkManager(), ZELGetFileTransferManager());
-    gInstance = manager.get();
-    (void)RuntimeEnvironment::instance().addChild(manager.get());
-    (void)manager.detach();  // the root holds it (or, when it could not take it, nobody frees it)
-  }
-  return gInstance;
-}
-
-SpeakerNetworkManager* SpeakerNetworkManager::peekInstance() { return gInstance; }
-
 SpeakerNetworkManager::SpeakerNetworkManager(Korvalis::ZEL::INetworkManager* network,
                                              Korvalis::ZEL::IFileTransferManager* files)
     : NetworkPresentationManager(String(kName), network ? network : ZELGetNetworkManager()),
@@ -38,7 +20,6 @@ SpeakerNetworkManager::SpeakerNetworkManager(Korvalis::ZEL::INetworkManager* net
 SpeakerNetworkManager::~SpeakerNetworkManager() {
   Message destroyed{CString(Signals::kDestroyed)};
   signal(destroyed);
-  if (gInstance == this) gInstance = nullptr;
 }
 
 ObjectReference<NetworkItem> SpeakerNetworkManager::createItem(ServerDescription* description) {

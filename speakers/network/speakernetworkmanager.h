@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/object/singleton.h"
 #include "core/text/string.h"
+#include "params/components/runtimeenvironment.h"
 #include "platform/zelnet/ifiletransfermanager.h"
 #include "remote/network/networkpresentationmanager.h"
 
@@ -14,18 +16,15 @@ class SpeakerNetworkItem;
 ///
 /// One instance per process (instance()), a child of the runtime root,
 /// which owns it; the network managers are lent. GUI thread only.
-class SpeakerNetworkManager : public NetworkPresentationManager {
+class SpeakerNetworkManager : public NetworkPresentationManager, public Singleton<SpeakerNetworkManager, RootHeld> {
   DECLARE_CLASS_ABSTRACT(SpeakerNetworkManager, NetworkPresentationManager)
  public:
   /// The device type listed (exact, case-sensitive).
   static constexpr const char* kDeviceType = "SPK";
   static constexpr const char* kName = "SpeakerNetwork";
 
-  /// The process-wide manager (lent): made on first use as a child of the
-  /// runtime root, on the process-wide network managers.
-  static SpeakerNetworkManager* instance();
-  /// The process-wide manager when it exists (lent), else null.
-  static SpeakerNetworkManager* peekInstance();
+  // instance() and peekInstance(): the process-wide one, a child of the
+  // runtime root (Singleton).
 
   /// A manager on network and files (lent; null: the process-wide ones).
   /// Not the process-wide one: tests and benchmarks make their own.

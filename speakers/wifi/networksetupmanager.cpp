@@ -6,11 +6,11 @@
 #include "appshell/commands/staticcommandlist.h"
 #include "core/object/translatedstring.h"
 #include "core/signals/message.h"
+#include "core/text/utf8.h"
 #include "params/components/commandmsg.h"
 #include "params/components/runtimeenvironment.h"
 #include "params/parameters/ilistparam.h"
 #include "params/parameters/iparameter.h"
-#include "persistence/urls/utf8.h"
 #include "platform/system/kernel/systemclock.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/network/speakernetworkitem.h"
@@ -31,8 +31,6 @@ constexpr int32_t kBuckets = 50;
 // user that the speakers are on their way to the network.
 const TranslatedString kJoinRequested("NetworkSetupManager",
                                       "Network chosen: %(1). The speakers are not told to join it by this program.");
-
-NetworkSetupManager* theInstance = nullptr;
 
 /// The fields of one report, split at "*" with "!(^v^)!" standing for a star.
 std::vector<String> fieldsOf(const String& entry) {
@@ -83,28 +81,18 @@ tresult NetworkSetupManager::Timer::queryInterface(const UID& iid, void** out) {
   return lendInterface<IIdleTask>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
-NetworkSetupManager* NetworkSetupManager::instance() {
-  if (theInstance) return theInstance;
-  auto manager = adoptReference(new NetworkSetupManager);
-  if (!RuntimeEnvironment::instance().addChild(manager.get())) return nullptr;
-  theInstance = manager.detach();  // the root's reference now
-  return theInstance;
-}
-
-NetworkSetupManager* NetworkSetupManager::peekInstance() { return theInstance; }
-
 void NetworkSetupManager::registerCommands() { StaticCommandList::addRows(kCommands); }
 
 NetworkSetupManager::NetworkSetupManager() : Component(String("NetworkSetupManager"), String()) {
   ParamContainer& params = getParams();
-  IParameter* showPassword = params.addParam(CString("showPassword"), kShowPassword);
-  (void)params.addString(CString("ssid"), kSsid);
-  if (IParameter* password = params.addString(CString("password"), kPassword))
+  IParameter* showPassword = params.addParam(CString(kShowPasswordParam), kShowPassword);
+  (void)params.addString(CString(kSsidParam), kSsid);
+  if (IParameter* password = params.addString(CString(kPasswordParam), kPassword))
     password->setFlag(ParamFlags::kStorable, false);  // never saved with the component
-  (void)params.addParam(CString("needsPassword"), kNeedsPassword);
-  (void)params.addString(CString("joinNetworkMessage"), kJoinNetworkMessage);
-  (void)params.addCommand(CString(kCategory), CString("Join"), CString("passwordJoin"), 0);
-  (void)params.addCommand(CString(kCategory), CString("Cancel"), CString("passwordCancel"), 0);
+  (void)params.addParam(CString(kNeedsPasswordParam), kNeedsPassword);
+  (void)params.addString(CString(kJoinNetworkMessageParam), kJoinNetworkMessage);
+  (void)params.addCommand(CString(kCategory), CString("Join"), CString(kJoinCommand), 0);
+  (void)params.addCommand(CString(kCategory), CString("Cancel"), CString(kCancelCommand), 0);
   for (int32_t i = 0; i < params.countParameters(); ++i) {
     IParameter* p = params.getParameterAt(i);
     p->setController(asParameterController(), p->getTag());
@@ -117,7 +105,6 @@ NetworkSetupManager::NetworkSetupManager() : Component(String("NetworkSetupManag
 }
 
 NetworkSetupManager::~NetworkSetupManager() {
-  if (theInstance == this) theInstance = nullptr;
   timer_.stop();
   forgetAll();
   list_->removeAll();
@@ -405,7 +392,7 @@ bool NetworkSetupManager::getProperty(Variant& value, const CString& name) {
     value = list_->isAnyCommon();
     return true;
   }
-  if (name == "networkChanging") {
+  if (name == kNetworkChanging) {
     value = joinTime_ != 0;
     return true;
   }

@@ -7,7 +7,9 @@
 #include "appshell/lists/listviewitem.h"
 #include "appshell/timers/idletimer.h"
 #include "core/object/objectreference.h"
+#include "core/object/singleton.h"
 #include "params/components/component.h"
+#include "params/components/runtimeenvironment.h"
 
 class SpeakerNetworkManager;
 class SpeakerNetworkItem;
@@ -40,7 +42,8 @@ class WifiListModel;
 /// Owns the list model (also registered by name) and its networks; holds
 /// a reference to every observed network list parameter; the speaker list
 /// is lent. GUI thread only.
-class NetworkSetupManager : public Component {
+class NetworkSetupManager : public Component, public Singleton<NetworkSetupManager, RootHeld> {
+  friend class Singleton<NetworkSetupManager, RootHeld>;  // makes the one instance
   DECLARE_CLASS_ABSTRACT(NetworkSetupManager, Component)
  public:
   enum Tags : int32_t {
@@ -50,6 +53,16 @@ class NetworkSetupManager : public Component {
     kNeedsPassword = 103,
     kJoinNetworkMessage = 104,
   };
+  /// Names of the parameters, commands and property the Wi-Fi setup page
+  /// reaches.
+  static constexpr const char* kShowPasswordParam = "showPassword";
+  static constexpr const char* kSsidParam = "ssid";
+  static constexpr const char* kPasswordParam = "password";
+  static constexpr const char* kNeedsPasswordParam = "needsPassword";
+  static constexpr const char* kJoinNetworkMessageParam = "joinNetworkMessage";
+  static constexpr const char* kJoinCommand = "passwordJoin";
+  static constexpr const char* kCancelCommand = "passwordCancel";
+  static constexpr const char* kNetworkChanging = "networkChanging";
   static constexpr int64_t kTimerMs = 500;
   static constexpr int64_t kRebuildDelayMs = 10000;
   static constexpr int64_t kJoinShownMs = 10000;
@@ -83,10 +96,8 @@ class NetworkSetupManager : public Component {
     ObjectReference<Wifi> wifi_;
   };
 
-  /// The one instance (lent), made on first use; null only when it cannot
-  /// join the runtime root.
-  static NetworkSetupManager* instance();
-  static NetworkSetupManager* peekInstance();
+  // instance() and peekInstance(): the process-wide one, a child of the
+  // runtime root (Singleton).
   /// Enters the command rows in the static command list.
   static void registerCommands();
 

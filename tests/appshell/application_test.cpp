@@ -582,7 +582,7 @@ TEST_F(ApplicationTest, PlugInsComeOnlyFromTheProgramsOwnFolder) {
   ExecutableLoader::instance().setExecutablePath("/proc/self/none/dovrin-control");
   EXPECT_FALSE(app->scanPlugIns(Url()));
   EXPECT_EQ(Alert::lastText(), u"Plug-In folder not found at:\n");
-  EXPECT_EQ(Alert::lastKind(), 2);
+  EXPECT_EQ(Alert::lastKind(), AlertKind::kError);
   ExecutableLoader::instance().setExecutablePath("");
 }
 

@@ -118,7 +118,7 @@ TEST(ScriptErrorReporter, ShowsAnAlertOnTheMainThreadAndTheConsoleElsewhere) {
   Console::instance().clearRecent();
   face->reportError(error);
   EXPECT_EQ(Alert::lastText(), u"Scripting Error\n\nFile: main.js\nLine: 12\n\nx is not defined");
-  EXPECT_EQ(Alert::lastKind(), 2);
+  EXPECT_EQ(Alert::lastKind(), AlertKind::kError);
 
   // While a script error alert is open, and from other threads: the console.
   ScriptErrorReporter::setShowingAlert(true);

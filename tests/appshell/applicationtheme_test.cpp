@@ -169,14 +169,14 @@ TEST(Alert, MadeByThePlugInManagerAndScripted) {
   ASSERT_EQ(GetPlugInManager()->createInstance(Alert::kClassId, IAlert::iid, reinterpret_cast<void**>(&alert)),
             kResultOk);
   ASSERT_NE(alert, nullptr);
-  alert->setQuestion(u"Do you want to restart now?", 0);
+  alert->setQuestion(u"Do you want to restart now?", AlertKind::kPlain);
   EXPECT_EQ(alert->run(), 1);  // unattended: no
   Alert::pushAnswer(0);
   EXPECT_EQ(alert->run(), 0);
-  alert->setMessage(u"Failed to load Application Theme!", 2);
+  alert->setMessage(u"Failed to load Application Theme!", AlertKind::kError);
   EXPECT_EQ(alert->run(), 0);
   EXPECT_EQ(Alert::lastText(), u"Failed to load Application Theme!");
-  EXPECT_EQ(Alert::lastKind(), 2);
+  EXPECT_EQ(Alert::lastKind(), AlertKind::kError);
   alert->release();
 
   void* none = reinterpret_cast<void*>(1);

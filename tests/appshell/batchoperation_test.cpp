@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/object/objectreference.h"
-#include "persistence/urls/utf8.h"
+#include "core/text/utf8.h"
 #include "platform/gui/services/answerscript.h"
 #include "platform/gui/services/progresswindow.h"
 #include "platform/system/kernel/signalhandler.h"

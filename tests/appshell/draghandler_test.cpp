@@ -68,10 +68,10 @@ TEST(DragHandler, ANestedHandlerGetsTheEventsButNoSecondHelpTip) {
   outer->dragEnter(drag.at(DragEvent::kEnter, Point{5, 5}));
   help.setHelpMode(false);
   EXPECT_EQ(help.countHelpTips(), tips + 1);
-  EXPECT_EQ(drag.session->getDropResult(), 0);  // the nested handler refused the drop
-  drag.session->setDropResult(1);
+  EXPECT_EQ(drag.session->getDropResult(), DropResult::kNone);  // the nested handler refused the drop
+  drag.session->setDropResult(DropResult::kCopy);
   outer->dragOver(drag.at(DragEvent::kOver, Point{5, 5}));
-  EXPECT_EQ(drag.session->getDropResult(), 0);
+  EXPECT_EQ(drag.session->getDropResult(), DropResult::kNone);
 }
 
 TEST(DragHandler, CollectsTheItemsItsFilterAccepts) {

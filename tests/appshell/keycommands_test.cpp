@@ -9,13 +9,13 @@
 
 #include "appshell/options/commandeditoroption.h"
 #include "appshell/options/commandschemeoption.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/components/commandmsg.h"
 #include "params/components/runtimeenvironment.h"
 #include "params/parameters/menuparam.h"
 #include "persistence/urls/url.h"
 #include "persistence/urls/urlwithtitle.h"
-#include "persistence/urls/utf8.h"
 #include "platform/gui/alert.h"
 #include "platform/gui/commandlistitem.h"
 #include "platform/gui/commandtable.h"
@@ -140,7 +140,7 @@ class CommandPagesTest : public ::testing::Test {
 TEST_F(CommandPagesTest, WithOnlyTheBuiltInSchemeTheMenuHoldsTheApplication) {
   auto page = makeObject<CommandSchemeOption>();
   EXPECT_EQ(page->getName(), String(u"CommandSchemeOption"));
-  EXPECT_EQ(page->getFormName(), CString("Orvo/CommandSchemeOption"));
+  EXPECT_EQ(page->getFormName(), CString(CommandSchemeOption::kFormName));
   ASSERT_EQ(page->countSchemes(), 1);
   EXPECT_EQ(page->getScheme(0)->getTitle(), rootTitle());
   Variant value;
@@ -188,7 +188,7 @@ TEST_F(CommandPagesTest, AKeyFileOrExportThatCannotBeWrittenIsTold) {
   Alert::clearAnswers();
   page->apply();
   EXPECT_EQ(Alert::lastText(), u"Save file \"" + std::u16string(keysPath.data()) + u"\" failed");
-  EXPECT_EQ(Alert::lastKind(), 2);
+  EXPECT_EQ(Alert::lastKind(), AlertKind::kError);
   FileReplacer::setOperations(nullptr);
   WriteFailures::fail("");
 

@@ -120,7 +120,7 @@ TEST(MouseHandler, KeepsTheFirstThePreviousAndTheCurrentEvent) {
   EXPECT_EQ(track.previous.where, (Point{3, 4}));
   EXPECT_EQ(track.first.where, (Point{1, 2}));
 
-  ViewEvent keys(1, 0);
+  ViewEvent keys(EventClass::kKey, 0);
   keys.data[2] = 0x48;
   EXPECT_FALSE(handler->updateKeys(keys));
   EXPECT_EQ(handler->currentEvent.keys, 0x48u);

@@ -38,21 +38,21 @@ class LoggingControl : public UserControl {
   void onSize(const Point& s) override { note("onSize"), UserControl::onSize(s); }
   void onViewEvent7(const ViewEvent&) override { note("onViewEvent7"); }
   void onViewEvent8(int32_t, const ViewEvent&) override { note("onViewEvent8"); }
-  void onCategory12(const ViewEvent&) override { note("onCategory12"); }
-  void onCategory13(const ViewEvent&) override { note("onCategory13"); }
+  void onDisplayEvent(const ViewEvent&) override { note("onDisplayEvent"); }
+  void onStyleEvent(const ViewEvent&) override { note("onStyleEvent"); }
   void draw(const DrawEvent& e) override { note("draw"), UserControl::draw(e); }
   bool onMouseDown(const MouseEvent& e) override { return note("onMouseDown"), UserControl::onMouseDown(e); }
   bool onMouseUp(const MouseEvent& e) override { return note("onMouseUp"), UserControl::onMouseUp(e); }
   bool onMouseType2(const MouseEvent& e) override { return note("onMouseType2"), UserControl::onMouseType2(e); }
   bool onMouseMove(const MouseEvent& e) override { return note("onMouseMove"), UserControl::onMouseMove(e); }
   bool onMouseType4(const MouseEvent& e) override { return note("onMouseType4"), UserControl::onMouseType4(e); }
-  bool onCategory3(GuiEvent& e) override { return note("onCategory3"), UserControl::onCategory3(e); }
-  bool onCategory8(GuiEvent& e) override { return note("onCategory8"), UserControl::onCategory8(e); }
+  bool onWheel(GuiEvent& e) override { return note("onWheel"), UserControl::onWheel(e); }
+  bool onContextMenu(GuiEvent& e) override { return note("onContextMenu"), UserControl::onContextMenu(e); }
   bool onTooltip(GuiEvent& e) override { return note("onTooltip"), UserControl::onTooltip(e); }
   bool onGesture(const GestureEvent& e) override { return note("onGesture"), UserControl::onGesture(e); }
   bool onCategory6(GuiEvent& e) override { return note("onCategory6"), UserControl::onCategory6(e); }
-  bool onCategory1Type0(GuiEvent& e) override { return note("onCategory1Type0"), UserControl::onCategory1Type0(e); }
-  bool onCategory1Type1(GuiEvent& e) override { return note("onCategory1Type1"), UserControl::onCategory1Type1(e); }
+  bool onKeyDown(GuiEvent& e) override { return note("onKeyDown"), UserControl::onKeyDown(e); }
+  bool onKeyUp(GuiEvent& e) override { return note("onKeyUp"), UserControl::onKeyUp(e); }
   bool onCategory7Type0(GuiEvent& e) override { return note("onCategory7Type0"), UserControl::onCategory7Type0(e); }
   bool onCategory7Type1(GuiEvent& e) override { return note("onCategory7Type1"), UserControl::onCategory7Type1(e); }
   bool onCategory7Type2(GuiEvent& e) override { return note("onCategory7Type2"), UserControl::onCategory7Type2(e); }
@@ -80,41 +80,68 @@ class PaintingControl : public UserControl {
 }  // namespace
 
 TEST(UserControl, EventsReachTheirOperations) {
+  using C = EventClass;
+  // Classes the GUI library does not send a view.
+  const C five = static_cast<C>(5), ten = static_cast<C>(10), fourteen = static_cast<C>(14);
   struct Row {
-    int32_t eventClass, type;
+    EventClass eventClass;
+    int32_t type;
     const char* operation;  // "" when none runs
     bool result;
   } rows[] = {
-      {1, 0, "onCategory1Type0", false}, {1, 1, "onCategory1Type1", false}, {1, 2, "", false},
-      {2, 0, "onMouseDown", false},      {2, 1, "onMouseUp", false},        {2, 2, "onMouseType2", false},
-      {2, 3, "onMouseMove", true},       {2, 4, "onMouseType4", true},      {2, 5, "", false},
-      {3, 9, "onCategory3", false},      {4, 0, "onGesture", false},        {5, 0, "", false},
-      {6, 3, "onCategory6", true},       {7, 0, "onCategory7Type0", false}, {7, 1, "onCategory7Type1", true},
-      {7, 2, "onCategory7Type2", true},  {7, 3, "onCategory7Type3", false}, {7, 4, "", false},
-      {8, 0, "onCategory8", false},      {9, 1, "onTooltip", false},        {10, 0, "", false},
-      {11, 1, "onViewEvent1", false},    {11, 2, "onActivate(true)", true}, {11, 3, "onActivate(false)", true},
-      {11, 4, "onAttached", true},       {11, 5, "onRemoved", true},        {11, 6, "onSize", true},
-      {11, 7, "onViewEvent7", true},     {11, 8, "onViewEvent8", true},     {11, 9, "", false},
-      {12, 0, "onCategory12", true},     {13, 5, "onCategory13", true},     {14, 0, "", false},
+      {C::kKey, 0, "onKeyDown", false},
+      {C::kKey, 1, "onKeyUp", false},
+      {C::kKey, 2, "", false},
+      {C::kMouse, 0, "onMouseDown", false},
+      {C::kMouse, 1, "onMouseUp", false},
+      {C::kMouse, 2, "onMouseType2", false},
+      {C::kMouse, 3, "onMouseMove", true},
+      {C::kMouse, 4, "onMouseType4", true},
+      {C::kMouse, 5, "", false},
+      {C::kWheel, 9, "onWheel", false},
+      {C::kGesture, 0, "onGesture", false},
+      {five, 0, "", false},
+      {C::kCategory6, 3, "onCategory6", true},
+      {C::kCategory7, 0, "onCategory7Type0", false},
+      {C::kCategory7, 1, "onCategory7Type1", true},
+      {C::kCategory7, 2, "onCategory7Type2", true},
+      {C::kCategory7, 3, "onCategory7Type3", false},
+      {C::kCategory7, 4, "", false},
+      {C::kContextMenu, 0, "onContextMenu", false},
+      {C::kTooltip, 1, "onTooltip", false},
+      {ten, 0, "", false},
+      {C::kView, 1, "onViewEvent1", false},
+      {C::kView, 2, "onActivate(true)", true},
+      {C::kView, 3, "onActivate(false)", true},
+      {C::kView, 4, "onAttached", true},
+      {C::kView, 5, "onRemoved", true},
+      {C::kView, 6, "onSize", true},
+      {C::kView, 7, "onViewEvent7", true},
+      {C::kView, 8, "onViewEvent8", true},
+      {C::kView, 9, "", false},
+      {C::kDisplay, 0, "onDisplayEvent", true},
+      {C::kStyle, 5, "onStyleEvent", true},
+      {fourteen, 0, "", false},
   };
   ViewOf<LoggingControl> view(Rect{0, 0, 10, 10});
   for (const Row& row : rows) {
     view.control->log.clear();
     bool result;
-    if (row.eventClass == GuiEvent::kMouseEvent) {
+    if (row.eventClass == EventClass::kMouse) {
       MouseEvent e(row.type, Point{1, 1}, 0);
       result = view.control->handleEvent(e);
-    } else if (row.eventClass == GuiEvent::kGestureEvent) {
+    } else if (row.eventClass == EventClass::kGesture) {
       GestureEvent e;
       result = view.control->handleEvent(e);
     } else {
       ViewEvent e(row.eventClass, row.type);
       result = view.control->handleEvent(e);
     }
-    EXPECT_EQ(result, row.result) << row.eventClass << "/" << row.type;
+    const int32_t eventClass = static_cast<int32_t>(row.eventClass);
+    EXPECT_EQ(result, row.result) << eventClass << "/" << row.type;
     std::vector<std::string> expected;
     if (*row.operation) expected.emplace_back(row.operation);
-    EXPECT_EQ(view.control->log, expected) << row.eventClass << "/" << row.type;
+    EXPECT_EQ(view.control->log, expected) << eventClass << "/" << row.type;
   }
   // The draw event reaches draw.
   view.control->log.clear();

@@ -16,21 +16,16 @@
 #include "core/storage/storage.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 
 namespace {
-
-std::string text(const String& s) {
-  char buffer[256];
-  s.toCString(TextEncoding::UTF8, buffer, sizeof buffer);
-  return buffer;
-}
 
 // A list and a storage over it, as an object's save and load see them.
 struct Stored {
   ObjectReference<Attributes> list = makeObject<Attributes>();
   Storage storage{*list};
-  std::string string(const char* name) const { return text(list->getString(CString(name))); }
+  std::string string(const char* name) const { return toUtf8(list->getString(CString(name))); }
 };
 
 constexpr UID kSome{0x12345678, 0x9ABC, 0xDEF0, 1, 2, 3, 4, 5, 6, 7, 8};
@@ -59,7 +54,7 @@ TEST(BoxedStorage, StringRoundTripAndMissingText) {
   EXPECT_EQ(stored.string("text"), "hello");
   auto back = makeObject<Boxed::String>(String("old"));
   ASSERT_TRUE(back->load(stored.storage));
-  EXPECT_EQ(text(back->getText()), "hello");
+  EXPECT_EQ(toUtf8(back->getText()), "hello");
   Stored empty;
   ASSERT_TRUE(back->load(empty.storage));
   EXPECT_TRUE(back->getText().isEmpty());
@@ -119,7 +114,7 @@ TEST(BoxedStorage, VariantSurvivesStoreAndRestore) {
   ASSERT_TRUE(list->storeObject(CString("entry"), box.get(), false));
   auto back = makeObject<Boxed::Variant>();
   ASSERT_TRUE(list->restoreObject(CString("entry"), back.get()));
-  EXPECT_EQ(text(back->getVariant().asString()), "kept");
+  EXPECT_EQ(toUtf8(back->getVariant().asString()), "kept");
 }
 
 TEST(BoxedStorage, PointAndRectAsIntegers) {

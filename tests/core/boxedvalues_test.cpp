@@ -13,15 +13,10 @@
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 
 namespace {
-
-std::string text(const String& s) {
-  char buffer[256];
-  s.toCString(TextEncoding::UTF8, buffer, sizeof buffer);
-  return buffer;
-}
 
 bool invoke(Object& target, const char* method, const Variant& arg, Variant& result) {
   Message message{CString(method), arg};
@@ -70,7 +65,7 @@ TEST(BoxedUID, TextHashAndInterface) {
   auto box = makeObject<Boxed::UID>(kSome);
   String s;
   EXPECT_TRUE(box->toString(s));
-  EXPECT_EQ(text(s), "{12345678-9ABC-DEF0-0102-030405060708}");
+  EXPECT_EQ(toUtf8(s), "{12345678-9ABC-DEF0-0102-030405060708}");
   EXPECT_EQ(box->hash(0), 0);
   auto same = makeObject<Boxed::UID>(kSome);
   EXPECT_EQ(box->hash(101), same->hash(101));
@@ -113,21 +108,21 @@ TEST(BoxedVariant, TextFormsAndTitles) {
   auto number = makeObject<Boxed::Variant>(Variant(7));
   String s;
   EXPECT_TRUE(number->toString(s));
-  EXPECT_EQ(text(s), "7");
+  EXPECT_EQ(toUtf8(s), "7");
 
   auto uid = makeObject<Boxed::UID>(kSome);
   auto holdsUid = makeObject<Boxed::Variant>(objectArg(*uid));
   EXPECT_TRUE(holdsUid->toString(s));
-  EXPECT_EQ(text(s), "{12345678-9ABC-DEF0-0102-030405060708}");
+  EXPECT_EQ(toUtf8(s), "{12345678-9ABC-DEF0-0102-030405060708}");
 
   auto titled = makeObject<Boxed::VariantWithTitle>(Variant(3), String("Three"));
   EXPECT_TRUE(titled->toString(s));
-  EXPECT_EQ(text(s), "Three");
+  EXPECT_EQ(toUtf8(s), "Three");
   EXPECT_TRUE(titled->isClass(&Boxed::Variant::kClassInfo));
   auto clone = adoptReference<Object>(titled->clone());
   EXPECT_TRUE(clone->isClass(&Boxed::Variant::kClassInfo));
   EXPECT_TRUE(clone->toString(s));
-  EXPECT_EQ(text(s), "3");
+  EXPECT_EQ(toUtf8(s), "3");
   EXPECT_TRUE(clone->equals(*titled));
 }
 
@@ -171,7 +166,7 @@ TEST(BoxedString, EqualsTextsAndVariantTexts) {
   EXPECT_EQ(seven->hash(0), 0);
   String s;
   EXPECT_TRUE(seven->toString(s));
-  EXPECT_EQ(text(s), "7");
+  EXPECT_EQ(toUtf8(s), "7");
 }
 
 TEST(BoxedDateTime, FactoryValueAndProperties) {
@@ -226,10 +221,10 @@ TEST(BoxedDateTime, TheDateTimeFormatterReadsIt) {
   ASSERT_NE(f, nullptr);
   String s;
   EXPECT_TRUE(f->print(s, objectArg(*date)));
-  EXPECT_EQ(text(s), "2021-03-07 09:05:00");
+  EXPECT_EQ(toUtf8(s), "2021-03-07 09:05:00");
   date->setValue(DateTime{0, 0, 0, 23, 59, 1, 0});
   EXPECT_TRUE(f->print(s, objectArg(*date)));
-  EXPECT_EQ(text(s), "23:59:01");  // no date: no blank either
+  EXPECT_EQ(toUtf8(s), "23:59:01");  // no date: no blank either
 }
 
 TEST(BoxedFormatter, ForwardsToItsFormatter) {
@@ -244,7 +239,7 @@ TEST(BoxedFormatter, ForwardsToItsFormatter) {
   ASSERT_TRUE(invoke(*box, "print", Variant(0.5), result));
   EXPECT_TRUE(result.isString());
   EXPECT_TRUE(result.isOwned());
-  EXPECT_EQ(text(result.asString()), "50%");
+  EXPECT_EQ(toUtf8(result.asString()), "50%");
   ASSERT_TRUE(invoke(*box, "scan", Variant("25%"), result));
   EXPECT_DOUBLE_EQ(result.asDouble(), 0.25);
   // The formatter's own failure is not looked at: the empty value comes back.
@@ -259,7 +254,7 @@ TEST(BoxedFormatter, ForwardsToItsFormatter) {
   ASSERT_NE(asFormatter, nullptr);
   String s;
   EXPECT_TRUE(asFormatter->print(s, Variant(0.125)));
-  EXPECT_EQ(text(s), "13%");
+  EXPECT_EQ(toUtf8(s), "13%");
 }
 
 TEST(BoxedFormatter, WithoutFormatterAnswersFalse) {
@@ -271,7 +266,7 @@ TEST(BoxedFormatter, WithoutFormatterAnswersFalse) {
   EXPECT_STREQ(box->getName(), "");
   String s("kept");
   EXPECT_FALSE(box->print(s, Variant(1)));
-  EXPECT_EQ(text(s), "kept");
+  EXPECT_EQ(toUtf8(s), "kept");
   Variant v(4);
   EXPECT_FALSE(box->scan(v, String("5")));
   EXPECT_EQ(v.asInt(), 4);

@@ -238,11 +238,11 @@ int Service::made = 0;
 
 TEST(ClassRegistry, SingletonPartClearsTheInstance) {
   (void)ClassRegistry::instance().runInitializers();
-  Service& first = Service::instance();
-  EXPECT_EQ(&Service::instance(), &first);
+  Service& first = *Service::instance();
+  EXPECT_EQ(Service::instance(), &first);
   EXPECT_EQ(Service::made, 1);
   ClassRegistry::instance().terminate();  // made after the start: released here
   EXPECT_EQ(Service::peekInstance(), nullptr);
-  Service::instance();
+  (void)Service::instance();
   EXPECT_EQ(Service::made, 2);
 }

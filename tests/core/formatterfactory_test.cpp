@@ -11,21 +11,16 @@
 #include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 
 namespace {
-
-std::string text(const String& s) {
-  char buffer[512];
-  s.toCString(TextEncoding::UTF8, buffer, sizeof buffer);
-  return buffer;
-}
 
 // What f prints for v.
 std::string print(const ObjectReference<IFormatter>& f, const Variant& v) {
   String s;
   EXPECT_TRUE(f->print(s, v));
-  return text(s);
+  return toUtf8(s);
 }
 
 TEST(FormatterFactory, WrapsCoreFormattersInAnAdapter) {
@@ -94,7 +89,7 @@ TEST(FormatterFactory, RecordsComeBeforeCoreFormattersAndAreListedOnce) {
   ASSERT_NE(made, nullptr);
   String s("kept");
   EXPECT_FALSE(made->print(s, Variant(3)));  // the plain ValueFormatter, not the core "int"
-  EXPECT_EQ(text(s), "kept");
+  EXPECT_EQ(toUtf8(s), "kept");
   FormatterFactory::getList().remove(&shadow);
 }
 

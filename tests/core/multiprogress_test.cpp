@@ -8,14 +8,9 @@
 #include "core/async/progressforwarder.h"
 #include "core/object/objectreference.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 
 namespace {
-
-std::string text(const String& s) {
-  char buffer[256];
-  s.toCString(TextEncoding::UTF8, buffer, sizeof buffer);
-  return buffer;
-}
 
 // A progress window that records what it is told.
 class Window : public Unknown, public IProgressNotify {
@@ -27,12 +22,12 @@ class Window : public Unknown, public IProgressNotify {
   }
   DELEGATE_REFCOUNT(Unknown)
 
-  void setTitle(const String& t) override { log.push_back("title " + text(t)); }
+  void setTitle(const String& t) override { log.push_back("title " + toUtf8(t)); }
   void setCancelEnabled(bool) override { log.push_back("cancel"); }
   void beginProgress() override { log.push_back("begin"); }
   void endProgress() override { log.push_back("end"); }
   IProgressNotify* getDetailProgress() override { return retainOf(static_cast<IProgressNotify*>(detail)); }
-  void setText(const String& t) override { texts.push_back(text(t)); }
+  void setText(const String& t) override { texts.push_back(toUtf8(t)); }
   void setProgress(const ProgressState& s) override {
     values.push_back(s.value);
     flags.push_back(s.flags);

@@ -10,17 +10,12 @@
 #include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "core/values/portabledatetime.h"
 #include "core/values/roundtoint.h"
 #include "core/values/variant.h"
 
 namespace {
-
-std::string text(const String& s) {
-  char buffer[512];
-  s.toCString(TextEncoding::UTF8, buffer, sizeof buffer);
-  return buffer;
-}
 
 // The formatter registered under name (the system formatters entered first).
 ObjectReference<IFormatter> systemFormatter(const char* name) {
@@ -31,7 +26,7 @@ ObjectReference<IFormatter> systemFormatter(const char* name) {
 std::string print(const ObjectReference<IFormatter>& f, const Variant& v) {
   String s;
   EXPECT_TRUE(f->print(s, v));
-  return text(s);
+  return toUtf8(s);
 }
 
 // The scanned value, or "false" with the value left at its marker.
@@ -159,7 +154,7 @@ TEST(SystemFormatters, PlainFormattersPrintNothing) {
     auto made = systemFormatter(name);
     String s("as it was");
     EXPECT_FALSE(made->print(s, Variant(1.0))) << name;
-    EXPECT_EQ(text(s), "as it was");
+    EXPECT_EQ(toUtf8(s), "as it was");
   }
 }
 
@@ -212,8 +207,8 @@ TEST(RoundToInt, HalvesAwayFromZero) {
 }
 
 TEST(PortableDateTime, FormatsTheFixedForm) {
-  EXPECT_EQ(text(formatPortableDateTime(DateTime{2021, 3, 7, 9, 5, 0, 42})), "2021/03/07 09:05:00.042");
-  EXPECT_EQ(text(formatPortableDateTime(DateTime{})), "0000/00/00 00:00:00.000");
+  EXPECT_EQ(toUtf8(formatPortableDateTime(DateTime{2021, 3, 7, 9, 5, 0, 42})), "2021/03/07 09:05:00.042");
+  EXPECT_EQ(toUtf8(formatPortableDateTime(DateTime{})), "0000/00/00 00:00:00.000");
 }
 
 TEST(PortableDateTime, ScansWhatParsesAndRefusesTheRest) {

@@ -169,7 +169,7 @@ TEST_F(DynamicsComponentTest, CloneStartsWithoutViewsAndBindsItsOwnParameters) {
 TEST_F(DynamicsComponentTest, ViewsByName) {
   const Rect bounds{0, 0, 200, 200};
   DynamicsComponent::setViewMaker(nullptr);
-  EXPECT_EQ(comp->createView(CString("CurveDisplay"), Variant(), bounds), nullptr);
+  EXPECT_EQ(comp->createView(CString(kCurveDisplayView), Variant(), bounds), nullptr);
   DynamicsComponent::setViewMaker(&recordView);
   const struct {
     const char* name;
@@ -186,7 +186,7 @@ TEST_F(DynamicsComponentTest, ViewsByName) {
 }
 
 TEST(DynamicsComponent, CreatedByName) {
-  auto made = ComponentFactoryRegistry::instance().createComponent(CString("DynamicsComponent"), nullptr);
+  auto made = ComponentFactoryRegistry::instance()->createComponent(CString("DynamicsComponent"), nullptr);
   ASSERT_TRUE(made && made->isClass(&DynamicsComponent::kClassInfo));
   auto curve = ObjectReference<IDynamicsCurve>::adopt(queryInterfaceOf<IDynamicsCurve>(made->asUnknown()));
   auto counter = ObjectReference<IViewCounter>::adopt(queryInterfaceOf<IViewCounter>(made->asUnknown()));

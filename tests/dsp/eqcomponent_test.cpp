@@ -25,8 +25,8 @@ class EqComponentTest : public ::testing::Test {
   static void SetUpTestSuite() {
     static bool registered = false;
     if (!registered)
-      (void)ComponentFactoryRegistry::instance().addFactory(CString("DovrinEqComponent"),
-                                                            EQComponent::kClassInfo.getFactory());
+      (void)ComponentFactoryRegistry::instance()->addFactory(CString("DovrinEqComponent"),
+                                                             EQComponent::kClassInfo.getFactory());
     registered = true;
   }
   void SetUp() override {
@@ -372,7 +372,7 @@ TEST_F(EqComponentTest, CloneBindsItsOwnParameters) {
 TEST_F(EqComponentTest, ViewsByName) {
   const Rect bounds{0, 0, 300, 120};
   EQComponent::setViewMaker(nullptr);
-  EXPECT_EQ(eq->createView(CString("CurveDisplay"), Variant(), bounds), nullptr);  // no maker
+  EXPECT_EQ(eq->createView(CString(kCurveDisplayView), Variant(), bounds), nullptr);  // no maker
 
   EQComponent::setViewMaker(&recordView);
   const struct {
@@ -395,7 +395,7 @@ TEST_F(EqComponentTest, ViewsByName) {
 }
 
 TEST(EqComponent, CreatedByName) {
-  auto made = ComponentFactoryRegistry::instance().createComponent(CString("EQComponent"), nullptr);
+  auto made = ComponentFactoryRegistry::instance()->createComponent(CString("EQComponent"), nullptr);
   ASSERT_TRUE(made);
   EXPECT_TRUE(made->isClass(&EQComponent::kClassInfo));
   auto bands = ObjectReference<IEqBands>::adopt(queryInterfaceOf<IEqBands>(made->asUnknown()));

@@ -75,8 +75,8 @@ void checkCurve(NativeView* native, IEqBands& bands, float scale, const std::str
 }
 
 TEST(EqDisplayPng, EightBandsOfTheShippedChannel) {
-  (void)ComponentFactoryRegistry::instance().addFactory(CString("DovrinEqComponent"),
-                                                        EQComponent::kClassInfo.getFactory());
+  (void)ComponentFactoryRegistry::instance()->addFactory(CString("DovrinEqComponent"),
+                                                         EQComponent::kClassInfo.getFactory());
   auto root = buildShipped("DovrinChannelDSP");
   auto* eq = componentAt<EQComponent>(root.get(), "eq");
   ASSERT_NE(eq, nullptr);
@@ -100,7 +100,7 @@ TEST(EqDisplayPng, EightBandsOfTheShippedChannel) {
   setFromControl(paramOf(eq, "eqallon"), Variant(1));
   for (float scale : {1.f, 2.f}) {
     auto made = ObjectReference<IUnknown>::adopt(
-        eq->createView(CString("CurveDisplay"), Variant(), Rect{0, 0, kWidth, kHeight}));
+        eq->createView(CString(kCurveDisplayView), Variant(), Rect{0, 0, kWidth, kHeight}));
     auto native = queryReference<INativeView>(made.get());
     ASSERT_TRUE(native);
     checkCurve(NativeView::from(native.get()), *eq, scale, "eq8-600x200@" + std::to_string(static_cast<int>(scale)));

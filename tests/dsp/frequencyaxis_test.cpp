@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/object/objectreference.h"
-#include "tests/dsp/dsptesthelpers.h"
+#include "core/text/utf8.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ std::vector<std::string> labels(const FrequencyAxis& axis, int32_t kind) {
     double position = -1;
     String label;
     EXPECT_TRUE(axis.getMark(position, &label, kind, i));
-    out.push_back(utf8(label));
+    out.push_back(toUtf8(label));
   }
   return out;
 }
@@ -76,7 +76,7 @@ TEST(FrequencyAxis, MarksAndLabels) {
   EXPECT_FALSE(axis->getMark(position, &label, 2, 0));
   EXPECT_FALSE(axis->getMark(position, &label, 0, -1));
   EXPECT_EQ(position, -1);
-  EXPECT_EQ(utf8(label), "x");
+  EXPECT_EQ(toUtf8(label), "x");
   EXPECT_FALSE(axis->isUnityMark(0, 0));
 
   // 100..1000 Hz: four major ticks; past them the walk's stopping entry,
@@ -85,7 +85,7 @@ TEST(FrequencyAxis, MarksAndLabels) {
   EXPECT_EQ(labels(*axis.get(), 0), (std::vector<std::string>{"100", "200", "500", "1 k"}));
   ASSERT_TRUE(axis->getMark(position, &label, 0, 4));
   EXPECT_EQ(position, 1.0);
-  EXPECT_EQ(utf8(label), "x2 k");
+  EXPECT_EQ(toUtf8(label), "x2 k");
   ASSERT_TRUE(axis->getMark(position, nullptr, 0, 0));
   EXPECT_EQ(position, 0.0);
 }

@@ -11,8 +11,8 @@
 #include "core/formatters/iformatter.h"
 #include "core/object/objectreference.h"
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
-#include "tests/dsp/dsptesthelpers.h"
 
 inline ObjectReference<IFormatter> formatterNamed(const char* name) {
   return FormatterFactory::createFormatter(CString(name));
@@ -35,12 +35,12 @@ inline void checkPrints(const std::initializer_list<PrintCase>& cases) {
   for (const PrintCase& c : cases) {
     String valueText;
     c.value.toString(valueText);
-    SCOPED_TRACE(std::string(c.formatter) + " printing " + utf8(valueText));
+    SCOPED_TRACE(std::string(c.formatter) + " printing " + toUtf8(valueText));
     ObjectReference<IFormatter> formatter = formatterNamed(c.formatter);
     ASSERT_TRUE(formatter);
     String text("stale");
     EXPECT_TRUE(formatter->print(text, c.value));
-    EXPECT_EQ(utf8(text), c.text);
+    EXPECT_EQ(toUtf8(text), c.text);
   }
 }
 
@@ -52,7 +52,7 @@ inline void checkScans(const std::initializer_list<ScanCase>& cases) {
     Variant value("untouched");
     ASSERT_EQ(formatter->scan(value, String(c.text, TextEncoding::UTF8)), c.ok);
     if (!c.ok) {
-      EXPECT_EQ(utf8(value.asString()), "untouched");
+      EXPECT_EQ(toUtf8(value.asString()), "untouched");
       continue;
     }
     ASSERT_EQ(value.getType(), c.value.getType());

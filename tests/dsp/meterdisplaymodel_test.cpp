@@ -11,11 +11,11 @@
 #include "base/interpolators/tableinterpolator.h"
 #include "core/object/classregistry.h"
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "dsp/meters/meterballistics.h"
 #include "params/curves/iparamcurve.h"
 #include "params/parameters/floatparam.h"
 #include "params/parameters/paramref.h"
-#include "tests/dsp/dsptesthelpers.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ ObjectReference<MeterDisplayModel> makeModel() {
 std::string levelText(const MeterDisplayModel& model, const Variant& value) {
   String text;
   EXPECT_TRUE(model.getLevelFormatter()->print(text, value));
-  return utf8(text);
+  return toUtf8(text);
 }
 
 TEST(MeterDisplayModel, LevelTexts) {
@@ -99,7 +99,7 @@ TEST(MeterDisplayModel, MarkCounts) {
     EXPECT_EQ(position, -1);
     if (c.count == 0) continue;
     ASSERT_TRUE(scale->getMark(position, &label, c.kind, c.count - 1));
-    EXPECT_EQ(utf8(label), std::to_string(static_cast<int>(c.lastDb)));
+    EXPECT_EQ(toUtf8(label), std::to_string(static_cast<int>(c.lastDb)));
   }
 }
 
@@ -110,7 +110,7 @@ TEST(MeterDisplayModel, MarkPositionsFollowTheMapping) {
   String label;
   // No interpolator: the linear fraction of the range.
   ASSERT_TRUE(scale->getMark(position, &label, 3, 5));
-  EXPECT_EQ(utf8(label), "0");
+  EXPECT_EQ(toUtf8(label), "0");
   EXPECT_NEAR(position, 60.0 / 66.0, 1e-6);
   EXPECT_TRUE(scale->isZeroMark(3, 5));
   EXPECT_FALSE(scale->isZeroMark(3, 4));

@@ -12,12 +12,12 @@
 
 #include "base/interpolators/linearinterpolator.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "dsp/displays/curvehandlepainter.h"
 #include "dsp/displays/curvepathpainter.h"
 #include "dsp/displays/curvestyle.h"
 #include "dsp/displays/dbaxis.h"
 #include "tests/appshell/viewtesting.h"
-#include "tests/dsp/dsptesthelpers.h"
 #include "tests/dsp/viewtesthelpers.h"
 
 namespace {
@@ -31,7 +31,7 @@ Mark markOf(const DbAxis& axis, int32_t kind, int32_t index) {
   double position = -1;
   String label;
   EXPECT_TRUE(axis.getMark(position, &label, kind, index));
-  return Mark{position, utf8(label)};
+  return Mark{position, toUtf8(label)};
 }
 
 TEST(DbAxis, MarksAndLabelsOverTheRange) {

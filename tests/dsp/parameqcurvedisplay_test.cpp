@@ -418,8 +418,8 @@ TEST(ParamEqCurveDisplay, SpectrumSourceFeedsTheWaterfallAtMostEveryInterval) {
 
 TEST(ParamEqCurveDisplay, TheEqComponentMakesItsDisplays) {
   // The speaker model's EQ variant of the shipped channel, made as the base.
-  (void)ComponentFactoryRegistry::instance().addFactory(CString("DovrinEqComponent"),
-                                                        EQComponent::kClassInfo.getFactory());
+  (void)ComponentFactoryRegistry::instance()->addFactory(CString("DovrinEqComponent"),
+                                                         EQComponent::kClassInfo.getFactory());
   auto root = buildShipped("DovrinChannelDSP");
   auto* eq = componentAt<EQComponent>(root.get(), "eq");
   ASSERT_NE(eq, nullptr);

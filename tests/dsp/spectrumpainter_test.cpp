@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "dsp/spectrum/bandtable.h"
 #include "dsp/spectrum/sonogrampainter.h"
 #include "dsp/spectrum/sonogramtimecurve.h"
 #include "dsp/spectrum/spectrumframe.h"
 #include "dsp/spectrum/spectrumsettings.h"
 #include "platform/gui/graphics/color.h"
-#include "tests/dsp/dsptesthelpers.h"
 #include "tests/dsp/viewtesthelpers.h"
 
 namespace {
@@ -265,7 +265,7 @@ TEST(SonogramPainter, TimeAxisCountsBackFromTheNewestLine) {
     String label;
     ASSERT_TRUE(time.getMark(p, &label, 0, i));
     EXPECT_NEAR(p, positions[i], 1e-3) << i;
-    EXPECT_EQ(utf8(label), labels[i]);
+    EXPECT_EQ(toUtf8(label), labels[i]);
   }
   EXPECT_TRUE(painter.flipped);
   EXPECT_EQ(painter.getYSource(), static_cast<IScaleMarks*>(&time));

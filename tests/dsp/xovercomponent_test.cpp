@@ -123,7 +123,7 @@ TEST_F(XOverComponentTest, CloneKeepsCodesAndBindsItsOwnParameters) {
 }
 
 TEST(XOverComponent, CreatedByNameWithoutBands) {
-  auto made = ComponentFactoryRegistry::instance().createComponent(CString("XOverComponent"), nullptr);
+  auto made = ComponentFactoryRegistry::instance()->createComponent(CString("XOverComponent"), nullptr);
   ASSERT_TRUE(made && made->isClass(&XOverComponent::kClassInfo));
   auto* xover = static_cast<XOverComponent*>(made.get());
   auto data = classData(R"({"bands": [3, {"freq": "nothing"}]})");

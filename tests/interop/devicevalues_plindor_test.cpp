@@ -26,6 +26,7 @@
 
 #include "bench/support/speakerlibraries.h"
 #include "core/formatters/iformatter.h"
+#include "core/text/utf8.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/networkmanager.h"
@@ -62,11 +63,6 @@ struct Model {
 
 // The model names the test in the test list.
 void PrintTo(const Model& model, std::ostream* out) { *out << model.name; }
-
-std::string utf8(const String& s) {
-  char buffer[512];
-  return s.toCString(TextEncoding::UTF8, buffer, sizeof buffer) < 0 ? std::string() : std::string(buffer);
-}
 
 Settings networkSettings(uint16_t portBase) {
   Settings s;
@@ -303,7 +299,7 @@ class DeviceValues : public ::testing::TestWithParam<Model> {
     if (!near(value.asDouble(), plain, row.device)) return "holds " + std::to_string(value.asDouble());
     if (row.list) {
       const std::string entry = ParamAccess::entry(row.device, int(plain));
-      if (utf8(shown) != entry) return "shows \"" + utf8(shown) + "\" for \"" + entry + "\"";
+      if (toUtf8(shown) != entry) return "shows \"" + toUtf8(shown) + "\" for \"" + entry + "\"";
     }
     // A number is shown in the unit the device names (a band's Q in its
     // type's own unit).
@@ -311,7 +307,7 @@ class DeviceValues : public ::testing::TestWithParam<Model> {
     IFormatter* formatter = p->getFormatter();
     const std::string shownIn = formatter ? orEmpty(formatter->getName()) : std::string();
     if (row.number && !unit.empty() && shownIn != unit && !(unit == "eqq" && shownIn == "eqq.speaker"))
-      return "shows \"" + utf8(shown) + "\" in \"" + shownIn + "\", not in \"" + unit + "\"";
+      return "shows \"" + toUtf8(shown) + "\" in \"" + shownIn + "\", not in \"" + unit + "\"";
     return {};
   }
 
@@ -330,8 +326,8 @@ class DeviceValues : public ::testing::TestWithParam<Model> {
       q->toString(shown);
       const std::string typeText = ParamAccess::entry(rowAt(rows, typePath).device, int(plains.at(typePath)));
       const std::string expected = qText(plains.at(row.path), typeText);
-      if (utf8(shown) != expected)
-        differing.push_back(row.path + " of a " + typeText + " shows " + utf8(shown) + " for " + expected);
+      if (toUtf8(shown) != expected)
+        differing.push_back(row.path + " of a " + typeText + " shows " + toUtf8(shown) + " for " + expected);
     }
     return differing;
   }

@@ -20,14 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "core/corelibrary.h"
 #include "core/formatters/iformatter.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/curves/interpolatorcurve.h"
 #include "params/curves/iparamcurve.h"
 #include "params/parameters/listparam.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "remote/builder/componentbuilder.h"
 #include "remote/builder/universalcomponentbuilder.h"
@@ -44,12 +42,6 @@ namespace {
 
 using SimComponent = Core::Portable::Component;
 using SimParameter = Core::Portable::Parameter;
-
-std::string text(const String& s) {
-  char buffer[512];
-  s.toCString(TextEncoding::UTF8, buffer, sizeof buffer);
-  return buffer;
-}
 
 std::string orEmpty(const char* s) { return s ? s : ""; }
 
@@ -160,7 +152,7 @@ void compareParam(Differences& d, const std::string& where, IParameter* app, Sim
     for (int32_t i = 0; i < list->countEntries(); ++i) {
       String entry;
       list->valueToString(entry, Variant(i));
-      appEntries.push_back(text(entry));
+      appEntries.push_back(toUtf8(entry));
     }
     for (int i = 0; simList && i < simList->getEntries().count(); ++i)
       simEntries.push_back(orEmpty(simList->getEntries().at(i)));
@@ -172,9 +164,6 @@ void compareParam(Differences& d, const std::string& where, IParameter* app, Sim
 class QvSpeakerTree : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    CoreLibrary::registerLibrary();
-    ParamsLibrary::registerLibrary();
-    PersistenceLibrary::registerLibrary();
     RemoteLibrary::registerLibrary();
     ResourcesLibrary::registerLibrary();
     ASSERT_TRUE(RemoteLibrary::loadComponentModel());

@@ -42,7 +42,7 @@ class LoggingComponent : public Component {
   bool handles = false;
 
  private:
-  std::string name() const { return text(getName()); }
+  std::string name() const { return toUtf8(getName()); }
   std::vector<std::string>* log_;
   tresult result_;
 };
@@ -103,11 +103,11 @@ TEST_F(ComponentTest, ScriptingProperties) {
   EXPECT_EQ(v.asInt64(), 0);
 
   EXPECT_TRUE(property(*a, "title", v));
-  EXPECT_EQ(text(v.asString()), "Input A");
+  EXPECT_EQ(toUtf8(v.asString()), "Input A");
   EXPECT_TRUE(property(*b, "title", v));
-  EXPECT_EQ(text(v.asString()), "b");
+  EXPECT_EQ(toUtf8(v.asString()), "b");
   EXPECT_TRUE(property(*a, "name", v));
-  EXPECT_EQ(text(v.asString()), "a");
+  EXPECT_EQ(toUtf8(v.asString()), "a");
   EXPECT_TRUE(property(*a, "parent", v));
   EXPECT_EQ(unknownCast<Component>(v.asObject()), root.get());
   EXPECT_TRUE(property(*root, "parent", v));
@@ -121,9 +121,9 @@ TEST_F(ComponentTest, ScriptingProperties) {
 
   String s;
   a->toString(s);
-  EXPECT_EQ(text(s), "Input A");
+  EXPECT_EQ(toUtf8(s), "Input A");
   b->toString(s);
-  EXPECT_EQ(text(s), "b");
+  EXPECT_EQ(toUtf8(s), "b");
 }
 
 TEST_F(ComponentTest, ScriptingMethods) {
@@ -223,7 +223,7 @@ TEST_F(ComponentTest, IdentityInArchives) {
     Storage storage(*list, &copy);
     other->loadIdentity(storage);
   }
-  EXPECT_EQ(text(other->getName()), "other");
+  EXPECT_EQ(toUtf8(other->getName()), "other");
   EXPECT_FALSE(other->hasUID());
   other->getUID();
   {
@@ -231,7 +231,7 @@ TEST_F(ComponentTest, IdentityInArchives) {
     Storage storage(*list, &undo);
     other->loadIdentity(storage);  // it has a UID: nothing read
   }
-  EXPECT_EQ(text(other->getName()), "other");
+  EXPECT_EQ(toUtf8(other->getName()), "other");
   EXPECT_FALSE(other->getUID() == uid);
 
   auto fresh = adoptReference<Component>(makeComponent("fresh"));
@@ -240,7 +240,7 @@ TEST_F(ComponentTest, IdentityInArchives) {
     Storage storage(*list, &undo);
     fresh->loadIdentity(storage);
   }
-  EXPECT_EQ(text(fresh->getName()), "speaker");
+  EXPECT_EQ(toUtf8(fresh->getName()), "speaker");
   EXPECT_TRUE(fresh->getUID() == uid);
 }
 
@@ -341,7 +341,7 @@ TEST_F(ComponentTest, PropertyChangeSignals) {
   struct Listener : public Object {
     std::vector<std::string> heard;
     void notify(ISubject*, IMessage& m) override {
-      heard.push_back(std::string(m.getID().str()) + ":" + text(m.getArg(0).asString()));
+      heard.push_back(std::string(m.getID().str()) + ":" + toUtf8(m.getArg(0).asString()));
     }
   } listener;
   c->addObserver(listener.asObserver());
@@ -365,7 +365,7 @@ TEST_F(ComponentTest, ClonesOwnTheirParametersAndDieInAnyOrder) {
 
     auto* copy = static_cast<Component*>(source->clone());
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(text(copy->getTitle()), "Source");
+    EXPECT_EQ(toUtf8(copy->getTitle()), "Source");
     EXPECT_EQ(copy->countChildren(), 1);
     IParameter* copyLevel = copy->findParameter("level");
     ASSERT_NE(copyLevel, nullptr);

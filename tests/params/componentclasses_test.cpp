@@ -101,7 +101,7 @@ TEST_F(ComponentClassesTest, UnitFormattersReachParametersThroughTheFactory) {
   range.release();
   String s;
   EXPECT_TRUE(f->print(s, Variant(50.0)));
-  EXPECT_EQ(text(s), "inf:1");
+  EXPECT_EQ(toUtf8(s), "inf:1");
   Variant v;
   EXPECT_TRUE(f->scan(v, String("inf")));
   EXPECT_EQ(v.asDouble(), 50.0);

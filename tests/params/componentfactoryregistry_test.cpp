@@ -36,7 +36,7 @@ TEST_F(ComponentFactoryRegistryTest, CreatesByExactNameFirstRegistrationWins) {
 
   ObjectReference<Object> named = registry.createComponent("Named", nullptr);
   ASSERT_NE(named, nullptr);
-  EXPECT_EQ(text(static_cast<Component*>(named.get())->getName()), "Named");
+  EXPECT_EQ(toUtf8(static_cast<Component*>(named.get())->getName()), "Named");
   named.release();
   EXPECT_EQ(registry.findFactory("Named"), registry.findFactory("Named"));
   EXPECT_STREQ(registry.findFactory("Named")->getName().str(), "Named");
@@ -61,7 +61,7 @@ TEST_F(ComponentFactoryRegistryTest, FallbacksServeUnknownNamesInOrder) {
 }
 
 TEST_F(ComponentFactoryRegistryTest, ProcessRegistryIsOneObject) {
-  EXPECT_EQ(&ComponentFactoryRegistry::instance(), &ComponentFactoryRegistry::instance());
+  EXPECT_EQ(ComponentFactoryRegistry::instance(), ComponentFactoryRegistry::instance());
 }
 
 }  // namespace

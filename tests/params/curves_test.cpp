@@ -7,6 +7,7 @@
 #include "core/object/classregistry.h"
 #include "core/object/objectreference.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/curves/concavecurve.h"
 #include "params/curves/convexcurve.h"
@@ -21,12 +22,6 @@
 #include "testlibraries.h"
 
 namespace {
-
-std::string utf8(const String& s) {
-  char buffer[256];
-  s.toCString(TextEncoding::ASCII, buffer, sizeof buffer);
-  return buffer;
-}
 
 class Curves : public ::testing::Test {
  protected:
@@ -176,7 +171,7 @@ TEST_F(Curves, FaderGainLaw) {
   EXPECT_NEAR(law->dbToGain(0), s, 1e-12);
   String text;
   EXPECT_TRUE(law->printDb(text, -6.04));
-  EXPECT_EQ(utf8(text), "-6.0 dB");
+  EXPECT_EQ(toUtf8(text), "-6.0 dB");
 }
 
 TEST_F(Curves, ScaleMarks) {
@@ -196,14 +191,14 @@ TEST_F(Curves, ScaleMarks) {
   EXPECT_FALSE(a->getMark(pos, &label, 0, -1));
   EXPECT_EQ(pos, -1);
   EXPECT_TRUE(a->getMark(pos, &label, 0, 5));
-  EXPECT_EQ(utf8(label), "-6");
+  EXPECT_EQ(toUtf8(label), "-6");
   EXPECT_TRUE(a->getMark(pos, nullptr, 1, 144));  // 0 dB fine mark
   EXPECT_NEAR(pos, 0.76, 1e-6);
 
   label = String();
   EXPECT_TRUE(b->getMark(pos, &label, 0, 0));
   EXPECT_EQ(pos, 0.0);
-  EXPECT_EQ(utf8(label), "-84");
+  EXPECT_EQ(toUtf8(label), "-84");
 
   EXPECT_TRUE(a->isUnityMark(0, 6));
   EXPECT_TRUE(b->isUnityMark(0, 8));
@@ -240,7 +235,7 @@ TEST(FormatGainDb, Texts) {
       {Variant(-144.0), "-144.0 dB"}, {Variant(-144.01), "-oo dB"}, {Variant(-900.0), "-oo dB"},
       {Variant("12"), "0.0 dB"},      {Variant(-0.04), "-0.0 dB"},
   };
-  for (const Case& c : cases) EXPECT_EQ(utf8(formatGainDb(c.value)), c.text);
+  for (const Case& c : cases) EXPECT_EQ(toUtf8(formatGainDb(c.value)), c.text);
 }
 
 }  // namespace

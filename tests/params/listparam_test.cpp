@@ -26,7 +26,7 @@ int64_t maxOf(const IParameter& p) {
 std::string shown(const IParameter& p, int32_t index) {
   String s("unchanged");
   p.valueToString(s, Variant(index));
-  return text(s);
+  return toUtf8(s);
 }
 
 TEST_F(ListParamTest, NewListIsEmpty) {
@@ -95,7 +95,7 @@ TEST_F(ListParamTest, SelectsByValueAndText) {
   EXPECT_EQ(p->getSelectedValue(v).asInt64(), 5);
   p->fromString(String("A"), false);
   EXPECT_EQ(valueOf(*p), 1);
-  EXPECT_EQ(text(p->getValueAt(v, 3).asString()), "B");
+  EXPECT_EQ(toUtf8(p->getValueAt(v, 3).asString()), "B");
   EXPECT_TRUE(v.isOwned());
   EXPECT_TRUE(p->getValueAt(v, 7).isEmpty());
   EXPECT_TRUE(p->getValueAt(v, -1).isEmpty());
@@ -199,7 +199,7 @@ TEST_F(ListParamTest, ScriptingMethods) {
   EXPECT_EQ(valueOf(*p), 1);
   Message at(CString("getValueAt"), Variant(0.9));
   EXPECT_TRUE(p->invokeMethod(result, at));
-  EXPECT_EQ(text(result.asString()), "x");
+  EXPECT_EQ(toUtf8(result.asString()), "x");
   Message selected(CString("getSelectedValue"));
   EXPECT_TRUE(p->invokeMethod(result, selected));
   EXPECT_EQ(result.asInt64(), 42);

@@ -248,7 +248,7 @@ TEST_F(ParamContainerTest, SavesAndRestoresStorableValues) {
   EXPECT_EQ(gain->getNormalized(), 0.325f);
   String s;
   name->toString(s);
-  EXPECT_EQ(text(s), "5");
+  EXPECT_EQ(toUtf8(s), "5");
   EXPECT_EQ(valueOf(hidden), 4);                   // not storable: not read
   EXPECT_EQ(controller.changedValues.size(), 2u);  // restored with update
   EXPECT_FALSE(c.restoreParameter(*list, hidden) && false);

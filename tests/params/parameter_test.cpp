@@ -64,7 +64,7 @@ TEST_F(ParameterTest, ToggleConversions) {
     p->setValue(c.in, false);
     String t;
     c.in.toString(t);
-    EXPECT_EQ(valueOf(*p), c.stored) << text(t);
+    EXPECT_EQ(valueOf(*p), c.stored) << toUtf8(t);
   }
   auto p = makeObject<Parameter>();
   p->setNormalized(0.99f, false);
@@ -191,7 +191,7 @@ TEST_F(ParameterTest, AssignCopiesPlainOrNormalisedValues) {
   auto t = makeObject<StringParam>();
   t->setValue(Variant("x"), false);
   s->assign(t.get(), false);
-  EXPECT_EQ(text(s->getText()), "x");
+  EXPECT_EQ(toUtf8(s->getText()), "x");
 }
 
 TEST_F(ParameterTest, CloneKeepsTagAndFlagsButNoController) {
@@ -307,15 +307,15 @@ TEST_F(ParameterTest, FormattedText) {
   f->setValue(Variant(5.0), false);
   String out;
   f->toString(out);
-  EXPECT_EQ(text(out), "5.00");
+  EXPECT_EQ(toUtf8(out), "5.00");
   f->setFormatter(plain.asFormatter());
   f->toString(out);
-  EXPECT_EQ(text(out), "5 u");
+  EXPECT_EQ(toUtf8(out), "5 u");
   f->fromString(String("2.5"), false);
   EXPECT_EQ(f->getDoubleValue(), 2.5);
   f->setFormatter(normalized.asFormatter());
   f->toString(out);
-  EXPECT_EQ(text(out), "n=0.25");
+  EXPECT_EQ(toUtf8(out), "n=0.25");
   f->fromString(String("0.5"), false);  // a normalised value
   EXPECT_EQ(f->getDoubleValue(), 5.0);
   f->fromString(String("abc"), false);  // failed scan: nothing
@@ -338,7 +338,7 @@ TEST_F(ParameterTest, ValueFromVariant) {
   f->setValueFromVariant(Variant("x"), false);
   EXPECT_EQ(f->getDoubleValue(), 2.5);
   s->setValueFromVariant(Variant(5), false);
-  EXPECT_EQ(text(s->getText()), "5");
+  EXPECT_EQ(toUtf8(s->getText()), "5");
 }
 
 TEST_F(ParameterTest, ScriptingProperties) {
@@ -349,9 +349,9 @@ TEST_F(ParameterTest, ScriptingProperties) {
   EXPECT_FALSE(p->setProperty("type", Variant(2)));
   EXPECT_TRUE(p->setProperty("value", Variant("6")));
   EXPECT_TRUE(p->getProperty(v, "string"));
-  EXPECT_EQ(text(v.asString()), "6");
+  EXPECT_EQ(toUtf8(v.asString()), "6");
   EXPECT_TRUE(p->getProperty(v, "name"));
-  EXPECT_EQ(text(v.asString()), "gain");
+  EXPECT_EQ(toUtf8(v.asString()), "gain");
   EXPECT_TRUE(p->setProperty("max", Variant(4)));
   EXPECT_EQ(p->getIntValue(), 4);
   EXPECT_TRUE(p->setProperty("signalAlways", Variant(true)));

@@ -11,16 +11,11 @@
 #include "core/object/object.h"
 #include "core/signals/message.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "testlibraries.h"
-
-inline std::string text(const String& s) {
-  char buffer[512];
-  s.toCString(TextEncoding::UTF8, buffer, sizeof buffer);
-  return buffer;
-}
 
 inline void pump() {
   while (SignalHandler::instance().pump() > 0) {

@@ -194,7 +194,7 @@ TEST_F(RuntimeRoot, CommandsFromTheTableGoDownTheTree) {
 TEST_F(RuntimeRoot, AlertsComeFromThePlugInManager) {
   ObjectReference<IAlert> alert = createAlert();
   ASSERT_NE(alert, nullptr);
-  alert->setMessage(u"Failed to load Application Theme!", 2);
+  alert->setMessage(u"Failed to load Application Theme!", AlertKind::kError);
   Alert::pushAnswer(0);
   EXPECT_EQ(alert->run(), 0);
   EXPECT_EQ(Alert::lastText(), u"Failed to load Application Theme!");

@@ -194,7 +194,7 @@ TEST_F(SpecialParamsTest, ColourValuesTextsAndPalette) {
 
   String s;
   p->toString(s);
-  EXPECT_EQ(text(s), "#FF0000");
+  EXPECT_EQ(toUtf8(s), "#FF0000");
   p->fromString(String("#00FF0080"), false);
   uint32_t c = 0;
   p->getColor(c);

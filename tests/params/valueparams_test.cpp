@@ -28,7 +28,7 @@ TEST_F(ValueParams, IntConversionsAndClamping) {
     p->setValue(c.in, false);
     String t;
     c.in.toString(t);
-    EXPECT_EQ(p->getIntValue(), c.stored) << text(t);
+    EXPECT_EQ(p->getIntValue(), c.stored) << toUtf8(t);
   }
   auto p = makeObject<IntParam>(0, 10);
   p->fromString(String("7"), false);
@@ -37,7 +37,7 @@ TEST_F(ValueParams, IntConversionsAndClamping) {
   EXPECT_EQ(p->getIntValue(), 7);
   String out;
   p->toString(out);
-  EXPECT_EQ(text(out), "7");
+  EXPECT_EQ(toUtf8(out), "7");
 }
 
 TEST_F(ValueParams, IntRangeChangesReclampWithoutTheController) {
@@ -95,7 +95,7 @@ TEST_F(ValueParams, FloatValuesAreSinglePrecision) {
 
   String text1;
   p->valueToString(text1, Variant(0.5));
-  EXPECT_EQ(text(text1), "0.50");
+  EXPECT_EQ(toUtf8(text1), "0.50");
   p->fromString(String("abc"), false);
   EXPECT_EQ(p->getDoubleValue(), static_cast<double>(0.1f));
   p->fromString(String("0.75"), false);
@@ -192,16 +192,16 @@ TEST_F(ValueParams, StringValues) {
   p->setDefault(Variant(int64_t{5}));
   Variant d;
   p->getDefault(d);
-  EXPECT_EQ(text(d.asString()), "5");
+  EXPECT_EQ(toUtf8(d.asString()), "5");
   EXPECT_EQ(p->getNormalized(), 0.f);
   p->setNormalized(0.5f, true);
-  EXPECT_EQ(text(p->getText()), "abc");
+  EXPECT_EQ(toUtf8(p->getText()), "abc");
   String out;
   p->valueToString(out, Variant("other"));
-  EXPECT_EQ(text(out), "abc");
+  EXPECT_EQ(toUtf8(out), "abc");
   EXPECT_FALSE(p->canIncrement());
   p->increment();
-  EXPECT_EQ(text(p->getText()), "abc");
+  EXPECT_EQ(toUtf8(p->getText()), "abc");
 }
 
 TEST_F(ValueParams, ClonedStringParamKeepsItsText) {
@@ -209,12 +209,12 @@ TEST_F(ValueParams, ClonedStringParamKeepsItsText) {
   p->setValue(Variant("Stage left"), false);
   p->setDefault(Variant("Speaker"));
   auto copy = adoptReference<StringParam>(static_cast<StringParam*>(p->clone()));
-  EXPECT_EQ(text(copy->getText()), "Stage left");
+  EXPECT_EQ(toUtf8(copy->getText()), "Stage left");
   Variant d;
   copy->getDefault(d);
-  EXPECT_EQ(text(d.asString()), "Speaker");
+  EXPECT_EQ(toUtf8(d.asString()), "Speaker");
   copy->setValue(Variant("Stage right"), false);  // the copies are independent
-  EXPECT_EQ(text(p->getText()), "Stage left");
+  EXPECT_EQ(toUtf8(p->getText()), "Stage left");
 }
 
 TEST_F(ValueParams, DisplayPositionMapping) {

@@ -23,7 +23,7 @@ class ChangeLog : public Object {
  public:
   void notify(ISubject*, IMessage& message) override {
     if (!(message.getID() == Signals::kChanged)) return;
-    seen.push_back(xmlUtf8(message.getArg(0).asString()) + "/" + xmlUtf8(message.getArg(1).asString()));
+    seen.push_back(toUtf8(message.getArg(0).asString()) + "/" + toUtf8(message.getArg(1).asString()));
   }
   std::vector<std::string> seen;
 };
@@ -39,7 +39,7 @@ std::string registryValue(const char* section, const char* key) {
   if (!Configuration::Registry::instance()->getValue(v, section, key)) return "missing";
   String t;
   v.toString(t);
-  return xmlUtf8(t);
+  return toUtf8(t);
 }
 
 int callbackCalls = 0;
@@ -64,12 +64,12 @@ TEST(ConfigurationRegistry, ValuesAreSetReplacedAndAnnounced) {
   EXPECT_TRUE(result.isEmpty());
   Message known{CString("getValue"), Variant("Reg.Section"), Variant("key")};
   EXPECT_TRUE(registry->invokeMethod(result, known));
-  EXPECT_EQ(xmlUtf8(result.asString()), "two");
+  EXPECT_EQ(toUtf8(result.asString()), "two");
   Message other{CString("setValue")};
   EXPECT_FALSE(registry->invokeMethod(result, other));
 
   const uint32_t version[4] = {1, 2, 3, 4};
-  EXPECT_EQ(xmlUtf8(Configuration::formatShortVersion(version)), "1.2");
+  EXPECT_EQ(toUtf8(Configuration::formatShortVersion(version)), "1.2");
 }
 
 TEST(ConfigurationRegistry, ConfigurationElementsOfDocumentsSetValues) {
@@ -95,7 +95,7 @@ TEST(ConfigurationComponent, MirrorsRegistryValuesBothWays) {
   ParamsLibrary::registerLibrary();
   Observing o;
   auto component = makeObject<ConfigurationComponent>();
-  EXPECT_EQ(xmlUtf8(String(component->getName())), "Configuration");
+  EXPECT_EQ(toUtf8(String(component->getName())), "Configuration");
   IParameter* definitions = component->getParams().addString("XML.Parsers.definitions", 1);
   IParameter* level = component->getParams().addInteger(0, 100, "Comp.level", 2);
   IParameter* plain = component->getParams().addInteger(0, 100, "nodot", 3);

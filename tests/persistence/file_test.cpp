@@ -7,11 +7,11 @@
 
 #include "core/object/objectreference.h"
 #include "core/signals/message.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "persistence/files/filedescriptor.h"
 #include "persistence/files/filenamefilter.h"
 #include "persistence/files/wildcardpattern.h"
-#include "persistence/urls/utf8.h"
 #include "platform/system/files/filelibrary.h"
 #include "tests/support/filetestfolder.h"
 

@@ -70,12 +70,12 @@ DEFINE_CLASS(HalfSaved, StorableObject, "HalfSaved");
 
 TEST(StringList, KeepsItsTextsInOrderThroughAnArchive) {
   StringList list;
-  EXPECT_EQ(xmlUtf8(list.getStringAt(0)), "");
+  EXPECT_EQ(toUtf8(list.getStringAt(0)), "");
   list.addString(String("a"));
   list.addString(String("007"));
   list.addString(String("c"));
-  EXPECT_EQ(xmlUtf8(list.getStringAt(3)), "");
-  EXPECT_EQ(xmlUtf8(list.getStringAt(-1)), "");
+  EXPECT_EQ(toUtf8(list.getStringAt(3)), "");
+  EXPECT_EQ(toUtf8(list.getStringAt(-1)), "");
 
   auto out = memoryStream();
   {
@@ -90,7 +90,7 @@ TEST(StringList, KeepsItsTextsInOrderThroughAnArchive) {
   ASSERT_TRUE(archive.loadObject(CString("StringList"), back));
   ASSERT_EQ(back.count(), 4);  // loading appends
   const char* want[] = {"kept", "a", "007", "c"};
-  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(xmlUtf8(back.getStringAt(i)), want[i]);
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(toUtf8(back.getStringAt(i)), want[i]);
 
   // Objects of other classes in the queue are skipped; an empty list stays empty.
   auto mixed = makeObject<Attributes>();
@@ -101,7 +101,7 @@ TEST(StringList, KeepsItsTextsInOrderThroughAnArchive) {
   Storage storage(*mixed);
   ASSERT_TRUE(fromMixed.load(storage));
   ASSERT_EQ(fromMixed.count(), 2);
-  EXPECT_EQ(xmlUtf8(fromMixed.getStringAt(1)), "y");
+  EXPECT_EQ(toUtf8(fromMixed.getStringAt(1)), "y");
 
   StringList empty, emptyBack;
   auto saved = makeObject<Attributes>();
@@ -244,7 +244,7 @@ TEST(StorableObject, SavesAndLoadsItselfAsAFileAndThroughScripting) {
   ASSERT_TRUE(asFilter && asStorable);
   FileType type;
   EXPECT_TRUE(asStorable->getFileType(type));
-  EXPECT_EQ(xmlUtf8(type.extension), "xml");
+  EXPECT_EQ(toUtf8(type.extension), "xml");
   asFilter.release();
   asStorable.release();
 
@@ -293,7 +293,7 @@ TEST(PackageInfo, KeepsAttributesInArchivesAndFindsResourcesById) {
   XmlArchive archive(in.get());
   archive.setObjectClasses({&Attribute::kClassInfo});  // the records of its attributes
   ASSERT_TRUE(archive.loadObject(CString("PackageInfo"), back));
-  EXPECT_EQ(xmlUtf8(back.getString(CString("title"))), "Firmware 1.2");
+  EXPECT_EQ(toUtf8(back.getString(CString("title"))), "Firmware 1.2");
   EXPECT_EQ(back.getInt64("build"), 42);
   EXPECT_EQ(back.getResources().count(), 0);
 

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "core/corelibrary.h"
 #include "persistence/persistencelibrary.h"
 #include "tests/support/testhome.h"
 
@@ -14,7 +13,6 @@ class FileEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     FileTestFolder::path();
-    CoreLibrary::registerLibrary();
     PersistenceLibrary::registerLibrary();
   }
   void TearDown() override {

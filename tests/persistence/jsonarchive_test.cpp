@@ -16,6 +16,7 @@
 #include "core/object/objectreference.h"
 #include "core/object/objectvalue.h"
 #include "core/storage/memorystreamobject.h"
+#include "core/text/utf8.h"
 #include "persistence/archives/convertingstream.h"
 #include "persistence/archives/ubjsonarchive.h"
 #include "platform/system/systemlibrary.h"
@@ -32,13 +33,6 @@ namespace {
 
 // --- helpers ---------------------------------------------------------------
 
-std::string utf8(const String& s) {
-  std::string out(static_cast<size_t>(s.length()) * 4 + 1, '\0');
-  int32_t n = s.toCString(TextEncoding::UTF8, out.data(), static_cast<int32_t>(out.size()));
-  out.resize(n < 0 ? 0 : static_cast<size_t>(n));
-  return out;
-}
-
 std::string dump(const Attributes& list);
 
 // A canonical text of a value: i<int>, d<double>, '<text>', null, {...},
@@ -52,7 +46,7 @@ std::string dumpValue(const Variant& v) {
       std::snprintf(buffer, sizeof buffer, "d%.17g", v.asDouble());
       return buffer;
     case Variant::kString:
-      return "'" + utf8(v.asString()) + "'";
+      return "'" + toUtf8(v.asString()) + "'";
     case Variant::kEmpty:
       return "null";
     default:

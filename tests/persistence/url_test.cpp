@@ -6,8 +6,8 @@
 #include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/storage/storage.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
-#include "persistence/urls/utf8.h"
 #include "platform/system/files/filelibrary.h"
 
 namespace {

@@ -45,7 +45,7 @@ std::string kindAndText(const Variant& v) {
   String s;
   v.toString(s);
   const char* kinds[] = {"empty", "int", "float", "string", "object"};
-  return std::string(kinds[v.getType()]) + ":" + xmlUtf8(s);
+  return std::string(kinds[v.getType()]) + ":" + toUtf8(s);
 }
 
 std::string member(const Attributes& list, const char* name) {
@@ -96,7 +96,7 @@ TEST(XmlArchive, PlainMembersNestedListsObjectsAndQueuesRoundTrip) {
   auto* s = unknownCast<XmlTestShape>(back->getObject(CString("shape")));
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->x, 5);
-  EXPECT_EQ(xmlUtf8(s->label), "five");
+  EXPECT_EQ(toUtf8(s->label), "five");
   AttributeQueue* q = queueOf(*back, "values");
   ASSERT_NE(q, nullptr);
   ASSERT_EQ(q->count(), 4);

@@ -35,7 +35,7 @@ std::string pathOf(XmlSettings& settings) {
   if (!url) return {};
   String native;
   url->getNativePath(native);
-  return xmlUtf8(native);
+  return toUtf8(native);
 }
 
 // Counts the observer calls and stores a value into a section when flushing.
@@ -66,7 +66,7 @@ std::string value(Settings& s, const char* section, const char* key) {
   if (!s.getSectionAttributes(String(section)).getAttribute(v, CString(key))) return "missing";
   String t;
   v.toString(t);
-  return xmlUtf8(t);
+  return toUtf8(t);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ TEST(Settings, SectionsAreKeptInPathOrderAndFoundByExactPath) {
   ASSERT_EQ(settings.getSections().count(), 3);
   const char* order[] = {"a", "b", "c"};
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(xmlUtf8(static_cast<Settings::Section*>(settings.getSections().at(i))->getPath()), order[i]);
+    EXPECT_EQ(toUtf8(static_cast<Settings::Section*>(settings.getSections().at(i))->getPath()), order[i]);
   EXPECT_NE(settings.findSection(String("a")), nullptr);
   EXPECT_EQ(settings.findSection(String("A")), nullptr);
   EXPECT_EQ(value(settings, "a", "w"), "4");
@@ -230,7 +230,7 @@ TEST(XmlSettings, AFileOfANewerVersionIsKeptAsideAndAnOlderOneReplaced) {
   ASSERT_NE(older.getKeptUrl(), nullptr);
   String native;
   older.getKeptUrl()->getNativePath(native);
-  EXPECT_EQ(xmlUtf8(native), kept);
+  EXPECT_EQ(toUtf8(native), kept);
   EXPECT_EQ(value(older, "mine", "k"), "1");
   ASSERT_TRUE(older.flush());
   EXPECT_EQ(readWholeFile(kept), document);
@@ -295,7 +295,7 @@ TEST(XmlSettings, AnUnreadableFileIsKeptBesideTheNewOne) {
     ASSERT_NE(settings.getKeptUrl(), nullptr) << i;
     String native;
     settings.getKeptUrl()->getNativePath(native);
-    EXPECT_EQ(xmlUtf8(native), expected) << i;
+    EXPECT_EQ(toUtf8(native), expected) << i;
     bool exists = false;
     EXPECT_EQ(readWholeFile(expected, &exists), document) << i;
     EXPECT_TRUE(exists) << i;
@@ -325,8 +325,8 @@ TEST(XmlSettings, ListsOfSectionsStopAtTheFirstEntryThatIsNoSection) {
                  "</Settings>");
   ASSERT_TRUE(reader.restore());
   ASSERT_EQ(reader.getSections().count(), 2);  // file order kept, stops at the list
-  EXPECT_EQ(xmlUtf8(static_cast<Settings::Section*>(reader.getSections().at(0))->getPath()), "z");
-  EXPECT_EQ(xmlUtf8(static_cast<Settings::Section*>(reader.getSections().at(1))->getPath()), "a");
+  EXPECT_EQ(toUtf8(static_cast<Settings::Section*>(reader.getSections().at(0))->getPath()), "z");
+  EXPECT_EQ(toUtf8(static_cast<Settings::Section*>(reader.getSections().at(1))->getPath()), "a");
 }
 
 TEST(XmlSettings, AFlushThatFailsAtAnyStepKeepsTheOldFile) {
@@ -398,6 +398,6 @@ TEST(XmlSettings, TheUserSettingsInstanceSavesOnRequest) {
   Settings::requestAutoSave();
   EXPECT_TRUE(std::filesystem::exists(guard.path));
   const FileType& type = XmlSettings::getUserSettingsFileType();
-  EXPECT_EQ(xmlUtf8(type.description), "User Settings");
-  EXPECT_EQ(xmlUtf8(type.mimeType), "text/xml");
+  EXPECT_EQ(toUtf8(type.description), "User Settings");
+  EXPECT_EQ(toUtf8(type.mimeType), "text/xml");
 }

@@ -36,13 +36,6 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new XmlTest
 // would leave HOME to whichever environment happened to start last.
 const std::string& xmlTestFolder() { return FileTestFolder::path(); }
 
-std::string xmlUtf8(const String& s) {
-  std::string out(static_cast<size_t>(s.length()) * 4 + 1, '\0');
-  int32_t n = s.toCString(TextEncoding::UTF8, out.data(), static_cast<int32_t>(out.size()));
-  out.resize(n < 0 ? 0 : static_cast<size_t>(n));
-  return out;
-}
-
 String xmlText(const char* utf8) { return String(utf8, TextEncoding::UTF8); }
 
 std::string readWholeFile(const std::string& path, bool* exists) {

@@ -10,6 +10,7 @@
 #include "core/storage/memorystreamobject.h"
 #include "core/storage/storage.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "tests/persistence/teststreams.h"
 
 /// Saves "x" and "label"; its save fails when failSave is set; counts loads.
@@ -36,7 +37,6 @@ class XmlTestShape : public Object {
   static inline int loads = 0;
 };
 
-std::string xmlUtf8(const String& s);
 String xmlText(const char* utf8);
 
 /// The POSIX path of the test program's temporary folder, which HOME and the

@@ -33,7 +33,7 @@ SpeakerApp& app() {
 
 TEST(AboutBox, IsMadeByNameWithNameVersionAndCopyrightReadWhole) {
   ProgramForms::registerForms();
-  auto view = ObjectReference<IUnknown>::adopt(app().createView(CString("AboutApplication"), Variant(), Rect()));
+  auto view = ObjectReference<IUnknown>::adopt(app().createView(CString(Application::kAboutView), Variant(), Rect()));
   ASSERT_NE(view, nullptr);
   auto native = queryReference<INativeView>(view.get());
   ASSERT_NE(native, nullptr);

@@ -16,6 +16,7 @@
 #include "params/parameters/iparameter.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/services/formfactory.h"
+#include "program/forms/firmwareform.h"
 #include "program/forms/programforms.h"
 #include "remote/builder/componentbuilder.h"
 #include "remote/components/remotecomponent.h"
@@ -128,7 +129,7 @@ TEST_F(FirmwarePage, AnEmptyFolderSaysWhereThePackagesGo) {
 
 TEST(FirmwarePageForm, IsMadeByNameAndSaysWhenNoSpeakerCanBeUpdated) {
   ProgramForms::registerForms();
-  NativeView* form = FormFactory::instance().createForm("FirmwareUpgrade");
+  NativeView* form = FormFactory::instance().createForm(FirmwareForm::kForm);
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(drawsText(form, "Firmware - no speaker chosen"));
   EXPECT_TRUE(drawsText(form, "This speaker's firmware cannot be updated from here."));

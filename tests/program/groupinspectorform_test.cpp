@@ -44,7 +44,7 @@ struct InspectedRoom {
   ObjectReference<SpeakerRoom> room = makeObject<SpeakerRoom>();
   InspectedRoom() {
     room->setTitle(String("Stage left"));
-    room->findParameter(CString("roomTitle"))->fromString(String("Stage left"), true);
+    room->findParameter(CString(SpeakerRoom::kRoomTitleParam))->fromString(String("Stage left"), true);
     deliver();
     room->resetGroups();
     GroupInspector::instance()->setInspectedRoom(room.get());
@@ -61,7 +61,7 @@ struct InspectedRoom {
 
 TEST(GroupInspectorForm, IsMadeByNameForTheActiveRoomWithAControlPerSharedSetting) {
   InspectedRoom r;
-  NativeView* form = FormFactory::instance().createForm("GroupInspector");
+  NativeView* form = FormFactory::instance().createForm(SpeakerRoom::kGroupInspectorForm);
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(drawsText(form, "Group settings - Stage left")) << "the head names the room";
   for (const char* title :
@@ -81,7 +81,7 @@ TEST(GroupInspectorForm, ThePressedNameRowAsksTheGroupsNameAndRenamesItsRoom) {
   InspectedRoom r;
   AnswerScript& script = AnswerScript::instance();
   script.clear();
-  NativeView* form = FormFactory::instance().createForm("GroupInspector");
+  NativeView* form = FormFactory::instance().createForm(SpeakerRoom::kGroupInspectorForm);
   ASSERT_NE(form, nullptr);
   auto* name = dynamic_cast<GroupNameControl*>(rowTitled(form, "Name"));
   ASSERT_NE(name, nullptr);
@@ -99,7 +99,7 @@ TEST(GroupInspectorForm, ThePressedNameRowAsksTheGroupsNameAndRenamesItsRoom) {
 
 TEST(GroupInspectorForm, ControlsChangeTheGroupSettings) {
   InspectedRoom r;
-  NativeView* form = FormFactory::instance().createForm("GroupInspector");
+  NativeView* form = FormFactory::instance().createForm(SpeakerRoom::kGroupInspectorForm);
   ASSERT_NE(form, nullptr);
   GroupSettingsComponent* group = r.group();
 
@@ -162,7 +162,7 @@ TEST(GroupInspectorForm, ControlsChangeTheGroupSettings) {
 
 TEST(GroupInspectorForm, UnderTheEqItShowsTheBandsTheGroupCannotApply) {
   InspectedRoom r;
-  NativeView* form = FormFactory::instance().createForm("GroupInspector");
+  NativeView* form = FormFactory::instance().createForm(SpeakerRoom::kGroupInspectorForm);
   ASSERT_NE(form, nullptr);
   ParamControlView* row = rowTitled(form, GroupInspectorForm::kNotAppliedTitle);
   ASSERT_NE(row, nullptr);
@@ -183,7 +183,7 @@ TEST(GroupInspectorForm, UnderTheEqItShowsTheBandsTheGroupCannotApply) {
 TEST(GroupInspectorForm, WithoutAnActiveRoomSaysSoAndShowsNoControls) {
   ProgramForms::registerForms();
   GroupInspector::instance()->setInspectedRoom(nullptr);
-  NativeView* form = FormFactory::instance().createForm("GroupInspector");
+  NativeView* form = FormFactory::instance().createForm(SpeakerRoom::kGroupInspectorForm);
   ASSERT_NE(form, nullptr);
   std::vector<ParamControlView*> rows;
   collectViews(form, rows);
@@ -196,7 +196,7 @@ TEST(GroupInspectorForm, WithoutAnActiveRoomSaysSoAndShowsNoControls) {
 // the curves, and saves and loads the room's group settings.
 TEST(GroupInspectorForm, ThePresetPanelUnderTheSettingsSavesAndLoadsTheGroupSettings) {
   InspectedRoom r;
-  NativeView* form = FormFactory::instance().createForm("GroupInspector");
+  NativeView* form = FormFactory::instance().createForm(SpeakerRoom::kGroupInspectorForm);
   ASSERT_NE(form, nullptr);
   std::vector<PresetPanelView*> panels;
   collectViews(form, panels);

@@ -140,15 +140,15 @@ TEST(InspectorForm, CtrlWAndEscapeCloseTheWindowUnlessADragTakesEscape) {
   };
   for (const Key& k : {Key{'W', KeyEvent::kCtrl, true}, Key{KeyEvent::kEscape, 0, true}, Key{'W', 0, false},
                        Key{'W', KeyEvent::kCtrl | KeyEvent::kShift, false}}) {
-    FormWindows::instance().openWindow(ProgramForms::kInspector);
+    FormWindows::instance().openWindow(SpeakerInspector::kForm);
     EXPECT_EQ(key(k.code, k.modifiers), k.closes) << k.code;
-    EXPECT_EQ(FormWindows::instance().isOpen(ProgramForms::kInspector), !k.closes) << k.code;
+    EXPECT_EQ(FormWindows::instance().isOpen(SpeakerInspector::kForm), !k.closes) << k.code;
   }
-  FormWindows::instance().openWindow(ProgramForms::kInspector);
+  FormWindows::instance().openWindow(SpeakerInspector::kForm);
   const Rect bar = volume->barRect();
   focus->mouseDown(MouseEvent(MouseEvent::kPressed, middleOf(bar), MouseEvent::kPrimaryButton));
   EXPECT_TRUE(key(KeyEvent::kEscape, 0));
-  EXPECT_TRUE(FormWindows::instance().isOpen(ProgramForms::kInspector)) << "Escape ended the drag only";
+  EXPECT_TRUE(FormWindows::instance().isOpen(SpeakerInspector::kForm)) << "Escape ended the drag only";
   focus->mouseUp(MouseEvent(MouseEvent::kReleased, middleOf(bar), 0));
   FormWindows::instance().closeAll();
 }
@@ -248,8 +248,8 @@ TEST(InspectorForm, AKr7sCrossoverViewDrawsAxes) {
   LiveSpeakers live;
   SpeakerComponent* speaker = live.add("KR-XO", "KR7")->getSpeakerComponent();
   constexpr int32_t kW = 600, kH = 180;
-  auto made =
-      ObjectReference<IUnknown>::adopt(speaker->createView(CString("XOverDisplay"), Variant(), Rect{0, 0, kW, kH}));
+  auto made = ObjectReference<IUnknown>::adopt(
+      speaker->createView(CString(SpeakerComponent::kCrossoverView), Variant(), Rect{0, 0, kW, kH}));
   auto native = queryReference<INativeView>(made.get());
   ASSERT_TRUE(native);
   auto* display = dynamic_cast<XOverDisplay*>(NativeView::from(native.get())->getUserControl());

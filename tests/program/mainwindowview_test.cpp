@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/components/runtimeenvironment.h"
 #include "params/parameters/iparameter.h"
@@ -85,24 +86,24 @@ TEST(MainWindowButtons, OpenAndCloseTheGroupSettingsOfTheActiveRoomAndTheWifiSet
     venue->setActiveRoom(room);  // as a venue shown does
     clickAt(*window, middleOf(window->groupSettingsRect()));
     deliver();
-    EXPECT_TRUE(isOn(room, "viewGroupInspector"));
-    EXPECT_TRUE(FormWindows::instance().isOpen(GroupInspectorForm::kForm));
+    EXPECT_TRUE(isOn(room, SpeakerRoom::kViewGroupInspectorParam));
+    EXPECT_TRUE(FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm));
     // The window shows that room's group.
     EXPECT_EQ(GroupInspector::instance()->getInspectedRoom(), room);
     clickAt(*window, middleOf(window->groupSettingsRect()));
     deliver();
-    EXPECT_FALSE(isOn(room, "viewGroupInspector"));
-    EXPECT_FALSE(FormWindows::instance().isOpen(GroupInspectorForm::kForm));
+    EXPECT_FALSE(isOn(room, SpeakerRoom::kViewGroupInspectorParam));
+    EXPECT_FALSE(FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm));
 
     // Closed from its title bar, the window opens again with one press.
     clickAt(*window, middleOf(window->groupSettingsRect()));
-    FormWindows::instance().closeWindow(GroupInspectorForm::kForm);
+    FormWindows::instance().closeWindow(SpeakerRoom::kGroupInspectorForm);
     clickAt(*window, middleOf(window->groupSettingsRect()));
     deliver();
-    EXPECT_TRUE(FormWindows::instance().isOpen(GroupInspectorForm::kForm));
-    EXPECT_TRUE(isOn(room, "viewGroupInspector"));
+    EXPECT_TRUE(FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm));
+    EXPECT_TRUE(isOn(room, SpeakerRoom::kViewGroupInspectorParam));
     clickAt(*window, middleOf(window->groupSettingsRect()));
-    EXPECT_FALSE(FormWindows::instance().isOpen(GroupInspectorForm::kForm));
+    EXPECT_FALSE(FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm));
 
     clickAt(*window, middleOf(window->wifiSetupRect()));
     EXPECT_TRUE(FormWindows::instance().isOpen(WifiSetupForm::kForm));
@@ -123,9 +124,7 @@ TEST(MainWindowButtons, OpenAndCloseTheGroupSettingsOfTheActiveRoomAndTheWifiSet
 
 namespace {
 
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
-
-std::string titleOf(SpeakerRoom* room) { return room ? utf8(room->getTitle()) : std::string("(none)"); }
+std::string titleOf(SpeakerRoom* room) { return room ? toUtf8(room->getTitle()) : std::string("(none)"); }
 
 }  // namespace
 
@@ -153,7 +152,7 @@ TEST(MainWindowRooms, TabsSwitchRenameAndCloseRoomsAndNewRoomAsksItsName) {
     ASSERT_EQ(venue->countRooms(), 2);
     EXPECT_EQ(titleOf(venue->getActiveRoom()), "Stage Left");
     EXPECT_TRUE(drawsText(view, "Stage Left"));
-    EXPECT_TRUE(drawsText(view, SpeakerRoom::kNewRoomTitle)) << "every room has its tab";
+    EXPECT_TRUE(drawsText(view, SpeakerRoom::kNewGroupTitle)) << "every room has its tab";
 
     // A tab shows its room; the active room's tab renames it.
     clickAt(*window, middleOf(window->tabRect(0)));
@@ -164,7 +163,7 @@ TEST(MainWindowRooms, TabsSwitchRenameAndCloseRoomsAndNewRoomAsksItsName) {
     EXPECT_EQ(titleOf(venue->roomAt(0)), "Front");
     String shown;
     venue->roomAt(0)->getRoomTitleParam()->toString(shown);
-    EXPECT_EQ(utf8(shown), "Front") << "the group's name follows";
+    EXPECT_EQ(toUtf8(shown), "Front") << "the group's name follows";
 
     // Closing the room that is not active leaves the active one.
     clickAt(*window, middleOf(window->tabCloseRect(1)));

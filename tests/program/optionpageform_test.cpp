@@ -35,9 +35,9 @@ struct BuiltInTheme {
 
 TEST(OptionPageForm, APageShowsItsFormWithAControlPerSetting) {
   ProgramForms::registerForms();
-  for (const char* form : {OptionPageForm::kSchemeForm, OptionPageForm::kEditorForm}) {
+  for (const char* form : {CommandSchemeOption::kFormName, CommandEditorOption::kFormName}) {
     ObjectReference<UserOption> page;
-    if (std::string(form) == OptionPageForm::kSchemeForm)
+    if (std::string(form) == CommandSchemeOption::kFormName)
       page = makeObject<CommandSchemeOption>();
     else
       page = makeObject<CommandEditorOption>();

@@ -109,7 +109,7 @@ TEST_F(PresetPanel, SaveTakesANameTheListKeepsAsTypedAndRefusesOthersSayingWhy) 
       EXPECT_TRUE(added.empty()) << (c.typed ? c.typed : "canceled");
     }
     if (c.why) {
-      const std::string told = utf8Of(String(Alert::lastText().c_str()));
+      const std::string told = toUtf8(String(Alert::lastText().c_str()));
       EXPECT_NE(told.find(c.why), std::string::npos) << c.typed << ": " << told;
       EXPECT_EQ(told.rfind("The preset was not saved: ", 0), 0u) << told;
     } else {

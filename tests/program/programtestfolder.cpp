@@ -22,7 +22,7 @@ class ProgramEnvironment : public ::testing::Environment {
     MarkMainThread();
     ProgramEntry::registerLibraries();
     ProductStartup::registerLibraries();
-    (void)SpeakersLibrary::registerComponents(ComponentFactoryRegistry::instance());
+    (void)SpeakersLibrary::registerComponents(*ComponentFactoryRegistry::instance());
     (void)RemoteLibrary::loadComponentModel();
     Console::instance().setEcho(false);
   }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "persistence/urls/url.h"
 #include "platform/gui/alert.h"
 #include "platform/gui/services/answerscript.h"
@@ -31,19 +32,17 @@
 
 namespace {
 
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
-
 /// The venue name that the choice at index shows ("" for "New venue").
 std::string nameAt(VenueManager& manager, const StartChoiceView& start, int32_t index) {
   const int32_t item = start.historyIndexOf(index);
-  return item < 0 ? std::string() : utf8(manager.getHistory()->getItem(item)->getCacheItem().name);
+  return item < 0 ? std::string() : toUtf8(manager.getHistory()->getItem(item)->getCacheItem().name);
 }
 
 /// Sets the venue file of the venue named name back by hoursAgo.
 void writtenHoursAgo(VenueManager& manager, const char* name, int hoursAgo) {
   for (int32_t i = 0, n = manager.getHistory()->countItems(); i < n; ++i) {
     VenueHistoryItem* item = manager.getHistory()->getItem(i);
-    if (utf8(item->getCacheItem().name) != name) continue;
+    if (toUtf8(item->getCacheItem().name) != name) continue;
     FileLocation location;
     Url::toLocation(item->getUrl(), location);
     std::string path;
@@ -118,7 +117,7 @@ TEST(StartChoice, ListsTheNewestVenueFirstHighlightedAndReturnOpensWhatTheArrows
     EXPECT_EQ(start->getHighlighted(), 1);
     EXPECT_TRUE(pressKey(view, KeyEvent::kReturn));
     EXPECT_TRUE(manager->isShowingVenue());
-    EXPECT_EQ(utf8(manager->getActiveVenue()->getVenueName()), "New Hall");
+    EXPECT_EQ(toUtf8(manager->getActiveVenue()->getVenueName()), "New Hall");
     EXPECT_EQ(window->getStartChoice(), nullptr);
     EXPECT_TRUE(isChild(view, window->getCanvas()));
     EXPECT_TRUE(drawsText(view, "Venue: New Hall"));

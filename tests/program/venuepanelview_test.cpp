@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "params/components/commandmsg.h"
 #include "persistence/urls/url.h"
 #include "platform/gui/services/answerscript.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
-
 bool click(VenuePanelView& panel, const Rect& r) {
   MouseEvent press;
   press.keys = MouseEvent::kPrimaryButton;
@@ -49,7 +48,7 @@ int32_t rowNamed(VenueManager& manager, const char* name) {
   for (int32_t i = 0, n = history->countItems(); i < n; ++i) {
     String value;
     if (IParameter* p = history->getItem(i)->getParams().lookup("name")) p->toString(value);
-    if (utf8(value) == name) return i;
+    if (toUtf8(value) == name) return i;
   }
   return -1;
 }
@@ -76,7 +75,7 @@ int countVenueFiles(const VenueManager& manager) {
 
 /// The row text of the history item at row.
 std::string rowText(VenueManager& manager, int32_t row) {
-  return row >= 0 ? utf8(manager.getHistory()->getItem(row)->describe()) : std::string();
+  return row >= 0 ? toUtf8(manager.getHistory()->getItem(row)->describe()) : std::string();
 }
 
 TEST(VenuePanel, NewVenueAsksItsNameKeepsTheOldOneListedAndItsRowReopensIt) {
@@ -102,13 +101,13 @@ TEST(VenuePanel, NewVenueAsksItsNameKeepsTheOldOneListedAndItsRowReopensIt) {
     // Canceled: no venue is made, and no file is written.
     EXPECT_TRUE(click(*panel, panel->newVenueRect()));
     EXPECT_TRUE(script.wasAsked("enterText: New Venue: Name of the new venue:"));
-    EXPECT_EQ(utf8(venue.getVenueName()), "Stage One");
+    EXPECT_EQ(toUtf8(venue.getVenueName()), "Stage One");
     EXPECT_EQ(venue.countRooms(), 2);
     EXPECT_EQ(countVenueFiles(*manager), 0);
 
     script.pushText("enterText", "Hall B");
     ASSERT_TRUE(click(*panel, panel->newVenueRect()));
-    EXPECT_EQ(utf8(venue.getVenueName()), "Hall B");
+    EXPECT_EQ(toUtf8(venue.getVenueName()), "Hall B");
     EXPECT_EQ(venue.countRooms(), 1);
     EXPECT_TRUE(manager->isShowingVenue());
     EXPECT_EQ(panel->getSelectedRow(), rowNamed(*manager, "Hall B")) << "stored at once, though still empty";
@@ -117,7 +116,7 @@ TEST(VenuePanel, NewVenueAsksItsNameKeepsTheOldOneListedAndItsRowReopensIt) {
     EXPECT_EQ(panel->rowAt(Point{10, panel->rowRect(row).top + 2}), row);
 
     ASSERT_TRUE(click(*panel, panel->rowRect(row)));
-    EXPECT_EQ(utf8(venue.getVenueName()), "Stage One");
+    EXPECT_EQ(toUtf8(venue.getVenueName()), "Stage One");
     EXPECT_EQ(venue.countRooms(), 2);
     EXPECT_TRUE(manager->isShowingVenue());
     EXPECT_GE(rowNamed(*manager, "Hall B"), 0) << "the new venue is kept too";
@@ -163,14 +162,14 @@ TEST(VenuePanel, TheSelectedVenueIsRenamedThroughTheTextEntryAndDeletedOnlyOnYes
     storeVenue(*manager, *panel, "Stage One");
     storeVenue(*manager, *panel, "Hall B");
     ASSERT_TRUE(click(*panel, panel->rowRect(rowNamed(*manager, "Stage One"))));  // opens it, selects it
-    ASSERT_EQ(utf8(venue.getVenueName()), "Stage One");
+    ASSERT_EQ(toUtf8(venue.getVenueName()), "Stage One");
     EXPECT_EQ(panel->getSelectedRow(), rowNamed(*manager, "Stage One"));
 
     // Canceled (no text given): the venue keeps its name and stays open.
     EXPECT_FALSE(panel->renameSelected());
     EXPECT_TRUE(script.wasAsked("enterText: Rename Venue: New name of the venue:"));
     EXPECT_GE(rowNamed(*manager, "Stage One"), 0);
-    EXPECT_EQ(utf8(venue.getVenueName()), "Stage One");
+    EXPECT_EQ(toUtf8(venue.getVenueName()), "Stage One");
 
     // Confirmed: the files move to the new name, and the venue open while renamed is open again.
     script.pushText("enterText", "Main Stage");
@@ -180,7 +179,7 @@ TEST(VenuePanel, TheSelectedVenueIsRenamedThroughTheTextEntryAndDeletedOnlyOnYes
     const int32_t renamed = rowNamed(*manager, "Main Stage");
     ASSERT_GE(renamed, 0);
     EXPECT_EQ(panel->getSelectedRow(), renamed);
-    EXPECT_EQ(utf8(venue.getVenueName()), "Main Stage");
+    EXPECT_EQ(toUtf8(venue.getVenueName()), "Main Stage");
     EXPECT_EQ(venue.countRooms(), 2);
     EXPECT_FALSE(fileExists(oldFile));
 
@@ -195,7 +194,7 @@ TEST(VenuePanel, TheSelectedVenueIsRenamedThroughTheTextEntryAndDeletedOnlyOnYes
     ASSERT_TRUE(click(*panel, panel->deleteRect()));
     EXPECT_EQ(rowNamed(*manager, "Main Stage"), -1);
     EXPECT_FALSE(fileExists(file));
-    EXPECT_EQ(utf8(venue.getVenueName()), VenueManager::kNewVenueName);
+    EXPECT_EQ(toUtf8(venue.getVenueName()), VenueManager::kNewVenueName);
     EXPECT_GE(rowNamed(*manager, "Hall B"), 0) << "the other venue is untouched";
 
     // The row clicked is the one acted on.
@@ -203,7 +202,7 @@ TEST(VenuePanel, TheSelectedVenueIsRenamedThroughTheTextEntryAndDeletedOnlyOnYes
     script.pushText("enterText", "Hall C");
     EXPECT_TRUE(panel->renameSelected());
     EXPECT_GE(rowNamed(*manager, "Hall C"), 0);
-    EXPECT_EQ(utf8(venue.getVenueName()), "Hall C");
+    EXPECT_EQ(toUtf8(venue.getVenueName()), "Hall C");
     view->release();
     (void)manager->terminate();
   }
@@ -270,18 +269,18 @@ TEST(VenuePanel, TheWheelScrollsAListThatOverflowsARowAtATime) {
     ASSERT_NE(view, nullptr);
     WheelEvent down(Point{20, 40}, WheelEvent::kDown), up(Point{20, 40}, WheelEvent::kUp);
     storeVenue(*manager, *panel, "One");
-    EXPECT_FALSE(panel->onCategory3(down)) << "a list that fits leaves the wheel to others";
+    EXPECT_FALSE(panel->onWheel(down)) << "a list that fits leaves the wheel to others";
     storeVenue(*manager, *panel, "Two");
     storeVenue(*manager, *panel, "Three");
     storeVenue(*manager, *panel, "Four");
     const int32_t rows = manager->getHistory()->countItems();
     ASSERT_GE(rows, 4);
 
-    EXPECT_TRUE(panel->onCategory3(down));
+    EXPECT_TRUE(panel->onWheel(down));
     EXPECT_EQ(panel->getFirstRow(), 1);
     EXPECT_EQ(panel->rowAt(Point{10, panel->rowRect(1).top + 2}), 1);
     EXPECT_EQ(panel->rowAt(Point{10, VenuePanelView::kHeadHeight - 4}), -1) << "row 0 is under the head line";
-    for (int32_t i = 0; i < rows; ++i) EXPECT_TRUE(panel->onCategory3(down));
+    for (int32_t i = 0; i < rows; ++i) EXPECT_TRUE(panel->onWheel(down));
     EXPECT_EQ(panel->getFirstRow(), rows - 2) << "the last row stays at the bottom";
     // A click on the first row shown opens what it shows.
     const int32_t shown = panel->rowAt(Point{10, VenuePanelView::kHeadHeight + 4});
@@ -289,11 +288,11 @@ TEST(VenuePanel, TheWheelScrollsAListThatOverflowsARowAtATime) {
     const std::string name = [&] {
       String value;
       manager->getHistory()->getItem(shown)->getParams().lookup("name")->toString(value);
-      return utf8(value);
+      return toUtf8(value);
     }();
     ASSERT_TRUE(click(*panel, panel->rowRect(shown)));
-    EXPECT_EQ(utf8(manager->getActiveVenue()->getVenueName()), name);
-    for (int32_t i = 0; i < rows; ++i) EXPECT_TRUE(panel->onCategory3(up));
+    EXPECT_EQ(toUtf8(manager->getActiveVenue()->getVenueName()), name);
+    for (int32_t i = 0; i < rows; ++i) EXPECT_TRUE(panel->onWheel(up));
     EXPECT_EQ(panel->getFirstRow(), 0);
     view->release();
     (void)manager->terminate();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/text/cstring.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/components/runtimeenvironment.h"
 #include "params/parameters/iparameter.h"
@@ -33,8 +34,6 @@
 #include "tests/speakers/listedspeaker.h"
 
 namespace {
-
-std::string utf8(const String& s) { return std::string(CString(s, TextEncoding::UTF8).str()); }
 
 void deliver() {
   for (int round = 0; round < 16 && SignalHandler::instance().pump() > 0; ++round) {
@@ -84,12 +83,12 @@ class WifiPage : public ::testing::Test {
   int32_t rowOf(const std::string& ssid) const {
     WifiListModel& list = setup->getList();
     for (int32_t i = 0; i < list.getItemCount(); ++i)
-      if (utf8(list.getItem(i)->getTitle()) == ssid) return i;
+      if (toUtf8(list.getItem(i)->getTitle()) == ssid) return i;
     return -1;
   }
   std::string text(const char* name) const {
     Variant v;
-    return utf8(setup->findParameter(CString(name))->getValue(v).asString());
+    return toUtf8(setup->findParameter(CString(name))->getValue(v).asString());
   }
   bool property(const char* name) const {
     Variant v;
@@ -116,26 +115,27 @@ TEST_F(WifiPage, ListsTheNetworksWithLockStrengthAndWhoSeesThem) {
   // A network not every speaker sees cannot be chosen.
   clickAt(*page, middleOf(page->rowRect(rowOf("Only A"))));
   EXPECT_FALSE(page->isChoosing());
-  EXPECT_EQ(text("ssid"), "");
+  EXPECT_EQ(text(NetworkSetupManager::kSsidParam), "");
 }
 
 TEST_F(WifiPage, ALockedNetworkJoinsWithThePasswordTypedAndNeverShowsIt) {
   clickAt(*page, middleOf(page->rowRect(rowOf("Home"))));
   ASSERT_TRUE(page->isChoosing());
-  EXPECT_EQ(text("ssid"), "Home");
+  EXPECT_EQ(text(NetworkSetupManager::kSsidParam), "Home");
   EXPECT_EQ(page->stateText(), "Network \"Home\" is locked: enter its password to join.");
   clickAt(*page, middleOf(page->joinRect()));  // an open network's button: nothing for a locked one
-  EXPECT_FALSE(property("networkChanging"));
+  EXPECT_FALSE(property(NetworkSetupManager::kNetworkChanging));
 
   // The person gives up on the prompt: nothing joins.
   clickAt(*page, middleOf(page->passwordRect()));
   EXPECT_TRUE(AnswerScript::instance().wasAsked("enterText: Join Network: Password of the network \"Home\":"));
-  EXPECT_FALSE(property("networkChanging"));
+  EXPECT_FALSE(property(NetworkSetupManager::kNetworkChanging));
 
   AnswerScript::instance().pushText("enterText", "s3cret-Pass");
   clickAt(*page, middleOf(page->passwordRect()));
-  EXPECT_TRUE(property("networkChanging"));
-  EXPECT_EQ(page->stateText(), text("joinNetworkMessage")) << "the state line says what the join did";
+  EXPECT_TRUE(property(NetworkSetupManager::kNetworkChanging));
+  EXPECT_EQ(page->stateText(), text(NetworkSetupManager::kJoinNetworkMessageParam))
+      << "the state line says what the join did";
   EXPECT_NE(page->stateText().find("Home"), std::string::npos);
   EXPECT_FALSE(page->isChoosing()) << "the join hides the password entry";
   for (const std::string& t : drawnTexts(view)) EXPECT_EQ(t.find("s3cret"), std::string::npos) << t;
@@ -149,12 +149,13 @@ TEST_F(WifiPage, AnOpenNetworkJoinsWithJoinAndCancelLeavesIt) {
   EXPECT_EQ(page->stateText(), "Network \"Cafe\" is open: press Join.");
   clickAt(*page, middleOf(page->cancelRect()));
   EXPECT_FALSE(page->isChoosing());
-  EXPECT_FALSE(property("networkChanging"));
+  EXPECT_FALSE(property(NetworkSetupManager::kNetworkChanging));
 
   clickAt(*page, middleOf(page->rowRect(rowOf("Cafe"))));
   clickAt(*page, middleOf(page->joinRect()));
-  EXPECT_TRUE(property("networkChanging"));
-  EXPECT_EQ(page->stateText(), text("joinNetworkMessage")) << "the state line says what the join did";
+  EXPECT_TRUE(property(NetworkSetupManager::kNetworkChanging));
+  EXPECT_EQ(page->stateText(), text(NetworkSetupManager::kJoinNetworkMessageParam))
+      << "the state line says what the join did";
   EXPECT_NE(page->stateText().find("Cafe"), std::string::npos);
 }
 

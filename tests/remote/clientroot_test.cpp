@@ -65,12 +65,12 @@ IParameter* publicParam(IParameter* p, bool isPublic = true) {
   return p;
 }
 
-String text(const char* s) { return String(s, TextEncoding::UTF8); }
+String stringOf(const char* s) { return String(s, TextEncoding::UTF8); }
 
 std::string textOf(IParameter* p) {
   String s;
   p->toString(s);
-  return ::text(s);
+  return toUtf8(s);
 }
 
 std::vector<std::string> entriesOf(IParameter* p) {
@@ -83,7 +83,7 @@ std::vector<std::string> entriesOf(IParameter* p) {
     list->getValueAt(v, i);
     String s;
     v.toString(s);
-    out.push_back(::text(s));
+    out.push_back(toUtf8(s));
   }
   return out;
 }
@@ -123,7 +123,7 @@ class ClientRoot : public ::testing::Test {
     color = publicParam(params.addColor("color", 4));
     mode = publicParam(params.addList("mode", 5));
     mode->setFlag(ParamFlags::kMutable, true);
-    for (const char* e : {"a", "b"}) queryReference<IListParam>(mode)->appendString(text(e));
+    for (const char* e : {"a", "b"}) queryReference<IListParam>(mode)->appendString(stringOf(e));
     mute = publicParam(params.addParam("mute", 6));
     secret = params.addFloat(0, 1, "secret", 7);
     auto* ch1 = new RemoteComponent(String("ch1"));
@@ -177,9 +177,9 @@ TEST_F(ClientRoot, SubscribeSendsTheClientAttributesInTheirOrder) {
                                       "clientIdentifier", "clientOptions", "clientEncoding"}));
   EXPECT_EQ(message->getID(), "Subscribe");
   EXPECT_EQ(message->getInt64(CString("clientEncoding")), 23117);
-  EXPECT_EQ(::text(message->getString(CString("clientOptions"))), "levl redu");
+  EXPECT_EQ(toUtf8(message->getString(CString("clientOptions"))), "levl redu");
   // The machine's own id never leaves it.
-  const std::string identifier = ::text(message->getString(CString("clientIdentifier")));
+  const std::string identifier = toUtf8(message->getString(CString("clientIdentifier")));
   EXPECT_TRUE(identifier.empty() || identifier.size() == 32u);
   FILE* file = std::fopen("/etc/machine-id", "rb");
   char machine[64] = {};
@@ -200,7 +200,7 @@ TEST_F(ClientRoot, SynchronizeAppliesValuesStatesAndChildrenWithoutSendingAnythi
   auto values = object();
   values->setAttribute(CString("gain"), Variant(0.5), IAttributeList::kNone);
   values->setAttribute(CString("level"), Variant(0.25), IAttributeList::kNone);
-  values->setString(CString("name"), text("Hall 2"));
+  values->setString(CString("name"), stringOf("Hall 2"));
   values->setInt64(CString("color"), 0xFF102030);
   values->setAttribute(CString("secret"), Variant(0.9), IAttributeList::kNone);
   values->setAttribute(CString("missing"), Variant(0.9), IAttributeList::kNone);
@@ -561,7 +561,7 @@ TEST_F(ClientRoot, ALaterDeviceTextOutdatesAHeldBackValue) {
   writeText(textRecord.text, "7");
   auto sync = makeObject<MessageAttributes>("Synchronize");
   auto values = object();
-  values->setString(CString("gain"), text("7"));
+  values->setString(CString("gain"), stringOf("7"));
   put(*sync.get(), "values", values.get());
   const std::function<void()> laterWords[] = {[&] { deliver(textRecord); }, [&] { deliver(*sync.get()); }};
   for (const auto& laterWord : laterWords) {
@@ -649,7 +649,7 @@ TEST_F(ClientRoot, ListValuesWaitForTheDevicesEntriesInBothDirections) {
   mode->setValue(Variant(int64_t{1}), true);
   EXPECT_EQ(net.count(kPacketVP), 0);
   ASSERT_EQ(root->getHeldListValues().size(), 1u);
-  EXPECT_EQ(::text(root->getHeldListValues()[0].text), "b");
+  EXPECT_EQ(toUtf8(root->getHeldListValues()[0].text), "b");
   // A device value waits too, and the state outdates it.
   deliver(valueRecord("mode", 0.f));
   EXPECT_EQ(textOf(mode), "b");
@@ -888,7 +888,7 @@ TEST_F(ClientRoot, SubscriptionLostSubscribesAgainAfterCancellingTheLinksCalls) 
   EXPECT_TRUE(net.sent.empty());
 
   ASSERT_TRUE(root->subscribe(7));
-  PendingCallRegistry& calls = PendingCallRegistry::instance();
+  PendingCallRegistry& calls = *PendingCallRegistry::instance();
   auto call = makeObject<PendingCall>(calls.allocateCallId(), root->getLinkId(), 7);
   ASSERT_TRUE(calls.registerCall(call.get()));
   deliver(*lost.get(), kPacketMJ);
@@ -969,7 +969,7 @@ TEST_F(ClientRoot, UserChangesGoOutAsRecordsOfTheirKind) {
   ASSERT_TRUE(root->subscribe(3));
   net.clearSent();
   gain->setNormalized(0.5f, true);
-  name->fromString(text("Foyer"), true);
+  name->fromString(stringOf("Foyer"), true);
   queryReference<IColorParam>(color)->setColor(0xFF0000FF, true);
   secret->setNormalized(0.5f, true);
   ASSERT_EQ(net.count(kPacketVP), 1);
@@ -1007,7 +1007,7 @@ TEST_F(ClientRoot, UserChangesGoOutAsRecordsOfTheirKind) {
   Attributes* values = sync[0]->getAttributes(CString("values"));
   ASSERT_NE(values, nullptr);
   EXPECT_EQ(values->countAttributes(), 6);  // every public parameter, not "secret"
-  EXPECT_EQ(::text(values->getString(CString("name"))), "Foyer");
+  EXPECT_EQ(toUtf8(values->getString(CString("name"))), "Foyer");
   EXPECT_EQ(values->getInt64(CString("color")), 0xFF0000FF);
   Attributes* children = sync[0]->getAttributes(CString("children"));
   ASSERT_NE(children, nullptr);
@@ -1015,13 +1015,13 @@ TEST_F(ClientRoot, UserChangesGoOutAsRecordsOfTheirKind) {
 }
 
 TEST_F(ClientRoot, DeviceMenusGoThroughThePopupServiceAndBackAsInvokeMenu) {
-  HeadlessPopupMenuService& service = HeadlessPopupMenuService::instance();
+  HeadlessPopupMenuService& service = *HeadlessPopupMenuService::instance();
   service.clear();
   ASSERT_TRUE(root->subscribe(3));
   EXPECT_TRUE(root->handleAction(name, {ParamAction::kOpenMenu, Variant()}));
   auto asked = net.messages("UpdateMenu");
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(::text(asked[0]->getString(CString("paramName"))), "name");
+  EXPECT_EQ(toUtf8(asked[0]->getString(CString("paramName"))), "name");
   EXPECT_FALSE(root->handleAction(gain, {ParamAction::kOpenMenu, Variant()}));
 
   struct Listener : Object {
@@ -1053,14 +1053,14 @@ TEST_F(ClientRoot, DeviceMenusGoThroughThePopupServiceAndBackAsInvokeMenu) {
   EXPECT_TRUE(request.handler->interpretCommand({CString("Preset"), CString("Load 1"), nullptr, false}));
   auto invoked = net.messages("InvokeMenu");
   ASSERT_EQ(invoked.size(), 1u);
-  EXPECT_EQ(::text(invoked[0]->getString(CString("paramName"))), "name");
-  EXPECT_EQ(::text(invoked[0]->getString(CString("commandCategory"))), "Preset");
-  EXPECT_EQ(::text(invoked[0]->getString(CString("commandName"))), "Load 1");
+  EXPECT_EQ(toUtf8(invoked[0]->getString(CString("paramName"))), "name");
+  EXPECT_EQ(toUtf8(invoked[0]->getString(CString("commandCategory"))), "Preset");
+  EXPECT_EQ(toUtf8(invoked[0]->getString(CString("commandName"))), "Load 1");
   service.clear();
 }
 
 TEST_F(ClientRoot, OversizedDeviceMenusAreRefusedAndClosedOnesForgotten) {
-  HeadlessPopupMenuService& service = HeadlessPopupMenuService::instance();
+  HeadlessPopupMenuService& service = *HeadlessPopupMenuService::instance();
   service.clear();
   // Too many entries, or one text too long: no menu, nothing kept.
   deliver(*menuOf(ClientRootComponent::kMaxMenuValues, 8).get(), kPacketMJ);

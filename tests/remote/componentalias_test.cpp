@@ -35,7 +35,7 @@ TEST(ComponentAlias, ForwardsToTheWrappedComponent) {
   wrapped->getParams().addFloat(0, 1, "gain", 7);
   auto alias = ObjectReference<ComponentAlias>::adopt(new ComponentAlias);
   EXPECT_TRUE(alias->setPlugIn(wrapped->asUnknown()));
-  EXPECT_EQ(text(alias->getName()), "device");
+  EXPECT_EQ(toUtf8(alias->getName()), "device");
   EXPECT_EQ(alias->countParameters(), 1);
   EXPECT_EQ(alias->findParameterByTag(7), wrapped->findParameter("gain"));
   EXPECT_EQ(alias->findByPath(String("plugInUnknown")), static_cast<IObjectNode*>(wrapped.get()));
@@ -75,7 +75,7 @@ TEST(ComponentAlias, AnObjectThatIsNoNodeIsNamedByThePlugInManager) {
   auto alias = ObjectReference<ComponentAlias>::adopt(new ComponentAlias);
   const UID ownClass = alias->getClassUID();
   EXPECT_TRUE(alias->setPlugIn(meter));
-  EXPECT_EQ(text(alias->getName()), "Meter Bridge");
+  EXPECT_EQ(toUtf8(alias->getName()), "Meter Bridge");
   EXPECT_EQ(alias->getClassUID(), kMeterClass);
   // Handed back: only the test's reference is left.
   alias->releasePlugIn();
@@ -88,7 +88,7 @@ TEST(ComponentAlias, AnObjectThatIsNoNodeIsNamedByThePlugInManager) {
   // An object of a class the manager never entered keeps the alias's own.
   auto* stranger = new PlugInMeter(kUnknownClass);
   EXPECT_TRUE(alias->setPlugIn(stranger));
-  EXPECT_EQ(text(alias->getName()), "Meter Bridge");
+  EXPECT_EQ(toUtf8(alias->getName()), "Meter Bridge");
   EXPECT_EQ(alias->getClassUID(), ownClass);
   alias->releasePlugIn();
   stranger->release();
@@ -108,9 +108,9 @@ TEST(DeepComponentAlias, MirrorsTheChildNodes) {
   ASSERT_EQ(alias->initialize(nullptr), kResultOk);
   ASSERT_EQ(alias->countChildren(), 2);
   auto* mirrored = static_cast<ComponentAlias*>(alias->getChild(0));
-  EXPECT_EQ(text(mirrored->getName()), "first");
+  EXPECT_EQ(toUtf8(mirrored->getName()), "first");
   EXPECT_EQ(mirrored->getPlugIn(), first->asUnknown());
-  EXPECT_EQ(text(alias->getChild(1)->getName()), "second");
+  EXPECT_EQ(toUtf8(alias->getChild(1)->getName()), "second");
   EXPECT_TRUE(alias->findByPath(String("first/nested")));
 
   alias->terminate();

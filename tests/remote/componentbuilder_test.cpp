@@ -48,7 +48,7 @@ std::vector<int32_t> join(std::vector<int32_t> a, const std::vector<int32_t>& b)
 
 std::vector<std::string> childNames(Component* c) {
   std::vector<std::string> names;
-  for (int32_t i = 0; c && i < c->countChildren(); ++i) names.push_back(text(c->getChild(i)->getName()));
+  for (int32_t i = 0; c && i < c->countChildren(); ++i) names.push_back(toUtf8(c->getChild(i)->getName()));
   return names;
 }
 
@@ -171,14 +171,14 @@ TEST_F(ComponentBuilderTest, ParametersAsTheModelDescribesThem) {
   ASSERT_EQ(list->countEntries(), 3);
   String entry;
   contour->valueToString(entry, Variant(int32_t{2}));
-  EXPECT_EQ(text(entry), "Floor Monitor");
+  EXPECT_EQ(toUtf8(entry), "Floor Monitor");
   EXPECT_EQ(number(contour, &IParameter::getDefault), 0.0);
   EXPECT_EQ(number(contour, &IParameter::getMax), 2.0);
   EXPECT_TRUE(contour->hasFlag(ParamFlags::kStorable) && contour->hasFlag(ParamFlags::kMutable) &&
               contour->hasFlag(ParamFlags::kPublic));
   String title;
   EXPECT_TRUE(static_cast<UniversalComponent*>(qv.get())->getParamTitle("grill_led_on", title));
-  EXPECT_EQ(text(title), "grill LED on");
+  EXPECT_EQ(toUtf8(title), "grill LED on");
 
   IParameter* threshold = param(k6.get(), "line/ch1/comp/threshold");
   ASSERT_TRUE(unknownCast<FloatParam>(threshold));
@@ -219,7 +219,7 @@ TEST_F(ComponentBuilderTest, ParametersAsTheModelDescribesThem) {
   IParameter* fahrenheit = param(qv.get(), "temperature_f");
   String shown;
   fahrenheit->toString(shown);
-  EXPECT_EQ(text(shown), "63 F");  // the device formatter, registered by this library
+  EXPECT_EQ(toUtf8(shown), "63 F");  // the device formatter, registered by this library
   EXPECT_EQ(param(qv.get(), "output/ch2/multilimiter/ratio")->getStepCount(), 100);
   EXPECT_EQ(number(param(k6.get(), "line/ch1/eq/eqfreq3"), &IParameter::getDefault), 240.0);
 }
@@ -251,7 +251,7 @@ TEST_F(ComponentBuilderTest, TreesOfOneModelShareWhatIsFixedAndKeepTheirOwnChang
   EXPECT_EQ(pb->getCurve(), curve);
   EXPECT_EQ(number(pb, &IParameter::getMin), -56.0);
   pb->valueToString(after, Variant(-50.0));
-  EXPECT_EQ(text(after), text(before));
+  EXPECT_EQ(toUtf8(after), toUtf8(before));
   EXPECT_EQ(static_cast<float>(pb->getCurve()->normalizedToPosition(0.25)), position);
 
   // Titles stay with the trees that are left, and new trees find them.
@@ -263,7 +263,7 @@ TEST_F(ComponentBuilderTest, TreesOfOneModelShareWhatIsFixedAndKeepTheirOwnChang
   for (RemoteComponent* qv : {qv2.get(), qv3.get()}) {
     String title;
     EXPECT_TRUE(static_cast<UniversalComponent*>(qv)->getParamTitle("grill_led_on", title));
-    EXPECT_EQ(text(title), "grill LED on");
+    EXPECT_EQ(toUtf8(title), "grill LED on");
   }
   pump();
 }
@@ -330,12 +330,12 @@ TEST_F(ComponentBuilderTest, RepetitionsNamesAndTemplatesInsideComponents) {
   auto repeated = buildOwn(model.get(), "Repeat");
   EXPECT_EQ(childNames(repeated.get()), (std::vector<std::string>{"ch1", "ch2", "ch3", "a.b"}));
   auto* ch2 = static_cast<UniversalComponent*>(childAt(repeated.get(), "ch2"));
-  EXPECT_EQ(text(ch2->getTitle()), "Channel 2");
-  EXPECT_EQ(text(ch2->getGroup()), "g2");
+  EXPECT_EQ(toUtf8(ch2->getTitle()), "Channel 2");
+  EXPECT_EQ(toUtf8(ch2->getGroup()), "g2");
 
   auto perParam = buildOwn(model.get(), "ForParams");
   EXPECT_EQ(childNames(perParam.get()), (std::vector<std::string>{"mid", "copy_y", "all_x", "all_y"}));
-  EXPECT_EQ(text(static_cast<Component*>(childAt(perParam.get(), "copy_y"))->getTitle()), "Copy of Y title");
+  EXPECT_EQ(toUtf8(static_cast<Component*>(childAt(perParam.get(), "copy_y"))->getTitle()), "Copy of Y title");
   EXPECT_EQ(childAt(perParam.get(), "mid/target")->countParameters(), 2);
 
   // A template that names itself is expanded once, not without end.
@@ -401,7 +401,7 @@ TEST_F(ComponentBuilderTest, ClassNamesFallBackAndClassDataIsRead) {
   if (!registered) {
     registered = true;
     // A registered class that is no universal component.
-    (void)ComponentFactoryRegistry::instance().addFactory(
+    (void)ComponentFactoryRegistry::instance()->addFactory(
         CString("PlainComponent"), [](const CString&, IUnknown*, int32_t) -> Object* { return new Component; });
   }
   bool ok = false;
@@ -429,7 +429,7 @@ TEST_F(ComponentBuilderTest, ClassNamesFallBackAndClassDataIsRead) {
   EXPECT_EQ(classOf(product), "InputComponent");
   EXPECT_TRUE(product->hasFlag(Component::kMutableComponent));
   EXPECT_EQ(product->getStorageTag(), 5);
-  EXPECT_EQ(text(product->getGroup()), "grp");
+  EXPECT_EQ(toUtf8(product->getGroup()), "grp");
   EXPECT_FALSE(static_cast<Component*>(childAt(root.get(), "unknown"))->hasFlag(Component::kMutableComponent));
 
   EXPECT_TRUE(log.contains("Failed to parse JSON data \"BadJson\" from ZEL XML!"));
@@ -441,5 +441,5 @@ TEST_F(ComponentBuilderTest, ClassNamesFallBackAndClassDataIsRead) {
   EXPECT_EQ(z->getTag(), 50);
   Variant def;
   z->getDefault(def);
-  EXPECT_EQ(text(def.asString()), "");  // a string keeps its own empty default
+  EXPECT_EQ(toUtf8(def.asString()), "");  // a string keeps its own empty default
 }

@@ -18,7 +18,7 @@ namespace {
 class Watcher : public Object {
  public:
   void notify(ISubject*, IMessage& message) override {
-    heard.push_back(std::string(message.getID().str()) + ":" + text(message.getArg(0).asString()));
+    heard.push_back(std::string(message.getID().str()) + ":" + toUtf8(message.getArg(0).asString()));
   }
   std::vector<std::string> heard;
 };
@@ -56,7 +56,7 @@ class ReplaceTest : public ::testing::Test {
 TEST_F(ReplaceTest, AnnouncedClassReplacesTheChild) {
   // Whoever still needs the old component holds it counted; it never dangles.
   ObjectReference<RemoteComponent> holder(old);
-  RemoteComponent* placed = ComponentModelRegistry::instance().replaceComponent(old, kAnnounced);
+  RemoteComponent* placed = ComponentModelRegistry::instance()->replaceComponent(old, kAnnounced);
   ASSERT_TRUE(placed);
   EXPECT_EQ(parent->findChild(String("ch1")), placed);
   EXPECT_EQ(parent->countChildren(), 1);
@@ -73,13 +73,13 @@ TEST_F(ReplaceTest, AnnouncedClassReplacesTheChild) {
 }
 
 TEST_F(ReplaceTest, NullClassIdAndParentlessComponents) {
-  RemoteComponent* placed = ComponentModelRegistry::instance().replaceComponent(old, UID());
+  RemoteComponent* placed = ComponentModelRegistry::instance()->replaceComponent(old, UID());
   ASSERT_TRUE(placed);
   EXPECT_TRUE(placed->isClass(&RemoteComponent::kClassInfo));
   EXPECT_TRUE(placed->getClassUID() == RemoteComponent::kClassInfo.getClassUID());
 
   auto orphan = ObjectReference<RemoteComponent>::adopt(new RemoteComponent(String("x")));
-  EXPECT_EQ(ComponentModelRegistry::instance().replaceComponent(orphan.get(), kAnnounced), nullptr);
+  EXPECT_EQ(ComponentModelRegistry::instance()->replaceComponent(orphan.get(), kAnnounced), nullptr);
 }
 
 TEST(ComponentModelRegistry, TemplatesByClassIdBuildTheReplacement) {
@@ -102,7 +102,7 @@ TEST(ComponentModelRegistry, TemplatesByClassIdBuildTheReplacement) {
   </zel:Templates>)"),
       &ok);
   ASSERT_TRUE(ok);
-  ComponentModelRegistry& registry = ComponentModelRegistry::instance();
+  ComponentModelRegistry& registry = *ComponentModelRegistry::instance();
   ASSERT_TRUE(registry.registerModel(model.get()));
   EXPECT_FALSE(registry.registerModel(model.get()));
 
@@ -124,7 +124,7 @@ TEST(ComponentModelRegistry, TemplatesByClassIdBuildTheReplacement) {
   EXPECT_TRUE(remoteRoot->setProperty("colour", Variant("red")));
   Variant back;
   EXPECT_TRUE(remoteRoot->getProperty(back, "colour"));
-  EXPECT_EQ(text(back.asString()), "red");
+  EXPECT_EQ(toUtf8(back.asString()), "red");
   EXPECT_FALSE(remoteRoot->getProperty(back, "unset"));
   EXPECT_EQ(watcher->heard, std::vector<std::string>{"propertyChanged:colour"});
   remoteRoot->removeObserver(watcher->asObserver());

@@ -146,7 +146,7 @@ TEST_F(FileTransferTaskTest, AStoreGoesInChunksAndIsDoneOnlyOnceTheDeviceConfirm
   for (bool confirmed : {true, false}) {
     SCOPED_TRACE(confirmed ? "confirmed" : "not confirmed");
     auto store = task(kFileStore, fileUrl(path), remote("zelnet://1234/speaker/ten.bin"));
-    EXPECT_EQ(text(store->getDescription()), "ten.bin");
+    EXPECT_EQ(toUtf8(store->getDescription()), "ten.bin");
     ASSERT_TRUE(store->prepare());
     auto progress = makeObject<Progress>();
     ObjectReference<IAsyncOperation> done = store->run(progress.get());

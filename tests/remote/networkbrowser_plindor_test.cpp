@@ -41,7 +41,7 @@ class Browser : public NetworkPresentationManager {
   }
   NetworkItem* find(const char* name) const {
     for (int32_t i = 0; i < getCollection()->countItems(); ++i)
-      if (NetworkItem* item = getCollection()->getItem(i); text(item->getDescription()->name) == name) return item;
+      if (NetworkItem* item = getCollection()->getItem(i); toUtf8(item->getDescription()->name) == name) return item;
     return nullptr;
   }
 
@@ -107,9 +107,9 @@ TEST_F(NetworkBrowserPlindor, ListsTwoModelsLosesAKilledOneAndFindsItAgain) {
     NetworkItem* item = browser->find(e.name);
     ASSERT_NE(item, nullptr) << e.name;
     const ServerDescription& d = *item->getDescription();
-    EXPECT_EQ(text(d.deviceType), "SPK");
-    EXPECT_EQ(text(d.identifier), e.serial);
-    EXPECT_EQ(text(d.address), "127.0.0.1");
+    EXPECT_EQ(toUtf8(d.deviceType), "SPK");
+    EXPECT_EQ(toUtf8(d.identifier), e.serial);
+    EXPECT_EQ(toUtf8(d.address), "127.0.0.1");
     EXPECT_NE(d.port, 0);
     Variant remote;
     ASSERT_TRUE(item->getProperty(remote, CString("isRemote")));

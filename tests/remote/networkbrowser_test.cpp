@@ -97,7 +97,7 @@ class Filter : public Object, public IItemFilter {
 std::string parameterText(Component& c, const char* name) {
   String s;
   if (IParameter* p = c.findParameter(CString(name))) p->toString(s);
-  return text(s);
+  return toUtf8(s);
 }
 
 int32_t property(Object& o, const char* name) {
@@ -118,8 +118,8 @@ TEST(ServerDescriptionTest, SplitsTheAnnouncedNameAtItsLastSlash) {
     ServerDescription d;
     const ServerInfo info{sizeof(ServerInfo), c.announced, "SPK", "", "serial", 0x105};
     d.assign(info);
-    EXPECT_EQ(text(d.name), c.name) << c.announced;
-    EXPECT_EQ(text(d.version), c.version) << c.announced;
+    EXPECT_EQ(toUtf8(d.name), c.name) << c.announced;
+    EXPECT_EQ(toUtf8(d.version), c.version) << c.announced;
     EXPECT_EQ(d.getInterfaceType(), 5);
   }
   // A malformed class UID text leaves the one held; a good one is taken.
@@ -165,7 +165,7 @@ TEST(NetworkItemCollectionTest, InsertAppendsOutOfRangeAndNeverTakesAnItemOfAnot
   EXPECT_TRUE(list->insertItem(d.get(), 1));   // inserted before B
   EXPECT_EQ(signals.count("changed"), 4);
   const char* order[] = {"A", "D", "B", "C"};
-  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(text(list->getItem(i)->getDescription()->name), order[i]);
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(toUtf8(list->getItem(i)->getDescription()->name), order[i]);
   EXPECT_EQ(list->findItem(3), c.get());
   EXPECT_EQ(list->findItem(99), nullptr);
 
@@ -283,11 +283,11 @@ TEST_F(NetworkManagerTest, ListsReportedServersInMessageOrderOutsideThePump) {
   TestItem* item = manager->item(0);
   ASSERT_NE(item, nullptr);
   const ServerDescription& d = *item->getDescription();
-  EXPECT_EQ(text(d.name), "QV410");
-  EXPECT_EQ(text(d.identifier), "123456789");
-  EXPECT_EQ(text(d.address), "10.0.0.7");
+  EXPECT_EQ(toUtf8(d.name), "QV410");
+  EXPECT_EQ(toUtf8(d.identifier), "123456789");
+  EXPECT_EQ(toUtf8(d.address), "10.0.0.7");
   EXPECT_EQ(d.port, 4000);
-  EXPECT_EQ(text(item->getName()), text(d.uniqueId));
+  EXPECT_EQ(toUtf8(item->getName()), toUtf8(d.uniqueId));
   EXPECT_EQ(property(*item, "hasMidiExtensions"), 1);
   EXPECT_EQ(item->getManager(), manager.get());
   EXPECT_EQ(item->idles, 0);  // listed after the pump, when the message came

@@ -6,11 +6,8 @@
 #include <sstream>
 
 #include "core/attributes/attributes.h"
-#include "core/corelibrary.h"
 #include "core/object/classregistry.h"
 #include "params/components/componentfactoryregistry.h"
-#include "params/paramslibrary.h"
-#include "persistence/persistencelibrary.h"
 #include "persistence/urls/url.h"
 #include "platform/gui/guilibrary.h"
 #include "platform/system/kernel/signalhandler.h"
@@ -44,14 +41,11 @@ class RemoteEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     testFolder();
-    CoreLibrary::registerLibrary();
-    ParamsLibrary::registerLibrary();
-    PersistenceLibrary::registerLibrary();
     RemoteLibrary::registerLibrary();
     ResourcesLibrary::registerLibrary();
     GuiLibrary::registerLibrary();
     for (int i = 0; i < kProductClassCount; ++i)
-      (void)ComponentFactoryRegistry::instance().addFactory(CString(kProductClasses[i]), &makeProduct);
+      (void)ComponentFactoryRegistry::instance()->addFactory(CString(kProductClasses[i]), &makeProduct);
     ASSERT_TRUE(RemoteLibrary::loadComponentModel());
   }
   void TearDown() override {
@@ -67,12 +61,6 @@ void collect(int, const void*, const char* line, void* context) {
 }
 
 }  // namespace
-
-std::string text(const String& s) {
-  char buffer[1024];
-  s.toCString(TextEncoding::UTF8, buffer, sizeof buffer);
-  return buffer;
-}
 
 void pump() {
   while (SignalHandler::instance().pump() > 0) {

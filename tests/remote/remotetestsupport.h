@@ -12,14 +12,13 @@
 
 #include "core/object/objectreference.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "remote/components/remotecomponent.h"
 #include "remote/model/componentmodel.h"
 
 class Component;
 class Url;
 
-/// The UTF-8 text of s.
-std::string text(const String& s);
 /// Delivers every pending message.
 void pump();
 /// The steady clock in milliseconds.

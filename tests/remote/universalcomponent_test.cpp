@@ -244,7 +244,7 @@ TEST(UniversalComponent, FiltersDecideWhatLoadsAndSaves) {
   EXPECT_TRUE(b->contains("s1") && b->contains("s2"));
   String classId;
   EXPECT_TRUE(b->getString("__classid", classId));
-  EXPECT_EQ(text(classId), "{12345678-9ABC-DEF0-0102-030405060708}");
+  EXPECT_EQ(toUtf8(classId), "{12345678-9ABC-DEF0-0102-030405060708}");
 
   auto noS2 = ObjectReference<TestFilter>::adopt(new TestFilter("Parameter", "s2"));
   auto filtered = saveWith(noS2.get());
@@ -272,11 +272,11 @@ TEST(UniversalComponent, ResetAndClassUid) {
 
   Variant uid;
   ASSERT_TRUE(t.b->getProperty(uid, "classUID"));
-  EXPECT_EQ(text(uid.asString()), "{12345678-9ABC-DEF0-0102-030405060708}");
+  EXPECT_EQ(toUtf8(uid.asString()), "{12345678-9ABC-DEF0-0102-030405060708}");
   ASSERT_TRUE(t.a->getProperty(uid, "classUID"));  // none of its own: its class record's
   String recordUid;
   UniversalComponent::kClassInfo.getClassUID().toString(recordUid);
-  EXPECT_EQ(text(uid.asString()), text(recordUid));
+  EXPECT_EQ(toUtf8(uid.asString()), toUtf8(recordUid));
 }
 
 TEST(UniversalComponent, AClonedTreeCarriesWhatTheModelGaveIt) {
@@ -294,7 +294,7 @@ TEST(UniversalComponent, AClonedTreeCarriesWhatTheModelGaveIt) {
   auto* copied = unknownCast<ProductComponent>(childAt(root, "line/ch1")->asUnknown());
   ASSERT_TRUE(copied);
   EXPECT_EQ(copied->className, "InputComponent");
-  EXPECT_EQ(text(copied->getGroup()), "inputs");
+  EXPECT_EQ(toUtf8(copied->getGroup()), "inputs");
   EXPECT_EQ(copied->getStorageTag(), 3);
   EXPECT_TRUE(copied->hasFlag(Component::kMutableComponent));
   EXPECT_EQ(copied->getClassUID(), Tree::kClass);
@@ -302,7 +302,7 @@ TEST(UniversalComponent, AClonedTreeCarriesWhatTheModelGaveIt) {
   EXPECT_EQ(copied->findParameter("amplevel1")->getTag(), 100);
   String title;
   EXPECT_TRUE(copied->getParamTitle("amplevel1", title));
-  EXPECT_EQ(text(title), "Horn Level");
+  EXPECT_EQ(toUtf8(title), "Horn Level");
   pump();
 }
 

@@ -68,7 +68,7 @@ struct GroupRoom {
 std::string text(IParameter* p) {
   String s;
   if (p) p->toString(s);
-  return roomsText(s);
+  return toUtf8(s);
 }
 
 }  // namespace
@@ -118,11 +118,11 @@ TEST(GroupSettings, RoomTitleAndNicknameFollowEachOtherOnly) {
   SpeakerComponent* a = g.placed("A")->getSpeakerComponent();
   paramAt(a, "nickname")->fromString(String("left"), false);
 
-  g.room->getParams().lookup("roomTitle")->fromString(String("Stage"), true);
+  g.room->getParams().lookup(SpeakerRoom::kRoomTitleParam)->fromString(String("Stage"), true);
   deliverPosted();
   EXPECT_EQ(text(paramAt(g.group(), "nickname")), "Stage");
   paramAt(g.group(), "nickname")->fromString(String("Balcony"), true);
-  EXPECT_EQ(text(g.room->getParams().lookup("roomTitle")), "Balcony");
+  EXPECT_EQ(text(g.room->getParams().lookup(SpeakerRoom::kRoomTitleParam)), "Balcony");
   EXPECT_EQ(text(paramAt(a, "nickname")), "left");
 }
 
@@ -243,7 +243,7 @@ TEST(GroupSettings, ResetAsksAndIsSentEveryTime) {
   removeObserverOf(theirs, counter->asObserver());
   EXPECT_EQ(counter->changes, 2);
   EXPECT_DOUBLE_EQ(numberAt(a, kGain), 0.0);
-  EXPECT_EQ(text(g.room->getParams().lookup("roomTitle")), "New Group...");
+  EXPECT_EQ(text(g.room->getParams().lookup(SpeakerRoom::kRoomTitleParam)), SpeakerRoom::kNewGroupTitle);
 }
 
 TEST(GroupSettings, FirstMemberGivesItsHighPassToAll) {

@@ -40,12 +40,12 @@ double valueOf(Inspector& inspector, const char* name) {
 std::string textOf(Inspector& inspector, const char* name) {
   Variant v;
   IParameter* p = inspector.findParameter(CString(name));
-  return p ? utf8Of(p->getValue(v).asString()) : "<none>";
+  return p ? toUtf8(p->getValue(v).asString()) : "<none>";
 }
 
 /// The user commits text in the name box (return pressed).
 void commitName(Inspector& inspector, const char* text) {
-  inspector.findParameter(CString("newPresetName"))->setValue(Variant(String(text)), true);
+  inspector.findParameter(CString(Inspector::kNewPresetNameParam))->setValue(Variant(String(text)), true);
 }
 
 int countAsked(const std::string& entry) {
@@ -116,7 +116,7 @@ TEST_F(InspectorTest, ThePresetPanelsParametersAndCommands) {
       EXPECT_EQ(p->getTag(), rows[i].tag) << rows[i].name;
     }
   }
-  EXPECT_TRUE(inspector->findParameter(CString("newPresetName"))->hasFlag(ParamFlags::kSignalAlways));
+  EXPECT_TRUE(inspector->findParameter(CString(Inspector::kNewPresetNameParam))->hasFlag(ParamFlags::kSignalAlways));
   EXPECT_NE(inspector->getObject(CString("presetsList"), UID()), nullptr);
   EXPECT_NE(inspector->getObject(CString("speakerDevPresetsList"), UID()), nullptr);
   EXPECT_TRUE(inspector->checkCommandCategory(CString("File")));
@@ -152,12 +152,12 @@ TEST_F(InspectorTest, NamingANewPresetSavesItUnderTheCommittedName) {
 
   inspector->setInspectedRoom(room.get());
   pump();
-  MessageRecorder focus(*unknownCast<Object>(inspector->findParameter(CString("newPresetName"))));
+  MessageRecorder focus(*unknownCast<Object>(inspector->findParameter(CString(Inspector::kNewPresetNameParam))));
   // The button runs the command through its parameter.
-  inspector->findParameter(CString("savePreset"))->setValue(Variant(1), true);
+  inspector->findParameter(CString(Inspector::kSavePreset))->setValue(Variant(1), true);
   pump();
   EXPECT_DOUBLE_EQ(valueOf(*inspector, "showPresetEdit"), 1.0);
-  EXPECT_EQ(textOf(*inspector, "newPresetName"), "My Speaker Group");
+  EXPECT_EQ(textOf(*inspector, Inspector::kNewPresetNameParam), "My Speaker Group");
   EXPECT_EQ(focus.count("requestFocus"), 1);
   EXPECT_TRUE(filesIn(folder("group")).empty());  // proposing saves nothing
 
@@ -170,7 +170,7 @@ TEST_F(InspectorTest, NamingANewPresetSavesItUnderTheCommittedName) {
   EXPECT_TRUE(command(*inspector, "Save Preset"));
   EXPECT_TRUE(command(*inspector, "Ok Preset"));
   EXPECT_TRUE(command(*inspector, "Save Preset"));
-  EXPECT_EQ(textOf(*inspector, "newPresetName"), "My Speaker Group (1)");
+  EXPECT_EQ(textOf(*inspector, Inspector::kNewPresetNameParam), "My Speaker Group (1)");
 
   // Cancel, and an empty name, save nothing and close the editor.
   EXPECT_TRUE(command(*inspector, "Cancel Preset"));
@@ -213,11 +213,11 @@ TEST_F(InspectorTest, TheSpeakerInspectorFollowsTheSelectionAndLetsGoOfARemovedS
   IParameter* show = inspector->findParameterByTag(SpeakerInspector::kShowSpeakerProps);
   show->setValue(Variant(1), true);
   show->setValue(Variant(1), true);
-  EXPECT_TRUE(FormWindows::instance().isOpen("Inspector"));
+  EXPECT_TRUE(FormWindows::instance().isOpen(SpeakerInspector::kForm));
   EXPECT_EQ(countAsked("openWindow: Inspector"), 1);
   EXPECT_EQ(heard.count("SpeakerProps"), 1);
   inspector->findParameterByTag(SpeakerInspector::kCloseEditor)->setValue(Variant(1), true);
-  EXPECT_FALSE(FormWindows::instance().isOpen("Inspector"));
+  EXPECT_FALSE(FormWindows::instance().isOpen(SpeakerInspector::kForm));
   EXPECT_DOUBLE_EQ(valueOf(*inspector, "showSpeakerProps"), 0.0);
   EXPECT_EQ(heard.count("SpeakerProps"), 2);
 
@@ -229,7 +229,7 @@ TEST_F(InspectorTest, TheSpeakerInspectorFollowsTheSelectionAndLetsGoOfARemovedS
   EXPECT_EQ(inspector->getFocusItem(), nullptr);
   EXPECT_EQ(inspector->getInspectedComponent(), nullptr);
   EXPECT_EQ(inspector->findChild(String("focusItem")), nullptr);
-  EXPECT_FALSE(FormWindows::instance().isOpen("Inspector"));
+  EXPECT_FALSE(FormWindows::instance().isOpen(SpeakerInspector::kForm));
   EXPECT_DOUBLE_EQ(valueOf(*inspector, "showSpeakerProps"), 0.0);
   EXPECT_EQ(heard.count("propertyChanged"), 3);
   ASSERT_TRUE(inspector->getProperty(has, CString("hasSpeaker")));
@@ -383,7 +383,7 @@ TEST_F(InspectorTest, AnotherFamilysPresetLoadsOnlyWhenTheUserAgrees) {
   // Until a load asks, the alert run last is this one.
   auto markAlerts = [] {
     ObjectReference<IAlert> alert = createAlert();
-    alert->setMessage(u"-", 1);
+    alert->setMessage(u"-", AlertKind::kInformation);
     (void)alert->run();
   };
   qv->getSpeakerComponent()->findParameter(CString("model"))->setValue(Variant(String("QV410")), false);

@@ -141,9 +141,9 @@ TEST_F(PresetList, NamesBecomeLegalUniqueFilesInsideTheFolder) {
 
   String proposal;
   ASSERT_TRUE(list->proposeName(String("Stage"), proposal));
-  EXPECT_EQ(utf8Of(proposal), "Stage (2)");
+  EXPECT_EQ(toUtf8(proposal), "Stage (2)");
   ASSERT_TRUE(list->proposeName(String(), proposal));
-  EXPECT_EQ(utf8Of(proposal), "Preset");
+  EXPECT_EQ(toUtf8(proposal), "Preset");
 }
 
 TEST_F(PresetList, FilesAreReplacedWholeOrNotAtAll) {
@@ -272,8 +272,8 @@ TEST_F(PresetList, APresetRecordsTheFamilyAndModelItWasSavedFrom) {
     ASSERT_TRUE(list->getPresetFile(String(c.file), file) && PresetListModel::readDocument(file, *document)) << c.file;
     String family, model;
     PresetListModel::getOrigin(*document, family, model);
-    EXPECT_EQ(utf8Of(family), c.family) << c.file;
-    EXPECT_EQ(utf8Of(model), c.model) << c.file;
+    EXPECT_EQ(toUtf8(family), c.family) << c.file;
+    EXPECT_EQ(toUtf8(model), c.model) << c.file;
   }
   // The origin is no setting: loading the file sets what it did before.
   set("line/ch1/volume", Variant(-20.0));

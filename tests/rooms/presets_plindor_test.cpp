@@ -21,6 +21,7 @@
 #include "platform/gui/loop/runloop.h"
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/networkmanager.h"
+#include "rooms/inspector.h"
 #include "rooms/speakerinspector.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/components/speakerrootcomponent.h"
@@ -41,7 +42,7 @@ constexpr const char* kQVSerial = "123456789";  // the QV410
 std::string textAt(SpeakerComponent* speaker, const char* path) {
   Variant v;
   IParameter* p = speaker ? speaker->findParameterByPath(CString(path)) : nullptr;
-  return p ? utf8Of(p->getValue(v).asString()) : "<none>";
+  return p ? toUtf8(p->getValue(v).asString()) : "<none>";
 }
 
 bool command(Inspector& inspector, const char* name) {
@@ -175,10 +176,10 @@ TEST_F(PresetsPlindor, ALoadedPresetBringsBackItsValuesAndLeavesTheDevicesOwn) {
   apply(saved);
   ASSERT_TRUE(deviceHolds(saved)) << readBackText() << "\nmirror: " << readBackText(true);
   ASSERT_TRUE(command(*inspector, "Save Preset"));
-  inspector->findParameter(CString("newPresetName"))->setValue(Variant(String("Show")), true);
+  inspector->findParameter(CString(Inspector::kNewPresetNameParam))->setValue(Variant(String("Show")), true);
   // A name that tries to climb out of the folder stays inside it.
   ASSERT_TRUE(command(*inspector, "Save Preset"));
-  inspector->findParameter(CString("newPresetName"))->setValue(Variant(String("../x")), true);
+  inspector->findParameter(CString(Inspector::kNewPresetNameParam))->setValue(Variant(String("../x")), true);
   const std::string presets = home.path() + "/home/docs/Korvalis/Dovrin Control/Presets";
   EXPECT_EQ(filesIn(presets + "/spk"), (std::vector<std::string>{".._x.spk", "Show.spk"}));
   EXPECT_EQ(filesIn(presets), (std::vector<std::string>{"spk"}));

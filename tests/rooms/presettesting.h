@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/object/objectreference.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/components/runtimeenvironment.h"
 #include "params/parameters/iparameter.h"
@@ -23,12 +24,6 @@
 #include "rooms/presetlistmodel.h"
 #include "speakers/components/dovrinspeakercomponent.h"
 #include "tests/support/testhome.h"
-
-inline std::string utf8Of(const String& s) {
-  char buffer[1024];
-  s.toCString(TextEncoding::UTF8, buffer, sizeof buffer);
-  return buffer;
-}
 
 /// The names in a folder (sorted), or none when it is missing.
 inline std::vector<std::string> filesIn(const std::string& path) {

@@ -140,7 +140,7 @@ TEST(RoomEditView, TheRoomViewsAreMadeByClassName) {
     const bool styled = view->getProperty(INativeView::kStyleName, style);
     EXPECT_EQ(styled, std::string(c.name) == "RoomEditView");
     if (styled) {
-      EXPECT_EQ(roomsText(String(style.text)), "RoomEditView");
+      EXPECT_EQ(toUtf8(String(style.text)), "RoomEditView");
     }
     VariantValueClear(style);
     view->release();

@@ -132,7 +132,7 @@ TEST(SpeakerPosition, AppliesKeepsAndSavesTheSpeakersSettings) {
   auto fresh = makeObject<SpeakerPosition>();
   fresh->setSpeaker(item, true);
   EXPECT_DOUBLE_EQ(numberAt(speaker, "line/ch1/volume"), -20.0);
-  EXPECT_EQ(roomsText(fresh->getSpeakerID()), "A");
+  EXPECT_EQ(toUtf8(fresh->getSpeakerID()), "A");
   EXPECT_TRUE(speaker->findParameter(CString("solo"))->isEnabled());
 
   // Saving while online stores the speaker's current settings.

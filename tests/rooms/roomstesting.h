@@ -8,6 +8,7 @@
 
 #include "core/object/objectreference.h"
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "platform/gui/alert.h"
 #include "platform/gui/services/answerscript.h"
 #include "platform/gui/services/formwindows.h"
@@ -71,9 +72,3 @@ struct RoomsFixture {
   RoomsFixture& operator=(const RoomsFixture&) = delete;
   TestVenue venue;
 };
-
-inline std::string roomsText(const String& s) {
-  std::string out;
-  for (int32_t i = 0; i < s.length(); ++i) out += static_cast<char>(s.charAt(i));
-  return out;
-}

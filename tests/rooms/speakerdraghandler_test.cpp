@@ -60,11 +60,11 @@ bool pressOn(RoomCanvas& c, const char* id) {
 }
 
 /// A drag of items from outside (the network list) played over the canvas.
-int32_t dragIn(RoomCanvas& c, std::vector<IUnknown*> items, std::vector<Step> steps) {
+DropResult dragIn(RoomCanvas& c, std::vector<IUnknown*> items, std::vector<Step> steps) {
   script(c, std::move(steps));
   auto op = adoptReference(new DragOperation);
   for (IUnknown* item : items) op->addItem(item);
-  int32_t result = op->run();
+  const DropResult result = op->run();
   deliverPosted();
   return result;
 }
@@ -116,7 +116,7 @@ TEST(SpeakerDragHandler, ASwapBrokenOffDoesNotCarryIntoTheNextDrag) {
   EXPECT_EQ(c.where("A"), (Point{0, 10}));
   // The next drag, of a new speaker onto a free spot, places it.
   SpeakerNetworkItem* n = c.live.add("N");
-  EXPECT_EQ(dragIn(c, {n->asUnknown()}, {{Step::kOver, {100, 200}}, {Step::kRelease}}), 4);
+  EXPECT_EQ(dragIn(c, {n->asUnknown()}, {{Step::kOver, {100, 200}}, {Step::kRelease}}), DropResult::kTargetPlaces);
   EXPECT_EQ(c.where("N"), (Point{80, 170}));
   EXPECT_EQ(c.where("B"), (Point{200, 10}));
 }
@@ -127,7 +127,7 @@ TEST(SpeakerDragHandler, ANewSpeakerReplacesAnAbsentOneOnItsCorner) {
   c.placeAbsent("GONE", 120, 90);
   c.show();
   SpeakerNetworkItem* n = c.live.add("N");
-  EXPECT_EQ(dragIn(c, {n->asUnknown()}, {{Step::kOver, {125, 95}}, {Step::kRelease}}), 4);
+  EXPECT_EQ(dragIn(c, {n->asUnknown()}, {{Step::kOver, {125, 95}}, {Step::kRelease}}), DropResult::kTargetPlaces);
   EXPECT_EQ(c.room->findPosition(String("GONE")), nullptr);
   EXPECT_EQ(c.where("N"), (Point{120, 90}));
   EXPECT_TRUE(n->isSelected());
@@ -140,12 +140,12 @@ TEST(SpeakerDragHandler, SubwoofersAndFullRangeSpeakersDoNotMix) {
   SpeakerNetworkItem* sub = c.live.add("S");
   makeSub(sub);
   // Into an empty room: accepted.
-  EXPECT_EQ(dragIn(c, {sub->asUnknown()}, {{Step::kOver, {10, 20}}, {Step::kRelease}}), 4);
+  EXPECT_EQ(dragIn(c, {sub->asUnknown()}, {{Step::kOver, {10, 20}}, {Step::kRelease}}), DropResult::kTargetPlaces);
   EXPECT_EQ(c.where("S"), (Point{0, 10}));
   // A full-range speaker into a room whose first speaker is a sub: refused,
   // with the invalid mark where it would land.
   SpeakerNetworkItem* top = c.live.add("T");
-  EXPECT_EQ(dragIn(c, {top->asUnknown()}, {{Step::kOver, {200, 100}}, {Step::kRelease}}), 0);
+  EXPECT_EQ(dragIn(c, {top->asUnknown()}, {{Step::kOver, {200, 100}}, {Step::kRelease}}), DropResult::kNone);
   EXPECT_EQ(c.room->findPosition(String("T")), nullptr);
   EXPECT_FALSE(c.view.control->isCompatibleDrop());
   // Moving the speaker that is in the room is accepted again.
@@ -207,7 +207,7 @@ TEST(SpeakerDragHandler, SpeakersOfEveryGroupTakeTheirPlace) {
   // A new speaker dropped over B (of the second group) moves to a free
   // spot instead of landing on it.
   SpeakerNetworkItem* n = c.live.add("N");
-  EXPECT_EQ(dragIn(c, {n->asUnknown()}, {{Step::kOver, {245, 30}}, {Step::kRelease}}), 4);
+  EXPECT_EQ(dragIn(c, {n->asUnknown()}, {{Step::kOver, {245, 30}}, {Step::kRelease}}), DropResult::kTargetPlaces);
   EXPECT_EQ(c.where("N"), (Point{280, 10}));
   // A live speaker of the second group moves within it.
   script(c, {{Step::kOver, {205, 215}}, {Step::kRelease}});
@@ -229,7 +229,7 @@ TEST(SpeakerDragHandler, MarksAndFullCanvas) {
   IDragHandler* raw = c.view.control->createDragHandler(DragEvent(DragEvent::kEnter, op.get(), Point{}));
   auto handler = adoptReference(unknownCast<SpeakerDragHandler>(raw));
   ASSERT_NE(handler, nullptr);
-  EXPECT_EQ(op->getDropResult(), 4);
+  EXPECT_EQ(op->getDropResult(), DropResult::kTargetPlaces);
   // The marks start out of sight, one width left of their place.
   Rect mark;
   handler->getIndicator(SpeakerDragIndicator::kTarget)->getNativeView()->getSize(mark);
@@ -259,13 +259,16 @@ TEST(SpeakerDragHandler, CanDropOnAnAbsentSpeakersRow) {
       c.view.control->createDragHandler(DragEvent(DragEvent::kEnter, op.get(), Point{}))));
   ASSERT_NE(handler, nullptr);
   ASSERT_TRUE(handler->dragEnter(DragEvent(DragEvent::kEnter, op.get(), Point{})));
-  const std::pair<Variant, int32_t> cases[] = {{Variant(1), 0}, {Variant(0), 3}, {Variant(7), 3}, {Variant(1.0), 3}};
+  const std::pair<Variant, DropResult> cases[] = {{Variant(1), DropResult::kNone},
+                                                  {Variant(0), DropResult::kNotOnItem},
+                                                  {Variant(7), DropResult::kNotOnItem},
+                                                  {Variant(1.0), DropResult::kNotOnItem}};
   for (const auto& [index, expected] : cases) {
-    int32_t result = 0;
+    DropResult result = DropResult::kNone;
     EXPECT_TRUE(handler->canDropOnItem(index, result));
     EXPECT_EQ(result, expected);
   }
-  int32_t set = 5;
+  DropResult set = DropResult::kTargetPlaces;
   handler->canDropOnItem(Variant(1), set);
-  EXPECT_EQ(set, 5);
+  EXPECT_EQ(set, DropResult::kTargetPlaces);
 }

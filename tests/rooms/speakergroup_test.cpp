@@ -56,19 +56,19 @@ ObjectReference<SpeakerPosition> position(const char* id, int32_t x = 0, int32_t
 std::vector<std::string> idsOf(const SpeakerGroup& group) {
   std::vector<std::string> ids;
   auto it = group.newPositionIterator();
-  while (!it->done()) ids.push_back(roomsText(static_cast<SpeakerPosition*>(it->next())->getSpeakerID()));
+  while (!it->done()) ids.push_back(toUtf8(static_cast<SpeakerPosition*>(it->next())->getSpeakerID()));
   return ids;
 }
 
 }  // namespace
 
 TEST(SpeakerGroup, TypeTitlesAndLoadedTypes) {
-  EXPECT_EQ(roomsText(SpeakerGroup::getTypeTitle(kMasterGroup)), "Master");
-  EXPECT_EQ(roomsText(SpeakerGroup::getTypeTitle(kSubsGroup)), "Subs");
-  EXPECT_EQ(roomsText(SpeakerGroup::getTypeTitle(kMidsGroup)), "Mids");
-  EXPECT_EQ(roomsText(SpeakerGroup::getTypeTitle(kTopsGroup)), "Tops");
-  EXPECT_EQ(roomsText(SpeakerGroup::getTypeTitle(kCustomGroup)), "");
-  EXPECT_EQ(roomsText(SpeakerGroup::getTypeTitle(9)), "");
+  EXPECT_EQ(toUtf8(SpeakerGroup::getTypeTitle(kMasterGroup)), "Master");
+  EXPECT_EQ(toUtf8(SpeakerGroup::getTypeTitle(kSubsGroup)), "Subs");
+  EXPECT_EQ(toUtf8(SpeakerGroup::getTypeTitle(kMidsGroup)), "Mids");
+  EXPECT_EQ(toUtf8(SpeakerGroup::getTypeTitle(kTopsGroup)), "Tops");
+  EXPECT_EQ(toUtf8(SpeakerGroup::getTypeTitle(kCustomGroup)), "");
+  EXPECT_EQ(toUtf8(SpeakerGroup::getTypeTitle(9)), "");
 
   // The factory makes a custom group with an empty title.
   auto made = adoptReference(static_cast<SpeakerGroup*>(SpeakerGroup::kClassInfo.createObject().detach()));
@@ -93,7 +93,7 @@ TEST(SpeakerGroup, TypeTitlesAndLoadedTypes) {
     if (c.storedTitle) stored.setString("title", String(c.storedTitle));
     auto group = loaded<SpeakerGroup>(stored);
     EXPECT_EQ(group->getType(), c.type) << c.storedType;
-    EXPECT_EQ(roomsText(group->getTitle()), c.title) << c.storedType;
+    EXPECT_EQ(toUtf8(group->getTitle()), c.title) << c.storedType;
   }
 }
 
@@ -111,7 +111,7 @@ TEST(SpeakerGroup, ArchiveKeysInOrder) {
   EXPECT_EQ(keysOf(*pos), (std::vector<std::string>{"speakerID", "locationX", "locationY", "speaker"}));
   // Offline, the stored copy is what is written; it loads back as it was.
   auto back = loaded<SpeakerPosition>(*pos);
-  EXPECT_EQ(roomsText(back->getSpeakerID()), "A");
+  EXPECT_EQ(toUtf8(back->getSpeakerID()), "A");
   EXPECT_EQ(back->getLocationX(), 10);
   EXPECT_EQ(back->getLocationY(), -20);
   EXPECT_EQ(back->getStoredSettings().getInt64("volume"), 3);
@@ -175,7 +175,7 @@ TEST(SpeakerGroup, MasterYieldsTheOtherGroupsAndKeepsItsOwn) {
   ASSERT_EQ(again->getGroups().count(), 3);
   auto* loadedMaster = static_cast<SpeakerGroup*>(again->getGroups().at(0));
   ASSERT_EQ(loadedMaster->getPositions().count(), 1);
-  EXPECT_EQ(roomsText(static_cast<SpeakerPosition*>(loadedMaster->getPositions().at(0))->getSpeakerID()), "M1");
+  EXPECT_EQ(toUtf8(static_cast<SpeakerPosition*>(loadedMaster->getPositions().at(0))->getSpeakerID()), "M1");
   EXPECT_EQ(again->countPositions(), 3);
   EXPECT_EQ(idsOf(*loadedMaster), (std::vector<std::string>{"S1", "S2", "T1"}));
 }

@@ -11,6 +11,7 @@
 #include "rooms/speakergroup.h"
 #include "rooms/speakerposition.h"
 #include "rooms/speakerroom.h"
+#include "speakers/network/speakernetworkitem.h"
 #include "tests/rooms/livespeakers.h"
 #include "tests/rooms/roomstesting.h"
 
@@ -23,7 +24,7 @@ bool notFound(SpeakerPositionComponent& c) {
 std::string hilite(SpeakerPositionComponent& c) {
   String s;
   c.getParams().lookup("hilite")->toString(s);
-  return roomsText(s);
+  return toUtf8(s);
 }
 }  // namespace
 
@@ -55,7 +56,7 @@ TEST(SpeakerPositionComponent, AbsentSpeakerCloseButton) {
   EXPECT_TRUE(notFound(*component));
   ObjectNode* standBy = component->findChild(String("Speaker"));
   ASSERT_EQ(standBy, component->getStandBy());
-  IParameter* close = component->getStandBy()->getParams().lookup("removeFromRoom");
+  IParameter* close = component->getStandBy()->getParams().lookup(SpeakerNetworkItem::kRemoveFromRoomParam);
   ASSERT_NE(close, nullptr);
 
   // No room of the current venue holds it yet: nothing happens.

@@ -30,7 +30,7 @@ int64_t valueOf(const Component& c, const char* name) {
 std::string textOf(const Component& c, const char* name) {
   String s;
   c.getParams().lookup(name)->toString(s);
-  return roomsText(s);
+  return toUtf8(s);
 }
 
 bool enabled(const Component& c, const char* name) { return c.getParams().lookup(name)->isEnabled(); }
@@ -59,20 +59,20 @@ TEST(SpeakerRoom, NewRoomAndItsGroups) {
   RoomsFixture fixture;
   auto room = makeObject<SpeakerRoom>();
   EXPECT_EQ(room->getGroups().count(), 0);
-  EXPECT_EQ(textOf(*room, "roomTitle"), "New Group...");
+  EXPECT_EQ(textOf(*room, SpeakerRoom::kRoomTitleParam), SpeakerRoom::kNewGroupTitle);
   EXPECT_FALSE(room->getRoomID().isEmpty());
   EXPECT_EQ(room->getRoomID().charAt(0), u'{');
   EXPECT_NE(room->getGroupSettings(), nullptr);
   EXPECT_EQ(room->countChildren(), 1);
   // The group settings took the room's title as nickname.
   deliverPosted();
-  EXPECT_EQ(textOf(*room->getGroupSettings(), "nickname"), "New Group...");
+  EXPECT_EQ(textOf(*room->getGroupSettings(), "nickname"), SpeakerRoom::kNewGroupTitle);
 
   room->resetGroups();
   ASSERT_EQ(room->getGroups().count(), 1);
   auto* tops = static_cast<SpeakerGroup*>(room->getGroups().at(0));
   EXPECT_EQ(tops->getType(), kTopsGroup);
-  EXPECT_EQ(roomsText(tops->getTitle()), "Tops");
+  EXPECT_EQ(toUtf8(tops->getTitle()), "Tops");
   EXPECT_EQ(tops->getRoom(), room.get());
   EXPECT_EQ(textOf(*room, "roomLabel"), "Monitor Mode");
 
@@ -98,17 +98,17 @@ TEST(SpeakerRoom, NetworkBrowserUnlocksAndRestoresTheLock) {
   RoomsFixture fixture;
   auto room = makeObject<SpeakerRoom>();
   set(*room, "viewNetwork", 0);
-  EXPECT_FALSE(FormWindows::instance().isOpen("NetworkBrowser"));
+  EXPECT_FALSE(FormWindows::instance().isOpen(SpeakerRoom::kNetworkBrowserForm));
   set(*room, "locked", 1);
   EXPECT_TRUE(room->isLocked());
 
   set(*room, "viewNetwork", 1);
-  EXPECT_TRUE(FormWindows::instance().isOpen("NetworkBrowser"));
+  EXPECT_TRUE(FormWindows::instance().isOpen(SpeakerRoom::kNetworkBrowserForm));
   EXPECT_FALSE(room->isLocked());
   EXPECT_FALSE(enabled(*room, "locked"));
 
   set(*room, "viewNetwork", 0);
-  EXPECT_FALSE(FormWindows::instance().isOpen("NetworkBrowser"));
+  EXPECT_FALSE(FormWindows::instance().isOpen(SpeakerRoom::kNetworkBrowserForm));
   EXPECT_TRUE(room->isLocked());
   EXPECT_TRUE(enabled(*room, "locked"));
 
@@ -116,7 +116,7 @@ TEST(SpeakerRoom, NetworkBrowserUnlocksAndRestoresTheLock) {
   room->getParams().lookup("viewNetwork")->setValue(Variant(1), false);
   room->setActive(true);
   EXPECT_TRUE(room->isActive());
-  EXPECT_TRUE(FormWindows::instance().isOpen("NetworkBrowser"));
+  EXPECT_TRUE(FormWindows::instance().isOpen(SpeakerRoom::kNetworkBrowserForm));
 }
 
 TEST(SpeakerRoom, LabelFollowsTheInspectors) {
@@ -131,13 +131,13 @@ TEST(SpeakerRoom, LabelFollowsTheInspectors) {
   room->updateRoomLabel();
   EXPECT_EQ(textOf(*room, "roomLabel"), "Speaker Edit");
 
-  set(*room, "viewGroupInspector", 1);
-  EXPECT_TRUE(FormWindows::instance().isOpen("GroupInspector"));
+  set(*room, SpeakerRoom::kViewGroupInspectorParam, 1);
+  EXPECT_TRUE(FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm));
   EXPECT_EQ(textOf(*room, "roomLabel"), "Group Edit");
 
   // "closeInspector" closes both, whatever its value.
   set(*room, "closeInspector", 1);
-  EXPECT_FALSE(FormWindows::instance().isOpen("GroupInspector"));
+  EXPECT_FALSE(FormWindows::instance().isOpen(SpeakerRoom::kGroupInspectorForm));
   Variant v;
   EXPECT_EQ(show->getValue(v).asInt(), 0);
   EXPECT_EQ(textOf(*room, "roomLabel"), "Monitor Mode");
@@ -160,7 +160,7 @@ TEST(SpeakerRoom, ArchiveKeysTitleAndLoad) {
   EXPECT_EQ(keys, expected);
   String title;
   ASSERT_TRUE(list.getString("title", title));
-  EXPECT_EQ(roomsText(title), "Hall");  // the name stands in for an empty title
+  EXPECT_EQ(toUtf8(title), "Hall");  // the name stands in for an empty title
 
   // Loading restores the stored values and the groups; missing keys give
   // empty texts and no groups.
@@ -170,7 +170,7 @@ TEST(SpeakerRoom, ArchiveKeysTitleAndLoad) {
     bool* flag;
     explicit Listener(bool* f) : flag(f) {}
     void notify(ISubject*, IMessage& m) override {
-      if (messageHasId(m, "roomConfigured")) *flag = true;
+      if (messageHasId(m, SpeakerRoom::kRoomConfigured)) *flag = true;
     }
   };
   auto listener = makeObject<Listener>(&configured);
@@ -179,8 +179,8 @@ TEST(SpeakerRoom, ArchiveKeysTitleAndLoad) {
   ASSERT_TRUE(again->load(in));
   removeObserverOf(again->asSubject(), listener->asObserver());
   EXPECT_TRUE(configured);
-  EXPECT_EQ(roomsText(again->getRoomID()), roomsText(room->getRoomID()));
-  EXPECT_EQ(roomsText(again->getTitle()), "Hall");
+  EXPECT_EQ(toUtf8(again->getRoomID()), toUtf8(room->getRoomID()));
+  EXPECT_EQ(toUtf8(again->getTitle()), "Hall");
   EXPECT_EQ(textOf(*again, "comments"), "front");
   ASSERT_EQ(again->getGroups().count(), 1);
   EXPECT_EQ(static_cast<SpeakerGroup*>(again->getGroups().at(0))->getRoom(), again.get());

@@ -58,7 +58,7 @@ const BandType kBandTypes[] = {
 std::string textOf(IParameter* p) {
   String s;
   if (p) p->toString(s);
-  return roomsText(s);
+  return toUtf8(s);
 }
 
 /// The entries of the list parameter p, as its display texts.
@@ -71,7 +71,7 @@ std::vector<std::string> entriesOf(IParameter* p) {
   for (int64_t v = min.asInt64(); v <= max.asInt64() && out.size() < 64; ++v) {
     String s;
     p->valueToString(s, Variant(v));
-    out.push_back(roomsText(s));
+    out.push_back(toUtf8(s));
   }
   return out;
 }

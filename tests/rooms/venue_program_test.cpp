@@ -118,12 +118,12 @@ TEST(VenueProgram, AStoredVenueOutlivesTheProgramsRestartAndOpensIntact) {
   ASSERT_EQ(manager->getHistory()->countItems(), 1);
   ASSERT_TRUE(manager->openVenue(manager->getHistory()->getItem(0)));
   Venue& venue = *manager->getActiveVenue();
-  EXPECT_EQ(roomsText(venue.getVenueName()), "Festival");
+  EXPECT_EQ(toUtf8(venue.getVenueName()), "Festival");
   ASSERT_EQ(venue.countRooms(), 2);
-  EXPECT_EQ(roomsText(venue.roomAt(0)->getTitle()), "Stage");
-  EXPECT_EQ(roomsText(venue.roomAt(1)->getTitle()), "Balcony");
+  EXPECT_EQ(toUtf8(venue.roomAt(0)->getTitle()), "Stage");
+  EXPECT_EQ(toUtf8(venue.roomAt(1)->getTitle()), "Balcony");
   ASSERT_EQ(venue.roomAt(1)->getGroups().count(), 2);
-  EXPECT_EQ(roomsText(static_cast<SpeakerGroup*>(venue.roomAt(1)->getGroups().at(1))->getTitle()), "Delays");
+  EXPECT_EQ(toUtf8(static_cast<SpeakerGroup*>(venue.roomAt(1)->getGroups().at(1))->getTitle()), "Delays");
   EXPECT_EQ(venue.countPositions(), 3);
   SpeakerPosition* p = venue.roomAt(0)->findPosition(String("444444444"));
   ASSERT_NE(p, nullptr);

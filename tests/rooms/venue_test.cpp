@@ -54,12 +54,12 @@ struct VenueFixture {
   }
   std::vector<std::string> titles() const {
     std::vector<std::string> out;
-    for (int32_t i = 0; i < venue->countRooms(); ++i) out.push_back(roomsText(venue->roomAt(i)->getTitle()));
+    for (int32_t i = 0; i < venue->countRooms(); ++i) out.push_back(toUtf8(venue->roomAt(i)->getTitle()));
     return out;
   }
   std::vector<std::string> closeCommands() const {
     std::vector<std::string> out;
-    if (ParamGroup* group = venue->getParams().findGroup(CString("closeRoom")))
+    if (ParamGroup* group = venue->getParams().findGroup(CString(Venue::kCloseRoomGroup)))
       for (int32_t i = 0; i < group->parameters.count(); ++i) out.push_back(group->parameters.at(i)->getName().str());
     return out;
   }
@@ -87,13 +87,13 @@ VenueManager* processManager(Venue* current) {
   return manager;
 }
 
-std::string idOf(SpeakerRoom* room) { return roomsText(room->getRoomID()); }
+std::string idOf(SpeakerRoom* room) { return toUtf8(room->getRoomID()); }
 
 }  // namespace
 
 TEST(Venue, AFreshVenueHasOneRoomThatIsActiveOnlyOnceAsked) {
   VenueFixture f;
-  EXPECT_EQ(f.titles(), std::vector<std::string>{"New Group..."});
+  EXPECT_EQ(f.titles(), std::vector<std::string>{SpeakerRoom::kNewGroupTitle});
   Variant v;
   ASSERT_TRUE(f.venue->getProperty(v, CString("numRooms")));
   EXPECT_EQ(v.asInt64(), 1);
@@ -133,7 +133,7 @@ TEST(Venue, TheActiveRoomStaysActiveWhenAnotherRoomCloses) {
     f.venue->setActiveRoom(rooms[c.active]);
     f.venue->closeRoom(rooms[c.closed], true);
     ASSERT_NE(f.venue->getActiveRoom(), nullptr);
-    EXPECT_EQ(roomsText(f.venue->getActiveRoom()->getTitle()), c.expected) << c.active << " " << c.closed;
+    EXPECT_EQ(toUtf8(f.venue->getActiveRoom()->getTitle()), c.expected) << c.active << " " << c.closed;
     EXPECT_TRUE(f.venue->getActiveRoom()->isActive()) << c.active << " " << c.closed;
   }
 }
@@ -190,9 +190,9 @@ TEST(Venue, LoadingRoomsActivatesTheFirstAndNodeLookupFindsThem) {
     Storage storage(*empty);
     ASSERT_TRUE(f.venue->load(storage));
   }
-  EXPECT_EQ(f.titles(), std::vector<std::string>{"New Group..."});
+  EXPECT_EQ(f.titles(), std::vector<std::string>{SpeakerRoom::kNewGroupTitle});
   EXPECT_TRUE(f.venue->roomAt(0)->isActive());
-  EXPECT_EQ(roomsText(f.venue->getVenueName()), "Hall");
+  EXPECT_EQ(toUtf8(f.venue->getVenueName()), "Hall");
   EXPECT_EQ(f.venue->getModifiedTicks(), 0);
 
   f.venue->closeAllRooms();
@@ -251,7 +251,7 @@ TEST(Venue, AVenueWithoutFilterTakesItsRoomsSignals) {
   // changed: once for the new active room, once for the configured signal.
   venue->setActiveRoom(room.get());
   EXPECT_EQ(counter->properties, 2);
-  Message configured{CString("roomConfigured")};
+  Message configured{CString(SpeakerRoom::kRoomConfigured)};
   room->signal(configured);
   EXPECT_EQ(counter->properties, 3);
   venue->closeAllRooms();

@@ -13,7 +13,7 @@
 inline std::string pathOf(const Url& url) {
   String native;
   (void)url.getNativePath(native);
-  return roomsText(native);
+  return toUtf8(native);
 }
 
 inline std::string readFile(const std::string& path) {

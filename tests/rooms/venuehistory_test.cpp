@@ -40,7 +40,7 @@ constexpr const char* kGain = "line/ch1/eq/eqgain1";
 
 std::string text(IParameter* p) {
   Variant v;
-  return p ? roomsText(p->getValue(v).asString()) : std::string();
+  return p ? toUtf8(p->getValue(v).asString()) : std::string();
 }
 
 struct HistoryFixture {
@@ -150,7 +150,7 @@ TEST(VenueHistory, RenameMovesBothFilesAndTheFileHoldsTheNewName) {
   f.manager->rebuildHistory();
   ASSERT_EQ(f.count(), 1);
   VenueHistoryItem* item = f.entry(0);
-  const std::string id = roomsText(item->getCacheItem().id);
+  const std::string id = toUtf8(item->getCacheItem().id);
   const std::string before = pathOf(item->getUrl());
   f.param(item, "name")->fromString(String("Hall"), true);
   const std::string after = f.venues() + "/Hall_" + id + ".venue";
@@ -160,7 +160,7 @@ TEST(VenueHistory, RenameMovesBothFilesAndTheFileHoldsTheNewName) {
   EXPECT_NE(readFile(after).find("\"Hall\""), std::string::npos) << readFile(after);
   EXPECT_EQ(readFile(after).find("\"Old\""), std::string::npos) << readFile(after);
   EXPECT_NE(readFile(f.cache() + "/Hall_" + id + ".venue.cache").find("\"Hall\""), std::string::npos);
-  EXPECT_EQ(roomsText(item->getCacheItem().name), "Hall");
+  EXPECT_EQ(toUtf8(item->getCacheItem().name), "Hall");
 
   // The same name again changes no file.
   const auto stamp = fs::last_write_time(after);
@@ -199,7 +199,7 @@ TEST(VenueHistory, RenamingTheCurrentVenueStartsANewOne) {
   f.manager->rebuildHistory();
   ASSERT_EQ(f.count(), 1);
   f.param(f.entry(0), "name")->fromString(String("Stage"), true);
-  EXPECT_EQ(roomsText(f.venue().getVenueName()), "My New Venue");
+  EXPECT_EQ(toUtf8(f.venue().getVenueName()), "My New Venue");
   f.manager->rebuildHistory();
   ASSERT_EQ(f.count(), 1);
   EXPECT_EQ(text(f.param(f.entry(0), "name")), "Stage");
@@ -315,9 +315,9 @@ TEST(VenueHistory, AListViewShowsTheEntriesThroughTheItemModelAndOpensTheOneClic
     EXPECT_EQ(model->getItemObject(outside), nullptr);
     EXPECT_FALSE(model->openItem(outside));
   }
-  const int32_t hall = roomsText(f.entry(0)->getCacheItem().name) == "Hall" ? 0 : 1;
+  const int32_t hall = toUtf8(f.entry(0)->getCacheItem().name) == "Hall" ? 0 : 1;
   EXPECT_TRUE(model->openItem(ItemIndex(hall)));
-  EXPECT_EQ(roomsText(f.venue().getVenueName()), "Hall");
+  EXPECT_EQ(toUtf8(f.venue().getVenueName()), "Hall");
   EXPECT_EQ(f.venue().countRooms(), 3);
   view->setModel(nullptr);
   view->getNativeView()->release();

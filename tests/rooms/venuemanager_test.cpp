@@ -123,9 +123,9 @@ TEST(VenueManager, AddNewVenueWritesItsFilesAtOnceAndAnUntouchedOneGoesAgain) {
   f.newVenue();
   EXPECT_TRUE(f.property("isCreatingVenue"));
   EXPECT_TRUE(f.property("hasInspectorItem"));
-  EXPECT_EQ(roomsText(f.venue().getVenueName()), "My New Venue");
+  EXPECT_EQ(toUtf8(f.venue().getVenueName()), "My New Venue");
   const std::string file = f.venueFile();
-  EXPECT_EQ(fs::path(file).filename().string(), "My New Venue_" + roomsText(f.venue().getVenueID()) + ".venue");
+  EXPECT_EQ(fs::path(file).filename().string(), "My New Venue_" + toUtf8(f.venue().getVenueID()) + ".venue");
   EXPECT_TRUE(fs::exists(file));
   EXPECT_TRUE(fs::exists(f.cacheFile()));
   EXPECT_EQ(fs::path(f.cacheFile()).filename().string(), fs::path(file).filename().string() + ".cache");
@@ -258,7 +258,7 @@ TEST(VenueManager, AnUnreadableVenueIsReportedAndKept) {
     Logger::instance().clearRecent();
     EXPECT_FALSE(f.manager->openVenue(item));
     EXPECT_FALSE(f.manager->isShowingVenue());
-    EXPECT_EQ(roomsText(f.venue().getVenueName()), "Before");
+    EXPECT_EQ(toUtf8(f.venue().getVenueName()), "Before");
     EXPECT_TRUE(logged("Load file \"" + file + "\" failed")) << text.substr(0, 20);
     EXPECT_NE(std::u16string(Alert::lastText()).find(u"failed"), std::u16string::npos);
     EXPECT_EQ(readFile(file), text);
@@ -350,7 +350,7 @@ TEST(VenueManager, DeletingTheCurrentVenueStartsANewOneThatIsNotSaved) {
   const std::string file = f.venueFile();
   f.manager->deleteVenue(f.entry(0));
   EXPECT_FALSE(fs::exists(file));
-  EXPECT_EQ(roomsText(f.venue().getVenueName()), "My New Venue");
+  EXPECT_EQ(toUtf8(f.venue().getVenueName()), "My New Venue");
   EXPECT_FALSE(f.property("hasHistory"));
   EXPECT_TRUE(f.files(f.venuesFolder()).empty());
 }
@@ -407,7 +407,7 @@ TEST(VenueManager, AFifoInTheUserFoldersNeitherHoldsTheListNorIsListed) {
   Logger::instance().clearRecent();
   EXPECT_TRUE(finishesInTime(f.home.path(), [&] { f.manager->rebuildHistory(); }));
   ASSERT_EQ(f.manager->getHistory()->countItems(), 1);
-  EXPECT_EQ(roomsText(f.entry(0)->getCacheItem().name), "Hall");  // from the venue file itself
+  EXPECT_EQ(toUtf8(f.entry(0)->getCacheItem().name), "Hall");  // from the venue file itself
   EXPECT_EQ(f.entry(0)->getCacheItem().numGroups, 2);
   EXPECT_TRUE(logged("Skipped \"" + f.venuesFolder() + "/Pipe_{P}.venue\": not a regular file"));
   EXPECT_TRUE(logged("Skipped \"" + f.cacheFolder() + "/Hall_{A}.venue.cache\": not a regular file"));
@@ -453,7 +453,7 @@ TEST(VenueManager, AVenueWithMoreRoomsThanItMayHoldIsRefusedWhole) {
   Logger::instance().clearRecent();
   EXPECT_FALSE(f.manager->openVenue(f.entry(0)));
   EXPECT_FALSE(f.manager->isShowingVenue());
-  EXPECT_EQ(roomsText(f.venue().getVenueName()), "Before");
+  EXPECT_EQ(toUtf8(f.venue().getVenueName()), "Before");
   EXPECT_EQ(f.venue().countRooms(), 1);
   EXPECT_TRUE(logged("Load file \"" + many + "\" failed: it holds more than 1000 rooms"));
   EXPECT_NE(std::u16string(Alert::lastText()).find(u"more than 1000 rooms"), std::u16string::npos);
@@ -463,7 +463,7 @@ TEST(VenueManager, AVenueWithMoreRoomsThanItMayHoldIsRefusedWhole) {
   ASSERT_TRUE(VenueFile::readAttributes(f.manager->getHistory()->getItem(0)->getUrl(), *list));
   Storage storage(*list);
   EXPECT_FALSE(f.venue().load(storage));
-  EXPECT_EQ(roomsText(f.venue().getVenueName()), "Before");
+  EXPECT_EQ(toUtf8(f.venue().getVenueName()), "Before");
 
   writeFile(many, venueWithRooms(Venue::kMaxRooms));
   ASSERT_TRUE(f.manager->openVenue(f.entry(0)));

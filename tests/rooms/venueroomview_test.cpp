@@ -21,7 +21,7 @@ TEST(VenueRoomView, TheCanvasFollowsTheActiveRoom) {
 
   EXPECT_EQ(venue->createView(CString("SomethingElse"), Variant(), Rect{0, 0, 400, 300}), nullptr);
   INativeView* native =
-      static_cast<INativeView*>(venue->createView(CString("RoomEditView"), Variant(), Rect{0, 0, 400, 300}));
+      static_cast<INativeView*>(venue->createView(CString(Venue::kRoomView), Variant(), Rect{0, 0, 400, 300}));
   ASSERT_NE(native, nullptr);
   auto* canvas = unknownCast<RoomEditView>(NativeView::from(native)->getUserControl());
   ASSERT_NE(canvas, nullptr);

@@ -21,7 +21,7 @@ TEST_F(DFUInspectorTest, AMissingFolderIsMadeEmptyAndGivesAnEmptyList) {
   DFUInspector* inspector = DFUInspector::instance();
   ASSERT_NE(inspector, nullptr);
   EXPECT_EQ(inspector->getParentNode(), &RuntimeEnvironment::instance());
-  EXPECT_EQ(utf8(inspector->getName()), "DFUInspector");
+  EXPECT_EQ(toUtf8(inspector->getName()), "DFUInspector");
   ASSERT_TRUE(fs::is_directory(dfuFolder()));
   EXPECT_TRUE(fs::is_empty(dfuFolder()));  // no placeholder that would list as a package
   EXPECT_EQ(inspector->getList().getItemCount(), 0);
@@ -40,8 +40,8 @@ TEST_F(DFUInspectorTest, ListsPackageFoldersByTheirWholeNamesAndFindsTheSelected
   DFUPackageListModel& list = inspector->getList();
   ASSERT_TRUE(selectPackage("2.1.0.beta"));
   ASSERT_EQ(list.getItemCount(), 2);
-  EXPECT_EQ(utf8(list.getItem(0)->getTitle()), "1.9");
-  EXPECT_EQ(utf8(list.getItem(1)->getTitle()), "2.1.0.beta");
+  EXPECT_EQ(toUtf8(list.getItem(0)->getTitle()), "1.9");
+  EXPECT_EQ(toUtf8(list.getItem(1)->getTitle()), "2.1.0.beta");
   EXPECT_EQ(heard.count("selectionChanged"), 1);
 
   Url url;

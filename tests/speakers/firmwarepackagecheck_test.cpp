@@ -82,7 +82,7 @@ TEST_F(CheckTest, ACompletePackageWhoseImageMatchesPasses) {
     RunLoop::instance().processPendingEvents();
     ++passes;
   }
-  EXPECT_EQ(c->getState(), FirmwarePackageCheck::kPassed) << utf8(c->getFailure());
+  EXPECT_EQ(c->getState(), FirmwarePackageCheck::kPassed) << toUtf8(c->getFailure());
   EXPECT_GE(passes, 3);  // a slice per pass, not the whole image at once
   EXPECT_TRUE(c->isCurrent());
 
@@ -110,7 +110,7 @@ TEST_F(CheckTest, APackageThatDoesNotHoldTogetherIsRefusedBeforeAnythingIsRead) 
     auto c = check(writePackage(k.name, k.image, k.checksum, k.script));
     c->runToEnd();
     EXPECT_EQ(c->getState(), FirmwarePackageCheck::kFailed) << k.name;
-    EXPECT_EQ(utf8(c->getFailure()), k.failure) << k.name;
+    EXPECT_EQ(toUtf8(c->getFailure()), k.failure) << k.name;
     EXPECT_FALSE(c->isCurrent()) << k.name;
   }
 }
@@ -122,5 +122,5 @@ TEST_F(CheckTest, AnImageLargerThanASpeakerStoresIsRefused) {
   auto c = check(upgrade);
   c->start();
   EXPECT_EQ(c->getState(), FirmwarePackageCheck::kFailed);  // at once, nothing hashed
-  EXPECT_EQ(utf8(c->getFailure()), "DFU package is too large for the speaker!");
+  EXPECT_EQ(toUtf8(c->getFailure()), "DFU package is too large for the speaker!");
 }

@@ -61,7 +61,7 @@ bool FirmwareTest::selectPackage(const std::string& title) {
     view_->view->setModel(&list);
   }
   for (int32_t row = 0; row < list.getItemCount(); ++row)
-    if (utf8(list.getItem(row)->getTitle()) == title) {
+    if (toUtf8(list.getItem(row)->getTitle()) == title) {
       view_->view->selectRow(row, true);
       return true;
     }

@@ -121,7 +121,7 @@ class FirmwarePlindor : public FirmwareTest {
   }
   static std::string title(FirmwareUpdateComponent* u) {
     Variant v;
-    return utf8(u->getParams().findParameterByTag(FirmwareUpdateComponent::kTitle)->getValue(v).asString());
+    return toUtf8(u->getParams().findParameterByTag(FirmwareUpdateComponent::kTitle)->getValue(v).asString());
   }
   static void execute(FirmwareUpdateComponent* u) {
     u->getParams().findParameterByTag(FirmwareUpdateComponent::kExecute)->setValue(Variant(int32_t(1)), true);

@@ -27,7 +27,7 @@ class RecordingRoot : public RemoteComponent {
   bool paramChanged(IParameter* p) override {
     Variant v;
     p->getValue(v);
-    const std::string value = p->getType() == ParamType::kString ? utf8(v.asString()) : std::to_string(v.asInt());
+    const std::string value = p->getType() == ParamType::kString ? toUtf8(v.asString()) : std::to_string(v.asInt());
     sent.push_back(std::string(p->getName().str()) + "=" + value);
     return true;
   }
@@ -65,7 +65,7 @@ class FirmwareStates : public FirmwareTest {
   }
   std::string title() const {
     Variant v;
-    return utf8(p(FirmwareUpdateComponent::kTitle)->getValue(v).asString());
+    return toUtf8(p(FirmwareUpdateComponent::kTitle)->getValue(v).asString());
   }
   /// A button of the form: the local parameter set to 1 with update.
   void press(int32_t tag) { p(tag)->setValue(Variant(int32_t(1)), true); }
@@ -108,7 +108,7 @@ TEST_F(FirmwareStates, ButtonsAndARefusedPackage) {
   writePackage("no-script", "image", checksumOf("image"), FirmwareTest::kNoFile);
   ASSERT_TRUE(selectPackage("no-script"));
   Variant selected;
-  EXPECT_TRUE(update->getProperty(selected, CString("hasSelection")) && selected.asBool());
+  EXPECT_TRUE(update->getProperty(selected, CString(FirmwareUpdateComponent::kHasSelection)) && selected.asBool());
   press(FirmwareUpdateComponent::kReset);  // a second press of a button acts as the first
   EXPECT_EQ(state(), 0);
   EXPECT_EQ(title(), "");

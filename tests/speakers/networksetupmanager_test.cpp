@@ -44,7 +44,7 @@ std::string describe(const std::vector<ObjectReference<Wifi>>& networks) {
   std::string out;
   for (const auto& w : networks) {
     if (!out.empty()) out += " | ";
-    out += utf8(w->ssid) + " " + std::to_string(static_cast<int>(w->strength)) + (w->locked ? " locked " : " open ") +
+    out += toUtf8(w->ssid) + " " + std::to_string(static_cast<int>(w->strength)) + (w->locked ? " locked " : " open ") +
            std::to_string(w->count) + (w->common ? " common" : " some");
   }
   return out;
@@ -116,7 +116,7 @@ class WifiSetup : public FirmwareTest {
   IParameter* p(int32_t tag) const { return setup->getParams().findParameterByTag(tag); }
   std::string text(int32_t tag) const {
     Variant v;
-    return utf8(p(tag)->getValue(v).asString());
+    return toUtf8(p(tag)->getValue(v).asString());
   }
   int value(int32_t tag) const {
     Variant v;
@@ -225,7 +225,7 @@ TEST_F(WifiSetup, JoinOnlyAnnouncesTheNetworkClearsThePasswordAndRestoresTheVenu
 
   p(NetworkSetupManager::kPassword)->setValue(Variant(String("secret")), true);
   setup->onTextEdit(p(NetworkSetupManager::kPassword), 3);  // not the confirmation
-  EXPECT_FALSE(property("networkChanging"));
+  EXPECT_FALSE(property(NetworkSetupManager::kNetworkChanging));
 
   MessageRecorder heard(*speakers);
   setup->onTextEdit(p(NetworkSetupManager::kPassword), NetworkSetupManager::kTextConfirmed);
@@ -233,16 +233,16 @@ TEST_F(WifiSetup, JoinOnlyAnnouncesTheNetworkClearsThePasswordAndRestoresTheVenu
   const std::string message = text(NetworkSetupManager::kJoinNetworkMessage);
   EXPECT_NE(message.find("Home"), std::string::npos) << message;
   EXPECT_EQ(message.find("joining"), std::string::npos) << message;  // nothing tells the speakers
-  EXPECT_TRUE(property("networkChanging"));
+  EXPECT_TRUE(property(NetworkSetupManager::kNetworkChanging));
   EXPECT_EQ(text(NetworkSetupManager::kPassword), "");  // cleared once used
   EXPECT_EQ(value(NetworkSetupManager::kShowPassword), 0);
   EXPECT_EQ(speakers->getCollection()->getFilter(), static_cast<IItemFilter*>(venue.filter.get()));
 
   const int64_t joined = setup->getJoinTime();
   at(joined + 10000);
-  EXPECT_TRUE(property("networkChanging"));
+  EXPECT_TRUE(property(NetworkSetupManager::kNetworkChanging));
   at(joined + 10500);
-  EXPECT_FALSE(property("networkChanging"));
+  EXPECT_FALSE(property(NetworkSetupManager::kNetworkChanging));
 
   // The commands are always there; asking runs nothing.
   EXPECT_TRUE(setup->checkCommandCategory(CString("NetworkSetupManager")));

@@ -47,7 +47,7 @@ int countChildren() {
 }  // namespace
 
 TEST(SpeakerApp, NamesItselfAndThisPlatform) {
-  const std::string text = textOf(app().getParams().lookup("appNameAndVersion"));
+  const std::string text = textOf(app().getParams().lookup(SpeakerApp::kNameAndVersionParam));
   EXPECT_EQ(text.rfind("Dovrin Control 1.5.0.58513 Linux", 0), 0u) << text;
   EXPECT_STREQ(app().getApplicationID(), "speakerapp");
 }

@@ -200,8 +200,8 @@ TEST_F(SpeakerCommandsTest, SelectAddUnslaveAndDissolve) {
   EXPECT_FALSE(run(*other, "Add Slave", true));  // another model
   EXPECT_TRUE(run(*master, "Add Slave"));
   pumpSignals();
-  EXPECT_EQ(utf8(master->getControlId()), "A");
-  EXPECT_EQ(utf8(slave->getControlId()), "A");
+  EXPECT_EQ(toUtf8(master->getControlId()), "A");
+  EXPECT_EQ(toUtf8(slave->getControlId()), "A");
   EXPECT_EQ(links->getPendingSlave(), nullptr);
   EXPECT_FALSE(run(*master, "Add Slave", true));     // again without a new selection
   EXPECT_FALSE(run(*master, "Select Slave", true));  // a master is no slave
@@ -231,7 +231,7 @@ TEST_F(SpeakerCommandsTest, SelectAddUnslaveAndDissolve) {
   EXPECT_TRUE(run(*slave, "Dissolve Group"));
   pumpSignals();
   for (SpeakerComponent* s : {master.get(), slave.get(), third.get()})
-    EXPECT_TRUE(s->getControlId().isEmpty()) << utf8(s->getId());
+    EXPECT_TRUE(s->getControlId().isEmpty()) << toUtf8(s->getId());
   EXPECT_EQ(links->countHandlers(), 0);
   EXPECT_EQ(links->getPendingSlave(), nullptr);
 }

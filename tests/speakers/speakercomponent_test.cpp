@@ -68,7 +68,7 @@ TEST(SpeakerRoot, ChoosesTheFamilyFromTheModelText) {
     SpeakerComponent* speaker = root->getSpeaker();
     ASSERT_NE(speaker, nullptr) << c.model;
     EXPECT_TRUE(speaker->isClass(c.cls)) << c.model;
-    EXPECT_EQ(utf8(speaker->getName()), c.name) << c.model;
+    EXPECT_EQ(toUtf8(speaker->getName()), c.name) << c.model;
     EXPECT_EQ(root->getChild(0), speaker);
     EXPECT_EQ(std::string(root->getImplementation().getClientOptions().str()), "levl redu");
   }
@@ -207,9 +207,9 @@ TEST(SpeakerComponent, EachFamilyBindsItsOwnTags) {
   EXPECT_EQ(qv->getParams().lookup("meter1"), nullptr);
   Variant family;
   ASSERT_TRUE(qv->getProperty(family, CString("family")));
-  EXPECT_EQ(utf8(family.asString()), "QV");
+  EXPECT_EQ(toUtf8(family.asString()), "QV");
   ASSERT_TRUE(dovrin->getProperty(family, CString("family")));
-  EXPECT_EQ(utf8(family.asString()), "RQ");
+  EXPECT_EQ(toUtf8(family.asString()), "RQ");
 }
 
 TEST(SpeakerComponent, TheK7HasTwoOutputsAndItsOwnParameters) {
@@ -294,9 +294,9 @@ TEST(SpeakerComponent, IdsAreCopiesThatTheNextCallDoesNotOverwrite) {
   b->getParams().lookup("id")->setValue(Variant(String("B-2")), false);
   const String first = a->getId();
   const String second = b->getId();
-  EXPECT_EQ(utf8(first), "A-1");
-  EXPECT_EQ(utf8(second), "B-2");
-  EXPECT_EQ(utf8(a->getControlId()), "");
+  EXPECT_EQ(toUtf8(first), "A-1");
+  EXPECT_EQ(toUtf8(second), "B-2");
+  EXPECT_EQ(toUtf8(a->getControlId()), "");
 }
 
 TEST(SpeakerComponent, LinkOrderIsAStrictWeakOrderingThatSortsMastersFirst) {

@@ -115,8 +115,8 @@ TEST_F(SpeakerContextMenu, EntriesRunOnTheSpeakerTheyWereMadeFor) {
   EXPECT_EQ(SpeakerLinkManager::instance()->getPendingSlave(), b.get());
   EXPECT_TRUE(SpeakerMenu(*a).choose("Add Slave"));
   pumpSignals();
-  EXPECT_EQ(utf8(a->getControlId()), "A");
-  EXPECT_EQ(utf8(b->getControlId()), "A");
+  EXPECT_EQ(toUtf8(a->getControlId()), "A");
+  EXPECT_EQ(toUtf8(b->getControlId()), "A");
 
   EXPECT_TRUE(SpeakerMenu(*a).choose("Dissolve Group"));
   pumpSignals();

@@ -33,7 +33,7 @@ class RecordingRooms final : public SpeakerRoomServices {
  public:
   bool holdsSpeaker(SpeakerComponent*) override { return holds; }
   void detachSpeaker(SpeakerNetworkItem*) override { ++detached; }
-  void removeSpeakerFromRooms(const String& id) override { removed.push_back(utf8(id)); }
+  void removeSpeakerFromRooms(const String& id) override { removed.push_back(toUtf8(id)); }
   void soloChanged(SpeakerComponent*, SpeakerNetworkItem*, bool, double) override {}
   bool canDragSpeakers() override { return false; }
   void showSpeakerProperties() override { ++shown; }
@@ -101,7 +101,7 @@ TEST_F(SpeakerNetwork, OnlySpeakersBecomeItems) {
   auto* speakerItem = static_cast<SpeakerNetworkItem*>(item.get());
   SpeakerComponent* speaker = speakerItem->getSpeakerComponent();
   ASSERT_NE(speaker, nullptr);
-  EXPECT_EQ(utf8(speaker->getId()), "[Error]");
+  EXPECT_EQ(toUtf8(speaker->getId()), "[Error]");
   EXPECT_FALSE(speaker->getParams().lookup("solo")->isEnabled());
   EXPECT_EQ(textOf(speakerItem->getParams().findParameterByTag(102)), "127.0.0.1");
   EXPECT_EQ(speakerItem->findChild(String("component")), speaker);
@@ -244,8 +244,8 @@ TEST_F(SpeakerNetwork, AMeterPacketReachesTheMetersInTheNextPassNotAfterTheInter
     IParameter* meter = speaker->getParams().lookup("meter");
     ASSERT_NE(meter, nullptr);
     // A meter view makes the model that the periodic update polls.
-    auto view =
-        ObjectReference<IUnknown>::adopt(speaker->createView(CString("MeterDisplay"), Variant(), Rect{0, 0, 40, 200}));
+    auto view = ObjectReference<IUnknown>::adopt(
+        speaker->createView(CString(SpeakerComponent::kMeterView), Variant(), Rect{0, 0, 40, 200}));
     ASSERT_TRUE(view);
     item->onIdle();
     const double before = valueOf(meter);

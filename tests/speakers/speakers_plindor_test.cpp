@@ -151,7 +151,7 @@ TEST_F(SpeakersPlindor, ListsBuildsAndMirrorsBothFamiliesBothWays) {
   EXPECT_EQ(app.list->getCollection()->countItems(), 2);
   EXPECT_TRUE(app.speaker(kQVSerial)->isClass(&QVSpeakerComponent::kClassInfo));
   EXPECT_TRUE(app.speaker(kKR7Serial)->isClass(&DovrinSpeakerComponent::kClassInfo));
-  EXPECT_EQ(utf8(app.speaker(kKR7Serial)->getId()), kKR7Serial);
+  EXPECT_EQ(toUtf8(app.speaker(kKR7Serial)->getId()), kKR7Serial);
   EXPECT_TRUE(qv->waitForOutput("attached to server", 1000));
   EXPECT_TRUE(kr7->waitForOutput("attached to server", 1000));
 
@@ -265,7 +265,7 @@ TEST_F(SpeakersPlindor, LaunchStartsASimulatorThatTheListThenShows) {
     ::waitpid(pid, &status, 0);
   }
   ASSERT_TRUE(listed);
-  EXPECT_EQ(utf8(app.list->getSpeakerItem(0)->getDescription()->name), "QV460S");
+  EXPECT_EQ(toUtf8(app.list->getSpeakerItem(0)->getDescription()->name), "QV460S");
   for (const char* name :
        {"ZELNET_PORT_BASE", "ZELNET_PORT_COUNT", "ZELNET_CLIENT_PORT_COUNT", "PLINDOR_EXIT_DELAY_MS"})
     unsetenv(name);

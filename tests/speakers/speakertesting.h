@@ -4,15 +4,10 @@
 #include <string>
 
 #include "core/text/string.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "platform/system/kernel/signalhandler.h"
-
-inline std::string utf8(const String& s) {
-  char buffer[1024];
-  s.toCString(TextEncoding::UTF8, buffer, sizeof buffer);
-  return buffer;
-}
 
 inline double valueOf(IParameter* p) {
   Variant v;
@@ -23,7 +18,7 @@ inline double valueOf(IParameter* p) {
 inline std::string textOf(IParameter* p) {
   Variant v;
   if (p) p->getValue(v);
-  return utf8(v.asString());
+  return toUtf8(v.asString());
 }
 
 /// Delivers every pending message (parameters signal "changed" deferred).

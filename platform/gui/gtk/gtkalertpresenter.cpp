@@ -23,7 +23,7 @@ gboolean onClose(GtkWindow*, gpointer data) {
 
 }  // namespace
 
-int32_t GtkAlertPresenter::runAlert(const std::string& title, const std::string& text, int32_t kind, bool question) {
+int32_t GtkAlertPresenter::runAlert(const std::string& title, const std::string& text, AlertKind kind, bool question) {
   const int32_t fallback = question ? 1 : 0;
   GtkWindow* window = GTK_WINDOW(gtk_window_new());
   g_object_ref(window);
@@ -39,7 +39,7 @@ int32_t GtkAlertPresenter::runAlert(const std::string& title, const std::string&
   gtk_widget_set_margin_top(box, 16);
   gtk_widget_set_margin_bottom(box, 16);
   GtkWidget* label = gtk_label_new(text.c_str());
-  gtk_widget_set_name(label, kind == 2 ? "alert-error" : "alert-text");
+  gtk_widget_set_name(label, kind == AlertKind::kError ? "alert-error" : "alert-text");
   gtk_label_set_wrap(GTK_LABEL(label), TRUE);
   gtk_label_set_max_width_chars(GTK_LABEL(label), 60);
   gtk_box_append(GTK_BOX(box), label);

@@ -16,7 +16,7 @@ class GtkAlertPresenter final : public IAlertPresenter {
   /// parent answers the window the alert belongs to (lent; may answer null).
   explicit GtkAlertPresenter(std::function<GtkWindow*()> parent = {}) : parent_(std::move(parent)) {}
 
-  int32_t runAlert(const std::string& title, const std::string& text, int32_t kind, bool question) override;
+  int32_t runAlert(const std::string& title, const std::string& text, AlertKind kind, bool question) override;
 
   /// The alert window shown now (lent), or null.
   GtkWindow* getShownWindow() const { return shown_; }

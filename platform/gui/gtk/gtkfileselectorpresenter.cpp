@@ -35,7 +35,7 @@ bool mayWrite(const std::string& path) {
   const std::string text = "A file named \"" + path.substr(path.rfind('/') + 1) + "\" exists. Replace it?";
   if (!TextCodec::decode(TextEncoding::UTF8, text, question)) question = u"The file exists. Replace it?";
   auto* alert = new Alert;
-  alert->setQuestion(question.c_str(), 1);
+  alert->setQuestion(question.c_str(), AlertKind::kInformation);
   const bool replace = alert->run() == 0;
   alert->release();
   return replace;

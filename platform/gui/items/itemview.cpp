@@ -174,7 +174,7 @@ void ItemView::draw(IGraphics* graphics) {
 }
 
 bool ItemView::handleEvent(GuiEvent& event) {
-  if (event.eventClass == GuiEvent::kViewEvent && event.eventType == ViewEvent::kDraw) {
+  if (event.eventClass == EventClass::kView && event.eventType == ViewEvent::kDraw) {
     draw(static_cast<DrawEvent&>(event).graphics);
     return true;
   }

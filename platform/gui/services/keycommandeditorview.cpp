@@ -70,11 +70,11 @@ int32_t KeyCommandEditorView::lineAt(int32_t y) const {
 }
 
 bool KeyCommandEditorView::handleEvent(GuiEvent& event) {
-  if (event.eventClass == GuiEvent::kViewEvent && event.eventType == ViewEvent::kDraw) {
+  if (event.eventClass == EventClass::kView && event.eventType == ViewEvent::kDraw) {
     draw(event);
     return true;
   }
-  if (event.eventClass == GuiEvent::kMouseEvent && event.eventType == MouseEvent::kPressed && editor_) {
+  if (event.eventClass == EventClass::kMouse && event.eventType == MouseEvent::kPressed && editor_) {
     const auto& press = static_cast<const MouseEvent&>(event);
     if (press.keys & MouseEvent::kSecondaryButton) return false;
     const int32_t at = lineAt(press.where.y);
@@ -83,7 +83,7 @@ bool KeyCommandEditorView::handleEvent(GuiEvent& event) {
     changed();
     return true;
   }
-  if (event.eventClass == WheelEvent::kEventClass && editor_ && view_) {
+  if (event.eventClass == EventClass::kWheel && editor_ && view_) {
     // The wheel scrolls the lines that do not fit, three at a time.
     Rect size;
     view_->getSize(size);
@@ -94,7 +94,7 @@ bool KeyCommandEditorView::handleEvent(GuiEvent& event) {
     changed();
     return true;
   }
-  if (event.eventClass == KeyEvent::kEventClass) return key(event);
+  if (event.eventClass == EventClass::kKey) return key(event);
   return false;
 }
 

@@ -14,12 +14,10 @@
 class IMenu;
 
 struct ContextMenuEvent : GuiEvent {
-  static constexpr int32_t kEventClass = kContextMenuEvent;
-
   Point where;            ///< the pointer, in the view's coordinates
   uint32_t keys = 0;      ///< modifier keys, as MouseEvent::keys
   IMenu* menu = nullptr;  ///< lent for the call: the menu to fill
 
   ContextMenuEvent(const Point& where, uint32_t keys, IMenu* menu)
-      : GuiEvent(kEventClass, 0), where(where), keys(keys), menu(menu) {}
+      : GuiEvent(EventClass::kContextMenu, 0), where(where), keys(keys), menu(menu) {}
 };

@@ -13,5 +13,6 @@ struct DragEvent : GuiEvent {
   Point where;
 
   DragEvent() = default;
-  DragEvent(int32_t type, IDragSession* session, Point where) : GuiEvent(0, type), session(session), where(where) {}
+  DragEvent(int32_t type, IDragSession* session, Point where)
+      : GuiEvent(EventClass::kNone, type), session(session), where(where) {}
 };

@@ -75,12 +75,12 @@ void DragOperation::setIcon(IImage* icon) {
   icon_ = icon;
 }
 
-int32_t DragOperation::run() {
-  if (ending_ != kNotRun) return 0;  // an operation runs once
-  retain();                          // the driver may let go of its references
+DropResult DragOperation::run() {
+  if (ending_ != kNotRun) return DropResult::kNone;  // an operation runs once
+  retain();                                          // the driver may let go of its references
   if (Driver driver = installedDriver()) driver(*this);
   if (ending_ == kNotRun) cancel();
-  int32_t result = ending_ == kDropped ? dropResult_ : 0;
+  const DropResult result = ending_ == kDropped ? dropResult_ : DropResult::kNone;
   release();
   return result;
 }

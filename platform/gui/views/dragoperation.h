@@ -44,8 +44,8 @@ class DragOperation final : public UnknownImplementation<IDragOperation> {
 
   // IDragSession
   int32_t getInputDevice() const override { return inputDevice_; }
-  int32_t getDropResult() const override { return dropResult_; }
-  void setDropResult(int32_t result) override { dropResult_ = result; }
+  DropResult getDropResult() const override { return dropResult_; }
+  void setDropResult(DropResult result) override { dropResult_ = result; }
   int32_t countItems() const override { return static_cast<int32_t>(items_.size()); }
   IUnknown* getItem(int32_t index) const override;
 
@@ -54,7 +54,7 @@ class DragOperation final : public UnknownImplementation<IDragOperation> {
   void addItem(IUnknown* item) override;
   void setIcon(IImage* icon) override;
   void setBackColor(uint32_t color) override { backColor_ = color; }
-  int32_t run() override;
+  DropResult run() override;
   int32_t getEnding() const override { return ending_; }
   INativeView* getReleaseView() const override;
 
@@ -79,7 +79,7 @@ class DragOperation final : public UnknownImplementation<IDragOperation> {
   void leaveTarget();
 
   int32_t inputDevice_;
-  int32_t dropResult_ = 1;
+  DropResult dropResult_ = DropResult::kCopy;
   int32_t ending_ = kNotRun;
   std::vector<IUnknown*> items_;   // held
   INativeView* source_ = nullptr;  // held

@@ -12,8 +12,8 @@ class DragSession final : public UnknownImplementation<IDragSession> {
   explicit DragSession(int32_t inputDevice = 3) : inputDevice_(inputDevice) {}
 
   int32_t getInputDevice() const override { return inputDevice_; }
-  int32_t getDropResult() const override { return dropResult_; }
-  void setDropResult(int32_t result) override { dropResult_ = result; }
+  DropResult getDropResult() const override { return dropResult_; }
+  void setDropResult(DropResult result) override { dropResult_ = result; }
   int32_t countItems() const override { return static_cast<int32_t>(items_.size()); }
   IUnknown* getItem(int32_t index) const override;
 
@@ -23,6 +23,6 @@ class DragSession final : public UnknownImplementation<IDragSession> {
  private:
   ~DragSession() override;
   int32_t inputDevice_;
-  int32_t dropResult_ = 1;
+  DropResult dropResult_ = DropResult::kCopy;
   std::vector<IUnknown*> items_;
 };

@@ -11,5 +11,5 @@ struct DrawEvent : GuiEvent {
   Rect updateRect;
 
   DrawEvent(IGraphics* graphics, const Rect& updateRect)
-      : GuiEvent(kViewEvent, ViewEvent::kDraw), graphics(graphics), updateRect(updateRect) {}
+      : GuiEvent(EventClass::kView, ViewEvent::kDraw), graphics(graphics), updateRect(updateRect) {}
 };

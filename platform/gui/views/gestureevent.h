@@ -15,7 +15,7 @@ struct GestureEvent : GuiEvent {
   float amountY = 0;
   int32_t reserved[2] = {0, 0};
 
-  GestureEvent() : GuiEvent(kGestureEvent, 0) {}
+  GestureEvent() : GuiEvent(EventClass::kGesture, 0) {}
 };
 
 static_assert(sizeof(GestureEvent) == 48, "a gesture event is 48 bytes");

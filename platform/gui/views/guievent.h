@@ -6,31 +6,38 @@
 
 #include <cstdint>
 
-struct GuiEvent {
-  /// Event classes (categories) as the GUI library numbers them.
-  enum Class : int32_t {
-    kMouseEvent = 2,
-    kGestureEvent = 4,
-    kContextMenuEvent = 8,
-    kTooltipEvent = 9,
-    kViewEvent = 11,
-    kDisplayEvent = 12,
-    kStyleEvent = 13,
-  };
+/// Event classes (categories) as the GUI library numbers them. The library
+/// also sends classes 6 and 7, whose meaning is its own; a view answers them
+/// with its defaults.
+enum class EventClass : int32_t {
+  kNone = 0,  ///< the touch and drag records, which carry no class
+  kKey = 1,
+  kMouse = 2,
+  kWheel = 3,
+  kGesture = 4,
+  kCategory6 = 6,
+  kCategory7 = 7,
+  kContextMenu = 8,
+  kTooltip = 9,
+  kView = 11,
+  kDisplay = 12,
+  kStyle = 13,
+};
 
-  int32_t eventClass = 0;
+struct GuiEvent {
+  EventClass eventClass = EventClass::kNone;
   int32_t eventType = 0;
   double eventTime = 0;  ///< seconds
 
   GuiEvent() = default;
-  GuiEvent(int32_t eventClass, int32_t eventType, double eventTime = 0)
+  GuiEvent(EventClass eventClass, int32_t eventType, double eventTime = 0)
       : eventClass(eventClass), eventType(eventType), eventTime(eventTime) {}
 };
 
 /// An event with four further words (view, display, style and key events):
 /// byte 16 is data[0], byte 24 data[2].
 struct ViewEvent : GuiEvent {
-  /// View event types (class kViewEvent).
+  /// View event types (class EventClass::kView).
   enum Type : int32_t {
     kDraw = 0,
     kEvent1 = 1,
@@ -46,7 +53,7 @@ struct ViewEvent : GuiEvent {
   int32_t data[4] = {0, 0, 0, 0};
 
   ViewEvent() = default;
-  ViewEvent(int32_t eventClass, int32_t eventType) : GuiEvent(eventClass, eventType) {}
+  ViewEvent(EventClass eventClass, int32_t eventType) : GuiEvent(eventClass, eventType) {}
 };
 
 static_assert(sizeof(ViewEvent) == 32, "a view event is 32 bytes");

@@ -36,9 +36,9 @@ class IDragOperation : public IDragSession {
   virtual void setIcon(IImage* icon) = 0;
   virtual void setBackColor(uint32_t color) = 0;
   /// Runs the drag until it ends. Answers the drop result the target set
-  /// when a target took the drop, else 0 (refused, released outside any
-  /// target, or canceled: getEnding tells which).
-  virtual int32_t run() = 0;
+  /// when a target took the drop, else DropResult::kNone (refused, released
+  /// outside any target, or canceled: getEnding tells which).
+  virtual DropResult run() = 0;
   virtual int32_t getEnding() const = 0;
   /// The view the pointer was over when the drag was released (lent; it
   /// lives as long as the operation), null when over none of ours or not

@@ -15,7 +15,6 @@
 #include "platform/gui/views/guievent.h"
 
 struct KeyEvent : ViewEvent {
-  static constexpr int32_t kEventClass = 1;
   enum Type : int32_t { kKeyDown = 0, kKeyUp = 1 };
   /// The keys that type no visible character.
   enum Code : int32_t {
@@ -42,7 +41,7 @@ struct KeyEvent : ViewEvent {
   static constexpr uint32_t kShift = 0x08, kCtrl = 0x10, kAlt = 0x20, kMeta = 0x40;
 
   KeyEvent(int32_t type, int32_t code, int32_t character, uint32_t modifiers, bool repeat = false)
-      : ViewEvent(kEventClass, type) {
+      : ViewEvent(EventClass::kKey, type) {
     data[0] = code;
     data[1] = character;
     data[2] = static_cast<int32_t>(modifiers & (kShift | kCtrl | kAlt | kMeta));

@@ -30,9 +30,9 @@ struct MouseEvent : GuiEvent {
   int32_t extra2 = -1;
 
   /// A mouse event of type kPressed at (0, 0) with no keys.
-  MouseEvent() : GuiEvent(kMouseEvent, kPressed) {}
+  MouseEvent() : GuiEvent(EventClass::kMouse, kPressed) {}
   MouseEvent(int32_t eventType, const Point& where, uint32_t keys)
-      : GuiEvent(kMouseEvent, eventType), keys(keys), where(where) {}
+      : GuiEvent(EventClass::kMouse, eventType), keys(keys), where(where) {}
 };
 
 static_assert(sizeof(MouseEvent) == 56, "the mouse event record is 56 bytes");

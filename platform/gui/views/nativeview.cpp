@@ -135,7 +135,7 @@ void NativeView::setSize(const Rect& requested) {
                  static_cast<int64_t>(size.bottom) - size.top != static_cast<int64_t>(size_.bottom) - size_.top;
   size_ = size;
   if (!resized) return;
-  ViewEvent e(GuiEvent::kViewEvent, ViewEvent::kSized);
+  ViewEvent e(EventClass::kView, ViewEvent::kSized);
   e.data[0] = static_cast<int32_t>(static_cast<int64_t>(size.right) - size.left);
   e.data[1] = static_cast<int32_t>(static_cast<int64_t>(size.bottom) - size.top);
   sendEvent(e);
@@ -201,7 +201,7 @@ void NativeView::redraw(const Rect&) {
 bool NativeView::handleBaseEvent(GuiEvent& event) {
   // The library's own handling: views are transparent and take no input by
   // themselves; view events are accepted.
-  return event.eventClass == GuiEvent::kViewEvent;
+  return event.eventClass == EventClass::kView;
 }
 
 INativeView* NativeView::getChild(int32_t index) const {
@@ -276,7 +276,7 @@ void NativeView::cancelTracking() {
 void NativeView::setAttached(bool attached) {
   if (!attached) cancelTracking();
   attached_ = attached;
-  ViewEvent e(GuiEvent::kViewEvent, attached ? ViewEvent::kAttached : ViewEvent::kRemoved);
+  ViewEvent e(EventClass::kView, attached ? ViewEvent::kAttached : ViewEvent::kRemoved);
   sendEvent(e);
   for (NativeView* child : children_) child->setAttached(attached);
 }
@@ -288,7 +288,7 @@ void NativeView::setContentScale(float scale) {
 }
 
 void NativeView::sendScale(float scale) {
-  ViewEvent e(GuiEvent::kDisplayEvent, 0);
+  ViewEvent e(EventClass::kDisplay, 0);
   std::memcpy(&e.data[0], &scale, sizeof scale);
   sendEvent(e);
   for (NativeView* child : children_) child->sendScale(scale);

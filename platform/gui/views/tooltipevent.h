@@ -17,5 +17,6 @@ struct TooltipEvent : GuiEvent {
   std::string text;  ///< UTF-8; in: the text shown now, out: the text to show
   bool visible = false;
 
-  explicit TooltipEvent(int32_t type, const Point& where = Point{}) : GuiEvent(kTooltipEvent, type), where(where) {}
+  explicit TooltipEvent(int32_t type, const Point& where = Point{})
+      : GuiEvent(EventClass::kTooltip, type), where(where) {}
 };

@@ -27,7 +27,7 @@ struct TouchEvent : GuiEvent {
 
   TouchEvent() = default;
   TouchEvent(int32_t type, int32_t touchId, const TouchInfo* touches, int32_t touchCount)
-      : GuiEvent(0, type), touchId(touchId), touches(touches), touchCount(touchCount) {}
+      : GuiEvent(EventClass::kNone, type), touchId(touchId), touches(touches), touchCount(touchCount) {}
 
   /// The touch with id touchId, lent; null when the collection has none.
   const TouchInfo* findTouch() const {

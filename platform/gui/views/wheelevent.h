@@ -9,13 +9,13 @@
 #include "platform/gui/views/guievent.h"
 
 struct WheelEvent : GuiEvent {
-  static constexpr int32_t kEventClass = 3;
   enum Direction : int32_t { kUp = 0, kDown = 1 };
 
   Point where;
   int32_t direction = kUp;
   uint32_t keys = 0;  ///< modifier keys, as MouseEvent::keys
 
-  WheelEvent() : GuiEvent(kEventClass, 0) {}
-  WheelEvent(const Point& where, int32_t direction) : GuiEvent(kEventClass, 0), where(where), direction(direction) {}
+  WheelEvent() : GuiEvent(EventClass::kWheel, 0) {}
+  WheelEvent(const Point& where, int32_t direction)
+      : GuiEvent(EventClass::kWheel, 0), where(where), direction(direction) {}
 };

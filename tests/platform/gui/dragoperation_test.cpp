@@ -47,7 +47,7 @@ class Target final : public UnknownImplementation<IUserControl> {
   ITouchHandler* createTouchHandler(const TouchEvent&) override { return nullptr; }
   IDragHandler* createDragHandler(const DragEvent& e) override {
     if (kind_ == kNone) return nullptr;
-    e.session->setDropResult(4);
+    e.session->setDropResult(DropResult::kTargetPlaces);
     return new LoggingHandler(kind_ == kTakes);
   }
   IUnknown* getController() override { return nullptr; }
@@ -98,11 +98,14 @@ TEST(DragOperation, EndsAsTheTargetAnswers) {
   struct Case {
     NativeView* over;
     bool cancel;
-    int32_t result, ending;
+    DropResult result;
+    int32_t ending;
   } cases[] = {
-      {takes.view, false, 4, IDragOperation::kDropped}, {refuses.view, false, 0, IDragOperation::kRefused},
-      {none.view, false, 0, IDragOperation::kOutside},  {nullptr, false, 0, IDragOperation::kOutside},
-      {takes.view, true, 0, IDragOperation::kCanceled},
+      {takes.view, false, DropResult::kTargetPlaces, IDragOperation::kDropped},
+      {refuses.view, false, DropResult::kNone, IDragOperation::kRefused},
+      {none.view, false, DropResult::kNone, IDragOperation::kOutside},
+      {nullptr, false, DropResult::kNone, IDragOperation::kOutside},
+      {takes.view, true, DropResult::kNone, IDragOperation::kCanceled},
   };
   for (const Case& c : cases) {
     DragOperation::setDriver([&c](DragOperation& op) {
@@ -119,7 +122,7 @@ TEST(DragOperation, EndsAsTheTargetAnswers) {
     EXPECT_EQ(op->run(), c.result);
     EXPECT_EQ(op->getEnding(), c.ending);
     EXPECT_EQ(op->getReleaseView(), c.cancel ? nullptr : c.over);
-    EXPECT_EQ(op->run(), 0);  // an operation runs once
+    EXPECT_EQ(op->run(), DropResult::kNone);  // an operation runs once
   }
   // Enter once, over at each move, then the drop or the leave.
   EXPECT_EQ(events, (std::vector<std::string>{"enter 1", "over 1", "over 2", "drop 2", "enter 1", "over 1", "over 2",
@@ -135,7 +138,7 @@ TEST(DragOperation, MovingBetweenViewsAndWithoutDriver) {
     op.releasePointer();
   });
   Operation op;
-  EXPECT_EQ(op->run(), 4);
+  EXPECT_EQ(op->run(), DropResult::kTargetPlaces);
   EXPECT_EQ(events, (std::vector<std::string>{"enter 1", "over 1", "leave 2", "enter 2", "over 2", "drop 2"}));
   EXPECT_TRUE(DragOperation::detectDrag(first.view, MouseEvent(MouseEvent::kPressed, Point{}, 1)));
   EXPECT_FALSE(DragOperation::detectDrag(first.view, MouseEvent(MouseEvent::kPressed, Point{}, 0)));
@@ -152,7 +155,7 @@ TEST(DragOperation, MovingBetweenViewsAndWithoutDriver) {
   DragOperation::setDriver({});
   EXPECT_FALSE(DragOperation::detectDrag(first.view, MouseEvent(MouseEvent::kPressed, Point{}, 1)));
   Operation idle;
-  EXPECT_EQ(idle->run(), 0);
+  EXPECT_EQ(idle->run(), DropResult::kNone);
   EXPECT_EQ(idle->getEnding(), IDragOperation::kCanceled);
   // The operation is the drag object the views see.
   void* session = nullptr;

@@ -27,11 +27,11 @@ class Recorder final : public UnknownImplementation<IUserControl> {
  public:
   Recorder(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
   bool handleEvent(GuiEvent& event) override {
-    if (event.eventClass == KeyEvent::kEventClass) {
+    if (event.eventClass == EventClass::kKey) {
       log.push_back(name + " key");
       return take;
     }
-    if (event.eventClass == ContextMenuEvent::kEventClass) {
+    if (event.eventClass == EventClass::kContextMenu) {
       auto& context = static_cast<ContextMenuEvent&>(event);
       log.push_back(name + " context " + std::to_string(context.where.x) + "," + std::to_string(context.where.y));
       if (!entry.empty()) context.menu->addCommandItem(u"entry", "Test", entry.c_str());

@@ -21,11 +21,11 @@ class Probe final : public UnknownImplementation<IUserControl> {
  public:
   explicit Probe(uint32_t color = 0) : color(color) {}
   bool handleEvent(GuiEvent& e) override {
-    log.push_back(std::to_string(e.eventClass) + "/" + std::to_string(e.eventType));
-    if (e.eventClass == GuiEvent::kViewEvent && e.eventType == ViewEvent::kDraw) {
+    log.push_back(std::to_string(static_cast<int32_t>(e.eventClass)) + "/" + std::to_string(e.eventType));
+    if (e.eventClass == EventClass::kView && e.eventType == ViewEvent::kDraw) {
       auto& draw = static_cast<DrawEvent&>(e);
       if (color) draw.graphics->fillRect(draw.updateRect, Brush(color));
-    } else if (e.eventClass == GuiEvent::kViewEvent || e.eventClass == GuiEvent::kDisplayEvent) {
+    } else if (e.eventClass == EventClass::kView || e.eventClass == EventClass::kDisplay) {
       last = static_cast<ViewEvent&>(e);
     }
     return true;
@@ -49,7 +49,7 @@ class ContextProbe final : public UnknownImplementation<IUserControl> {
  public:
   ContextProbe(const char* name, bool takes, std::vector<std::string>& log) : name_(name), takes_(takes), log_(log) {}
   bool handleEvent(GuiEvent& e) override {
-    if (e.eventClass != GuiEvent::kContextMenuEvent) return e.eventClass == GuiEvent::kViewEvent;
+    if (e.eventClass != EventClass::kContextMenu) return e.eventClass == EventClass::kView;
     auto& request = static_cast<ContextMenuEvent&>(e);
     log_.push_back(name_ + "@" + std::to_string(request.where.x) + "," + std::to_string(request.where.y));
     return takes_;

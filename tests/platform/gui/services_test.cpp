@@ -47,9 +47,9 @@ TEST(HeadlessServices, DefaultsAgreeToNothingAndScriptedAnswersWin) {
 TEST(HeadlessServices, AnAlertIsShownOnTheConsole) {
   Console::instance().clearRecent();
   auto* alert = new Alert;
-  alert->setMessage(u"An instance of Dovrin Control is already running.", 1);
+  alert->setMessage(u"An instance of Dovrin Control is already running.", AlertKind::kInformation);
   EXPECT_EQ(alert->run(), 0);
-  alert->setQuestion(u"Sure?", 0);
+  alert->setQuestion(u"Sure?", AlertKind::kPlain);
   EXPECT_EQ(alert->run(), 1);  // unattended: never yes
   Alert::pushAnswer(0);
   EXPECT_EQ(alert->run(), 0);

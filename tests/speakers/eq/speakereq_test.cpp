@@ -10,6 +10,7 @@
 
 #include "core/attributes/attributes.h"
 #include "core/storage/storage.h"
+#include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "params/parameters/parameter.h"
@@ -23,7 +24,6 @@
 #include "speakers/eq/eqqformatter.h"
 #include "speakers/eq/vemlaeqcomponent.h"
 #include "tests/dsp/dspcomponenttesting.h"
-#include "tests/dsp/dsptesthelpers.h"
 #include "tests/platform/system/fakeclock.h"
 
 namespace {
@@ -31,7 +31,7 @@ namespace {
 std::string shown(IParameter* p) {
   String text;
   p->toString(text);
-  return utf8(text);
+  return toUtf8(text);
 }
 
 TEST(SpeakerEq, ShippedClassesAreTheSpeakerEqs) {
@@ -126,7 +126,7 @@ TEST(SpeakerEq, QFormatterRejectsWhatItCannotShow) {
   EqQFormatter formatter(nullptr, nullptr);
   String text("kept");
   EXPECT_FALSE(formatter.print(text, Variant(std::nan(""))));
-  EXPECT_EQ(utf8(text), "kept");
+  EXPECT_EQ(toUtf8(text), "kept");
   Variant value(0.5);
   EXPECT_FALSE(formatter.scan(value, String("1e999")));
   EXPECT_FALSE(formatter.scan(value, String("")));

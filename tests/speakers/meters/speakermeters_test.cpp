@@ -241,7 +241,7 @@ TEST(SpeakerMeters, MeterFollowsTheMainHolderOnceItsModelExists) {
   speaker->onIdle();
   EXPECT_EQ(valueOf(meter), 0.0);
 
-  MadeView view(*speaker, "MeterDisplay");
+  MadeView view(*speaker, SpeakerComponent::kMeterView);
   now += 20;
   speaker->onIdle();
   EXPECT_NEAR(valueOf(meter), 0.8, 1e-6);
@@ -259,7 +259,7 @@ TEST(SpeakerMeters, TheRootsIdlePassRunsTheMeters) {
     (void)speaker->initialize(nullptr);
     IParameter* meter = speaker->getParams().lookup("meter");
     ASSERT_TRUE(meter);
-    MadeView view(*speaker, "MeterDisplay");
+    MadeView view(*speaker, SpeakerComponent::kMeterView);
     speaker->getDeviceParams().inputMeter->setNormalized(1.f, false);  // 0 dB
     now += 20;
     root->onIdle();

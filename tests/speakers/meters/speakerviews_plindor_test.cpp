@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/values/variant.h"
+#include "dsp/curves/curveviewmaker.h"
 #include "dsp/meters/meterdisplaymodel.h"
 #include "dsp/meterviews/levelmeterdisplay.h"
 #include "params/parameters/iparameter.h"
@@ -185,7 +186,7 @@ TEST_F(SpeakerViewsPlindor, EqCurveFollowsABandChangedByAnotherClient) {
                                                                           : nullptr);
   ASSERT_TRUE(eq);
 
-  ShownView display(*eq, "CurveDisplay", Rect{0, 0, 300, 120});
+  ShownView display(*eq, kCurveDisplayView, Rect{0, 0, 300, 120});
   ASSERT_TRUE(display.view);
   const std::string before = home.path() + "/eq-before.png", after = home.path() + "/eq-after.png";
   auto first = display.png(before);
@@ -215,7 +216,7 @@ TEST_F(SpeakerViewsPlindor, MeterViewFollowsPlindorsMeter) {
 
   // The speaker's main meter view. plindor's packets name no meter group:
   // its level reaches the view as the value of the input meter.
-  ShownView mainMeter(*speaker, "MeterDisplay", Rect{0, 0, 40, 200});
+  ShownView mainMeter(*speaker, SpeakerComponent::kMeterView, Rect{0, 0, 40, 200});
   ASSERT_TRUE(mainMeter.view);
   auto* display = dynamic_cast<LevelMeterDisplay*>(mainMeter.view->getUserControl());
   ASSERT_TRUE(display);

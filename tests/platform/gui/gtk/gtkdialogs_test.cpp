@@ -108,7 +108,7 @@ class Swatch final : public UnknownImplementation<IUserControl> {
  public:
   explicit Swatch(uint32_t color) : color(color) {}
   bool handleEvent(GuiEvent& event) override {
-    if (event.eventClass != GuiEvent::kViewEvent || event.eventType != ViewEvent::kDraw) return false;
+    if (event.eventClass != EventClass::kView || event.eventType != ViewEvent::kDraw) return false;
     static_cast<DrawEvent&>(event).graphics->fillRect(Rect{0, 0, 10000, 10000}, Brush(color));
     return true;
   }

@@ -34,8 +34,8 @@ namespace {
 class DragSource final : public UnknownImplementation<IUserControl> {
  public:
   bool handleEvent(GuiEvent& event) override {
-    if (event.eventClass == GuiEvent::kMouseEvent && event.eventType == MouseEvent::kReleased) ++releases;
-    if (event.eventClass != GuiEvent::kMouseEvent || event.eventType != MouseEvent::kPressed) return false;
+    if (event.eventClass == EventClass::kMouse && event.eventType == MouseEvent::kReleased) ++releases;
+    if (event.eventClass != EventClass::kMouse || event.eventType != MouseEvent::kPressed) return false;
     if (!DragOperation::detectDrag(view, static_cast<MouseEvent&>(event))) {
       ++clicks;
       return true;
@@ -53,7 +53,8 @@ class DragSource final : public UnknownImplementation<IUserControl> {
   IUnknown* getController() override { return nullptr; }
   INativeView* view = nullptr;  // lent
   int clicks = 0, releases = 0;
-  std::vector<int32_t> results, endings;
+  std::vector<DropResult> results;
+  std::vector<int32_t> endings;
 };
 
 /// A view that takes every drop and counts what its handlers get.
@@ -79,7 +80,7 @@ class DropTarget final : public UnknownImplementation<IUserControl> {
   IMouseHandler* createMouseHandler(const MouseEvent&) override { return nullptr; }
   ITouchHandler* createTouchHandler(const TouchEvent&) override { return nullptr; }
   IDragHandler* createDragHandler(const DragEvent& e) override {
-    e.session->setDropResult(4);
+    e.session->setDropResult(DropResult::kTargetPlaces);
     return new Handler(*this);
   }
   IUnknown* getController() override { return nullptr; }
@@ -222,7 +223,7 @@ TEST_F(GtkDisplayTest, AnAlertIsAnsweredByThePersonsClickOnItsButton) {
         &clicker);
     auto* alert = new Alert;
     alert->setTitle(u"Checking");
-    alert->setQuestion(u"Remove the speaker from the room?", 1);
+    alert->setQuestion(u"Remove the speaker from the room?", AlertKind::kInformation);
     const int32_t answer = alert->run();
     alert->release();
     if (!clicked) g_source_remove(source);
@@ -328,7 +329,7 @@ TEST_F(GtkDisplayTest, APressThatMovesDragsToTheViewUnderThePointerAndAClickStay
   ASSERT_TRUE(screen.drag(ox + 50, oy + 50, ox + 300, oy + 100));
   ASSERT_TRUE(waitFor([&form] { return form.source->endings.size() == 1; }));
   EXPECT_EQ(form.source->endings[0], IDragOperation::kDropped);
-  EXPECT_EQ(form.source->results[0], 4);
+  EXPECT_EQ(form.source->results[0], DropResult::kTargetPlaces);
   EXPECT_EQ(form.target->enters, 1);
   EXPECT_EQ(form.target->drops, 1);
   EXPECT_EQ(form.target->dropAt.x, 100);

@@ -25,12 +25,12 @@ class Swatch final : public UnknownImplementation<IUserControl> {
  public:
   explicit Swatch(uint32_t color) : color(color) {}
   bool handleEvent(GuiEvent& event) override {
-    if (event.eventClass == GuiEvent::kViewEvent && event.eventType == ViewEvent::kDraw) {
+    if (event.eventClass == EventClass::kView && event.eventType == ViewEvent::kDraw) {
       auto& draw = static_cast<DrawEvent&>(event);
       draw.graphics->fillRect(Rect{0, 0, 10000, 10000}, Brush(color));
       return true;
     }
-    if (event.eventClass == GuiEvent::kMouseEvent && event.eventType == MouseEvent::kPressed) {
+    if (event.eventClass == EventClass::kMouse && event.eventType == MouseEvent::kPressed) {
       presses.push_back(static_cast<MouseEvent&>(event).where);
       return true;
     }

@@ -32,19 +32,19 @@ namespace {
 class Recorder final : public UnknownImplementation<IUserControl> {
  public:
   bool handleEvent(GuiEvent& event) override {
-    if (event.eventClass == KeyEvent::kEventClass) {
+    if (event.eventClass == EventClass::kKey) {
       const auto& key = static_cast<KeyEvent&>(event);
       std::string written;
       if (!key.toCommandKey(written)) written = "?";
       keys.push_back((key.eventType == KeyEvent::kKeyDown ? "down " : "up ") + written);
       return takesKeys;
     }
-    if (event.eventClass == GuiEvent::kMouseEvent && event.eventType == MouseEvent::kPressed) {
+    if (event.eventClass == EventClass::kMouse && event.eventType == MouseEvent::kPressed) {
       ++presses;
       if (DragOperation::detectDrag(view, static_cast<MouseEvent&>(event))) ++drags;
       return true;
     }
-    if (event.eventClass == ContextMenuEvent::kEventClass) {
+    if (event.eventClass == EventClass::kContextMenu) {
       auto& context = static_cast<ContextMenuEvent&>(event);
       contextAt.push_back(context.where);
       for (const std::string& entry : entries) {
@@ -56,7 +56,7 @@ class Recorder final : public UnknownImplementation<IUserControl> {
       }
       return takesContext;
     }
-    if (event.eventClass == GuiEvent::kTooltipEvent) {
+    if (event.eventClass == EventClass::kTooltip) {
       auto& tip = static_cast<TooltipEvent&>(event);
       tips.push_back(tip.eventType);
       if (tooltip.empty()) return false;

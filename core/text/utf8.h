@@ -1,5 +1,6 @@
 #pragma once
-// Conversions between String and the UTF-8 texts of the system library.
+// Conversions between String and UTF-8: the one way every layer above the
+// core, and every test, turns a String into UTF-8 bytes and back.
 
 #include <string>
 #include <string_view>
@@ -8,7 +9,8 @@
 #include "core/text/string.h"
 #include "platform/text/textlibrary.h"
 
-/// The text as UTF-8; empty when it cannot be encoded (an unpaired surrogate).
+/// The text as UTF-8; empty when it cannot be encoded (an unpaired
+/// surrogate). Owns and lends nothing.
 inline std::string toUtf8(const String& text) {
   if (text.isEmpty()) return {};
   std::vector<char> buffer(static_cast<size_t>(text.length()) * 4 + 1);
