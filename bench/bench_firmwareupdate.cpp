@@ -253,8 +253,8 @@ double Bench::bareCopy(int n) {
   bool started = true;
   for (int i = 0; i < n && started; ++i) {
     pid_t child = -1;
-    started = startReceiver(home.path() + "/copy" + std::to_string(i) + ".bin", kImageSize, addresses[size_t(i)],
-                            child, true);
+    started = startReceiver(home.path() + "/copy" + std::to_string(i) + ".bin", kImageSize, addresses[size_t(i)], child,
+                            true);
     if (started) children.push_back(child);
   }
   const double start = nowMs();
