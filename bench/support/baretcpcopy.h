@@ -33,15 +33,18 @@
     if (::write(file, buffer.data(), size_t(n)) != n) break;
     total += size_t(n);
   }
-  bool ok = total == size;
+  bool ok = file >= 0 && total == size;
+  // In the order plindor places a file it received: synced, closed,
+  // renamed, then the folder synced.
+  if (durable) ok = ok && ::fsync(file) == 0;
+  if (file >= 0) ok = ::close(file) == 0 && ok;
   if (durable) {
-    ok = ok && ::fsync(file) == 0 && ::rename(written.c_str(), path.c_str()) == 0;
+    ok = ok && ::rename(written.c_str(), path.c_str()) == 0;
     const size_t slash = path.rfind('/');
     const int folder = ::open(slash == std::string::npos ? "." : path.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY);
     ok = ok && folder >= 0 && ::fsync(folder) == 0;
     if (folder >= 0) ::close(folder);
   }
-  ::close(file);
   const char done = ok ? 1 : 0;
   (void)::write(connection, &done, 1);
   ::_exit(0);

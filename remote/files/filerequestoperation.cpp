@@ -109,8 +109,17 @@ void FileRequestOperation::reportProgress(const FileReplyPacket& chunk) {
       observer->notify(nullptr, *message);
     }
   }
+  // A large file moves in many thousand chunks: the sink hears of a step
+  // only, which is all a bar can show, so that the run loop does not spend
+  // a file's time redrawing it.
+  const bool known = chunk.total != 0 && chunk.status == kFileStatusMore;
+  const int32_t step =
+      known ? static_cast<int32_t>(uint64_t{std::min(chunk.offset, chunk.total)} * kProgressSteps / chunk.total)
+            : kIndeterminateStep;
+  if (step == shownStep_) return;
+  shownStep_ = step;
   if (auto progress = queryReference<IProgressNotify>(sink)) {
-    if (chunk.total != 0 && chunk.status == kFileStatusMore)
+    if (known)
       progress->setProgress({static_cast<double>(chunk.offset) / chunk.total, 0});
     else
       progress->setProgress({-1.0, ProgressState::kIndeterminate});

@@ -24,9 +24,11 @@ class InflatingStream;
 /// afterwards.
 ///
 /// Progress: the first chunk sends "fileSizeNotify" (the chunk's total) to
-/// the progress sink's observer interface; every chunk then sets the sink's
+/// the progress sink's observer interface; a chunk then sets the sink's
 /// progress (IProgressNotify) to offset / total while more follow and the
-/// total is known, else to indeterminate.
+/// total is known, else to indeterminate, when that changes what was shown
+/// last: the fraction reached another of kProgressSteps steps, or it
+/// became or ceased to be indeterminate.
 ///
 /// Owns the local stream (through its adapter) and the result. While the
 /// manager runs the transfer the operation holds one reference to itself
@@ -41,6 +43,8 @@ class FileRequestOperation : public AsyncOperation, public Korvalis::ZEL::IFileT
   /// its first chunk carrying data: the announced size is only the device's
   /// claim, so beyond this the stream grows with what arrives.
   static constexpr uint32_t kMaxReserved = 1024u * 1024u;
+  /// The steps of the progress a sink is told of (finer moves are not).
+  static constexpr uint32_t kProgressSteps = 1000;
 
   /// An operation run by files (lent); receiving for everything but stores.
   FileRequestOperation(Korvalis::ZEL::IFileTransferManager* files, bool receiving);
@@ -85,6 +89,8 @@ class FileRequestOperation : public AsyncOperation, public Korvalis::ZEL::IFileT
   int16_t lastStatus_ = Korvalis::ZEL::kFileStatusError;
   bool lastResult_ = false;
   bool sizeNotified_ = false;
+  static constexpr int32_t kIndeterminateStep = -1;
+  int32_t shownStep_ = -2;   // the step the sink was told last (none yet)
   bool confirmed_ = false;   // storing: the device has the whole file
   bool cancelling_ = false;  // the state is cancel's to set
   bool reserved_ = false;    // receiving: room for the data was reserved

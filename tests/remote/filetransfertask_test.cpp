@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -176,6 +177,47 @@ TEST_F(FileTransferTaskTest, AStoreGoesInChunksAndIsDoneOnlyOnceTheDeviceConfirm
     deliver(confirmed ? std::vector<FileReplyPacket>{chunkOf(kFileStatusLast, 10000, 10000, "")}
                       : std::vector<FileReplyPacket>{});
     EXPECT_EQ(done->getState(), confirmed ? IAsyncOperation::kCompleted : IAsyncOperation::kFailed);
+  }
+}
+
+TEST_F(FileTransferTaskTest, AStoreOfManyChunksTellsItsProgressInSteps) {
+  constexpr uint32_t kChunks = 3000;
+  std::string data(size_t{kChunks} * kFileChunkSize, 'p');
+  struct Case {
+    const char* what;
+    ObjectReference<IStream> source;
+  } cases[] = {
+      {"size known", adoptReference<IStream>(new MemoryStreamObject(data.data(), static_cast<int32_t>(data.size())))},
+      {"size unknown", adoptReference<IStream>(new Unseekable(data))},
+  };
+  FileRequester requester(kLink, &network);
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto operation = requester.upload(c.source.get(), remote("zelnet://9/big"), false, 0);
+    ASSERT_TRUE(operation);
+    auto progress = makeObject<Progress>();
+    operation->setProgressSink(static_cast<IProgressNotify*>(progress.get()));
+    uint32_t chunks = 0;
+    for (int16_t status = kFileStatusMore; status == kFileStatusMore; ++chunks) {
+      FileReplyPacket chunk{};
+      ASSERT_TRUE(request().callbacks->fill(chunk));
+      status = chunk.status;
+    }
+    ASSERT_FALSE(progress->values.empty());
+    EXPECT_EQ(progress->values.back(), -1.0);  // the last chunk: waiting for the device
+    const std::vector<double> shown(progress->values.begin(), progress->values.end() - 1);
+    if (c.source->isSeekable()) {
+      // A step is three chunks here: each step told once, from 0 on.
+      EXPECT_EQ(chunks, kChunks);
+      ASSERT_EQ(shown.size(), size_t{FileRequestOperation::kProgressSteps});
+      EXPECT_EQ(shown.front(), 0.0);
+      EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+      EXPECT_EQ(std::adjacent_find(shown.begin(), shown.end()), shown.end());
+    } else {
+      EXPECT_TRUE(shown.empty());  // indeterminate from the first chunk on: told once
+    }
+    deliver({chunkOf(kFileStatusLast, 0, 0, "")});
+    EXPECT_EQ(operation->getState(), IAsyncOperation::kCompleted);
   }
 }
 

@@ -2,10 +2,12 @@
 // the application does, while the run loop turns: a package's three files
 // land byte for byte in two speakers' file stores and the device is started
 // afterwards; a package whose image does not match its checksum sends
-// nothing; a cancelled upload leaves no image under its final name.
+// nothing; a cancelled upload leaves no image under its final name; a
+// speaker lost in the middle of an upload to two fails alone.
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -187,4 +189,31 @@ TEST_F(FirmwarePlindor, ACancelledUploadLeavesNoImageUnderItsName) {
   EXPECT_TRUE(loopUntil(
       [&] { return !fs::exists(stores[0] + "/DFU/upgrade.bin") && filesBelow(stores[0]).size() == 2; }, 5000));
   EXPECT_FALSE(fs::exists(stores[0] + "/DFU/upgrade.bin"));
+}
+
+TEST_F(FirmwarePlindor, ASpeakerLostMidUploadFailsAloneWhileTheOtherFinishes) {
+  const std::string image = randomBytes(24 * 1024 * 1024, 3);
+  writePackage("big", image, checksumOf(image));
+  ASSERT_TRUE(selectPackage("big"));
+  // The trees may go with the lost speaker; the updates are held here.
+  std::vector<ObjectReference<FirmwareUpdateComponent>> held(updates.begin(), updates.end());
+  const int lostStore = storeOf(*speakers->getSpeakerItem(0));
+  ASSERT_GE(lostStore, 0);
+  for (FirmwareUpdateComponent* u : updates) execute(u);
+  ASSERT_TRUE(loopUntil([&] {
+    BatchOperation* batch = held[0]->getBatch();
+    auto* t = batch && batch->countTasks() == 3 ? static_cast<FileTransferTask*>(batch->getTask(2)) : nullptr;
+    return t && t->getOperation() && t->getOperation()->getTransferred() > 0;
+  }));
+  PlindorProcess& lost = *plindors[size_t(lostStore)];
+  ASSERT_TRUE(lost.signal(SIGKILL));
+  int exitCode = 0;
+  ASSERT_TRUE(lost.wait(kTimeout, exitCode));
+
+  for (auto& u : held) EXPECT_TRUE(loopUntil([&] { return !u->isBusy(); }));
+  EXPECT_EQ(state(held[0].get()), FirmwareUpdateComponent::kComplete);
+  EXPECT_EQ(title(held[0].get()), "Firmware update file transfer failure!");
+  EXPECT_FALSE(fs::exists(stores[0] + "/DFU/upgrade.bin"));
+  EXPECT_EQ(state(held[1].get()), FirmwareUpdateComponent::kUpdateInProgress) << title(held[1].get());
+  EXPECT_TRUE(readAll(stores[1] + "/DFU/upgrade.bin") == image);
 }
