@@ -213,14 +213,10 @@ void InspectorForm::placeControls(SpeakerComponent* speaker) {
     if (!parameter) continue;  // a block this speaker does not have
     auto* control = new (std::nothrow) ParamControlView(c.bounds, parameter, c.label, ParamControlView::kBox);
     if (control) control->setDescription(c.what);
-    INativeView* native = UserControl::handOverNativeView(control);
-    NativeView* child = NativeView::from(native);
-    if (!child) {
-      if (native) native->release();
-      continue;
-    }
-    self->addView(child);
-    native->release();  // the form holds it
+    const auto native = adoptReference(UserControl::handOverNativeView(control));
+    NativeView* child = NativeView::from(native.get());
+    if (!child) continue;
+    self->addView(child);  // the form holds it
     placedRects_.push_back(c.bounds);
     ++controls_;
   }

@@ -118,16 +118,13 @@ void SpeakerListView::rebuild() {
     marks_.push_back(std::make_unique<SpeakerStateMarks>(asObserver()));
     marks_.back()->watch(speaker);
     const Rect bounds = meterRect(row);
-    IUnknown* made = speaker ? speaker->createView(CString("MeterDisplay"), Variant(), bounds) : nullptr;
-    INativeView* view = made ? queryInterfaceOf<INativeView>(made) : nullptr;
-    if (made) made->release();
-    NativeView* child = NativeView::from(view);
-    if (child) {
+    auto made = adoptReference(speaker ? speaker->createView(CString("MeterDisplay"), Variant(), bounds) : nullptr);
+    const auto view = queryReference<INativeView>(made.get());
+    if (NativeView* child = NativeView::from(view.get())) {
       child->setSize(bounds);
-      self->addView(child);
+      self->addView(child);  // the parent holds it
       meters_.push_back(Meter{row, child});
     }
-    if (view) view->release();  // the parent holds it
   }
   const std::string title = titleFor(countRows());
   String text(title.c_str(), TextEncoding::UTF8);
