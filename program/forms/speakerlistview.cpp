@@ -17,6 +17,7 @@
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/formstyle.h"
 #include "remote/network/serverdescription.h"
+#include "rooms/speakerinspector.h"
 #include "rooms/speakeritemview.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/network/speakernetworkitem.h"
@@ -33,8 +34,6 @@ constexpr uint32_t kRowSelected = FormStyle::kSelected;
 constexpr uint32_t kText = FormStyle::kText;
 constexpr uint32_t kDim = FormStyle::kDim;
 constexpr uint32_t kButton = FormStyle::kButton;
-
-SpeakerNetworkItem* gInspected = nullptr;  // lent; cleared when its list forgets it
 
 std::string utf8(const String& s) {
   std::string out(static_cast<size_t>(s.length()) * 4 + 1, '\0');
@@ -58,8 +57,6 @@ SpeakerListView::SpeakerListView(const SpeakerListView& other) : UserControl(oth
 SpeakerListView::~SpeakerListView() {
   if (manager_) manager_->removeObserver(asObserver());
 }
-
-SpeakerNetworkItem* SpeakerListView::getInspectedItem() { return gInspected; }
 
 std::string SpeakerListView::titleFor(int32_t count) {
   return "Dovrin Control - " + std::to_string(count) + (count == 1 ? " speaker" : " speakers");
@@ -207,7 +204,7 @@ bool SpeakerListView::onMouseDown(const MouseEvent& event) {
     return true;
   }
   if (button) {
-    gInspected = item;
+    SpeakerInspector::instance()->setFocusItem(item);
     // A fresh inspector for this speaker: the window shows the one asked for.
     FormWindows::instance().closeWindow("Inspector");
     FormWindows::instance().openWindow("Inspector");
@@ -247,14 +244,11 @@ void SpeakerListView::notify(ISubject* subject, IMessage& message) {
     if (id == "itemRemoved") {
       // The item is still listed now and goes right after: the meters
       // showing its speaker's models go at once, the rows at the next draw.
-      if (IUnknown* gone = message.getArg(0).asObject())
-        if (gInspected && unknownCast<SpeakerNetworkItem>(gone) == gInspected) gInspected = nullptr;
       dropMeters();
       stale_ = true;
       invalidate();
     } else if (id == "destroyed") {
       manager_ = nullptr;
-      gInspected = nullptr;
       rebuild();
     } else if (id == "itemAdded") {
       rebuild();
