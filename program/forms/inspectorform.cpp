@@ -311,11 +311,10 @@ bool InspectorForm::onMouseDown(const MouseEvent& event) {
     return true;
   }
   if (!updatable_ || !firmwareButtonRect().pointInside(event.where)) return false;
-  SpeakerNetworkItem* item = item_.get();
-  if (!item) return true;  // the speaker went: nothing left to update
   // The firmware form shows the inspected speaker: this window's, even
   // when another speaker was selected since it opened.
-  if (SpeakerInspector* inspector = SpeakerInspector::peekInstance()) inspector->setFocusItem(item);
+  if (SpeakerNetworkItem* item = item_.get())
+    if (SpeakerInspector* inspector = SpeakerInspector::peekInstance()) inspector->setFocusItem(item);
   FormWindows::instance().openWindow(FirmwareForm::kForm);
   return true;
 }

@@ -87,9 +87,9 @@ class InspectorForm : public FormPanel {
   bool rename();
 
   void draw(const DrawEvent& event) override;
-  /// The button points the speaker inspector at this window's speaker and
-  /// opens the firmware form (when the speaker can be updated and is still
-  /// there); a click on the name renames the speaker.
+  /// The button points the speaker inspector at this window's speaker
+  /// (while it is there) and opens the firmware form (when the speaker can
+  /// be updated); a click on the name renames the speaker.
   bool onMouseDown(const MouseEvent& event) override;
   /// Ctrl+W and Escape (which a control's drag takes first) close the
   /// window; false for other keys.

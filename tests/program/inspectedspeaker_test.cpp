@@ -13,6 +13,7 @@
 #include "platform/gui/services/formwindows.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/system/kernel/signalhandler.h"
+#include "program/forms/firmwareform.h"
 #include "program/forms/inspectorform.h"
 #include "program/forms/speakerlistview.h"
 #include "rooms/speakerinspector.h"
@@ -124,4 +125,24 @@ TEST_F(InspectedSpeaker, TheWindowShowsTheInspectorsSpeakerAndLeavesADeselectedO
   EXPECT_EQ(windowHead(), "Inspector - KR7 A");
   EXPECT_FALSE(a->isSelected());
   EXPECT_EQ(winksSent("A"), std::vector<double>{0.0});
+}
+
+// An inspector window's "Firmware update" acts on the speaker the window
+// shows, even after another speaker was selected (and so focused) since.
+TEST_F(InspectedSpeaker, AWindowsFirmwareButtonActsOnItsOwnSpeaker) {
+  press(0, true);
+  InspectorForm* form = InspectorForm::create();
+  auto formView = adoptReference(UserControl::handOverNativeView(form));
+  ASSERT_NE(formView, nullptr);
+  press(1, false);
+  ASSERT_EQ(inspector->getFocusItem(), b);
+
+  const Rect button = InspectorForm::firmwareButtonRect();
+  EXPECT_TRUE(form->onMouseDown(
+      MouseEvent(MouseEvent::kPressed, Point{button.left + 4, button.top + 4}, MouseEvent::kPrimaryButton)));
+  EXPECT_TRUE(FormWindows::instance().isOpen(FirmwareForm::kForm));
+  EXPECT_EQ(inspector->getFocusItem(), a);
+  auto page = adoptReference(FirmwareForm::make());
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(drawsText(page.get(), "Firmware - KR7 A"));
 }
