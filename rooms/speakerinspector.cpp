@@ -51,19 +51,20 @@ tresult SpeakerInspector::initialize(IUnknown* context) {
 
 tresult SpeakerInspector::terminate() {
   followNetwork(nullptr);
-  focusItem_ = nullptr;
+  focusItem_.reset();
   return Inspector::terminate();
 }
 
 // --- the focus --------------------------------------------------------------------
 
 SpeakerComponent* SpeakerInspector::getInspectedComponent() const {
-  return focusItem_ ? focusItem_->getSpeakerComponent() : nullptr;
+  SpeakerNetworkItem* item = focusItem_.get();
+  return item ? item->getSpeakerComponent() : nullptr;
 }
 
 void SpeakerInspector::setFocusItem(SpeakerNetworkItem* item) {
-  if (item == focusItem_) return;
-  focusItem_ = item;
+  if (item == focusItem_.get()) return;
+  focusItem_.assign(item);
   // The speaker's own family's presets come first, the others apart.
   SpeakerComponent* target = getInspectedComponent();
   getPresetList().setFamily(target ? PresetListModel::familyOf(*target) : String());
@@ -97,7 +98,7 @@ void SpeakerInspector::onNetworkMessage(IMessage& message) {
   auto* item = message.getArgCount() > 0 ? unknownCast<SpeakerNetworkItem>(message.getArg(0).asObject()) : nullptr;
   if (id == "selectionChanged") {
     if (item && item->isSelected()) setFocusItem(item);
-  } else if (item && item == focusItem_) {
+  } else if (item && item == focusItem_.get()) {
     setFocusItem(nullptr);
   }
 }
@@ -132,14 +133,14 @@ bool SpeakerInspector::paramChanged(IParameter* parameter) {
 
 bool SpeakerInspector::getProperty(Variant& value, const CString& name) {
   if (name == "hasSpeaker") {
-    value = focusItem_ != nullptr;
+    value = focusItem_.get() != nullptr;
     return true;
   }
   return Inspector::getProperty(value, name);
 }
 
 ObjectNode* SpeakerInspector::findChild(const String& name) const {
-  if (name.compare(String("focusItem")) == 0) return focusItem_;
+  if (name.compare(String("focusItem")) == 0) return focusItem_.get();
   return Inspector::findChild(name);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appshell/commands/commandrow.h"
+#include "core/object/guardedreference.h"
 #include "core/object/singleton.h"
 #include "params/components/runtimeenvironment.h"
 #include "rooms/inspector.h"
@@ -10,10 +11,12 @@ class SpeakerNetworkManager;
 
 /// The inspector of one speaker, the focus item, behind the editor window
 /// "Inspector"; the skin reaches it as "://speakerapp/Inspector/" and the
-/// shown speaker below it as "focusItem". It follows the speaker selected in
-/// the speaker list: selecting a speaker focuses it, deselecting leaves the
-/// focus, and the speaker's removal from the list clears it and closes the
-/// window. Speaker presets are of the kind "spk"; a second list shows the
+/// shown speaker below it as "focusItem". The focus item is the one answer
+/// to which speaker is inspected: whoever opens the inspector of a speaker
+/// focuses it here, and the window asks for it here. It follows the speaker
+/// selected in the speaker list: selecting a speaker focuses it, deselecting
+/// leaves the focus, and the speaker's removal from the list clears it and
+/// closes the window. Speaker presets are of the kind "spk"; a second list shows the
 /// developer presets ("tune" files of the folder "developer"), published as
 /// "speakerDevPresetsList", whose commands are accepted and do nothing.
 ///
@@ -23,9 +26,10 @@ class SpeakerNetworkManager;
 /// "SpeakerProps" when the window opens or closes.
 ///
 /// One instance per process, a child of the runtime root, which owns it.
-/// The focus item and the speaker list are lent: the focus is cleared when
-/// the list signals the item's removal (before it releases it) or goes.
-/// Owns the developer list. GUI thread only.
+/// The focus item is watched, not owned: it is cleared when the list
+/// signals the item's removal (before it releases it) or goes, and an item
+/// freed without that reads as no focus. The speaker list is lent. Owns the
+/// developer list. GUI thread only.
 class SpeakerInspector : public Inspector, public Singleton<SpeakerInspector, RootHeld> {
   DECLARE_CLASS_ABSTRACT(SpeakerInspector, Inspector)
  public:
@@ -49,7 +53,7 @@ class SpeakerInspector : public Inspector, public Singleton<SpeakerInspector, Ro
   /// list followed so far. initialize follows the process-wide list.
   void followNetwork(SpeakerNetworkManager* manager);
   /// The focus item (lent), or null.
-  SpeakerNetworkItem* getFocusItem() const { return focusItem_; }
+  SpeakerNetworkItem* getFocusItem() const { return focusItem_.get(); }
   /// Focuses item (lent; null: none). Nothing for the item in focus;
   /// otherwise a null focus closes the editor, and "propertyChanged" is
   /// signalled.
@@ -87,7 +91,7 @@ class SpeakerInspector : public Inspector, public Singleton<SpeakerInspector, Ro
  private:
   void onNetworkMessage(IMessage& message);
 
-  SpeakerNetworkItem* focusItem_ = nullptr;   // lent: cleared on "itemRemoved"
-  SpeakerNetworkManager* network_ = nullptr;  // lent, observed until it goes
-  PresetListModel* devPresets_;               // owned
+  GuardedReference<SpeakerNetworkItem> focusItem_;  // cleared on "itemRemoved"
+  SpeakerNetworkManager* network_ = nullptr;        // lent, observed until it goes
+  PresetListModel* devPresets_;                     // owned
 };

@@ -53,8 +53,11 @@ bool VenueSpeakerServices::canDragSpeakers() {
   return room && !room->isLocked();
 }
 
-void VenueSpeakerServices::showSpeakerProperties() {
-  if (IParameter* show =
-          SpeakerInspector::instance()->getParams().findParameterByTag(SpeakerInspector::kShowSpeakerProps))
+void VenueSpeakerServices::showSpeakerProperties(SpeakerNetworkItem* item) {
+  SpeakerInspector* inspector = SpeakerInspector::instance();
+  // The inspector is told which speaker to show, not left to learn it from
+  // the selection: the selection's word may come after the window opens.
+  if (item) inspector->setFocusItem(item);
+  if (IParameter* show = inspector->getParams().findParameterByTag(SpeakerInspector::kShowSpeakerProps))
     show->setValue(Variant(int64_t{1}), true);
 }

@@ -19,5 +19,5 @@ class VenueSpeakerServices final : public SpeakerRoomServices {
   /// (unforced) and turns Mute All off without notification.
   void inputUnmutedByUser() override;
   /// "showSpeakerProps" of the speaker inspector to 1, with update.
-  void showSpeakerProperties() override;
+  void showSpeakerProperties(SpeakerNetworkItem* item) override;
 };

@@ -1,5 +1,6 @@
 #include "core/object/object.h"
 
+#include "core/object/objectguard.h"
 #include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
@@ -14,7 +15,16 @@ const void* Object::moduleKey() {
   return &key;
 }
 
-Object::~Object() { GetSignalHandler()->forgetObject(asSubject(), asObserver()); }
+Object::~Object() {
+  if (guard_) guard_->clear();
+  guard_ = nullptr;
+  GetSignalHandler()->forgetObject(asSubject(), asObserver());
+}
+
+ObjectGuard* Object::getGuard() {
+  if (!guard_) guard_ = ObjectReference<ObjectGuard>::adopt(new ObjectGuard(this));
+  return guard_.get();
+}
 
 tresult Object::queryInterface(const UID& iid, void** out) {
   if (lendInterface<INativeObject>(this, iid, out)) return kResultOk;

@@ -27,6 +27,8 @@
 #include <cstdint>
 
 #include "core/object/classinfo.h"
+#include "core/object/objectguard.h"
+#include "core/object/objectreference.h"
 #include "core/object/unknown.h"
 #include "platform/system/kernel/isubject.h"
 
@@ -89,7 +91,7 @@ class Object : public Unknown, public INativeObject, public ISubject, public IOb
   Object& operator=(const Object&) { return *this; }
   /// Drops whatever the signal handler still keeps for this object (its
   /// observer list, its registrations as observer, pending messages), so no
-  /// stale pointer survives it. Sends nothing.
+  /// stale pointer survives it, and clears its guard. Sends nothing.
   ~Object() override;
 
   // IUnknown (shared by every interface of the object)
@@ -146,6 +148,14 @@ class Object : public Unknown, public INativeObject, public ISubject, public IOb
 
   /// This module's private key for INativeObject.
   static const void* moduleKey();
+
+  /// The guard that watchers hold instead of the object (GuardedReference):
+  /// made on first use, lent; it reads null once the object is dying. A
+  /// copy of the object gets a guard of its own. GUI thread only.
+  ObjectGuard* getGuard();
+
+ private:
+  ObjectReference<ObjectGuard> guard_;  // cleared and given up in the destructor
 };
 
 /// The native object behind u when it is a T (or derived), else null.

@@ -4,8 +4,8 @@
 #include "core/text/utf8.h"
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/firmwarepageview.h"
-#include "program/forms/speakerlistview.h"
 #include "remote/network/serverdescription.h"
+#include "rooms/speakerinspector.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/firmware/firmwareupdatecomponent.h"
 #include "speakers/network/speakernetworkitem.h"
@@ -17,7 +17,8 @@ std::string FirmwareForm::headFor(SpeakerNetworkItem* item) {
 }
 
 NativeView* FirmwareForm::make(SpeakerNetworkItem* item) {
-  if (!item) item = SpeakerListView::getInspectedItem();
+  if (!item)
+    if (SpeakerInspector* inspector = SpeakerInspector::peekInstance()) item = inspector->getFocusItem();
   SpeakerComponent* speaker = item ? item->getSpeakerComponent() : nullptr;
   auto* block = speaker ? unknownCast<FirmwareUpdateComponent>(speaker->findByPath(String("firmwareupdate"))) : nullptr;
   IParameter* version = speaker ? speaker->findParameter(CString("version")) : nullptr;

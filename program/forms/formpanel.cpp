@@ -1,5 +1,6 @@
 #include "program/forms/formpanel.h"
 
+#include "core/object/objectreference.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
@@ -29,18 +30,15 @@ bool FormPanel::place(IUnknown* view, const Rect& bounds, const std::string& cap
     placeMissing(bounds, caption);
     return false;
   }
-  INativeView* native = queryInterfaceOf<INativeView>(view);
-  view->release();
-  NativeView* child = NativeView::from(native);
+  const auto native = queryReference<INativeView>(adoptReference(view).get());
+  NativeView* child = NativeView::from(native.get());
   NativeView* self = NativeView::from(getNativeView());
   if (!child || !self) {
-    if (native) native->release();
     placeMissing(bounds, caption);
     return false;
   }
   child->setSize(bounds);
-  self->addView(child);
-  native->release();  // the panel holds it
+  self->addView(child);  // the panel holds it
   captions_.push_back({bounds, caption, false});
   ++placed_;
   return true;

@@ -20,7 +20,6 @@
 #include "program/forms/paramcontrolview.h"
 #include "program/forms/presetpanelview.h"
 #include "program/forms/programforms.h"
-#include "program/forms/speakerlistview.h"
 #include "remote/network/serverdescription.h"
 #include "rooms/speakerinspector.h"
 #include "speakers/components/speakercomponent.h"
@@ -95,7 +94,8 @@ IUnknown* viewOf(Component* component, const char* name, const Rect& bounds) {
 
 InspectorForm::InspectorForm() = default;
 
-InspectorForm::InspectorForm(SpeakerNetworkItem* item) : FormPanel(Rect{0, 0, kWidth, kHeight}, headOf(item)) {
+InspectorForm::InspectorForm(SpeakerNetworkItem* item)
+    : FormPanel(Rect{0, 0, kWidth, kHeight}, headOf(item)), item_(item) {
   SpeakerComponent* speaker = item ? item->getSpeakerComponent() : nullptr;
   updatable_ = speaker && speaker->findParameterByPath(CString("firmwareupdate/updatestate"));
   placeViews(speaker);
@@ -121,13 +121,10 @@ void InspectorForm::stopObserving() {
 }
 
 InspectorForm* InspectorForm::create() {
-  SpeakerNetworkItem* item = SpeakerListView::getInspectedItem();
-  // The preset panel acts through the inspector: it is to act on the
-  // speaker this window shows. The item is one of the speaker list's, whose
-  // removal clears the inspector's focus.
+  // The speaker inspector alone says which speaker is inspected; the
+  // preset panel acts through it on the same speaker.
   SpeakerInspector* inspector = SpeakerInspector::peekInstance();
-  if (item && inspector) inspector->setFocusItem(item);
-  return new (std::nothrow) InspectorForm(item);
+  return new (std::nothrow) InspectorForm(inspector ? inspector->getFocusItem() : nullptr);
 }
 
 Rect InspectorForm::eqRect() { return Rect{12, kTop, 612, kTop + 220}; }
@@ -213,14 +210,10 @@ void InspectorForm::placeControls(SpeakerComponent* speaker) {
     if (!parameter) continue;  // a block this speaker does not have
     auto* control = new (std::nothrow) ParamControlView(c.bounds, parameter, c.label, ParamControlView::kBox);
     if (control) control->setDescription(c.what);
-    INativeView* native = UserControl::handOverNativeView(control);
-    NativeView* child = NativeView::from(native);
-    if (!child) {
-      if (native) native->release();
-      continue;
-    }
-    self->addView(child);
-    native->release();  // the form holds it
+    const auto native = adoptReference(UserControl::handOverNativeView(control));
+    NativeView* child = NativeView::from(native.get());
+    if (!child) continue;
+    self->addView(child);  // the form holds it
     placedRects_.push_back(c.bounds);
     ++controls_;
   }
@@ -318,6 +311,10 @@ bool InspectorForm::onMouseDown(const MouseEvent& event) {
     return true;
   }
   if (!updatable_ || !firmwareButtonRect().pointInside(event.where)) return false;
+  // The firmware form shows the inspected speaker: this window's, even
+  // when another speaker was selected since it opened.
+  if (SpeakerNetworkItem* item = item_.get())
+    if (SpeakerInspector* inspector = SpeakerInspector::peekInstance()) inspector->setFocusItem(item);
   FormWindows::instance().openWindow(FirmwareForm::kForm);
   return true;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/object/guardedreference.h"
 #include "core/object/objectreference.h"
 #include "program/forms/formpanel.h"
 
@@ -29,7 +30,7 @@ class SpeakerNetworkItem;
 /// is under way, close the window.
 ///
 /// The views and controls are children of its native view; the speaker is
-/// lent (the views hold what they show); holds one reference to the
+/// watched, not owned (the views hold what they show); holds one reference to the
 /// nickname parameter and to the EQ's selected-band parameter and observes
 /// them while it lives. GUI thread only.
 class InspectorForm : public FormPanel {
@@ -54,9 +55,9 @@ class InspectorForm : public FormPanel {
   InspectorForm(const InspectorForm& other);
   ~InspectorForm() override;
 
-  /// A new inspector of the speaker chosen last in the speaker list (the
-  /// caller's reference: see UserControl), which the speaker inspector
-  /// then inspects; null when it cannot be made.
+  /// A new inspector of the speaker inspector's focus item (the caller's
+  /// reference: see UserControl); an empty one without a focus; null when
+  /// it cannot be made.
   static InspectorForm* create();
 
   /// Where the EQ view is in the window.
@@ -86,8 +87,9 @@ class InspectorForm : public FormPanel {
   bool rename();
 
   void draw(const DrawEvent& event) override;
-  /// The button opens the firmware form (when the speaker can be updated);
-  /// a click on the name renames the speaker.
+  /// The button points the speaker inspector at this window's speaker
+  /// (while it is there) and opens the firmware form (when the speaker can
+  /// be updated); a click on the name renames the speaker.
   bool onMouseDown(const MouseEvent& event) override;
   /// Ctrl+W and Escape (which a control's drag takes first) close the
   /// window; false for other keys.
@@ -100,6 +102,7 @@ class InspectorForm : public FormPanel {
   void placePresets(SpeakerComponent* speaker);
   void stopObserving();
 
+  GuardedReference<SpeakerNetworkItem> item_;  // the speaker shown; null once it went
   bool updatable_ = false;
   int32_t controls_ = 0;
   std::vector<Rect> placedRects_;

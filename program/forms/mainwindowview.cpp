@@ -37,17 +37,13 @@ constexpr uint32_t kHead = FormStyle::kControl;
 constexpr uint32_t kText = FormStyle::kText;
 constexpr uint32_t kNoRoom = FormStyle::kBack;
 
-/// Adds made (one reference, taken over) as a child of parent at bounds;
-/// the child lent, or null.
-INativeView* addChild(NativeView* parent, INativeView* made, const Rect& bounds) {
-  NativeView* child = NativeView::from(made);
-  if (!parent || !child) {
-    if (made) made->release();
-    return nullptr;
-  }
+/// Adds made as a child of parent at bounds (the parent holds it from then
+/// on); the child lent, or null.
+INativeView* addChild(NativeView* parent, const ObjectReference<INativeView>& made, const Rect& bounds) {
+  NativeView* child = NativeView::from(made.get());
+  if (!parent || !child) return nullptr;
   child->setSize(bounds);
   parent->addView(child);
-  made->release();  // the parent holds it
   return child;
 }
 
@@ -58,7 +54,7 @@ MainWindowView::MainWindowView() = default;
 MainWindowView::MainWindowView(const Rect& bounds, Venue* venue, VenueManager* manager)
     : UserControl(bounds), venue_(venue), manager_(manager) {
   if (!venue_ && !manager_) manager_ = VenueManager::instance();
-  if (!venue_ && manager_) venue_ = manager_->getActiveVenue();
+  if (!venue_ && manager_) venue_.assign(manager_->getActiveVenue());
   if (venue_) venue_->addObserver(asObserver());
   if (manager_) manager_->addObserver(asObserver());
   NativeView* self = NativeView::from(getNativeView());
@@ -70,24 +66,22 @@ MainWindowView::MainWindowView(const Rect& bounds, Venue* venue, VenueManager* m
     self->setProperty(INativeView::kMinimumSize, least);
   }
   const Rect list = listRect();
-  list_ = addChild(self, handOverNativeView(new (std::nothrow) SpeakerListView(list)), list);
+  list_ = addChild(self, adoptReference(handOverNativeView(new (std::nothrow) SpeakerListView(list))), list);
   const Rect venues = venuesRect();
   venues_ = addChild(self,
-                     handOverNativeView(new (std::nothrow) VenuePanelView(
-                         Rect{0, 0, venues.getWidth(), venues.getHeight()}, manager_)),
+                     adoptReference(handOverNativeView(new (std::nothrow) VenuePanelView(
+                         Rect{0, 0, venues.getWidth(), venues.getHeight()}, manager_))),
                      venues);
   const Rect canvas = canvasRect();
-  IUnknown* made = venue_ ? venue_->createView(CString(Venue::kRoomView), Variant(), canvas) : nullptr;
-  canvas_ = made ? queryInterfaceOf<INativeView>(made) : nullptr;
-  if (canvas_) canvas_->retain();  // held while the start choice shows instead
-  if (made) made->release();
-  if (NativeView* view = NativeView::from(canvas_)) view->setSize(canvas);
+  auto made = adoptReference(venue_ ? venue_->createView(CString(Venue::kRoomView), Variant(), canvas) : nullptr);
+  canvas_ = queryReference<INativeView>(made.get());  // held while the start choice shows instead
+  if (NativeView* view = NativeView::from(canvas_.get())) view->setSize(canvas);
   if (manager_) {
     const Rect area{0, 0, canvas.right - canvas.left, canvas.bottom - canvas.top};
     startChoice_ = new (std::nothrow) StartChoiceView(area, manager_);
-    start_ = handOverNativeView(startChoice_);  // our reference
+    start_ = adoptReference(handOverNativeView(startChoice_));
     if (!start_) startChoice_ = nullptr;
-    if (NativeView* view = NativeView::from(start_)) view->setSize(canvas);
+    if (NativeView* view = NativeView::from(start_.get())) view->setSize(canvas);
   }
   showPage();
   takeTitle();
@@ -98,8 +92,6 @@ MainWindowView::MainWindowView(const MainWindowView& other) : UserControl(other)
 MainWindowView::~MainWindowView() {
   if (venue_) venue_->removeObserver(asObserver());
   if (manager_) manager_->removeObserver(asObserver());
-  if (canvas_) canvas_->release();
-  if (start_) start_->release();
 }
 
 bool MainWindowView::isShowingVenue() const { return !manager_ || manager_->isShowingVenue(); }
@@ -109,8 +101,8 @@ StartChoiceView* MainWindowView::getStartChoice() const { return isShowingVenue(
 void MainWindowView::showPage() {
   NativeView* self = NativeView::from(getNativeView());
   if (!self) return;
-  NativeView* shown = NativeView::from(isShowingVenue() ? canvas_ : start_);
-  NativeView* hidden = NativeView::from(isShowingVenue() ? start_ : canvas_);
+  NativeView* shown = NativeView::from(isShowingVenue() ? canvas_.get() : start_.get());
+  NativeView* hidden = NativeView::from(isShowingVenue() ? start_.get() : canvas_.get());
   if (hidden && hidden->getParentView() == self) (void)self->removeView(hidden);
   if (shown && shown->getParentView() != self) self->addView(shown);
   invalidate();
@@ -157,7 +149,7 @@ Rect MainWindowView::venuesRect() const {
 void MainWindowView::layOut() {
   // The page not shown is laid out too, so it fits when it comes.
   for (auto [child, r] : {std::pair{list_, listRect()}, std::pair{venues_, venuesRect()},
-                          std::pair{canvas_, canvasRect()}, std::pair{start_, canvasRect()}})
+                          std::pair{canvas_.get(), canvasRect()}, std::pair{start_.get(), canvasRect()}})
     if (NativeView* view = NativeView::from(child)) view->setSize(r);
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "appshell/views/usercontrol.h"
+#include "core/object/guardedreference.h"
+#include "core/object/objectreference.h"
 #include "platform/gui/graphics/color.h"
 
 class StartChoiceView;
@@ -98,7 +100,7 @@ class MainWindowView : public UserControl {
   /// The venue strip's height for a window height (22 in 100 of it).
   static int32_t venuesHeightFor(int32_t height);
   /// The canvas's native view (lent), or null when the venue made none.
-  INativeView* getCanvas() const { return canvas_; }
+  INativeView* getCanvas() const { return canvas_.get(); }
   /// The start choice (lent) while it shows, else null.
   StartChoiceView* getStartChoice() const;
 
@@ -121,11 +123,11 @@ class MainWindowView : public UserControl {
   /// Puts the panes where the size wants them.
   void layOut();
 
-  Venue* venue_ = nullptr;                  // lent, observed
+  GuardedReference<Venue> venue_;           // observed; reads null once the venue is freed
   VenueManager* manager_ = nullptr;         // lent, observed
   INativeView* list_ = nullptr;             // lent: a child
-  INativeView* canvas_ = nullptr;           // one reference held; a child while shown
-  INativeView* start_ = nullptr;            // one reference held; a child while shown
+  ObjectReference<INativeView> canvas_;     // a child while shown
+  ObjectReference<INativeView> start_;      // a child while shown
   StartChoiceView* startChoice_ = nullptr;  // lent: start_'s control
   INativeView* venues_ = nullptr;           // lent: a child
 };

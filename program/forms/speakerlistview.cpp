@@ -36,8 +36,6 @@ constexpr uint32_t kText = FormStyle::kText;
 constexpr uint32_t kDim = FormStyle::kDim;
 constexpr uint32_t kButton = FormStyle::kButton;
 
-SpeakerNetworkItem* gInspected = nullptr;  // lent; cleared when its list forgets it
-
 }  // namespace
 
 SpeakerListView::SpeakerListView() = default;
@@ -53,8 +51,6 @@ SpeakerListView::SpeakerListView(const SpeakerListView& other) : UserControl(oth
 SpeakerListView::~SpeakerListView() {
   if (manager_) manager_->removeObserver(asObserver());
 }
-
-SpeakerNetworkItem* SpeakerListView::getInspectedItem() { return gInspected; }
 
 std::string SpeakerListView::titleFor(int32_t count) {
   return "Dovrin Control - " + std::to_string(count) + (count == 1 ? " speaker" : " speakers");
@@ -113,16 +109,14 @@ void SpeakerListView::rebuild() {
     marks_.push_back(std::make_unique<SpeakerStateMarks>(asObserver()));
     marks_.back()->watch(speaker);
     const Rect bounds = meterRect(row);
-    IUnknown* made = speaker ? speaker->createView(CString(SpeakerComponent::kMeterView), Variant(), bounds) : nullptr;
-    INativeView* view = made ? queryInterfaceOf<INativeView>(made) : nullptr;
-    if (made) made->release();
-    NativeView* child = NativeView::from(view);
-    if (child) {
+    auto made = adoptReference(speaker ? speaker->createView(CString(SpeakerComponent::kMeterView), Variant(), bounds)
+                                       : nullptr);
+    const auto view = queryReference<INativeView>(made.get());
+    if (NativeView* child = NativeView::from(view.get())) {
       child->setSize(bounds);
-      self->addView(child);
+      self->addView(child);  // the parent holds it
       meters_.push_back(Meter{row, child});
     }
-    if (view) view->release();  // the parent holds it
   }
   const std::string title = titleFor(countRows());
   String text(title.c_str(), TextEncoding::UTF8);
@@ -205,7 +199,7 @@ bool SpeakerListView::onMouseDown(const MouseEvent& event) {
     return true;
   }
   if (button) {
-    gInspected = item;
+    SpeakerInspector::instance()->setFocusItem(item);
     // A fresh inspector for this speaker: the window shows the one asked for.
     FormWindows::instance().closeWindow(SpeakerInspector::kForm);
     FormWindows::instance().openWindow(SpeakerInspector::kForm);
@@ -245,14 +239,11 @@ void SpeakerListView::notify(ISubject* subject, IMessage& message) {
     if (id == "itemRemoved") {
       // The item is still listed now and goes right after: the meters
       // showing its speaker's models go at once, the rows at the next draw.
-      if (IUnknown* gone = message.getArg(0).asObject())
-        if (gInspected && unknownCast<SpeakerNetworkItem>(gone) == gInspected) gInspected = nullptr;
       dropMeters();
       stale_ = true;
       invalidate();
     } else if (id == "destroyed") {
       manager_ = nullptr;
-      gInspected = nullptr;
       rebuild();
     } else if (id == "itemAdded") {
       rebuild();

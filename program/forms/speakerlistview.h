@@ -15,8 +15,9 @@ class SpeakerNetworkItem;
 /// host, its state marks (SpeakerStateMarks: muted, soloed, limiting, not
 /// found; the row draws again when they change), a live level meter (the
 /// speaker's own "MeterDisplay" view, a child of this view), and an
-/// "Inspect" button that opens the speaker's
-/// inspector. A click on a row selects the speaker (its identify light); a
+/// "Inspect" button that focuses the speaker in the speaker inspector
+/// (SpeakerInspector, which alone says which speaker is inspected) and
+/// opens its window. A click on a row selects the speaker (its identify light); a
 /// row dragged away carries the speaker (a room canvas places it), its
 /// card (SpeakerItemView::createDragImage) the drag's icon; a
 /// context menu asked for on a row is the speaker's, and neither it nor the
@@ -44,8 +45,6 @@ class SpeakerListView : public UserControl {
   SpeakerListView(const SpeakerListView& other);
   ~SpeakerListView() override;
 
-  /// The speaker item whose inspector was asked for last (lent), or null.
-  static SpeakerNetworkItem* getInspectedItem();
   /// What a press at p (view coordinates) does: the row under it, -1 none;
   /// button: true on the row's "Inspect" button.
   int32_t rowAt(Point p, bool& button) const;

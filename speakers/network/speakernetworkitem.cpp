@@ -205,7 +205,7 @@ bool SpeakerNetworkItem::paramChanged(IParameter* parameter) {
 
 void SpeakerNetworkItem::notify(ISubject* subject, IMessage& message) {
   if (messageHasId(message, kOpenInspector) && !subject) {
-    if (SpeakerRoomServices* rooms = SpeakerRoomServices::get()) rooms->showSpeakerProperties();
+    if (SpeakerRoomServices* rooms = SpeakerRoomServices::get()) rooms->showSpeakerProperties(this);
     return;
   }
   if (selectionParam_ && messageHasId(message, Signals::kChanged)) {

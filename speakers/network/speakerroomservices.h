@@ -30,8 +30,9 @@ class SpeakerRoomServices {
   virtual void soloChanged(SpeakerComponent* speaker, SpeakerNetworkItem* item, bool on, double value) = 0;
   /// True when the current venue has an active room that is not locked.
   virtual bool canDragSpeakers() = 0;
-  /// The speaker inspector shows the selected speaker's properties.
-  virtual void showSpeakerProperties() = 0;
+  /// The speaker inspector shows the properties of item (lent; the speaker
+  /// just selected alone): it inspects item and opens.
+  virtual void showSpeakerProperties(SpeakerNetworkItem* item) = 0;
   /// The user unmuted a speaker's input: the active room of the current
   /// venue ends its solo (not forced) and turns its Mute All off without
   /// notification. Nothing without an active room (and in this base).

@@ -220,12 +220,15 @@ TEST(InspectorForm, SectionsTheSpeakerDoesNotHaveAreNotDrawn) {
   };
   const Case cases[] = {{"KR7", {"EQ", "Input filters", "Limiter", "Compressor", "Channel"}, 4},
                         {"QV470", {"EQ", "Limiter", "Channel"}, 2}};
+  // The preset panel comes with the speaker inspector, which an earlier
+  // test of the program may have made.
+  const int32_t presets = SpeakerInspector::peekInstance() ? 1 : 0;
   for (const Case& test : cases) {
     auto* form = new InspectorForm(live.add(test.model, test.model));
     INativeView* view = UserControl::handOverNativeView(form);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(form->shownSections(), test.sections) << test.model;
-    EXPECT_EQ(form->countPlaced(), test.views) << test.model;
+    EXPECT_EQ(form->countPlaced(), test.views + presets) << test.model;
     std::string texts;
     for (const std::string& call : recordedCalls(view))
       if (call.rfind("drawText", 0) == 0) texts += call + "\n";

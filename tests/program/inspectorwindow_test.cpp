@@ -316,3 +316,39 @@ TEST_F(InspectorWindow, SavesAPresetFromTheWindowAndLoadsItBackOntoTheDevice) {
 
   quit();
 }
+
+// The speaker's identify light as the device holds it, read by a second
+// client: with the inspector closed, a click on the speaker's row selects
+// it (the device winks), a second click deselects it, and asking for its
+// inspector again (the window made anew) leaves the light off. A mute set from the inspector
+// afterwards travels the same link after anything the program sent before
+// it: once the device has it, a wink the program sent on the way would
+// have arrived too.
+TEST_F(InspectorWindow, ADeselectedSpeakerStaysDarkWhenItsInspectorOpensAgain) {
+  ASSERT_NO_FATAL_FAILURE(open("inspector-wink", 26400));
+  ScreenGrabber& screen = *this->screen;
+  OtherClient& other = *this->other;
+  // The inspector covers the main window: closed first.
+  ScreenGrabber::Window still;
+  ASSERT_TRUE(screen.click(inspector.contentX + 4, inspector.contentY + InspectorForm::kHeight - 4));
+  ASSERT_TRUE(screen.pressKey("w", {"Control_L"}));
+  ASSERT_TRUE(waitUntil([&] { return !screen.findWindow("Inspector - ", still); })) << titles(screen);
+  ScreenGrabber::Window main;
+  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(1), main)) << titles(screen);
+  const Point row = rowOn(main, 0);
+  ASSERT_TRUE(screen.click(row.x, row.y));
+  ASSERT_TRUE(deviceReaches(other, "wink", 1.0)) << other.value(kSerial, "wink");
+  ASSERT_TRUE(screen.click(row.x, row.y));
+  ASSERT_TRUE(deviceReaches(other, "wink", 0.0)) << other.value(kSerial, "wink");
+
+  ASSERT_TRUE(screen.click(inspect.x, inspect.y));
+  ASSERT_TRUE(waitForWindow(screen, "Inspector - ", inspector)) << titles(screen);
+  const Rect mute = InspectorForm::rectOf("line/ch1/mute");
+  ASSERT_EQ(other.value(kSerial, "line/ch1/mute"), 0.0);
+  ASSERT_TRUE(screen.click(inspector.contentX + (mute.left + mute.right) / 2,
+                           inspector.contentY + (mute.top + mute.bottom) / 2));
+  ASSERT_TRUE(deviceReaches(other, "line/ch1/mute", 1.0)) << other.value(kSerial, "line/ch1/mute");
+  EXPECT_EQ(other.value(kSerial, "wink"), 0.0);
+
+  quit();
+}

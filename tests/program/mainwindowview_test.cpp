@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/object/guardedreference.h"
 #include "core/text/cstring.h"
 #include "core/text/utf8.h"
 #include "core/values/variant.h"
@@ -262,4 +263,19 @@ TEST(MainWindowLayout, ThePanesFillEverySizeAndEveryButtonLiesInside) {
   FormWindows::instance().closeAll();
   GroupInspector::instance()->setInspectedRoom(nullptr);
   deliver();
+}
+
+// The window watches its venue without keeping it: a venue freed under it
+// (nothing signalled) reads as none, and the window still draws, its title
+// naming no venue.
+TEST(MainWindowVenue, AVenueFreedUnderTheWindowReadsAsNone) {
+  TestHome home{"main-window-venue"};
+  auto venue = makeObject<Venue>();
+  auto* window = new MainWindowView(Rect{0, 0, MainWindowView::kWidth, MainWindowView::kHeight}, venue.get());
+  auto view = adoptReference(UserControl::handOverNativeView(window));
+  ASSERT_NE(view, nullptr);
+  GuardedReference<Venue> watch(venue.get());
+  venue = nullptr;
+  ASSERT_EQ(watch.get(), nullptr) << "something else kept the venue";
+  EXPECT_TRUE(drawsText(view.get(), "Venue: ")) << "the title names no venue";
 }

@@ -248,6 +248,28 @@ TEST_F(InspectorTest, TheSpeakerInspectorFollowsTheSelectionAndLetsGoOfARemovedS
   EXPECT_EQ(inspector->getInspectedComponent(), nullptr);
 }
 
+// A speaker freed without the list's word (a list that skipped "itemRemoved")
+// leaves no dangling focus: the inspector reads as having none.
+TEST_F(InspectorTest, AFocusItemFreedUnannouncedReadsAsNone) {
+  auto inspector = makeObject<SpeakerInspector>();
+  auto d = makeObject<ServerDescription>();
+  d->deviceType = String("SPK");
+  d->name = String("KR7");
+  d->identifier = String("LOOSE-1");
+  d->serverId = ++nextServerId;
+  auto item = makeObject<SpeakerNetworkItem>(d.get(), &network, &network);
+  inspector->setFocusItem(item.get());
+  ASSERT_EQ(inspector->getFocusItem(), item.get());
+  item = nullptr;
+  EXPECT_EQ(inspector->getFocusItem(), nullptr);
+  EXPECT_EQ(inspector->getInspectedComponent(), nullptr);
+  EXPECT_EQ(inspector->findChild(String("focusItem")), nullptr);
+  Variant has;
+  ASSERT_TRUE(inspector->getProperty(has, CString("hasSpeaker")));
+  EXPECT_FALSE(has.asBool());
+  EXPECT_FALSE(command(*inspector, "Reset EQ"));
+}
+
 TEST_F(InspectorTest, TheGroupInspectorShowsTheActiveRoomsGroupSettingsAndHoldsTheRoom) {
   auto inspector = makeObject<GroupInspector>();
   EXPECT_EQ(inspector->findChild(String("focusItem")), nullptr);

@@ -26,7 +26,7 @@ class HoldingRooms final : public SpeakerRoomServices {
   void removeSpeakerFromRooms(const String&) override {}
   void soloChanged(SpeakerComponent*, SpeakerNetworkItem*, bool, double) override {}
   bool canDragSpeakers() override { return false; }
-  void showSpeakerProperties() override {}
+  void showSpeakerProperties(SpeakerNetworkItem*) override {}
   SpeakerComponent* held = nullptr;
 };
 

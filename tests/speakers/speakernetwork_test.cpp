@@ -36,11 +36,15 @@ class RecordingRooms final : public SpeakerRoomServices {
   void removeSpeakerFromRooms(const String& id) override { removed.push_back(toUtf8(id)); }
   void soloChanged(SpeakerComponent*, SpeakerNetworkItem*, bool, double) override {}
   bool canDragSpeakers() override { return false; }
-  void showSpeakerProperties() override { ++shown; }
+  void showSpeakerProperties(SpeakerNetworkItem* item) override {
+    ++shown;
+    shownItem = item;
+  }
 
   bool holds = false;
   int detached = 0;
   int shown = 0;
+  SpeakerNetworkItem* shownItem = nullptr;  // lent: the item asked for last
   std::vector<std::string> removed;
 };
 
@@ -165,6 +169,7 @@ TEST_F(SpeakerNetwork, EditSpeakerPropsSelectsFirstAndOpensTheInspectorLater) {
   clock.now += SpeakerNetworkItem::kOpenInspectorDelayMs;
   pumpSignals();
   EXPECT_EQ(rooms.shown, 1);
+  EXPECT_EQ(rooms.shownItem, a) << "the inspector is told which speaker to show";
 }
 
 TEST_F(SpeakerNetwork, AnItemThatGoesTakesItsPostedInspectorOpeningWithIt) {

@@ -26,14 +26,6 @@ struct Answer {
   bool closed = false;
 };
 
-template <class T>
-void hold(T*& slot, T* object) {
-  if (object) object->retain();
-  T* old = slot;
-  slot = object;
-  if (old) old->release();
-}
-
 std::string titleOf(INativeView* view) {
   std::string title;
   VariantValue v;
@@ -63,14 +55,9 @@ void GtkDialogBuilder::setParent(std::function<GtkWindow*()> parent) { parentSou
 
 GtkWindow* GtkDialogBuilder::getShownWindow() { return gShown; }
 
-GtkDialogBuilder::~GtkDialogBuilder() {
-  releaseAndClear(theme_);
-  releaseAndClear(translations_);
-}
+void GtkDialogBuilder::setTheme(IUnknown* theme) { theme_.assign(theme); }
 
-void GtkDialogBuilder::setTheme(IUnknown* theme) { hold(theme_, theme); }
-
-void GtkDialogBuilder::setTranslations(ITranslationTable* table) { hold(translations_, table); }
+void GtkDialogBuilder::setTranslations(ITranslationTable* table) { translations_.assign(table); }
 
 int32_t GtkDialogBuilder::runDialog(INativeView* view, int64_t style, int32_t, int32_t) {
   NativeView* root = NativeView::from(view);

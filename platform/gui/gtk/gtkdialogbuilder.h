@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/gui/services/idialogbuilder.h"
+#include "platform/text/objectreference.h"
 #include "platform/text/unknownimplementation.h"
 
 typedef struct _GtkWindow GtkWindow;
@@ -32,7 +33,7 @@ class GtkDialogBuilder final : public UnknownImplementation<IDialogBuilder> {
   int32_t runDialog(INativeView* view, int64_t style, int32_t option1, int32_t option2) override;
 
  private:
-  ~GtkDialogBuilder() override;
-  IUnknown* theme_ = nullptr;                  // held
-  ITranslationTable* translations_ = nullptr;  // held
+  ~GtkDialogBuilder() override = default;
+  ObjectReference<IUnknown> theme_;
+  ObjectReference<ITranslationTable> translations_;
 };

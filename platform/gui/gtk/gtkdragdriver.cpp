@@ -12,6 +12,7 @@
 #include "platform/gui/views/dragoperation.h"
 #include "platform/gui/views/keyevent.h"
 #include "platform/gui/views/nativeview.h"
+#include "platform/text/objectreference.h"
 
 namespace {
 
@@ -24,10 +25,10 @@ struct State {
   Point pointer;
   Decision decision = Decision::kNone;
   bool detecting = false;
-  bool broken = false;                 // the drag of the press was broken off: its release is ours
-  DragOperation* operation = nullptr;  // lent while it runs
-  std::vector<NativeView*> refused;    // held: views that took no handler in this drag
-  IImage* icon = nullptr;              // held: the drag's icon, which the host paints beside the pointer
+  bool broken = false;                               // the drag of the press was broken off: its release is ours
+  DragOperation* operation = nullptr;                // lent while it runs
+  std::vector<ObjectReference<NativeView>> refused;  // views that took no handler in this drag
+  ObjectReference<IImage> icon;                      // the drag's icon, which the host paints beside the pointer
 };
 
 State& state() {
@@ -43,10 +44,7 @@ bool isRefused(NativeView* view) {
   return std::find(refused.begin(), refused.end(), view) != refused.end();
 }
 
-void clearRefused() {
-  for (NativeView* view : state().refused) view->release();
-  state().refused.clear();
-}
+void clearRefused() { state().refused.clear(); }
 
 /// How far the icon's top left corner keeps from the pointer, so that it
 /// hides neither the pointer nor the spot it points at.
@@ -72,19 +70,15 @@ void moveIcon(Point p) {
 void showIcon(DragOperation& op) {
   State& s = state();
   IImage* image = op.getIcon();
-  void* surface = nullptr;
-  if (!s.host || s.icon || !image || image->queryInterface(ICairoSurface::iid, &surface) != kResultOk || !surface)
-    return;
-  static_cast<ICairoSurface*>(surface)->release();
-  image->retain();
-  s.icon = image;
+  if (!s.host || s.icon || !image || !queryReference<ICairoSurface>(image)) return;
+  s.icon.assign(image);
   moveIcon(s.pointer);
 }
 
 void hideIcon() {
   State& s = state();
   if (!s.icon) return;
-  std::exchange(s.icon, nullptr)->release();
+  s.icon = nullptr;
   if (s.host) gtk_widget_queue_draw(s.host->widget());
 }
 
@@ -121,17 +115,11 @@ void follow(Point p) {
     Point local = p;
     view->windowToView(local);
     // Entering may change the tree under the pointer: both stay alive.
-    view->retain();
-    if (parent) parent->retain();
+    ObjectReference<NativeView> held(view), heldParent(parent);
     op->moveTo(view, local);
     const bool refused = op->getTarget() == view && !view->getDragHandler() && parent;
-    if (refused) {
-      s.refused.push_back(view);  // the reference passes on
-    } else {
-      view->release();
-    }
-    if (parent) parent->release();
     if (!refused) return;
+    s.refused.push_back(std::move(held));
     view = parent;
   }
 }
@@ -246,12 +234,11 @@ void GtkDragDriver::forget(GtkViewHost* host) {
 void GtkDragDriver::paintIcon(GtkViewHost* host, cairo_t* cr) {
   State& s = state();
   if (host != s.host || !s.icon || !cr) return;
-  ICairoSurface* surface = nullptr;
-  if (s.icon->queryInterface(ICairoSurface::iid, reinterpret_cast<void**>(&surface)) != kResultOk || !surface) return;
+  auto surface = queryReference<ICairoSurface>(s.icon.get());
+  if (!surface) return;
   const GdkRectangle at = iconArea();
   cairo_save(cr);
   cairo_set_source_surface(cr, surface->getSurface(), at.x, at.y);
   cairo_paint(cr);
   cairo_restore(cr);
-  surface->release();
 }

@@ -5,6 +5,7 @@
 #include "platform/gui/alert.h"
 #include "platform/gui/gtk/gtkmodalwindow.h"
 #include "platform/gui/services/ifileselector.h"
+#include "platform/text/objectreference.h"
 #include "platform/text/textcodec.h"
 
 namespace {
@@ -34,11 +35,9 @@ bool mayWrite(const std::string& path) {
   std::u16string question;
   const std::string text = "A file named \"" + path.substr(path.rfind('/') + 1) + "\" exists. Replace it?";
   if (!TextCodec::decode(TextEncoding::UTF8, text, question)) question = u"The file exists. Replace it?";
-  auto* alert = new Alert;
+  auto alert = adoptReference(new Alert);
   alert->setQuestion(question.c_str(), AlertKind::kInformation);
-  const bool replace = alert->run() == 0;
-  alert->release();
-  return replace;
+  return alert->run() == 0;
 }
 
 }  // namespace

@@ -23,10 +23,7 @@ std::string titleOf(NativeView* view) {
 
 }  // namespace
 
-GtkFormPresenter::~GtkFormPresenter() {
-  hideAll();
-  for (auto& entry : menuBars_) entry.second->release();
-}
+GtkFormPresenter::~GtkFormPresenter() { hideAll(); }
 
 bool GtkFormPresenter::showForm(const std::string& form) {
   auto it = shown_.find(form);
@@ -34,11 +31,10 @@ bool GtkFormPresenter::showForm(const std::string& form) {
     gtk_window_present(it->second.window);
     return true;
   }
-  NativeView* root = FormFactory::instance().createForm(form);
+  auto root = adoptReference(FormFactory::instance().createForm(form));
   if (!root) return false;
   Shown& shown = shown_[form];
-  shown.host = std::make_unique<GtkViewHost>(root);
-  root->release();  // the host holds it
+  shown.host = std::make_unique<GtkViewHost>(root.get());
   shown.window = GTK_WINDOW(gtk_window_new());
   g_object_ref(shown.window);
   gtk_widget_set_name(GTK_WIDGET(shown.window), form.c_str());
@@ -46,7 +42,7 @@ bool GtkFormPresenter::showForm(const std::string& form) {
   int bar = 0;  // the menu bar above the views, when the form has one
   if (shown.menuBar) gtk_widget_measure(shown.menuBar, GTK_ORIENTATION_VERTICAL, -1, nullptr, &bar, nullptr, nullptr);
   shown.host->fitWindow(shown.window, bar);
-  shown.title = titleOf(root);
+  shown.title = titleOf(root.get());
   gtk_window_set_title(shown.window, shown.title.empty() ? form.c_str() : shown.title.c_str());
   g_object_set_data_full(G_OBJECT(shown.window), "form", g_strdup(form.c_str()), g_free);
   g_signal_connect(shown.window, "close-request", G_CALLBACK(&GtkFormPresenter::onCloseRequest), this);
@@ -75,7 +71,7 @@ void GtkFormPresenter::layOut(const std::string& form, Shown& shown) {
   if (bar == menuBars_.end()) {
     gtk_window_set_child(shown.window, area);
   } else {
-    shown.menus = std::make_unique<GtkMenuModel>(bar->second, "menubar");
+    shown.menus = std::make_unique<GtkMenuModel>(bar->second.get(), "menubar");
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     shown.menuBar = gtk_popover_menu_bar_new_from_model(shown.menus->model());
     gtk_widget_set_name(shown.menuBar, "menu-bar");
@@ -101,13 +97,10 @@ void GtkFormPresenter::onMenuBarPressed(GtkGestureClick*, int, double, double, g
 }
 
 void GtkFormPresenter::setMenuBar(const std::string& form, IMenuBar* bar) {
-  if (bar) bar->retain();
-  auto it = menuBars_.find(form);
-  if (it != menuBars_.end()) {
-    it->second->release();
-    menuBars_.erase(it);
-  }
-  if (bar) menuBars_[form] = bar;
+  if (bar)
+    menuBars_[form].assign(bar);
+  else
+    menuBars_.erase(form);
   if (auto shown = shown_.find(form); shown != shown_.end()) layOut(form, shown->second);
 }
 

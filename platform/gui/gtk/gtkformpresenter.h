@@ -22,9 +22,9 @@
 #include "platform/gui/gtk/gtkcontentarea.h"
 #include "platform/gui/gtk/gtkmenumodel.h"
 #include "platform/gui/gtk/gtkviewhost.h"
+#include "platform/gui/menus/imenu.h"
 #include "platform/gui/services/iformpresenter.h"
-
-class IMenuBar;
+#include "platform/text/objectreference.h"
 
 class GtkFormPresenter final : public IFormPresenter {
  public:
@@ -72,7 +72,7 @@ class GtkFormPresenter final : public IFormPresenter {
   void layOut(const std::string& form, Shown& shown);
 
   std::map<std::string, Shown> shown_;
-  std::map<std::string, IMenuBar*> menuBars_;  // retained
+  std::map<std::string, ObjectReference<IMenuBar>> menuBars_;
   std::string mainForm_;
   std::function<void()> mainAction_;
 };

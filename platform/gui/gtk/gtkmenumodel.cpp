@@ -6,6 +6,7 @@
 #include "platform/gui/keyformatter.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/menus/menucommand.h"
+#include "platform/text/objectreference.h"
 #include "platform/text/utf8append.h"
 
 namespace {
@@ -69,27 +70,19 @@ std::string GtkMenuModel::acceleratorFor(const std::string& category, const std:
 
 namespace {
 
-/// What an action needs to run its entry: the entry's menu (held) and index.
+/// What an action needs to run its entry: the entry's menu and index.
 struct Choice {
-  IMenu* menu;
+  ObjectReference<IMenu> menu;
   int32_t index;
 };
 
-void freeChoice(gpointer data, GClosure*) {
-  auto* choice = static_cast<Choice*>(data);
-  choice->menu->release();
-  delete choice;
-}
+void freeChoice(gpointer data, GClosure*) { delete static_cast<Choice*>(data); }
 
 void onActivate(GSimpleAction*, GVariant*, gpointer data) {
   const auto* choice = static_cast<const Choice*>(data);
-  IMenu* menu = choice->menu;
-  const int32_t index = choice->index;
-  menu->retain();
-  RunLoop::instance().postInput([menu, index] {
+  RunLoop::instance().postInput([menu = choice->menu, index = choice->index] {
     MenuItem item;
     if (menu->getItem(index, item)) (void)MenuCommand::run(item);
-    menu->release();
   });
 }
 
@@ -145,9 +138,8 @@ void GtkMenuModel::append(GMenu* into, IMenu* menu) {
       case MenuItem::kCommand: {
         const std::string name = std::to_string(entries_.size());
         GSimpleAction* action = g_simple_action_new(name.c_str(), nullptr);
-        menu->retain();
-        g_signal_connect_data(action, "activate", G_CALLBACK(onActivate), new Choice{menu, i}, &freeChoice,
-                              GConnectFlags(0));
+        g_signal_connect_data(action, "activate", G_CALLBACK(onActivate), new Choice{ObjectReference<IMenu>(menu), i},
+                              &freeChoice, GConnectFlags(0));
         g_action_map_add_action(G_ACTION_MAP(actions_), G_ACTION(action));
         g_object_unref(action);  // the group holds it
         entries_.push_back(Entry{menu, i, title, action});

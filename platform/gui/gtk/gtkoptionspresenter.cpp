@@ -67,9 +67,8 @@ int32_t GtkOptionsPresenter::runOptions(IUnknown* const* lists, int32_t count, i
       g_object_set_data(G_OBJECT(row), "page", GINT_TO_POINTER(static_cast<int>(pages.size())));
       Page entry{list, page, i, nullptr};
       GtkWidget* content = nullptr;
-      if (NativeView* view = reader.createPageView(page)) {
-        entry.host = std::make_unique<GtkViewHost>(view);  // holds its own reference
-        view->release();
+      if (auto view = adoptReference(reader.createPageView(page))) {
+        entry.host = std::make_unique<GtkViewHost>(view.get());  // holds its own reference
         content = entry.host->widget();
       } else {
         content = gtk_label_new("This page has no settings to show.");

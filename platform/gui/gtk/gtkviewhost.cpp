@@ -132,7 +132,6 @@ guint unshiftedKeyval(GtkEventController* controller, guint keyval, guint keycod
 
 GtkViewHost::GtkViewHost(NativeView* root)
     : root_(root), area_(gtk_drawing_area_new()), alive_(std::make_shared<bool>(true)) {
-  root_->retain();
   root_->makeWindow(1.f);
   g_object_ref_sink(area_);
   Rect size;
@@ -194,14 +193,10 @@ GtkViewHost::~GtkViewHost() {
     g_object_unref(list);
   }
   g_object_unref(area_);
-  if (tracking_) tracking_->release();
-  if (focus_) focus_->release();
-  if (tipView_) tipView_->release();
-  root_->release();
 }
 
 bool GtkViewHost::syncInvalidation() {
-  const int64_t seen = sumInvalidations(root_);
+  const int64_t seen = sumInvalidations(root_.get());
   if (seen == seenInvalidations_) return false;
   seenInvalidations_ = seen;
   gtk_widget_queue_draw(area_);
@@ -209,7 +204,7 @@ bool GtkViewHost::syncInvalidation() {
 }
 
 NativeView* GtkViewHost::findViewAt(Point p) const {
-  NativeView* view = root_;
+  NativeView* view = root_.get();
   Point local = p;
   while (true) {
     NativeView* hit = nullptr;
@@ -232,13 +227,13 @@ NativeView* GtkViewHost::findViewAt(Point p) const {
 
 void GtkViewHost::onDraw(GtkDrawingArea*, cairo_t* cr, int, int, gpointer self) {
   auto* host = static_cast<GtkViewHost*>(self);
-  CairoGraphics* g = CairoGraphics::createOnContext(cr);
+  auto g = adoptReference(CairoGraphics::createOnContext(cr));
   if (!g) return;
-  ViewRenderer::renderInto(host->root_, g);
-  g->release();
+  ViewRenderer::renderInto(host->root_.get(), g.get());
+  g = nullptr;  // done before the icon paints on the same context
   GtkDragDriver::paintIcon(host, cr);
   ++host->paints_;
-  host->seenInvalidations_ = sumInvalidations(host->root_);
+  host->seenInvalidations_ = sumInvalidations(host->root_.get());
 }
 
 void GtkViewHost::fitWindow(GtkWindow* window, int extra) const {
@@ -368,32 +363,23 @@ void GtkViewHost::press(Point p, uint32_t keys) {
   // press; the one that took it (else the first) keeps the pointer.
   NativeView* view = findViewAt(p);
   setFocus(view);
-  view->retain();
-  if (tracking_) tracking_->release();
-  tracking_ = view;
-  NativeView* at = view;
-  at->retain();
-  while (at) {
+  tracking_.assign(view);
+  // Each view asked is held while it handles the press: a handler may take
+  // it, or its parent, out of the tree.
+  for (ObjectReference<NativeView> at(view); at;) {
     Point local = p;
     at->windowToView(local);
     const bool taken = at->mouseDown(MouseEvent(MouseEvent::kPressed, local, keys));
-    if (taken && at != tracking_) {
-      at->retain();
-      if (tracking_) tracking_->release();
-      tracking_ = at;
-    }
+    if (taken && at != tracking_) tracking_ = at;
     // A view the handler took out of the tree has no parent any more.
-    NativeView* parent = taken ? nullptr : NativeView::from(at->getParentView());
-    if (parent) parent->retain();
-    at->release();
-    at = parent;
+    at.assign(taken ? nullptr : NativeView::from(at->getParentView()));
   }
 }
 
 void GtkViewHost::move(Point p, uint32_t keys) {
   if (GtkDragDriver::takeMove(this, p)) return;
   if (!tracking_) updateTooltip(p);
-  NativeView* view = tracking_ ? tracking_ : findViewAt(p);
+  NativeView* view = tracking_ ? tracking_.get() : findViewAt(p);
   Point local = p;
   view->windowToView(local);
   view->mouseMove(MouseEvent(MouseEvent::kMoved, local, keys));
@@ -402,7 +388,6 @@ void GtkViewHost::move(Point p, uint32_t keys) {
 void GtkViewHost::release(Point p, uint32_t keys) {
   switch (GtkDragDriver::takeRelease(this, p)) {
     case GtkDragDriver::kTaken:  // the drag dropped: the press's views get no release
-      if (tracking_) tracking_->release();
       tracking_ = nullptr;
       return;
     case GtkDragDriver::kLater:  // after the press's handlers have returned
@@ -411,14 +396,11 @@ void GtkViewHost::release(Point p, uint32_t keys) {
     case GtkDragDriver::kNotTaken:
       break;
   }
-  NativeView* view = tracking_ ? tracking_ : findViewAt(p);
-  view->retain();
-  if (tracking_) tracking_->release();
+  ObjectReference<NativeView> view = tracking_ ? std::move(tracking_) : ObjectReference<NativeView>(findViewAt(p));
   tracking_ = nullptr;
   Point local = p;
   view->windowToView(local);
   view->mouseUp(MouseEvent(MouseEvent::kReleased, local, keys));
-  view->release();
 }
 
 void GtkViewHost::updateTooltip(Point p) {
@@ -428,18 +410,17 @@ void GtkViewHost::updateTooltip(Point p) {
     Point local = p;
     v->windowToView(local);
     // A view asked before hears of the move; another hears the pointer come.
-    TooltipEvent event(v == tipView_ ? TooltipEvent::kUpdate : TooltipEvent::kShow, local);
+    TooltipEvent event(v == tipView_.get() ? TooltipEvent::kUpdate : TooltipEvent::kShow, local);
     event.text = tooltip_;
-    event.visible = v == tipView_;
+    event.visible = v == tipView_.get();
     if (v->sendEvent(event) && event.visible && !event.text.empty()) {
       asked = v;
       text = event.text;
     }
   }
-  if (asked != tipView_) {
+  if (asked != tipView_.get()) {
     hideTooltip();
-    if (asked) asked->retain();
-    tipView_ = asked;
+    tipView_.assign(asked);
   }
   if (text == tooltip_) return;
   tooltip_ = text;
@@ -447,24 +428,20 @@ void GtkViewHost::updateTooltip(Point p) {
 }
 
 void GtkViewHost::hideTooltip() {
-  NativeView* old = std::exchange(tipView_, nullptr);
+  ObjectReference<NativeView> old = std::move(tipView_);
   if (!old) return;
   TooltipEvent event(TooltipEvent::kHide);
   old->sendEvent(event);
-  old->release();
 }
 
 NativeView* GtkViewHost::getFocus() const {
   // A view taken out of the tree (or moved to another) gives the focus back.
-  for (NativeView* v = focus_; v; v = NativeView::from(v->getParentView()))
-    if (v == root_) return focus_;
-  return root_;
+  for (NativeView* v = focus_.get(); v; v = NativeView::from(v->getParentView()))
+    if (v == root_.get()) return focus_.get();
+  return root_.get();
 }
 
-void GtkViewHost::setFocus(NativeView* view) {
-  if (view) view->retain();
-  if (NativeView* old = std::exchange(focus_, view)) old->release();
-}
+void GtkViewHost::setFocus(NativeView* view) { focus_.assign(view); }
 
 void GtkViewHost::key(KeyEvent& event) {
   if (event.eventType == KeyEvent::kKeyDown && GtkDragDriver::takeKey(this, event)) return;
@@ -474,9 +451,8 @@ void GtkViewHost::key(KeyEvent& event) {
 void GtkViewHost::context(Point p, uint32_t keys) {
   NativeView* view = findViewAt(p);
   setFocus(view);
-  IMenu* menu = new Menu;
-  if (InputRouter::fillContextMenu(view, p, keys, menu)) showContextMenu(menu, p);
-  menu->release();
+  auto menu = adoptReference<IMenu>(new Menu);
+  if (InputRouter::fillContextMenu(view, p, keys, menu.get())) showContextMenu(menu.get(), p);
 }
 
 void GtkViewHost::showContextMenu(IMenu* menu, Point p) {

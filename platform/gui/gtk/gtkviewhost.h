@@ -28,10 +28,11 @@
 #include <string>
 
 #include "platform/gui/graphics/point.h"
+#include "platform/text/objectreference.h"
 
 class GtkMenuModel;
 class IMenu;
-class NativeView;
+class NativeView;  // complete where the host is made and destroyed
 struct KeyEvent;
 
 class GtkViewHost {
@@ -46,7 +47,7 @@ class GtkViewHost {
   GtkViewHost& operator=(const GtkViewHost&) = delete;
 
   GtkWidget* widget() const { return area_; }
-  NativeView* root() const { return root_; }
+  NativeView* root() const { return root_.get(); }
   /// Gives window (lent; it holds the area, besides extra height above or
   /// below it) the root's first size as its default size.
   void fitWindow(GtkWindow* window, int extra) const;
@@ -99,12 +100,12 @@ class GtkViewHost {
   void showContextMenu(IMenu* menu, Point p);
   void closeContextMenu();
 
-  NativeView* root_;
+  ObjectReference<NativeView> root_;
   GtkWidget* area_;
-  int width_ = 1, height_ = 1;      // the root's first size
-  NativeView* tracking_ = nullptr;  // retained while a press lasts
-  NativeView* focus_ = nullptr;     // retained
-  NativeView* tipView_ = nullptr;   // retained: the view asked for the tooltip shown
+  int width_ = 1, height_ = 1;            // the root's first size
+  ObjectReference<NativeView> tracking_;  // while a press lasts
+  ObjectReference<NativeView> focus_;
+  ObjectReference<NativeView> tipView_;  // the view asked for the tooltip shown
   std::string tooltip_;
   bool secondary_ = false;             // the press under way is the secondary button's
   guint keyDown_ = 0;                  // the keycode pressed last and not yet released

@@ -36,7 +36,7 @@ class RecordingRooms : public SpeakerRoomServices {
   void removeSpeakerFromRooms(const String&) override {}
   void soloChanged(SpeakerComponent*, SpeakerNetworkItem*, bool, double) override {}
   bool canDragSpeakers() override { return false; }
-  void showSpeakerProperties() override {}
+  void showSpeakerProperties(SpeakerNetworkItem*) override {}
   void inputUnmutedByUser() override { ++unmutes; }
   int unmutes = 0;
 };

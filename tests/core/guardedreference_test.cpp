@@ -1,0 +1,58 @@
+// A watcher's reference that owns nothing: it reads the object while the
+// object lives and null once it is freed, also from inside the object's
+// own destruction, instead of a dangling pointer.
+
+#include "core/object/guardedreference.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+/// Runs a probe from its destructor, as an observer of its going would.
+class Watched : public Object {
+ public:
+  ~Watched() override {
+    if (probe) probe();
+  }
+  std::function<void()> probe;
+};
+
+}  // namespace
+
+TEST(GuardedReference, ReadsTheObjectWhileItLivesAndNullOnceItIsFreed) {
+  auto object = makeObject<Watched>();
+  GuardedReference<Watched> watcher(object.get());
+  GuardedReference<Watched> copy = watcher;
+  EXPECT_EQ(watcher.get(), object.get());
+  EXPECT_EQ(object->getRetainCount(), 1) << "a watcher holds no reference";
+
+  Watched* seenWhileDying = object.get();
+  object->probe = [&] { seenWhileDying = watcher.get(); };
+  object = nullptr;
+  EXPECT_EQ(seenWhileDying, nullptr) << "a dying object reads as gone";
+  EXPECT_EQ(watcher.get(), nullptr);
+  EXPECT_EQ(copy.get(), nullptr);
+  EXPECT_FALSE(watcher);
+
+  // Watching another object and letting go.
+  auto other = makeObject<Watched>();
+  watcher.assign(other.get());
+  EXPECT_TRUE(watcher == other.get());
+  watcher = nullptr;
+  EXPECT_EQ(watcher.get(), nullptr);
+  EXPECT_NE(other.get(), nullptr);
+}
+
+TEST(GuardedReference, ACopiedObjectHasAGuardOfItsOwn) {
+  auto original = makeObject<Watched>();
+  GuardedReference<Object> watcher(original.get());
+  auto copy = ObjectReference<Object>::adopt(original->clone());
+  ASSERT_NE(copy.get(), nullptr);
+  EXPECT_NE(copy->getGuard(), original->getGuard());
+  original = nullptr;
+  EXPECT_EQ(watcher.get(), nullptr);
+  GuardedReference<Object> copyWatcher(copy.get());
+  EXPECT_EQ(copyWatcher.get(), copy.get());
+}
