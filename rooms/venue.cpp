@@ -165,7 +165,7 @@ bool Venue::addRoom(SpeakerRoom* room) {
   }
   room->addObserver(asObserver());
   signalPlain("propertyChanged");
-  modifiedTicks_ = SystemClock::now();
+  markModified();
   return true;
 }
 
@@ -192,7 +192,12 @@ void Venue::closeRoom(SpeakerRoom* room, bool notify) {
   if (GetGUI() && GetGUI()->isQuitting(0)) return;
   if (room == active && countRooms() > 0) setActiveRoom(roomAt(0));
   if (notify) signalPlain("propertyChanged");
+  markModified();
+}
+
+void Venue::markModified() {
   modifiedTicks_ = SystemClock::now();
+  VenueManager::noteChange();
 }
 
 void Venue::closeAllRooms() {

@@ -6,6 +6,14 @@
 
 DEFINE_CLASS(SpeakerRootComponent, ClientRootComponent, "SpeakerRootComponent");
 
+namespace {
+
+void (*gUserChangeListener)() = nullptr;
+
+}  // namespace
+
+void SpeakerRootComponent::setUserChangeListener(void (*listener)()) { gUserChangeListener = listener; }
+
 SpeakerRootComponent::SpeakerRootComponent(const String& model) : ClientRootComponent(String()) { makeSpeaker(model); }
 
 SpeakerRootComponent::SpeakerRootComponent(const String& model, Korvalis::ZEL::INetworkManager* network,
@@ -61,8 +69,10 @@ void SpeakerRootComponent::makeSpeaker(const String& model) {
 
 bool SpeakerRootComponent::paramChanged(IParameter* parameter) {
   if (parameter && parameter->hasFlag(ParamFlags::kPublic) && parameter->hasFlag(ParamFlags::kStorable) &&
-      !isSynchronizing())
+      !isSynchronizing()) {
     lastUserChange_ = SystemClock::now();
+    if (gUserChangeListener) gUserChangeListener();
+  }
   return ClientRootComponent::paramChanged(parameter);
 }
 

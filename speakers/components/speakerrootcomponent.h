@@ -61,6 +61,9 @@ class SpeakerRootComponent : public ClientRootComponent {
   /// System tick (ms) of the last user change of a storable, public
   /// parameter; 0 before the first.
   int64_t getLastUserChange() const { return lastUserChange_; }
+  /// Called after every root stamps a user change (null: nobody). One
+  /// listener for the process (what saves those changes); GUI thread only.
+  static void setUserChangeListener(void (*listener)());
 
   /// How many full "Synchronize" messages of the device were applied: 0
   /// until the tree first holds the device's state.
