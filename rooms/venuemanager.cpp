@@ -39,7 +39,7 @@ DEFINE_CLASS_ABSTRACT(VenueManager, Component, "VenueManager");
 
 namespace {
 
-VenueManager* gInstance = nullptr;  // lent: the runtime root holds it
+VenueManager* gInstance = nullptr;   // lent: the runtime root holds it
 VenueManager* gAutosaver = nullptr;  // lent: the manager that runs autosave
 
 constexpr const char* kCategory = "File";

@@ -174,7 +174,7 @@ class VenueManager : public Component, public VenueListFilterSource {
   void stopAutosave();
 
   Timer autosaveTimer_;
-  int64_t lastAutosave_ = 0;  // tick of the last autosave
+  int64_t lastAutosave_ = 0;                       // tick of the last autosave
   VenueHistoryItemCollection* history_ = nullptr;  // lent: the child
   Url venuesFolder_;
   Url cacheFolder_;

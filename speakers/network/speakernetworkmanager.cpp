@@ -43,9 +43,8 @@ SpeakerNetworkManager::~SpeakerNetworkManager() {
 
 ObjectReference<NetworkItem> SpeakerNetworkManager::createItem(ServerDescription* description) {
   if (!description || description->deviceType.compare(String(kDeviceType)) != 0) return nullptr;
-  auto item = makeObject<SpeakerNetworkItem>(description, network_, files_,
-                                             isStarted() ? SpeakerNetworkItem::Build::kLater
-                                                         : SpeakerNetworkItem::Build::kNow);
+  auto item = makeObject<SpeakerNetworkItem>(
+      description, network_, files_, isStarted() ? SpeakerNetworkItem::Build::kLater : SpeakerNetworkItem::Build::kNow);
   item->observeManager(this);
   return item;
 }

@@ -233,7 +233,8 @@ TEST_F(SpeakerNetwork, ABurstOfSpeakersIsSubscribedFirstAndListedAfterThePump) {
 
 // A record from the device never reaches a tree that is still to be built.
 TEST_F(SpeakerNetwork, ARootBuiltLaterBuildsItsSpeakerForTheFirstRecord) {
-  auto root = makeObject<SpeakerRootComponent>(String("QV410"), &network, &network, SpeakerRootComponent::Build::kLater);
+  auto root =
+      makeObject<SpeakerRootComponent>(String("QV410"), &network, &network, SpeakerRootComponent::Build::kLater);
   EXPECT_EQ(root->getSpeaker(), nullptr);
   Korvalis::ZEL::MeterPacket packet{};
   packet.header.code = Korvalis::ZEL::kPacketBM;
