@@ -296,7 +296,11 @@ void NetworkPresentationManager::updateServer(int32_t serverId) {
 
 void NetworkPresentationManager::onError(int32_t code, const String& address, uint16_t port, bool flag) {
   if (code != Korvalis::ZEL::kErrorConnectionDropped && code != Korvalis::ZEL::kErrorConnectionRefused) return;
-  for (const auto& item : heldItems(*collection_)) {
+  // Items still waiting to be listed hear of it too: a dropped connection
+  // lost the subscription they made.
+  std::vector<ObjectReference<NetworkItem>> items = heldItems(*collection_);
+  items.insert(items.end(), waiting_.begin(), waiting_.end());
+  for (const auto& item : items) {
     if (!item) continue;
     const ServerDescription& d = *item->getDescription();
     const bool madeUpForLocal = d.locality != 0 && flag;

@@ -102,7 +102,8 @@ class NetworkPresentationManager : public NetworkListener, public IServerList {
   /// "hostname"; then itemChanged and "itemChanged".
   void updateServer(int32_t serverId) override;
   /// Codes 1003 and 1004: every item on port whose address matches (or,
-  /// for a made-up error, every item that is not remote) hears of it
+  /// for a made-up error, every item that is not remote), listed or still
+  /// waiting to be, hears of it
   /// through onNetworkError; for a real one "errorMessage" becomes 'Limited
   /// or no connectivity to "<name> <hostname>".', "errorState" 1 and
   /// "propertyChanged" is signalled.

@@ -231,6 +231,17 @@ TEST_F(SpeakerNetwork, ABurstOfSpeakersIsSubscribedFirstAndListedAfterThePump) {
   EXPECT_EQ(manager->findItemBySpeakerId(String("B")), nullptr);
 }
 
+// A dropped connection loses the subscription of a speaker not yet listed
+// too: it subscribes again.
+TEST_F(SpeakerNetwork, ASpeakerNotYetListedSubscribesAgainWhenItsConnectionDrops) {
+  manager->startDiscovery();
+  manager->addServer(describe("SPK", "QV410", "A", 81).get());
+  ASSERT_EQ(manager->countSpeakerItems(), 0);
+  network.clearSent();
+  manager->onError(Korvalis::ZEL::kErrorConnectionDropped, String("127.0.0.1"), 0, false);
+  EXPECT_EQ(network.messages("Subscribe").size(), 1u);
+}
+
 // A record from the device never reaches a tree that is still to be built.
 TEST_F(SpeakerNetwork, ARootBuiltLaterBuildsItsSpeakerForTheFirstRecord) {
   auto root =
