@@ -10,7 +10,9 @@
 // switches) and its resident memory.
 //
 // Baseline, alternated round by round with the program: a bare client of
-// this benchmark's own, a forked process written against the wire layouts
+// this benchmark's own, this program started again with "--bare-client"
+// (spawned as the program is, so that both starts pay for a process launch
+// and are timed from just before it) and written against the wire layouts
 // and the protocol records alone. It probes the discovery ports (UDP) every
 // second as the program does, connects to each speaker that answers, greets,
 // opens a link, sends "Subscribe" as a JSON message record, keeps the link
@@ -154,6 +156,10 @@ void print(const char* what, const std::vector<double>& values, const char* unit
 
 // --- the bare client -----------------------------------------------------------
 
+// This program, started with it and the discovery port base, the port count
+// and the wake interval in ms, is the bare client.
+constexpr const char* kBareClientFlag = "--bare-client";
+
 void sendAll(int fd, const void* data, size_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
   while (size > 0) {
@@ -232,7 +238,7 @@ bool drain(BareServer& s, volatile float& sink) {
   return true;
 }
 
-/// The bare client's life, in the forked child; ends when killed.
+/// The bare client's life, in its own process; ends when killed.
 [[noreturn]] void runBareClient(uint16_t portBase, uint16_t portCount, double wakeIntervalMs) {
   std::mt19937 random(uint32_t(::getpid()) * 2654435761u ^ uint32_t(nowMs()));
   const int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -417,11 +423,13 @@ struct Bench {
   }
 
   Figures runBare(double wakeIntervalMs, int settleMs, int window) {
+    const std::string folder = home.path() + "/bare-" + std::to_string(round++);
+    std::filesystem::create_directories(folder);
+    const std::vector<std::string> args = {kBareClientFlag, std::to_string(portBase), std::to_string(portCount),
+                                           std::to_string(wakeIntervalMs)};
     const std::vector<int> before = attachedCounts();
     const double start = nowMs();
-    const pid_t child = ::fork();
-    if (child == 0) runBareClient(portBase, portCount, wakeIntervalMs);
-    BenchProcess bare(child);
+    BenchProcess bare(benchSelfPath(), args, {"HOME=" + folder}, folder + "/output.txt");
     Figures f = measure(bare, before, start, settleMs, window);
     bare.stop(SIGKILL);
     return f;
@@ -435,7 +443,9 @@ void onSignal(int) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], kBareClientFlag) == 0)
+    runBareClient(uint16_t(std::atoi(argv[2])), uint16_t(std::atoi(argv[3])), std::atof(argv[4]));
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   std::signal(SIGALRM, onSignal);

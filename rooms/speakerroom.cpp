@@ -13,6 +13,7 @@
 #include "rooms/speakergroup.h"
 #include "rooms/speakerinspector.h"
 #include "rooms/speakerposition.h"
+#include "rooms/venuemanager.h"
 #include "rooms/venuerooms.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/groups/groupsettingscomponent.h"
@@ -95,6 +96,11 @@ void SpeakerRoom::makeGroupSettings() {
 void SpeakerRoom::observeInspector() {
   speakerInspector_ = SpeakerInspector::instance();
   if (speakerInspector_) addObserverOf(speakerInspector_->asSubject(), asObserver());
+}
+
+void SpeakerRoom::setLastLayoutTicks(int64_t ticks) {
+  lastLayoutTicks_ = ticks;
+  if (ticks != 0) VenueManager::noteChange();
 }
 
 bool SpeakerRoom::isOn(int32_t tag) const { return isOnValue(param(tag)); }

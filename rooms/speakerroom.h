@@ -86,7 +86,8 @@ class SpeakerRoom : public Component, public GroupSettingsRoom {
   /// The group settings (lent; never null).
   GroupSettingsComponent* getGroupSettings() const { return groupSettings_; }
   int64_t getLastLayoutTicks() const { return lastLayoutTicks_; }
-  void setLastLayoutTicks(int64_t ticks) { lastLayoutTicks_ = ticks; }
+  /// A tick other than 0 is a change of the layout for the next autosave.
+  void setLastLayoutTicks(int64_t ticks);
 
   // --- speakers entering and leaving ---
   /// The position's live speaker joins the group settings and follows an

@@ -164,7 +164,7 @@ bool Venue::addRoom(SpeakerRoom* room) {
   }
   room->addObserver(asObserver());
   signalPlain("propertyChanged");
-  modifiedTicks_ = SystemClock::now();
+  markModified();
   return true;
 }
 
@@ -191,7 +191,12 @@ void Venue::closeRoom(SpeakerRoom* room, bool notify) {
   if (GetGUI() && GetGUI()->isQuitting(0)) return;
   if (room == active && countRooms() > 0) setActiveRoom(roomAt(0));
   if (notify) signalPlain("propertyChanged");
+  markModified();
+}
+
+void Venue::markModified() {
   modifiedTicks_ = SystemClock::now();
+  VenueManager::noteChange();
 }
 
 void Venue::closeAllRooms() {

@@ -130,6 +130,8 @@ class Venue : public Component, public VenueRooms {
   static void registerCommands();
 
  private:
+  /// Stamps a change of the venue for the next autosave.
+  void markModified();
   bool onNewRoom(const CommandMsg& command);
   bool onSaveRoom(const CommandMsg& command);
   bool onCloseRoom(const CommandMsg& command);

@@ -39,6 +39,8 @@ DEFINE_CLASS_ABSTRACT(VenueManager, Component, "VenueManager");
 
 namespace {
 
+VenueManager* gAutosaver = nullptr;  // lent: the manager that runs autosave
+
 constexpr const char* kCategory = "File";
 const TranslatedString kSaveFailed("Application", "Save file \"%(1)\" failed");
 const TranslatedString kOpenFailed("Application", "Load file \"%(1)\" failed: it could not be read");
@@ -116,7 +118,7 @@ VenueManager::VenueManager() : Component(String(kName), String()), autosaveTimer
 }
 
 VenueManager::~VenueManager() {
-  autosaveTimer_.stop();
+  stopAutosave();
   if (VenueListFilterSource::get() == this) VenueListFilterSource::install(nullptr);
   VenueRooms::withdraw(currentVenue_.get());
   creatingItem_ = nullptr;
@@ -309,17 +311,32 @@ bool VenueManager::openVenue(VenueHistoryItem* item) {
   return true;
 }
 
-bool VenueManager::isRecent(int64_t stamp, int64_t now) const { return stamp != 0 && now - stamp < kAutosaveMs; }
+void VenueManager::noteChange() {
+  if (!gAutosaver || gAutosaver->autosaveTimer_.isRegistered()) return;
+  gAutosaver->autosaveTimer_.start(kAutosaveMs);
+  gAutosaver->autosaveTimer_.setPeriodic(false);
+}
+
+void VenueManager::stopAutosave() {
+  autosaveTimer_.stop();
+  if (gAutosaver != this) return;
+  gAutosaver = nullptr;
+  SpeakerRootComponent::setUserChangeListener(nullptr);
+}
 
 void VenueManager::autosave() {
+  // A change at the very tick of the last autosave may have come after it:
+  // it counts as not saved.
+  const int64_t since = lastAutosave_;
+  lastAutosave_ = SystemClock::now();
   if (!isShowingVenue()) return;
-  const int64_t now = SystemClock::now();
+  const auto isRecent = [since](int64_t stamp) { return stamp != 0 && stamp >= since; };
   Venue& venue = *currentVenue_;
-  bool changed = isRecent(venue.getModifiedTicks(), now);
+  bool changed = isRecent(venue.getModifiedTicks());
   for (int32_t i = 0, n = venue.countRooms(); i < n && !changed; ++i) {
     SpeakerRoom* room = venue.roomAt(i);
     if (!room) continue;
-    if (isRecent(room->getLastLayoutTicks(), now)) {
+    if (isRecent(room->getLastLayoutTicks())) {
       changed = true;
       break;
     }
@@ -331,7 +348,7 @@ void VenueManager::autosave() {
       for (int32_t p = 0, k = positions.count(); p < k && !changed; ++p) {
         SpeakerNetworkItem* speaker = static_cast<SpeakerPosition*>(positions.at(p))->getSpeaker();
         SpeakerRootComponent* root = speaker ? speaker->getSpeakerRoot() : nullptr;
-        if (root && isRecent(root->getLastUserChange(), now)) changed = true;
+        if (root && isRecent(root->getLastUserChange())) changed = true;
       }
     }
   }
@@ -393,12 +410,15 @@ tresult VenueManager::initialize(IUnknown* context) {
   sweepLeftovers(venuesFolder_);
   sweepLeftovers(cacheFolder_);
   rebuildHistory();
-  autosaveTimer_.start(kAutosaveMs);
+  // The timer runs only once something changed (noteChange).
+  lastAutosave_ = SystemClock::now();
+  gAutosaver = this;
+  SpeakerRootComponent::setUserChangeListener(&VenueManager::noteChange);
   return Component::initialize(context);
 }
 
 tresult VenueManager::terminate() {
-  autosaveTimer_.stop();
+  stopAutosave();
   (void)saveVenue(venueUrl(*currentVenue_), *currentVenue_, false);
   (void)currentVenue_->terminate();
   if (history_) history_->removeAllItems();

@@ -21,7 +21,8 @@ class VenueHistoryItemCollection;
 /// the list of stored venues) and the venue page (1), one venue file per
 /// venue in "Venues" and its summary in "Cache" (both below 'Docs' /
 /// "Korvalis" / the application folder), the history list of stored venues
-/// ("HistoryList"), autosave every kAutosaveMs of a venue that changed, and
+/// ("HistoryList"), autosave kAutosaveMs after a change of the venue (its
+/// timer runs only while a change waits, so an idle program sleeps), and
 /// creating, opening, renaming and deleting venues.
 ///
 /// A venue file is named after the venue's name and identifier, made a
@@ -114,9 +115,17 @@ class VenueManager : public Component, public VenueListFilterSource, public Sing
   /// read or holds more than Venue::kMaxRooms rooms: the current venue and
   /// the page stay as they were.
   bool openVenue(VenueHistoryItem* item);
-  /// The autosave tick: saves the current venue when it changed within the
-  /// last kAutosaveMs (venue, room layouts, user changes of its speakers).
+  /// The autosave tick: saves the current venue (while it is shown) when it
+  /// changed since the last tick (venue, room layouts, user changes of its
+  /// speakers).
   void autosave();
+  /// Something autosave looks at changed: the manager that runs autosave
+  /// (the one initialized last, until it terminates) arms its timer, which
+  /// fires once kAutosaveMs later; an armed timer keeps its due time, so a
+  /// stream of changes is still saved. Nothing without such a manager.
+  static void noteChange();
+  /// True while the autosave timer waits to fire.
+  bool isAutosaveArmed() const { return autosaveTimer_.isRegistered(); }
   /// Says on the console that url could not be written.
   void reportSaveFailed(const Url& url) const;
   /// Says on the console and in an alert that a rename was refused because
@@ -131,7 +140,7 @@ class VenueManager : public Component, public VenueListFilterSource, public Sing
   ObjectNode* findChild(const String& name) const override;
   /// Sweeps the temporary files that killed saves left in "Venues",
   /// "Cache" and "Presets" (see FileReplacer::sweepLeftovers; those older
-  /// than an hour), lists the history and starts autosave.
+  /// than an hour), lists the history and takes on autosave (noteChange).
   tresult initialize(IUnknown* context) override;
   /// Stops autosave, saves the current venue, terminates it, empties the
   /// history.
@@ -160,9 +169,11 @@ class VenueManager : public Component, public VenueListFilterSource, public Sing
   bool onNewVenue(const CommandMsg& command);
   void showVenueChanged(bool on);
   bool writeCache(const Url& venueFile, const VenueCacheItem& item);
-  bool isRecent(int64_t stamp, int64_t now) const;
+  /// Stops the timer and, when this manager runs autosave, gives it up.
+  void stopAutosave();
 
   Timer autosaveTimer_;
+  int64_t lastAutosave_ = 0;                       // tick of the last autosave
   VenueHistoryItemCollection* history_ = nullptr;  // lent: the child
   Url venuesFolder_;
   Url cacheFolder_;

@@ -45,14 +45,21 @@ inline void killAllBenchProcesses() {
     }
 }
 
+/// This program's own file, or empty when the system does not say.
+inline std::string benchSelfPath() {
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+  if (n <= 0) return {};
+  path[n] = 0;
+  return path;
+}
+
 /// The program name in the bin folder beside this program's folder (where
 /// the build puts the programs a benchmark starts).
 inline std::string benchBinPath(const char* name) {
-  char path[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
-  if (n <= 0) return name;
-  path[n] = 0;
-  return (std::filesystem::path(path).parent_path().parent_path() / "bin" / name).string();
+  const std::string self = benchSelfPath();
+  if (self.empty()) return name;
+  return (std::filesystem::path(self).parent_path().parent_path() / "bin" / name).string();
 }
 
 /// Sum over every thread of pid of the first number in its file `name`,

@@ -35,6 +35,18 @@ void Impl::run() {
       if (std::exchange(s.listenWatch.ready, 0) && s.listenFd >= 0) acceptConnections(s);
     }
     if (std::exchange(probeWatch.ready, 0) && probeFd >= 0) readProbeSocket();
+    // What leaves goes first: a connection that has just opened sends its
+    // greeting and subscription before the pass reads, and delivers, what
+    // the others brought, which can take long (a burst of whole trees).
+    const size_t found = readyConnections.size();
+    for (size_t i = 0; i < found; ++i) {
+      Connection& c = *readyConnections[i];
+      if (c.dead || !(c.watch.ready & (POLLOUT | POLLERR | POLLHUP))) continue;
+      if (c.connecting)
+        checkConnecting(c, c.watch.ready);
+      else
+        flush(c);
+    }
     // Only the connections found ready; a pump run from a callback may add
     // to the list (each is handled once: its events are taken as it goes).
     for (size_t i = 0; i < readyConnections.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "core/object/debug.h"
 #include "core/object/translatedstring.h"
@@ -98,6 +99,7 @@ bool NetworkPresentationManager::Timer::isPacing(int64_t now, int32_t left) cons
 int64_t NetworkPresentationManager::Timer::getNextTick() const {
   if (!owner_.started_) return kOnEveryPass;
   const int64_t now = SystemClock::now();
+  if (!owner_.waiting_.empty()) return now;  // the next slice of items to list
   const int32_t left = owner_.getNetwork()->getTimeout();
   if (isPacing(now, left)) return left < 0 ? lastPass_ + kInputPaceMs : std::min(lastPass_ + kInputPaceMs, now + left);
   return left < 0 ? kOnEveryPass : now + left;
@@ -124,6 +126,7 @@ void NetworkPresentationManager::leaveRunLoop() {
 void NetworkPresentationManager::onTimer() {
   if (!started_) return;
   getNetwork()->pump();
+  listWaitingItems();
   // The items are held for the pass (one may leave the list meanwhile); a
   // pass run from an item's onIdle has a list of its own.
   std::vector<ObjectReference<NetworkItem>> items;
@@ -155,6 +158,7 @@ void NetworkPresentationManager::startDiscovery() {
 
 void NetworkPresentationManager::stopDiscovery() {
   if (!started_) return;
+  for (const auto& item : std::exchange(waiting_, {})) item->disconnect(true);
   std::vector<ObjectReference<NetworkItem>> items = heldItems(*collection_);
   for (const auto& item : items) {
     if (!item) continue;
@@ -200,14 +204,52 @@ int32_t NetworkPresentationManager::insertIndex(NetworkItem*) { return -1; }
 void NetworkPresentationManager::addServer(ServerDescription* description) {
   ObjectReference<NetworkItem> item = createItem(description);
   if (!item) return;
-  // An item listed elsewhere already is not taken: it goes with our reference.
-  if (!collection_->insertItem(item.get(), insertIndex(item.get()))) return;
+  if (started_ && completesItemsAfterPump())
+    waiting_.push_back(std::move(item));
+  else
+    listItem(item.get());
+}
+
+void NetworkPresentationManager::listItem(NetworkItem* item) {
+  // An item listed elsewhere already is not taken: it goes with the caller's
+  // reference.
+  if (!collection_->insertItem(item, insertIndex(item))) return;
   item->setManager(this);
-  signalItem("itemAdded", item.get());
+  signalItem("itemAdded", item);
   signalPlain("propertyChanged");
 }
 
+void NetworkPresentationManager::listWaitingItems() {
+  // A slice per pass: the library is pumped between slices, so a device that
+  // answers meanwhile is subscribed without waiting for a burst of others to
+  // be built. Each is taken out before it is completed: completing one may
+  // run a pass (a wait) that lists the rest.
+  const int64_t end = SystemClock::now() + kListSliceMs;
+  while (!waiting_.empty() && SystemClock::now() < end) {
+    ObjectReference<NetworkItem> item = std::move(waiting_.front());
+    waiting_.erase(waiting_.begin());
+    completeItem(item.get());
+    listItem(item.get());
+  }
+}
+
+ObjectReference<NetworkItem> NetworkPresentationManager::takeWaitingItem(int32_t serverId) {
+  for (auto it = waiting_.begin(); it != waiting_.end(); ++it)
+    if ((*it)->getDescription()->serverId == serverId) {
+      ObjectReference<NetworkItem> item = std::move(*it);
+      waiting_.erase(it);
+      return item;
+    }
+  return nullptr;
+}
+
 void NetworkPresentationManager::removeServer(int32_t serverId) {
+  // Never listed, so nobody heard of it: it only lets go of its device.
+  if (ObjectReference<NetworkItem> waiting = takeWaitingItem(serverId)) {
+    waiting->setRemoved(true);
+    waiting->disconnect(false);
+    return;
+  }
   if (NetworkItem* item = collection_->findItem(serverId)) deleteItem(item);
 }
 
@@ -254,7 +296,11 @@ void NetworkPresentationManager::updateServer(int32_t serverId) {
 
 void NetworkPresentationManager::onError(int32_t code, const String& address, uint16_t port, bool flag) {
   if (code != Korvalis::ZEL::kErrorConnectionDropped && code != Korvalis::ZEL::kErrorConnectionRefused) return;
-  for (const auto& item : heldItems(*collection_)) {
+  // Items still waiting to be listed hear of it too: a dropped connection
+  // lost the subscription they made.
+  std::vector<ObjectReference<NetworkItem>> items = heldItems(*collection_);
+  items.insert(items.end(), waiting_.begin(), waiting_.end());
+  for (const auto& item : items) {
     if (!item) continue;
     const ServerDescription& d = *item->getDescription();
     const bool madeUpForLocal = d.locality != 0 && flag;

@@ -75,6 +75,14 @@ class NetworkPresentationManager : public NetworkListener, public IServerList {
   [[nodiscard]] virtual ObjectReference<NetworkItem> createItem(ServerDescription* description) = 0;
   /// Where a new item goes: -1 (the default) appends.
   virtual int32_t insertIndex(NetworkItem* item);
+  /// Whether, while discovery runs, a new item waits to be listed until the
+  /// library's next pump has run, and is completed by completeItem first:
+  /// what making the item sent (its subscription) leaves before the rest of
+  /// it is built, so that a burst of devices is not answered one whole item
+  /// after another. False here: items are listed as they are made.
+  virtual bool completesItemsAfterPump() const { return false; }
+  /// Makes a waiting item whole before it is listed; nothing here.
+  virtual void completeItem(NetworkItem* item) { (void)item; }
   /// Marks item removed, signals "itemRemoved", tells it disconnect(false),
   /// takes it off the list and forgets it.
   virtual void removeItem(NetworkItem* item);
@@ -87,14 +95,15 @@ class NetworkPresentationManager : public NetworkListener, public IServerList {
 
   // --- NetworkListener ---
   /// Lists a new item for description (createItem, insertIndex) and signals
-  /// "itemAdded" and "propertyChanged".
+  /// "itemAdded" and "propertyChanged"; see completesItemsAfterPump.
   void addServer(ServerDescription* description) override;
   void removeServer(int32_t serverId) override;
   /// Takes a changed host name into the description and the item's
   /// "hostname"; then itemChanged and "itemChanged".
   void updateServer(int32_t serverId) override;
   /// Codes 1003 and 1004: every item on port whose address matches (or,
-  /// for a made-up error, every item that is not remote) hears of it
+  /// for a made-up error, every item that is not remote), listed or still
+  /// waiting to be, hears of it
   /// through onNetworkError; for a real one "errorMessage" becomes 'Limited
   /// or no connectivity to "<name> <hostname>".', "errorState" 1 and
   /// "propertyChanged" is signalled.
@@ -132,8 +141,9 @@ class NetworkPresentationManager : public NetworkListener, public IServerList {
   /// "hasErrors" (1 when "errorState" is not 0); others as Component.
   bool getProperty(Variant& value, const CString& name) override;
 
-  /// One pass of the timer: pumps the library (its callbacks run now), then
-  /// every item's onIdle. Nothing when not started.
+  /// One pass of the timer: pumps the library (its callbacks run now), lists
+  /// the items that waited for it, then runs every item's onIdle. Nothing
+  /// when not started.
   void onTimer();
 
   /// After a pass that found input waiting the run loop does not wake for
@@ -145,6 +155,9 @@ class NetworkPresentationManager : public NetworkListener, public IServerList {
   /// transfer under way): an exchange of requests and answers runs at the
   /// speed of the link.
   static constexpr int64_t kInputPaceMs = 10;
+  /// How long one pass completes and lists waiting items at most (at least
+  /// one); the rest wait for the next pass, after the next pump.
+  static constexpr int64_t kListSliceMs = 4;
   static constexpr int32_t kExchangeMs = 50;
 
  private:
@@ -178,6 +191,10 @@ class NetworkPresentationManager : public NetworkListener, public IServerList {
     int64_t lastPass_ = INT64_MIN / 2;
   };
 
+  void listItem(NetworkItem* item);
+  void listWaitingItems();
+  /// Takes the waiting item of serverId out of the wait (null: none).
+  ObjectReference<NetworkItem> takeWaitingItem(int32_t serverId);
   void signalItem(const char* id, NetworkItem* item);
   void signalPlain(const char* id);
   void leaveRunLoop();
@@ -185,6 +202,7 @@ class NetworkPresentationManager : public NetworkListener, public IServerList {
 
   Timer timer_;
   std::vector<ObjectReference<NetworkItem>> passItems_;  // kept: a pass allocates nothing
+  std::vector<ObjectReference<NetworkItem>> waiting_;    // made, not yet listed
   bool started_ = false;
   NetworkItemCollection* collection_ = nullptr;  // lent: held as the child
 };

@@ -6,12 +6,39 @@
 
 DEFINE_CLASS(SpeakerRootComponent, ClientRootComponent, "SpeakerRootComponent");
 
+namespace {
+
+void (*gUserChangeListener)() = nullptr;
+
+}  // namespace
+
+void SpeakerRootComponent::setUserChangeListener(void (*listener)()) { gUserChangeListener = listener; }
+
 SpeakerRootComponent::SpeakerRootComponent(const String& model) : ClientRootComponent(String()) { makeSpeaker(model); }
 
 SpeakerRootComponent::SpeakerRootComponent(const String& model, Korvalis::ZEL::INetworkManager* network,
-                                           Korvalis::ZEL::IFileTransferManager* files)
+                                           Korvalis::ZEL::IFileTransferManager* files, Build build)
     : ClientRootComponent(String(), network, files) {
-  makeSpeaker(model);
+  if (build == Build::kNow) {
+    makeSpeaker(model);
+    return;
+  }
+  // What "Subscribe" says is known before the tree is.
+  setClientOptions(CString(kClientOptions));
+  laterModel_ = model;
+  buildLater_ = true;
+}
+
+void SpeakerRootComponent::buildSpeaker() {
+  if (!buildLater_) return;
+  buildLater_ = false;
+  makeSpeaker(laterModel_);
+  (void)initialize(nullptr);
+}
+
+int32_t SpeakerRootComponent::receive(void* context, const Korvalis::ZEL::PacketHeader* record) {
+  buildSpeaker();
+  return ClientRootComponent::receive(context, record);
 }
 
 SpeakerRootComponent::SpeakerRootComponent(const SpeakerRootComponent& other)
@@ -42,8 +69,10 @@ void SpeakerRootComponent::makeSpeaker(const String& model) {
 
 bool SpeakerRootComponent::paramChanged(IParameter* parameter) {
   if (parameter && parameter->hasFlag(ParamFlags::kPublic) && parameter->hasFlag(ParamFlags::kStorable) &&
-      !isSynchronizing())
+      !isSynchronizing()) {
     lastUserChange_ = SystemClock::now();
+    if (gUserChangeListener) gUserChangeListener();
+  }
   return ClientRootComponent::paramChanged(parameter);
 }
 

@@ -39,18 +39,31 @@ class SpeakerRootComponent : public ClientRootComponent {
   /// anywhere: DovrinSpeakerComponent "DovrinSpeaker"; else
   /// DovrinSpeakerComponent "DovrinK7Speaker".
   explicit SpeakerRootComponent(const String& model);
+  /// When the speaker's tree is made: with the root, or by buildSpeaker
+  /// (a root that subscribes first, so that a tree in the making holds up
+  /// no other speaker's subscription).
+  enum class Build { kNow, kLater };
   /// The same on the given managers (lent; they must outlive the root).
+  /// With Build::kLater the root has no speaker until buildSpeaker (or the
+  /// first record from the device) makes it.
   SpeakerRootComponent(const String& model, Korvalis::ZEL::INetworkManager* network,
-                       Korvalis::ZEL::IFileTransferManager* files);
+                       Korvalis::ZEL::IFileTransferManager* files, Build build = Build::kNow);
   /// A copy of the tree and the tick; the speaker is the copy's first child
   /// when that is a speaker component.
   SpeakerRootComponent(const SpeakerRootComponent& other);
 
   /// The speaker component (lent; the tree owns it), or null.
   SpeakerComponent* getSpeaker() const { return speaker_; }
+  /// A root made with Build::kLater: makes the speaker's tree for the model
+  /// given then and initializes the root. Later calls, and calls on a root
+  /// built at once, do nothing.
+  void buildSpeaker();
   /// System tick (ms) of the last user change of a storable, public
   /// parameter; 0 before the first.
   int64_t getLastUserChange() const { return lastUserChange_; }
+  /// Called after every root stamps a user change (null: nobody). One
+  /// listener for the process (what saves those changes); GUI thread only.
+  static void setUserChangeListener(void (*listener)());
 
   /// How many full "Synchronize" messages of the device were applied: 0
   /// until the tree first holds the device's state.
@@ -88,6 +101,9 @@ class SpeakerRootComponent : public ClientRootComponent {
   /// Stamps the last user change (storable and public parameter, not while
   /// synchronizing), then as ClientRootComponent.
   bool paramChanged(IParameter* parameter) override;
+  /// Builds the speaker first when it waits (buildSpeaker): a record is
+  /// never taken by a tree that is not there; then as ClientRootComponent.
+  int32_t receive(void* context, const Korvalis::ZEL::PacketHeader* record) override;
   /// To the speaker's applyMeterPacket; counted.
   void onMeterPacket(const Korvalis::ZEL::MeterPacket& record) override;
   /// The meter packets taken so far.
@@ -108,6 +124,8 @@ class SpeakerRootComponent : public ClientRootComponent {
   };
 
   SpeakerComponent* speaker_ = nullptr;  // lent: the first child
+  String laterModel_;                    // the model of a speaker still to build
+  bool buildLater_ = false;
   int64_t lastUserChange_ = 0;
   int32_t synchronizeCount_ = 0;
   int64_t meterPackets_ = 0;

@@ -23,13 +23,13 @@ constexpr uint32_t kKeepSelectionKey = 0x4;
 }  // namespace
 
 SpeakerNetworkItem::SpeakerNetworkItem(ServerDescription* description) : NetworkItem(description) {
-  build(ZELGetNetworkManager(), ZELGetFileTransferManager());
+  build(ZELGetNetworkManager(), ZELGetFileTransferManager(), Build::kNow);
 }
 
 SpeakerNetworkItem::SpeakerNetworkItem(ServerDescription* description, Korvalis::ZEL::INetworkManager* network,
-                                       Korvalis::ZEL::IFileTransferManager* files)
+                                       Korvalis::ZEL::IFileTransferManager* files, Build when)
     : NetworkItem(description) {
-  build(network, files);
+  build(network, files, when);
 }
 
 SpeakerNetworkItem::SpeakerNetworkItem(const SpeakerNetworkItem& other)
@@ -46,12 +46,23 @@ SpeakerNetworkItem::~SpeakerNetworkItem() {
   }
 }
 
-void SpeakerNetworkItem::build(Korvalis::ZEL::INetworkManager* network, Korvalis::ZEL::IFileTransferManager* files) {
+void SpeakerNetworkItem::build(Korvalis::ZEL::INetworkManager* network, Korvalis::ZEL::IFileTransferManager* files,
+                               Build when) {
   ServerDescription* d = getDescription();
-  speakerRoot_ = makeObject<SpeakerRootComponent>(d->name, network, files);
+  const bool later = when == Build::kLater;
+  speakerRoot_ = makeObject<SpeakerRootComponent>(
+      d->name, network, files, later ? SpeakerRootComponent::Build::kLater : SpeakerRootComponent::Build::kNow);
   speakerRoot_->setName(getName());
-  (void)speakerRoot_->initialize(nullptr);
+  if (!later) (void)speakerRoot_->initialize(nullptr);
   (void)speakerRoot_->subscribe(static_cast<uint32_t>(d->serverId));
+  if (!later) completeBuild();
+}
+
+void SpeakerNetworkItem::completeBuild() {
+  if (completed_ || !speakerRoot_) return;
+  completed_ = true;
+  speakerRoot_->buildSpeaker();
+  ServerDescription* d = getDescription();
   if (SpeakerComponent* speaker = getSpeakerComponent()) {
     if (IParameter* id = speaker->getParams().lookup("id"))
       id->setValue(Variant(d->identifier.isEmpty() ? String(kMissingIdentifier) : d->identifier), false);

@@ -41,14 +41,25 @@ class SpeakerNetworkItem : public NetworkItem {
   /// network managers; see the .cpp for the steps (root from the model,
   /// initialised, subscribed, "id", selection, icon, parameters).
   explicit SpeakerNetworkItem(ServerDescription* description);
+  /// When the item is whole: at once, or subscribed at once and built by
+  /// completeBuild (so that the item of one speaker, its tree above all,
+  /// holds up no other speaker's subscription).
+  enum class Build { kNow, kLater };
   /// The same on the given managers (lent; they must outlive the item).
+  /// With Build::kLater only the root is made and subscribed; the item has
+  /// no speaker component until completeBuild.
   SpeakerNetworkItem(ServerDescription* description, Korvalis::ZEL::INetworkManager* network,
-                     Korvalis::ZEL::IFileTransferManager* files);
+                     Korvalis::ZEL::IFileTransferManager* files, Build when = Build::kNow);
   /// Not used by the system: a copy of the NetworkItem part without a root.
   SpeakerNetworkItem(const SpeakerNetworkItem& other);
   /// Cancels its posted messages, stops observing, terminates and releases
   /// the root.
   ~SpeakerNetworkItem() override;
+
+  /// An item made with Build::kLater: builds the speaker's tree and the
+  /// rest of the item. Later calls, and calls on an item built at once, do
+  /// nothing.
+  void completeBuild();
 
   /// The root (lent), or null.
   SpeakerRootComponent* getSpeakerRoot() const { return speakerRoot_.get(); }
@@ -109,7 +120,7 @@ class SpeakerNetworkItem : public NetworkItem {
   tresult appendContextMenu(IMenu* menu) override;
 
  private:
-  void build(Korvalis::ZEL::INetworkManager* network, Korvalis::ZEL::IFileTransferManager* files);
+  void build(Korvalis::ZEL::INetworkManager* network, Korvalis::ZEL::IFileTransferManager* files, Build when);
   void bindSelection();
   void setIcon(const char* baseName);
   SpeakerNetworkManager* getSpeakerManager() const;
@@ -117,6 +128,7 @@ class SpeakerNetworkItem : public NetworkItem {
   ObjectReference<SpeakerRootComponent> speakerRoot_;
   IParameter* selectionParam_ = nullptr;  // lent: the speaker's "wink"
   bool listable_ = true;
+  bool completed_ = false;
   SpeakerNetworkManager* observedManager_ = nullptr;  // lent
   CString iconName_;
   int64_t lastIdle_ = 0;

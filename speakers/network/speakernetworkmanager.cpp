@@ -24,9 +24,14 @@ SpeakerNetworkManager::~SpeakerNetworkManager() {
 
 ObjectReference<NetworkItem> SpeakerNetworkManager::createItem(ServerDescription* description) {
   if (!description || description->deviceType.compare(String(kDeviceType)) != 0) return nullptr;
-  auto item = makeObject<SpeakerNetworkItem>(description, network_, files_);
+  auto item = makeObject<SpeakerNetworkItem>(
+      description, network_, files_, isStarted() ? SpeakerNetworkItem::Build::kLater : SpeakerNetworkItem::Build::kNow);
   item->observeManager(this);
   return item;
+}
+
+void SpeakerNetworkManager::completeItem(NetworkItem* item) {
+  if (item && item->canCast(&SpeakerNetworkItem::kClassInfo)) static_cast<SpeakerNetworkItem*>(item)->completeBuild();
 }
 
 void SpeakerNetworkManager::removeItem(NetworkItem* item) {

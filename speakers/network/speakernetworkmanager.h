@@ -34,7 +34,13 @@ class SpeakerNetworkManager : public NetworkPresentationManager, public Singleto
   ~SpeakerNetworkManager() override;
 
   /// A new SpeakerNetworkItem, or null when the device type is not "SPK".
+  /// While discovery runs it is only subscribed (SpeakerNetworkItem::Build::
+  /// kLater) and completed before it is listed.
   [[nodiscard]] ObjectReference<NetworkItem> createItem(ServerDescription* description) override;
+  /// True: a burst of speakers is subscribed before their trees are built.
+  bool completesItemsAfterPump() const override { return true; }
+  /// Builds the speaker item's tree and the rest of it.
+  void completeItem(NetworkItem* item) override;
   /// The room that holds the speaker lets go of it, then the base removal.
   void removeItem(NetworkItem* item) override;
 

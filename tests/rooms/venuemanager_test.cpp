@@ -22,7 +22,9 @@
 #include "core/storage/storage.h"
 #include "core/values/variant.h"
 #include "params/components/commandmsg.h"
+#include "params/parameters/iparameter.h"
 #include "platform/gui/alert.h"
+#include "platform/gui/loop/runloop.h"
 #include "platform/system/files/filereplacer.h"
 #include "platform/system/kernel/logger.h"
 #include "platform/system/kernel/systemclock.h"
@@ -36,6 +38,8 @@
 #include "rooms/venuefile.h"
 #include "rooms/venuehistoryitem.h"
 #include "rooms/venuehistoryitemcollection.h"
+#include "speakers/components/speakercomponent.h"
+#include "speakers/components/speakerrootcomponent.h"
 #include "tests/appshell/viewtesting.h"
 #include "tests/rooms/roomstesting.h"
 #include "tests/rooms/venuefiles.h"
@@ -302,6 +306,58 @@ TEST(VenueManager, AutosaveWritesAChangeOnceAndAnUnchangedVenueNever) {
   fs::remove(file);
   f.manager->autosave();
   EXPECT_FALSE(fs::exists(file));
+}
+
+// An unchanged venue arms no timer, so an idle program is not woken; each
+// kind of change arms it once, and the loop's pass at its due time runs
+// autosave, which writes the venue's own changes (a speaker's counts only
+// when a room places it, which this one is not).
+TEST(VenueManager, AutosaveArmsItsTimerOnlyForAChange) {
+  ManagerFixture f;
+  ASSERT_EQ(f.manager->initialize(nullptr), kResultOk);
+  f.newVenue();
+  ASSERT_TRUE(f.manager->openVenue(f.manager->getCreatingItem()));
+  f.now += VenueManager::kAutosaveMs;
+  RunLoop::instance().runPasses(1);  // what making the venue armed
+  ASSERT_FALSE(f.manager->isAutosaveArmed());
+  const std::string file = f.venueFile();
+  fs::remove(file);
+  f.now += 60000;
+  RunLoop::instance().runPasses(1);
+  EXPECT_FALSE(f.manager->isAutosaveArmed());
+  EXPECT_FALSE(fs::exists(file));
+
+  auto root = makeObject<SpeakerRootComponent>(String("QV410"));
+  IParameter* userSetting = nullptr;
+  ParamContainer& params = root->getSpeaker()->getParams();
+  for (int32_t i = 0; i < params.countParameters() && !userSetting; ++i)
+    if (IParameter* p = params.getParameterAt(i); p->hasFlag(ParamFlags::kPublic) && p->hasFlag(ParamFlags::kStorable))
+      userSetting = p;
+  ASSERT_NE(userSetting, nullptr);
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    bool saved;
+  };
+  const Change changes[] = {
+      {"a new room", [&f] { (void)f.venue().newRoom(false); }, true},
+      {"a room's layout", [&f] { f.venue().roomAt(0)->setLastLayoutTicks(f.now); }, true},
+      {"a speaker's setting", [&] { (void)root->paramChanged(userSetting); }, false},
+  };
+  for (const Change& change : changes) {
+    change.make();
+    EXPECT_TRUE(f.manager->isAutosaveArmed()) << change.what;
+    f.now += VenueManager::kAutosaveMs - 1;
+    RunLoop::instance().runPasses(1);
+    EXPECT_FALSE(fs::exists(file)) << change.what;
+    f.now += 1;
+    RunLoop::instance().runPasses(1);
+    EXPECT_EQ(fs::exists(file), change.saved) << change.what;
+    EXPECT_FALSE(f.manager->isAutosaveArmed()) << change.what;
+    fs::remove(file);
+  }
+  root->terminate();
+  (void)f.manager->terminate();
 }
 
 // A change of a room's layout that the canvas shows (it rebuilds and stamps

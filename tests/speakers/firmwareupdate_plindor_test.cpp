@@ -85,7 +85,9 @@ class FirmwarePlindor : public FirmwareTest {
     }
     speakers = makeObject<SpeakerNetworkManager>(network.get(), &network->getFileTransferManager());
     speakers->startDiscovery();
+    // A speaker is subscribed before its item is built and listed.
     ASSERT_TRUE(loopUntil([&] {
+      if (speakers->countSpeakerItems() < kSpeakers) return false;
       for (const auto& p : plindors)
         if (p->output().find("attached to server") == std::string::npos) return false;
       return true;

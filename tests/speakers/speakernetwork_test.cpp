@@ -84,6 +84,8 @@ class SpeakerNetwork : public ::testing::Test {
   SpeakerNetworkItem* add(const char* model, const char* serial, int32_t id) {
     auto d = describe("SPK", model, serial, id);
     manager->addServer(d.get());
+    // While discovery runs, a found speaker is listed after the next pump.
+    if (manager->isStarted()) manager->onTimer();
     return manager->findItemBySpeakerId(String(serial));
   }
 
@@ -211,6 +213,52 @@ TEST_F(SpeakerNetwork, ASpeakerThatGoesGetsNothingOnItsDeadLinkAndStoppingSaysGo
   manager->stopDiscovery();
   EXPECT_EQ(network.messages("Unsubscribe").size(), 1u);
   EXPECT_EQ(network.count(Korvalis::ZEL::kPacketVP), 1);  // "wink" 0 for the speaker still there
+}
+
+// A burst of found speakers is subscribed before any tree is built; each is
+// built and listed only after the pump that sends the subscriptions, and one
+// that goes before that is never listed.
+TEST_F(SpeakerNetwork, ABurstOfSpeakersIsSubscribedFirstAndListedAfterThePump) {
+  FakeClock clock;  // standing still: one pass lists them all
+  manager->startDiscovery();
+  const char* serials[] = {"A", "B", "C"};
+  for (int32_t i = 0; i < 3; ++i) manager->addServer(describe("SPK", "QV410", serials[i], 71 + i).get());
+  EXPECT_EQ(network.messages("Subscribe").size(), 3u);
+  EXPECT_EQ(manager->countSpeakerItems(), 0);
+  manager->removeServer(72);
+  manager->onTimer();
+  ASSERT_EQ(manager->countSpeakerItems(), 2);
+  for (const char* serial : {"A", "C"}) {
+    SpeakerNetworkItem* item = manager->findItemBySpeakerId(String(serial));
+    ASSERT_NE(item, nullptr) << serial;
+    EXPECT_NE(item->getSpeakerComponent(), nullptr) << serial;
+  }
+  EXPECT_EQ(manager->findItemBySpeakerId(String("B")), nullptr);
+}
+
+// A dropped connection loses the subscription of a speaker not yet listed
+// too: it subscribes again.
+TEST_F(SpeakerNetwork, ASpeakerNotYetListedSubscribesAgainWhenItsConnectionDrops) {
+  manager->startDiscovery();
+  manager->addServer(describe("SPK", "QV410", "A", 81).get());
+  ASSERT_EQ(manager->countSpeakerItems(), 0);
+  network.clearSent();
+  manager->onError(Korvalis::ZEL::kErrorConnectionDropped, String("127.0.0.1"), 0, false);
+  EXPECT_EQ(network.messages("Subscribe").size(), 1u);
+}
+
+// A record from the device never reaches a tree that is still to be built.
+TEST_F(SpeakerNetwork, ARootBuiltLaterBuildsItsSpeakerForTheFirstRecord) {
+  auto root =
+      makeObject<SpeakerRootComponent>(String("QV410"), &network, &network, SpeakerRootComponent::Build::kLater);
+  EXPECT_EQ(root->getSpeaker(), nullptr);
+  Korvalis::ZEL::MeterPacket packet{};
+  packet.header.code = Korvalis::ZEL::kPacketBM;
+  packet.header.size = sizeof packet;
+  (void)root->receive(nullptr, &packet.header);
+  ASSERT_NE(root->getSpeaker(), nullptr);
+  EXPECT_EQ(root->countMeterPackets(), 1);
+  root->terminate();
 }
 
 TEST_F(SpeakerNetwork, MetersAtRestAreLeftAloneUntilAPacketComes) {
