@@ -45,7 +45,9 @@ const struct {
     {EQComponent::kTagSelectedQ, EqBandBinding::kQ},
 };
 
-CString paramName(const String& text) { return CString(text, TextEncoding::UTF8); }
+/// The model's parameter names are few and live as long as the process:
+/// every EQ of every speaker shares the one text of each.
+CString paramName(const String& text) { return CString::constant(CString(text, TextEncoding::UTF8).str()); }
 
 /// "type" (a type name; missing: LowShelf), then "q", "freq" and "gain" when
 /// they are finite numbers.
