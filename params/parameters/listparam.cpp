@@ -187,9 +187,9 @@ bool ListParam::isSeparator(int32_t index) const {
 void ListParam::setMax(const Variant& value) {
   if (isNonFinite(value)) return;
   const int32_t n = toInt32(value);
-  if (n == max_) return;
-  const bool emptyChange = max_ < 0 || n < 0;
-  max_ = n;
+  if (n == max()) return;
+  const bool emptyChange = max() < 0 || n < 0;
+  if (!setBounds(min(), n)) return;
   if (n < value_) {
     IntParam::setValue(Variant(n), false);
     if (emptyChange) signalChanged();
@@ -200,15 +200,15 @@ void ListParam::setMax(const Variant& value) {
 
 void ListParam::increment() {
   int32_t i = value_ + 1;
-  while (i <= max_ && isSeparator(i)) ++i;
-  if (i > max_) return;
+  while (i <= max() && isSeparator(i)) ++i;
+  if (i > max()) return;
   setValue(Variant(i), true);
 }
 
 void ListParam::decrement() {
   int32_t i = value_ - 1;
-  while (i >= min_ && isSeparator(i)) --i;
-  if (i < min_) return;
+  while (i >= min() && isSeparator(i)) --i;
+  if (i < min()) return;
   setValue(Variant(i), true);
 }
 
