@@ -93,7 +93,7 @@ ParamShape::Fields Parameter::shapeFields(const CString& name, double min, doubl
 }
 
 Parameter::Parameter(const Parameter& other)
-    : Object(other), IParameter(), tag_(other.tag_), flags_(other.flags_), state_(other.state_), shape_(other.shape_) {}
+    : Object(other), IParameter(), shape_(other.shape_), tag_(other.tag_), flags_(other.flags_), state_(other.state_) {}
 
 Parameter::~Parameter() {
   lendController(controller_, nullptr);

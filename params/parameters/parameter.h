@@ -171,11 +171,13 @@ class Parameter : public Object, public IParameter {
   /// once, when kNotifyController is set and the controller has one.
   void notifyControllerObserver(const char* id);
 
+  // Pointers first: the 32-bit fields end the class, so the first 32-bit
+  // field of a subclass (an integer's value) fills the tail padding.
+  IParameterController* controller_ = nullptr;
+  ObjectReference<ParamShape> shape_;
   int32_t tag_ = -1;
   uint32_t flags_ = 0;
   int32_t state_ = 0;
-  IParameterController* controller_ = nullptr;
-  ObjectReference<ParamShape> shape_;
 };
 
 template <class Change>
