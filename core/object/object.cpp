@@ -40,11 +40,13 @@ void Object::signalChanged() {
   ISignalHandler* handler = GetSignalHandler();
   if (!handler->hasObservers(asSubject())) return;
   // Built here rather than through the handler's deferChanged, so it works
-  // whatever the registration state.
-  // The id is the shared constant: every value change of a mirrored
-  // speaker comes here, so the text is not copied each time.
-  auto changed = makeObject<Message>(CString::constant(Signals::kChanged));
-  handler->deferSignal(asSubject(), changed.get());
+  // whatever the registration state. Every value change of every mirrored
+  // speaker comes here (a speaker's first synchronisation queues hundreds
+  // at once): the queue holds one "changed" message for all of them, made
+  // once and never changed, rather than a copy per change. Kept until the
+  // process exits, since objects may signal during exit.
+  static Message* const changed = new Message(CString::constant(Signals::kChanged));
+  handler->deferSignal(asSubject(), changed);
 }
 
 int32_t Object::compare(const Object& other) const {

@@ -45,7 +45,21 @@ const struct {
     {EQComponent::kTagSelectedQ, EqBandBinding::kQ},
 };
 
-CString paramName(const String& text) { return CString(text, TextEncoding::UTF8); }
+/// Sets v's capacity to exactly n (not rounded up to its growth step): the
+/// class data tells how many entries there will be, and every EQ of every
+/// speaker has them.
+template <class T>
+bool reserveExactly(Core::Vector<T>& v, int32_t n) {
+  const int step = v.getGrowthStep();
+  v.setGrowthStep(1);
+  const bool made = v.setCapacity(n);
+  v.setGrowthStep(step);
+  return made;
+}
+
+/// The model's parameter names are few and live as long as the process:
+/// every EQ of every speaker shares the one text of each.
+CString paramName(const String& text) { return CString::constant(CString(text, TextEncoding::UTF8).str()); }
 
 /// "type" (a type name; missing: LowShelf), then "q", "freq" and "gain" when
 /// they are finite numbers.
@@ -94,7 +108,7 @@ EQComponent::EQComponent(const EQComponent& other)
   // The copied bindings still name the source's parameters: bind the copy's
   // own, and keep of the filters only what the copy resolves itself.
   bindParameters();
-  if (filters_.setCapacity(other.filters_.getCapacity()))
+  if (reserveExactly(filters_, other.filters_.count()))
     for (const EqFilterBinding& filter : other.filters_)
       (void)filters_.add(EqFilterBinding{filter.type, filter.freqPath, {}, filter.activePath, {}});  // reserved
 }
@@ -125,7 +139,7 @@ void EQComponent::bindParameters() {
 void EQComponent::setClassData(const Attributes& data) {
   const int32_t numBands = ClassDataReader::readCount(data, "numBands", kMaxBands);
   bands_.removeAll();
-  if (!bands_.setCapacity(numBands)) return;
+  if (!reserveExactly(bands_, numBands)) return;
   for (int32_t i = 0; i < numBands; ++i) (void)bands_.add(EqBandBinding());  // capacity reserved above
   if (IParameter* current = getParams().findParameterByTag(kTagCurrentBand))
     current->setMax(Variant(std::max(numBands - 1, 0)));
@@ -149,7 +163,7 @@ void EQComponent::setClassData(const Attributes& data) {
 
   if (AttributeQueue* types = data.getQueue(CString("biquads"))) {
     biquads_.removeAll();
-    if (biquads_.setCapacity(types->count()))
+    if (reserveExactly(biquads_, types->count()))
       for (int32_t i = 0; i < types->count(); ++i) {
         String name;
         ClassDataReader::textAt(*types, i, name);
@@ -166,7 +180,7 @@ void EQComponent::setClassData(const Attributes& data) {
   const int32_t numFilters = ClassDataReader::readCount(data, "numFilters", kMaxFilters);
   releaseFilters();
   filters_.removeAll();
-  if (!filters_.setCapacity(numFilters)) return;
+  if (!reserveExactly(filters_, numFilters)) return;
   for (int32_t i = 0; i < numFilters; ++i) (void)filters_.add(EqFilterBinding());  // capacity reserved above
   if (Attributes* defaults = data.getAttributes(CString("filterDefaults"))) readSettings(*defaults, filterDefaults_);
   if (AttributeQueue* entries = data.getQueue(CString("filters"))) {

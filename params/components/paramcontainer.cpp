@@ -191,6 +191,17 @@ bool ParamContainer::addParameter(IParameter* p, int32_t tag) {
   return true;
 }
 
+bool ParamContainer::reserve(int32_t more) {
+  if (more <= 0) return true;
+  const int64_t wanted = static_cast<int64_t>(parameters_.count()) + more;
+  if (wanted <= parameters_.getCapacity()) return true;
+  if (wanted > INT32_MAX) return false;
+  parameters_.setGrowthStep(1);  // exactly what was asked for
+  const bool made = parameters_.setCapacity(static_cast<int32_t>(wanted));
+  parameters_.setGrowthStep(kGrowthStep);
+  return made;
+}
+
 IParameter* ParamContainer::addParam(const CString& name, int32_t tag) {
   return adopt(createParameter(Parameter::kClassInfo.getClassUID()), name, tag);
 }

@@ -84,6 +84,10 @@ class ParamContainer : public Object, public IController {
   /// Adopts p (retained) with tag and appends it to the main list; false
   /// (nothing kept) for null or when the list cannot grow.
   [[nodiscard]] bool addParameter(IParameter* p, int32_t tag);
+  /// Makes room in the main list for more parameters to come, so that a
+  /// list filled at once holds no spare slots; false (nothing changed) when
+  /// memory runs short, which adding copes with as before.
+  bool reserve(int32_t more);
 
   // --- lookups (lent answers, null when nothing is found) ---
   /// "@group[index]" picks a group entry; any other text is a name in the

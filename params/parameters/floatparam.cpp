@@ -11,7 +11,7 @@ DEFINE_CLASS(FloatParam, Parameter, "FloatParam",
              .classUID = UID(0xF548B970, 0xE58B, 0x43DE, 0xA9, 0xFE, 0x12, 0x1D, 0x43, 0x78, 0xBC, 0xC5));
 
 FloatParam::FloatParam(double min, double max, const CString& name)
-    : Parameter(name), min_(min), max_(max), value_(min), default_(min) {}
+    : Parameter(shapeFields(name, min, max, min, 100)), value_(min) {}
 
 Variant& FloatParam::getValue(Variant& out) const {
   out = value_;
@@ -27,8 +27,8 @@ void FloatParam::setValue(const Variant& value, bool update) {
       v != value_, update, [&] { value_ = v; }, true);
 }
 
-void FloatParam::getMin(Variant& out) const { out = min_; }
-void FloatParam::getMax(Variant& out) const { out = max_; }
+void FloatParam::getMin(Variant& out) const { out = min(); }
+void FloatParam::getMax(Variant& out) const { out = max(); }
 
 void FloatParam::reclamp() {
   changeFlags(ParamFlags::kValueCleared, false);
@@ -45,8 +45,8 @@ void FloatParam::reclamp() {
 void FloatParam::setMin(const Variant& value) {
   if (isNonFinite(value)) return;
   double v = value.asDouble();
-  if (v == min_) return;
-  min_ = v;
+  if (v == min()) return;
+  if (!reshape([&](ParamShape::Fields& f) { f.min = v; })) return;
   if (v > value_)
     reclamp();
   else
@@ -56,28 +56,29 @@ void FloatParam::setMin(const Variant& value) {
 void FloatParam::setMax(const Variant& value) {
   if (isNonFinite(value)) return;
   double v = value.asDouble();
-  if (v == max_) return;
-  max_ = v;
+  if (v == max()) return;
+  if (!reshape([&](ParamShape::Fields& f) { f.max = v; })) return;
   if (v < value_)
     reclamp();
   else
     signalChanged();
 }
 
-void FloatParam::getDefault(Variant& out) const { out = default_; }
+void FloatParam::getDefault(Variant& out) const { out = shape().def; }
 
 void FloatParam::setDefault(const Variant& value) {
   if (isNonFinite(value)) return;
-  default_ = value.asDouble();
+  const double v = value.asDouble();
+  reshape([&](ParamShape::Fields& f) { f.def = v; });
 }
 
 Variant& FloatParam::constrain(Variant& out, const Variant& value) const {
   double v = static_cast<double>(ParamsMath::narrow(value.asDouble()));
   if (std::isnan(v)) {
-    v = min_;
+    v = min();
   } else {
-    if (v > max_) v = max_;
-    if (v < min_) v = min_;  // min wins over an inverted range
+    if (v > max()) v = max();
+    if (v < min()) v = min();  // min wins over an inverted range
   }
   out = v;
   return out;
@@ -85,20 +86,21 @@ Variant& FloatParam::constrain(Variant& out, const Variant& value) const {
 
 bool FloatParam::setStepCount(int32_t count) {
   if (count == 0) return false;
-  stepCount_ = count;
+  reshape([&](ParamShape::Fields& f) { f.steps = count; });
   return true;
 }
 
 float FloatParam::toNormalized(const Variant& value) const {
-  double span = max_ - min_;
+  const double lo = min();
+  double span = max() - lo;
   if (span == 0) return 0.f;
   double v = ParamsMath::narrow(value.asDouble());
-  if (v <= min_) return 0.f;
-  return ParamsMath::narrow((v - min_) / span);
+  if (v <= lo) return 0.f;
+  return ParamsMath::narrow((v - lo) / span);
 }
 
 Variant& FloatParam::fromNormalized(Variant& out, float x) const {
-  out = static_cast<double>(x) * (max_ - min_) + min_;
+  out = static_cast<double>(x) * (max() - min()) + min();
   return out;
 }
 

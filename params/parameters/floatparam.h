@@ -31,7 +31,7 @@ class FloatParam : public Parameter {
   /// The value as a double, narrowed to float and widened, clamped to the
   /// range (min wins over an inverted range; NaN gives min).
   Variant& constrain(Variant& out, const Variant& value) const override;
-  int32_t getStepCount() const override { return stepCount_; }
+  int32_t getStepCount() const override { return shape().steps; }
   /// False for 0 (nothing changes); any other count is stored.
   bool setStepCount(int32_t count) override;
   /// One step of the display position (curve, bipolar and reversed
@@ -53,9 +53,8 @@ class FloatParam : public Parameter {
   /// Re-clamps the value after a range change.
   void reclamp();
 
-  double min_;
-  double max_;
+  double min() const { return shape().min; }
+  double max() const { return shape().max; }
+
   double value_;
-  double default_;
-  int32_t stepCount_ = 100;
 };

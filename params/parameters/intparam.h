@@ -40,8 +40,16 @@ class IntParam : public Parameter {
   int32_t getIntValue() const { return value_; }
 
  protected:
-  int32_t min_;
-  int32_t max_;
+  int32_t min() const { return static_cast<int32_t>(shape().min); }
+  int32_t max() const { return static_cast<int32_t>(shape().max); }
+  /// Takes the shape with min and max; false, nothing changed, when memory
+  /// runs out.
+  bool setBounds(int32_t min, int32_t max) {
+    return reshape([&](ParamShape::Fields& f) {
+      f.min = min;
+      f.max = max;
+    });
+  }
+
   int32_t value_;
-  int32_t default_;
 };

@@ -22,20 +22,6 @@ const MethodRow kListParamMethods[] = {
     {nullptr, nullptr, nullptr},
 };
 
-/// A titled value's box; null for any other entry (the titled box has no
-/// class record of its own, so only the C++ type tells it apart).
-const Boxed::VariantWithTitle* titledOf(const Object* entry) {
-  return dynamic_cast<const Boxed::VariantWithTitle*>(entry);
-}
-
-/// A copy of entry that keeps what it shows: a titled value stays titled
-/// (the box's own clone would drop the title).
-ObjectReference<Object> copyEntry(const Object* entry) {
-  if (const Boxed::VariantWithTitle* titled = titledOf(entry))
-    return adoptReference<Object>(new (std::nothrow) Boxed::VariantWithTitle(titled->getVariant(), titled->getTitle()));
-  return adoptReference(entry->clone());
-}
-
 /// entry as a T when it is one (or a subclass), else null.
 template <class T>
 T* entryAs(const Object* entry) {
@@ -47,14 +33,14 @@ T* entryAs(const Object* entry) {
 DEFINE_CLASS(ListParam, IntParam, "ListParam", .methods = kListParamMethods,
              .classUID = UID(0x6E4557D2, 0x8482, 0x469E, 0xB5, 0xB0, 0xE6, 0xC9, 0x02, 0xB1, 0xD3, 0x53));
 
-ListParam::ListParam(const CString& name) : IntParam(0, -1, name) { entries_.setOwnsElements(true); }
+ListParam::ListParam(const CString& name) : IntParam(0, -1, name) {}
 
 ListParam::ListParam(const ListParam& other) : IntParam(other), IListParam() {
-  entries_.setOwnsElements(true);
-  for (int32_t i = 0; i < other.entries_.count(); ++i) {
-    auto copy = copyEntry(other.entries_.at(i));
-    if (copy && entries_.add(copy.get())) copy.detach();  // the list's reference now
-  }
+  if (!other.entries_) return;
+  if (other.entries_->isFrozen())
+    entries_ = other.entries_;
+  else
+    entries_ = adoptReference(new (std::nothrow) ListEntries(*other.entries_));
 }
 
 tresult ListParam::queryInterface(const UID& iid, void** out) {
@@ -70,16 +56,43 @@ String ListParam::textOf(const Object* entry) {
   return text;
 }
 
+ObjectArray* ListParam::ownEntries() {
+  if (entries_ && !entries_->isFrozen()) return &entries_->getArray();
+  auto own = adoptReference(entries_ ? new (std::nothrow) ListEntries(*entries_) : new (std::nothrow) ListEntries);
+  if (!own || (entries_ && own->getArray().count() != entries_->getArray().count())) return nullptr;
+  entries_ = std::move(own);
+  return &entries_->getArray();
+}
+
 void ListParam::insertEntry(ObjectReference<Object> entry, int32_t index) {
-  if (!entry) return;
+  ObjectArray* entries = entry ? ownEntries() : nullptr;
+  if (!entries) return;
   bool added =
-      index >= 0 && index <= entries_.count() ? entries_.insertAt(index, entry.get()) : entries_.add(entry.get());
+      index >= 0 && index <= entries->count() ? entries->insertAt(index, entry.get()) : entries->add(entry.get());
   if (!added) return;
   entry.detach();  // the list's reference now
   updateMax();
 }
 
-void ListParam::updateMax() { setMax(Variant(static_cast<int64_t>(entries_.count()) - 1)); }
+void ListParam::updateMax() { setMax(Variant(static_cast<int64_t>(countEntries()) - 1)); }
+
+void ListParam::shareEntries(ListEntries* entries) {
+  entries_.assign(entries);
+  updateMax();
+}
+
+bool ListParam::assignTexts(const std::vector<String>& texts) {
+  ObjectReference<ListEntries> entries;
+  if (entries_ && entries_->hasTexts(texts))
+    entries = entries_;  // the same texts: kept as they are, shared or not
+  else if (!texts.empty() && !(entries = ListEntries::shared(texts)))
+    return false;
+  // Through an empty list, as a list that is emptied and filled again: the
+  // selection comes out as it always did.
+  removeAll();
+  shareEntries(entries.get());
+  return true;
+}
 
 void ListParam::appendString(const String& text, int32_t index) {
   insertEntry(adoptReference<Object>(new (std::nothrow) Boxed::String(text)), index);
@@ -95,13 +108,13 @@ void ListParam::appendValue(const Variant& value, int32_t index) {
 
 int32_t ListParam::findValue(const Variant& value) const {
   Boxed::Variant probe(value);
-  for (int32_t i = 0; i < entries_.count(); ++i)
-    if (entries_.at(i)->equals(probe)) return i;
+  for (int32_t i = 0; i < countEntries(); ++i)
+    if (getEntry(i)->equals(probe)) return i;
   return -1;
 }
 
 Variant& ListParam::getValueAt(Variant& out, int32_t index) const {
-  Object* entry = entries_.at(index);
+  Object* entry = const_cast<Object*>(getEntry(index));
   if (!entry) {
     out.clear();
     return out;
@@ -118,7 +131,9 @@ Variant& ListParam::getValueAt(Variant& out, int32_t index) const {
 }
 
 bool ListParam::setValueAt(int32_t index, const Variant& value) {
-  Object* entry = entries_.at(index);
+  if (!getEntry(index)) return false;
+  ObjectArray* entries = ownEntries();
+  Object* entry = entries ? entries->at(index) : nullptr;
   if (!entry) return false;
   if (Boxed::Variant* v = entryAs<Boxed::Variant>(entry)) {
     v->setValue(value);
@@ -132,7 +147,7 @@ bool ListParam::setValueAt(int32_t index, const Variant& value) {
 }
 
 Variant& ListParam::getSelectedValue(Variant& out) const {
-  if (entries_.isEmpty()) {
+  if (isEmpty()) {
     out.clear();
     return out;
   }
@@ -149,13 +164,15 @@ bool ListParam::selectValue(const Variant& value, bool update) {
 void ListParam::removeAt(int32_t index) {
   // The index comes from callers and scripts: one that denotes no entry
   // changes nothing rather than touching memory outside the list.
-  if (!adoptReference(entries_.removeAt(index))) return;  // the entry goes at once
+  if (!getEntry(index)) return;
+  ObjectArray* entries = ownEntries();
+  if (!entries || !adoptReference(entries->removeAt(index))) return;  // the entry goes at once
   updateMax();
   signalChanged();
 }
 
 void ListParam::removeAll() {
-  entries_.removeAll();
+  entries_.release();
   updateMax();
 }
 
@@ -170,9 +187,9 @@ bool ListParam::isSeparator(int32_t index) const {
 void ListParam::setMax(const Variant& value) {
   if (isNonFinite(value)) return;
   const int32_t n = toInt32(value);
-  if (n == max_) return;
-  const bool emptyChange = max_ < 0 || n < 0;
-  max_ = n;
+  if (n == max()) return;
+  const bool emptyChange = max() < 0 || n < 0;
+  if (!setBounds(min(), n)) return;
   if (n < value_) {
     IntParam::setValue(Variant(n), false);
     if (emptyChange) signalChanged();
@@ -183,25 +200,25 @@ void ListParam::setMax(const Variant& value) {
 
 void ListParam::increment() {
   int32_t i = value_ + 1;
-  while (i <= max_ && isSeparator(i)) ++i;
-  if (i > max_) return;
+  while (i <= max() && isSeparator(i)) ++i;
+  if (i > max()) return;
   setValue(Variant(i), true);
 }
 
 void ListParam::decrement() {
   int32_t i = value_ - 1;
-  while (i >= min_ && isSeparator(i)) --i;
-  if (i < min_) return;
+  while (i >= min() && isSeparator(i)) --i;
+  if (i < min()) return;
   setValue(Variant(i), true);
 }
 
 void ListParam::valueToString(String& out, const Variant& value) const {
   IFormatter* formatter = getFormatter();
-  if (entries_.isEmpty() && formatter) {
+  if (isEmpty() && formatter) {
     IntParam::valueToString(out, value);
     return;
   }
-  Object* entry = entries_.at(toInt32(value));
+  Object* entry = const_cast<Object*>(getEntry(toInt32(value)));
   if (!entry) return;
   if (formatter) {
     Variant shown;
@@ -216,7 +233,7 @@ void ListParam::valueToString(String& out, const Variant& value) const {
 
 void ListParam::fromString(const String& text, bool update) {
   IFormatter* formatter = getFormatter();
-  if (formatter && (entries_.isEmpty() || (formatter->getFlags() & IFormatter::kNormalized))) {
+  if (formatter && (isEmpty() || (formatter->getFlags() & IFormatter::kNormalized))) {
     IntParam::fromString(text, update);
     return;
   }
@@ -230,8 +247,8 @@ void ListParam::fromString(const String& text, bool update) {
       setValue(Variant(i), update);
     return;
   }
-  for (int32_t i = 0; i < entries_.count(); ++i) {
-    if (textOf(entries_.at(i)).compare(text, 0) == 0) {
+  for (int32_t i = 0; i < countEntries(); ++i) {
+    if (textOf(getEntry(i)).compare(text, 0) == 0) {
       setValue(Variant(i), update);
       return;
     }

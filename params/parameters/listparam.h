@@ -1,27 +1,32 @@
 #pragma once
 
-#include "core/containers/objectarray.h"
+#include <vector>
+
 #include "core/object/objectreference.h"
 #include "params/parameters/ilistparam.h"
 #include "params/parameters/intparam.h"
+#include "params/parameters/listentries.h"
 
 class Object;
 
 /// An integer parameter whose value is the index of the selected entry in
-/// its own list of entries (texts, values, titled values). The range is
-/// always 0..count-1 (max -1 for an empty list, where the value is 0).
-/// Separator entries (whose text is "-") are skipped by increment and
-/// decrement. Owns its entries; list maintenance never calls the
-/// controller.
+/// its list of entries (texts, values, titled values). The range is always
+/// 0..count-1 (max -1 for an empty list, where the value is 0). Separator
+/// entries (whose text is "-") are skipped by increment and decrement.
+/// List maintenance never calls the controller.
+///
+/// Holds one reference to its entries, which may be a frozen list shared
+/// with other parameters (see ListEntries); every change of the entries
+/// goes to an own copy first, so what one parameter does to its list never
+/// reaches another's.
 class ListParam : public IntParam, public IListParam {
   DECLARE_CLASS(ListParam, IntParam)
  public:
-  static constexpr int32_t kEntryGrowthStep = 10;
-
   /// An empty list: value 0, max -1.
   explicit ListParam(const CString& name = CString());
-  /// The IntParam part and a clone of every entry, in order (a titled value
-  /// keeps its title).
+  /// The IntParam part; shares other's entries when they are frozen, else
+  /// holds a copy of every entry, in order (a titled value keeps its
+  /// title).
   ListParam(const ListParam& other);
 
   /// IListParam (retained), then as IntParam.
@@ -53,11 +58,21 @@ class ListParam : public IntParam, public IListParam {
   bool selectValue(const Variant& value, bool update) override;
   void removeAt(int32_t index) override;
   void removeAll() override;
-  bool isEmpty() const override { return entries_.isEmpty(); }
+  bool isEmpty() const override { return countEntries() == 0; }
 
-  int32_t countEntries() const { return entries_.count(); }
-  /// The entry at index (lent), or null.
-  Object* getEntry(int32_t index) const { return entries_.at(index); }
+  int32_t countEntries() const { return entries_ ? entries_->getArray().count() : 0; }
+  /// The entry at index (lent, not to be changed), or null.
+  const Object* getEntry(int32_t index) const { return entries_ ? entries_->getArray().at(index) : nullptr; }
+  /// The entries it holds (lent), or null while it has none of its own.
+  const ListEntries* getEntries() const { return entries_.get(); }
+  /// Holds entries (retained; null: no entries) in place of its own, then
+  /// the maximum follows (a frozen list stays shared until a change).
+  void shareEntries(ListEntries* entries);
+  /// Empties the list, then holds texts, in order, as text entries (the
+  /// maximum follows): the frozen list of those texts when there is one, so
+  /// equal lists of many parameters are held once. False, and nothing
+  /// changed, when memory runs out.
+  bool assignTexts(const std::vector<String>& texts);
   /// True when the entry at index shows the text "-".
   bool isSeparator(int32_t index) const;
 
@@ -70,8 +85,11 @@ class ListParam : public IntParam, public IListParam {
   /// follows. The entry is released when the list cannot grow.
   void insertEntry(ObjectReference<Object> entry, int32_t index);
   void updateMax();
+  /// Its own entries to change (copied first when shared, made when it has
+  /// none), or null when memory runs out.
+  ObjectArray* ownEntries();
   /// The text of an entry (its toString).
   static String textOf(const Object* entry);
 
-  ObjectArray entries_{kEntryGrowthStep};
+  ObjectReference<ListEntries> entries_;
 };

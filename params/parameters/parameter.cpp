@@ -78,17 +78,22 @@ IParameterController::~IParameterController() { Parameter::forgetController(this
 DEFINE_CLASS(Parameter, Object, "Parameter", .methods = kParameterMethods,
              .classUID = UID(0xB7856683, 0x5F77, 0x4C4C, 0xA1, 0x0D, 0x43, 0x50, 0xE2, 0x51, 0xBE, 0x66));
 
-Parameter::Parameter(const CString& name) : name_(name) {}
+Parameter::Parameter(const CString& name) : Parameter(shapeFields(name, 0, 0, 0, 0)) {}
+
+Parameter::Parameter(const ParamShape::Fields& fields) : shape_(ParamShape::of(fields)) {}
+
+ParamShape::Fields Parameter::shapeFields(const CString& name, double min, double max, double def, int32_t steps) {
+  ParamShape::Fields fields;
+  fields.name = name;
+  fields.min = min;
+  fields.max = max;
+  fields.def = def;
+  fields.steps = steps;
+  return fields;
+}
 
 Parameter::Parameter(const Parameter& other)
-    : Object(other),
-      IParameter(),
-      tag_(other.tag_),
-      flags_(other.flags_),
-      state_(other.state_),
-      name_(other.name_),
-      curve_(other.curve_),
-      formatter_(other.formatter_) {}
+    : Object(other), IParameter(), shape_(other.shape_), tag_(other.tag_), flags_(other.flags_), state_(other.state_) {}
 
 Parameter::~Parameter() {
   lendController(controller_, nullptr);
@@ -122,7 +127,9 @@ tresult Parameter::queryInterface(const UID& iid, void** out) {
 
 // --- plain members -----------------------------------------------------------
 
-void Parameter::setName(const CString& name) { name_ = name; }
+void Parameter::setName(const CString& name) {
+  reshape([&](ParamShape::Fields& f) { f.name = name; });
+}
 
 void Parameter::enable(bool on) {
   if (on == isEnabled()) return;
@@ -289,26 +296,25 @@ Variant& Parameter::fromNormalized(Variant& out, float x) const {
 }
 
 void Parameter::setCurve(IParamCurve* curve) {
-  if (curve == curve_.get()) return;
-  curve_.assign(curve);
-  signalChanged();
+  if (curve == getCurve()) return;
+  if (reshape([&](ParamShape::Fields& f) { f.curve.assign(curve); })) signalChanged();
 }
 
 void Parameter::setFormatter(IFormatter* formatter) {
-  if (formatter == formatter_.get()) return;
-  formatter_.assign(formatter);
-  signalChanged();
+  if (formatter == getFormatter()) return;
+  if (reshape([&](ParamShape::Fields& f) { f.formatter.assign(formatter); })) signalChanged();
 }
 
 void Parameter::valueToString(String& out, const Variant& value) const {
-  if (!formatter_) {
+  IFormatter* formatter = getFormatter();
+  if (!formatter) {
     value.toString(out);
     return;
   }
-  if (formatter_->getFlags() & IFormatter::kNormalized)
-    formatter_->print(out, Variant(static_cast<double>(toNormalized(value))));
+  if (formatter->getFlags() & IFormatter::kNormalized)
+    formatter->print(out, Variant(static_cast<double>(toNormalized(value))));
   else
-    formatter_->print(out, value);
+    formatter->print(out, value);
 }
 
 void Parameter::toString(String& out) const {
@@ -317,10 +323,10 @@ void Parameter::toString(String& out) const {
 }
 
 void Parameter::fromString(const String& text, bool update) {
-  if (formatter_) {
+  if (IFormatter* formatter = getFormatter()) {
     Variant value;
-    if (!formatter_->scan(value, text)) return;
-    if (formatter_->getFlags() & IFormatter::kNormalized)
+    if (!formatter->scan(value, text)) return;
+    if (formatter->getFlags() & IFormatter::kNormalized)
       setNormalized(ParamsMath::narrow(value.asDouble()), update);
     else
       setValue(value, update);
@@ -417,7 +423,7 @@ bool Parameter::getProperty(Variant& value, const CString& name) {
   } else if (name == "default") {
     getDefault(value);
   } else if (name == "name") {
-    value = Variant(String(name_.str(), TextEncoding::ASCII));
+    value = Variant(String(getName().str(), TextEncoding::ASCII));
   } else if (name == "string") {
     String text;
     toString(text);

@@ -6,13 +6,16 @@
 #include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "params/parameters/iparameter.h"
+#include "params/parameters/paramshape.h"
 
 class Message;
 
 /// The base parameter, itself a usable toggle (on/off) whose value and
 /// default live in two bits of the flag word.
 ///
-/// Owns its name, one reference to its curve and one to its formatter. Lends
+/// Holds one reference to its shape (ParamShape: name, curve, formatter,
+/// range, default and step count), which parameters of the same shape
+/// share; changing any of these takes the shape with the new fields. Lends
 /// its controller pointer (set by the owner; never retained): the controller
 /// is forgotten by every parameter when the controller is destroyed, so a
 /// parameter that outlives its owner simply has no controller.
@@ -31,8 +34,8 @@ class Parameter : public Object, public IParameter {
   /// An off toggle named name (copied); tag -1, flags 0, state 0, no
   /// controller, curve or formatter.
   explicit Parameter(const CString& name = CString());
-  /// Copies tag, flags, state and name; shares curve and formatter (retained);
-  /// the copy has no controller.
+  /// Copies tag, flags and state; shares the shape (name, curve, formatter
+  /// and range); the copy has no controller.
   Parameter(const Parameter& other);
   /// Signals "destroyed" to the observers at once, drops pending messages of
   /// and to it, releases formatter and curve, and leaves its controller's
@@ -45,7 +48,9 @@ class Parameter : public Object, public IParameter {
 
   // --- IParameter ---
   int32_t getType() const override { return ParamType::kToggle; }
-  const CString& getName() const override { return name_; }
+  /// Lent until the parameter's shape changes (any setter of its name,
+  /// curve, formatter, range, default or step count).
+  const CString& getName() const override { return shape().name; }
   void setName(const CString& name) override;
   bool isEnabled() const override { return !hasFlag(ParamFlags::kDisabled); }
   void enable(bool on) override;
@@ -83,9 +88,9 @@ class Parameter : public Object, public IParameter {
   void setNormalized(float x, bool update) override;
   float toNormalized(const Variant& value) const override;
   Variant& fromNormalized(Variant& out, float x) const override;
-  IParamCurve* getCurve() const override { return curve_.get(); }
+  IParamCurve* getCurve() const override { return shape().curve.get(); }
   void setCurve(IParamCurve* curve) override;
-  IFormatter* getFormatter() const override { return formatter_.get(); }
+  IFormatter* getFormatter() const override { return shape().formatter.get(); }
   void setFormatter(IFormatter* formatter) override;
   void valueToString(String& out, const Variant& value) const override;
   // Hides Object::toString(String&, int32_t) on purpose: through the
@@ -132,6 +137,17 @@ class Parameter : public Object, public IParameter {
   static void lendController(IParameterController*& slot, IParameterController* controller);
 
  protected:
+  /// A parameter of the shape of fields (see ParamShape::of).
+  explicit Parameter(const ParamShape::Fields& fields);
+  /// Fields named name over min..max with default def and steps steps.
+  static ParamShape::Fields shapeFields(const CString& name, double min, double max, double def, int32_t steps);
+  /// Its shape's fields (those of no shape when memory ran out making one).
+  const ParamShape::Fields& shape() const { return shape_ ? shape_->get() : ParamShape::none(); }
+  /// Takes the shape of its fields as change(fields) leaves them; false,
+  /// nothing changed, when memory runs out.
+  template <class Change>
+  bool reshape(Change change);
+
   /// Steps 3 to 7 of every value assignment: changed tells whether the new
   /// value differs, store stores it. The caller has cleared kValueCleared.
   /// With directUpdate the final update calls the controller's paramChanged
@@ -155,14 +171,24 @@ class Parameter : public Object, public IParameter {
   /// once, when kNotifyController is set and the controller has one.
   void notifyControllerObserver(const char* id);
 
+  // Pointers first: the 32-bit fields end the class, so the first 32-bit
+  // field of a subclass (an integer's value) fills the tail padding.
+  IParameterController* controller_ = nullptr;
+  ObjectReference<ParamShape> shape_;
   int32_t tag_ = -1;
   uint32_t flags_ = 0;
   int32_t state_ = 0;
-  MutableCString name_;
-  IParameterController* controller_ = nullptr;
-  ObjectReference<IParamCurve> curve_;
-  ObjectReference<IFormatter> formatter_;
 };
+
+template <class Change>
+bool Parameter::reshape(Change change) {
+  ParamShape::Fields fields = shape();
+  change(fields);
+  ObjectReference<ParamShape> next = ParamShape::of(fields);
+  if (!next) return false;
+  shape_ = std::move(next);
+  return true;
+}
 
 template <class Store>
 void Parameter::applyValue(bool changed, bool update, Store store, bool directUpdate) {

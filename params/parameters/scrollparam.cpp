@@ -16,7 +16,7 @@ tresult ScrollParam::queryInterface(const UID& iid, void** out) {
 }
 
 int32_t ScrollParam::scrollStep() const {
-  const float step = static_cast<float>(max_ - min_) * pageSize_ * 0.083333336f;
+  const float step = static_cast<float>(max() - min()) * pageSize_ * 0.083333336f;
   // A NaN page size or an absurd range must not reach an undefined cast.
   if (!(step >= 1.f)) return 1;
   if (step >= 2147483647.f) return 2147483647;
@@ -35,10 +35,9 @@ void ScrollParam::setPageSize(float size) {
 }
 
 void ScrollParam::setRange(int32_t max, float pageSize) {
-  if (max == max_ && pageSize == pageSize_) return;
-  const bool due = max != max_ || (pageSize_ > 1.f) != (pageSize > 1.f);
-  min_ = 0;
-  max_ = max;
+  if (max == this->max() && pageSize == pageSize_) return;
+  const bool due = max != this->max() || (pageSize_ > 1.f) != (pageSize > 1.f);
+  if (!setBounds(0, max)) return;
   pageSize_ = pageSize;
   if (value_ > max) value_ = max;
   if (due) signalChanged();

@@ -11,6 +11,7 @@
 #include "persistence/archives/jsonarchive.h"
 #include "remote/builder/ibuilderhandler.h"
 #include "remote/builder/universalcomponentbuilder.h"
+#include "remote/components/universalcomponent.h"
 #include "remote/model/componentelement.h"
 #include "remote/model/dataelement.h"
 #include "remote/model/foreachelement.h"
@@ -214,6 +215,9 @@ bool ComponentBuilder::readClassData(Attributes& out, TemplateElement& element) 
 
 void ComponentBuilder::addParameters(Component* component, const std::vector<ParamElement*>& params) {
   if (!handler_) return;
+  // The list is filled at once: sized for it, it has no spare slots.
+  if (component && component->canCast(&UniversalComponent::kClassInfo))
+    component->getParams().reserve(static_cast<int32_t>(std::min<size_t>(params.size(), INT32_MAX)));
   for (ParamElement* element : params) handler_->addParameter(component, *element, document_.get());
 }
 

@@ -1,30 +1,26 @@
 #include "remote/builder/universalcomponentbuilder.h"
 
-#include <bit>
 #include <cstdint>
-#include <map>
 #include <new>
 #include <string>
-#include <tuple>
+#include <vector>
 
 #include "core/attributes/attributes.h"
-#include "core/formatters/formatterfactory.h"
 #include "core/formatters/iformatter.h"
-#include "core/formatters/iformatterrange.h"
 #include "core/object/classregistry.h"
 #include "core/object/debug.h"
 #include "core/object/translatedstring.h"
 #include "core/values/variant.h"
 #include "params/components/component.h"
 #include "params/components/componentfactoryregistry.h"
-#include "params/curves/interpolatorcurve.h"
-#include "params/curves/paramcurveregistry.h"
+#include "params/curves/iparamcurve.h"
 #include "params/parameters/colorparam.h"
 #include "params/parameters/floatparam.h"
 #include "params/parameters/ilistparam.h"
 #include "params/parameters/intparam.h"
 #include "params/parameters/listparam.h"
 #include "params/parameters/parameter.h"
+#include "params/parameters/sharedparamparts.h"
 #include "params/parameters/stringparam.h"
 #include "persistence/urls/url.h"
 #include "remote/builder/paramdefinition.h"
@@ -75,70 +71,21 @@ String entryText(const StringElement& entry, const std::string& scope) {
 }
 
 /// Appends the entries of list to p (through its list interface), keeping
-/// the maximum at the entry count minus 1.
+/// the maximum at the entry count minus 1. A list parameter of this library
+/// holds the texts that every tree of the model shows once for all of them.
 void appendEntries(IParameter& p, IListParam& entries, const ModelElement& list, ComponentModel* document) {
   const std::string scope = document ? document->getRoot().getLocalization() : std::string();
-  int32_t count = 0;
+  std::vector<String> texts;
   for (int32_t i = 0; i < list.countChildren(); ++i) {
     const ModelElement* child = list.getChild(i);
-    if (!child->is(ElementType::kString)) continue;
-    entries.appendString(entryText(static_cast<const StringElement&>(*child), scope));
+    if (child->is(ElementType::kString)) texts.push_back(entryText(static_cast<const StringElement&>(*child), scope));
+  }
+  if (auto* own = unknownCast<ListParam>(&p); own && own->assignTexts(texts)) return;
+  int32_t count = 0;
+  for (const String& text : texts) {
+    entries.appendString(text);
     p.setMax(Variant(int32_t{++count - 1}));
   }
-}
-
-/// What a formatter or curve of the model is made from: its name (units or
-/// curve) and the range it is given, as bit patterns so that every number
-/// (NaN too) orders.
-using SharedKey = std::tuple<std::string, uint32_t, uint32_t, uint32_t>;
-
-SharedKey keyOf(const std::string& name, float a, float b, float c) {
-  return {name, std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b), std::bit_cast<uint32_t>(c)};
-}
-
-/// The formatters and curves handed to built parameters, one per name and
-/// range. Never destroyed: parameters may die during exit, after
-/// function-local statics are gone.
-template <class T>
-std::map<SharedKey, ObjectReference<T>>& sharedTable() {
-  static auto* table = new std::map<SharedKey, ObjectReference<T>>;
-  return *table;
-}
-
-/// Keeps made under key when memory allows; answers it either way.
-template <class T>
-ObjectReference<T> keep(const SharedKey& key, ObjectReference<T> made) {
-  if (!made) return made;
-  try {
-    sharedTable<T>().emplace(key, made);
-  } catch (const std::bad_alloc&) {
-    // Not shared, but still used by this parameter.
-  }
-  return made;
-}
-
-/// The formatter of units over min..max. Every parameter of a model with
-/// the same units and range shares one: a formatter is never changed after
-/// it is made (code that wants another range sets a new one).
-ObjectReference<IFormatter> sharedFormatter(const std::string& units, float min, float max) {
-  const SharedKey key = keyOf(units, min, max, 0.f);
-  auto& table = sharedTable<IFormatter>();
-  if (auto it = table.find(key); it != table.end()) return it->second;
-  ObjectReference<IFormatter> formatter = FormatterFactory::createFormatter(CString(units.c_str()));
-  if (auto ranged = ObjectReference<IFormatterRange>::adopt(queryInterfaceOf<IFormatterRange>(formatter.get())))
-    ranged->setRange(Variant(min), Variant(max));
-  return keep(key, std::move(formatter));
-}
-
-/// The curve named name over min..max around mid, shared as the formatters
-/// are (a curve is not changed after it is made either).
-ObjectReference<IParamCurve> sharedCurve(const std::string& name, float min, float max, float mid) {
-  const SharedKey key = keyOf(name, min, max, mid);
-  auto& table = sharedTable<IParamCurve>();
-  if (auto it = table.find(key); it != table.end()) return it->second;
-  ObjectReference<IParamCurve> curve = ParamCurveRegistry::instance().createCurve(name.c_str());
-  if (auto* interpolated = unknownCast<InterpolatorCurve>(curve.get())) interpolated->setRange(min, max, mid);
-  return keep(key, std::move(curve));
 }
 
 void setDefaultAndValue(IParameter& p, double def) {
@@ -281,10 +228,11 @@ IParameter* UniversalComponentBuilder::createParameter(ParamElement& element, Co
     if (range.steps > 0) p.setStepCount(range.steps);
   }
   if (!range.units.empty() && definition.type != kList)
-    p.setFormatter(sharedFormatter(range.units, static_cast<float>(range.min), static_cast<float>(range.max)).get());
+    p.setFormatter(
+        SharedParamParts::formatter(range.units, static_cast<float>(range.min), static_cast<float>(range.max)).get());
   if (!range.curve.empty())
-    p.setCurve(sharedCurve(range.curve, static_cast<float>(range.min), static_cast<float>(range.max),
-                           static_cast<float>(range.mid))
+    p.setCurve(SharedParamParts::curve(range.curve, static_cast<float>(range.min), static_cast<float>(range.max),
+                                       static_cast<float>(range.mid))
                    .get());
   if (element.getFlags() & kBipolarWord) p.setFlag(ParamFlags::kBipolar, true);
   applyFlags(p, element.getFlags());

@@ -3,19 +3,17 @@
 #include <cmath>
 #include <string>
 
-#include "core/formatters/formatterfactory.h"
 #include "core/formatters/iformatter.h"
-#include "core/formatters/iformatterrange.h"
 #include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "core/values/variant.h"
-#include "params/curves/interpolatorcurve.h"
 #include "params/curves/iparamcurve.h"
-#include "params/curves/paramcurveregistry.h"
 #include "params/parameters/icolorparam.h"
 #include "params/parameters/ilistparam.h"
+#include "params/parameters/listparam.h"
 #include "params/parameters/parameter.h"
 #include "params/parameters/paramref.h"
+#include "params/parameters/sharedparamparts.h"
 #include "params/paramsmath.h"
 
 namespace {
@@ -76,6 +74,12 @@ void ParamWireAccess::setText(IParameter* parameter, std::string_view text) {
 }
 
 bool ParamWireAccess::replaceEntries(IParameter* parameter, const std::vector<String>& entries) {
+  // A list parameter of this library holds the texts once for every
+  // speaker that announces them.
+  if (auto* own = unknownCast<ListParam>(parameter)) {
+    (void)own->assignTexts(entries);
+    return true;
+  }
   auto list = queryReference<IListParam>(parameter);
   if (!list) return false;
   list->removeAll();
@@ -107,18 +111,14 @@ bool ParamWireAccess::applyRange(IParameter* parameter, float min, float max, fl
   parameter->setMax(Variant(max));
   parameter->setDefault(Variant(def));
 
+  // Every speaker of a model announces the same ranges: they share one
+  // formatter and curve per range rather than each making its own.
   ObjectReference<IFormatter> formatter;
-  if (!units.empty()) {
-    formatter = FormatterFactory::createFormatter(CString(std::string(units).c_str()));
-    if (auto ranged = queryReference<IFormatterRange>(formatter.get())) ranged->setRange(Variant(min), Variant(max));
-  }
+  if (!units.empty()) formatter = SharedParamParts::formatter(units, min, max);
   parameter->setFormatter(formatter.get());
 
   ObjectReference<IParamCurve> curve;
-  if (!curveName.empty()) {
-    curve = ParamCurveRegistry::instance().createCurve(std::string(curveName).c_str());
-    if (auto* interpolated = unknownCast<InterpolatorCurve>(curve.get())) interpolated->setRange(min, max, mid);
-  }
+  if (!curveName.empty()) curve = SharedParamParts::curve(curveName, min, max, mid);
   parameter->setCurve(curve.get());
 
   if (auto* framework = unknownCast<Parameter>(parameter)) framework->signalRangeChanged();

@@ -225,6 +225,42 @@ TEST_F(ListParamTest, ClonesOwnTheirEntries) {
   EXPECT_EQ(copy->findValue(Variant(5)), 1);
 }
 
+// Lists of the same texts hold one frozen list; whatever changes one
+// parameter's entries changes its own copy, never the other's.
+TEST_F(ListParamTest, EqualListsShareUntilOneChanges) {
+  const std::vector<String> texts{String("a"), String("b"), String("c")};
+  const struct {
+    const char* change;
+    void (*apply)(ListParam&);
+    std::vector<std::string> after;
+  } cases[] = {
+      {"append", [](ListParam& l) { l.appendString(String("d")); }, {"a", "b", "c", "d"}},
+      {"insert", [](ListParam& l) { l.appendString(String("z"), 0); }, {"z", "a", "b", "c"}},
+      {"set", [](ListParam& l) { EXPECT_TRUE(l.setValueAt(1, Variant(String("B")))); }, {"a", "B", "c"}},
+      {"remove", [](ListParam& l) { l.removeAt(0); }, {"b", "c"}},
+      {"other texts", [](ListParam& l) { EXPECT_TRUE(l.assignTexts({String("x")})); }, {"x"}},
+  };
+  for (const auto& c : cases) {
+    auto mine = makeObject<ListParam>("mine");
+    auto other = makeObject<ListParam>("other");
+    ASSERT_TRUE(mine->assignTexts(texts) && other->assignTexts(texts));
+    ASSERT_TRUE(mine->getEntries() && mine->getEntries()->isFrozen()) << c.change;
+    EXPECT_EQ(mine->getEntries(), other->getEntries()) << c.change;
+    auto copy = adoptReference<ListParam>(static_cast<ListParam*>(other->clone()));
+    EXPECT_EQ(copy->getEntries(), other->getEntries()) << c.change;
+
+    c.apply(*mine);
+    std::vector<std::string> shownMine;
+    for (int32_t i = 0; i < mine->countEntries(); ++i) shownMine.push_back(shown(*mine, i));
+    EXPECT_EQ(shownMine, c.after) << c.change;
+    EXPECT_EQ(maxOf(*mine), static_cast<int64_t>(c.after.size()) - 1) << c.change;
+    for (ListParam* unchanged : {other.get(), copy.get()}) {
+      EXPECT_EQ(unchanged->countEntries(), 3) << c.change;
+      EXPECT_EQ(shown(*unchanged, 0) + shown(*unchanged, 1) + shown(*unchanged, 2), "abc") << c.change;
+    }
+  }
+}
+
 TEST_F(ListParamTest, MenuExtensionReachesTheControllerObserver) {
   std::vector<std::string> log;
   TestController controller;

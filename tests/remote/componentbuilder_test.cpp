@@ -15,6 +15,7 @@
 #include "params/curves/iparamcurve.h"
 #include "params/parameters/floatparam.h"
 #include "params/parameters/listparam.h"
+#include "params/parameters/paramshape.h"
 #include "params/parameters/stringparam.h"
 #include "remote/builder/universalcomponentbuilder.h"
 #include "remote/client/paramwireaccess.h"
@@ -265,6 +266,51 @@ TEST_F(ComponentBuilderTest, TreesOfOneModelShareWhatIsFixedAndKeepTheirOwnChang
     EXPECT_TRUE(static_cast<UniversalComponent*>(qv)->getParamTitle("grill_led_on", title));
     EXPECT_EQ(toUtf8(title), "grill LED on");
   }
+  pump();
+}
+
+// What the trees of one model have in common is held once: a further tree
+// makes no new parameter shapes, and its lists are the same entries. A
+// device's own list or range reaches only its own tree, and speakers that
+// announce the same list or range share that too.
+TEST_F(ComponentBuilderTest, TreesOfOneModelHoldListsAndShapesOnce) {
+  auto a = build("Speaker");
+  const size_t shapes = ParamShape::countLive();
+  auto b = build("Speaker");
+  EXPECT_EQ(ParamShape::countLive(), shapes);
+
+  auto* la = unknownCast<ListParam>(param(a.get(), "contour"));
+  auto* lb = unknownCast<ListParam>(param(b.get(), "contour"));
+  ASSERT_TRUE(la && lb && la != lb);
+  ASSERT_TRUE(la->getEntries());
+  EXPECT_EQ(la->getEntries(), lb->getEntries());
+
+  // One speaker's own list and range.
+  lb->setValue(Variant(int32_t{2}), false);
+  const std::vector<String> own{String("Flat"), String("Stage")};
+  ASSERT_TRUE(ParamWireAccess::replaceEntries(la, own));
+  IParameter* ga = param(a.get(), "line/ch1/volume");
+  IParameter* gb = param(b.get(), "line/ch1/volume");
+  ASSERT_TRUE(ga && gb);
+  const double gbMax = number(gb, &IParameter::getMax);
+  ASSERT_TRUE(ParamWireAccess::applyRange(ga, -30.f, 6.f, 0.f, 0.f, "", "gain"));
+
+  EXPECT_EQ(la->countEntries(), 2);
+  EXPECT_EQ(number(la, &IParameter::getMax), 1.0);
+  EXPECT_EQ(number(ga, &IParameter::getMax), 6.0);
+  ASSERT_EQ(lb->countEntries(), 3);
+  String entry;
+  lb->valueToString(entry, Variant(int32_t{2}));
+  EXPECT_EQ(text(entry), "Floor Monitor");
+  Variant selected;
+  EXPECT_EQ(lb->getValue(selected).asInt(), 2);
+  EXPECT_EQ(number(gb, &IParameter::getMax), gbMax);
+
+  // The other speaker announces the same: both hold it once.
+  ASSERT_TRUE(ParamWireAccess::replaceEntries(lb, own));
+  ASSERT_TRUE(ParamWireAccess::applyRange(gb, -30.f, 6.f, 0.f, 0.f, "", "gain"));
+  EXPECT_EQ(la->getEntries(), lb->getEntries());
+  EXPECT_EQ(ga->getFormatter(), gb->getFormatter());
   pump();
 }
 
