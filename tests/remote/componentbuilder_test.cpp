@@ -301,7 +301,7 @@ TEST_F(ComponentBuilderTest, TreesOfOneModelHoldListsAndShapesOnce) {
   ASSERT_EQ(lb->countEntries(), 3);
   String entry;
   lb->valueToString(entry, Variant(int32_t{2}));
-  EXPECT_EQ(text(entry), "Floor Monitor");
+  EXPECT_EQ(toUtf8(entry), "Floor Monitor");
   Variant selected;
   EXPECT_EQ(lb->getValue(selected).asInt(), 2);
   EXPECT_EQ(number(gb, &IParameter::getMax), gbMax);
