@@ -11,6 +11,7 @@
 #include "core/values/variant.h"
 #include "persistence/archives/jsonarchivereader.h"
 #include "platform/text/textlibrary.h"
+#include "platform/text/utf8append.h"
 #include "platform/text/variantvalue.h"
 
 namespace {
@@ -23,24 +24,6 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // A byte that goes into a text as it is: no quote, backslash, control
 // character or part of a multi-byte sequence.
 bool isPlain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
-
-void appendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
 
 // The length of the well-formed UTF-8 sequence at p (lead byte >= 0x80,
 // at most end), 0 when it is not one (overlong forms, surrogates and code
@@ -194,7 +177,7 @@ bool JsonTextParser::text(const char* name) {
   } else {
     string = CreateStringFromCString(TextEncoding::UTF8, text_.data(), static_cast<int32_t>(text_.size()));
   }
-  if (!string) throw std::bad_alloc();  // the bytes are UTF-8: only memory can be missing
+  if (!string) return false;
   VariantValue v;
   v.type = VariantValue::kString | VariantValue::kOwned;
   v.text = string;
@@ -273,7 +256,7 @@ bool JsonTextParser::escape(std::string& out) {
     code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
   }
   if (code >= 0x80) ascii_ = false;
-  appendUtf8(out, code);
+  appendUtf8(out, static_cast<char32_t>(code));
   return true;
 }
 

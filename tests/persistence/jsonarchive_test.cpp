@@ -512,6 +512,7 @@ TEST(JsonArchive, ReadsWhatTheTextLibraryReads) {
       "{\"a\":truex}",
       "{\"a\":1}/*c*/",
       "{'a':1}",
+      std::string("{}\0", 3),
       deep + closing,
       "[" + deep + closing + "]",
       "{\"a\":[1,2,{\"b\":[3,\"x\"",
