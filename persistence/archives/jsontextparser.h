@@ -4,12 +4,12 @@
 // events, no text objects for member names, numbers read in place).
 //
 // It reads what the text library's JSON parser reads and hands on the same
-// values: RFC 8259 text with white space around tokens; integers as int64
-// (a non-negative integer beyond that range, or any integer beyond the
-// double range's integers, as a double), other numbers as doubles (one
-// beyond the double range fails), texts decoded from UTF-8 (invalid UTF-8,
-// raw control characters and unpaired surrogate escapes fail), true and
-// false as 1 and 0, null as an empty value. The bounds of every parse hold
+// values: RFC 8259 text with white space around tokens (and a byte order
+// mark before the document); integers as int64 (one beyond that range as a
+// double), other numbers as doubles (one beyond the double range fails, one
+// too small for it reads as the nearest double), texts decoded from UTF-8
+// (invalid UTF-8, raw control characters and unpaired surrogate escapes
+// fail), true and false as 1 and 0, null as an empty value. The bounds of every parse hold
 // (kJsonMaxDepth, kJsonMaxDocumentSize, kJsonMaxTextLength, kJsonMaxValues).
 //
 // The parser lives on the caller's stack for one parse; the bytes and the
@@ -26,7 +26,7 @@
 class JsonTextParser {
  public:
   /// Over the size bytes at data, building into reader (both lent, both
-  /// must outlive the parser).
+  /// must outlive the parser). Null data fails to parse.
   JsonTextParser(const char* data, size_t size, JsonArchive::Reader& reader);
 
   /// Reads the document. kResultOk when it was well formed and the reader
@@ -36,8 +36,6 @@ class JsonTextParser {
   [[nodiscard]] tresult parse();
 
  private:
-  enum class Text { kName, kValue };
-
   [[nodiscard]] bool document();
   [[nodiscard]] bool scalar(const char* name);
   [[nodiscard]] bool number(const char* name);
