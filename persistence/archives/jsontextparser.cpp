@@ -101,7 +101,8 @@ bool JsonTextParser::document() {
     // A value ended: what follows it closes containers or starts the next.
     for (;;) {
       skipSpace();
-      if (depth == 0) return at_ == end_;
+      // As the text library reads it, a NUL byte ends the input.
+      if (depth == 0) return at_ == end_ || *at_ == '\0';
       if (at_ == end_) return false;
       if (*at_ == ',') {
         ++at_;

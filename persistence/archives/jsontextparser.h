@@ -4,9 +4,9 @@
 // events, no text objects for member names, numbers read in place).
 //
 // It reads what the text library's JSON parser reads and hands on the same
-// values: RFC 8259 text with white space around tokens (and a byte order
-// mark before the document); integers as int64 (one beyond that range as a
-// double), other numbers as doubles (one beyond the double range fails, one
+// values: RFC 8259 text with white space around tokens (a byte order mark
+// may open the document, a NUL byte after it ends the input); integers as
+// int64 (one beyond that range as a double), other numbers as doubles (one beyond the double range fails, one
 // too small for it reads as the nearest double), texts decoded from UTF-8
 // (invalid UTF-8, raw control characters and unpaired surrogate escapes
 // fail), true and false as 1 and 0, null as an empty value. The bounds of every parse hold

@@ -513,6 +513,8 @@ TEST(JsonArchive, ReadsWhatTheTextLibraryReads) {
       "{\"a\":1}/*c*/",
       "{'a':1}",
       std::string("{}\0", 3),
+      std::string("{\"a\":1}\0x", 9),
+      std::string("\0", 1),
       deep + closing,
       "[" + deep + closing + "]",
       "{\"a\":[1,2,{\"b\":[3,\"x\"",
