@@ -1,5 +1,8 @@
 #include "persistence/archives/jsonarchive.h"
 
+#include <new>
+#include <string>
+
 #include "core/attributes/attributequeue.h"
 #include "core/attributes/attributes.h"
 #include "core/object/objectreference.h"
@@ -7,6 +10,7 @@
 #include "core/storage/imemorystream.h"
 #include "core/storage/storage.h"
 #include "persistence/archives/jsonarchivereader.h"
+#include "persistence/archives/jsontextparser.h"
 #include "persistence/archives/ubjsonarchive.h"
 #include "platform/text/istream.h"
 #include "platform/text/jsonlibrary.h"
@@ -22,7 +26,7 @@ ObjectReference<IAttributeHandler> JsonArchive::createWriter() {
   return adoptReference(JsonStringify(getStream(), (getFlags() & kCompactText) ? kJsonOptionCompact : 0));
 }
 
-tresult JsonArchive::parse(IAttributeHandler& handler) {
+tresult JsonArchive::parse(Reader& reader) {
   // A document in memory (protocol messages, files read whole) is parsed
   // where it lies, without a copy; the stream ends up at its end either way.
   if (auto memory = queryReference<IMemoryStream>(getStream())) {
@@ -31,10 +35,26 @@ tresult JsonArchive::parse(IAttributeHandler& handler) {
     const char* data = static_cast<const char*>(memory->getData());
     if (at >= 0 && at <= length && (data || at == length)) {
       (void)memory->seek(0, 2);
-      return JsonParseBytes(data ? data + at : nullptr, static_cast<size_t>(length - at), &handler);
+      return JsonTextParser(data ? data + at : "", static_cast<size_t>(length - at), reader).parse();
     }
   }
-  return JsonParse(getStream(), &handler);
+  // Any other stream is read whole first, at most one document's bytes.
+  std::string bytes;
+  try {
+    constexpr int32_t kPiece = 64 * 1024;
+    for (;;) {
+      const size_t at = bytes.size();
+      if (at > static_cast<size_t>(kJsonMaxDocumentSize)) return kResultFalse;
+      bytes.resize(at + kPiece);
+      const int32_t n = getStream()->read(bytes.data() + at, kPiece);
+      if (n < 0 || n > kPiece) return kResultFalse;
+      bytes.resize(at + static_cast<size_t>(n));
+      if (n == 0) break;
+    }
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  }
+  return JsonTextParser(bytes.data(), bytes.size(), reader).parse();
 }
 
 bool JsonArchive::saveAttributes(const CString&, const Attributes& list) {

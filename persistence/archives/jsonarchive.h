@@ -1,6 +1,6 @@
 #pragma once
 // The JSON archive: an Attributes tree as JSON text and back, through the
-// text library's JSON writer and parser.
+// text library's JSON writer and the archive's own parser (JsonTextParser).
 //
 // Mapping: the list handed to the archive is the top-level object; integers,
 // doubles, texts and empty values are numbers, strings and null; a nested
@@ -19,8 +19,8 @@
 // list (with a warning on the debug channel), as an unknown name does.
 //
 // Bounds: containers nest at most kJsonMaxDepth deep, on writing and on
-// reading; documents and texts are bounded as the text library's parsers
-// bound them. A tree deeper than that (or one that contains itself) fails to
+// reading; documents and texts are bounded as the text library bounds its
+// parsers. A tree deeper than that (or one that contains itself) fails to
 // save instead of overflowing the stack.
 //
 // The archive lives on the caller's stack for one save or load; the stream
@@ -99,8 +99,8 @@ class JsonArchive : public Archive {
   [[nodiscard]] static bool convertJsonToUbjson(IStream* destination, IStream* source);
 
  protected:
-  /// Parses the stream into handler; kResultOk on success.
-  [[nodiscard]] virtual tresult parse(IAttributeHandler& handler);
+  /// Parses the stream into reader; kResultOk on success.
+  [[nodiscard]] virtual tresult parse(Reader& reader);
 
  private:
   [[nodiscard]] bool writeList(IAttributeHandler& writer, const Attributes& list, const char* name);

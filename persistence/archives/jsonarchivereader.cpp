@@ -121,10 +121,14 @@ bool JsonArchive::Reader::endObject(const IString&) { return close(); }
 bool JsonArchive::Reader::beginArray(const IString& name) { return open(false, Utf8Name(name).str()); }
 bool JsonArchive::Reader::endArray(const IString&) { return close(); }
 
-bool JsonArchive::Reader::setValue(const char* name, const VariantValue& value) {
+bool JsonArchive::Reader::addValue(const char* name, const Variant& value) {
   if (!top_) return true;  // nothing open: dropped
-  if (top_->isObject) return top_->list->setAttribute(names_.get(name), asVariant(value), IAttributeList::kNone);
-  return top_->queue->appendValue(asVariant(value), IAttributeList::kNone);
+  if (top_->isObject) return top_->list->setAttribute(names_.get(name), value, IAttributeList::kNone);
+  return top_->queue->appendValue(value, IAttributeList::kNone);
+}
+
+bool JsonArchive::Reader::setValue(const char* name, const VariantValue& value) {
+  return addValue(name, asVariant(value));
 }
 
 bool JsonArchive::Reader::setValue(const IString& name, const VariantValue& value) {

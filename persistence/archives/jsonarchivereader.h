@@ -42,6 +42,18 @@ class JsonArchive::Reader : public Object, public IAttributeHandler {
   bool setValue(const char* name, const VariantValue& value) override;
   bool setValue(const IString& name, const VariantValue& value) override;
 
+  // The same for a parser that builds the tree directly; names are UTF-8
+  // (lent, NUL-terminated) and ignored inside arrays.
+  /// Opens a new list under name in the open container.
+  [[nodiscard]] bool openObject(const char* name) { return open(true, name); }
+  /// Opens a new queue under name in the open container.
+  [[nodiscard]] bool openArray(const char* name) { return open(false, name); }
+  /// Closes the innermost open container; always true.
+  bool close();
+  /// Adds value (copied; an object value is shared) under name to the open
+  /// container; dropped (true) when none is open.
+  [[nodiscard]] bool addValue(const char* name, const Variant& value);
+
  private:
   struct Entry {
     bool isObject = true;
@@ -55,7 +67,6 @@ class JsonArchive::Reader : public Object, public IAttributeHandler {
   /// Adds a new container under name (UTF-8) to the top container, or to
   /// the target when the stack is empty, and opens it.
   [[nodiscard]] bool open(bool isObject, const char* name);
-  bool close();
   void finishList(Attributes& list, int32_t depth);
   /// The object that list describes, loaded, or null when the
   /// list names no class, a class that may not or cannot be created, or the

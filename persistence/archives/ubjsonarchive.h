@@ -21,5 +21,5 @@ class UBJsonArchive : public JsonArchive {
   [[nodiscard]] ObjectReference<IAttributeHandler> createWriter() override;
 
  protected:
-  [[nodiscard]] tresult parse(IAttributeHandler& handler) override;
+  [[nodiscard]] tresult parse(Reader& reader) override;
 };

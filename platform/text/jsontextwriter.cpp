@@ -132,6 +132,14 @@ void JsonTextWriter::appendQuoted(const char16_t* chars, int32_t count) {
 void JsonTextWriter::appendQuoted(const char* text) {
   out_.push_back('"');
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    // Plain ASCII runs (nearly every name) are copied at once.
+    const unsigned char* run = p;
+    while (*run >= 0x20 && *run < 0x80 && *run != '"' && *run != '\\') ++run;
+    if (run > p) {
+      out_.append(reinterpret_cast<const char*>(p), static_cast<size_t>(run - p));
+      p = run;
+      if (!*p) break;
+    }
     unsigned char c = *p;
     if (c >= 0x80) {
       out_.push_back(static_cast<char>(0xC0 | (c >> 6)));

@@ -18,6 +18,7 @@
 #include "core/storage/memorystreamobject.h"
 #include "core/text/utf8.h"
 #include "persistence/archives/convertingstream.h"
+#include "persistence/archives/jsonarchivereader.h"
 #include "persistence/archives/ubjsonarchive.h"
 #include "platform/system/systemlibrary.h"
 #include "platform/text/jsonlibrary.h"
@@ -25,6 +26,7 @@
 #include "tests/persistence/testobjects.h"
 #include "tests/persistence/teststreams.h"
 #include "tests/platform/system/debugoutputlog.h"
+#include "tests/platform/text/bytestream.h"
 
 // A byte string literal with its NUL bytes.
 #define BYTES(literal) std::string(literal, sizeof(literal) - 1)
@@ -416,6 +418,117 @@ TEST(JsonArchive, InputDetails) {
     auto list = makeObject<Attributes>();
     EXPECT_TRUE(load(false, c.json, *list)) << c.json;
     EXPECT_EQ(dump(*list), c.dump) << c.json;
+  }
+}
+
+// The archive as it read JSON text before it had a parser of its own: through
+// the text library's parser, whose reading the archive's must match.
+class LibraryParsedArchive : public JsonArchive {
+ public:
+  using JsonArchive::JsonArchive;
+
+ protected:
+  tresult parse(Reader& reader) override { return JsonParse(getStream(), &reader); }
+};
+
+// Every document is read by the archive from memory, from a stream that is
+// no memory stream, and by the text library's parser; all three must agree
+// on success and on the tree (what was read before a failure included).
+TEST(JsonArchive, ReadsWhatTheTextLibraryReads) {
+  const std::string deep(kJsonMaxDepth, '[');
+  const std::string closing(kJsonMaxDepth, ']');
+  const std::string documents[] = {
+      // numbers at the edges of int64, uint64 and double
+      R"({"a":0,"b":-0,"c":-0.0,"d":9223372036854775807,"e":-9223372036854775808,"f":9223372036854775808})",
+      R"({"a":-9223372036854775809,"b":18446744073709551616,"c":1e308,"d":1e-400,"e":-4e-320,"f":2.5E+3})",
+      R"({"a":123456789012345678901234567890,"b":0.1,"c":1.7976931348623157e308,"d":5e-324,"e":1E2})",
+      R"({"a":1e309})",
+      R"({"a":-1e999})",
+      R"({"a":01})",
+      R"({"a":1.})",
+      R"({"a":.5})",
+      R"({"a":-})",
+      R"({"a":1e})",
+      R"({"a":+1})",
+      R"({"a":0x10})",
+      R"({"a":NaN})",
+      R"({"a":Infinity})",
+      R"({"a":1.5e+})",
+      // texts: escapes, surrogates, UTF-8, control characters, NUL
+      R"({"s":"\"\\\/\b\f\n\r\t","u":"\u0041\u00e9\u20ac\ud83d\ude00","z":"a\u0000b"})",
+      R"({"s":"\ud83d"})",
+      R"({"s":"\ude00"})",
+      R"({"s":"\ud83d\u0041"})",
+      R"({"s":"\ud83dx"})",
+      R"({"s":"\x"})",
+      R"({"s":"\u12"})",
+      R"({"s":"\u12G4"})",
+      "{\"s\":\"a\tb\"}",
+      "{\"s\":\"\x7f\"}",
+      "{\"s\":\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf\"}",
+      "{\"s\":\"\xc0\xaf\"}",
+      "{\"s\":\"\xe0\x80\xaf\"}",
+      "{\"s\":\"\xed\xa0\x80\"}",
+      "{\"s\":\"\xf4\x90\x80\x80\"}",
+      "{\"s\":\"\xf5\"}",
+      "{\"s\":\"\xc3\"}",
+      "{\"s\":\"\x80\"}",
+      std::string("{\"s\":\"a") + '\0' + "b\"}",
+      std::string(R"({"s":")") + std::string(70, 'x') + "\"}",
+      std::string(R"({"s":")") + std::string(70, 'x') + "\xc3\xa9\"}",
+      // member names: escaped, beyond ASCII, with NUL, repeated, empty
+      R"({"\u00e9t\u00e9":1,"a\u0000b":2,"":3,"k":{"x":1},"k":[2],"n\"q":4})",
+      "{\"\xc3\xa9\":{\"\xe2\x82\xac\":[1]}}",
+      // structure, white space and literals
+      " \t\r\n{ \"a\" : [ 1 , { } , [ ] , true , false , null ] } \n",
+      "\xef\xbb\xbf{\"a\":1}",
+      "\xef\xbb{}",
+      "[1,[2,{\"a\":3}]]",
+      "\"text\"",
+      "42",
+      "null",
+      "[]",
+      "{}",
+      "",
+      " ",
+      "{",
+      "}",
+      "[1,]",
+      "{\"a\":1,}",
+      "{\"a\" 1}",
+      "{\"a\":1 \"b\":2}",
+      "{a:1}",
+      "{\"a\":1}x",
+      "{\"a\":1}]",
+      "[1}",
+      "{\"a\":tru}",
+      "{\"a\":nul}",
+      "{\"a\":truex}",
+      "{\"a\":1}/*c*/",
+      "{'a':1}",
+      std::string("{}\0", 3),
+      std::string("{\"a\":1}\0x", 9),
+      std::string("\0", 1),
+      deep + closing,
+      "[" + deep + closing + "]",
+      "{\"a\":[1,2,{\"b\":[3,\"x\"",
+  };
+  for (const std::string& json : documents) {
+    auto inMemory = makeObject<Attributes>();
+    const bool memoryOk = load(false, json, *inMemory);
+
+    ByteStream bytes(json);
+    auto streamed = makeObject<Attributes>();
+    const bool streamOk = JsonArchive(&bytes).loadAttributes(CString(), *streamed);
+
+    ByteStream again(json);
+    auto library = makeObject<Attributes>();
+    const bool libraryOk = LibraryParsedArchive(&again).loadAttributes(CString(), *library);
+
+    EXPECT_EQ(memoryOk, libraryOk) << json;
+    EXPECT_EQ(streamOk, libraryOk) << json;
+    EXPECT_EQ(dump(*inMemory), dump(*library)) << json;
+    EXPECT_EQ(dump(*streamed), dump(*library)) << json;
   }
 }
 

@@ -167,12 +167,14 @@ TEST(JsonWriter, TextIsRawUtf8WithOnlyControlCharactersEscaped) {
     auto wideName = text(u"n\u00e9");
     ASSERT_TRUE(w->beginObject(*empty));
     ASSERT_TRUE(w->setValue(*wideName, textValue(value)));
-    ASSERT_TRUE(w->setValue("\xe9", textValue(lone)));  // 8-bit name: Latin-1
+    ASSERT_TRUE(w->setValue("\xe9", textValue(lone)));           // 8-bit name: Latin-1
+    ASSERT_TRUE(w->setValue("ab\"c\\\x01\xe9xy", intValue(1)));  // plain runs around the rest
     ASSERT_TRUE(w->endObject(*empty));
   }
   EXPECT_EQ(s.data_,
             "{\"n\xc3\xa9\":\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80 \\\"q\\\" \\\\ \\n\\t\\u0001/\x7f\","
-            "\"\xc3\xa9\":\"a\xef\xbf\xbd\\\"\"}");
+            "\"\xc3\xa9\":\"a\xef\xbf\xbd\\\"\","
+            "\"ab\\\"c\\\\\\u0001\xc3\xa9xy\":1}");
   nlohmann::json j = nlohmann::json::parse(s.data_);
   EXPECT_EQ(j["n\xc3\xa9"], "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80 \"q\" \\ \n\t\x01/\x7f");
 }
