@@ -56,7 +56,10 @@ FirmwarePageView::FirmwarePageView(const Rect& bounds, FirmwareUpdateComponent* 
     list->addObserver(asObserver());
     // The list keeps its selection in the view it is shown in.
     list_ = ItemView::create(Rect{0, 0, kListWidth, 200}, kRowHeight);
-    if (list_) list_->setModel(list);
+    if (list_) {
+      listView_ = adoptReference(list_->getNativeView());
+      list_->setModel(list);
+    }
   }
 }
 
@@ -67,8 +70,8 @@ FirmwarePageView::~FirmwarePageView() { forget(); }
 void FirmwarePageView::forget() {
   if (list_) {
     list_->setModel(nullptr);
-    list_->getNativeView()->release();
     list_ = nullptr;
+    listView_ = nullptr;
   }
   if (DFUPackageListModel* list = packages()) list->removeObserver(asObserver());
   for (const auto& p : observed_) removeObserverOf(p.get(), asObserver());

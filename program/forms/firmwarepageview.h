@@ -78,5 +78,6 @@ class FirmwarePageView : public UserControl {
   std::vector<ObjectReference<IParameter>> observed_;
   std::string head_;
   std::string folder_;
-  ItemView* list_ = nullptr;  // its native view's one reference is ours
+  ObjectReference<INativeView> listView_;  // the list's native view, which holds list_
+  ItemView* list_ = nullptr;               // lent by listView_
 };

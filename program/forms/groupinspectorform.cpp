@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "core/text/utf8.h"
 #include "dsp/curves/curveviewmaker.h"
@@ -96,13 +97,11 @@ NativeView* GroupInspectorForm::make(SpeakerRoom* room) {
   }
   GroupSettingsComponent* group = room ? room->getGroupSettings() : nullptr;
   auto* panel = new (std::nothrow) FormPanel(Rect{0, 0, kWidth, kHeight}, headFor(group ? room : nullptr));
-  if (!panel) return nullptr;
-  NativeView* root = NativeView::from(panel->getNativeView());
-  if (!root) {
-    panel->release();  // no native view: the panel keeps its creation reference
-    return nullptr;
-  }
-  if (!group) return root;
+  // The panel's native view holds the panel; the view's one reference is ours
+  // until it is handed to the caller.
+  auto held = adoptReference(UserControl::handOverNativeView(panel));
+  if (!NativeView::from(held.get())) return nullptr;
+  if (!group) return NativeView::from(held.detach());
   int32_t index = 0;
   for (const Setting& s : kSettings) {
     IParameter* parameter = settingOf(*group, s.path);
@@ -134,5 +133,5 @@ NativeView* GroupInspectorForm::make(SpeakerRoom* room) {
                            Rect{0, 0, presets.getWidth(), presets.getHeight()}, inspector, group)),
                        presets, "");
   }
-  return root;
+  return NativeView::from(held.detach());
 }

@@ -4,6 +4,7 @@
 
 #include "appshell/options/commandeditoroption.h"
 #include "appshell/options/useroption.h"
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/views/nativeview.h"
@@ -16,12 +17,10 @@ NativeView* OptionPageForm::make(IUnknown* controller) {
   const std::string title(
       CString(page->getTitle().isEmpty() ? page->getName() : page->getTitle(), TextEncoding::UTF8).str());
   auto* panel = new (std::nothrow) FormPanel(Rect{0, 0, kWidth, kHeight}, title);
-  if (!panel) return nullptr;
-  NativeView* root = NativeView::from(panel->getNativeView());
-  if (!root) {
-    panel->release();  // no native view: the panel keeps its creation reference
-    return nullptr;
-  }
+  // The panel's native view holds the panel; the view's one reference is ours
+  // until it is handed to the caller.
+  auto held = adoptReference(UserControl::handOverNativeView(panel));
+  if (!NativeView::from(held.get())) return nullptr;
   int32_t top = FormPanel::kHeadHeight + FormPanel::kCaptionHeight + 8;
   ParamContainer& params = page->getParams();
   for (int32_t i = 0; i < params.countParameters(); ++i) {
@@ -36,5 +35,5 @@ NativeView* OptionPageForm::make(IUnknown* controller) {
   const Rect editor{12, top + FormPanel::kCaptionHeight + 8, kWidth - 12, kHeight - 12};
   if (IUnknown* view = page->createView(CString(CommandEditorOption::kEditorView), Variant(), editor))
     (void)panel->place(view, editor, "Keyboard shortcuts");
-  return root;
+  return NativeView::from(held.detach());
 }

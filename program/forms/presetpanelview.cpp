@@ -65,7 +65,9 @@ PresetPanelView::PresetPanelView(const Rect& bounds, Inspector* inspector, Speak
   presets.addObserver(asObserver());
   // The list keeps its selection in the view it is shown in.
   view_ = ItemView::create(Rect{0, 0, bounds.getWidth(), bounds.getHeight()}, kRowHeight);
-  if (view_) view_->setModel(&presets);
+  if (!view_) return;
+  listView_ = adoptReference(view_->getNativeView());
+  view_->setModel(&presets);
 }
 
 PresetPanelView::PresetPanelView(const PresetPanelView& other) : UserControl(other) {}
@@ -75,8 +77,8 @@ PresetPanelView::~PresetPanelView() { forget(); }
 void PresetPanelView::forget() {
   if (view_) {
     view_->setModel(nullptr);
-    view_->getNativeView()->release();
     view_ = nullptr;
+    listView_ = nullptr;
   }
   if (inspector_) {
     inspector_->getPresetList().removeObserver(asObserver());

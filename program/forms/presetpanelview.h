@@ -105,7 +105,8 @@ class PresetPanelView : public UserControl {
 
   Inspector* inspector_ = nullptr;  // lent, observed until it goes
   ObjectReference<SpeakerComponent> shown_;
-  ItemView* view_ = nullptr;  // its native view's one reference is ours
+  ObjectReference<INativeView> listView_;  // the list's native view, which holds view_
+  ItemView* view_ = nullptr;               // lent by listView_
   String selected_;
   int32_t firstRow_ = 0;
 };

@@ -42,9 +42,9 @@ String value(VenueHistoryItem& item, const char* name) {
 VenuePanelView::VenuePanelView() = default;
 
 VenuePanelView::VenuePanelView(const Rect& bounds, VenueManager* manager) : UserControl(bounds), manager_(manager) {
-  if (!manager_) manager_ = VenueManager::instance();
+  if (!manager_) manager_.assign(VenueManager::instance());
   if (manager_) manager_->addObserver(asObserver());
-  venue_ = manager_ ? manager_->getActiveVenue() : nullptr;
+  venue_.assign(manager_ ? manager_->getActiveVenue() : nullptr);
   if (venue_) venue_->addObserver(asObserver());
 }
 
@@ -179,7 +179,7 @@ bool VenuePanelView::onMouseDown(const MouseEvent& event) {
 }
 
 bool VenuePanelView::newVenue() {
-  if (!manager_ || !NameEntry::createVenue(*manager_)) return false;
+  if (!manager_ || !NameEntry::createVenue(*manager_.get())) return false;
   selected_ = manager_->venueUrl(*manager_->getActiveVenue());
   listChanged();
   return true;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "appshell/views/usercontrol.h"
+#include "core/object/guardedreference.h"
 #include "persistence/urls/url.h"
 
 class Venue;
@@ -24,7 +25,8 @@ class VenueManager;
 /// After each the list is read again, so it always shows what is on disk.
 /// When the rows do not fit, the wheel scrolls them a row at a time.
 ///
-/// The manager and its current venue are lent and observed until they go.
+/// The manager and its current venue are lent and observed until they go;
+/// freed without a word, they read as none (no rows, nothing to open).
 /// GUI thread only.
 class VenuePanelView : public UserControl {
   DECLARE_CLASS(VenuePanelView, UserControl)
@@ -74,8 +76,10 @@ class VenuePanelView : public UserControl {
   int32_t lastFirstRow() const;
   void listChanged();
 
-  VenueManager* manager_ = nullptr;  // lent, observed
-  Venue* venue_ = nullptr;           // lent, observed: the manager's current venue
-  Url selected_;                     // the venue file clicked last (empty: none)
+  // Both observed, never held: each reads null once freed (the venue goes
+  // with its manager).
+  GuardedReference<VenueManager> manager_;
+  GuardedReference<Venue> venue_;  // the manager's current venue
+  Url selected_;                   // the venue file clicked last (empty: none)
   int32_t firstRow_ = 0;
 };

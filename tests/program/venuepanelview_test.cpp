@@ -2,7 +2,8 @@
 // makes none and writes no file) and keeps the venue left behind on disk,
 // and a click on its row brings it back; the open venue's row counts what it
 // holds now, and an unreadable file's row says so; the selected venue is
-// renamed and deleted after asking; a long list scrolls with the wheel.
+// renamed and deleted after asking; a long list scrolls with the wheel; a
+// manager and venue freed under the strip read as none.
 
 #include "program/forms/venuepanelview.h"
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/object/guardedreference.h"
 #include "core/text/cstring.h"
 #include "core/text/utf8.h"
 #include "params/components/commandmsg.h"
@@ -297,6 +299,28 @@ TEST(VenuePanel, TheWheelScrollsAListThatOverflowsARowAtATime) {
     view->release();
     (void)manager->terminate();
   }
+  deliverPosted();
+}
+
+TEST(VenuePanel, AManagerAndVenueFreedUnderThePanelReadAsNone) {
+  TestHome home{"venue-panel-freed"};
+  auto manager = makeObject<VenueManager>();
+  auto* panel = new VenuePanelView(Rect{0, 0, 600, 150}, manager.get());
+  auto view = adoptReference(UserControl::handOverNativeView(panel));
+  ASSERT_NE(view, nullptr);
+  AnswerScript::instance().clear();
+  storeVenue(*manager, *panel, "One");
+  ASSERT_GE(panel->getSelectedRow(), 0);
+  GuardedReference<Venue> watch(manager->getActiveVenue());
+  (void)manager->terminate();
+  manager = nullptr;  // the venue goes with its manager, without a word to the panel
+  ASSERT_EQ(watch.get(), nullptr) << "something else kept the venue";
+  EXPECT_EQ(panel->getSelectedRow(), -1);
+  EXPECT_FALSE(click(*panel, panel->rowRect(0)));
+  // Letting go of what it watched reaches neither (the sanitizer reports a
+  // freed object read).
+  view = nullptr;
+  AnswerScript::instance().clear();
   deliverPosted();
 }
 

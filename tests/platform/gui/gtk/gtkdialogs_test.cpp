@@ -31,6 +31,7 @@
 #include "platform/gui/views/nativeview.h"
 #include "platform/system/files/pluginmanager.h"
 #include "platform/text/unknownimplementation.h"
+#include "tests/platform/gui/gtk/loopmarker.h"
 #include "tests/platform/gui/plugintesting.h"
 #include "tests/support/testhome.h"
 #include "tests/support/xvfbserver.h"
@@ -325,9 +326,10 @@ TEST_F(GtkDialogsTest, AProgressWindowShowsWhatItIsToldAndItsCancelButtonCancels
   job->setCancelEnabled(false);
   EXPECT_FALSE(gtk_widget_get_sensitive(part("progress-cancel")));
   gtk_window_close(window);
-  (void)RunLoop::instance().runUntil([] { return false; }, 200);
+  ASSERT_TRUE(runQueued(kWaitMs));
   EXPECT_FALSE(job->isCanceled());
   EXPECT_EQ(presenter.findWindow(*job), window);
+  EXPECT_TRUE(gtk_widget_get_mapped(GTK_WIDGET(window))) << "still on screen";
 
   // A person's click on Cancel cancels the job; the button is spent.
   job->setCancelEnabled(true);

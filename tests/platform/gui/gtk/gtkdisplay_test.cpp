@@ -376,11 +376,16 @@ TEST_F(GtkDisplayTest, EscapeBreaksADragOffAndTheRestOfItsPressReachesNoView) {
   ASSERT_EQ(form.source->endings.size(), 1u);
   EXPECT_EQ(form.source->endings[0], IDragOperation::kCanceled);
   EXPECT_EQ(form.target->leaves, 1);
-  RunLoop::instance().runUntil([] { return false; }, 300);
+  // A later click on the card comes in behind that release: once the card
+  // has it, the release has been dealt with.
+  ASSERT_TRUE(screen.click(ox + 300, oy + 100));
+  ASSERT_TRUE(waitFor([&form] { return !form.card->presses.empty(); }));
   EXPECT_EQ(form.target->drops, 0);
   EXPECT_EQ(form.source->releases, 0);
   EXPECT_EQ(form.source->clicks, 0);
-  EXPECT_TRUE(form.card->presses.empty());
+  ASSERT_EQ(form.card->presses.size(), 1u) << "only the later click";
+  EXPECT_EQ(form.card->presses[0].x, 50);
+  EXPECT_EQ(form.card->presses[0].y, 50);
 
   // The next press is a press again: a click stays a click, its release arrives.
   ASSERT_TRUE(screen.click(ox + 50, oy + 50));

@@ -22,6 +22,7 @@
 #include "platform/gui/views/tooltipevent.h"
 #include "platform/text/unknownimplementation.h"
 #include "tests/platform/gui/gtk/gtkdisplayfixture.h"
+#include "tests/platform/gui/gtk/loopmarker.h"
 #include "tests/platform/gui/testcommands.h"
 
 namespace {
@@ -226,7 +227,8 @@ TEST_F(GtkInputTest, TheSecondaryButtonShowsTheMenuTheViewsFilledAndTheChosenEnt
   root_->entries.clear();
   ASSERT_TRUE(screen.click(ox_ + 50, oy_ + 50, 3));
   ASSERT_TRUE(waitFor([this] { return left_->contextAt.size() == 1 && root_->contextAt.size() == 2; }));
-  RunLoop::instance().runUntil([] { return false; }, 200);
+  // A menu shows from an idle: one queued behind it has run.
+  ASSERT_TRUE(runQueued(kWaitMs));
   EXPECT_EQ(host_->getContextMenu(), nullptr);
   EXPECT_EQ(host_->getFocus(), NativeView::from(left_->view));
   EXPECT_EQ(left_->presses, 0);
