@@ -25,9 +25,9 @@
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/igraphicshelper.h"
 #include "platform/gui/guilibrary.h"
-#include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/gui/views/viewrenderer.h"
+#include "platform/guivalues/mouseevent.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "appshell/drag/draghandler.h"
 #include "core/object/objectreference.h"
-#include "platform/gui/graphics/point.h"
+#include "platform/guivalues/point.h"
 #include "rooms/iitemdroptarget.h"
 #include "rooms/speakerdropplacement.h"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/gui/graphics/point.h"
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/point.h"
+#include "platform/guivalues/rect.h"
 
 /// Where a dragged speaker lands on the room canvas: the grid snap, the test
 /// whether a spot is free, and the search for the nearest free spot around

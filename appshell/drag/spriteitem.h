@@ -6,8 +6,8 @@
 #include "core/object/objectreference.h"
 #include "core/text/string.h"
 #include "platform/gui/graphics/font.h"
-#include "platform/gui/graphics/rect.h"
 #include "platform/gui/iimage.h"
+#include "platform/guivalues/rect.h"
 
 struct SpriteItem {
   enum Flags : int32_t { kNextRight = 1, kLargeIcon = 2 };

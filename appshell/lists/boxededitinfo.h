@@ -9,7 +9,7 @@
 #include "appshell/lists/itemmodel.h"
 #include "core/object/objectreference.h"
 #include "platform/gui/views/inativeview.h"
-#include "platform/gui/views/mouseevent.h"
+#include "platform/guivalues/mouseevent.h"
 
 class ItemModel::BoxedEditInfo : public Object {
   DECLARE_CLASS(ItemModel::BoxedEditInfo, Object)

@@ -8,9 +8,9 @@
 #include "core/text/string.h"
 #include "core/text/utf8.h"
 #include "core/values/variant.h"
-#include "platform/gui/graphics/rect.h"
 #include "platform/gui/services/formfactory.h"
 #include "platform/gui/views/nativeview.h"
+#include "platform/guivalues/rect.h"
 
 namespace {
 

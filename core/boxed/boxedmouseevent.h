@@ -6,7 +6,7 @@
 #include "core/boxed/boxedpoint.h"
 #include "core/object/object.h"
 #include "core/object/objectreference.h"
-#include "platform/gui/views/mouseevent.h"
+#include "platform/guivalues/mouseevent.h"
 
 namespace Boxed {
 

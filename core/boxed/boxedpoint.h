@@ -2,7 +2,7 @@
 // A Point carried as a framework object (mouse positions handed to scripts).
 
 #include "core/object/object.h"
-#include "platform/gui/graphics/point.h"
+#include "platform/guivalues/point.h"
 
 namespace Boxed {
 

@@ -3,7 +3,7 @@
 // models to the views that edit them, and to scripts).
 
 #include "core/object/object.h"
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/rect.h"
 
 namespace Boxed {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/gui/graphics/color.h"
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/rect.h"
 
 class IGraphics;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "base/interpolators/interpolator.h"
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/rect.h"
 
 class IGraphics;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "appshell/mouse/mousehandler.h"
-#include "platform/gui/graphics/point.h"
+#include "platform/guivalues/point.h"
 
 class ParamEqCurveDisplay;
 

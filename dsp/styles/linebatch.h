@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/gui/graphics/pen.h"
-#include "platform/gui/graphics/point.h"
+#include "platform/guivalues/point.h"
 
 class IGraphics;
 

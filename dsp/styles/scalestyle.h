@@ -5,7 +5,7 @@
 #include "core/object/objectreference.h"
 #include "params/curves/iscalemarks.h"
 #include "platform/gui/graphics/font.h"
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/rect.h"
 
 class IGraphics;
 class IVisualStyle;

@@ -10,7 +10,7 @@
 #include "core/storage/storage.h"
 #include "core/values/variant.h"
 #include "params/components/commandmsg.h"
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/rect.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/gui/items/itemview.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/inativeview.h"
-#include "platform/gui/views/mouseevent.h"
+#include "platform/guivalues/mouseevent.h"
 #include "program/forms/formstyle.h"
 #include "speakers/firmware/dfuinspector.h"
 #include "speakers/firmware/dfupackagelistmodel.h"

@@ -6,7 +6,7 @@
 
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/font.h"
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/rect.h"
 
 class IGraphics;
 

@@ -19,9 +19,9 @@
 #include "platform/gui/services/itextentry.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/keyevent.h"
-#include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/tooltipevent.h"
 #include "platform/gui/views/wheelevent.h"
+#include "platform/guivalues/mouseevent.h"
 #include "platform/system/kernel/systemclock.h"
 #include "program/forms/formstyle.h"
 

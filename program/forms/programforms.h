@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/rect.h"
 
 class NativeView;
 

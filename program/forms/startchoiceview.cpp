@@ -12,7 +12,7 @@
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/keyevent.h"
-#include "platform/gui/views/mouseevent.h"
+#include "platform/guivalues/mouseevent.h"
 #include "platform/system/files/filelocation.h"
 #include "program/forms/formstyle.h"
 #include "program/forms/nameentry.h"

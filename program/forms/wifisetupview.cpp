@@ -14,7 +14,7 @@
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/services/itextentry.h"
 #include "platform/gui/views/drawevent.h"
-#include "platform/gui/views/mouseevent.h"
+#include "platform/guivalues/mouseevent.h"
 #include "program/forms/formstyle.h"
 #include "speakers/wifi/networksetupmanager.h"
 #include "speakers/wifi/wifilistmodel.h"

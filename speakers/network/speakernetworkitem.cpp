@@ -2,7 +2,7 @@
 
 #include "core/signals/message.h"
 #include "core/values/variant.h"
-#include "platform/gui/views/mouseevent.h"
+#include "platform/guivalues/mouseevent.h"
 #include "platform/system/kernel/systemclock.h"
 #include "platform/system/systemlibrary.h"
 #include "platform/zelnet/zelnet.h"

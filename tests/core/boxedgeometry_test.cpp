@@ -8,7 +8,7 @@
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
 #include "core/values/variant.h"
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/rect.h"
 
 namespace {
 

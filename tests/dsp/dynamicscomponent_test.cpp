@@ -12,7 +12,7 @@
 #include "dsp/dynamics/dynamicstype.h"
 #include "params/components/componentfactoryregistry.h"
 #include "params/parameters/iparameter.h"
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/rect.h"
 #include "remote/builder/componentbuilder.h"
 #include "remote/client/clientrootcomponent.h"
 #include "tests/dsp/dspcomponenttesting.h"

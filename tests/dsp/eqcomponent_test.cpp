@@ -12,7 +12,7 @@
 #include "params/components/componentfactoryregistry.h"
 #include "params/parameters/ilistparam.h"
 #include "params/parameters/iparameter.h"
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/rect.h"
 #include "tests/dsp/dspcomponenttesting.h"
 
 namespace {

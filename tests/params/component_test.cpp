@@ -13,7 +13,7 @@
 #include "params/parameters/aliasparam.h"
 #include "params/parameters/ialiasparam.h"
 #include "params/parameters/intparam.h"
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/rect.h"
 
 namespace {
 

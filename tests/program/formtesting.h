@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
+#include "platform/guivalues/mouseevent.h"
 #include "program/forms/paramcontrolview.h"
 #include "tests/dsp/viewtesthelpers.h"
 

@@ -7,7 +7,7 @@
 #include "core/attributes/attributes.h"
 #include "core/storage/storage.h"
 #include "core/values/variant.h"
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/rect.h"
 #include "platform/system/files/pluginmanager.h"
 #include "platform/text/unknownimplementation.h"
 #include "remote/components/deepcomponentalias.h"

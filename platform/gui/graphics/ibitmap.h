@@ -4,8 +4,8 @@
 // pixels each way.
 
 #include "platform/gui/graphics/bitmapdata.h"
-#include "platform/gui/graphics/rect.h"
 #include "platform/gui/iimage.h"
+#include "platform/guivalues/rect.h"
 
 class IBitmap : public IImage {
  public:

@@ -10,8 +10,8 @@
 #include "platform/gui/graphics/brush.h"
 #include "platform/gui/graphics/font.h"
 #include "platform/gui/graphics/pen.h"
-#include "platform/gui/graphics/point.h"
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/point.h"
+#include "platform/guivalues/rect.h"
 #include "platform/text/iunknown.h"
 
 class IGraphicsPath;

@@ -10,7 +10,7 @@
 
 #include "platform/gui/graphics/brush.h"
 #include "platform/gui/graphics/font.h"
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/rect.h"
 
 class IBitmap;
 class IGraphics;

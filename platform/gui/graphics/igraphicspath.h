@@ -4,7 +4,7 @@
 // finite numbers are left out of the path.
 
 #include "platform/gui/graphics/pointf.h"
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/rect.h"
 #include "platform/text/iunknown.h"
 
 class IGraphicsPath : public IUnknown {

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "platform/gui/graphics/point.h"
+#include "platform/guivalues/point.h"
 
 class GtkViewHost;
 struct KeyEvent;

@@ -12,11 +12,11 @@
 #include "platform/gui/menus/menu.h"
 #include "platform/gui/views/inputrouter.h"
 #include "platform/gui/views/keyevent.h"
-#include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/gui/views/tooltipevent.h"
 #include "platform/gui/views/viewrenderer.h"
 #include "platform/gui/views/wheelevent.h"
+#include "platform/guivalues/mouseevent.h"
 
 namespace {
 

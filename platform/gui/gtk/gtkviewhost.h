@@ -27,7 +27,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/gui/graphics/point.h"
+#include "platform/guivalues/point.h"
 #include "platform/text/objectreference.h"
 
 class GtkMenuModel;

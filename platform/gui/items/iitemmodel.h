@@ -9,7 +9,7 @@
 #include "platform/gui/graphics/font.h"
 #include "platform/gui/items/drawinfo.h"
 #include "platform/gui/items/itemindex.h"
-#include "platform/gui/views/guievent.h"
+#include "platform/guivalues/guievent.h"
 #include "platform/text/iunknown.h"
 
 class IColumnList;

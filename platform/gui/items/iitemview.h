@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/gui/graphics/point.h"
-#include "platform/gui/graphics/rect.h"
-#include "platform/gui/views/mouseevent.h"
+#include "platform/guivalues/mouseevent.h"
+#include "platform/guivalues/point.h"
+#include "platform/guivalues/rect.h"
 #include "platform/text/iunknown.h"
 
 class IMouseHandler;

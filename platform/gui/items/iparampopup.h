@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/gui/graphics/point.h"
+#include "platform/guivalues/point.h"
 #include "platform/text/iunknown.h"
 
 class INativeView;

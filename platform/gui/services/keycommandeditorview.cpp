@@ -11,8 +11,8 @@
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/inativeview.h"
 #include "platform/gui/views/keyevent.h"
-#include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/wheelevent.h"
+#include "platform/guivalues/mouseevent.h"
 #include "platform/text/utf8append.h"
 
 namespace {

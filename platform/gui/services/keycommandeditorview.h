@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/graphics/rect.h"
 #include "platform/gui/views/iusercontrol.h"
+#include "platform/guivalues/rect.h"
 #include "platform/text/unknownimplementation.h"
 
 class INativeView;

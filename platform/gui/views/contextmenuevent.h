@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "platform/gui/graphics/point.h"
-#include "platform/gui/views/guievent.h"
+#include "platform/guivalues/guievent.h"
+#include "platform/guivalues/point.h"
 
 class IMenu;
 

@@ -2,9 +2,9 @@
 // A drag event of the GUI library: the drag session (lent for the call) and
 // the pointer position in view coordinates.
 
-#include "platform/gui/graphics/point.h"
-#include "platform/gui/views/guievent.h"
 #include "platform/gui/views/idragsession.h"
+#include "platform/guivalues/guievent.h"
+#include "platform/guivalues/point.h"
 
 struct DragEvent : GuiEvent {
   enum Type : int32_t { kEnter = 0, kOver = 1, kLeave = 2, kDrop = 3 };

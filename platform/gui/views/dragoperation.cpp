@@ -5,8 +5,8 @@
 
 #include "platform/gui/iimage.h"
 #include "platform/gui/views/dragevent.h"
-#include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
+#include "platform/guivalues/mouseevent.h"
 #include "platform/system/files/pluginmanager.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/gui/graphics/point.h"
 #include "platform/gui/views/idragoperation.h"
+#include "platform/guivalues/point.h"
 #include "platform/text/unknownimplementation.h"
 
 class NativeView;

@@ -4,7 +4,7 @@
 // view coordinates.
 
 #include "platform/gui/graphics/igraphics.h"
-#include "platform/gui/views/guievent.h"
+#include "platform/guivalues/guievent.h"
 
 struct DrawEvent : GuiEvent {
   IGraphics* graphics = nullptr;

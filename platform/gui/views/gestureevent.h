@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/gui/graphics/point.h"
-#include "platform/gui/views/guievent.h"
+#include "platform/guivalues/guievent.h"
+#include "platform/guivalues/point.h"
 
 struct GestureEvent : GuiEvent {
   Point where;  ///< byte 16

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/gui/views/mouseevent.h"
+#include "platform/guivalues/mouseevent.h"
 #include "platform/text/iunknown.h"
 
 class IMouseHandler : public IUnknown {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "platform/gui/graphics/point.h"
-#include "platform/gui/graphics/rect.h"
-#include "platform/gui/views/guievent.h"
+#include "platform/guivalues/guievent.h"
+#include "platform/guivalues/point.h"
+#include "platform/guivalues/rect.h"
 #include "platform/text/iunknown.h"
 #include "platform/text/variantvalue.h"
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/gui/graphics/point.h"
+#include "platform/guivalues/point.h"
 
 class ICommandTable;
 class IMenu;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/gui/graphics/point.h"
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/point.h"
+#include "platform/guivalues/rect.h"
 #include "platform/text/iunknown.h"
 
 class IGraphics;

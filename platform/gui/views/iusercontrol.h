@@ -3,9 +3,9 @@
 // handlers for presses, touches and drags.
 
 #include "platform/gui/views/dragevent.h"
-#include "platform/gui/views/guievent.h"
-#include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/touchevent.h"
+#include "platform/guivalues/guievent.h"
+#include "platform/guivalues/mouseevent.h"
 #include "platform/text/iunknown.h"
 
 class IDragHandler;

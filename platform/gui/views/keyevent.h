@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/gui/views/guievent.h"
+#include "platform/guivalues/guievent.h"
 
 struct KeyEvent : ViewEvent {
   enum Type : int32_t { kKeyDown = 0, kKeyUp = 1 };

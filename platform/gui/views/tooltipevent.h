@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/gui/graphics/point.h"
-#include "platform/gui/views/guievent.h"
+#include "platform/guivalues/guievent.h"
+#include "platform/guivalues/point.h"
 
 struct TooltipEvent : GuiEvent {
   enum Type : int32_t { kShow = 0, kHide = 1, kUpdate = 2 };

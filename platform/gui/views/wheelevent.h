@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/gui/graphics/point.h"
-#include "platform/gui/views/guievent.h"
+#include "platform/guivalues/guievent.h"
+#include "platform/guivalues/point.h"
 
 struct WheelEvent : GuiEvent {
   enum Direction : int32_t { kUp = 0, kDown = 1 };

@@ -13,9 +13,9 @@
 #include "platform/gui/commandtable.h"
 #include "platform/gui/services/keycommandeditor.h"
 #include "platform/gui/views/keyevent.h"
-#include "platform/gui/views/mouseevent.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/gui/views/wheelevent.h"
+#include "platform/guivalues/mouseevent.h"
 #include "tests/platform/gui/plugintesting.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/gui/graphics/font.h"
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/rect.h"
 
 class PangoText {
  public:

@@ -1,4 +1,4 @@
-#include "platform/gui/graphics/rect.h"
+#include "platform/guivalues/rect.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/gui/graphics/point.h"
+#include "platform/guivalues/point.h"
 
 struct Rect {
   int32_t left = 0;
