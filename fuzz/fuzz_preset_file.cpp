@@ -18,8 +18,8 @@
 #include "fuzz/support/fuzztarget.h"
 #include "fuzz/support/speakertree.h"
 #include "persistence/archives/jsonarchive.h"
-#include "rooms/presetcontentfilter.h"
-#include "rooms/presetlistmodel.h"
+#include "rooms/presets/presetcontentfilter.h"
+#include "rooms/presets/presetlistmodel.h"
 #include "rooms/roomslibrary.h"
 #include "speakers/components/dovrinspeakercomponent.h"
 

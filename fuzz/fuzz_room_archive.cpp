@@ -20,10 +20,10 @@
 #include "fuzz/support/fuzztarget.h"
 #include "fuzz/support/speakertree.h"
 #include "persistence/archives/jsonarchive.h"
+#include "rooms/model/speakergroup.h"
+#include "rooms/model/speakerposition.h"
+#include "rooms/model/speakerroom.h"
 #include "rooms/roomslibrary.h"
-#include "rooms/speakergroup.h"
-#include "rooms/speakerposition.h"
-#include "rooms/speakerroom.h"
 
 namespace {
 

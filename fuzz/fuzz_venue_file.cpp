@@ -20,13 +20,13 @@
 #include "fuzz/support/fuzztarget.h"
 #include "fuzz/support/speakertree.h"
 #include "persistence/archives/jsonarchive.h"
+#include "rooms/files/venuecacheitem.h"
+#include "rooms/files/venuefile.h"
+#include "rooms/model/speakergroup.h"
+#include "rooms/model/speakerposition.h"
+#include "rooms/model/speakerroom.h"
+#include "rooms/model/venue.h"
 #include "rooms/roomslibrary.h"
-#include "rooms/speakergroup.h"
-#include "rooms/speakerposition.h"
-#include "rooms/speakerroom.h"
-#include "rooms/venue.h"
-#include "rooms/venuecacheitem.h"
-#include "rooms/venuefile.h"
 
 namespace {
 

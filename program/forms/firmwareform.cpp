@@ -5,7 +5,7 @@
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/firmwarepageview.h"
 #include "remote/network/serverdescription.h"
-#include "rooms/speakerinspector.h"
+#include "rooms/inspectors/speakerinspector.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/firmware/firmwareupdatecomponent.h"
 #include "speakers/network/speakernetworkitem.h"

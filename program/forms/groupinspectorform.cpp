@@ -12,10 +12,10 @@
 #include "program/forms/groupnamecontrol.h"
 #include "program/forms/paramcontrolview.h"
 #include "program/forms/presetpanelview.h"
-#include "rooms/groupinspector.h"
-#include "rooms/speakerroom.h"
-#include "rooms/venue.h"
-#include "rooms/venuemanager.h"
+#include "rooms/files/venuemanager.h"
+#include "rooms/inspectors/groupinspector.h"
+#include "rooms/model/speakerroom.h"
+#include "rooms/model/venue.h"
 #include "speakers/groups/groupsettingscomponent.h"
 
 namespace {

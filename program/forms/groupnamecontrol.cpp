@@ -3,8 +3,8 @@
 #include "core/text/string.h"
 #include "params/parameters/iparameter.h"
 #include "program/forms/nameentry.h"
-#include "rooms/speakerroom.h"
-#include "rooms/speakerroomeditor.h"
+#include "rooms/model/speakerroom.h"
+#include "rooms/model/speakerroomeditor.h"
 
 DEFINE_CLASS(GroupNameControl, ParamControlView, "GroupNameControl");
 

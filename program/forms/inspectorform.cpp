@@ -21,7 +21,7 @@
 #include "program/forms/presetpanelview.h"
 #include "program/forms/programforms.h"
 #include "remote/network/serverdescription.h"
-#include "rooms/speakerinspector.h"
+#include "rooms/inspectors/speakerinspector.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 

@@ -24,10 +24,10 @@
 #include "program/forms/startchoiceview.h"
 #include "program/forms/venuepanelview.h"
 #include "program/forms/wifisetupform.h"
-#include "rooms/speakerroom.h"
-#include "rooms/speakerroomeditor.h"
-#include "rooms/venue.h"
-#include "rooms/venuemanager.h"
+#include "rooms/files/venuemanager.h"
+#include "rooms/model/speakerroom.h"
+#include "rooms/model/speakerroomeditor.h"
+#include "rooms/model/venue.h"
 
 DEFINE_CLASS(MainWindowView, UserControl, "MainWindowView");
 

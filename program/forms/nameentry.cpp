@@ -2,7 +2,7 @@
 
 #include "appshell/views/guiobject.h"
 #include "platform/gui/services/itextentry.h"
-#include "rooms/venuemanager.h"
+#include "rooms/files/venuemanager.h"
 
 bool NameEntry::ask(const char16_t* title, const char16_t* prompt, const String& proposal, String& out) {
   ObjectReference<ITextEntry> entry = createGuiObject<ITextEntry>(ITextEntry::kClassId);

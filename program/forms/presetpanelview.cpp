@@ -19,9 +19,9 @@
 #include "platform/guivalues/mouseevent.h"
 #include "program/forms/formstyle.h"
 #include "program/forms/paramcontrolview.h"
-#include "rooms/inspector.h"
-#include "rooms/presetlistmodel.h"
-#include "rooms/presetnameeditor.h"
+#include "rooms/inspectors/inspector.h"
+#include "rooms/presets/presetlistmodel.h"
+#include "rooms/presets/presetnameeditor.h"
 #include "speakers/components/speakercomponent.h"
 
 DEFINE_CLASS(PresetPanelView, UserControl, "PresetPanelView");

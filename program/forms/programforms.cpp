@@ -17,10 +17,10 @@
 #include "program/forms/roomitemforms.h"
 #include "program/forms/speakerlistview.h"
 #include "program/forms/wifisetupform.h"
-#include "rooms/speakerdragindicator.h"
-#include "rooms/speakerinspector.h"
-#include "rooms/speakeritemview.h"
-#include "rooms/speakerroom.h"
+#include "rooms/dragdrop/speakerdragindicator.h"
+#include "rooms/inspectors/speakerinspector.h"
+#include "rooms/model/speakerroom.h"
+#include "rooms/views/speakeritemview.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "program/forms/roomitemforms.h"
 
 #include "platform/gui/views/nativeview.h"
-#include "rooms/speakerdragindicator.h"
-#include "rooms/speakeritemview.h"
-#include "rooms/speakerpositioncomponent.h"
+#include "rooms/dragdrop/speakerdragindicator.h"
+#include "rooms/model/speakerpositioncomponent.h"
+#include "rooms/views/speakeritemview.h"
 
 NativeView* RoomItemForms::makeSpeakerItem(IUnknown* controller) {
   return NativeView::from(UserControl::handOverNativeView(

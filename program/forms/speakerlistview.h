@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "appshell/views/usercontrol.h"
-#include "rooms/speakerstatemarks.h"
+#include "rooms/views/speakerstatemarks.h"
 
 class SpeakerNetworkManager;
 class SpeakerNetworkItem;

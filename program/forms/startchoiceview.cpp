@@ -16,9 +16,9 @@
 #include "platform/system/files/filelocation.h"
 #include "program/forms/formstyle.h"
 #include "program/forms/nameentry.h"
-#include "rooms/venuehistoryitem.h"
-#include "rooms/venuehistoryitemcollection.h"
-#include "rooms/venuemanager.h"
+#include "rooms/files/venuehistoryitem.h"
+#include "rooms/files/venuehistoryitemcollection.h"
+#include "rooms/files/venuemanager.h"
 
 DEFINE_CLASS(StartChoiceView, UserControl, "StartChoiceView");
 

@@ -16,10 +16,10 @@
 #include "platform/guivalues/mouseevent.h"
 #include "program/forms/formstyle.h"
 #include "program/forms/nameentry.h"
-#include "rooms/venue.h"
-#include "rooms/venuehistoryitem.h"
-#include "rooms/venuehistoryitemcollection.h"
-#include "rooms/venuemanager.h"
+#include "rooms/files/venuehistoryitem.h"
+#include "rooms/files/venuehistoryitemcollection.h"
+#include "rooms/files/venuemanager.h"
+#include "rooms/model/venue.h"
 
 DEFINE_CLASS(VenuePanelView, UserControl, "VenuePanelView");
 

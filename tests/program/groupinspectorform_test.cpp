@@ -21,9 +21,9 @@
 #include "program/forms/groupnamecontrol.h"
 #include "program/forms/presetpanelview.h"
 #include "program/forms/programforms.h"
-#include "rooms/groupinspector.h"
-#include "rooms/presetlistmodel.h"
-#include "rooms/speakerroom.h"
+#include "rooms/inspectors/groupinspector.h"
+#include "rooms/model/speakerroom.h"
+#include "rooms/presets/presetlistmodel.h"
 #include "speakers/groups/groupsettingscomponent.h"
 #include "tests/program/formtesting.h"
 

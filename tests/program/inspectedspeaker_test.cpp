@@ -16,7 +16,7 @@
 #include "program/forms/firmwareform.h"
 #include "program/forms/inspectorform.h"
 #include "program/forms/speakerlistview.h"
-#include "rooms/speakerinspector.h"
+#include "rooms/inspectors/speakerinspector.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "tests/program/formtesting.h"
 #include "tests/remote/fakenetwork.h"

@@ -27,7 +27,7 @@
 #include "program/forms/paramcontrolview.h"
 #include "program/forms/presetpanelview.h"
 #include "program/forms/programforms.h"
-#include "rooms/speakerinspector.h"
+#include "rooms/inspectors/speakerinspector.h"
 #include "tests/appshell/viewtesting.h"
 #include "tests/dsp/viewtesthelpers.h"
 #include "tests/program/formtesting.h"

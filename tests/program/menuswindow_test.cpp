@@ -14,7 +14,7 @@
 #include "platform/gui/services/keycommandeditorview.h"
 #include "program/forms/mainwindowview.h"
 #include "program/forms/speakerlistview.h"
-#include "rooms/speakeritemview.h"
+#include "rooms/views/speakeritemview.h"
 #include "tests/appshell/programprocess.h"
 #include "tests/program/windowtesthelpers.h"
 #include "tests/support/filetestfolder.h"

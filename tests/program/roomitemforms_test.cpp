@@ -8,10 +8,10 @@
 #include "params/components/component.h"
 #include "platform/gui/services/formfactory.h"
 #include "program/forms/programforms.h"
-#include "rooms/speakerdragindicator.h"
-#include "rooms/speakeritemview.h"
-#include "rooms/speakerposition.h"
-#include "rooms/speakerpositioncomponent.h"
+#include "rooms/dragdrop/speakerdragindicator.h"
+#include "rooms/model/speakerposition.h"
+#include "rooms/model/speakerpositioncomponent.h"
+#include "rooms/views/speakeritemview.h"
 #include "tests/program/formtesting.h"
 
 TEST(RoomItemForms, TheItemAndTheDragMarksAreMadeByNameForTheirController) {

@@ -16,7 +16,7 @@
 #include "remote/network/networkitemcollection.h"
 #include "remote/network/serverdescription.h"
 #include "remote/protocol/messageattributes.h"
-#include "rooms/speakerposition.h"
+#include "rooms/model/speakerposition.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakernetworkitem.h"

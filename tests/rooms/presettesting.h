@@ -21,7 +21,7 @@
 #include "platform/gui/items/itemview.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/system/kernel/signalhandler.h"
-#include "rooms/presetlistmodel.h"
+#include "rooms/presets/presetlistmodel.h"
 #include "speakers/components/dovrinspeakercomponent.h"
 #include "tests/support/testhome.h"
 

@@ -13,8 +13,8 @@
 #include "platform/gui/services/answerscript.h"
 #include "platform/gui/services/formwindows.h"
 #include "platform/system/kernel/signalhandler.h"
-#include "rooms/speakerroom.h"
-#include "rooms/venuerooms.h"
+#include "rooms/model/speakerroom.h"
+#include "rooms/model/venuerooms.h"
 
 /// Delivers the posted messages (a parameter's "changed" reaches its
 /// observers this way), also those posted while delivering.

@@ -1,0 +1,63 @@
+#include "rooms/model/venuespeakerservices.h"
+
+#include <cstdio>
+
+#include "core/values/variant.h"
+#include "rooms/inspectors/speakerinspector.h"
+#include "rooms/model/speakerroom.h"
+#include "rooms/model/speakerroomeditor.h"
+#include "rooms/model/venuerooms.h"
+
+VenueSpeakerServices& VenueSpeakerServices::instance() {
+  static VenueSpeakerServices services;
+  return services;
+}
+
+bool VenueSpeakerServices::holdsSpeaker(SpeakerComponent* speaker) {
+  return VenueRooms::findRoomForSpeaker(speaker) != nullptr;
+}
+
+void VenueSpeakerServices::detachSpeaker(SpeakerNetworkItem* item) {
+  if (SpeakerRoom* room = VenueRooms::findRoomForItem(item)) room->detachSpeaker(item);
+}
+
+void VenueSpeakerServices::removeSpeakerFromRooms(const String& speakerId) {
+  if (!VenueRooms::findRoomForSpeakerId(speakerId)) return;
+  // Every position of the speaker goes, one removal at a time.
+  SpeakerRoomEditor editor(static_cast<SpeakerRoom*>(nullptr));
+  while (editor.removeSpeakerFromVenue(speakerId)) {
+  }
+}
+
+void VenueSpeakerServices::soloChanged(SpeakerComponent* speaker, SpeakerNetworkItem* item, bool on, double value) {
+  SpeakerRoom* room = VenueRooms::activeRoom();
+  if (!room) return;
+  if (room->containsSpeaker(item)) {
+    if (on)
+      room->soloSpeaker(speaker);
+    else
+      room->clearSolo(true);
+  }
+  std::printf("solo val: %.2f\n", value);
+}
+
+void VenueSpeakerServices::inputUnmutedByUser() {
+  SpeakerRoom* room = VenueRooms::activeRoom();
+  if (!room) return;
+  room->clearSolo(false);
+  room->resetMuteAll();
+}
+
+bool VenueSpeakerServices::canDragSpeakers() {
+  SpeakerRoom* room = VenueRooms::activeRoom();
+  return room && !room->isLocked();
+}
+
+void VenueSpeakerServices::showSpeakerProperties(SpeakerNetworkItem* item) {
+  SpeakerInspector* inspector = SpeakerInspector::instance();
+  // The inspector is told which speaker to show, not left to learn it from
+  // the selection: the selection's word may come after the window opens.
+  if (item) inspector->setFocusItem(item);
+  if (IParameter* show = inspector->getParams().findParameterByTag(SpeakerInspector::kShowSpeakerProps))
+    show->setValue(Variant(int64_t{1}), true);
+}

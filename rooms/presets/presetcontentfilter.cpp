@@ -1,0 +1,20 @@
+#include "rooms/presets/presetcontentfilter.h"
+
+#include <cstring>
+#include <string_view>
+
+DEFINE_CLASS(PresetContentFilter, Object, "PresetContentFilter");
+
+tresult PresetContentFilter::queryInterface(const UID& iid, void** out) {
+  return provideInterface<IStorageFilter>(this, iid, out) ? kResultOk : Object::queryInterface(iid, out);
+}
+
+bool PresetContentFilter::accept(const char* kind, const char* name) {
+  if (!kind || !name) return false;
+  const std::string_view n(name);
+  if (std::strcmp(kind, "Component") == 0) return n != "output";
+  if (std::strcmp(kind, "Parameter") == 0)
+    return n.find("amplevel") == std::string_view::npos && n.find("contour") == std::string_view::npos &&
+           n != "ctrl_id";
+  return false;
+}
