@@ -5,6 +5,7 @@
 
 #include "appshell/application/application.h"
 #include "core/object/classregistry.h"
+#include "core/object/objectreference.h"
 #include "platform/gui/gtk/gtkdisplay.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/menus/imenu.h"
@@ -40,10 +41,8 @@ bool DisplayStartup::postMainWindow() {
   RunLoop::instance().postInput([] {
     // The application's menus (its menu description) above the main window's views.
     if (Application* application = Application::getCurrent())
-      if (IMenuBar* bar = application->createMenuBar()) {
-        GtkDisplay::instance().getFormPresenter()->setMenuBar(ProgramForms::kMainWindow, bar);
-        bar->release();
-      }
+      if (const auto bar = adoptReference(application->createMenuBar()))
+        GtkDisplay::instance().getFormPresenter()->setMenuBar(ProgramForms::kMainWindow, bar.get());
     FormWindows::instance().openWindow(ProgramForms::kMainWindow);
     const std::string line = "Showing the main window on display " + GtkDisplay::instance().getDisplayName();
     Console::instance().writeLine(line);

@@ -53,7 +53,7 @@ MainWindowView::MainWindowView() = default;
 
 MainWindowView::MainWindowView(const Rect& bounds, Venue* venue, VenueManager* manager)
     : UserControl(bounds), venue_(venue), manager_(manager) {
-  if (!venue_ && !manager_) manager_ = VenueManager::instance();
+  if (!venue_ && !manager_) manager_.assign(VenueManager::instance());
   if (!venue_ && manager_) venue_.assign(manager_->getActiveVenue());
   if (venue_) venue_->addObserver(asObserver());
   if (manager_) manager_->addObserver(asObserver());
@@ -70,7 +70,7 @@ MainWindowView::MainWindowView(const Rect& bounds, Venue* venue, VenueManager* m
   const Rect venues = venuesRect();
   venues_ = addChild(self,
                      adoptReference(handOverNativeView(new (std::nothrow) VenuePanelView(
-                         Rect{0, 0, venues.getWidth(), venues.getHeight()}, manager_))),
+                         Rect{0, 0, venues.getWidth(), venues.getHeight()}, manager_.get()))),
                      venues);
   const Rect canvas = canvasRect();
   auto made = adoptReference(venue_ ? venue_->createView(CString(Venue::kRoomView), Variant(), canvas) : nullptr);
@@ -78,7 +78,7 @@ MainWindowView::MainWindowView(const Rect& bounds, Venue* venue, VenueManager* m
   if (NativeView* view = NativeView::from(canvas_.get())) view->setSize(canvas);
   if (manager_) {
     const Rect area{0, 0, canvas.right - canvas.left, canvas.bottom - canvas.top};
-    startChoice_ = new (std::nothrow) StartChoiceView(area, manager_);
+    startChoice_ = new (std::nothrow) StartChoiceView(area, manager_.get());
     start_ = adoptReference(handOverNativeView(startChoice_));
     if (!start_) startChoice_ = nullptr;
     if (NativeView* view = NativeView::from(start_.get())) view->setSize(canvas);
@@ -323,7 +323,7 @@ void MainWindowView::notify(ISubject* subject, IMessage& message) {
   if (manager_ && subject == manager_->asSubject()) {
     if (message.getID() == Signals::kDestroyed) {
       manager_->removeObserver(asObserver());
-      manager_ = nullptr;
+      manager_.reset();
     }
     showPage();  // a venue opened, or the start choice again
     return;

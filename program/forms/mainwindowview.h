@@ -124,7 +124,7 @@ class MainWindowView : public UserControl {
   void layOut();
 
   GuardedReference<Venue> venue_;           // observed; reads null once the venue is freed
-  VenueManager* manager_ = nullptr;         // lent, observed
+  GuardedReference<VenueManager> manager_;  // observed; reads null once the manager is freed
   INativeView* list_ = nullptr;             // lent: a child
   ObjectReference<INativeView> canvas_;     // a child while shown
   ObjectReference<INativeView> start_;      // a child while shown
