@@ -209,7 +209,8 @@ class Bench {
             [&] {
               for (const auto& p : plindors)
                 if (p->output().find("attached to server") == std::string::npos) return false;
-              return true;
+              // Subscribed first, listed once the item is complete.
+              return speakers->countSpeakerItems() == kMaxSpeakers;
             },
             30000))
       return;
