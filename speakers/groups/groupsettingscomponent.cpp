@@ -150,12 +150,7 @@ void GroupSettingsComponent::schedule() {
 bool GroupSettingsComponent::queueIdle(UniversalComponent* component, int64_t at) {
   if (!takesIdle_) return DovrinSpeakerComponent::queueIdle(component, at);
   if (!component) return false;
-  auto queued = std::find_if(idleQueue_.begin(), idleQueue_.end(),
-                             [component](const IdleRequest& request) { return request.component.get() == component; });
-  if (queued == idleQueue_.end())
-    idleQueue_.push_back({ObjectReference<UniversalComponent>(component), at});
-  else
-    queued->at = std::min(queued->at, at);
+  keepIdleRequest(idleQueue_, component, at);
   if (!timer_.isRegistered() || timer_.getDueTime() > at) schedule();
   return true;
 }

@@ -236,11 +236,7 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   IParameter* roomTitleParam_ = nullptr;  // lent: the room's, observed
   ISubject* roomSubject_ = nullptr;       // lent: observed
   std::vector<JoinJob> jobs_;
-  struct IdleRequest {
-    ObjectReference<UniversalComponent> component;
-    int64_t at;
-  };
-  std::vector<IdleRequest> idleQueue_;
-  bool takesIdle_ = true;  // false in a copy
+  std::vector<IdleRequest> idleQueue_;  // in the order they asked
+  bool takesIdle_ = true;               // false in a copy
   Timer timer_{*this};
 };
