@@ -157,12 +157,7 @@ void ClientRootComponent::scheduleIdleWork() {
 
 bool ClientRootComponent::queueIdle(UniversalComponent* component, int64_t at) {
   if (!component) return false;
-  auto queued = std::find_if(idleQueue_.begin(), idleQueue_.end(),
-                             [component](const IdleRequest& request) { return request.component.get() == component; });
-  if (queued == idleQueue_.end())
-    idleQueue_.push_back({ObjectReference<UniversalComponent>(component), at});
-  else
-    queued->at = std::min(queued->at, at);
+  keepIdleRequest(idleQueue_, component, at);
   if (nextIdleWork_ > at) scheduleIdleWork();
   return true;
 }

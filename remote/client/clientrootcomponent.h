@@ -294,12 +294,7 @@ class ClientRootComponent : public RemoteComponent {
   bool deviceStateApplied_ = false;
   int32_t synchronizing_ = 0;
   IPopupMenuService* menuService_ = nullptr;
-  // Components that asked for idle processing, in the order they asked,
-  // each with the time from which it is due.
-  struct IdleRequest {
-    ObjectReference<UniversalComponent> component;
-    int64_t at;
-  };
+  // Components that asked for idle processing, in the order they asked.
   std::vector<IdleRequest> idleQueue_;
   int64_t nextIdleWork_ = kNoIdleWork;
   IdleWork idleWork_{*this};

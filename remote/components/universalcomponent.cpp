@@ -1,5 +1,6 @@
 #include "remote/components/universalcomponent.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -110,6 +111,16 @@ bool UniversalComponent::queueIdle(UniversalComponent* component, int64_t at) {
   ObjectNode* parent = getParentNode();
   if (!parent || !parent->canCast(&UniversalComponent::kClassInfo)) return false;
   return static_cast<UniversalComponent*>(parent)->queueIdle(component, at);
+}
+
+void UniversalComponent::keepIdleRequest(std::vector<IdleRequest>& queue, UniversalComponent* component, int64_t at) {
+  if (!component) return;
+  auto queued = std::find_if(queue.begin(), queue.end(),
+                             [component](const IdleRequest& request) { return request.component.get() == component; });
+  if (queued == queue.end())
+    queue.push_back({ObjectReference<UniversalComponent>(component), at});
+  else
+    queued->at = std::min(queued->at, at);
 }
 
 void UniversalComponent::runRequestedIdle() {

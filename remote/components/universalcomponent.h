@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "core/attributes/attributes.h"
+#include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "params/components/component.h"
 #include "remote/components/paramtitlelist.h"
@@ -62,6 +66,16 @@ class UniversalComponent : public Component {
   /// runs idle processing keeps the request (once per component, at the
   /// soonest time asked) and answers true.
   virtual bool queueIdle(UniversalComponent* component, int64_t at);
+  /// A request a root keeps: the component (retained) and the time from
+  /// which it is due.
+  struct IdleRequest {
+    ObjectReference<UniversalComponent> component;
+    int64_t at;
+  };
+  /// What a root's queueIdle does with a request: appends it to queue, or,
+  /// for a component already waiting, keeps its sooner time. Nothing for
+  /// null.
+  static void keepIdleRequest(std::vector<IdleRequest>& queue, UniversalComponent* component, int64_t at);
   /// Runs the onIdle a request asked for (the request ends first, so the
   /// component may ask again from onIdle for the pass after).
   void runRequestedIdle();

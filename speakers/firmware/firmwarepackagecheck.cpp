@@ -8,6 +8,7 @@
 #include "core/object/translatedstring.h"
 #include "core/signals/message.h"
 #include "platform/system/files/filelibrary.h"
+#include "platform/system/kernel/systemclock.h"
 
 DEFINE_CLASS_ABSTRACT(FirmwarePackageCheck, Object, "FirmwarePackageCheck");
 
@@ -56,6 +57,8 @@ FirmwarePackageCheck::~FirmwarePackageCheck() = default;
 tresult FirmwarePackageCheck::Timer::queryInterface(const UID& iid, void** out) {
   return lendInterface<IIdleTask>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
+
+int64_t FirmwarePackageCheck::Timer::getNextTick() const { return SystemClock::now(); }
 
 Url FirmwarePackageCheck::fileUrl(const char* name) const {
   Url url(folder_);

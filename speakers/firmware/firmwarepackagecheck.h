@@ -92,6 +92,9 @@ class FirmwarePackageCheck : public Object {
     int32_t retain() override { return 1; }
     int32_t release() override { return 1; }
     void onTimer() override { owner_.hashSlice(); }
+    /// Due at once while hashing: the next slice wants the next pass, and
+    /// a quiet loop would otherwise sleep without one.
+    int64_t getNextTick() const override;
 
    private:
     FirmwarePackageCheck& owner_;

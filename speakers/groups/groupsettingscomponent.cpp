@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "core/signals/message.h"
@@ -132,18 +133,47 @@ tresult GroupSettingsComponent::Timer::queryInterface(const UID& iid, void** out
 
 GroupSettingsComponent::GroupSettingsComponent() : DovrinSpeakerComponent(String(kName)) {}
 
-void GroupSettingsComponent::wake() {
-  wokenAt_ = SystemClock::now();
-  // Restarting a running timer would move its due time: a stream of changes
-  // (a drag) would keep it from ever firing.
-  if (!timer_.isRegistered()) timer_.start(kApplyIntervalMs);
+void GroupSettingsComponent::schedule() {
+  constexpr int64_t kNothing = std::numeric_limits<int64_t>::max();
+  int64_t due = kNothing;
+  for (const IdleRequest& request : idleQueue_) due = std::min(due, request.at);
+  for (const JoinJob& job : jobs_) due = std::min(due, job.lastStep + kJoinStepMs + 1);
+  if (due == kNothing) {
+    timer_.stop();
+    return;
+  }
+  // The earliest due time always wins, so a stream of requests (a drag)
+  // cannot keep moving the timer away.
+  timer_.start(std::max(kApplyIntervalMs, due - SystemClock::now()));
+}
+
+bool GroupSettingsComponent::queueIdle(UniversalComponent* component, int64_t at) {
+  if (!takesIdle_) return DovrinSpeakerComponent::queueIdle(component, at);
+  if (!component) return false;
+  keepIdleRequest(idleQueue_, component, at);
+  if (!timer_.isRegistered() || timer_.getDueTime() > at) schedule();
+  return true;
+}
+
+void GroupSettingsComponent::runDueIdle(int64_t now) {
+  std::vector<ObjectReference<UniversalComponent>> due;
+  for (size_t i = 0; i < idleQueue_.size();) {
+    if (idleQueue_[i].at > now) {
+      ++i;
+      continue;
+    }
+    due.push_back(std::move(idleQueue_[i].component));
+    idleQueue_.erase(idleQueue_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  for (const ObjectReference<UniversalComponent>& component : due) component->runRequestedIdle();
 }
 
 GroupSettingsComponent::GroupSettingsComponent(const GroupSettingsComponent& other)
-    : DovrinSpeakerComponent(other), room_(other.room_) {}
+    : DovrinSpeakerComponent(other), room_(other.room_), takesIdle_(false) {}
 
 GroupSettingsComponent::~GroupSettingsComponent() {
   timer_.stop();
+  idleQueue_.clear();
   pushTargets_ = {};
   unbindRoom();
   stopObservingDescendants(*this);
@@ -196,14 +226,7 @@ tresult GroupSettingsComponent::initialize(IUnknown* context) {
     if (IParameter* marks = getParams().addString(CString(kEqNotApplied), kEqNotAppliedTag))
       marks->setFlag(ParamFlags::kReadOnly, true);
   refreshBandMarks();
-  wake();
   return result;
-}
-
-bool GroupSettingsComponent::load(const Storage& storage) {
-  const bool loaded = DovrinSpeakerComponent::load(storage);
-  wake();
-  return loaded;
 }
 
 void GroupSettingsComponent::observeDescendants(Component& component) {
@@ -452,9 +475,6 @@ void GroupSettingsComponent::adaptBandsTo(SpeakerComponent& member, Attributes& 
 }
 
 void GroupSettingsComponent::notify(ISubject* subject, IMessage& message) {
-  // A change or a new range of one of its values: its blocks may have work
-  // for the periodic update (the EQ's held settings).
-  if (messageHasId(message, Signals::kChanged) || messageHasId(message, "rangeChanged")) wake();
   if (messageHasId(message, Signals::kChanged)) {
     if (message.getArgCount() > 0 && message.getArg(0).isInt() && message.getArg(0).asInt64() == kOriginalChanged)
       return;
@@ -551,7 +571,7 @@ void GroupSettingsComponent::startJoin(SpeakerComponent& member) {
   if (UniversalComponent* eq = member.getInputEq()) saveComponentSettings(*eq, *job.ownEq);
   job.savedNickname = textOf(member.getDeviceParams().nickname);
   jobs_.push_back(std::move(job));
-  wake();
+  schedule();
 }
 
 void GroupSettingsComponent::cancelPendingJob(SpeakerComponent* speaker) {
@@ -569,6 +589,7 @@ void GroupSettingsComponent::cancelPendingJob(SpeakerComponent* speaker) {
 void GroupSettingsComponent::onTimer() {
   onIdle();
   const int64_t now = SystemClock::now();
+  runDueIdle(now);
   for (size_t i = jobs_.size(); i-- > 0;) {
     if (i >= jobs_.size()) continue;  // a step made the list shorter
     if (now <= jobs_[i].lastStep + kJoinStepMs) continue;
@@ -595,7 +616,7 @@ void GroupSettingsComponent::onTimer() {
       if (IParameter* p = member->getDeviceParams().nickname) p->setValue(Variant(nickname), true);
     refreshBandMarks();
   }
-  if (jobs_.empty() && now - wokenAt_ > kSettleMs) timer_.stop();
+  schedule();
 }
 
 // --- the speaker's operations ---------------------------------------------------------

@@ -18,10 +18,12 @@ class GroupSettingsRoom;
 /// copied at once, by parameter path, to the live speakers of its room; a
 /// speaker that joins the room, once the user agreed, is factory-reset and
 /// then given a snapshot of the group's settings (two steps at least 600 ms
-/// apart, driven by an idle timer of 30 ms). The timer runs only while there
-/// is work: a join under way, or within kSettleMs of a change or a load of
-/// the group (its EQ applies held settings in that time); an idle program
-/// is not woken by it. The group keeps its nickname
+/// apart). The group is the root of its tree's idle work: a block with work
+/// pending (the EQ's held settings, a curve change) asks for it
+/// (requestIdle) and the group runs it. An idle timer is armed only for the
+/// earliest of that work and the next join step, at least kApplyIntervalMs
+/// ahead, and stops when nothing is left: an unchanged group never wakes
+/// the program. The group keeps its nickname
 /// equal to the room's title and takes the contour names and the high-pass
 /// frequency of its first member.
 ///
@@ -44,9 +46,6 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   static constexpr const char* kName = "GroupSettings";
   static constexpr int64_t kApplyIntervalMs = 30;
   static constexpr int64_t kJoinStepMs = 600;
-  /// How long the timer keeps running after the last change or load: past
-  /// the 2000 ms the EQ holds loaded settings for.
-  static constexpr int64_t kSettleMs = 2500;
   /// The group's own text parameter (read only, never stored or pushed)
   /// that says which EQ bands do not reach which members.
   static constexpr const char* kEqNotApplied = "eqNotApplied";
@@ -66,12 +65,13 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
     kControlIdTag = 43,
   };
 
-  /// The tree of "GroupSettings"; the apply timer runs from now on.
+  /// The tree of "GroupSettings"; no timer armed.
   GroupSettingsComponent();
   /// A copy of the speaker component and the room link; the copy's timer
-  /// never runs and it has no jobs, so it pushes nothing on its own.
+  /// never runs (it takes no idle requests) and it has no jobs, so it
+  /// pushes nothing on its own.
   GroupSettingsComponent(const GroupSettingsComponent& other);
-  /// Stops observing, drops the jobs, stops the timer.
+  /// Stops observing, drops the jobs and idle requests, stops the timer.
   ~GroupSettingsComponent() override;
 
   /// The apply timer (IIdleTask, not counted), then as the speaker.
@@ -105,9 +105,10 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   void pushToMembers(IParameter* parameter);
   /// Takes the contour names and the high-pass frequency of member.
   void adoptFromMember(SpeakerComponent* member);
-  /// One pass of the apply timer: the periodic update, then every job whose
-  /// last step is more than kJoinStepMs ago takes its next step; with no job
-  /// left and kSettleMs past the last wake, the timer stops.
+  /// One pass of the apply timer: the speaker's periodic update, the idle
+  /// work of the blocks that asked for it and are due, then every job whose
+  /// last step is more than kJoinStepMs ago takes its next step; then the
+  /// timer is armed for what is left, or stops.
   void onTimer();
   /// Whether band (0 for "eqtype1" ... 7) of the group's EQ reaches member:
   /// the member's band type list has an entry of the kind of the group
@@ -123,6 +124,9 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   void refreshBandMarks();
   /// Whether the apply timer is running.
   bool isTimerRunning() const { return timer_.isRegistered(); }
+  /// When the armed timer fires next (system ticks); meaningless while it
+  /// is not running.
+  int64_t getTimerDue() const { return timer_.getDueTime(); }
 
   // --- SpeakerComponent ---
   /// Every storable setting of the group to its default, "factory_reset"
@@ -138,8 +142,6 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   /// The speaker's initialisation, then "remotelayeron" on, every block
   /// parameter observed, the block switches applied.
   tresult initialize(IUnknown* context) override;
-  /// The speaker's load, then the timer runs (the EQ's held settings).
-  [[nodiscard]] bool load(const Storage& storage) override;
   /// Nickname to room title, block switches, then the push.
   bool paramChanged(IParameter* parameter) override;
   /// The pushes of block values, the room title, "roomConfigured"; a
@@ -147,6 +149,10 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   void notify(ISubject* subject, IMessage& message) override;
   /// "isHavix" from the members; others as the Dovrin speaker.
   bool getProperty(Variant& value, const CString& name) override;
+  /// Keeps component's request (retained) for the first timer pass from at
+  /// (a component already waiting keeps the sooner time) and arms the timer
+  /// for it. True; in a copy as the base (nothing is kept).
+  bool queueIdle(UniversalComponent* component, int64_t at) override;
 
   /// The question texts of confirmFactoryReset and addMember.
   static constexpr const char* kResetGroupAndSpeakers =
@@ -183,9 +189,12 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
     GroupSettingsComponent& owner_;
   };
 
-  /// Starts the apply timer unless it runs (a running one keeps its due
-  /// time) and notes the time for kSettleMs.
-  void wake();
+  /// Arms the timer for the earliest idle request or join step (at least
+  /// kApplyIntervalMs from now), or stops it when there is none.
+  void schedule();
+  /// Runs the idle requests due at now, those asking again meanwhile wait
+  /// for the next pass.
+  void runDueIdle(int64_t now);
   /// Queues member's join job (reset, then the group's settings adapted to
   /// member's own EQ, and the member's nickname).
   void startJoin(SpeakerComponent& member);
@@ -227,6 +236,7 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   IParameter* roomTitleParam_ = nullptr;  // lent: the room's, observed
   ISubject* roomSubject_ = nullptr;       // lent: observed
   std::vector<JoinJob> jobs_;
-  int64_t wokenAt_ = 0;
+  std::vector<IdleRequest> idleQueue_;  // in the order they asked
+  bool takesIdle_ = true;               // false in a copy
   Timer timer_{*this};
 };

@@ -77,6 +77,7 @@ TEST_F(CheckTest, ACompletePackageWhoseImageMatchesPasses) {
   auto c = check(writePackage("v1", image, checksumOf(image)));
   c->start();
   EXPECT_EQ(c->getState(), FirmwarePackageCheck::kChecking);  // hashing waits for the run loop
+  EXPECT_EQ(RunLoop::instance().computeWait(), 0) << "the next slice is due: a quiet loop does not sleep";
   int passes = 0;
   while (!c->isFinished() && passes < 100) {
     RunLoop::instance().processPendingEvents();

@@ -23,14 +23,15 @@ void GtkEventWaiter::waitFor(std::vector<pollfd>& fds, int64_t ms, const sigset_
       if (count <= static_cast<gint>(glibFds_.size())) break;
       glibFds_.resize(static_cast<size_t>(count));
     }
-    if (glibTimeout >= 0) ms = std::min<int64_t>(ms, glibTimeout);
+    if (glibTimeout >= 0) ms = ms < 0 ? glibTimeout : std::min<int64_t>(ms, glibTimeout);
   }
   all_.assign(fds.begin(), fds.end());
   for (gint i = 0; i < count; ++i) all_.push_back({glibFds_[i].fd, static_cast<short>(glibFds_[i].events), 0});
-  ms = std::max<int64_t>(ms, 0);
+  // Negative: neither the loop nor the context has anything due; the
+  // context's wake-up descriptor is among those polled.
   timespec timeout{static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1000000)};
   ++sleeps_;
-  const int r = ::ppoll(all_.data(), all_.size(), &timeout, mask);
+  const int r = ::ppoll(all_.data(), all_.size(), ms < 0 ? nullptr : &timeout, mask);
   for (size_t i = 0; i < fds.size(); ++i) fds[i].revents = r > 0 ? all_[i].revents : 0;
   for (gint i = 0; i < count; ++i)
     glibFds_[i].revents = r > 0 ? static_cast<gushort>(all_[fds.size() + static_cast<size_t>(i)].revents) : 0;

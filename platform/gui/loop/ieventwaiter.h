@@ -12,7 +12,8 @@
 
 class IEventWaiter {
  public:
-  /// Sleeps at most ms milliseconds (0: only looks) until one of fds is
+  /// Sleeps at most ms milliseconds (0: only looks; negative: no limit of
+  /// the loop's own) until one of fds is
   /// ready, a source of the window system is due, or a signal not blocked
   /// by mask (may be null) arrives; fills each entry's revents and runs the
   /// window system's sources that are due before it returns.

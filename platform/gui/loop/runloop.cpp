@@ -133,14 +133,15 @@ void RunLoop::processPendingEvents() {
 int64_t RunLoop::computeWait() const {
   if (quitting_ || !input_.empty() || ProcessSignals::hasRequest()) return 0;
   int64_t wait = maxWait_;
+  auto earlier = [&wait](int64_t ms) { wait = wait == kNoLimit ? ms : std::min(wait, ms); };
   int64_t message = SignalHandler::instance().nextDueIn();
-  if (message >= 0) wait = std::min(wait, message);
+  if (message >= 0) earlier(message);
   const int64_t now = SystemClock::now();
   for (const Task& t : tasks_) {
     if (!t.task) continue;
     int64_t due = t.task->getNextTick();
     if (due == IIdleTask::kOnEveryPass) continue;
-    wait = std::min(wait, std::max<int64_t>(0, due - now));
+    earlier(std::max<int64_t>(0, due - now));
   }
   return wait;
 }
@@ -156,7 +157,7 @@ void RunLoop::wait(int64_t ms) {
     waiter_->waitFor(fds, ms, ProcessSignals::waitMask());
   } else {
     timespec timeout{static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1000000)};
-    int r = ::ppoll(fds.data(), fds.size(), &timeout, ProcessSignals::waitMask());
+    int r = ::ppoll(fds.data(), fds.size(), ms < 0 ? nullptr : &timeout, ProcessSignals::waitMask());
     if (r <= 0) return;  // timeout, or a signal ended the wait (EINTR)
   }
   // A source's descriptors are its own to drop.
@@ -194,7 +195,9 @@ bool RunLoop::runUntil(const std::function<bool()>& done, int64_t timeoutMs) {
     // Rounded up, so the last fraction of a millisecond is slept, not spun.
     int64_t leftUs = std::chrono::duration_cast<std::chrono::microseconds>(end - Clock::now()).count();
     if (leftUs <= 0) continue;
-    wait(std::min(computeWait(), (leftUs + 999) / 1000));
+    const int64_t left = (leftUs + 999) / 1000;
+    const int64_t due = computeWait();
+    wait(due == kNoLimit ? left : std::min(due, left));
   }
 }
 

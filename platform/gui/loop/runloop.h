@@ -6,9 +6,12 @@
 // input queued before the pass began. Between passes the loop sleeps until
 // the next posted message or idle task is due, input is queued, a
 // registered descriptor becomes readable (or one of a descriptor source's
-// becomes ready), a process signal arrives (see
-// ProcessSignals) or at most getMaxWait() milliseconds have passed; it never
-// spins, whatever the tasks ask for.
+// becomes ready) or a process signal arrives (see ProcessSignals); with
+// nothing due it sleeps until one of these happens, and never longer than
+// getMaxWait() when a limit is set. It never spins, whatever the tasks ask
+// for. Nothing but the GUI thread queues work here, so a sleep with nothing
+// due loses no wake-up: whatever another thread or a signal has for the
+// loop reaches it through a descriptor or the signal itself.
 //
 // processPendingEvents() runs one pass at once and may be called from
 // inside a pass (a wait that keeps the loop turning): idle tasks are ticked
@@ -21,6 +24,7 @@
 // millisecond clock with setClock(); with a clock of their own the loop
 // never blocks, it only polls.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -99,11 +103,14 @@ class RunLoop {
   void setEventWaiter(IEventWaiter* waiter) { waiter_ = waiter; }
   IEventWaiter* getEventWaiter() const { return waiter_; }
 
-  /// The longest sleep between passes in milliseconds (default 1000; at
-  /// least 1).
-  void setMaxWait(int64_t ms) { maxWait_ = ms < 1 ? 1 : ms; }
+  /// The longest sleep between passes in milliseconds (at least 1), or
+  /// kNoLimit (the default, and any negative ms): a loop with nothing due
+  /// sleeps until something wakes it.
+  static constexpr int64_t kNoLimit = -1;
+  void setMaxWait(int64_t ms) { maxWait_ = ms < 0 ? kNoLimit : std::max<int64_t>(ms, 1); }
   int64_t getMaxWait() const { return maxWait_; }
-  /// How long the loop would sleep now, in milliseconds.
+  /// How long the loop would sleep now, in milliseconds; kNoLimit when
+  /// nothing is due and no limit is set.
   int64_t computeWait() const;
 
  private:
@@ -114,6 +121,7 @@ class RunLoop {
   void pass();
   void tickIdleTasks();
   void dispatchInput();
+  /// Sleeps at most ms milliseconds (negative: until woken).
   void wait(int64_t ms);
   void compact();
 
@@ -127,5 +135,5 @@ class RunLoop {
   bool quitting_ = false;
   int32_t exitCode_ = 0;
   int64_t passes_ = 0;
-  int64_t maxWait_ = 1000;
+  int64_t maxWait_ = kNoLimit;
 };

@@ -1,5 +1,6 @@
 #include "platform/gui/loop/runloop.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -170,9 +171,11 @@ TEST_F(RunLoopTest, QuitEndsTheLoopWithItsExitCode) {
 }
 
 TEST_F(RunLoopTest, SleepsUntilTheEarliestTaskOrMessage) {
-  EXPECT_EQ(loop.computeWait(), loop.getMaxWait());
+  EXPECT_EQ(loop.computeWait(), RunLoop::kNoLimit) << "nothing due: no limit of its own";
   Task everyPass("p", &log), timed("t", &log);
   loop.addIdleTask(&everyPass);  // wants no particular time
+  EXPECT_EQ(loop.computeWait(), RunLoop::kNoLimit);
+  loop.setMaxWait(1000);
   EXPECT_EQ(loop.computeWait(), 1000);
   timed.next = clock + 300;
   loop.addIdleTask(&timed);
@@ -187,13 +190,16 @@ TEST_F(RunLoopTest, SleepsUntilTheEarliestTaskOrMessage) {
   loop.runPasses(1);
   loop.setMaxWait(0);
   EXPECT_EQ(loop.getMaxWait(), 1);
+  loop.setMaxWait(-5);
+  EXPECT_EQ(loop.getMaxWait(), RunLoop::kNoLimit);
   loop.removeIdleTask(&everyPass);
   loop.removeIdleTask(&timed);
 }
 
-// Real time: a task that runs on every pass must not make the loop spin, and
-// a readable descriptor wakes it at once.
-TEST(RunLoopSleep, AnEveryPassTaskDoesNotSpinAndADescriptorWakesTheLoop) {
+// Real time: a task that runs on every pass must not make the loop spin;
+// with nothing due the loop sleeps, past any former limit, until a
+// descriptor written from another thread wakes it.
+TEST(RunLoopSleep, AnEveryPassTaskDoesNotSpinAndOnlyADescriptorWakesAnIdleLoop) {
   RunLoop loop;
   loop.setMaxWait(100);
   std::vector<std::string> log;
@@ -204,29 +210,33 @@ TEST(RunLoopSleep, AnEveryPassTaskDoesNotSpinAndADescriptorWakesTheLoop) {
   EXPECT_GE(log.size(), 2u);
 
   int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
   ASSERT_TRUE(loop.addDescriptor(fds[0]));
   EXPECT_FALSE(loop.addDescriptor(fds[0]));
-  loop.setMaxWait(5000);
-  log.clear();
-  // The descriptor becomes readable once the first pass is over (the
-  // condition is asked before and after each pass), while the loop waits
-  // or is about to, with nothing else due for 5 s.
-  std::atomic<int> passes{0};
+  loop.setMaxWait(RunLoop::kNoLimit);
+  // The task drains the pipe: the byte is what ends the wait, not a pass.
+  bool drained = false;
+  task.onTick = [&] {
+    char c;
+    if (::read(fds[0], &c, 1) == 1) drained = true;
+  };
+  // The first pass runs at once; the writer waits for it, then lets the
+  // loop sleep for longer than the 1 s it once woke after, and writes.
+  std::atomic<int> checks{0};
   std::thread writer([&] {
-    while (passes.load() < 2) std::this_thread::yield();
+    while (checks.load() < 2) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(::write(fds[1], "x", 1), 1);
   });
-  auto start = std::chrono::steady_clock::now();
-  // The first pass runs at once; the second only when something wakes the loop.
+  const int64_t before = loop.countPasses();
   EXPECT_TRUE(loop.runUntil(
       [&] {
-        ++passes;
-        return log.size() >= 2;
+        ++checks;
+        return drained;
       },
-      4000));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+      10000));
   writer.join();
+  EXPECT_EQ(loop.countPasses() - before, 2) << "the first pass and the one the byte woke: nothing in between";
   EXPECT_TRUE(loop.removeDescriptor(fds[0]));
   EXPECT_FALSE(loop.removeDescriptor(fds[0]));
   ::close(fds[0]);

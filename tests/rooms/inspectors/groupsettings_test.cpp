@@ -9,13 +9,13 @@
 
 #include "core/text/string.h"
 #include "platform/gui/alert.h"
-#include "platform/system/kernel/systemclock.h"
 #include "remote/client/paramwireaccess.h"
 #include "rooms/model/speakergroup.h"
 #include "rooms/model/speakerposition.h"
 #include "rooms/model/speakerroom.h"
 #include "speakers/eq/dovrineqcomponent.h"
 #include "speakers/groups/groupsettingscomponent.h"
+#include "tests/platform/system/fakeclock.h"
 #include "tests/rooms/livespeakers.h"
 #include "tests/rooms/roomstesting.h"
 
@@ -26,17 +26,15 @@ constexpr const char* kGain = "line/ch1/eq/eqgain1";
 struct GroupRoom {
   LiveSpeakers live;  // outlives the rooms, which hold its speakers
   RoomsFixture fixture;
-  int64_t now = 100000;
+  FakeClock clock{100000};
   ObjectReference<SpeakerRoom> room = makeObject<SpeakerRoom>();
   SpeakerGroup* tops = nullptr;
 
   GroupRoom() {
-    SystemClock::setSource([this] { return now; });
     room->resetGroups();
     tops = static_cast<SpeakerGroup*>(room->getGroups().at(0));
     fixture.venue.rooms.emplace_back(room.get());
   }
-  ~GroupRoom() { SystemClock::setSource({}); }
 
   GroupSettingsComponent* group() const { return room->getGroupSettings(); }
   /// A speaker of model placed in the Tops group without joining (no job).
@@ -59,7 +57,7 @@ struct GroupRoom {
     return item;
   }
   void pass(int64_t ms) {
-    now += ms;
+    clock.now += ms;
     group()->onTimer();
     deliverPosted();
   }
@@ -282,30 +280,41 @@ TEST(GroupSettings, ADragFollowsTheMembersAsTheyChange) {
   EXPECT_DOUBLE_EQ(numberAt(bItem->getSpeakerComponent(), kGain), 1.0);
 }
 
-TEST(GroupSettings, TheApplyTimerRunsOnlyWhileAJoinOrARecentChangeNeedsIt) {
+// The timer is armed only for work that is due later: an unchanged group
+// (the default room of an idle program) and a plain change arm nothing.
+TEST(GroupSettings, TheApplyTimerIsArmedOnlyForWorkAndStopsWhenItIsDone) {
   GroupRoom g;
-  g.pass(GroupSettingsComponent::kSettleMs + 1);
-  EXPECT_FALSE(g.group()->isTimerRunning()) << "nothing to do: an idle program is not woken";
-
-  // A change wakes it until it has settled.
+  EXPECT_FALSE(g.group()->isTimerRunning()) << "an unchanged group wakes no one";
   paramAt(g.group(), kGain)->setValue(Variant(3.0), true);
   deliverPosted();
-  EXPECT_TRUE(g.group()->isTimerRunning());
-  g.pass(GroupSettingsComponent::kSettleMs);
-  EXPECT_TRUE(g.group()->isTimerRunning());
-  g.pass(1);
+  EXPECT_FALSE(g.group()->isTimerRunning()) << "a change is pushed at once: nothing left to apply";
+
+  // A block with work for later (a hold that ends) asks the group: the
+  // timer fires once, then, and the block's work runs.
+  UniversalComponent* eq = g.group()->getInputEq();
+  ASSERT_NE(eq, nullptr);
+  eq->requestIdle(g.clock.now + 500);
+  EXPECT_TRUE(eq->isIdleRequested());
+  ASSERT_TRUE(g.group()->isTimerRunning());
+  EXPECT_EQ(g.group()->getTimerDue(), g.clock.now + 500);
+  eq->requestIdle(g.clock.now + 200);  // sooner: moves the timer
+  EXPECT_EQ(g.group()->getTimerDue(), g.clock.now + 200);
+  g.pass(100);
+  EXPECT_TRUE(eq->isIdleRequested()) << "not yet due";
+  g.pass(100);
+  EXPECT_FALSE(eq->isIdleRequested());
   EXPECT_FALSE(g.group()->isTimerRunning());
 
-  // A join keeps it running through both steps, however long they take.
+  // A join keeps it armed through both steps, however long they take.
   SpeakerComponent* a = g.joined("A", 0)->getSpeakerComponent();
   ASSERT_EQ(g.group()->countPendingJobs(), 1);
-  g.pass(GroupSettingsComponent::kSettleMs + 1);  // the reset
   EXPECT_TRUE(g.group()->isTimerRunning());
+  g.pass(GroupSettingsComponent::kApplyIntervalMs);  // the reset
   EXPECT_EQ(valueOf(paramAt(a, "factory_reset")), 1);
+  EXPECT_EQ(g.group()->getTimerDue(), g.clock.now + GroupSettingsComponent::kJoinStepMs + 1);
   g.pass(GroupSettingsComponent::kJoinStepMs + 1);  // the group's settings
   EXPECT_EQ(g.group()->countPendingJobs(), 0);
   EXPECT_DOUBLE_EQ(numberAt(a, kGain), 3.0);
-  g.pass(GroupSettingsComponent::kSettleMs + 1);
   EXPECT_FALSE(g.group()->isTimerRunning());
 }
 
