@@ -16,14 +16,31 @@ const void* Object::moduleKey() {
 }
 
 Object::~Object() {
-  if (guard_) guard_->clear();
-  guard_ = nullptr;
-  GetSignalHandler()->forgetObject(asSubject(), asObserver());
+  if (extras_ && extras_->guard) {
+    extras_->guard->clear();
+    extras_->guard->release();
+    extras_->guard = nullptr;
+  }
+  // An object nobody watched has no state there: only its entries as an
+  // observer are looked for.
+  GetSignalHandler()->forgetObject(extras_ && extras_->subject ? asSubject() : nullptr, asObserver());
+  delete extras_;
+}
+
+Object::Extras* Object::extras() {
+  if (!extras_) extras_ = new Extras;
+  return extras_;
 }
 
 ObjectGuard* Object::getGuard() {
-  if (!guard_) guard_ = ObjectReference<ObjectGuard>::adopt(new ObjectGuard(this));
-  return guard_.get();
+  Extras* e = extras();
+  if (!e->guard) e->guard = new ObjectGuard(this);
+  return e->guard;
+}
+
+SubjectState** Object::subjectSlot(bool create) {
+  if (!extras_ && !create) return nullptr;
+  return &extras()->subject;
 }
 
 tresult Object::queryInterface(const UID& iid, void** out) {

@@ -131,6 +131,8 @@ class Object : public Unknown, public INativeObject, public ISubject, public IOb
   void removeObserver(IObserver* observer) override;
   void signal(IMessage& message) override;
   void deferSignal(IMessage* message) override;
+  /// Room for the slot is made with the object's side record.
+  SubjectState** subjectSlot(bool create) override;
 
   // IObserver: base does nothing.
   void notify(ISubject* subject, IMessage& message) override;
@@ -155,7 +157,15 @@ class Object : public Unknown, public INativeObject, public ISubject, public IOb
   ObjectGuard* getGuard();
 
  private:
-  ObjectReference<ObjectGuard> guard_;  // cleared and given up in the destructor
+  // What only some objects need, made on first use: the guard (one
+  // reference, cleared and given up in the destructor) and the signal
+  // handler's state of the object as subject.
+  struct Extras {
+    ObjectGuard* guard = nullptr;
+    SubjectState* subject = nullptr;
+  };
+  Extras* extras();
+  Extras* extras_ = nullptr;  // owned
 };
 
 /// The native object behind u when it is a T (or derived), else null.

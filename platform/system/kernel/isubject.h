@@ -14,6 +14,7 @@
 class CString;
 class Variant;
 class IObserver;
+class SubjectState;
 
 /// A named notification with up to eight arguments.
 class IMessage : public IUnknown {
@@ -42,6 +43,14 @@ class ISubject : public IUnknown {
   /// Queues message (retained by the queue; the caller keeps its own
   /// reference) for delivery to the observers from the run loop.
   virtual void deferSignal(IMessage* message) = 0;
+  /// The slot in which the signal handler keeps what it knows of this
+  /// subject (its observers, its pending messages), so that a notification
+  /// finds them without a lookup. The subject holds the slot, null at first,
+  /// and never reads or frees what it points to: the handler sets and frees
+  /// that. With create false, null when the subject made no room for a slot
+  /// yet (it then has no state); with create true, null only when it cannot
+  /// make room. Lent.
+  virtual SubjectState** subjectSlot(bool create) = 0;
 
  protected:
   ~ISubject() = default;
