@@ -26,7 +26,7 @@ class Atom final : public ISubject {
   void removeObserver(IObserver* observer) override { SignalHandler::instance().unadvise(this, observer); }
   void signal(IMessage& message) override { SignalHandler::instance().signal(this, message); }
   void deferSignal(IMessage* message) override { SignalHandler::instance().deferSignal(this, message); }
-  SubjectState** subjectSlot(bool) override { return &state_; }
+  SubjectState** subjectSlot() override { return &state_; }
 
  private:
   ~Atom() = default;

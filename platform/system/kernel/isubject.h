@@ -46,11 +46,10 @@ class ISubject : public IUnknown {
   /// The slot in which the signal handler keeps what it knows of this
   /// subject (its observers, its pending messages), so that a notification
   /// finds them without a lookup. The subject holds the slot, null at first,
-  /// and never reads or frees what it points to: the handler sets and frees
-  /// that. With create false, null when the subject made no room for a slot
-  /// yet (it then has no state); with create true, null only when it cannot
-  /// make room. Lent.
-  virtual SubjectState** subjectSlot(bool create) = 0;
+  /// and never frees what it points to: the handler sets and frees that (a
+  /// subject that moves the slot tells the handler: moveSubjectSlot). Lent;
+  /// null from a subject that keeps none (nobody can observe it then).
+  virtual SubjectState** subjectSlot() = 0;
 
  protected:
   ~ISubject() = default;

@@ -77,12 +77,12 @@ tresult SignalHandler::queryInterface(const UID& iid, void** out) {
 }
 
 SubjectState* SignalHandler::stateOf(ISubject* subject) {
-  SubjectState** slot = subject ? subject->subjectSlot(false) : nullptr;
+  SubjectState** slot = subject ? subject->subjectSlot() : nullptr;
   return slot ? *slot : nullptr;
 }
 
 SubjectState* SignalHandler::makeState(ISubject* subject) {
-  SubjectState** slot = subject->subjectSlot(true);
+  SubjectState** slot = subject->subjectSlot();
   if (!slot) return nullptr;
   if (*slot) return *slot;
   auto* state = new SubjectState;
@@ -346,4 +346,11 @@ void SignalHandler::forgetObject(ISubject* subject, IObserver* observer) {
     }
     cancelObserver(observer);
   }
+}
+
+void SignalHandler::moveSubjectSlot(SubjectState** from, SubjectState** to) {
+  if (!from || !to || from == to) return;
+  *to = *from;
+  *from = nullptr;
+  if (*to) (*to)->slot = to;
 }

@@ -70,6 +70,7 @@ class SignalHandler final : public ISignalHandler {
   void setMessageFactory(MessageFactory factory) override { factory_ = factory; }
   [[nodiscard]] IMessage* newMessage(const char* id) override { return factory_ ? factory_(id) : nullptr; }
   void forgetObject(ISubject* subject, IObserver* observer) override;
+  void moveSubjectSlot(SubjectState** from, SubjectState** to) override;
 
   /// True when observer is registered with subject.
   bool isAdvised(ISubject* subject, IObserver* observer) const;

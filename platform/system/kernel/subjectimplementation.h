@@ -36,7 +36,7 @@ class SubjectImplementation : public Interface, public ISubject {
   void removeObserver(IObserver* observer) override { GetSignalHandler()->unadvise(asSubject(), observer); }
   void signal(IMessage& message) override { GetSignalHandler()->signal(asSubject(), message); }
   void deferSignal(IMessage* message) override { GetSignalHandler()->deferSignal(asSubject(), message); }
-  SubjectState** subjectSlot(bool) override { return &state_; }
+  SubjectState** subjectSlot() override { return &state_; }
 
   /// The identity under which observers hear from this object.
   ISubject* asSubject() { return static_cast<ISubject*>(this); }

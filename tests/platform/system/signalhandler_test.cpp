@@ -50,7 +50,7 @@ class TestSubject final : public ISubject {
   void removeObserver(IObserver* o) override { handler.unadvise(this, o); }
   void signal(IMessage& m) override { handler.signal(this, m); }
   void deferSignal(IMessage* m) override { handler.deferSignal(this, m); }
-  SubjectState** subjectSlot(bool) override { return &state; }
+  SubjectState** subjectSlot() override { return &state; }
   SignalHandler& handler;
   SubjectState* state = nullptr;
   int32_t count = 1;
