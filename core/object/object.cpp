@@ -16,14 +16,36 @@ const void* Object::moduleKey() {
 }
 
 Object::~Object() {
-  if (guard_) guard_->clear();
-  guard_ = nullptr;
-  GetSignalHandler()->forgetObject(asSubject(), asObserver());
+  Extras* e = extras();
+  if (e) {
+    e->guard->clear();
+    e->guard->release();
+    e->guard = nullptr;
+  }
+  // An object nobody watched has no state there: only its entries as an
+  // observer are looked for.
+  GetSignalHandler()->forgetObject(*subjectSlot() ? asSubject() : nullptr, asObserver());
+  delete e;
+}
+
+Object::Extras* Object::extras() const {
+  const auto bits = reinterpret_cast<uintptr_t>(side_);
+  return bits & kExtrasMark ? reinterpret_cast<Extras*>(bits & ~kExtrasMark) : nullptr;
 }
 
 ObjectGuard* Object::getGuard() {
-  if (!guard_) guard_ = ObjectReference<ObjectGuard>::adopt(new ObjectGuard(this));
-  return guard_.get();
+  if (Extras* e = extras()) return e->guard;
+  auto* e = new Extras;
+  e->guard = new ObjectGuard(this);
+  SubjectState** slot = &side_;
+  GetSignalHandler()->moveSubjectSlot(slot, &e->subject);
+  side_ = reinterpret_cast<SubjectState*>(reinterpret_cast<uintptr_t>(e) | kExtrasMark);
+  return e->guard;
+}
+
+SubjectState** Object::subjectSlot() {
+  if (Extras* e = extras()) return &e->subject;
+  return &side_;
 }
 
 tresult Object::queryInterface(const UID& iid, void** out) {

@@ -131,6 +131,8 @@ class Object : public Unknown, public INativeObject, public ISubject, public IOb
   void removeObserver(IObserver* observer) override;
   void signal(IMessage& message) override;
   void deferSignal(IMessage* message) override;
+  /// The object's own pointer, or a place in its side record once it has one.
+  SubjectState** subjectSlot() override;
 
   // IObserver: base does nothing.
   void notify(ISubject* subject, IMessage& message) override;
@@ -155,7 +157,19 @@ class Object : public Unknown, public INativeObject, public ISubject, public IOb
   ObjectGuard* getGuard();
 
  private:
-  ObjectReference<ObjectGuard> guard_;  // cleared and given up in the destructor
+  // What only some objects need, in one pointer: the signal handler's state
+  // of the object as subject (many parameters are watched) and the guard
+  // (few objects are watched through one). While there is no guard the
+  // pointer is the handler's state itself, as the handler's slot; with a
+  // guard it points to this side record, marked by its lowest bit, and the
+  // slot moves into the record.
+  struct Extras {
+    ObjectGuard* guard = nullptr;  // one reference, cleared and given up in the destructor
+    SubjectState* subject = nullptr;
+  };
+  static constexpr uintptr_t kExtrasMark = 1;
+  Extras* extras() const;
+  SubjectState* side_ = nullptr;  // the handler's, or an owned Extras (marked)
 };
 
 /// The native object behind u when it is a T (or derived), else null.

@@ -304,10 +304,10 @@ void Impl::parseFrames(Connection& c) {
   if (c.inOff == c.in.size()) {
     c.in.clear();
     c.inOff = 0;
-    // Emptied, a buffer keeps what a stream of small records needs; what a
-    // speaker's whole state or a large frame took goes back (a client with
-    // hundreds of speakers kept 64 kB each). Not while an outer pass still
-    // reads records out of it.
+    // Emptied, a buffer keeps what a pass of small records needs; what a
+    // burst of records, a speaker's whole state or a large frame took goes
+    // back (a client with hundreds of speakers kept kilobytes each). Not
+    // while an outer pass still reads records out of it.
     if (c.busy == 0 && c.in.capacity() > kKeptEmptyInputCapacity) std::vector<uint8_t>().swap(c.in);
   } else if (c.inOff > 0 && c.busy == 0) {
     c.in.erase(c.in.begin(), c.in.begin() + std::ptrdiff_t(c.inOff));

@@ -42,8 +42,11 @@ inline constexpr size_t kMaxOutgoing = 64u * 1024u * 1024u;  // a peer that read
 inline constexpr size_t kReadChunk = 64 * 1024;
 inline constexpr size_t kMaxReadPerPump = 4u * 1024u * 1024u;  // fairness between connections
 inline constexpr size_t kKeptInputCapacity = 256u * 1024u;     // input buffer kept without a partial frame
-// The input buffer kept once all of it was read.
-inline constexpr size_t kKeptEmptyInputCapacity = 16u * 1024u;
+// The input buffer kept once all of it was read: room for a pass of small
+// records. A larger read takes a buffer of its size for as long as it is
+// parsed, so that a connection between passes holds little more than it
+// buffers.
+inline constexpr size_t kKeptEmptyInputCapacity = 1024u;
 inline constexpr int64_t kHelloTimeoutMs = 10000;
 inline constexpr int64_t kProberMemoryMs = 30000;
 inline constexpr int64_t kIdleFilePumpMs = 100;

@@ -8,6 +8,9 @@
 
 #include <functional>
 
+#include "core/signals/message.h"
+#include "platform/system/kernel/signalhandler.h"
+
 namespace {
 
 /// Runs a probe from its destructor, as an observer of its going would.
@@ -55,4 +58,30 @@ TEST(GuardedReference, ACopiedObjectHasAGuardOfItsOwn) {
   EXPECT_EQ(watcher.get(), nullptr);
   GuardedReference<Object> copyWatcher(copy.get());
   EXPECT_EQ(copyWatcher.get(), copy.get());
+}
+
+// The guard and the object's observers share one pointer of the object:
+// a guard taken while the object is observed with a message pending keeps
+// both, and the object's end still reads null and leaves no registration.
+TEST(GuardedReference, AGuardTakenWhileObservedKeepsObserversAndPendingMessages) {
+  struct Counter : Object {
+    void notify(ISubject*, IMessage&) override { ++heard; }
+    int heard = 0;
+  };
+  auto counter = makeObject<Counter>();
+  auto object = makeObject<Watched>();
+  object->addObserver(counter->asObserver());
+  object->signalChanged();
+  GuardedReference<Watched> watcher(object.get());
+  SignalHandler::instance().pump();
+  EXPECT_EQ(counter->heard, 1);
+  Message hello("hello");
+  object->signal(hello);
+  EXPECT_EQ(counter->heard, 2);
+  EXPECT_TRUE(SignalHandler::instance().isAdvised(object->asSubject(), counter->asObserver()));
+
+  object = nullptr;
+  EXPECT_EQ(watcher.get(), nullptr);
+  EXPECT_EQ(SignalHandler::instance().pendingCount(), 0);
+  counter = nullptr;  // its end walks no state of the freed object
 }

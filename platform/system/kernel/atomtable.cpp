@@ -26,11 +26,13 @@ class Atom final : public ISubject {
   void removeObserver(IObserver* observer) override { SignalHandler::instance().unadvise(this, observer); }
   void signal(IMessage& message) override { SignalHandler::instance().signal(this, message); }
   void deferSignal(IMessage* message) override { SignalHandler::instance().deferSignal(this, message); }
+  SubjectState** subjectSlot() override { return &state_; }
 
  private:
   ~Atom() = default;
   std::string name_;
   std::atomic<int32_t> count_{1};
+  SubjectState* state_ = nullptr;  // the signal handler's
 };
 
 }  // namespace

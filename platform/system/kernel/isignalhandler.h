@@ -54,6 +54,9 @@ class ISignalHandler : public IUnknown {
   /// messages of it as subject and as observer. Keeps a later object at the
   /// same address from inheriting any of that state.
   virtual void forgetObject(ISubject* subject, IObserver* observer) = 0;
+  /// A subject keeps its slot at to from now on instead of at from (both
+  /// borrowed): what from held moves to it, and from is emptied.
+  virtual void moveSubjectSlot(SubjectState** from, SubjectState** to) = 0;
 
  protected:
   ~ISignalHandler() = default;

@@ -14,6 +14,7 @@
 class CString;
 class Variant;
 class IObserver;
+class SubjectState;
 
 /// A named notification with up to eight arguments.
 class IMessage : public IUnknown {
@@ -42,6 +43,13 @@ class ISubject : public IUnknown {
   /// Queues message (retained by the queue; the caller keeps its own
   /// reference) for delivery to the observers from the run loop.
   virtual void deferSignal(IMessage* message) = 0;
+  /// The slot in which the signal handler keeps what it knows of this
+  /// subject (its observers, its pending messages), so that a notification
+  /// finds them without a lookup. The subject holds the slot, null at first,
+  /// and never frees what it points to: the handler sets and frees that (a
+  /// subject that moves the slot tells the handler: moveSubjectSlot). Lent;
+  /// null from a subject that keeps none (nobody can observe it then).
+  virtual SubjectState** subjectSlot() = 0;
 
  protected:
   ~ISubject() = default;

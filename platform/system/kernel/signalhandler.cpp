@@ -7,81 +7,181 @@ SignalHandler& SignalHandler::instance() {
   return *handler;
 }
 
+// One subject's observers and pending messages. Most subjects that are
+// watched have one observer: it is kept in place, more in an array.
+class SubjectState {
+ public:
+  SubjectState** slot = nullptr;  // the subject's slot; null once the subject has gone
+  uint32_t size = 0;              // entries in use, removed ones (null) included
+  uint32_t capacity = 0;
+  uint32_t index = 0;      // position in the handler's list of states
+  int32_t queued = 0;      // deferred messages of the subject in the queue
+  uint16_t iterating = 0;  // signals walking the entries now
+  bool dirty = false;      // an entry was removed while they walked
+
+  SubjectState() = default;
+  SubjectState(const SubjectState&) = delete;
+  SubjectState& operator=(const SubjectState&) = delete;
+  ~SubjectState() {
+    if (capacity > 1) delete[] many_;
+  }
+  IObserver** items() { return capacity > 1 ? many_ : &one_; }
+  void push(IObserver* observer) {
+    if (size == capacity) {
+      const uint32_t grown = capacity ? capacity * 2 : 1;
+      if (grown > 1) {
+        auto* array = new IObserver*[grown];
+        std::copy(items(), items() + size, array);
+        if (capacity > 1) delete[] many_;
+        many_ = array;
+      }
+      capacity = grown;
+    }
+    items()[size++] = observer;
+  }
+  /// Drops the removed entries, and the array once one entry fits in place.
+  void compact() {
+    IObserver** entries = items();
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < size; ++i)
+      if (entries[i]) entries[kept++] = entries[i];
+    size = kept;
+    dirty = false;
+    if (capacity > 1 && size <= 1) {
+      IObserver* first = size ? entries[0] : nullptr;
+      delete[] many_;
+      one_ = first;
+      capacity = 1;
+    }
+  }
+
+ private:
+  union {
+    IObserver* one_ = nullptr;  // capacity 1
+    IObserver** many_;          // capacity 2 and more (owned)
+  };
+};
+
 SignalHandler::SignalHandler() = default;
 
 SignalHandler::~SignalHandler() {
   for (Pending& p : queue_) dispose(p);
+  for (SubjectState* state : states_) {
+    *state->slot = nullptr;
+    delete state;
+  }
 }
 
 tresult SignalHandler::queryInterface(const UID& iid, void** out) {
   return lendInterface<ISignalHandler>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
+SubjectState* SignalHandler::stateOf(ISubject* subject) {
+  SubjectState** slot = subject ? subject->subjectSlot() : nullptr;
+  return slot ? *slot : nullptr;
+}
+
+SubjectState* SignalHandler::makeState(ISubject* subject) {
+  SubjectState** slot = subject->subjectSlot();
+  if (!slot) return nullptr;
+  if (*slot) return *slot;
+  auto* state = new SubjectState;
+  state->slot = slot;
+  state->index = static_cast<uint32_t>(states_.size());
+  states_.push_back(state);
+  *slot = state;
+  return state;
+}
+
+void SignalHandler::unlist(SubjectState* state) {
+  SubjectState* last = states_.back();
+  states_[state->index] = last;
+  last->index = state->index;
+  states_.pop_back();
+}
+
+void SignalHandler::settle(SubjectState* state) {
+  if (state->iterating > 0) return;
+  if (state->dirty) state->compact();
+  if (!state->slot) {
+    delete state;  // its subject went while a signal walked it
+  } else if (state->size == 0 && state->queued == 0) {
+    unlist(state);
+    *state->slot = nullptr;
+    delete state;
+  }
+}
+
+void SignalHandler::countObserver(IObserver* observer, int32_t advised, int32_t posted) {
+  ObserverCounts& c = observerCounts_[observer];
+  c.advised += advised;
+  c.posted += posted;
+  if (c.advised <= 0 && c.posted <= 0) observerCounts_.erase(observer);
+}
+
+void SignalHandler::dropObserverEntry(SubjectState* state, size_t index) {
+  IObserver*& entry = state->items()[index];
+  countObserver(entry, -1, 0);
+  entry = nullptr;  // a signal still walking the entries skips it
+  state->dirty = true;
+}
+
 tresult SignalHandler::advise(ISubject* subject, IObserver* observer) {
   if (!subject || !observer) return kInvalidArgument;
-  auto& list = observers_[subject];
-  if (!list) list = std::make_shared<ObserverList>();
-  for (IObserver* o : list->items)
-    if (o == observer) return kResultOk;
-  list->items.push_back(observer);
-  ++adviseCount_[observer];
+  SubjectState* state = makeState(subject);
+  if (!state) return kInvalidArgument;
+  IObserver** entries = state->items();
+  for (uint32_t i = 0; i < state->size; ++i)
+    if (entries[i] == observer) return kResultOk;
+  state->push(observer);
+  countObserver(observer, 1, 0);
   return kResultOk;
 }
 
 tresult SignalHandler::unadvise(ISubject* subject, IObserver* observer) {
-  auto it = observers_.find(subject);
-  if (it == observers_.end() || !observer) return kResultFalse;
-  std::shared_ptr<ObserverList> list = it->second;
-  for (size_t i = 0; i < list->items.size(); ++i) {
-    if (list->items[i] != observer) continue;
-    list->items[i] = nullptr;
-    list->dirty = true;
-    auto c = adviseCount_.find(observer);
-    if (c != adviseCount_.end() && --c->second <= 0) adviseCount_.erase(c);
-    compact(subject, list);
+  SubjectState* state = stateOf(subject);
+  if (!state || !observer) return kResultFalse;
+  IObserver** entries = state->items();
+  for (uint32_t i = 0; i < state->size; ++i) {
+    if (entries[i] != observer) continue;
+    dropObserverEntry(state, i);
+    settle(state);
     return kResultOk;
   }
   return kResultFalse;
 }
 
-void SignalHandler::compact(ISubject* subject, const std::shared_ptr<ObserverList>& list) {
-  if (list->iterating > 0 || !list->dirty) return;
-  std::erase(list->items, nullptr);
-  list->dirty = false;
-  if (list->items.empty()) {
-    auto it = observers_.find(subject);
-    if (it != observers_.end() && it->second == list) observers_.erase(it);
-  }
-}
-
 bool SignalHandler::isAdvised(ISubject* subject, IObserver* observer) const {
-  auto it = observers_.find(subject);
-  if (it == observers_.end() || !observer) return false;
-  for (IObserver* o : it->second->items)
-    if (o == observer) return true;
+  SubjectState* state = stateOf(subject);
+  if (!state || !observer) return false;
+  IObserver** entries = state->items();
+  for (uint32_t i = 0; i < state->size; ++i)
+    if (entries[i] == observer) return true;
   return false;
 }
 
 bool SignalHandler::hasObservers(ISubject* subject) const {
-  auto it = observers_.find(subject);
-  if (it == observers_.end()) return false;
-  for (IObserver* o : it->second->items)
-    if (o) return true;
+  SubjectState* state = stateOf(subject);
+  if (!state) return false;
+  IObserver** entries = state->items();
+  for (uint32_t i = 0; i < state->size; ++i)
+    if (entries[i]) return true;
   return false;
 }
 
 tresult SignalHandler::signal(ISubject* subject, IMessage& message) {
-  auto it = observers_.find(subject);
-  if (it == observers_.end()) return kResultOk;
-  // The list stays alive through the loop even when the subject dies or its
-  // list is dropped by a notified observer.
-  std::shared_ptr<ObserverList> list = it->second;
-  const size_t n = list->items.size();
-  ++list->iterating;
-  for (size_t i = 0; i < n && i < list->items.size(); ++i)
-    if (IObserver* o = list->items[i]) o->notify(subject, message);
-  --list->iterating;
-  compact(subject, list);
+  SubjectState* state = stateOf(subject);
+  if (!state) return kResultOk;
+  // The state stays through the loop even when the subject dies or a
+  // notified observer removes the last entry: settle frees it afterwards.
+  // Entries are read by index on every step, as an observer added meanwhile
+  // may move them.
+  const uint32_t n = state->size;
+  ++state->iterating;
+  for (uint32_t i = 0; i < n && i < state->size; ++i)
+    if (IObserver* o = state->items()[i]) o->notify(subject, message);
+  --state->iterating;
+  settle(state);
   return kResultOk;
 }
 
@@ -95,12 +195,19 @@ void SignalHandler::enqueue(Pending entry) {
     pos = prev;
   }
   queue_.insert(pos, entry);
-  ++queued_[keyOf(entry)];
+  if (entry.subject)
+    ++stateOf(entry.subject)->queued;  // made by deferSignal
+  else
+    countObserver(entry.observer, 0, 1);
 }
 
 void SignalHandler::unqueue(const Pending& entry) {
-  auto it = queued_.find(keyOf(entry));
-  if (it != queued_.end() && --it->second <= 0) queued_.erase(it);
+  if (!entry.subject) {
+    countObserver(entry.observer, 0, -1);
+  } else if (SubjectState* state = stateOf(entry.subject)) {
+    --state->queued;
+    settle(state);
+  }
 }
 
 void SignalHandler::dispose(Pending& entry) {
@@ -114,6 +221,7 @@ void SignalHandler::dispose(Pending& entry) {
 
 tresult SignalHandler::deferSignal(ISubject* subject, IMessage* message) {
   if (!subject || !message) return kInvalidArgument;
+  if (!makeState(subject)) return kInvalidArgument;
   subject->retain();
   message->retain();
   enqueue({now(), 0, subject, nullptr, message});
@@ -139,7 +247,8 @@ tresult SignalHandler::post(IObserver* observer, IMessage* message, int32_t dela
 
 tresult SignalHandler::cancelSubject(ISubject* subject) {
   if (!subject) return kInvalidArgument;
-  if (!queued_.count(static_cast<const void*>(subject))) return kResultOk;
+  SubjectState* state = stateOf(subject);
+  if (!state || state->queued <= 0) return kResultOk;
   // Collect first: releasing may destroy the subject, whose destructor may
   // cancel again.
   std::list<Pending> dropped;
@@ -157,7 +266,8 @@ tresult SignalHandler::cancelSubject(ISubject* subject) {
 
 tresult SignalHandler::cancelObserver(IObserver* observer) {
   if (!observer) return kInvalidArgument;
-  if (!queued_.count(static_cast<const void*>(observer))) return kResultOk;
+  auto counts = observerCounts_.find(observer);
+  if (counts == observerCounts_.end() || counts->second.posted <= 0) return kResultOk;
   std::list<Pending> dropped;
   for (auto it = queue_.begin(); it != queue_.end();) {
     auto next = std::next(it);
@@ -208,28 +318,39 @@ uint64_t SignalHandler::now() const {
 
 void SignalHandler::forgetObject(ISubject* subject, IObserver* observer) {
   if (subject) {
-    auto it = observers_.find(subject);
-    if (it != observers_.end()) {
-      std::shared_ptr<ObserverList> list = it->second;
-      observers_.erase(it);
-      for (IObserver*& o : list->items) {
-        if (!o) continue;
-        auto c = adviseCount_.find(o);
-        if (c != adviseCount_.end() && --c->second <= 0) adviseCount_.erase(c);
-        o = nullptr;  // a signal still iterating this list skips them
-      }
-    }
+    // Pending messages first: they are booked in the state.
     cancelSubject(subject);
+    if (SubjectState* state = stateOf(subject)) {
+      for (uint32_t i = 0; i < state->size; ++i)
+        if (state->items()[i]) dropObserverEntry(state, i);
+      unlist(state);
+      *state->slot = nullptr;
+      state->slot = nullptr;
+      settle(state);  // freed now, or by the signal still walking it
+    }
   }
   if (observer) {
-    if (adviseCount_.count(observer)) {
-      std::vector<ISubject*> subjects;
-      for (auto& [s, list] : observers_)
-        for (IObserver* o : list->items)
-          if (o == observer) subjects.push_back(s);
-      for (ISubject* s : subjects) unadvise(s, observer);
-      adviseCount_.erase(observer);
+    auto counts = observerCounts_.find(observer);
+    if (counts == observerCounts_.end()) return;
+    if (counts->second.advised > 0) {
+      std::vector<SubjectState*> watched;
+      for (SubjectState* state : states_) {
+        IObserver** entries = state->items();
+        for (uint32_t i = 0; i < state->size; ++i)
+          if (entries[i] == observer) {
+            dropObserverEntry(state, i);
+            watched.push_back(state);
+          }
+      }
+      for (SubjectState* state : watched) settle(state);
     }
     cancelObserver(observer);
   }
+}
+
+void SignalHandler::moveSubjectSlot(SubjectState** from, SubjectState** to) {
+  if (!from || !to || from == to) return;
+  *to = *from;
+  *from = nullptr;
+  if (*to) (*to)->slot = to;
 }

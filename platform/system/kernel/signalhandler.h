@@ -1,7 +1,11 @@
 #pragma once
 // The signal handler of the system library.
 //
-// Observers are kept per subject in registration order. Deferred messages
+// Observers are kept per subject in registration order, in a small state
+// the handler makes when a subject gets its first observer or pending
+// message and frees when it has neither; the subject holds the pointer to
+// it (ISubject::subjectSlot), so a notification and the death of an
+// unwatched subject look nothing up. Deferred messages
 // wait in one queue ordered by due time and, for equal due times, by the
 // order they were queued (first in, first out); pump() delivers them. The
 // run loop calls pump() on every pass; tests call it directly and drive time
@@ -24,6 +28,7 @@ class SignalHandler final : public ISignalHandler {
   static SignalHandler& instance();
 
   SignalHandler();
+  /// Frees every subject state and empties the slots that point to them.
   ~SignalHandler();
   SignalHandler(const SignalHandler&) = delete;
   SignalHandler& operator=(const SignalHandler&) = delete;
@@ -65,17 +70,13 @@ class SignalHandler final : public ISignalHandler {
   void setMessageFactory(MessageFactory factory) override { factory_ = factory; }
   [[nodiscard]] IMessage* newMessage(const char* id) override { return factory_ ? factory_(id) : nullptr; }
   void forgetObject(ISubject* subject, IObserver* observer) override;
+  void moveSubjectSlot(SubjectState** from, SubjectState** to) override;
 
   /// True when observer is registered with subject.
   bool isAdvised(ISubject* subject, IObserver* observer) const;
   bool hasObservers(ISubject* subject) const override;
 
  private:
-  struct ObserverList {
-    std::vector<IObserver*> items;  // null marks an entry removed while iterating
-    int iterating = 0;
-    bool dirty = false;
-  };
   struct Pending {
     uint64_t due;
     uint64_t seq;
@@ -83,21 +84,30 @@ class SignalHandler final : public ISignalHandler {
     IObserver* observer;  // borrowed; null for a subject message
     IMessage* message;    // retained
   };
+  // What an observer takes part in: registrations with subjects and posts
+  // queued to it. Only observers with either have an entry.
+  struct ObserverCounts {
+    int32_t advised = 0;
+    int32_t posted = 0;
+  };
+  static SubjectState* stateOf(ISubject* subject);
+  SubjectState* makeState(ISubject* subject);
+  /// Compacts state once no signal walks it and frees it when it has
+  /// neither observers nor pending messages (or its subject has gone).
+  void settle(SubjectState* state);
+  /// Takes state off the list of live states (states_).
+  void unlist(SubjectState* state);
+  void dropObserverEntry(SubjectState* state, size_t index);
+  void countObserver(IObserver* observer, int32_t advised, int32_t posted);
   void enqueue(Pending entry);
   /// Books an entry out of the queue (after it was taken off the list).
   void unqueue(const Pending& entry);
   static void dispose(Pending& entry);
-  static const void* keyOf(const Pending& entry) {
-    return entry.subject ? static_cast<const void*>(entry.subject) : static_cast<const void*>(entry.observer);
-  }
-  void compact(ISubject* subject, const std::shared_ptr<ObserverList>& list);
 
-  std::unordered_map<ISubject*, std::shared_ptr<ObserverList>> observers_;
-  std::unordered_map<IObserver*, int32_t> adviseCount_;
+  // Every state still held by its subject, for the death of an observer.
+  std::vector<SubjectState*> states_;
+  std::unordered_map<IObserver*, ObserverCounts> observerCounts_;
   std::list<Pending> queue_;
-  // Queued entries per subject or post target, so that the many objects
-  // that die with nothing queued cost no walk of the queue.
-  std::unordered_map<const void*, int32_t> queued_;
   uint64_t nextSeq_ = 0;
   std::function<uint64_t()> clock_;
   MessageFactory factory_ = nullptr;

@@ -36,6 +36,7 @@ class SubjectImplementation : public Interface, public ISubject {
   void removeObserver(IObserver* observer) override { GetSignalHandler()->unadvise(asSubject(), observer); }
   void signal(IMessage& message) override { GetSignalHandler()->signal(asSubject(), message); }
   void deferSignal(IMessage* message) override { GetSignalHandler()->deferSignal(asSubject(), message); }
+  SubjectState** subjectSlot() override { return &state_; }
 
   /// The identity under which observers hear from this object.
   ISubject* asSubject() { return static_cast<ISubject*>(this); }
@@ -59,4 +60,5 @@ class SubjectImplementation : public Interface, public ISubject {
 
  private:
   std::atomic<int32_t> count_{1};
+  SubjectState* state_ = nullptr;  // the signal handler's
 };

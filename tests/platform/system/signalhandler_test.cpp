@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,9 @@ class TestSubject final : public ISubject {
   void removeObserver(IObserver* o) override { handler.unadvise(this, o); }
   void signal(IMessage& m) override { handler.signal(this, m); }
   void deferSignal(IMessage* m) override { handler.deferSignal(this, m); }
+  SubjectState** subjectSlot() override { return &state; }
   SignalHandler& handler;
+  SubjectState* state = nullptr;
   int32_t count = 1;
   bool* destroyed;
 };
@@ -123,6 +126,28 @@ TEST_F(SignalHandlerTest, ObserversRemovedDuringSignalAreSkipped) {
   EXPECT_EQ(log, (std::vector<std::string>{"c:x", "late:x"}));
   handler.forgetObject(&subject, nullptr);
   EXPECT_FALSE(handler.isAdvised(&subject, &c));
+}
+
+// An observer lets go of the last reference to the subject that notifies
+// it: the observers after it hear nothing, the walk touches nothing freed,
+// and the subject's pending message goes with it.
+TEST_F(SignalHandlerTest, SubjectDyingDuringItsSignalEndsTheWalk) {
+  bool destroyed = false;
+  auto* subject = new TestSubject(handler, &destroyed);
+  Recorder a("a", &log), b("b", &log);
+  handler.advise(subject, &a);
+  handler.advise(subject, &b);
+  a.onNotify = [&](ISubject* s, IMessage&) {
+    handler.cancelSubject(s);  // drops the queue's reference
+    s->release();              // and the owner's: the subject dies here
+  };
+  ASSERT_EQ(handler.deferChanged(subject), kResultOk);
+  TestMessage m("x");
+  handler.signal(subject, m);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:x"}));
+  EXPECT_EQ(handler.pendingCount(), 0);
+  handler.forgetObject(nullptr, &b);
 }
 
 TEST_F(SignalHandlerTest, DeferredMessagesArriveInOrderFromThePump) {
@@ -201,7 +226,9 @@ TEST_F(SignalHandlerTest, PendingSubjectIsKeptAliveUntilDelivered) {
   EXPECT_EQ(handler.pump(), 1);
   EXPECT_EQ(log, (std::vector<std::string>{"o:changed"}));
   EXPECT_TRUE(destroyed);
-  EXPECT_FALSE(handler.isAdvised(subject, &obs));
+  // Nothing of the subject is left: the observer's end walks no freed state.
+  EXPECT_EQ(handler.pendingCount(), 0);
+  handler.forgetObject(nullptr, &obs);
 }
 
 TEST_F(SignalHandlerTest, CancelDropsPendingMessagesAndReleasesSubject) {
@@ -246,19 +273,20 @@ TEST_F(SignalHandlerTest, ForgetObjectDropsRegistrationsAsObserver) {
   EXPECT_EQ(handler.pendingCount(), 0);
 }
 
-// An ending object is first looked up by address in a coarse count shared by
-// many addresses: many others ending (every share among them) never drop a
-// living registration, and forgetting a registered one still clears it.
+// Many objects ending that never took part, as subjects or as observers,
+// never drop a living registration, and forgetting a registered one still
+// clears it.
 TEST_F(SignalHandlerTest, ObjectsEndingNeverDisturbOthersRegistrations) {
   TestSubject kept(handler), watched(handler);
   Recorder observer("o", &log), watcher("w", &log);
   handler.advise(&kept, &observer);
   handler.advise(&watched, &watcher);
-  // Addresses 16 bytes apart over 1.5 MiB, none registered (never touched).
+  std::vector<std::unique_ptr<TestSubject>> subjects;
+  for (int i = 0; i < 4096; ++i) subjects.push_back(std::make_unique<TestSubject>(handler));
+  // Observers at addresses 16 bytes apart over 1.5 MiB (never touched).
   std::vector<char> others(size_t{3} << 19);
   for (size_t i = 0; i < others.size(); i += 16)
-    handler.forgetObject(reinterpret_cast<ISubject*>(others.data() + i),
-                         reinterpret_cast<IObserver*>(others.data() + i));
+    handler.forgetObject(subjects[(i / 16) % subjects.size()].get(), reinterpret_cast<IObserver*>(others.data() + i));
   TestMessage m("x");
   handler.signal(&kept, m);
   handler.signal(&watched, m);
