@@ -110,6 +110,13 @@ Component* componentAt(const Component& parent, int32_t index) {
   return node && node->canCast(&Component::kClassInfo) ? static_cast<Component*>(node) : nullptr;
 }
 
+/// Whether member's tree holds its device's state (one in no speaker's
+/// tree has no other state to wait for).
+bool holdsDeviceState(const SpeakerComponent& member) {
+  const SpeakerRootComponent* root = SpeakerRootComponent::above(&member);
+  return !root || root->holdsDeviceState();
+}
+
 /// Sets a flag for its own lifetime.
 struct ScopedFlag {
   explicit ScopedFlag(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
@@ -178,6 +185,7 @@ GroupSettingsComponent::~GroupSettingsComponent() {
   unbindRoom();
   stopObservingDescendants(*this);
   jobs_.clear();
+  heldBands_.clear();
 }
 
 tresult GroupSettingsComponent::queryInterface(const UID& iid, void** out) {
@@ -372,7 +380,12 @@ void GroupSettingsComponent::pushToMembers(IParameter* parameter) {
     if (band >= 0) {
       // A band goes by the meaning of its type: what the member's list
       // lacks is not sent, nor are that band's other values, which mean
-      // nothing without it.
+      // nothing without it. Until the device's state is in, the member's
+      // list and type are the model's: the band waits for the state.
+      if (!holdsDeviceState(*cache.members[i])) {
+        holdBand(band, *cache.members[i]);
+        continue;
+      }
       ObjectReference<IParameter>& type = cache.types[i];
       if (!type || !type->getController()) type.assign(cache.members[i]->findParameterByPath(cache.typePath));
       const int32_t entry = EqBandKind::matchEntry(groupType, type.get());
@@ -384,8 +397,7 @@ void GroupSettingsComponent::pushToMembers(IParameter* parameter) {
         // could not give it): it takes the group's type and then the
         // band's values it may have missed.
         ObjectReference<SpeakerComponent> member = cache.members[i];
-        memberType->setValue(Variant(entry), true);
-        pushBandValues(band, *member);
+        pushWholeBand(band, *member, *memberType, entry);
         continue;
       }
       if (isType) sent = Variant(entry);
@@ -411,6 +423,47 @@ void GroupSettingsComponent::pushBandValues(int32_t band, SpeakerComponent& memb
     Variant value;
     theirs->setValue(ours->getValue(value), true);
   }
+}
+
+void GroupSettingsComponent::pushWholeBand(int32_t band, SpeakerComponent& member, IParameter& memberType,
+                                           int32_t entry) {
+  memberType.setValue(Variant(entry), true);
+  pushBandValues(band, member);
+}
+
+void GroupSettingsComponent::holdBand(int32_t band, SpeakerComponent& member) {
+  auto held =
+      std::find_if(heldBands_.begin(), heldBands_.end(), [&member](const HeldBands& h) { return h.member == &member; });
+  if (held == heldBands_.end()) {
+    heldBands_.push_back({ObjectReference<SpeakerComponent>(&member), 0});
+    held = std::prev(heldBands_.end());
+    // The waiting work holds the group, as a join waiting for the state.
+    ObjectReference<GroupSettingsComponent> self(this);
+    ObjectReference<SpeakerComponent> kept(&member);
+    SpeakerRootComponent::runWhenStateApplied(member, &heldBands_, [self, kept] { self->pushHeldBands(*kept); });
+  }
+  held->bands |= 1u << band;
+}
+
+void GroupSettingsComponent::pushHeldBands(SpeakerComponent& member) {
+  auto held =
+      std::find_if(heldBands_.begin(), heldBands_.end(), [&member](const HeldBands& h) { return h.member == &member; });
+  if (held == heldBands_.end()) return;
+  const uint32_t bands = held->bands;
+  heldBands_.erase(held);
+  if (!room_) return;
+  const std::vector<ObjectReference<SpeakerComponent>> members = room_->collectLiveSpeakers();
+  if (std::find_if(members.begin(), members.end(),
+                   [&member](const ObjectReference<SpeakerComponent>& m) { return m == &member; }) == members.end())
+    return;
+  ScopedFlag pushing(pushing_);
+  for (int32_t band = 0; band < kBandCount; ++band) {
+    if ((bands & (1u << band)) == 0) continue;
+    ObjectReference<IParameter> type(member.findParameterByPath(bandPath(0, band)));
+    const int32_t entry = EqBandKind::matchEntry(findParameterByPath(bandPath(0, band)), type.get());
+    if (entry >= 0) pushWholeBand(band, member, *type, entry);
+  }
+  refreshBandMarks();
 }
 
 bool GroupSettingsComponent::isBandApplied(int32_t band, SpeakerComponent* member) const {
@@ -575,7 +628,11 @@ void GroupSettingsComponent::startJoin(SpeakerComponent& member) {
 }
 
 void GroupSettingsComponent::cancelPendingJob(SpeakerComponent* speaker) {
-  if (SpeakerRootComponent* root = SpeakerRootComponent::above(speaker)) root->cancelStateWork(this);
+  if (SpeakerRootComponent* root = SpeakerRootComponent::above(speaker)) {
+    root->cancelStateWork(this);
+    root->cancelStateWork(&heldBands_);
+  }
+  std::erase_if(heldBands_, [speaker](const HeldBands& h) { return h.member == speaker; });
   // The kept push targets would hold a speaker that left.
   if (!pushing_) pushTargets_ = {};
   for (size_t i = jobs_.size(); i-- > 0;)

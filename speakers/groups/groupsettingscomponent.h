@@ -35,11 +35,15 @@ class GroupSettingsRoom;
 /// the member's list lacks is not sent to that member at all, neither on a
 /// change nor when the member joins (it keeps its own band), and the text
 /// parameter kEqNotApplied names those bands and members for the group's
-/// view.
+/// view. A member whose tree does not hold its device's state yet holds the
+/// model's lists and values, which say nothing of the device's: a band
+/// edited then waits for that state (SpeakerRootComponent::whenStateApplied)
+/// and reaches the member whole, by the same rule, once it is there.
 ///
-/// Owns its tree (as a speaker component), the pending join jobs (each
-/// holding its member counted) and the timer. The room is lent: set by the
-/// room that owns the group, cleared with setRoom(null). GUI thread only.
+/// Owns its tree (as a speaker component), the pending join jobs and the
+/// bands waiting for a member's state (each holding its member counted) and
+/// the timer. The room is lent: set by the room that owns the group,
+/// cleared with setRoom(null). GUI thread only.
 class GroupSettingsComponent : public DovrinSpeakerComponent {
   DECLARE_CLASS(GroupSettingsComponent, DovrinSpeakerComponent)
  public:
@@ -90,8 +94,8 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   /// join holds the group). False when the user declined (the speaker
   /// keeps its settings) or speaker is null.
   bool addMember(SpeakerComponent* speaker);
-  /// Drops the last pending job of speaker, and its join still waiting for
-  /// the speaker's state (it left the room).
+  /// Drops the last pending job of speaker, and its join and bands still
+  /// waiting for the speaker's state (it left the room).
   void cancelPendingJob(SpeakerComponent* speaker);
   /// Jobs waiting for their next step.
   int32_t countPendingJobs() const { return static_cast<int32_t>(jobs_.size()); }
@@ -100,7 +104,8 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   /// update to the parameter of the same path in every live speaker of the
   /// room. A parameter of an EQ band goes by the band rule above: a member
   /// whose type list lacks the band's kind gets nothing of the band, one
-  /// whose band is of another kind gets the type and then the whole band.
+  /// whose band is of another kind gets the type and then the whole band,
+  /// one whose device's state is not in its tree yet gets the band then.
   /// Nothing without a room or for a parameter outside the group.
   void pushToMembers(IParameter* parameter);
   /// Takes the contour names and the high-pass frequency of member.
@@ -214,6 +219,16 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   /// Sets the band's values other than its type (gain, Q, frequency and
   /// switches) in member to the group's, each with update.
   void pushBandValues(int32_t band, SpeakerComponent& member);
+  /// Sets memberType (member's type of band) to entry with update, then
+  /// the band's other values.
+  void pushWholeBand(int32_t band, SpeakerComponent& member, IParameter& memberType, int32_t entry);
+  /// Keeps band to be pushed to member once member's tree holds its
+  /// device's state.
+  void holdBand(int32_t band, SpeakerComponent& member);
+  /// Pushes the bands kept for member whole, each by the band rule against
+  /// the device's entries, while it is a live speaker of the room; then
+  /// refreshes kEqNotApplied.
+  void pushHeldBands(SpeakerComponent& member);
   /// Rewrites the group's EQ settings in snapshot for member: each band
   /// type becomes the member's entry of the same kind; a band whose kind
   /// the member lacks takes the member's own values from ownEq.
@@ -236,6 +251,13 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   IParameter* roomTitleParam_ = nullptr;  // lent: the room's, observed
   ISubject* roomSubject_ = nullptr;       // lent: observed
   std::vector<JoinJob> jobs_;
+  /// Bands edited while a member's tree waited for its device's state.
+  struct HeldBands {
+    ObjectReference<SpeakerComponent> member;
+    uint32_t bands = 0;  // bit n: band n
+  };
+  /// Also the owner of their work waiting in the members' roots.
+  std::vector<HeldBands> heldBands_;
   std::vector<IdleRequest> idleQueue_;  // in the order they asked
   bool takesIdle_ = true;               // false in a copy
   Timer timer_{*this};

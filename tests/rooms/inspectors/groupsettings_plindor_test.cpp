@@ -219,17 +219,20 @@ TEST_F(GroupSettingsPlindor, AGroupBellIsABellOnAQvAndAKr7AndANotchIsHeldBackFro
   SpeakerComponent* members[] = {item(kKr7)->getSpeakerComponent(), item(kQv)->getSpeakerComponent()};
 
   // A bell at 231 Hz, +5 dB: each device holds its own bell entry (a QV
-  // has no "Bell": its "Parametric"), the frequency and the gain.
+  // has no "Bell": its "Parametric"), the frequency and the gain. A
+  // member's list may still be the model's here (its device's state can
+  // arrive after the group's values): the device's entry is known by its
+  // text as the second client reads it.
   group->findParameterByPath(CString(kType1))->fromString(String("Bell"), true);
   group->findParameterByPath(CString(kFreq1))->setValue(Variant(231.0), true);
   group->findParameterByPath(CString(kGain1))->setValue(Variant(5.0), true);
+  auto kindOnDevice = [&](SpeakerNetworkItem* it) {
+    return EqBandKind::ofText(String(entryText(readBack(it), kType1).c_str()));
+  };
   for (const char* serial : {kKr7, kQv}) {
     SpeakerNetworkItem* it = item(serial);
     SpeakerComponent* member = it->getSpeakerComponent();
-    const int32_t bell = EqBandKind::findEntry(member->findParameterByPath(CString(kType1)), String("Bell"));
-    ASSERT_GE(bell, 0);
-    EXPECT_TRUE(deviceHolds(it, bell, kType1)) << entryText(readBack(it), kType1);
-    EXPECT_EQ(EqBandKind::ofText(String(entryText(readBack(it), kType1).c_str())), EqBandKind::kBell)
+    EXPECT_TRUE(loopUntil([&] { return kindOnDevice(it) == EqBandKind::kBell; }, kPlindorValueTimeout))
         << entryText(readBack(it), kType1);
     EXPECT_TRUE(deviceHolds(it, 231.0, kFreq1, 0.5));
     EXPECT_TRUE(deviceHolds(it, 5.0, kGain1));
@@ -244,19 +247,15 @@ TEST_F(GroupSettingsPlindor, AGroupBellIsABellOnAQvAndAKr7AndANotchIsHeldBackFro
   group->findParameterByPath(CString(kGain2))->setValue(Variant(3.0), true);
   ASSERT_TRUE(deviceHolds(item(kQv), 3.0, kGain2));
   ASSERT_TRUE(deviceHolds(item(kKr7), 3.0, kGain2));
-  EXPECT_EQ(EqBandKind::ofText(String(entryText(readBack(item(kQv)), kType1).c_str())), EqBandKind::kBell);
-  EXPECT_NEAR(numberAt(readBack(item(kQv)), kFreq1), 231.0, 0.5);
-  EXPECT_FALSE(group->isBandApplied(0, members[1]));
+  // The KR7's list is the model's (which has a notch) only until its
+  // device's state is in, and its bell went out against the device's own
+  // entries, which have none: its band stays the bell as the QV's.
+  for (SpeakerNetworkItem* it : {item(kQv), item(kKr7)}) {
+    EXPECT_EQ(kindOnDevice(it), EqBandKind::kBell) << entryText(readBack(it), kType1);
+    EXPECT_NEAR(numberAt(readBack(it), kFreq1), 231.0, 0.5);
+  }
+  for (SpeakerComponent* member : members) EXPECT_FALSE(group->isBandApplied(0, member));
   String marks;
   group->findParameter(CString(GroupSettingsComponent::kEqNotApplied))->toString(marks);
   EXPECT_GE(marks.find(String("Band 1 (Notch): ")), 0) << CString(marks, TextEncoding::UTF8).str();
-  // The KR7 is marked exactly when its list lacks a notch. Its list is the
-  // model's (which has one) until the client takes the device's own
-  // entries, which have none: then its band stays the bell as the QV's.
-  SpeakerComponent* kr7 = members[0];
-  const int32_t notch = EqBandKind::findEntry(kr7->findParameterByPath(CString(kType1)), String("Notch"));
-  EXPECT_EQ(group->isBandApplied(0, kr7), notch >= 0);
-  if (notch < 0) {
-    EXPECT_NEAR(numberAt(readBack(item(kKr7)), kFreq1), 231.0, 0.5);
-  }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/text/string.h"
 #include "platform/gui/alert.h"
@@ -510,4 +511,81 @@ TEST(GroupSettings, AContourReachesEachMemberAsItsEntryOfTheSameText) {
     EXPECT_EQ(paramAt(k7, "contour")->getValue(v).asInt(), r.onK7) << r.group;
     EXPECT_EQ(paramAt(qv, "contour")->getValue(v).asInt(), r.onQv) << r.group;
   }
+}
+
+namespace {
+
+/// A KR7's state as its device sends it, as far as the first two EQ
+/// bands go: the device's own four band types (the model lists eight) and
+/// the types' display positions.
+ObjectReference<MessageAttributes> eqTypeState(float type1, float type2) {
+  auto sync = makeObject<MessageAttributes>("Synchronize");
+  Attributes* block = sync.get();
+  for (const char* name : {"line", "ch1", "eq"}) {
+    auto children = makeObject<Attributes>(), child = makeObject<Attributes>();
+    children->setObject(CString(name), child.get(), IAttributeList::kShare);
+    block->setObject(CString("children"), children.get(), IAttributeList::kShare);
+    block = child.get();  // the message holds it now
+  }
+  auto values = makeObject<Attributes>(), strings = makeObject<Attributes>();
+  for (const char* name : {"eqtype1", "eqtype2"}) {
+    auto entries = makeObject<AttributeQueue>();
+    for (const char* entry : {"Hi Pass", "Low Shelf", "Hi Shelf", "Parametric"})
+      entries->appendValue(Variant(String(entry)), IAttributeList::kNone);
+    strings->setObject(CString(name), entries.get(), IAttributeList::kShare);
+  }
+  values->setAttribute(CString("eqtype1"), Variant(type1), IAttributeList::kNone);
+  values->setAttribute(CString("eqtype2"), Variant(type2), IAttributeList::kNone);
+  block->setObject(CString("values"), values.get(), IAttributeList::kShare);
+  block->setObject(CString("strings"), strings.get(), IAttributeList::kShare);
+  return sync;
+}
+
+}  // namespace
+
+// A member whose device's state has not arrived yet holds the model's list
+// and values, which say nothing of the device's: a band edited then reaches
+// it by kind once the state is there, against the device's own entries,
+// and one that left meanwhile gets nothing.
+TEST(GroupSettings, ABandEditedBeforeAMembersStateReachesItByKindWhenTheStateArrives) {
+  GroupRoom g;
+  SpeakerNetworkItem* item = g.live.add("K", "KR7", false);
+  SpeakerNetworkItem* leaving = g.live.add("L", "KR7", false);
+  auto position = LiveSpeakers::place(item);
+  (void)g.tops->addPosition(position.get());
+  auto leavingPosition = LiveSpeakers::place(leaving);
+  (void)g.tops->addPosition(leavingPosition.get());
+  SpeakerComponent* k7 = item->getSpeakerComponent();
+  GroupSettingsComponent* group = g.group();
+
+  // A bell at 231 Hz on band 1 (the model's first entry, as the members
+  // hold now) and a notch on band 2 (the model has one, the device not).
+  ASSERT_EQ(text(band(group, "eqtype", 1)), "Bell");
+  ASSERT_EQ(typeText(k7, 1), "Bell");
+  band(group, "eqfreq", 1)->setValue(Variant(231.0), true);
+  setGroupType(group, 2, "Notch");
+  band(group, "eqfreq", 2)->setValue(Variant(500.0), true);
+  deliverPosted();
+  ASSERT_TRUE(g.tops->removePosition(leavingPosition.get()));
+
+  // The devices hold a low shelf on band 1 and a hi shelf on band 2.
+  LiveSpeakers::applyState(item, eqTypeState(1.0f / 3, 2.0f / 3).get());
+  LiveSpeakers::applyState(leaving, eqTypeState(1.0f / 3, 2.0f / 3).get());
+  deliverPosted();
+  EXPECT_EQ(typeText(k7, 1), "Parametric");
+  const std::vector<float> sent = g.live.sentPositions("line/ch1/eq/eqtype1");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_FLOAT_EQ(sent.back(), 1.0f) << "the device's own bell";
+  EXPECT_NEAR(numberAt(k7, bandPath("eqfreq", 1).c_str()), 231.0, 0.01);
+  EXPECT_TRUE(group->isBandApplied(0, k7));
+  EXPECT_EQ(typeText(leaving->getSpeakerComponent(), 1), "Low Shelf");
+  // Nothing of the notch reaches the device, whose list lacks one; the
+  // band is marked as for any member that lacks the kind.
+  EXPECT_EQ(typeText(k7, 2), "Hi Shelf");
+  EXPECT_TRUE(g.live.sentPositions("line/ch1/eq/eqtype2").empty());
+  EXPECT_TRUE(g.live.sentPositions("line/ch1/eq/eqfreq2").empty());
+  EXPECT_FALSE(group->isBandApplied(1, k7));
+  String marks;
+  group->findParameter(CString(GroupSettingsComponent::kEqNotApplied))->toString(marks);
+  EXPECT_EQ(toUtf8(marks).rfind("Band 2 (Notch): ", 0), 0u) << toUtf8(marks);
 }
