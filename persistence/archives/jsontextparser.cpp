@@ -1,5 +1,7 @@
 #include "persistence/archives/jsontextparser.h"
 
+#include <locale.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -317,13 +319,7 @@ bool JsonTextParser::number(const char* name) {
     } else {
       uint64_t u;
       if (std::from_chars(start, at_, u).ec == std::errc()) {
-        if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-          v.type = VariantValue::kInt;
-          v.intValue = static_cast<int64_t>(u);
-        } else {
-          v.type = VariantValue::kFloat;
-          v.floatValue = static_cast<double>(u);
-        }
+        v = VariantValue::ofUnsigned(u);
         return reader_.addValue(name, asVariant(v));
       }
     }
@@ -333,8 +329,12 @@ bool JsonTextParser::number(const char* name) {
   if (r.ec == std::errc::result_out_of_range) {
     // Beyond the double range: a number too small reads as the nearest
     // double (zero, or a subnormal), one too large fails.
+    // Read in the C locale: the display library sets the user's, whose
+    // decimal comma would stop the reading at the point.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    if (!cLocale) return false;
     const std::string token(start, at_);
-    d = std::strtod(token.c_str(), nullptr);
+    d = strtod_l(token.c_str(), nullptr, cLocale);
     if (!std::isfinite(d)) return false;
   } else if (r.ec != std::errc() || r.ptr != at_ || !std::isfinite(d)) {
     return false;

@@ -67,17 +67,7 @@ class EventAdapter {
     v.intValue = i;
     return value(v);
   }
-  bool number_unsigned(Json::number_unsigned_t u) {
-    VariantValue v;
-    if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-      v.type = VariantValue::kInt;
-      v.intValue = static_cast<int64_t>(u);
-    } else {
-      v.type = VariantValue::kFloat;
-      v.floatValue = static_cast<double>(u);
-    }
-    return value(v);
-  }
+  bool number_unsigned(Json::number_unsigned_t u) { return value(VariantValue::ofUnsigned(u)); }
   bool number_float(Json::number_float_t d, const Json::string_t&) {
     // In JSON text a non-finite number can only be an overflow.
     if (finiteOnly_ && !std::isfinite(d)) return false;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 class IString;
 class IUnknown;
@@ -29,6 +30,20 @@ struct VariantValue {
   };
 
   VariantValue() : intValue(0) {}
+
+  /// An unsigned number as a reader of text keeps it: an integer while it
+  /// fits 63 bits, beyond that the nearest float.
+  static VariantValue ofUnsigned(uint64_t u) {
+    VariantValue v;
+    if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+      v.type = kInt;
+      v.intValue = static_cast<int64_t>(u);
+    } else {
+      v.type = kFloat;
+      v.floatValue = static_cast<double>(u);
+    }
+    return v;
+  }
 
   Kind kind() const { return static_cast<Kind>(type & kKindMask); }
   bool owned() const { return (type & kOwned) != 0; }

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -27,6 +30,7 @@
 #include "tests/persistence/teststreams.h"
 #include "tests/platform/system/debugoutputlog.h"
 #include "tests/platform/text/bytestream.h"
+#include "tests/support/testhome.h"
 
 // A byte string literal with its NUL bytes.
 #define BYTES(literal) std::string(literal, sizeof(literal) - 1)
@@ -530,6 +534,44 @@ TEST(JsonArchive, ReadsWhatTheTextLibraryReads) {
     EXPECT_EQ(dump(*inMemory), dump(*library)) << json;
     EXPECT_EQ(dump(*streamed), dump(*library)) << json;
   }
+}
+
+TEST(JsonArchive, NumbersBeyondTheDoubleRangeReadAlikeUnderADecimalCommaLocale) {
+  // The display library sets the user's locale; a decimal comma must not cut
+  // a number short. A comma locale is built from the system's sources.
+  const std::string folder = makeTestHome("dovrin-json-locale");
+  const std::string make = "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no locale sources to build a decimal-comma locale from";
+  const char* oldPath = std::getenv("LOCPATH");
+  const std::string keptPath = oldPath ? oldPath : "";
+  ::setenv("LOCPATH", folder.c_str(), 1);
+  const std::string keptLocale = std::setlocale(LC_NUMERIC, nullptr);
+  const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  struct Restore {
+    std::string locale, path;
+    bool hadPath;
+    ~Restore() {
+      std::setlocale(LC_NUMERIC, locale.c_str());
+      if (hadPath)
+        ::setenv("LOCPATH", path.c_str(), 1);
+      else
+        ::unsetenv("LOCPATH");
+    }
+  } restore{keptLocale, keptPath, oldPath != nullptr};
+  ASSERT_TRUE(comma);
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+
+  auto list = makeObject<Attributes>();
+  EXPECT_FALSE(load(false, R"({"a":1.5e999})", *list));
+  for (const char* tiny : {R"({"a":1.5e-400})", R"({"a":-2.5e-400})", R"({"a":2.4703282292062327e-325})"}) {
+    auto back = makeObject<Attributes>();
+    ASSERT_TRUE(load(false, tiny, *back)) << tiny;
+    Variant value;
+    ASSERT_TRUE(back->getAttribute(value, CString("a"))) << tiny;
+    EXPECT_EQ(value.getType(), Variant::kFloat) << tiny;
+    EXPECT_EQ(value.asDouble(), 0.0) << tiny;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_P(BothArchives, RepeatedNamesReplaceInPlaceInLongLists) {
