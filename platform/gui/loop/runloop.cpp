@@ -138,7 +138,7 @@ int64_t RunLoop::computeWait() const {
   if (message >= 0) earlier(message);
   const int64_t now = SystemClock::now();
   for (const Task& t : tasks_) {
-    if (!t.task) continue;
+    if (!t.task || t.ticking) continue;  // a wait inside its own tick cannot run it
     int64_t due = t.task->getNextTick();
     if (due == IIdleTask::kOnEveryPass) continue;
     earlier(std::max<int64_t>(0, due - now));

@@ -243,3 +243,25 @@ TEST(RunLoopSleep, AnEveryPassTaskDoesNotSpinAndOnlyADescriptorWakesAnIdleLoop) 
   ::close(fds[1]);
   loop.removeIdleTask(&task);
 }
+
+TEST(RunLoopSleep, AWaitInsideADueTasksTickSleepsInsteadOfSpinning) {
+  // A task that stays due (now) opens a wait from its own tick, as an alert
+  // does: the inner loop cannot tick it again, so it must not count it as
+  // due and turn without sleeping.
+  RunLoop loop;
+  std::vector<std::string> log;
+  Task task("t", &log);
+  task.next = 0;  // always due
+  int64_t innerPasses = -1;
+  task.onTick = [&] {
+    if (innerPasses >= 0) return;
+    const int64_t before = loop.countPasses();
+    loop.runUntil([] { return false; }, 200);
+    innerPasses = loop.countPasses() - before;
+  };
+  loop.addIdleTask(&task);
+  loop.runUntil([&] { return innerPasses >= 0; }, 5000);
+  loop.removeIdleTask(&task);
+  EXPECT_GE(innerPasses, 1);
+  EXPECT_LE(innerPasses, 10) << "the inner wait turned without sleeping";
+}
