@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <string>
