@@ -8,7 +8,6 @@
 #include "core/object/translatedstring.h"
 #include "core/signals/message.h"
 #include "platform/system/files/filelibrary.h"
-#include "platform/system/kernel/systemclock.h"
 
 DEFINE_CLASS_ABSTRACT(FirmwarePackageCheck, Object, "FirmwarePackageCheck");
 
@@ -58,7 +57,9 @@ tresult FirmwarePackageCheck::Timer::queryInterface(const UID& iid, void** out) 
   return lendInterface<IIdleTask>(this, iid, out, IUnknown::iid) ? kResultOk : noInterface(out);
 }
 
-int64_t FirmwarePackageCheck::Timer::getNextTick() const { return SystemClock::now(); }
+// Due since ever: "now" read here could lie a millisecond after the loop's
+// own reading and let a quiet loop sleep that long between slices.
+int64_t FirmwarePackageCheck::Timer::getNextTick() const { return 0; }
 
 Url FirmwarePackageCheck::fileUrl(const char* name) const {
   Url url(folder_);
