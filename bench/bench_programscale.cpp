@@ -16,9 +16,11 @@
 // and the protocol records alone. It probes the discovery ports (UDP) every
 // second as the program does, connects to each speaker that answers, greets,
 // opens a link, sends "Subscribe" as a JSON message record, keeps the link
-// alive every 1.5 s, and reads all its sockets at the wake rate the program
-// had in the round before (waking only for its probes while it knows no
-// speaker). It parses every frame and reads the meter levels.
+// alive every 1.5 s, and at the wake rate the program had in the nearest
+// round (waking only for its probes while it knows no speaker) reads the
+// sockets that epoll reports ready, as the program reads only what its
+// wait reported. It parses every frame and reads the meter levels. Rounds
+// alternate which of the two runs first.
 //
 // Reported, median [range] over the rounds:
 //   cpu/<N>        program CPU / bare client CPU (shares of a core)
@@ -38,6 +40,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -252,6 +255,10 @@ bool drain(BareServer& s, volatile float& sink) {
   const uint32_t nonce = random();
   uint32_t nextLink = (random() & 0x3fffffff) + 1;
   std::map<uint32_t, BareServer> servers;
+  // Ready sockets are found as the program finds them: by the kernel's
+  // readiness list, not by asking every socket.
+  const int ready = ::epoll_create1(EPOLL_CLOEXEC);
+  std::map<int, uint32_t> serverOfSocket;
   volatile float sink = 0;
   double nextProbe = 0, nextKeepAlive = nowMs() + 1500;
   for (;;) {
@@ -293,14 +300,27 @@ bool drain(BareServer& s, volatile float& sink) {
           std::to_string(s.linkId) + "\",\"clientEncoding\":0}";
       const MessagePacketWire message{{kPacketMJ, kMessageRecordSize, s.linkId, a.serverId}, 0, uint32_t(body.size())};
       sendFrame(s.fd, kFrameRecord, &message, sizeof message, body.data(), body.size());
+      epoll_event watch{};
+      watch.events = EPOLLIN;
+      watch.data.fd = s.fd;
+      (void)::epoll_ctl(ready, EPOLL_CTL_ADD, s.fd, &watch);
+      serverOfSocket[s.fd] = a.serverId;
       servers[a.serverId] = std::move(s);
     }
-    for (auto it = servers.begin(); it != servers.end();)
-      if (!drain(it->second, sink)) {
-        ::close(it->second.fd);
-        it = servers.erase(it);
-      } else
-        ++it;
+    epoll_event events[256];
+    for (int n = 0; (n = ::epoll_wait(ready, events, 256, 0)) > 0;) {
+      for (int i = 0; i < n; ++i) {
+        const auto owner = serverOfSocket.find(events[i].data.fd);
+        if (owner == serverOfSocket.end()) continue;
+        const auto it = servers.find(owner->second);
+        if (it != servers.end() && !drain(it->second, sink)) {
+          ::close(it->second.fd);  // leaves the readiness list with it
+          servers.erase(it);
+          serverOfSocket.erase(owner);
+        }
+      }
+      if (n < 256) break;
+    }
     if (t >= nextKeepAlive) {
       nextKeepAlive = t + 1500;
       for (auto& [id, s] : servers) {
@@ -476,8 +496,11 @@ int main(int argc, char** argv) {
   // Idle, no speaker: the program against a bare 1 s prober.
   std::vector<double> idleWakes, bareIdleWakes, idleCore, idleRss;
   for (int r = 0; r < rounds; ++r) {
-    const Bench::Figures p = bench.runProgram(4000, idleMs);
-    const Bench::Figures b = bench.runBare(1000, 4000, idleMs);
+    // Odd rounds run the bare client first.
+    Bench::Figures p, b;
+    if (r % 2 == 1) b = bench.runBare(1000, 4000, idleMs);
+    p = bench.runProgram(4000, idleMs);
+    if (r % 2 == 0) b = bench.runBare(1000, 4000, idleMs);
     idleWakes.push_back(p.wakesPerS);
     idleCore.push_back(100 * p.core);
     idleRss.push_back(p.rssKb);
@@ -501,13 +524,17 @@ int main(int argc, char** argv) {
     std::vector<double> cpuRatio, startRatio, perSpeaker, core, bareCore, wakes, startMs, bareStartMs;
     double wakeInterval = 20;
     for (int r = 0; r < rounds; ++r) {
-      const Bench::Figures p = bench.runProgram(1500, bench.windowMs);
+      // Odd rounds run the bare client first, at the wake rate the program
+      // had in the round before.
+      Bench::Figures p, b;
+      if (r % 2 == 1) b = bench.runBare(wakeInterval, 1500, bench.windowMs);
+      p = bench.runProgram(1500, bench.windowMs);
       if (p.startMs < 0) {
         std::fprintf(stderr, "the program did not subscribe to all %d in time\n", n);
         return 1;
       }
       if (p.wakesPerS > 0) wakeInterval = 1000 / p.wakesPerS;
-      const Bench::Figures b = bench.runBare(wakeInterval, 1500, bench.windowMs);
+      if (r % 2 == 0) b = bench.runBare(wakeInterval, 1500, bench.windowMs);
       if (b.startMs < 0) {
         std::fprintf(stderr, "the bare client did not subscribe to all %d in time\n", n);
         return 1;

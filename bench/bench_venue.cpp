@@ -3,7 +3,7 @@
 // A venue of 200 speakers in 20 rooms (each position with a stored settings
 // snapshot of about 160 values) saved and loaded, against a general JSON
 // library writing and parsing the same document. Each pair alternates run by
-// run (--benchmark_enable_random_interleaving); the program prints the
+// run (random interleaving, on by default); the program prints the
 // median and range of the per-run ratios (goal: at most 1.5).
 //
 //   BM_VenueSaveLoad / BM_JsonLibrary: the venue saved through the JSON

@@ -41,9 +41,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   /// Initialises the library from the command line and runs the selected
   /// benchmarks into this reporter. False for arguments it does not know.
+  /// Repetitions of the benchmarks alternate (random interleaving: each
+  /// round runs every benchmark once, in a new order) unless the command
+  /// line says otherwise, so that a program and its baseline share the
+  /// machine's moods.
   bool run(int& argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    bool chosen = false;
+    for (int i = 1; i < argc; ++i)
+      chosen = chosen || std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+    if (!chosen) args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return false;
     benchmark::RunSpecifiedBenchmarks(this);
     benchmark::Shutdown();
     return true;
@@ -60,8 +72,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   /// Prints, for each pair, the median and the range of the ratios of the
   /// repetitions taken in turn (repetition i of ours over repetition i of the
-  /// baseline; run with --benchmark_enable_random_interleaving so that they
-  /// alternate). With cpu, of the CPU times instead of the real times.
+  /// baseline; run() makes them alternate). With cpu, of the CPU times instead of the real times.
   void printRatioSpread(const char* heading, std::initializer_list<std::pair<const char*, const char*>> pairs,
                         bool cpu = false) const {
     const auto& times = cpu ? cpuRepetitions : repetitions;

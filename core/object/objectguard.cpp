@@ -13,5 +13,5 @@ Object* ObjectGuard::get() const {
   Object* object = object_.load();
   // A dying object is still in memory while its subclasses' destructors
   // run: to a watcher it has gone already.
-  return object && object->getRetainCount() != Unknown::kDyingCount ? object : nullptr;
+  return object && !object->isDying() ? object : nullptr;
 }

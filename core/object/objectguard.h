@@ -22,8 +22,8 @@ class ObjectGuard {
   /// Atomic -1; the guard is deleted at zero (answers 0).
   int32_t release();
 
-  /// The object (lent) while it lives and is not dying (its count is not
-  /// Unknown::kDyingCount), else null.
+  /// The object (lent) while it lives and is not dying (Unknown::isDying),
+  /// else null.
   Object* get() const;
   /// The object is going: get() answers null from now on.
   void clear() { object_.store(nullptr); }

@@ -10,6 +10,7 @@ int32_t Unknown::release() {
   int32_t before = count_.fetch_sub(1);
   if (before != 1) return before - 1;
   count_.store(kDyingCount);
+  dying_.store(true, std::memory_order_release);
   delete this;
   return 0;
 }

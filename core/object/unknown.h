@@ -32,8 +32,14 @@ class Unknown : public IUnknown {
   /// The current count (for tests and diagnostics).
   int32_t getRetainCount() const { return count_.load(); }
 
+  /// True from the last release on, while the destructors run. The count
+  /// cannot tell: kDyingCount is also the count of an object held that many
+  /// times.
+  bool isDying() const { return dying_.load(std::memory_order_acquire); }
+
  private:
   std::atomic<int32_t> count_{1};
+  std::atomic<bool> dying_{false};  // fits beside the count: no object grows
 };
 
 /// In a subclass that adds interfaces of its own: the counting operations of

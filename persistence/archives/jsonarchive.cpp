@@ -88,21 +88,22 @@ bool isAscii(const char* text) {
 // A member name as a text object, for one writer event. Names are kept as
 // UTF-8 bytes (the reader makes them so), and travel as the characters
 // those bytes spell, so that a name reads back byte for byte. A name that is
-// not UTF-8 is taken one character per byte, which keeps distinct names
-// distinct. The text lives for the event only: names are never made
-// process-wide constants.
+// not UTF-8 has no such characters: any spelling of it would read back as
+// another name, perhaps one the list holds already, so it is refused
+// (valid() false) and the save fails. The text lives for the event only:
+// names are never made process-wide constants.
 class NameText {
  public:
   explicit NameText(const char* name) {
-    if (*name) {
-      text_ = CreateStringFromCString(TextEncoding::UTF8, name);
-      if (!text_) text_ = CreateStringFromCString(TextEncoding::ASCII, name);
-    }
-    if (!text_) text_ = retainOf(GetEmptyString());
+    text_ = *name ? CreateStringFromCString(TextEncoding::UTF8, name) : retainOf(GetEmptyString());
   }
-  ~NameText() { text_->release(); }
+  ~NameText() {
+    if (text_) text_->release();
+  }
   NameText(const NameText&) = delete;
   NameText& operator=(const NameText&) = delete;
+  bool valid() const { return text_ != nullptr; }
+  /// Only when valid().
   const IString& get() const { return *text_; }
 
  private:
@@ -115,7 +116,7 @@ bool JsonArchive::writeList(IAttributeHandler& writer, const Attributes& list, c
   NameText text(name);
   // The writer refuses to nest deeper than any parser reads, which also ends
   // a list that contains itself.
-  if (!writer.beginObject(text.get())) return false;
+  if (!text.valid() || !writer.beginObject(text.get())) return false;
   for (int32_t i = 0, n = list.countAttributes(); i < n; ++i) {
     const Attribute* a = list.at(i);
     if (!writeValue(writer, a->getValue(), a->getName().str())) return false;
@@ -125,7 +126,7 @@ bool JsonArchive::writeList(IAttributeHandler& writer, const Attributes& list, c
 
 bool JsonArchive::writeQueue(IAttributeHandler& writer, const AttributeQueue& queue, const char* name) {
   NameText text(name);
-  if (!writer.beginArray(text.get())) return false;
+  if (!text.valid() || !writer.beginArray(text.get())) return false;
   for (int32_t i = 0, n = queue.count(); i < n; ++i) {
     const Attribute* a = queue.getEntry(i);
     if (a && !writeValue(writer, a->getValue(), "")) return false;
@@ -137,7 +138,7 @@ bool JsonArchive::writePlain(IAttributeHandler& writer, const Variant& value, co
   // Plain ASCII names (nearly all of them) go without a text object.
   if (isAscii(name)) return writer.setValue(name, value.raw());
   NameText text(name);
-  return writer.setValue(text.get(), value.raw());
+  return text.valid() && writer.setValue(text.get(), value.raw());
 }
 
 bool JsonArchive::writeValue(IAttributeHandler& writer, const Variant& value, const char* name) {

@@ -9,8 +9,9 @@
 // followed by "__typeid" = its persistent class name, else null. Members keep
 // the list's order; a bool is an integer 0 or 1. Member names are UTF-8
 // bytes in the list and characters in the document, so a name such as
-// "naïve" round-trips byte for byte (a name that is no UTF-8 is written one
-// character per byte).
+// "naïve" round-trips byte for byte. A name that is no UTF-8 fails the save:
+// read back, any spelling of it would be another name. A name read with an
+// escaped NUL fails the load, since a name ends at its first NUL.
 //
 // Typed objects from input: reading with kTypedObjects re-creates an object
 // from a nested object's "__typeid" only when that class is the one set with
@@ -19,7 +20,8 @@
 // list (with a warning on the debug channel), as an unknown name does.
 //
 // Bounds: containers nest at most kJsonMaxDepth deep, on writing and on
-// reading; documents and texts are bounded as the text library bounds its
+// reading (a top-level array one less, since it is kept as the attribute ""
+// of the top-level list and must save again); documents and texts are bounded as the text library bounds its
 // parsers. A tree deeper than that (or one that contains itself) fails to
 // save instead of overflowing the stack.
 //

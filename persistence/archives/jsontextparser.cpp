@@ -74,6 +74,9 @@ bool JsonTextParser::document() {
   // that the depth bound, not the stack, limits nesting.
   bool isArray[kJsonMaxDepth];
   int32_t depth = 0;
+  // A top-level array is kept one level down, as the attribute "" of the
+  // list: it may nest one level less, or it could not be saved again.
+  int32_t maxDepth = kJsonMaxDepth;
   const char* name = "";
   for (;;) {
     // A value is due.
@@ -81,7 +84,8 @@ bool JsonTextParser::document() {
     if (at_ == end_) return false;
     const char c = *at_;
     if (c == '{' || c == '[') {
-      if (depth >= kJsonMaxDepth || !countValue()) return false;
+      if (depth == 0 && c == '[') maxDepth = kJsonMaxDepth - 1;
+      if (depth >= maxDepth || !countValue()) return false;
       ++at_;
       const bool array = c == '[';
       if (!(array ? reader_.openArray(name) : reader_.openObject(name))) return false;
@@ -128,6 +132,9 @@ bool JsonTextParser::memberName() {
   if (at_ == end_ || *at_ != '"') return false;
   ++at_;
   if (!scanText(name_)) return false;
+  // A name ends at its first NUL where it is kept: "a\u0000b" would become
+  // "a", one name with another member's.
+  if (name_.find('\0') != std::string::npos) return false;
   skipSpace();
   if (at_ == end_ || *at_ != ':') return false;
   ++at_;

@@ -90,6 +90,9 @@ class EventAdapter {
   bool start_object(std::size_t count) { return open(false, count); }
   bool key(Json::string_t& k) {
     if (k.size() > static_cast<size_t>(kJsonMaxTextLength)) return false;
+    // A name ends at its first NUL where it is kept: "a\u0000b" would
+    // become "a", one name with another member's.
+    if (k.find('\0') != std::string::npos) return false;
     key_.swap(k);
     return true;
   }

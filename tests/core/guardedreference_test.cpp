@@ -48,6 +48,22 @@ TEST(GuardedReference, ReadsTheObjectWhileItLivesAndNullOnceItIsFreed) {
   EXPECT_NE(other.get(), nullptr);
 }
 
+// The count an object has while it dies is also a count a living object
+// can reach: held exactly that many times, it still reads as alive.
+TEST(GuardedReference, AnObjectHeldAsOftenAsTheDyingCountStillLives) {
+  auto object = makeObject<Watched>();
+  GuardedReference<Watched> watcher(object.get());
+  while (object->getRetainCount() < Unknown::kDyingCount) object->retain();
+  ASSERT_EQ(object->getRetainCount(), Unknown::kDyingCount);
+  EXPECT_EQ(watcher.get(), object.get());
+  while (object->getRetainCount() > 1) object->release();
+
+  Watched* seenWhileDying = object.get();
+  object->probe = [&] { seenWhileDying = watcher.get(); };
+  object = nullptr;
+  EXPECT_EQ(seenWhileDying, nullptr);
+}
+
 TEST(GuardedReference, ACopiedObjectHasAGuardOfItsOwn) {
   auto original = makeObject<Watched>();
   GuardedReference<Object> watcher(original.get());

@@ -513,9 +513,12 @@ TEST(JsonArchive, ReadsWhatTheTextLibraryReads) {
       std::string("{}\0", 3),
       std::string("{\"a\":1}\0x", 9),
       std::string("\0", 1),
-      deep + closing,
+      deep.substr(1) + closing.substr(1),
       "[" + deep + closing + "]",
       "{\"a\":[1,2,{\"b\":[3,\"x\"",
+      // a name ends at a NUL where it is kept: refused, not merged with "a"
+      R"({"a\u0000b":1,"a":2})",
+      R"({"x":{"a\u0000":1}})",
   };
   for (const std::string& json : documents) {
     auto inMemory = makeObject<Attributes>();
@@ -608,7 +611,7 @@ TEST_P(BothArchives, RepeatedNamesReplaceInPlaceInLongLists) {
 TEST(JsonArchive, TextIsWrittenAsRawUtf8) {
   auto list = makeObject<Attributes>();
   list.get()->setString("t", String(u"\u00e9\u20ac\U0001F50A"));
-  list.get()->setAttribute("\xe9", Variant(int64_t(1)), 0);  // a name that is no UTF-8: one character per byte
+  list.get()->setAttribute("\xc3\xa9", Variant(int64_t(1)), 0);
   std::string text = save(false, *list, JsonArchive::kCompactText);
   EXPECT_EQ(text, "{\"t\":\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\x8a\",\"\xc3\xa9\":1}");
   EXPECT_EQ(text.find("\\u"), std::string::npos);
@@ -617,6 +620,45 @@ TEST(JsonArchive, TextIsWrittenAsRawUtf8) {
   auto back = makeObject<Attributes>();
   EXPECT_TRUE(load(false, text, *back));
   EXPECT_EQ(dump(*back), "{t:'\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\x8a',\xc3\xa9:i1}");
+}
+
+// What could not be read back as it was written is refused on the way in
+// or out, rather than turned into something else.
+TEST_P(BothArchives, ANameThatIsNoUtf8FailsTheSave) {
+  for (const char* name : {"\xe9", "a\xc3", "\xed\xa0\x80"}) {  // Latin-1, cut short, a surrogate
+    for (const char* where : {"top", "nested list", "nested queue"}) {
+      auto list = makeObject<Attributes>();
+      list->setInt64("\xc3\xa9", 1);  // the UTF-8 name a Latin-1 0xE9 would have become
+      if (std::string(where) == "top") {
+        list->setInt64(name, 2);
+      } else if (std::string(where) == "nested list") {
+        adopt(*list, name, new Attributes);
+      } else {
+        Variant q;
+        q.setObject(objectInterfaceOf(new AttributeQueue));
+        ASSERT_TRUE(list->setAttribute(name, q, IAttributeList::kAdopt));
+      }
+      auto s = memoryStream();
+      EXPECT_FALSE(makeArchive(binary(), s.get(), 0)->saveAttributes(CString(), *list)) << where;
+    }
+  }
+}
+
+TEST(JsonArchive, ATopLevelArrayNestsOnlyAsDeepAsItCanBeSavedAgain) {
+  // Read, a top-level array is the attribute "" of the list, one level
+  // below the top: it may nest one level less than an object.
+  for (int depth : {kJsonMaxDepth - 1, kJsonMaxDepth}) {
+    const std::string json = std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+    auto list = makeObject<Attributes>();
+    const bool read = load(false, json, *list);
+    EXPECT_EQ(read, depth < kJsonMaxDepth) << depth;
+    if (!read) continue;
+    const std::string again = save(false, *list, JsonArchive::kCompactText);
+    ASSERT_FALSE(again.empty());
+    auto back = makeObject<Attributes>();
+    EXPECT_TRUE(load(false, again, *back));
+    EXPECT_EQ(dump(*back), dump(*list));
+  }
 }
 
 TEST_P(BothArchives, MemberNamesBeyondAsciiRoundTripByteForByte) {

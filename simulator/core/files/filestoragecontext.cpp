@@ -1,6 +1,10 @@
 #include "simulator/core/files/filestoragecontext.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "base/io/memorystream.h"
 #include "simulator/core/files/filestream.h"
@@ -65,8 +69,31 @@ Core::IO::MemoryStream* readFile(const char* path) {
   return stream;
 }
 
+bool fileHolds(const char* path, const void* bytes, int length) {
+  if (path == nullptr || *path == 0 || length < 0) return false;
+  FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  struct stat status {};
+  bool same = ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
+              status.st_size == static_cast<off_t>(length);
+  const char* expected = static_cast<const char*>(bytes);
+  char chunk[16384];
+  for (int done = 0; same && done < length;) {
+    const size_t want = std::min(sizeof(chunk), static_cast<size_t>(length - done));
+    same = std::fread(chunk, 1, want, file) == want && std::memcmp(chunk, expected + done, want) == 0;
+    done += static_cast<int>(want);
+  }
+  // A file that grew while it was compared holds more than the bytes.
+  same = same && std::fgetc(file) == EOF;
+  std::fclose(file);
+  return same;
+}
+
 bool writeFile(const char* path, Core::IO::MemoryStream* stream) {
   if (stream == nullptr) return false;
+  // A file that already holds these bytes stays as it is: a periodic save
+  // of an unchanged state then neither writes nor syncs anything.
+  if (fileHolds(path, bytesOf(stream), lengthOf(stream))) return true;
   FileStream* file = FileStream::openReplacement(path);
   if (file == nullptr) return false;
   int length = lengthOf(stream);
@@ -104,12 +131,11 @@ bool FileStorageContext::Implementation::save(const char* path, Core::IO::Memory
   if (stream == nullptr) return false;
   if (mode == kPlain) return writeFile(path, stream);
   if (mode != kDeflate && mode != kInflate) return false;
-  FileStream* file = FileStream::openReplacement(path);
-  if (file == nullptr) return false;
-  bool ok = mode == kDeflate ? compress(file, stream) : decompress(file, stream);
-  ok = ok && file->commit();  // an uncommitted replacement is removed
-  delete file;
-  return ok;
+  // Transformed in memory first, so that a file already holding the result
+  // is left alone (writeFile).
+  Core::IO::MemoryStream transformed(8192);
+  const bool ok = mode == kDeflate ? compress(&transformed, stream) : decompress(&transformed, stream);
+  return ok && writeFile(path, &transformed);
 }
 
 bool FileStorageContext::Implementation::compress(Core::IO::Stream* output, Core::IO::MemoryStream* stream) {

@@ -71,10 +71,17 @@ static constexpr int64_t kMaxFileSize = 16 * 1024 * 1024;
     be opened or read, or is larger than kMaxFileSize. */
 [[nodiscard]] Core::IO::MemoryStream* readFile(const char* path);
 
+/** True when path names a regular file that holds exactly the length bytes
+    at bytes (lent), no more and no fewer; false when it differs or cannot be
+    read. */
+[[nodiscard]] bool fileHolds(const char* path, const void* bytes, int length);
+
 /** Replaces the file at path with the whole content of stream (lent): a
     temporary file in the same folder is written, synced and renamed over the
-    old one. Answers false when anything fails; the old file then stays as it
-    was and no temporary file is left. */
+    old one. A regular file that already holds exactly that content is left
+    untouched (nothing written, synced or renamed) and the answer is true.
+    Answers false when anything fails; the old file then stays as it was and
+    no temporary file is left. */
 [[nodiscard]] bool writeFile(const char* path, Core::IO::MemoryStream* stream);
 
 }  // namespace Portable

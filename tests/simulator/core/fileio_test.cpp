@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,6 +116,49 @@ TEST(FileIO, FailedWriteKeepsTheOldFile) {
       FileStorageContext::Implementation::getShared().save(blocked.c_str(), big, FileStorageContext::kDeflate));
   EXPECT_EQ(TempFolder::read(path), "old content");
   delete big;
+}
+
+// A save that would write what the file already holds leaves the file
+// alone: a replacement always gets a new inode (the temporary file is made
+// while the old one still exists), so an unchanged inode proves no write.
+TEST(FileIO, ASaveOfWhatTheFileHoldsWritesNothing) {
+  TempFolder folder;
+  const std::string path = folder.file("same.settings");
+  auto inodeOf = [&path] {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : ino_t(0);
+  };
+  FileStorageContext::Implementation context;
+  struct Case {
+    const char* name;
+    FileStorageContext::Mode mode;
+  };
+  for (const Case& c : {Case{"plain", FileStorageContext::kPlain}, Case{"deflate", FileStorageContext::kDeflate}}) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<MemoryStream> first(streamWith("{\"volume\": -3.5}"));
+    ASSERT_TRUE(context.save(path.c_str(), first.get(), c.mode));
+    const ino_t written = inodeOf();
+    const std::string bytes = TempFolder::read(path);
+
+    ASSERT_TRUE(context.save(path.c_str(), first.get(), c.mode));
+    EXPECT_EQ(inodeOf(), written);
+    EXPECT_EQ(TempFolder::read(path), bytes);
+
+    // Other content, and the same content with more after it, are written.
+    for (const char* other : {"{\"volume\": -4.5}", "{\"volume\": -3.5}\n"}) {
+      std::unique_ptr<MemoryStream> changed(streamWith(other));
+      const ino_t before = inodeOf();
+      ASSERT_TRUE(context.save(path.c_str(), changed.get(), c.mode));
+      EXPECT_NE(inodeOf(), before) << other;
+    }
+    EXPECT_EQ(TempFolder::countHidden(folder.path), 0);
+  }
+  // A file cut short by another program is replaced whole.
+  std::unique_ptr<MemoryStream> full(streamWith("complete content"));
+  ASSERT_TRUE(writeFile(path.c_str(), full.get()));
+  TempFolder::write(path, "complete");
+  ASSERT_TRUE(writeFile(path.c_str(), full.get()));
+  EXPECT_EQ(TempFolder::read(path), "complete content");
 }
 
 TEST(FileIO, StorageContextCompressesOnTheWay) {
