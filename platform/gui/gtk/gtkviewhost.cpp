@@ -29,17 +29,11 @@ int64_t sumInvalidations(NativeView* view) {
   return sum;
 }
 
+/// The middle button among MouseEvent's button bits.
+constexpr uint32_t kMiddleButton = 0x04;
+
 Point pointOf(double x, double y) {
   return Point{static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y))};
-}
-
-uint32_t modifiersOf(GdkModifierType state) {
-  uint32_t keys = 0;
-  if (state & GDK_SHIFT_MASK) keys |= KeyEvent::kShift;
-  if (state & GDK_CONTROL_MASK) keys |= KeyEvent::kCtrl;
-  if (state & GDK_ALT_MASK) keys |= KeyEvent::kAlt;
-  if (state & (GDK_SUPER_MASK | GDK_META_MASK)) keys |= KeyEvent::kMeta;
-  return keys;
 }
 
 /// Keys that reach no view: a modifier alone comes with the next key, and
@@ -247,16 +241,22 @@ void GtkViewHost::onResize(GtkDrawingArea*, int width, int height, gpointer self
   host->root_->setSize(Rect{size.left, size.top, size.left + width, size.top + height});
 }
 
-uint32_t GtkViewHost::keysOf(GtkEventController* controller) const {
-  const GdkModifierType state = gtk_event_controller_get_current_event_state(controller);
+uint32_t GtkViewHost::modifiersOf(GdkModifierType state) {
   uint32_t keys = 0;
+  if (state & GDK_SHIFT_MASK) keys |= KeyEvent::kShift;
+  if (state & GDK_CONTROL_MASK) keys |= KeyEvent::kCtrl;
+  if (state & GDK_ALT_MASK) keys |= KeyEvent::kAlt;
+  // Keyboards put the logo key on either.
+  if (state & (GDK_SUPER_MASK | GDK_META_MASK)) keys |= KeyEvent::kMeta;
+  return keys;
+}
+
+uint32_t GtkViewHost::keysOf(GtkEventController* controller) {
+  const GdkModifierType state = gtk_event_controller_get_current_event_state(controller);
+  uint32_t keys = modifiersOf(state);
   if (state & GDK_BUTTON1_MASK) keys |= MouseEvent::kPrimaryButton;
-  if (state & GDK_BUTTON3_MASK) keys |= 0x02;
-  if (state & GDK_BUTTON2_MASK) keys |= 0x04;
-  if (state & GDK_SHIFT_MASK) keys |= 0x08;
-  if (state & GDK_CONTROL_MASK) keys |= 0x10;
-  if (state & GDK_ALT_MASK) keys |= 0x20;
-  if (state & GDK_SUPER_MASK) keys |= 0x40;
+  if (state & GDK_BUTTON3_MASK) keys |= MouseEvent::kSecondaryButton;
+  if (state & GDK_BUTTON2_MASK) keys |= kMiddleButton;
   return keys;
 }
 
@@ -283,7 +283,7 @@ void GtkViewHost::onDragBegin(GtkGestureDrag* gesture, double x, double y, gpoin
     host->post(&GtkViewHost::context, pointOf(x, y), keys & MouseEvent::kModifierKeys);
     return;
   }
-  keys |= button == 2 ? 0x04u : MouseEvent::kPrimaryButton;
+  keys |= button == 2 ? kMiddleButton : MouseEvent::kPrimaryButton;
   host->post(&GtkViewHost::press, pointOf(x, y), keys);
 }
 
@@ -297,7 +297,7 @@ void GtkViewHost::onDragUpdate(GtkGestureDrag* gesture, double dx, double dy, gp
 void GtkViewHost::onDragEnd(GtkGestureDrag* gesture, double dx, double dy, gpointer self) {
   auto* host = static_cast<GtkViewHost*>(self);
   if (std::exchange(host->secondary_, false)) return;
-  const uint32_t keys = host->keysOf(GTK_EVENT_CONTROLLER(gesture)) & ~0x07u;  // released
+  const uint32_t keys = host->keysOf(GTK_EVENT_CONTROLLER(gesture)) & MouseEvent::kModifierKeys;  // released
   host->post(&GtkViewHost::release, pointOf(host->dragStartX_ + dx, host->dragStartY_ + dy), keys);
 }
 

@@ -58,6 +58,10 @@ class GtkViewHost {
   /// The view of the tree under p (root coordinates): the deepest child
   /// whose rectangle holds it, else the root. Lent.
   NativeView* findViewAt(Point p) const;
+  /// The modifier keys held in state as the views read them, the same for
+  /// keys (KeyEvent) and the mouse (MouseEvent::kModifierKeys): Shift,
+  /// Ctrl, Alt, and Super or Meta as KeyEvent::kMeta. No button bits.
+  static uint32_t modifiersOf(GdkModifierType state);
   /// Paints counted so far.
   int64_t countPaints() const { return paints_; }
   /// The view keys go to (lent): the one last pressed while it is on the
@@ -83,7 +87,8 @@ class GtkViewHost {
                             gpointer self);
   static void onContextMenuClosed(GtkPopover* popover, gpointer self);
 
-  uint32_t keysOf(GtkEventController* controller) const;
+  /// The buttons and modifier keys of controller's current event.
+  static uint32_t keysOf(GtkEventController* controller);
   void press(Point p, uint32_t keys);
   void move(Point p, uint32_t keys);
   void release(Point p, uint32_t keys);

@@ -3,7 +3,7 @@
 // it (or, untaken, its parents and the command table); the secondary button
 // shows the menu the views under it filled, whose chosen entry runs its
 // command, and is no press of theirs; the view under the pointer gives the
-// area its tooltip.
+// area its tooltip. Keys and the mouse read the modifier keys alike.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -13,6 +13,7 @@
 
 #include "platform/gui/commandtable.h"
 #include "platform/gui/gtk/gtkmenumodel.h"
+#include "platform/gui/gtk/gtkviewhost.h"
 #include "platform/gui/menus/imenu.h"
 #include "platform/gui/services/formfactory.h"
 #include "platform/gui/views/contextmenuevent.h"
@@ -133,6 +134,33 @@ class GtkInputTest : public GtkDisplayFixture {
   GtkViewHost* host_ = nullptr;
   int ox_ = 0, oy_ = 0;
 };
+
+// Keys and the mouse read the modifier keys through one translation: the
+// logo key is Meta whether the keyboard reports it as Super or as Meta,
+// and a held button is no modifier.
+TEST(GtkViewHostModifiers, SuperAndMetaAreMetaAndButtonsAreNoModifier) {
+  const struct {
+    int state;
+    uint32_t expected;
+  } cases[] = {
+      {0, 0},
+      {GDK_SHIFT_MASK, KeyEvent::kShift},
+      {GDK_CONTROL_MASK, KeyEvent::kCtrl},
+      {GDK_ALT_MASK, KeyEvent::kAlt},
+      {GDK_SUPER_MASK, KeyEvent::kMeta},
+      {GDK_META_MASK, KeyEvent::kMeta},
+      {GDK_SUPER_MASK | GDK_META_MASK, KeyEvent::kMeta},
+      {GDK_HYPER_MASK | GDK_LOCK_MASK, 0},
+      {GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK, 0},
+      {GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_ALT_MASK | GDK_META_MASK | GDK_BUTTON1_MASK,
+       KeyEvent::kShift | KeyEvent::kCtrl | KeyEvent::kAlt | KeyEvent::kMeta},
+  };
+  for (const auto& c : cases) {
+    const uint32_t keys = GtkViewHost::modifiersOf(static_cast<GdkModifierType>(c.state));
+    EXPECT_EQ(keys, c.expected) << std::hex << c.state;
+    EXPECT_EQ(keys & ~MouseEvent::kModifierKeys, 0u) << std::hex << c.state;
+  }
+}
 
 TEST_F(GtkInputTest, KeysReachTheClickedViewAndTheKeysNoViewTakesRunTheirCommands) {
   ASSERT_TRUE(CommandTable::instance().assignKey("Ctrl+K", "Test", "Keyed"));
