@@ -11,6 +11,7 @@
 #include "program/forms/aboutview.h"
 #include "program/forms/firmwareform.h"
 #include "program/forms/groupinspectorform.h"
+#include "program/forms/historylistitemview.h"
 #include "program/forms/inspectorform.h"
 #include "program/forms/mainwindowview.h"
 #include "program/forms/optionpageform.h"
@@ -18,6 +19,7 @@
 #include "program/forms/speakerlistview.h"
 #include "program/forms/wifisetupform.h"
 #include "rooms/dragdrop/speakerdragindicator.h"
+#include "rooms/files/venuehistoryitem.h"
 #include "rooms/inspectors/speakerinspector.h"
 #include "rooms/model/speakerroom.h"
 #include "rooms/views/speakeritemview.h"
@@ -45,6 +47,7 @@ void ProgramForms::registerForms() {
   factory.registerControlledForm(CommandSchemeOption::kFormName, &OptionPageForm::make);
   factory.registerControlledForm(CommandEditorOption::kFormName, &OptionPageForm::make);
   factory.registerControlledForm(SpeakerItemView::kFormName, &RoomItemForms::makeSpeakerItem);
+  factory.registerControlledForm(VenueHistoryItem::kListItemForm, &HistoryListItemView::make);
   for (auto [form, kind] : {std::pair{SpeakerDragIndicator::kTargetForm, SpeakerDragIndicator::kTarget},
                             std::pair{SpeakerDragIndicator::kSourceForm, SpeakerDragIndicator::kSource},
                             std::pair{SpeakerDragIndicator::kInvalidForm, SpeakerDragIndicator::kInvalid}})

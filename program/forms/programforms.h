@@ -14,7 +14,9 @@ class NativeView;
 /// the about view (Application::kAboutView) the program's name, version and
 /// copyright (AboutView). The group inspector, firmware, Wi-Fi and option
 /// page forms are made by their own classes (GroupInspectorForm,
-/// FirmwareForm, WifiSetupForm, OptionPageForm).
+/// FirmwareForm, WifiSetupForm, OptionPageForm), as is an entry of the
+/// lists of stored venues (VenueHistoryItem::kListItemForm,
+/// HistoryListItemView).
 class ProgramForms {
  public:
   static constexpr const char* kMainWindow = "MainWindow";

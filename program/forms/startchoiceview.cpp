@@ -12,6 +12,7 @@
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/keyevent.h"
+#include "platform/gui/views/nativeview.h"
 #include "platform/guivalues/mouseevent.h"
 #include "platform/system/files/filelocation.h"
 #include "program/forms/formstyle.h"
@@ -56,15 +57,40 @@ StartChoiceView::~StartChoiceView() {
 void StartChoiceView::readList() {
   std::vector<int32_t> order;
   std::vector<std::pair<std::filesystem::file_time_type, int32_t>> files;
-  VenueHistoryItemCollection* history = manager_ ? manager_->getHistory() : nullptr;
-  for (int32_t i = 0, n = history ? history->countItems() : 0; i < n; ++i)
-    if (VenueHistoryItem* item = history->getItem(i)) files.emplace_back(writtenAt(item->getUrl()), i);
+  const auto model = HistoryEntryViews::modelOf(manager_ ? manager_->getHistory() : nullptr);
+  for (int32_t i = 0, n = model ? model->getItemCount() : 0; i < n; ++i)
+    if (VenueHistoryItem* item = HistoryEntryViews::itemAt(model.get(), i))
+      files.emplace_back(writtenAt(item->getUrl()), i);
   std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   for (const auto& file : files) order.push_back(file.second);
   if (order != order_) {
     order_ = std::move(order);
-    highlighted_ = 0;
+    // A file that cannot be read opens nothing: the newest one that can is
+    // the likely choice.
+    highlighted_ = countChoices() - 1;
+    for (int32_t i = 0, n = static_cast<int32_t>(order_.size()); i < n; ++i)
+      if (VenueHistoryItem* item = HistoryEntryViews::itemAt(model.get(), order_[static_cast<size_t>(i)]);
+          item && item->isReadable()) {
+        highlighted_ = i;
+        break;
+      }
   }
+  updateEntries();
+  invalidate();
+}
+
+void StartChoiceView::updateEntries() {
+  const auto model = HistoryEntryViews::modelOf(manager_ ? manager_->getHistory() : nullptr);
+  entries_.update(NativeView::from(getNativeView()), model.get(), order_);
+  for (int32_t i = 0, n = entries_.count(); i < n; ++i) {
+    const auto at = std::find(order_.begin(), order_.end(), entries_.rowAt(i));
+    entries_.place(i, at != order_.end() ? choiceRect(static_cast<int32_t>(at - order_.begin())) : Rect());
+  }
+}
+
+void StartChoiceView::onSize(const Point& size) {
+  UserControl::onSize(size);
+  updateEntries();
   invalidate();
 }
 
@@ -84,7 +110,8 @@ bool StartChoiceView::choose(int32_t index) {
   invalidate();
   const int32_t item = historyIndexOf(index);
   if (item < 0) return NameEntry::createVenue(*manager_);
-  return manager_->getHistory()->openItem(item) && manager_->isShowingVenue();
+  const auto model = HistoryEntryViews::modelOf(manager_->getHistory());
+  return HistoryEntryViews::open(model.get(), item) && manager_ && manager_->isShowingVenue();
 }
 
 bool StartChoiceView::handleKey(int32_t code) {
@@ -108,6 +135,9 @@ bool StartChoiceView::handleKey(int32_t code) {
 void StartChoiceView::draw(const DrawEvent& event) {
   IGraphics* g = event.graphics;
   if (!g) return;
+  // The entries are drawn after this call: the ones of a list read again
+  // since are made here.
+  updateEntries();
   const Rect client = getClientRect();
   g->fillRect(client, Brush(FormStyle::kBack));
   Font title;
@@ -117,16 +147,14 @@ void StartChoiceView::draw(const DrawEvent& event) {
               kAlignLeft | kAlignVCenter);
   Font small;
   small.size = 11;
-  VenueHistoryItemCollection* history = manager_ ? manager_->getHistory() : nullptr;
+  // The choices' rows; a venue's entry view on its row draws what it holds.
   for (int32_t i = 0, n = countChoices(); i < n; ++i) {
     const Rect row = choiceRect(i);
     if (row.top >= client.bottom) break;
-    const int32_t index = historyIndexOf(i);
-    VenueHistoryItem* item = index >= 0 && history ? history->getItem(index) : nullptr;
-    const std::string line = item ? std::string(CString(item->describe(), TextEncoding::UTF8).str()) : "New venue";
     g->fillRect(row, Brush(i == highlighted_ ? kHighlightColor : kRow));
-    FormStyle::drawFitted(*g, Rect{row.left + 10, row.top, row.right - 10, row.bottom}, line, small, FormStyle::kText,
-                          kAlignLeft | kAlignVCenter);
+    if (historyIndexOf(i) < 0)
+      FormStyle::drawFitted(*g, Rect{row.left + 10, row.top, row.right - 10, row.bottom}, "New venue", small,
+                            FormStyle::kText, kAlignLeft | kAlignVCenter);
   }
   if (order_.empty())
     g->drawText(choiceRect(1), "There are no recently closed venues available.", small, Brush(FormStyle::kText),

@@ -5,17 +5,21 @@
 
 #include "appshell/views/usercontrol.h"
 #include "platform/gui/graphics/color.h"
+#include "program/forms/historyentryviews.h"
 
 class VenueManager;
 
 /// What the main window's room area shows until a venue is open: the
 /// stored venues, newest file first, then "New venue" (asks the new
 /// venue's name; Cancel makes none; with no venue stored a line says that
-/// none is). One choice is highlighted, at first
-/// the newest venue (or "New venue" when none is stored); the Up and Down
-/// keys move the highlight, Return opens the highlighted choice, and a
-/// click opens the choice under the pointer. The list is read again
-/// whenever the manager's history changes.
+/// none is). The venues are a view of the venue history's item model: each
+/// choice holds the entry's form, made by the history's view factory
+/// (HistoryEntryViews), and is opened by its row through the model. One
+/// choice is highlighted, at first the newest venue whose file can be read
+/// (or "New venue" when none can); the Up and Down keys move the highlight,
+/// Return opens the highlighted choice, and a click opens the choice under
+/// the pointer. The list is read again whenever the manager's history
+/// changes.
 ///
 /// The manager is lent and observed until it goes. GUI thread only.
 class StartChoiceView : public UserControl {
@@ -48,14 +52,21 @@ class StartChoiceView : public UserControl {
   void draw(const DrawEvent& event) override;
   bool onMouseDown(const MouseEvent& event) override;
   bool onKeyDown(GuiEvent& event) override;
+  void onSize(const Point& size) override;
   void notify(ISubject* subject, IMessage& message) override;
+
+  /// The entry views shown (the history's forms, newest first).
+  const HistoryEntryViews& getEntryViews() const { return entries_; }
 
  private:
   /// Orders the history newest first; a list that changed highlights the
-  /// newest again.
+  /// newest readable venue again.
   void readList();
+  /// Makes the entry views the choices need and places them.
+  void updateEntries();
 
   VenueManager* manager_ = nullptr;  // lent, observed
   std::vector<int32_t> order_;       // history indexes, newest file first
   int32_t highlighted_ = 0;
+  HistoryEntryViews entries_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "appshell/views/guiobject.h"
 #include "core/signals/message.h"
@@ -12,6 +13,7 @@
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/ialert.h"
 #include "platform/gui/views/drawevent.h"
+#include "platform/gui/views/nativeview.h"
 #include "platform/gui/views/wheelevent.h"
 #include "platform/guivalues/mouseevent.h"
 #include "program/forms/formstyle.h"
@@ -46,6 +48,7 @@ VenuePanelView::VenuePanelView(const Rect& bounds, VenueManager* manager) : User
   if (manager_) manager_->addObserver(asObserver());
   venue_.assign(manager_ ? manager_->getActiveVenue() : nullptr);
   if (venue_) venue_->addObserver(asObserver());
+  updateEntries();
 }
 
 VenuePanelView::VenuePanelView(const VenuePanelView& other) : UserControl(other) {}
@@ -76,9 +79,15 @@ Rect VenuePanelView::rowRect(int32_t index) const {
   return Rect{4, top, client.right - 4, top + kRowHeight - 2};
 }
 
+ObjectReference<IItemModel> VenuePanelView::model() const {
+  return HistoryEntryViews::modelOf(manager_ ? manager_->getHistory() : nullptr);
+}
+
+VenueHistoryItem* VenuePanelView::itemAt(int32_t row) const { return HistoryEntryViews::itemAt(model().get(), row); }
+
 int32_t VenuePanelView::countRows() const {
-  VenueHistoryItemCollection* history = manager_ ? manager_->getHistory() : nullptr;
-  return history ? history->countItems() : 0;
+  const auto items = model();
+  return items ? items->getItemCount() : 0;
 }
 
 int32_t VenuePanelView::rowAt(const Point& p) const {
@@ -91,8 +100,7 @@ int32_t VenuePanelView::rowAt(const Point& p) const {
 int32_t VenuePanelView::rowOfUrl(const Url& url) const {
   if (url.isEmpty()) return -1;
   for (int32_t i = 0, n = countRows(); i < n; ++i)
-    if (VenueHistoryItem* item = manager_->getHistory()->getItem(i); item && item->getUrl().isEqualUrl(url, false))
-      return i;
+    if (VenueHistoryItem* item = itemAt(i); item && item->getUrl().isEqualUrl(url, false)) return i;
   return -1;
 }
 
@@ -104,7 +112,7 @@ int32_t VenuePanelView::getSelectedRow() const {
 
 VenueHistoryItem* VenuePanelView::selectedItem() const {
   const int32_t row = getSelectedRow();
-  return row >= 0 ? manager_->getHistory()->getItem(row) : nullptr;
+  return itemAt(row);
 }
 
 int32_t VenuePanelView::lastFirstRow() const {
@@ -112,14 +120,34 @@ int32_t VenuePanelView::lastFirstRow() const {
   return std::max(countRows() - shown, 0);
 }
 
+void VenuePanelView::updateEntries() {
+  std::vector<int32_t> rows(static_cast<size_t>(countRows()));
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int32_t>(i);
+  entries_.update(NativeView::from(getNativeView()), model().get(), rows);
+  // Rows scrolled past lie under the head line: their entries are hidden.
+  for (int32_t i = 0, n = entries_.count(); i < n; ++i) {
+    const int32_t row = entries_.rowAt(i);
+    entries_.place(i, row >= firstRow_ ? rowRect(row) : Rect());
+  }
+}
+
 void VenuePanelView::listChanged() {
   firstRow_ = std::clamp(firstRow_, 0, lastFirstRow());
+  updateEntries();
   invalidate();
+}
+
+void VenuePanelView::onSize(const Point& size) {
+  UserControl::onSize(size);
+  listChanged();
 }
 
 void VenuePanelView::draw(const DrawEvent& event) {
   IGraphics* g = event.graphics;
   if (!g) return;
+  // The entries are drawn after this call: the ones of a list read again
+  // since are made here.
+  updateEntries();
   const Rect client = getClientRect();
   g->fillRect(client, Brush(kBack));
   g->fillRect(Rect{0, 0, client.right, kHeadHeight}, Brush(kHead));
@@ -128,8 +156,6 @@ void VenuePanelView::draw(const DrawEvent& event) {
   head.style = Font::kBold;
   g->drawText(Rect{10, 0, renameRect().left - 6, kHeadHeight}, "Venues", head, Brush(kText),
               kAlignLeft | kAlignVCenter);
-  Font small;
-  small.size = 10;
   const int32_t selected = getSelectedRow();
   const struct {
     Rect rect;
@@ -139,14 +165,11 @@ void VenuePanelView::draw(const DrawEvent& event) {
                  {renameRect(), "Rename", selected >= 0},
                  {deleteRect(), "Delete", selected >= 0}};
   for (const auto& b : buttons) FormStyle::drawButton(*g, b.rect, b.label, b.on);
+  // The rows; the entry views on them draw what they hold.
   for (int32_t i = firstRow_, n = countRows(); i < n; ++i) {
-    VenueHistoryItem* item = manager_->getHistory()->getItem(i);
     const Rect row = rowRect(i);
-    if (!item || row.top >= client.bottom) break;
+    if (row.top >= client.bottom) break;
     g->fillRect(row, Brush(i == selected ? kSelected : kRow));
-    const std::string line(CString(item->describe(), TextEncoding::UTF8).str());
-    g->drawText(Rect{row.left + 8, row.top, row.right - 8, row.bottom}, line, small, Brush(kText),
-                kAlignLeft | kAlignVCenter);
   }
 }
 
@@ -164,10 +187,10 @@ bool VenuePanelView::onMouseDown(const MouseEvent& event) {
     if (!newVenue()) return true;
   } else {
     const int32_t row = rowAt(event.where);
-    VenueHistoryItem* item = row >= 0 ? manager_->getHistory()->getItem(row) : nullptr;
+    VenueHistoryItem* item = itemAt(row);
     if (!item) return false;
     selected_ = item->getUrl();
-    if (!manager_->getHistory()->openItem(row)) {
+    if (!HistoryEntryViews::open(model().get(), row)) {
       invalidate();  // selected all the same
       return true;
     }
@@ -197,7 +220,7 @@ bool VenuePanelView::renameSelected() {
   manager_->rebuildHistory();
   // Renaming sets the open venue aside; the person was working on it, so it comes back.
   if (const int32_t row = rowOfUrl(selected_); wasOpen && row >= 0) {
-    (void)manager_->getHistory()->openItem(row);
+    (void)HistoryEntryViews::open(model().get(), row);
     manager_->rebuildHistory();
   }
   listChanged();
@@ -213,10 +236,24 @@ bool VenuePanelView::deleteSelected() {
   String question(u"Delete the venue \"");
   question.append(value(*item, "name")).appendChars(u"\"? Its file is removed from the disk.");
   alert->setQuestion(question.data(), AlertKind::kInformation);
-  if (alert->run() != 0) return false;  // only Yes deletes
+  if (alert->run() != 0 || !manager_) return false;  // only Yes deletes
+  const bool wasOpen = item->getUrl().isEqualUrl(manager_->venueUrl(*manager_->getActiveVenue()), false);
+  const String name = value(*item, "name");
   manager_->deleteVenue(item);
   selected_ = Url();
   listChanged();
+  if (wasOpen && manager_) {
+    // The venue page now shows another venue: the person is told which.
+    String told(u"The venue \"");
+    told.append(name)
+        .appendChars(u"\" was deleted. The venue open now is \"")
+        .append(manager_->getActiveVenue()->getVenueName())
+        .appendChars(u"\".");
+    if (ObjectReference<IAlert> note = createGuiObject<IAlert>(kAlertClassId)) {
+      note->setMessage(told.data(), AlertKind::kInformation);
+      (void)note->run();
+    }
+  }
   return true;
 }
 
@@ -229,6 +266,7 @@ bool VenuePanelView::onWheel(GuiEvent& event) {
     firstRow_ = std::max(firstRow_ - 1, 0);
   else
     return false;
+  updateEntries();
   invalidate();
   return true;
 }

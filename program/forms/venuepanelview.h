@@ -5,6 +5,7 @@
 #include "appshell/views/usercontrol.h"
 #include "core/object/guardedreference.h"
 #include "persistence/urls/url.h"
+#include "program/forms/historyentryviews.h"
 
 class Venue;
 class VenueHistoryItem;
@@ -21,7 +22,9 @@ class VenueManager;
 /// The selected venue is the one clicked last, else the one open now; it
 /// is highlighted. "Rename" asks for the new name in a text entry and
 /// renames its files (a venue open while renamed is opened again under its
-/// new name); "Delete" asks in an alert (Yes deletes) and removes its files.
+/// new name); "Delete" asks in an alert (Yes deletes) and removes its files
+/// (deleting the open venue leaves a new "My New Venue" open, and an alert
+/// says so, naming it).
 /// After each the list is read again, so it always shows what is on disk.
 /// When the rows do not fit, the wheel scrolls them a row at a time.
 ///
@@ -67,10 +70,19 @@ class VenuePanelView : public UserControl {
   bool onMouseDown(const MouseEvent& event) override;
   /// The wheel scrolls the rows when they overflow (true); else false.
   bool onWheel(GuiEvent& event) override;
+  void onSize(const Point& size) override;
   void notify(ISubject* subject, IMessage& message) override;
 
+  /// The entry views shown (the history's forms, in row order).
+  const HistoryEntryViews& getEntryViews() const { return entries_; }
+
  private:
+  /// The history's item model (retained), or null once the manager is gone.
+  ObjectReference<IItemModel> model() const;
+  VenueHistoryItem* itemAt(int32_t row) const;
   VenueHistoryItem* selectedItem() const;
+  /// Makes the entry views the list needs and places them on their rows.
+  void updateEntries();
   int32_t rowOfUrl(const Url& url) const;
   int32_t countRows() const;
   int32_t lastFirstRow() const;
@@ -82,4 +94,5 @@ class VenuePanelView : public UserControl {
   GuardedReference<Venue> venue_;  // the manager's current venue
   Url selected_;                   // the venue file clicked last (empty: none)
   int32_t firstRow_ = 0;
+  HistoryEntryViews entries_;
 };

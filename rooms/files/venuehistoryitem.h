@@ -22,6 +22,9 @@ class VenueHistoryItem : public Component {
   DECLARE_CLASS_ABSTRACT(VenueHistoryItem, Component)
  public:
   enum Tags : int32_t { kEditVenue = 200, kCloseVenueEditor = 201, kName = 202, kPromptDeleteConfirm = 203 };
+  /// The form of an entry in a list of stored venues, made by the history's
+  /// view factory with the entry as controller.
+  static constexpr const char* kListItemForm = "HistoryListItem";
 
   /// An entry for the venue file url, its summary read (cache file, else
   /// the venue file) and its texts filled.

@@ -55,3 +55,13 @@ inline bool drawsText(INativeView* view, const std::string& text) {
     if (t == text) return true;
   return false;
 }
+
+/// Whether view or a view of its tree draws text (each view drawn by
+/// itself, parents first).
+inline bool treeDrawsText(INativeView* view, const std::string& text) {
+  if (!view) return false;
+  if (drawsText(view, text)) return true;
+  for (int32_t i = 0; i < view->countChildren(); ++i)
+    if (treeDrawsText(view->getChild(i), text)) return true;
+  return false;
+}

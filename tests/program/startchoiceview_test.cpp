@@ -2,7 +2,8 @@
 // the stored venues newest first and "New venue", the newest highlighted;
 // the arrow keys move the highlight and Return opens it, after which the
 // room canvas takes the area and the head names the venue. "New venue"
-// there asks the name, and Cancel makes none.
+// there asks the name, and Cancel makes none. The venues are the history's
+// entry forms, and a file that cannot be read is never the one highlighted.
 
 #include "program/forms/startchoiceview.h"
 
@@ -10,18 +11,22 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/text/cstring.h"
 #include "core/text/utf8.h"
 #include "persistence/urls/url.h"
 #include "platform/gui/alert.h"
+#include "platform/gui/items/iitemmodel.h"
 #include "platform/gui/services/answerscript.h"
 #include "platform/gui/views/inputrouter.h"
 #include "platform/gui/views/keyevent.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/system/files/filelocation.h"
+#include "program/forms/historylistitemview.h"
 #include "program/forms/mainwindowview.h"
+#include "program/forms/programforms.h"
 #include "rooms/files/venuehistoryitem.h"
 #include "rooms/files/venuehistoryitemcollection.h"
 #include "rooms/files/venuemanager.h"
@@ -127,6 +132,68 @@ TEST(StartChoice, ListsTheNewestVenueFirstHighlightedAndReturnOpensWhatTheArrows
     manager->setShowVenue(false);
     EXPECT_NE(window->getStartChoice(), nullptr);
     EXPECT_FALSE(isChild(view, window->getCanvas()));
+    view->release();
+    (void)manager->terminate();
+  }
+  AnswerScript::instance().clear();
+  deliverPosted();
+}
+
+TEST(StartChoice, HighlightsTheNewestReadableVenueAndShowsEachAsTheHistorysEntryForm) {
+  TestHome home{"start-choice-readable"};
+  Alert::clearAnswers();
+  AnswerScript::instance().clear();
+  ProgramForms::registerForms();
+  {
+    auto manager = makeObject<VenueManager>();
+    FileLocation folder;
+    Url::toLocation(manager->getVenuesFolder(), folder);
+    std::string path;
+    ASSERT_TRUE(folder.toPosixPath(path));
+    std::filesystem::create_directories(path);
+    std::ofstream(path + "/Broken_{0}.venue") << "{ not a venue";
+    manager->rebuildHistory();
+    {
+      // Only a file that cannot be read: "New venue" is the choice.
+      auto* start = new StartChoiceView(Rect{0, 0, 500, 400}, manager.get());
+      INativeView* view = UserControl::handOverNativeView(start);
+      ASSERT_NE(view, nullptr);
+      ASSERT_EQ(start->countChoices(), 2);
+      EXPECT_EQ(start->getHighlighted(), 1);
+      view->release();
+    }
+    for (const char* name : {"Old Hall", "New Hall"}) ASSERT_TRUE(manager->createVenue(String(name)));
+    manager->setShowVenue(false);
+    writtenHoursAgo(*manager, "Old Hall", 3);
+    writtenHoursAgo(*manager, "New Hall", 2);  // the unreadable file is the newest
+
+    auto* start = new StartChoiceView(Rect{0, 0, 500, 400}, manager.get());
+    INativeView* view = UserControl::handOverNativeView(start);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(start->countChoices(), 4);
+    EXPECT_EQ(nameAt(*manager, *start, 0), "") << "the unreadable file, newest, comes first";
+    EXPECT_EQ(nameAt(*manager, *start, 1), "New Hall");
+    EXPECT_EQ(start->getHighlighted(), 1);
+    EXPECT_TRUE(treeDrawsText(view, "Broken_{0}.venue   cannot be read"));
+
+    // Each venue's choice is the program's entry form for the entry the model hands out.
+    auto model = queryReference<IItemModel>(manager->getHistory()->asUnknown());
+    ASSERT_NE(model, nullptr);
+    const HistoryEntryViews& entries = start->getEntryViews();
+    ASSERT_EQ(entries.count(), 3);
+    for (int32_t i = 0; i < entries.count(); ++i) {
+      auto* form = dynamic_cast<HistoryListItemView*>(entries.viewAt(i)->getUserControl());
+      ASSERT_NE(form, nullptr) << i;
+      auto object = ObjectReference<IUnknown>::adopt(model->getItemObject(ItemIndex(start->historyIndexOf(i))));
+      EXPECT_EQ(form->getItem(), unknownCast<VenueHistoryItem>(object.get())) << i;
+      Rect frame;
+      entries.viewAt(i)->getSize(frame);
+      EXPECT_EQ(frame, start->choiceRect(i));
+    }
+
+    EXPECT_TRUE(start->handleKey(KeyEvent::kReturn));
+    EXPECT_TRUE(manager->isShowingVenue());
+    EXPECT_EQ(toUtf8(manager->getActiveVenue()->getVenueName()), "New Hall");
     view->release();
     (void)manager->terminate();
   }

@@ -2,8 +2,10 @@
 // makes none and writes no file) and keeps the venue left behind on disk,
 // and a click on its row brings it back; the open venue's row counts what it
 // holds now, and an unreadable file's row says so; the selected venue is
-// renamed and deleted after asking; a long list scrolls with the wheel; a
-// manager and venue freed under the strip read as none.
+// renamed and deleted after asking, and deleting the open one says which
+// venue is open now; each row is the history's entry form; a long list
+// scrolls with the wheel, also over an entry; a manager and venue freed
+// under the strip read as none.
 
 #include "program/forms/venuepanelview.h"
 
@@ -18,12 +20,16 @@
 #include "core/text/utf8.h"
 #include "params/components/commandmsg.h"
 #include "persistence/urls/url.h"
+#include "platform/gui/alert.h"
+#include "platform/gui/items/iitemmodel.h"
 #include "platform/gui/services/answerscript.h"
 #include "platform/gui/views/inativeview.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/gui/views/wheelevent.h"
 #include "platform/guivalues/mouseevent.h"
 #include "platform/system/files/filelibrary.h"
+#include "program/forms/historylistitemview.h"
+#include "program/forms/programforms.h"
 #include "rooms/files/venuehistoryitem.h"
 #include "rooms/files/venuehistoryitemcollection.h"
 #include "rooms/files/venuemanager.h"
@@ -32,6 +38,7 @@
 #include "rooms/model/speakerroom.h"
 #include "rooms/model/speakerroomeditor.h"
 #include "rooms/model/venue.h"
+#include "tests/program/formtesting.h"
 #include "tests/rooms/roomstesting.h"
 #include "tests/support/testhome.h"
 
@@ -197,6 +204,7 @@ TEST(VenuePanel, TheSelectedVenueIsRenamedThroughTheTextEntryAndDeletedOnlyOnYes
     EXPECT_EQ(rowNamed(*manager, "Main Stage"), -1);
     EXPECT_FALSE(fileExists(file));
     EXPECT_EQ(toUtf8(venue.getVenueName()), VenueManager::kNewVenueName);
+    EXPECT_EQ(Alert::lastText(), u"The venue \"Main Stage\" was deleted. The venue open now is \"My New Venue\".");
     EXPECT_GE(rowNamed(*manager, "Hall B"), 0) << "the other venue is untouched";
 
     // The row clicked is the one acted on.
@@ -248,10 +256,18 @@ TEST(VenuePanel, TheOpenVenuesRowCountsWhatItHoldsNowAndAnUnreadableFileSaysSo) 
     ASSERT_TRUE(folder.toPosixPath(path));
     std::ofstream(path + "/Broken_{0}.venue") << "{ not a venue";
     manager->rebuildHistory();
-    bool listed = false;
+    int32_t broken = -1;
     for (int32_t i = 0, n = manager->getHistory()->countItems(); i < n; ++i)
-      listed = listed || rowText(*manager, i) == "Broken_{0}.venue   cannot be read";
-    EXPECT_TRUE(listed);
+      if (rowText(*manager, i) == "Broken_{0}.venue   cannot be read") broken = i;
+    ASSERT_GE(broken, 0);
+
+    // Clicked, it opens nothing but is selected; deleted, the open venue stays, and nothing more is said.
+    EXPECT_TRUE(click(*panel, panel->rowRect(broken)));
+    EXPECT_EQ(panel->getSelectedRow(), broken);
+    Alert::pushAnswer(0);
+    ASSERT_TRUE(panel->deleteSelected());
+    EXPECT_EQ(Alert::lastText().rfind(u"Delete the venue", 0), 0u) << "only the question was shown";
+    EXPECT_EQ(toUtf8(venue.getVenueName()), "Stage One");
     view->release();
     (void)manager->terminate();
   }
@@ -302,8 +318,58 @@ TEST(VenuePanel, TheWheelScrollsAListThatOverflowsARowAtATime) {
   deliverPosted();
 }
 
+TEST(VenuePanel, EachRowIsTheHistorysEntryFormAndTheWheelOverAnEntryScrollsTheStrip) {
+  TestHome home{"venue-panel-entries"};
+  Alert::clearAnswers();
+  AnswerScript::instance().clear();
+  ProgramForms::registerForms();
+  {
+    auto manager = makeObject<VenueManager>();
+    // Room for two rows below the head line.
+    auto* panel = new VenuePanelView(Rect{0, 0, 600, VenuePanelView::kHeadHeight + 2 + 2 * VenuePanelView::kRowHeight},
+                                     manager.get());
+    INativeView* view = UserControl::handOverNativeView(panel);
+    ASSERT_NE(view, nullptr);
+    for (const char* name : {"One", "Two", "Three"}) storeVenue(*manager, *panel, name);
+    auto model = queryReference<IItemModel>(manager->getHistory()->asUnknown());
+    ASSERT_NE(model, nullptr);
+    const int32_t rows = model->getItemCount();
+    const HistoryEntryViews& entries = panel->getEntryViews();
+    ASSERT_EQ(entries.count(), rows);
+    for (int32_t i = 0; i < rows; ++i) {
+      NativeView* entry = entries.viewAt(i);
+      ASSERT_NE(entry, nullptr);
+      EXPECT_EQ(entry->getParentView(), view);
+      auto* form = dynamic_cast<HistoryListItemView*>(entry->getUserControl());
+      ASSERT_NE(form, nullptr) << "row " << i << " is the program's entry form";
+      auto object = ObjectReference<IUnknown>::adopt(model->getItemObject(ItemIndex(i)));
+      EXPECT_EQ(form->getItem(), unknownCast<VenueHistoryItem>(object.get())) << i;
+      Rect frame;
+      entry->getSize(frame);
+      EXPECT_EQ(frame, panel->rowRect(i));
+    }
+    EXPECT_TRUE(treeDrawsText(view, rowText(*manager, 0)));
+
+    // The display hands the wheel to the entry under the pointer: the strip scrolls.
+    WheelEvent down(Point{10, 5}, WheelEvent::kDown);
+    EXPECT_TRUE(entries.viewAt(1)->sendEvent(down));
+    EXPECT_EQ(panel->getFirstRow(), 1);
+    Rect frame;
+    entries.viewAt(0)->getSize(frame);
+    EXPECT_TRUE(frame.isEmpty()) << "the row scrolled past is hidden, not drawn over the head line";
+    entries.viewAt(1)->getSize(frame);
+    EXPECT_EQ(frame, panel->rowRect(1));
+    EXPECT_EQ(frame.top, VenuePanelView::kHeadHeight + 2);
+    view->release();
+    (void)manager->terminate();
+  }
+  AnswerScript::instance().clear();
+  deliverPosted();
+}
+
 TEST(VenuePanel, AManagerAndVenueFreedUnderThePanelReadAsNone) {
   TestHome home{"venue-panel-freed"};
+  ProgramForms::registerForms();
   auto manager = makeObject<VenueManager>();
   auto* panel = new VenuePanelView(Rect{0, 0, 600, 150}, manager.get());
   auto view = adoptReference(UserControl::handOverNativeView(panel));
@@ -311,12 +377,14 @@ TEST(VenuePanel, AManagerAndVenueFreedUnderThePanelReadAsNone) {
   AnswerScript::instance().clear();
   storeVenue(*manager, *panel, "One");
   ASSERT_GE(panel->getSelectedRow(), 0);
+  ASSERT_TRUE(treeDrawsText(view.get(), "One   0 Speakers, 2 Groups"));
   GuardedReference<Venue> watch(manager->getActiveVenue());
   (void)manager->terminate();
   manager = nullptr;  // the venue goes with its manager, without a word to the panel
   ASSERT_EQ(watch.get(), nullptr) << "something else kept the venue";
   EXPECT_EQ(panel->getSelectedRow(), -1);
   EXPECT_FALSE(click(*panel, panel->rowRect(0)));
+  EXPECT_FALSE(treeDrawsText(view.get(), "One   0 Speakers, 2 Groups")) << "an entry whose venue is gone draws nothing";
   // Letting go of what it watched reaches neither (the sanitizer reports a
   // freed object read).
   view = nullptr;
