@@ -3,14 +3,17 @@
 // The shared formatters' readers of text from outside: a value typed by a
 // user or sent by a peer as text is scanned by the parameter's formatter,
 // and formatter specifiers with range labels ("gain/Off") are split and
-// looked up. The built-in formatters and the device protocol's unit
+// looked up; the one number reader of files and typed values reads it with
+// '.' and with a decimal comma. The built-in formatters and the device protocol's unit
 // formatters are covered, each also printed back.
 //
 // Input: a chunk with the specifier, one byte choosing the range and the
 // size of the print buffer, then the text to scan.
 //
-// Checked: scanFloat gives finite numbers only; a print writes a terminated
-// text within its buffer.
+// Checked: scanFloat gives finite numbers only; the number reader never
+// reads past the text, reads a whole text exactly when its prefix is all of
+// it, and never gives NaN; a print writes a terminated text within its
+// buffer.
 
 #include <cmath>
 #include <cstring>
@@ -18,6 +21,7 @@
 
 #include "base/formatters/deviceformats.h"
 #include "base/formatters/formatterregistrylist.h"
+#include "base/formatters/readnumber.h"
 #include "base/formatters/scanfloat.h"
 #include "fuzz/support/fuzzinput.h"
 #include "fuzz/support/fuzztarget.h"
@@ -47,6 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   float number = 1.f;
   if (Core::scanFloat(number, text.c_str())) FUZZ_CHECK(std::isfinite(number));
+  for (const char* separator : {"", ","}) {
+    double prefix = 0, whole = 0;
+    const size_t read = Core::readNumberPrefix(text, prefix, separator);
+    FUZZ_CHECK(read <= text.size());
+    FUZZ_CHECK(Core::readNumber(text, whole, separator) == (read > 0 && read == text.size()));
+    if (read > 0) FUZZ_CHECK(!std::isnan(prefix));
+  }
 
   Core::FormatterRegistryList list;
   (void)Korvalis::ZEL::Format::registerDeviceFormats(list);

@@ -1,7 +1,9 @@
 #include "core/text/string.h"
 
+#include <string_view>
 #include <vector>
 
+#include "base/formatters/readnumber.h"
 #include "core/values/variant.h"
 #include "platform/text/textlibrary.h"
 
@@ -82,6 +84,16 @@ bool readWith(const ObjectReference<IStringConversion>& c, tresult (IStringConve
 }  // namespace
 
 bool String::getFloatValue(double& value) const { return readWith(conversion(), &IStringConversion::getFloat, value); }
+
+bool String::getTypedFloatValue(double& value) const {
+  // Longer than any number worth typing: not one, and never cut to fit.
+  char buffer[256];
+  if (isEmpty() || length() > 64 || toCString(TextEncoding::UTF8, buffer, sizeof buffer) < 0) return false;
+  std::string_view text(buffer);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return Core::readNumber(text, value, Core::userDecimalSeparator());
+}
 
 bool String::getIntValue(int64_t& value) const { return readWith(conversion(), &IStringConversion::getInt, value); }
 

@@ -70,7 +70,11 @@ class String {
   int32_t toCString(TextEncoding encoding, char* buffer, int32_t size) const;
 
   // --- number conversions (false and the output untouched when not a number)
+  /// A number as files and the wire write it: '.' in every locale.
   bool getFloatValue(double& value) const;
+  /// A number as the user typed it (white space around allowed): with the
+  /// user's decimal separator or with '.'.
+  bool getTypedFloatValue(double& value) const;
   bool getIntValue(int64_t& value) const;
   bool getHexValue(int64_t& value) const;
   /// Scans with a pattern of numbered placeholders ("%(1)", "%i(1).%i(2)");

@@ -136,5 +136,5 @@ void FloatParam::fromString(const String& text, bool update) {
     return;
   }
   double v = 0;
-  if (text.getFloatValue(v)) setValue(Variant(v), update);
+  if (text.getTypedFloatValue(v)) setValue(Variant(v), update);
 }

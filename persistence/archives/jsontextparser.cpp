@@ -1,7 +1,5 @@
 #include "persistence/archives/jsontextparser.h"
 
-#include <locale.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <new>
 #include <system_error>
 
+#include "base/formatters/readnumber.h"
 #include "core/values/variant.h"
 #include "persistence/archives/jsonarchivereader.h"
 #include "platform/text/textlibrary.h"
@@ -335,13 +334,8 @@ bool JsonTextParser::number(const char* name) {
   if (r.ec == std::errc::result_out_of_range) {
     // Beyond the double range: a number too small reads as the nearest
     // double (zero, or a subnormal), one too large fails.
-    // Read in the C locale: the display library sets the user's, whose
-    // decimal comma would stop the reading at the point.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    if (!cLocale) return false;
-    const std::string token(start, at_);
-    d = strtod_l(token.c_str(), nullptr, cLocale);
-    if (!std::isfinite(d)) return false;
+    const std::string_view token(start, size_t(at_ - start));
+    if (Core::readNumberPrefix(token, d) != token.size() || !std::isfinite(d)) return false;
   } else if (r.ec != std::errc() || r.ptr != at_ || !std::isfinite(d)) {
     return false;
   }

@@ -109,7 +109,8 @@ class IStringConversion : public IUnknown {
   static constexpr UID iid{0x2A761BE7, 0xB704, 0x4FDF, 0xBE, 0xD0, 0x92, 0xEB, 0xC1, 0xCE, 0x40, 0xDE};
 
   /// Whole text (white space around allowed) as a decimal floating-point
-  /// number; kResultOk, else kResultFalse with value unchanged.
+  /// number with '.', the same in every locale; kResultOk, else kResultFalse
+  /// with value unchanged.
   virtual tresult getFloat(double& value) const = 0;
   /// Whole text as a decimal integer (optional sign); as getFloat.
   virtual tresult getInt(int64_t& value) const = 0;

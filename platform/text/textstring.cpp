@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/formatters/readnumber.h"
 #include "platform/text/textcodec.h"
 #include "platform/text/textlibrary.h"
 #include "platform/text/unknownimplementation.h"
@@ -48,35 +49,6 @@ bool parseDecimal(std::string_view s, int64_t& value) {
   int64_t v = 0;
   auto r = std::from_chars(b, e, v);
   if (r.ec != std::errc() || r.ptr != e) return false;
-  value = v;
-  return true;
-}
-
-// Decimal floating-point number: digits, optional point, optional exponent;
-// no hex, inf or nan.
-bool parseFloat(std::string_view s, double& value) {
-  if (s.empty()) return false;
-  size_t i = 0;
-  if (s[i] == '+' || s[i] == '-') ++i;
-  bool digits = false;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, digits = true;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, digits = true;
-  }
-  if (!digits) return false;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    bool expDigits = false;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, expDigits = true;
-    if (!expDigits) return false;
-  }
-  if (i != s.size()) return false;
-  std::string z(s[0] == '+' ? s.substr(1) : s);
-  char* end = nullptr;
-  double v = std::strtod(z.c_str(), &end);
-  if (end != z.c_str() + z.size()) return false;
   value = v;
   return true;
 }
@@ -365,7 +337,7 @@ tresult TextString::normalize(int32_t option) {
 tresult TextString::getFloat(double& value) const {
   std::string s;
   if (!asciiOf(trimmed(text_), s)) return kResultFalse;
-  return parseFloat(s, value) ? kResultOk : kResultFalse;
+  return Core::readNumber(s, value) ? kResultOk : kResultFalse;
 }
 
 tresult TextString::getInt(int64_t& value) const {

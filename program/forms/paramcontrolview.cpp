@@ -7,6 +7,7 @@
 
 #include "appshell/mouse/mousehandler.h"
 #include "appshell/views/guiobject.h"
+#include "base/formatters/readnumber.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
 #include "core/text/utf8.h"
@@ -247,9 +248,8 @@ bool ParamControlView::setText(const std::string& text) {
   parameter_->getValue(after);
   if (after.asDouble() != before.asDouble()) return true;
   // The same value again: the text must still read as a number.
-  char* end = nullptr;
-  (void)std::strtod(plain.c_str(), &end);
-  return end != plain.c_str();
+  double number = 0;
+  return Core::readNumberPrefix(plain, number, Core::userDecimalSeparator()) > 0;
 }
 
 bool ParamControlView::askText(const std::string& title, const std::string& prompt, std::string& text) {

@@ -1,5 +1,6 @@
 #include "rooms/files/venuemanager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "appshell/commands/commandrow.h"
@@ -47,6 +48,7 @@ const TranslatedString kOpenFailed("Application", "Load file \"%(1)\" failed: it
 const TranslatedString kTooManyRooms(
     "Application", "Load file \"%(1)\" failed: it holds more than %(2) rooms, more than a venue may have");
 const TranslatedString kNameTaken("Application", "Rename failed: the venue file \"%(1)\" exists already");
+const TranslatedString kNewNameTaken("Application", "New venue failed: the venue file \"%(1)\" exists already");
 
 const CommandRow<VenueManager> kManagerCommands[] = {
     {kCategory, "New", nullptr, 0, 0, nullptr},
@@ -61,11 +63,26 @@ constexpr size_t kMaxBaseBytes = FileReplacer::kMaxTargetNameBytes - (sizeof(".v
 /// they are swept at start (a younger one may be another instance's).
 constexpr int kLeftoverSeconds = 3600;
 
+/// text cut to at most bytes, never inside a UTF-8 character.
+std::string cutToFit(std::string text, size_t bytes) {
+  if (text.size() <= bytes) return text;
+  size_t cut = bytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  text.resize(cut);
+  return text;
+}
+
 void showAlert(const String& message) {
   if (ObjectReference<IAlert> alert = createAlert()) {
     alert->setMessage(message.data(), AlertKind::kError);
     (void)alert->run();
   }
+}
+
+bool fileExists(const Url& url) {
+  FileLocation location;
+  Url::toLocation(url, location);
+  return GetFileSystem()->fileExists(location);
 }
 
 void sweepLeftovers(const Url& folder) {
@@ -156,9 +173,13 @@ Url VenueManager::venueUrlFor(const String& name, const String& id) const {
   IFileUtilities* utilities = GetFileUtilities();
   utilities->makeLegalName(base);
   if (base.size() > kMaxBaseBytes) {
-    size_t cut = kMaxBaseBytes;
-    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
-    base.resize(cut);
+    // The name is cut, not the identifier: two venues of the same long name
+    // still get two files.
+    const std::string tail = "_" + toUtf8(id);
+    base = cutToFit(toUtf8(name), kMaxBaseBytes - std::min(tail.size(), kMaxBaseBytes)) + tail;
+    utilities->makeLegalName(base);
+    // An identifier too long to keep whole (only a foreign file has one).
+    base = cutToFit(std::move(base), kMaxBaseBytes);
     utilities->makeLegalName(base);
   }
   base += ".";
@@ -267,8 +288,15 @@ bool VenueManager::createVenue(const String& name) {
   (void)saveVenue(venueUrl(*currentVenue_), *currentVenue_, false);
   startNewVenue();
   currentVenue_->setVenueName(name);
-  // Named from the start, it is kept even while it is still empty.
-  (void)saveVenue(venueUrl(*currentVenue_), *currentVenue_, true);
+  // Named from the start, it is kept even while it is still empty; never
+  // over another venue's file.
+  const Url url = venueUrl(*currentVenue_);
+  if (fileExists(url)) {
+    showAlert(VenueFile::report(kNewNameTaken, url));
+    startNewVenue();
+    return false;
+  }
+  (void)saveVenue(url, *currentVenue_, true);
   creatingItem_ = nullptr;
   rebuildHistory();
   setShowVenue(true);
@@ -449,6 +477,11 @@ bool VenueManager::onNewVenue(const CommandMsg& command) {
   (void)saveVenue(venueUrl(*currentVenue_), *currentVenue_, false);
   startNewVenue();
   const Url url = venueUrl(*currentVenue_);
+  if (fileExists(url)) {
+    showAlert(VenueFile::report(kNewNameTaken, url));
+    startNewVenue();
+    return true;
+  }
   (void)saveVenue(url, *currentVenue_, true);
   creatingItem_ = makeObject<VenueHistoryItem>(*this, url);
   if (IParameter* edit = creatingItem_->findParameterByTag(VenueHistoryItem::kEditVenue))

@@ -76,7 +76,8 @@ class VenueManager : public Component, public VenueListFilterSource, public Sing
 
   // --- files ---
   /// The venue file of venue: "Venues" / "<name>_<id>.venue", the name part
-  /// made a legal single file name.
+  /// made a legal single file name. A name too long for the file name is cut
+  /// (never inside a character); the identifier stays whole.
   Url venueUrl(const Venue& venue) const;
   /// The venue file for a name and identifier.
   Url venueUrlFor(const String& name, const String& id) const;
@@ -105,7 +106,9 @@ class VenueManager : public Component, public VenueListFilterSource, public Sing
   void startNewVenue();
   /// Saves the current venue (when touched), makes a new venue named name
   /// with one active room, stores it at once and shows it. False (nothing
-  /// done) for an empty name.
+  /// done) for an empty name; false, said in an alert, when its file name
+  /// is taken: the other file stays and the current venue is a new
+  /// untouched one.
   bool createVenue(const String& name);
   /// Removes item's venue and cache files (a new venue first replaces the
   /// current one when it is that venue) and rebuilds the history.

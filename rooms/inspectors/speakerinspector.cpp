@@ -68,7 +68,14 @@ void SpeakerInspector::setFocusItem(SpeakerNetworkItem* item) {
   // The speaker's own family's presets come first, the others apart.
   SpeakerComponent* target = getInspectedComponent();
   getPresetList().setFamily(target ? PresetListModel::familyOf(*target) : String());
-  if (!focusItem_) hideSpeakerProps();
+  if (!focusItem_) {
+    hideSpeakerProps();
+  } else if (FormWindows::instance().isOpen(kForm)) {
+    // An open window shows one speaker for its whole life: aimed at another,
+    // the inspector gets a window made for that one.
+    FormWindows::instance().closeWindow(kForm);
+    FormWindows::instance().openWindow(kForm);
+  }
   Message changed(CString("propertyChanged"));
   signal(changed);
 }
@@ -97,7 +104,8 @@ void SpeakerInspector::onNetworkMessage(IMessage& message) {
   if (id != "selectionChanged" && id != "itemRemoved") return;
   auto* item = message.getArgCount() > 0 ? unknownCast<SpeakerNetworkItem>(message.getArg(0).asObject()) : nullptr;
   if (id == "selectionChanged") {
-    if (item && item->isSelected()) setFocusItem(item);
+    // An open inspector stays on its speaker: only aiming it moves it.
+    if (item && item->isSelected() && !FormWindows::instance().isOpen(kForm)) setFocusItem(item);
   } else if (item && item == focusItem_.get()) {
     setFocusItem(nullptr);
   }

@@ -13,10 +13,13 @@ class SpeakerNetworkManager;
 /// "Inspector"; the skin reaches it as "://speakerapp/Inspector/" and the
 /// shown speaker below it as "focusItem". The focus item is the one answer
 /// to which speaker is inspected: whoever opens the inspector of a speaker
-/// focuses it here, and the window asks for it here. It follows the speaker
-/// selected in the speaker list: selecting a speaker focuses it, deselecting
-/// leaves the focus, and the speaker's removal from the list clears it and
-/// closes the window. Speaker presets are of the kind "spk"; a second list shows the
+/// focuses it here (aims the inspector), and the window asks for it here.
+/// While the window is closed it follows the speaker selected in the
+/// speaker list: selecting a speaker focuses it, deselecting leaves the
+/// focus. While the window is open a selection changes nothing: the window,
+/// its controls and its preset panel stay on their speaker; aimed at another
+/// speaker then, the window is made anew for it. The speaker's removal from
+/// the list clears the focus and closes the window. Speaker presets are of the kind "spk"; a second list shows the
 /// developer presets ("tune" files of the folder "developer"), published as
 /// "speakerDevPresetsList", whose commands are accepted and do nothing.
 ///
@@ -55,8 +58,8 @@ class SpeakerInspector : public Inspector, public Singleton<SpeakerInspector, Ro
   /// The focus item (lent), or null.
   SpeakerNetworkItem* getFocusItem() const { return focusItem_.get(); }
   /// Focuses item (lent; null: none). Nothing for the item in focus;
-  /// otherwise a null focus closes the editor, and "propertyChanged" is
-  /// signalled.
+  /// otherwise a null focus closes the editor, an open window is made anew
+  /// for item, and "propertyChanged" is signalled.
   void setFocusItem(SpeakerNetworkItem* item);
   /// Closes the editor: "showSpeakerProps" to 0 with update.
   void hideSpeakerProps();

@@ -55,7 +55,7 @@ bool EqQFormatter::print(String& text, const Variant& value) const {
 
 bool EqQFormatter::scan(Variant& value, const String& text) const {
   double number = 0;
-  if (!text.getFloatValue(number) || !std::isfinite(number)) return false;
+  if (!text.getTypedFloatValue(number) || !std::isfinite(number)) return false;
   const double v = notShelf_ ? number * 0.5 : (number - kSlopeOffset) * kInverseSlopeFactor;
   if (!std::isfinite(static_cast<float>(v))) return false;
   value = static_cast<double>(static_cast<float>(v));

@@ -6,20 +6,28 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/text/utf8.h"
+#include "persistence/urls/url.h"
 #include "platform/gui/loop/runloop.h"
+#include "platform/gui/services/answerscript.h"
 #include "platform/gui/services/formwindows.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "program/forms/firmwareform.h"
 #include "program/forms/inspectorform.h"
+#include "program/forms/presetpanelview.h"
 #include "program/forms/speakerlistview.h"
 #include "rooms/inspectors/speakerinspector.h"
+#include "rooms/presets/presetlistmodel.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "tests/program/formtesting.h"
 #include "tests/remote/fakenetwork.h"
+#include "tests/rooms/livespeakers.h"
 #include "tests/speakers/listedspeaker.h"
 
 namespace {
@@ -128,13 +136,14 @@ TEST_F(InspectedSpeaker, TheWindowShowsTheInspectorsSpeakerAndLeavesADeselectedO
 }
 
 // An inspector window's "Firmware update" acts on the speaker the window
-// shows, even after another speaker was selected (and so focused) since.
+// shows, even after the inspector was aimed at another speaker since.
 TEST_F(InspectedSpeaker, AWindowsFirmwareButtonActsOnItsOwnSpeaker) {
   press(0, true);
   InspectorForm* form = InspectorForm::create();
   auto formView = adoptReference(UserControl::handOverNativeView(form));
   ASSERT_NE(formView, nullptr);
   press(1, false);
+  inspector->setFocusItem(b);
   ASSERT_EQ(inspector->getFocusItem(), b);
 
   const Rect button = InspectorForm::firmwareButtonRect();
@@ -145,4 +154,73 @@ TEST_F(InspectedSpeaker, AWindowsFirmwareButtonActsOnItsOwnSpeaker) {
   auto page = adoptReference(FirmwareForm::make());
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(drawsText(page.get(), "Firmware - KR7 A"));
+}
+
+// An open inspector stays on its speaker: selecting another row in the list
+// changes neither the focus nor its preset panel, which still lists the
+// KR7's family first and loads onto the KR7, not onto the selected QV.
+TEST_F(InspectedSpeaker, TheOpenInspectorsPresetPanelStaysOnItsSpeakerWhenAnotherRowIsSelected) {
+  SpeakerNetworkItem* q = addListedSpeaker(*manager, "QV490", "Q", 0x302);
+  ASSERT_NE(q, nullptr);
+  for (SpeakerNetworkItem* item : {a, q}) LiveSpeakers::applyState(item);
+  pump();
+  Url folderUrl;
+  ASSERT_TRUE(Inspector::getPresetsFolder(String("spk"), folderUrl));
+  String native;
+  folderUrl.getNativePath(native);
+  const std::string folder = toUtf8(native);
+  std::filesystem::create_directories(folder);
+  const std::string qvFile = folder + "/Other family.spk";
+  std::ofstream(qvFile, std::ios::binary)
+      << R"({"__family": ")" << toUtf8(PresetListModel::familyOf(*q->getSpeakerComponent())) << R"("})";
+  inspector->getPresetList().rescan();
+
+  press(0, true);  // the KR7 A's inspector
+  ASSERT_TRUE(FormWindows::instance().isOpen("Inspector"));
+  auto form = adoptReference(NativeView::from(UserControl::handOverNativeView(InspectorForm::create())));
+  ASSERT_NE(form, nullptr);
+  std::vector<PresetPanelView*> panels;
+  collectViews(form.get(), panels);
+  ASSERT_EQ(panels.size(), 1u);
+  PresetPanelView& panel = *panels[0];
+  IParameter* volumeA = a->getSpeakerComponent()->findParameterByPath(CString("line/ch1/volume"));
+  IParameter* volumeQ = q->getSpeakerComponent()->findParameterByPath(CString("line/ch1/volume"));
+  ASSERT_TRUE(volumeA && volumeQ);
+  volumeA->setValue(Variant(-6.0), true);
+  AnswerScript::instance().pushText("enterText", "Quiet A");
+  ASSERT_TRUE(panel.press(PresetPanelView::kSave));
+  volumeA->setValue(Variant(-20.0), true);
+  Variant before;
+  volumeQ->getValue(before);
+
+  int32_t qvRow = 0;
+  while (qvRow < manager->countSpeakerItems() && manager->getSpeakerItem(qvRow) != q) ++qvRow;
+  press(qvRow, false);  // the QV selected in the list
+  ASSERT_TRUE(q->isSelected());
+  EXPECT_EQ(inspector->getFocusItem(), a);
+  PresetListModel& list = inspector->getPresetList();
+  EXPECT_EQ(list.getFamily(), PresetListModel::familyOf(*a->getSpeakerComponent()));
+  ASSERT_GT(list.getItemCount(), 0);
+  EXPECT_EQ(toUtf8(list.getItem(0)->getTitle()), "Quiet A") << "the KR7's family first";
+  int32_t quiet = -1;
+  for (int32_t row = 0; row < list.getItemCount(); ++row) {
+    const std::string title = toUtf8(list.getItem(row)->getTitle());
+    if (title == "Quiet A") quiet = row;
+    if (title == "Other family") {
+      EXPECT_TRUE(list.isOtherFamily(row)) << "the QV's preset is another family's";
+    }
+  }
+  for (int32_t button : {PresetPanelView::kSave, PresetPanelView::kResetEq})
+    EXPECT_TRUE(panel.isEnabled(button)) << PresetPanelView::labelOf(button);
+  ASSERT_TRUE(panel.selectRow(quiet));
+  ASSERT_TRUE(panel.press(PresetPanelView::kLoad));
+  pump();
+  Variant value;
+  EXPECT_NEAR(volumeA->getValue(value).asDouble(), -6.0, 1e-6) << "loaded onto the KR7";
+  EXPECT_EQ(volumeQ->getValue(value).asDouble(), before.asDouble()) << "the QV untouched";
+
+  form = nullptr;
+  std::filesystem::remove(qvFile);
+  std::filesystem::remove(folder + "/Quiet A.spk");
+  list.rescan();
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "base/formatters/readnumber.h"
 #include "platform/gui/colortext.h"
 #include "platform/gui/graphics/ibitmap.h"
 #include "platform/gui/graphics/igraphicshelper.h"
@@ -19,9 +20,8 @@ std::string_view trim(std::string_view s) {
 bool readFloat(float& out, std::string_view text) {
   std::string s(trim(text));
   if (s.empty() || s.size() > 64) return false;
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || !std::isfinite(v) || std::fabs(v) > 1e9) return false;
+  double v = 0;
+  if (!Core::readNumber(s, v) || !std::isfinite(v) || std::fabs(v) > 1e9) return false;
   out = static_cast<float>(v);
   return true;
 }

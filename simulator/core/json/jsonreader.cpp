@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/formatters/readnumber.h"
 #include "simulator/core/attributes/attributehandler.h"
 #include "simulator/core/json/jsonerrorhandler.h"
 
@@ -370,10 +371,10 @@ bool Reader::parseNumber(std::size_t name) {
   const auto r = std::from_chars(text, text + length, value);
   if (r.ec == std::errc::result_out_of_range) {
     // Beyond the double range fails; below it (underflow) is 0 or the
-    // nearest subnormal, as strtod gives it.
-    text[length] = 0;
-    value = std::strtod(text, nullptr);
-    if (!std::isfinite(value)) return false;
+    // nearest subnormal.
+    if (Core::readNumberPrefix(std::string_view(text, size_t(length)), value) != size_t(length) ||
+        !std::isfinite(value))
+      return false;
   } else if (r.ec != std::errc() || r.ptr != text + length) {
     return false;
   }

@@ -565,3 +565,38 @@ TEST(VenueManager, AVenueWithAVeryLongNameIsSaved) {
     EXPECT_LE(caches[0].size(), FileReplacer::kMaxTargetNameBytes);
   }
 }
+
+// A name cut to fit keeps the identifier: two venues whose names share a
+// prefix longer than the cut still get a file each, and both are listed.
+TEST(VenueManager, TwoVenuesOfTheSameLongNamePrefixKeepTwoFiles) {
+  std::string accented;
+  for (int i = 0; i < 110; ++i) accented += "\xc3\xa9";  // 220 bytes
+  for (const std::string& prefix : {std::string(220, 'n'), accented}) {
+    ManagerFixture f;
+    std::vector<std::string> ids;
+    for (const char* end : {" one", " two"}) {
+      ASSERT_TRUE(f.manager->createVenue(String((prefix + end).c_str(), TextEncoding::UTF8)));
+      ids.push_back(toUtf8(f.venue().getVenueID()));
+    }
+    const std::vector<std::string> venues = f.files(f.venuesFolder());
+    ASSERT_EQ(venues.size(), 2u);
+    for (const std::string& file : venues) {
+      EXPECT_LE(file.size() + sizeof(".cache") - 1, FileReplacer::kMaxTargetNameBytes) << file;
+      // The name is cut between characters, before "_<id>.venue".
+      const size_t mark = file.rfind('_');
+      ASSERT_NE(mark, std::string::npos) << file;
+      EXPECT_EQ(prefix.compare(0, mark, file, 0, mark), 0) << file;
+      EXPECT_EQ(mark % (prefix[0] == 'n' ? 1 : 2), 0u) << file;
+    }
+    ASSERT_EQ(f.manager->getHistory()->countItems(), 2);
+    std::vector<std::string> listed;
+    for (int32_t i = 0; i < 2; ++i) {
+      VenueCacheItem summary;
+      ASSERT_TRUE(f.manager->loadCacheItem(summary, f.entry(i)->getUrl()));
+      listed.push_back(toUtf8(summary.id));
+    }
+    std::sort(listed.begin(), listed.end());
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(listed, ids);
+  }
+}
