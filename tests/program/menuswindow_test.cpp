@@ -2,11 +2,13 @@
 // Ctrl+, opens the Options dialog on the key command page, whose editor
 // lists the commands with their keys, and its OK closes it; the first
 // right-click on a speaker's row, not selected before, and on its tile in
-// the room opens the speaker's menu whole and inside the screen.
+// the room opens the speaker's menu whole and inside the screen; F1 shows
+// the help page installed beside the program, or says where it is.
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "platform/gui/graphics/color.h"
@@ -119,6 +121,46 @@ TEST(MenusWindow, CtrlCommaOpensTheOptionsOnTheKeyEditorAndOKClosesThem) {
   EXPECT_TRUE(waitUntil([&] { return !screen.findWindow("Options", options); })) << titles(screen);
   int code = -1;
   EXPECT_FALSE(program.wait(100, code));
+  EXPECT_TRUE(endProgram(program)) << program.output();
+}
+
+// A desktop without a program for web pages (the program's data folders
+// hold none): F1's alert names the help page, which lies beside the
+// program; Escape closes the alert.
+TEST(MenusWindow, F1WithoutAViewerSaysWhereTheHelpPageIs) {
+  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server;
+  ASSERT_TRUE(server.start(1280, 800));
+  const std::string folder = FileTestFolder::path() + "/help-window";
+  const std::string base = std::to_string(freePortRange(23000, 800, 10));
+  std::filesystem::create_directories(folder + "/no-programs");
+  ProgramProcess program(folder);
+  program.setEnvironment("XDG_DATA_DIRS", folder + "/no-programs");
+  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
+  ScreenGrabber screen(server.display().c_str());
+  ASSERT_TRUE(screen.isOpen());
+  ScreenGrabber::Window main;
+  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(0), main)) << titles(screen) << program.output();
+
+  ASSERT_TRUE(screen.click(main.contentX + 4, main.contentY + 4));
+  ASSERT_TRUE(screen.pressKey("F1"));
+  ScreenGrabber::Window alert;
+  ASSERT_TRUE(waitUntil([&] {
+    for (const auto& w : screen.listWindows())
+      if (w.id != main.id) return alert = w, true;
+    return false;
+  })) << titles(screen)
+      << program.output();
+  const std::string said = "It is the file\n";
+  ASSERT_TRUE(waitUntil([&] { return program.output().find(said) != std::string::npos; })) << program.output();
+  const std::string output = program.output();
+  const size_t from = output.find(said) + said.size();
+  const std::string path = output.substr(from, output.find('\n', from) - from);
+  EXPECT_EQ(std::filesystem::path(path).filename(), "dovrin-control-help.html") << output;
+  EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+  ASSERT_TRUE(screen.click(alert.x + alert.width / 2, alert.y + 20));
+  ASSERT_TRUE(screen.pressKey("Escape"));
+  EXPECT_TRUE(waitUntil([&] { return screen.listWindows().size() == 1; })) << titles(screen);
   EXPECT_TRUE(endProgram(program)) << program.output();
 }
 
