@@ -9,6 +9,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/gui/graphics/color.h"
@@ -161,6 +163,52 @@ TEST(MenusWindow, F1WithoutAViewerSaysWhereTheHelpPageIs) {
   ASSERT_TRUE(screen.click(alert.x + alert.width / 2, alert.y + 20));
   ASSERT_TRUE(screen.pressKey("Escape"));
   EXPECT_TRUE(waitUntil([&] { return screen.listWindows().size() == 1; })) << titles(screen);
+  EXPECT_TRUE(endProgram(program)) << program.output();
+}
+
+// A desktop whose program for web pages is the test's own: F1 hands it the
+// help page beside the program, and no alert shows.
+TEST(MenusWindow, F1ShowsTheHelpPageWithTheDesktopsViewer) {
+  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server;
+  ASSERT_TRUE(server.start(1280, 800));
+  const std::string folder = FileTestFolder::path() + "/help-viewer";
+  std::filesystem::remove_all(folder);
+  const std::string base = std::to_string(freePortRange(23000, 800, 10));
+  const std::string programs = folder + "/programs/applications", opened = folder + "/opened";
+  std::filesystem::create_directories(programs);
+  std::ofstream(folder + "/viewer.sh") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened << ".part'\nmv '" << opened
+                                       << ".part' '" << opened << "'\n";
+  std::filesystem::permissions(folder + "/viewer.sh", std::filesystem::perms::owner_all);
+  std::ofstream(programs + "/test-help-viewer.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Help Viewer\nExec=" << folder
+      << "/viewer.sh %u\nMimeType=text/html;\n";
+  // The default, where the desktop's settings are read before any program list.
+  std::filesystem::create_directories(folder + "/settings");
+  for (const std::string& list : {programs + "/mimeapps.list", folder + "/settings/mimeapps.list"})
+    std::ofstream(list) << "[Default Applications]\ntext/html=test-help-viewer.desktop\n";
+  ProgramProcess program(folder);
+  // The viewer first, then the system's type database (and its programs,
+  // which the list above puts after the test's own).
+  program.setEnvironment("XDG_DATA_DIRS", folder + "/programs:/usr/local/share:/usr/share");
+  program.setEnvironment("XDG_CONFIG_DIRS", folder + "/settings");
+  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
+  ScreenGrabber screen(server.display().c_str());
+  ASSERT_TRUE(screen.isOpen());
+  ScreenGrabber::Window main;
+  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(0), main)) << titles(screen) << program.output();
+
+  ASSERT_TRUE(screen.click(main.contentX + 4, main.contentY + 4));
+  ASSERT_TRUE(screen.pressKey("F1"));
+  ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(opened); })) << program.output();
+  std::ifstream in(opened);
+  // The page as the viewer is given it: its path, or its file URL.
+  std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (page.rfind("file://", 0) == 0) page.erase(0, 7);
+  EXPECT_EQ(std::filesystem::path(page).filename(), "dovrin-control-help.html") << page;
+  EXPECT_TRUE(std::filesystem::is_regular_file(page)) << page;
+  EXPECT_EQ(screen.listWindows().size(), 1u) << titles(screen);
+  EXPECT_EQ(program.output().find("It is the file"), std::string::npos) << program.output();
   EXPECT_TRUE(endProgram(program)) << program.output();
 }
 
