@@ -1,7 +1,13 @@
 #include "program/productstartup.h"
 
+#include <string>
+
 #include "core/object/objectreference.h"
 #include "params/components/componentfactoryregistry.h"
+#include "platform/gui/services/helpmanager.h"
+#include "platform/system/files/filelibrary.h"
+#include "platform/system/files/filelocation.h"
+#include "platform/system/kernel/isystem.h"
 #include "program/displaystartup.h"
 #include "remote/remotelibrary.h"
 #include "rooms/files/venuemanager.h"
@@ -35,4 +41,9 @@ void createSpeakerApp() {
   GroupInspector::instance();
   VenueManager::instance();
   SpeakerLinkManager::instance();
+  // The help page is installed beside the program.
+  FileLocation folder;
+  std::string path;
+  if (GetSystem()->getLocation(SystemFolder::kSupport, folder) && folder.toPosixPath(path))
+    HelpManager::instance().setContentsFile(path + "/" + ProductStartup::kHelpFile);
 }

@@ -9,6 +9,9 @@
 
 class ProductStartup {
  public:
+  /// The program's help page, installed beside it (F1 shows it).
+  static constexpr const char* kHelpFile = "dovrin-control-help.html";
+
   /// registerLibraries and createApplication, for ProgramEntry::run.
   static ProductSteps steps();
 
@@ -22,5 +25,6 @@ class ProductStartup {
 /// the component model "vemladefs.xml" from the program's resources (a
 /// failure is reported on the console; speakers then get empty trees) and
 /// makes the speaker inspector, the group inspector, the venue manager and
-/// the speaker link manager, in that order.
+/// the speaker link manager, in that order; then names the help page
+/// beside the program (kHelpFile) as the help's contents.
 void createSpeakerApp();

@@ -20,7 +20,7 @@ std::vector<StaticCommandList::Entry>& StaticCommandList::entries() {
 }
 
 void StaticCommandList::add(const char* category, const char* name, int32_t flags, const char* argument) {
-  if (!name || !*name || (flags & kHidden)) return;
+  if (!name || !*name || !isListed(flags, kDevelopmentBuild)) return;
   entries().push_back({category ? category : "", name, argument, flags});
 }
 

@@ -19,9 +19,25 @@ class StaticCommandList {
   /// The flag that keeps a row out of the list (its owner still dispatches
   /// it through its own table).
   static constexpr int32_t kHidden = 1 << 4;
+  /// The flag of a development command (the Debug menu's, the developer
+  /// presets, ...): listed only by development builds (without NDEBUG),
+  /// where a developer can run it.
+  static constexpr int32_t kDevelopment = 1 << 5;
+#ifdef NDEBUG
+  static constexpr bool kDevelopmentBuild = false;
+#else
+  static constexpr bool kDevelopmentBuild = true;
+#endif
+
+  /// Whether a row of flags is listed by a build that is a development
+  /// build or not.
+  static bool isListed(int32_t flags, bool developmentBuild) {
+    return !(flags & kHidden) && (developmentBuild || !(flags & kDevelopment));
+  }
 
   /// Appends {category, name, flags, argument}; nothing for a null or empty
-  /// name or with kHidden in flags. The texts are lent and must be static.
+  /// name or a row this build does not list (isListed). The texts are lent
+  /// and must be static.
   static void add(const char* category, const char* name, int32_t flags, const char* argument);
   /// add for every row of a static table.
   template <class T>

@@ -145,6 +145,7 @@ std::vector<std::string> FirmwarePageView::stateLines() const {
     if (!line.empty()) lines.push_back(std::move(line));
   }
   if (state == Block::kFileTransferInProgress) lines.emplace_back(kTransferring);
+  if (state == Block::kUpdateInProgress && !block_->isPowerCycleSeen()) lines.emplace_back(kWaiting);
   return lines;
 }
 
@@ -218,6 +219,7 @@ void FirmwarePageView::draw(const DrawEvent& event) {
       Rect fill = bar;
       fill.right = bar.left + static_cast<int32_t>(done * static_cast<float>(bar.getWidth()) + 0.5f);
       g->fillRect(fill, Brush(kButton));
+      drawButton(*g, firstButtonRect(), "Cancel", true);
       break;
     }
     case Block::kComplete:
@@ -245,6 +247,7 @@ bool FirmwarePageView::onMouseDown(const MouseEvent& event) {
   if (firstButtonRect().pointInside(p)) {
     if (state == Block::kNone && chosen) press(Block::kCheckUpdate);
     if (state == Block::kConfirm || state == Block::kComplete) press(Block::kReset);
+    if (state == Block::kUpdateInProgress) press(Block::kCancel);
     invalidate();
     return true;
   }

@@ -19,7 +19,9 @@ class ItemView;
 /// 0 "Update Firmware " (only with a package chosen), 1 the question
 /// "Perform upgrade from selected package?" with "Back" and "OK", 2 the
 /// status texts and "...transferring file to speaker...", 3 the status
-/// texts and the progress bar, 4 the status texts and "OK". Every button
+/// texts, kWaiting (until the speaker asks for a power cycle), the progress
+/// bar and "Cancel" (the block's "cancel"), 4 the status texts and "OK".
+/// Every button
 /// presses the block's own button parameter, so the block does what its
 /// state machine says.
 ///
@@ -36,6 +38,7 @@ class FirmwarePageView : public UserControl {
   static constexpr const char* kQuestion = "Perform upgrade from selected package?";
   static constexpr const char* kTransferring = "...transferring file to speaker...";
   static constexpr const char* kNoVersion = "not reported by the speaker";
+  static constexpr const char* kWaiting = "Waiting for the speaker to install the update";
 
   FirmwarePageView();
   /// The page in bounds for block (retained; null: the page says the
@@ -49,8 +52,9 @@ class FirmwarePageView : public UserControl {
   /// The package row at index (view coordinates).
   Rect rowRect(int32_t index) const;
   Rect refreshRect() const;
-  /// The state page's buttons: the first ("Update Firmware ", "Back" or
-  /// "OK" of state 4) and the second ("OK" of state 1).
+  /// The state page's buttons: the first ("Update Firmware ", "Back",
+  /// "Cancel" of state 3 or "OK" of state 4) and the second ("OK" of
+  /// state 1).
   Rect firstButtonRect() const;
   Rect secondButtonRect() const;
   /// The progress bar of state 3.

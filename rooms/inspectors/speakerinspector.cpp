@@ -13,9 +13,9 @@
 DEFINE_CLASS_ABSTRACT(SpeakerInspector, Inspector, "SpeakerInspector");
 
 const CommandRow<SpeakerInspector> SpeakerInspector::kDevCommands[] = {
-    {kCategory, "Save Dev Preset", &SpeakerInspector::saveDevPreset, 0, 0, nullptr},
-    {kCategory, "Load Dev Preset", &SpeakerInspector::loadDevPreset, 0, 0, nullptr},
-    {kCategory, "Ok Dev Preset", &SpeakerInspector::okDevPreset, 0, 0, nullptr},
+    {kCategory, "Save Dev Preset", &SpeakerInspector::saveDevPreset, 0, StaticCommandList::kDevelopment, nullptr},
+    {kCategory, "Load Dev Preset", &SpeakerInspector::loadDevPreset, 0, StaticCommandList::kDevelopment, nullptr},
+    {kCategory, "Ok Dev Preset", &SpeakerInspector::okDevPreset, 0, StaticCommandList::kDevelopment, nullptr},
     {nullptr, nullptr, nullptr, 0, 0, nullptr},
 };
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "appshell/commands/commandrow.h"
 #include "appshell/commands/staticcommandlist.h"
@@ -12,9 +13,11 @@
 #include "core/storage/storage.h"
 #include "core/values/variant.h"
 #include "params/components/paramgroup.h"
+#include "params/components/runtimeenvironment.h"
 #include "params/parameters/commandparam.h"
 #include "params/parameters/iparameter.h"
 #include "params/parameters/listparam.h"
+#include "platform/gui/ialert.h"
 #include "platform/gui/loop/igui.h"
 #include "platform/system/kernel/systemclock.h"
 #include "platform/text/uid.h"
@@ -37,8 +40,11 @@ namespace {
 constexpr const char* kCategory = "File";
 
 const CommandRow<Venue> kVenueCommands[] = {
-    {kCategory, "New", nullptr, 0, 0, nullptr},   {kCategory, "Save", nullptr, 0, 0, nullptr},
-    {kCategory, "Close", nullptr, 0, 0, nullptr}, {kCategory, "Mono", nullptr, 0, 0, nullptr},
+    {kCategory, "New", nullptr, 0, 0, nullptr},
+    {kCategory, "Save", nullptr, 0, 0, nullptr},
+    {kCategory, "Close", nullptr, 0, 0, nullptr},
+    // The venue page's own step, which no key of a user's needs.
+    {kCategory, "Mono", nullptr, 0, StaticCommandList::kDevelopment, nullptr},
     {nullptr, nullptr, nullptr, 0, 0, nullptr},
 };
 
@@ -476,12 +482,34 @@ bool Venue::onCloseRoom(const CommandMsg& command) {
         if (SpeakerRoom* r = roomAt(i); r && asciiName(r->getRoomID()) == name) room = r;
     }
   }
-  if (room) closeRoom(room, countRooms() > 1);
+  if (room) {
+    // The question runs the loop: the room is held, and may be gone from
+    // the venue by the time it is answered.
+    ObjectReference<SpeakerRoom> keep(room);
+    if (!confirmClose(*room)) return true;
+    closeRoom(room, countRooms() > 1);
+  }
   if (countRooms() > 0)
     setActiveRoom(getActiveRoom());
   else if (VenueManager* manager = VenueManager::peekInstance())
     manager->setShowVenue(false);
   return true;
+}
+
+bool Venue::confirmClose(const SpeakerRoom& room) const {
+  // An empty room holds nothing worth a question; a placed speaker's room
+  // holds the group settings tuned for it, which closing throws away.
+  const int32_t speakers = room.countPositions();
+  if (speakers < 1) return true;
+  ObjectReference<IAlert> alert = createAlert();
+  if (!alert) return false;
+  String text("Close room \"");
+  text.append(room.getTitle());
+  text.append(String(("\" with " + std::to_string(speakers) + (speakers == 1 ? " speaker" : " speakers") +
+                      "? Its group settings are lost.")
+                         .c_str()));
+  alert->setQuestion(text.data(), AlertKind::kPlain);
+  return alert->run() == 0 && indexOfRoom(&room) >= 0;
 }
 
 bool Venue::onConfigureRoom(const CommandMsg& command) {

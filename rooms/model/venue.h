@@ -22,7 +22,8 @@ class VenueNetworkFilter;
 ///
 /// Commands (category "File"): "New" (a new active room), "Save" (enabled
 /// while a room is active), "Close" (the active room, or the room a
-/// per-room close command "@closeRoom[$i]" names), "Mono" (make sure a room
+/// per-room close command "@closeRoom[$i]" names; a room that holds
+/// speakers only once the user agreed), "Mono" (make sure a room
 /// is active and show the venue page). Properties "isConfigured",
 /// "numRooms", "hasRooms"; nodes "activeRoom" and "room[<n>]".
 ///
@@ -134,6 +135,10 @@ class Venue : public Component, public VenueRooms {
   void markModified();
   bool onNewRoom(const CommandMsg& command);
   bool onSaveRoom(const CommandMsg& command);
+  /// A close of room that the user asked for: true at once for a room
+  /// without speakers; else the question that names the room and its
+  /// speakers, true for its Yes while room is still one of the venue's.
+  bool confirmClose(const SpeakerRoom& room) const;
   bool onCloseRoom(const CommandMsg& command);
   bool onConfigureRoom(const CommandMsg& command);
   void onNetworkMessage(IMessage& message);

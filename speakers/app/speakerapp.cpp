@@ -38,11 +38,12 @@ void report(const String& text) {
 const char* const SpeakerApp::kNameAndVersion = "Dovrin Control 1.5.0.58513 Linux x86-64 (Built on " __DATE__ ")";
 
 const CommandRow<SpeakerApp> SpeakerApp::kCommands[] = {
-    {"Application", "Launch QV410", &SpeakerApp::onLaunch, 0, 0, nullptr},
-    {"Application", "Launch QV470", &SpeakerApp::onLaunch, 0, 0, nullptr},
-    {"Application", "Launch QV490", &SpeakerApp::onLaunch, 0, 0, nullptr},
-    {"Application", "Launch QV460S", &SpeakerApp::onLaunch, 0, 0, nullptr},
-    {"Application", "Launch KR7", &SpeakerApp::onLaunch, 0, 0, nullptr},
+    // The Debug menu's: a release build has no simulator to launch.
+    {"Application", "Launch QV410", &SpeakerApp::onLaunch, 0, StaticCommandList::kDevelopment, nullptr},
+    {"Application", "Launch QV470", &SpeakerApp::onLaunch, 0, StaticCommandList::kDevelopment, nullptr},
+    {"Application", "Launch QV490", &SpeakerApp::onLaunch, 0, StaticCommandList::kDevelopment, nullptr},
+    {"Application", "Launch QV460S", &SpeakerApp::onLaunch, 0, StaticCommandList::kDevelopment, nullptr},
+    {"Application", "Launch KR7", &SpeakerApp::onLaunch, 0, StaticCommandList::kDevelopment, nullptr},
     {nullptr, nullptr, nullptr, 0, 0, nullptr},
 };
 

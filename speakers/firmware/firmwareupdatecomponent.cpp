@@ -78,6 +78,7 @@ FirmwareUpdateComponent::FirmwareUpdateComponent(const FirmwareUpdateComponent& 
 
 FirmwareUpdateComponent::~FirmwareUpdateComponent() {
   startTimer_.stop();
+  installWatch_.stop();
   if (transfer_) transfer_->setCompletionHandler(nullptr);
   if (check_) check_->removeObserver(asObserver());
   getSlots().removeAll();
@@ -89,8 +90,11 @@ tresult FirmwareUpdateComponent::queryInterface(const UID& iid, void** out) {
 }
 
 tresult FirmwareUpdateComponent::initialize(IUnknown* context) {
-  for (int32_t tag : {kMessage1, kMessage2, kDoUpdate})
+  // Every report of the device, which also tells that it is still at work.
+  for (int32_t tag : {kTitle, kMessage1, kMessage2, kProgress, kDoUpdate})
     if (IParameter* p = param(tag)) p->setFlag(ParamFlags::kNotifyController, true);
+  // A button: every press goes to the device, also a second one.
+  if (IParameter* p = param(kCancel)) p->setFlag(ParamFlags::kSignalAlways, true);
   if (DFUInspector* inspector = DFUInspector::instance())
     (void)getSlots().connect(static_cast<ISubject*>(inspector), "", this, &FirmwareUpdateComponent::onInspectorMessage);
   return RemoteComponent::initialize(context);
@@ -125,11 +129,36 @@ bool FirmwareUpdateComponent::paramChanged(IParameter* parameter) {
     case kRefresh:
       if (DFUInspector* inspector = DFUInspector::instance()) inspector->refresh();
       break;
+    case kCancel:
+      (void)RemoteComponent::paramChanged(parameter);  // the device hears of it first
+      cancelUpdate();
+      return true;
     default:
       break;
   }
   (void)RemoteComponent::paramChanged(parameter);
   return true;
+}
+
+void FirmwareUpdateComponent::cancelUpdate() {
+  ObjectReference<FirmwareUpdateComponent> keep(this);  // an ending update lets go of itself
+  installWatch_.stop();
+  // An upload ends through its completion, in state 0; whatever else runs
+  // ends here.
+  if (ObjectReference<IAsyncOperation> transfer = transfer_) transfer->cancel();
+  if (phase_ != Phase::kIdle) endUpdate(kNone, String());
+  resetUpdate();
+}
+
+void FirmwareUpdateComponent::watchDevice() {
+  installWatch_.start(kInstallWaitMs);
+  installWatch_.setPeriodic(false);
+}
+
+void FirmwareUpdateComponent::giveUpWaiting() {
+  Variant state;
+  if (IParameter* p = param(kUpdateState); !p || p->getValue(state).asInt() != kUpdateInProgress) return;
+  endUpdate(kComplete, String(kGaveUp));
 }
 
 void FirmwareUpdateComponent::resetUpdate() {
@@ -214,6 +243,7 @@ void FirmwareUpdateComponent::startOnDevice() {
   if (phase_ != Phase::kWaiting) return;
   if (IParameter* p = param(kDoUpdate)) p->setValue(Variant(int32_t(1)), true);
   endUpdate(kUpdateInProgress, String());
+  watchDevice();
 }
 
 void FirmwareUpdateComponent::endUpdate(int32_t state, const String& title) {
@@ -221,6 +251,7 @@ void FirmwareUpdateComponent::endUpdate(int32_t state, const String& title) {
   setLocal(kUpdateState, state);
   phase_ = Phase::kIdle;
   startTimer_.stop();
+  installWatch_.stop();
   if (check_) check_->removeObserver(asObserver());
   check_ = nullptr;
   batch_ = nullptr;
@@ -235,6 +266,8 @@ void FirmwareUpdateComponent::notify(ISubject* subject, IMessage& message) {
   }
   auto parameter = queryReference<IParameter>(subject);
   if (!parameter) return;
+  // The device is at work: it has the whole wait again.
+  if (installWatch_.isRegistered()) watchDevice();
   Variant value;
   switch (parameter->getTag()) {
     case kMessage1:
@@ -248,6 +281,9 @@ void FirmwareUpdateComponent::notify(ISubject* subject, IMessage& message) {
     default:
       break;
   }
+  // Done: the device waits for the person now (a power cycle), or ended.
+  IParameter* state = param(kUpdateState);
+  if (powerCycleSeen_ || !state || state->getValue(value).asInt() != kUpdateInProgress) installWatch_.stop();
 }
 
 bool FirmwareUpdateComponent::getProperty(Variant& value, const CString& name) {

@@ -27,7 +27,12 @@ class FirmwarePackageCheck;
 /// start the device) is refused and changes nothing. A package is checked
 /// whole (FirmwarePackageCheck) before any byte goes out; a refused one ends
 /// in state 4 with its reason in "title". After the upload the device is
-/// started 500 ms later by a timer, so the run loop keeps turning.
+/// started 500 ms later by a timer, so the run loop keeps turning. Then the
+/// update waits in state 3 for the device to install it: a device that
+/// reports nothing ("title", "msg1", "msg2", "progress", "do_update") for
+/// kInstallWaitMs ends it in state 4 with kGaveUp in "title" (a device that
+/// asked for a power cycle is done and no longer watched). "cancel" (tag 6)
+/// goes to the device and puts the update back to state 0 whatever runs.
 ///
 /// Properties: "hasSelection", "hasListItems" (of the DFU list); others as
 /// UniversalComponent. While an update runs the component holds itself, its
@@ -60,6 +65,11 @@ class FirmwareUpdateComponent : public RemoteComponent, public IAsyncCompletionH
   static constexpr const char* kHasSelection = "hasSelection";
   /// Pause between the end of the upload and the start on the device (ms).
   static constexpr int64_t kStartDelayMs = 500;
+  /// How long a started device may report nothing before the update is
+  /// given up (ms), and what "title" says then.
+  static constexpr int64_t kInstallWaitMs = 120000;
+  static constexpr const char* kGaveUp =
+      "The speaker reported nothing for 2 minutes: the update was given up. Check its firmware version.";
 
   /// Adds the start-up step (order 100) that enters the class in the
   /// component factory registry, where the component-model builder finds it
@@ -108,6 +118,8 @@ class FirmwareUpdateComponent : public RemoteComponent, public IAsyncCompletionH
   /// True from an accepted execute until the device was started or the
   /// update ended otherwise.
   bool isBusy() const { return phase_ != Phase::kIdle; }
+  /// True while a started device is given time to report (state 3).
+  bool isWaitingForDevice() const { return installWatch_.isRegistered(); }
   /// The running upload (lent), or null.
   BatchOperation* getBatch() const { return batch_.get(); }
   /// The running upload's operation (lent; its cancel is the progress
@@ -117,16 +129,18 @@ class FirmwareUpdateComponent : public RemoteComponent, public IAsyncCompletionH
  private:
   enum class Phase { kIdle, kChecking, kUploading, kWaiting };
 
+  /// A one-shot timer of the component that runs one of its members.
   class StartTimer final : public IdleTimer {
    public:
-    explicit StartTimer(FirmwareUpdateComponent& owner) : owner_(owner) {}
+    StartTimer(FirmwareUpdateComponent& owner, void (FirmwareUpdateComponent::*run)()) : owner_(owner), run_(run) {}
     tresult queryInterface(const UID& iid, void** out) override;
     int32_t retain() override { return 1; }
     int32_t release() override { return 1; }
-    void onTimer() override { owner_.startOnDevice(); }
+    void onTimer() override { (owner_.*run_)(); }
 
    private:
     FirmwareUpdateComponent& owner_;
+    void (FirmwareUpdateComponent::*run_)();
   };
 
   IParameter* param(int32_t tag) const { return findParameterByTag(tag); }
@@ -138,6 +152,12 @@ class FirmwareUpdateComponent : public RemoteComponent, public IAsyncCompletionH
   /// Adds the store of fileName to remoteFolder to the batch.
   bool queueUpload(BatchOperation& batch, ClientRootComponent& root, const char* fileName, const char* remoteFolder);
   void startOnDevice();
+  /// (Re)starts the wait for the device's next report.
+  void watchDevice();
+  /// The device reported nothing in time: state 4 with kGaveUp.
+  void giveUpWaiting();
+  /// Stops what runs and puts the update back to state 0.
+  void cancelUpdate();
   /// Ends the running update: state, title (when not empty), phase idle.
   void endUpdate(int32_t state, const String& title);
   /// The SpeakerRootComponent at the top of the tree (lent), or null.
@@ -150,5 +170,6 @@ class FirmwareUpdateComponent : public RemoteComponent, public IAsyncCompletionH
   ObjectReference<BatchOperation> batch_;
   ObjectReference<IAsyncOperation> transfer_;
   ObjectReference<FirmwareUpdateComponent> self_;  // while an update runs
-  StartTimer startTimer_{*this};
+  StartTimer startTimer_{*this, &FirmwareUpdateComponent::startOnDevice};
+  StartTimer installWatch_{*this, &FirmwareUpdateComponent::giveUpWaiting};
 };

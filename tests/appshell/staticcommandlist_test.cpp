@@ -39,3 +39,24 @@ TEST(StaticCommandList, DefinesTheAnnouncedRowsInOrder) {
   }
   EXPECT_LT(first, second);
 }
+
+// A development command is listed by development builds only; a hidden one
+// by none.
+TEST(StaticCommandList, ListsDevelopmentCommandsOnlyInDevelopmentBuilds) {
+  const struct {
+    int32_t flags;
+    bool development, listed;
+  } cases[] = {
+      {0, false, true},
+      {0, true, true},
+      {StaticCommandList::kDevelopment, false, false},
+      {StaticCommandList::kDevelopment, true, true},
+      {StaticCommandList::kHidden, true, false},
+      {StaticCommandList::kHidden | StaticCommandList::kDevelopment, true, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(StaticCommandList::isListed(c.flags, c.development), c.listed) << c.flags << " " << c.development;
+  const int32_t before = StaticCommandList::count();
+  StaticCommandList::add("Debug", "Developer Only", StaticCommandList::kDevelopment, nullptr);
+  EXPECT_EQ(StaticCommandList::count(), before + (StaticCommandList::kDevelopmentBuild ? 1 : 0));
+}

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "core/async/iasyncoperation.h"
 #include "core/values/variant.h"
 #include "params/components/runtimeenvironment.h"
 #include "params/parameters/iparameter.h"
@@ -143,4 +144,25 @@ TEST_F(FirmwarePage, ShowsTheInstalledVersionTheSpeakerReports) {
   root->findParameter(CString("version"))->fromString(String("2.0.1"), false);
   EXPECT_EQ(page->installedVersion(), "2.0.1");
   EXPECT_TRUE(drawsText(view, "Installed version: 2.0.1"));
+}
+
+// Once the files are stored the page says what it waits for and offers
+// Cancel, which puts the page back to the start.
+TEST_F(FirmwarePage, WaitingForTheSpeakerSaysSoAndCancelGoesBackToTheStart) {
+  int64_t now = 1000;
+  RunLoop::instance().setClock([&now] { return now; });
+  struct Restore {
+    ~Restore() { RunLoop::instance().setClock({}); }
+  } restore;
+  makePage();
+  block->onTransferCompleted(IAsyncOperation::kCompleted);
+  now += Block::kStartDelayMs + 1;
+  RunLoop::instance().processPendingEvents();
+  ASSERT_EQ(state(), Block::kUpdateInProgress);
+  EXPECT_EQ(page->stateLines(), std::vector<std::string>{FirmwarePageView::kWaiting});
+  EXPECT_TRUE(drawsText(view, FirmwarePageView::kWaiting));
+  EXPECT_TRUE(drawsText(view, "Cancel"));
+  press(page->firstButtonRect());
+  EXPECT_EQ(state(), Block::kNone);
+  EXPECT_FALSE(block->isWaitingForDevice());
 }

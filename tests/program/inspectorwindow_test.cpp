@@ -10,10 +10,13 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "program/forms/firmwareform.h"
+#include "program/forms/firmwarepageview.h"
 #include "program/forms/formstyle.h"
 #include "program/forms/inspectorform.h"
 #include "program/forms/mainwindowview.h"
@@ -23,6 +26,7 @@
 #include "tests/program/windowtesthelpers.h"
 #include "tests/support/filetestfolder.h"
 #include "tests/support/freeports.h"
+#include "tests/support/md5hex.h"
 #include "tests/support/plindorprocess.h"
 #include "tests/support/xvfbserver.h"
 
@@ -350,5 +354,55 @@ TEST_F(InspectorWindow, ADeselectedSpeakerStaysDarkWhenItsInspectorOpensAgain) {
   ASSERT_TRUE(deviceReaches(other, "line/ch1/mute", 1.0)) << other.value(kSerial, "line/ch1/mute");
   EXPECT_EQ(other.value(kSerial, "wink"), 0.0);
 
+  quit();
+}
+
+// A firmware update as a person runs it: a package chosen, "Update
+// Firmware", "OK"; plindor stores the files and installs nothing, so the
+// page waits (its progress bar) until its Cancel puts it back at the start.
+TEST_F(InspectorWindow, AFirmwareUpdateThatWaitsForTheSpeakerIsCancelledOnItsPage) {
+  ASSERT_NO_FATAL_FAILURE(open("inspector-firmware", 25200));
+  ScreenGrabber& screen = *this->screen;
+  const std::string upgrade = folder + "/docs/Korvalis/Dovrin Control/DFU/kr7-9.9.9/upgrade";
+  std::filesystem::create_directories(upgrade);
+  const std::string image(64 * 1024, 'i');
+  std::ofstream(upgrade + "/fw-local-upgrade.sh") << "#!/bin/sh\necho upgrading\n";
+  std::ofstream(upgrade + "/fw-local-upgrade.md5") << md5Hex(image) << "  upgrade.bin\n";
+  std::ofstream(upgrade + "/upgrade.bin", std::ios::binary) << image;
+
+  const Rect button = InspectorForm::firmwareButtonRect();
+  const Point buttonAt = centreOn(inspector, button);
+  ScreenGrabber::Window page;
+  ASSERT_TRUE(screen.click(buttonAt.x, buttonAt.y));
+  ASSERT_TRUE(waitForWindow(screen, "Firmware - ", page)) << titles(screen);
+  // The page's parts, as FirmwarePageView lays them out in the form's size.
+  const Rect client{0, 0, FirmwareForm::kWidth, FirmwareForm::kHeight};
+  const Point refresh = centreOn(page, Rect{12, client.bottom - 40, 132, client.bottom - 12});
+  const Point row = centreOn(page, Rect{12, FirmwarePageView::kHeadHeight + 36, 12 + FirmwarePageView::kListWidth,
+                                        FirmwarePageView::kHeadHeight + 36 + FirmwarePageView::kRowHeight});
+  const int32_t left = FirmwarePageView::kListWidth + 36;
+  const Point first = centreOn(page, Rect{left, client.bottom - 40, left + 150, client.bottom - 12});
+  const Point second = centreOn(page, Rect{left + 162, client.bottom - 40, left + 312, client.bottom - 12});
+  const Point bar{page.contentX + left + 3, page.contentY + client.bottom - 77};
+  auto waiting = [&] {
+    uint32_t rgb = 0;
+    return screen.readPixel(bar.x, bar.y, rgb) && rgb == rgbOf(FormStyle::kControl);
+  };
+  auto selected = [&] {
+    uint32_t rgb = 0;
+    return screen.readPixel(row.x, row.y - 8, rgb) && rgb == rgbOf(FormStyle::kSelected);
+  };
+  ASSERT_TRUE(screen.click(refresh.x, refresh.y));
+  ASSERT_TRUE(waitUntil([&] { return screen.click(row.x, row.y) && waitUntil(selected, 1000); }))
+      << "the package is not listed";
+  ASSERT_TRUE(screen.click(first.x, first.y));    // "Update Firmware"
+  ASSERT_TRUE(screen.click(second.x, second.y));  // the question's "OK"
+  EXPECT_TRUE(waitUntil(waiting)) << titles(screen) << program->output();
+  EXPECT_TRUE(screen.writePng(page.id, folder + "/firmware-waiting.png"));
+  ASSERT_TRUE(screen.click(first.x, first.y));  // "Cancel"
+  EXPECT_TRUE(waitUntil([&] { return !waiting(); })) << program->output();
+  ASSERT_TRUE(screen.click(page.contentX + 4, page.contentY + 4));
+  ASSERT_TRUE(screen.pressKey("w", {"Control_L"}));
+  EXPECT_TRUE(waitUntil([&] { return !screen.findWindow("Firmware - ", page); })) << titles(screen);
   quit();
 }

@@ -2,11 +2,15 @@
 // Ctrl+, opens the Options dialog on the key command page, whose editor
 // lists the commands with their keys, and its OK closes it; the first
 // right-click on a speaker's row, not selected before, and on its tile in
-// the room opens the speaker's menu whole and inside the screen.
+// the room opens the speaker's menu whole and inside the screen; F1 shows
+// the help page installed beside the program, or says where it is.
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/gui/graphics/color.h"
@@ -119,6 +123,92 @@ TEST(MenusWindow, CtrlCommaOpensTheOptionsOnTheKeyEditorAndOKClosesThem) {
   EXPECT_TRUE(waitUntil([&] { return !screen.findWindow("Options", options); })) << titles(screen);
   int code = -1;
   EXPECT_FALSE(program.wait(100, code));
+  EXPECT_TRUE(endProgram(program)) << program.output();
+}
+
+// A desktop without a program for web pages (the program's data folders
+// hold none): F1's alert names the help page, which lies beside the
+// program; Escape closes the alert.
+TEST(MenusWindow, F1WithoutAViewerSaysWhereTheHelpPageIs) {
+  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server;
+  ASSERT_TRUE(server.start(1280, 800));
+  const std::string folder = FileTestFolder::path() + "/help-window";
+  const std::string base = std::to_string(freePortRange(23000, 800, 10));
+  std::filesystem::create_directories(folder + "/no-programs");
+  ProgramProcess program(folder);
+  program.setEnvironment("XDG_DATA_DIRS", folder + "/no-programs");
+  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
+  ScreenGrabber screen(server.display().c_str());
+  ASSERT_TRUE(screen.isOpen());
+  ScreenGrabber::Window main;
+  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(0), main)) << titles(screen) << program.output();
+
+  ASSERT_TRUE(screen.click(main.contentX + 4, main.contentY + 4));
+  ASSERT_TRUE(screen.pressKey("F1"));
+  ScreenGrabber::Window alert;
+  ASSERT_TRUE(waitUntil([&] {
+    for (const auto& w : screen.listWindows())
+      if (w.id != main.id) return alert = w, true;
+    return false;
+  })) << titles(screen)
+      << program.output();
+  const std::string said = "It is the file\n";
+  ASSERT_TRUE(waitUntil([&] { return program.output().find(said) != std::string::npos; })) << program.output();
+  const std::string output = program.output();
+  const size_t from = output.find(said) + said.size();
+  const std::string path = output.substr(from, output.find('\n', from) - from);
+  EXPECT_EQ(std::filesystem::path(path).filename(), "dovrin-control-help.html") << output;
+  EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+  ASSERT_TRUE(screen.click(alert.x + alert.width / 2, alert.y + 20));
+  ASSERT_TRUE(screen.pressKey("Escape"));
+  EXPECT_TRUE(waitUntil([&] { return screen.listWindows().size() == 1; })) << titles(screen);
+  EXPECT_TRUE(endProgram(program)) << program.output();
+}
+
+// A desktop whose program for web pages is the test's own: F1 hands it the
+// help page beside the program, and no alert shows.
+TEST(MenusWindow, F1ShowsTheHelpPageWithTheDesktopsViewer) {
+  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server;
+  ASSERT_TRUE(server.start(1280, 800));
+  const std::string folder = FileTestFolder::path() + "/help-viewer";
+  std::filesystem::remove_all(folder);
+  const std::string base = std::to_string(freePortRange(23000, 800, 10));
+  const std::string programs = folder + "/programs/applications", opened = folder + "/opened";
+  std::filesystem::create_directories(programs);
+  std::ofstream(folder + "/viewer.sh") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened << ".part'\nmv '" << opened
+                                       << ".part' '" << opened << "'\n";
+  std::filesystem::permissions(folder + "/viewer.sh", std::filesystem::perms::owner_all);
+  std::ofstream(programs + "/test-help-viewer.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Help Viewer\nExec=" << folder
+      << "/viewer.sh %u\nMimeType=text/html;\n";
+  // The default, where the desktop's settings are read before any program list.
+  std::filesystem::create_directories(folder + "/settings");
+  for (const std::string& list : {programs + "/mimeapps.list", folder + "/settings/mimeapps.list"})
+    std::ofstream(list) << "[Default Applications]\ntext/html=test-help-viewer.desktop\n";
+  ProgramProcess program(folder);
+  // The viewer first, then the system's type database (and its programs,
+  // which the list above puts after the test's own).
+  program.setEnvironment("XDG_DATA_DIRS", folder + "/programs:/usr/local/share:/usr/share");
+  program.setEnvironment("XDG_CONFIG_DIRS", folder + "/settings");
+  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
+  ScreenGrabber screen(server.display().c_str());
+  ASSERT_TRUE(screen.isOpen());
+  ScreenGrabber::Window main;
+  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(0), main)) << titles(screen) << program.output();
+
+  ASSERT_TRUE(screen.click(main.contentX + 4, main.contentY + 4));
+  ASSERT_TRUE(screen.pressKey("F1"));
+  ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(opened); })) << program.output();
+  std::ifstream in(opened);
+  // The page as the viewer is given it: its path, or its file URL.
+  std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (page.rfind("file://", 0) == 0) page.erase(0, 7);
+  EXPECT_EQ(std::filesystem::path(page).filename(), "dovrin-control-help.html") << page;
+  EXPECT_TRUE(std::filesystem::is_regular_file(page)) << page;
+  EXPECT_EQ(screen.listWindows().size(), 1u) << titles(screen);
+  EXPECT_EQ(program.output().find("It is the file"), std::string::npos) << program.output();
   EXPECT_TRUE(endProgram(program)) << program.output();
 }
 

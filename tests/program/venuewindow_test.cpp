@@ -3,16 +3,22 @@
 // name (Cancel makes none and writes no file); the open venue's counts in
 // the strip follow a speaker dragged in and out; the head's tabs add,
 // switch, rename and close rooms; after quit and a new start, Return opens
-// the newest venue, whose renamed room kept its name. Checks read sampled
-// pixels of the screen and the files the program keeps.
+// the newest venue, whose renamed room kept its name. Escape cancels each
+// name entry and a room's close question, which a room holding a speaker
+// asks; Escape and Ctrl+W close the tool windows. Checks read sampled pixels
+// of the screen and the files the program keeps.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "program/forms/firmwareform.h"
 #include "program/forms/formstyle.h"
+#include "program/forms/inspectorform.h"
 #include "program/forms/mainwindowview.h"
 #include "program/forms/speakerlistview.h"
 #include "program/forms/venuepanelview.h"
@@ -48,6 +54,12 @@ struct Layout {
   Rect newRoom() const {
     return onScreen(Rect{main.contentWidth - 100, 6, main.contentWidth - 10, MainWindowView::kTabsTop - 6});
   }
+  Rect groupSettings() const {
+    return onScreen(Rect{main.contentWidth - 224, 6, main.contentWidth - 110, MainWindowView::kTabsTop - 6});
+  }
+  Rect wifiSetup() const {
+    return onScreen(Rect{main.contentWidth - 324, 6, main.contentWidth - 234, MainWindowView::kTabsTop - 6});
+  }
   Rect title() const {
     return onScreen(Rect{MainWindowView::kListWidth + 12, 4, MainWindowView::kListWidth + 200, 32});
   }
@@ -82,6 +94,40 @@ bool quit(const ScreenGrabber& screen, const Layout& at, ProgramProcess& program
   (void)program.signal(SIGTERM);
   (void)program.wait(kStartMs, exitCode);
   return false;
+}
+
+/// Types text into the text entry titled title, then Escape (or Ctrl+W
+/// with closeByW); true once the entry has gone.
+bool escapeTextEntry(const ScreenGrabber& screen, const std::string& title, const std::string& text,
+                     bool closeByW = false) {
+  ScreenGrabber::Window entry;
+  if (!waitUntil([&] { return screen.findWindow(title, entry); }) ||
+      !screen.click(entry.x + entry.width / 2, entry.y + 8))
+    return false;
+  for (const char c : text)
+    if (!screen.pressKey(std::string(1, c).c_str())) return false;
+  if (!(closeByW ? screen.pressKey("w", {"Control_L"}) : screen.pressKey("Escape"))) return false;
+  return waitUntil([&] { return !screen.findWindow(title, entry); });
+}
+
+/// A window other than those of ids once one shows, in out.
+bool waitForOtherWindow(const ScreenGrabber& screen, const std::vector<unsigned long>& ids,
+                        ScreenGrabber::Window& out) {
+  return waitUntil([&] {
+    for (const auto& w : screen.listWindows())
+      if (std::find(ids.begin(), ids.end(), w.id) == ids.end()) return out = w, true;
+    return false;
+  });
+}
+
+/// Opens the tool window titled title (a click at p), then closes it by
+/// Ctrl+W (or Escape) typed into it; true once it has gone.
+bool openAndCloseByKey(const ScreenGrabber& screen, Point p, const std::string& title, bool ctrlW) {
+  ScreenGrabber::Window window;
+  if (!screen.click(p.x, p.y) || !waitForWindow(screen, title, window)) return false;
+  if (!screen.click(window.contentX + 4, window.contentY + 4)) return false;
+  if (!(ctrlW ? screen.pressKey("w", {"Control_L"}) : screen.pressKey("Escape"))) return false;
+  return waitUntil([&] { return !screen.findWindow(title, window); });
 }
 
 }  // namespace
@@ -202,4 +248,93 @@ TEST(VenueWindow, NamesVenuesCountsADragOutAndKeepsRenamedRoomsAcrossARestart) {
     EXPECT_TRUE(screen.writePng(at.main.id, folder + "/reopened.png"));
     EXPECT_TRUE(quit(screen, at, program)) << program.output();
   }
+}
+
+TEST(VenueWindow, EscapeCancelsEntriesAndRoomClosingAndCtrlWClosesToolWindows) {
+  if (XvfbServer::program().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer server;
+  ASSERT_TRUE(server.start(1280, 800));
+  const std::string folder = FileTestFolder::path() + "/venue-keys";
+  std::filesystem::remove_all(folder);  // what a run before this one in the process stored
+  const std::string base = std::to_string(freePortRange(25600, 800, 10));
+  PlindorProcess kr(folder + "-kr");
+  usePorts(kr, base);
+  kr.setEnvironment("PLINDOR_SERIAL", "KR-KEYS");
+  ASSERT_TRUE(kr.start({"KR7"}));
+  ScreenGrabber screen(server.display().c_str());
+  ASSERT_TRUE(screen.isOpen());
+  ProgramProcess program(folder);
+  ASSERT_TRUE(startShown(program, base, server.display())) << program.output();
+  Layout at;
+  ASSERT_TRUE(waitForWindow(screen, SpeakerListView::titleFor(1), at.main)) << titles(screen) << program.output();
+  const uint32_t head = rgbOf(FormStyle::kControl), active = rgbOf(MainWindowView::kActiveTabColor);
+
+  // The tool windows: the inspector's firmware page by Ctrl+W, the inspector by Escape.
+  const Point inspect = rowOn(at.main, 0, true);
+  ASSERT_TRUE(screen.click(inspect.x, inspect.y));
+  ScreenGrabber::Window inspector;
+  ASSERT_TRUE(waitForWindow(screen, "Inspector - ", inspector)) << titles(screen);
+  const Rect firmware = InspectorForm::firmwareButtonRect();
+  const Point firmwareAt{inspector.contentX + (firmware.left + firmware.right) / 2,
+                         inspector.contentY + (firmware.top + firmware.bottom) / 2};
+  // The button is live once the speaker's tree says it can be updated.
+  EXPECT_TRUE(waitUntil([&] {
+    ScreenGrabber::Window page;
+    return screen.click(firmwareAt.x, firmwareAt.y) &&
+           waitUntil([&] { return screen.findWindow("Firmware - ", page); }, 500);
+  })) << titles(screen);
+  ScreenGrabber::Window page;
+  ASSERT_TRUE(waitForWindow(screen, "Firmware - ", page)) << titles(screen);
+  ASSERT_TRUE(screen.click(page.contentX + 4, page.contentY + 4));
+  ASSERT_TRUE(screen.pressKey("w", {"Control_L"}));
+  EXPECT_TRUE(waitUntil([&] { return !screen.findWindow("Firmware - ", page); })) << titles(screen);
+  ASSERT_TRUE(screen.click(inspector.contentX + 4, inspector.contentY + InspectorForm::kHeight - 4));
+  ASSERT_TRUE(screen.pressKey("Escape"));
+  EXPECT_TRUE(waitUntil([&] { return !screen.findWindow("Inspector - ", inspector); })) << titles(screen);
+
+  // A venue; Escape (or Ctrl+W) in each name entry makes and renames nothing.
+  ASSERT_TRUE(openNewVenue(screen, at.startTitle().x, at.startTitle().y, "stage")) << titles(screen);
+  ASSERT_TRUE(screen.click(middle(at.newRoom()).x, middle(at.newRoom()).y));
+  EXPECT_TRUE(escapeTextEntry(screen, "New Room", "escaped")) << titles(screen);
+  ASSERT_TRUE(screen.click(middle(at.tab(0, 1)).x, middle(at.tab(0, 1)).y));
+  EXPECT_TRUE(escapeTextEntry(screen, "Rename Room", "escaped")) << titles(screen);
+  ASSERT_TRUE(screen.click(at.newVenue().x, at.newVenue().y));
+  EXPECT_TRUE(escapeTextEntry(screen, "New Venue", "escaped", true)) << titles(screen);
+  // The next room is the second: the third tab's place stays empty.
+  ASSERT_TRUE(screen.click(middle(at.newRoom()).x, middle(at.newRoom()).y));
+  ASSERT_TRUE(answerTextEntry(screen, "New Room", "second")) << titles(screen);
+  ASSERT_TRUE(waitUntil([&] { return cornerIs(screen, at.tab(1, 2), active); }));
+  EXPECT_TRUE(cornerIs(screen, at.tab(2, 3), head)) << "a canceled entry added a room";
+
+  // The speaker joins the second room (its group's question answered Yes).
+  const Point drop = at.canvasMiddle();
+  ASSERT_TRUE(screen.drag(rowOn(at.main, 0).x, rowOn(at.main, 0).y, drop.x, drop.y));
+  ScreenGrabber::Window question;
+  ASSERT_TRUE(waitForOtherWindow(screen, {at.main.id}, question)) << titles(screen);
+  ASSERT_TRUE(screen.click(question.x + question.width / 2, question.y + 20));
+  ASSERT_TRUE(screen.pressKey("Return"));
+  ASSERT_TRUE(waitUntil([&] {
+    return countPixels(areaOf(screen, at.onScreen(Rect{MainWindowView::kListWidth, MainWindowView::kHeadHeight,
+                                                       at.main.contentWidth, at.main.contentHeight})),
+                       rgbOf(SpeakerItemView::kCardColor)) > 1000;
+  })) << program.output();
+
+  // Its tab's "x" asks; Escape and then No keep it: the same "x" asks again each time.
+  for (const bool byEscape : {true, false}) {
+    ASSERT_TRUE(screen.click(middle(at.tabClose(1, 2)).x, middle(at.tabClose(1, 2)).y));
+    ASSERT_TRUE(waitForOtherWindow(screen, {at.main.id}, question)) << titles(screen) << byEscape;
+    ASSERT_TRUE(screen.click(question.x + question.width / 2, question.y + 20));
+    // No: Tab from Yes, which has the keys, to No.
+    ASSERT_TRUE(byEscape ? screen.pressKey("Escape") : (screen.pressKey("Tab") && screen.pressKey("space")));
+    ASSERT_TRUE(waitUntil([&] { return screen.listWindows().size() == 1; })) << titles(screen);
+    EXPECT_TRUE(cornerIs(screen, at.tab(1, 2), active)) << byEscape;
+  }
+  // The group settings by Ctrl+W, the Wi-Fi setup by Escape.
+  EXPECT_TRUE(openAndCloseByKey(screen, middle(at.groupSettings()), "Group settings", true)) << titles(screen);
+  EXPECT_TRUE(openAndCloseByKey(screen, middle(at.wifiSetup()), "Wi-Fi setup", false)) << titles(screen);
+
+  EXPECT_TRUE(quit(screen, at, program)) << program.output();
+  EXPECT_EQ(countVenueFiles(folder), 1);
+  EXPECT_EQ(countVenueFiles(folder, "escaped"), 0);
+  EXPECT_EQ(countVenueFiles(folder, "KR-KEYS"), 1) << "the room kept its speaker";
 }

@@ -3,7 +3,9 @@
 // land byte for byte in two speakers' file stores and the device is started
 // afterwards; a package whose image does not match its checksum sends
 // nothing; a cancelled upload leaves no image under its final name; a
-// speaker lost in the middle of an upload to two fails alone.
+// speaker lost in the middle of an upload to two fails alone; a started
+// update that the speaker never reports on can be cancelled, and is given
+// up after the bounded wait when it is not.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include "params/parameters/iparameter.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/system/kernel/signalhandler.h"
+#include "platform/system/kernel/systemclock.h"
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/networkmanager.h"
 #include "remote/files/filerequestoperation.h"
@@ -218,4 +221,40 @@ TEST_F(FirmwarePlindor, ASpeakerLostMidUploadFailsAloneWhileTheOtherFinishes) {
   EXPECT_FALSE(fs::exists(stores[0] + "/DFU/upgrade.bin"));
   EXPECT_EQ(state(held[1].get()), FirmwareUpdateComponent::kUpdateInProgress) << title(held[1].get());
   EXPECT_TRUE(readAll(stores[1] + "/DFU/upgrade.bin") == image);
+}
+
+// plindor stores the files and installs nothing: one speaker's update is
+// cancelled while it waits, the other's runs into the bound on a clock of
+// the test's own, taken over from the real one once both wait.
+TEST_F(FirmwarePlindor, AWaitingUpdateCanBeCancelledAndIsOtherwiseGivenUpAfterTheBound) {
+  const std::string image = randomBytes(64 * 1024, 4);
+  writePackage("small", image, checksumOf(image));
+  ASSERT_TRUE(selectPackage("small"));
+  for (FirmwareUpdateComponent* u : updates) execute(u);
+  for (FirmwareUpdateComponent* u : updates) {
+    ASSERT_TRUE(loopUntil([&] { return !u->isBusy(); })) << plindors[0]->output();
+    ASSERT_EQ(state(u), FirmwareUpdateComponent::kUpdateInProgress) << title(u);
+    EXPECT_TRUE(u->isWaitingForDevice());
+  }
+  // Held: the clock's leap may look like a lost speaker to the network's own timing.
+  ObjectReference<FirmwareUpdateComponent> heldCancelled(updates[0]), heldWaiting(updates[1]);
+  FirmwareUpdateComponent* cancelled = heldCancelled.get();
+  FirmwareUpdateComponent* waiting = heldWaiting.get();
+  cancelled->getParams().findParameterByTag(FirmwareUpdateComponent::kCancel)->setValue(Variant(int32_t(1)), true);
+  EXPECT_EQ(state(cancelled), FirmwareUpdateComponent::kNone);
+  EXPECT_FALSE(cancelled->isWaitingForDevice());
+
+  int64_t now = SystemClock::now();
+  RunLoop::instance().setClock([&now] { return now; });
+  struct Restore {
+    ~Restore() { RunLoop::instance().setClock({}); }
+  } restore;
+  now += FirmwareUpdateComponent::kInstallWaitMs - 1000;
+  RunLoop::instance().runPasses(3);
+  EXPECT_EQ(state(waiting), FirmwareUpdateComponent::kUpdateInProgress);
+  now += 1001;
+  EXPECT_TRUE(loopUntil([&] { return state(waiting) == FirmwareUpdateComponent::kComplete; }));
+  EXPECT_EQ(title(waiting), FirmwareUpdateComponent::kGaveUp);
+  EXPECT_EQ(state(cancelled), FirmwareUpdateComponent::kNone);
+  EXPECT_EQ(title(cancelled), "");
 }

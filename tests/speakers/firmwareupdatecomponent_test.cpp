@@ -160,6 +160,60 @@ TEST_F(FirmwareStates, TheDevicesAnswersEndTheUpdateUnlessItAskedForAPowerCycle)
   EXPECT_FALSE(update->isPowerCycleSeen());
 }
 
+// A started device has kInstallWaitMs from its last report: silent that
+// long, the update is given up with a message; Cancel tells the device and
+// goes back to the start whenever it is pressed; a device that asks for a
+// power cycle is done and no longer timed.
+TEST_F(FirmwareStates, AStartedDeviceIsGivenUpAfterTheBoundUnlessItReportsAndCancelEndsTheWait) {
+  auto start = [&] {
+    update->onTransferCompleted(IAsyncOperation::kCompleted);
+    now += FirmwareUpdateComponent::kStartDelayMs + 1;
+    RunLoop::instance().processPendingEvents();
+  };
+  auto after = [&](int64_t ms) {
+    now += ms;
+    RunLoop::instance().processPendingEvents();
+  };
+  start();
+  ASSERT_EQ(state(), 3);
+  EXPECT_TRUE(update->isWaitingForDevice());
+  after(FirmwareUpdateComponent::kInstallWaitMs - 1);
+  fromDevice(FirmwareUpdateComponent::kProgress, Variant(0.25));
+  after(FirmwareUpdateComponent::kInstallWaitMs - 1);
+  EXPECT_EQ(state(), 3) << "a report restarts the wait";
+  after(2);
+  EXPECT_EQ(state(), 4);
+  EXPECT_EQ(title(), FirmwareUpdateComponent::kGaveUp);
+  EXPECT_FALSE(update->isWaitingForDevice());
+  press(FirmwareUpdateComponent::kReset);  // "OK"
+  EXPECT_EQ(state(), 0);
+
+  start();
+  ASSERT_EQ(state(), 3);
+  press(FirmwareUpdateComponent::kCancel);
+  EXPECT_EQ(root->count("cancel=1"), 1);
+  EXPECT_EQ(state(), 0);
+  EXPECT_FALSE(update->isWaitingForDevice());
+  after(2 * FirmwareUpdateComponent::kInstallWaitMs);
+  EXPECT_EQ(state(), 0);
+  EXPECT_EQ(title(), "");
+
+  // Cancelled in the half second before the start: the device is never started.
+  update->onTransferCompleted(IAsyncOperation::kCompleted);
+  ASSERT_TRUE(update->isBusy());
+  press(FirmwareUpdateComponent::kCancel);
+  EXPECT_EQ(root->count("cancel=1"), 2);
+  EXPECT_FALSE(update->isBusy());
+  after(FirmwareUpdateComponent::kStartDelayMs + 1);
+  EXPECT_EQ(state(), 0);
+
+  start();
+  fromDevice(FirmwareUpdateComponent::kMessage1, Variant(String("Please power cycle the speaker.")));
+  EXPECT_FALSE(update->isWaitingForDevice());
+  after(2 * FirmwareUpdateComponent::kInstallWaitMs);
+  EXPECT_EQ(state(), 3);
+}
+
 TEST_F(FirmwareStates, ASecondExecuteWhileOneRunsIsRefused) {
   const std::string image(20 * 1024 * 1024, 'i');  // checked over several passes
   writePackage("big", image, checksumOf(image));

@@ -11,8 +11,10 @@
 #include <fstream>
 #include <string>
 
+#include "appshell/commands/staticcommandlist.h"
 #include "core/object/objectreference.h"
 #include "params/components/commandmsg.h"
+#include "platform/gui/icommandtable.h"
 #include "platform/gui/menus/menu.h"
 #include "tests/speakers/speakertesting.h"
 
@@ -65,6 +67,18 @@ TEST(SpeakerApp, OnlyThePlindorPlaceholderGetsTheFiveLaunchCommands) {
     EXPECT_EQ(item.category, "Application");
     EXPECT_EQ(item.name, expected[i]);
     EXPECT_EQ(std::string(item.title.begin(), item.title.end()), expected[i]);
+  }
+}
+
+// The Debug menu's commands are a development build's: a release build's
+// Options do not list them.
+TEST(SpeakerApp, TheLaunchCommandsAreDevelopmentCommands) {
+  SpeakerApp::registerCommands();
+  StaticCommandList::registerCommands();
+  for (const char* name : {"Launch QV410", "Launch QV470", "Launch QV490", "Launch QV460S", "Launch KR7"}) {
+    const CommandDefinition* d = GetCommandTable()->findCommand("Application", name);
+    ASSERT_NE(d, nullptr) << name;
+    EXPECT_TRUE(d->flags & StaticCommandList::kDevelopment) << name;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/gui/gtk/gtkclosekeys.h"
 #include "platform/gui/loop/runloop.h"
 
 namespace {
@@ -61,6 +62,7 @@ int32_t GtkAlertPresenter::runAlert(const std::string& title, const std::string&
   gtk_box_append(GTK_BOX(box), row);
   gtk_window_set_child(window, box);
   g_signal_connect(window, "close-request", G_CALLBACK(onClose), &answer);
+  GtkCloseKeys::attach(window);  // closed: a question's No
 
   GtkWindow* outer = shown_;
   shown_ = window;

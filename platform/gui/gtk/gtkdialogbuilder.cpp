@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "platform/gui/gtk/gtkclosekeys.h"
 #include "platform/gui/gtk/gtkviewhost.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/services/headlessdialogbuilder.h"
@@ -63,6 +64,7 @@ int32_t GtkDialogBuilder::runDialog(INativeView* view, int64_t style, int32_t, i
   NativeView* root = NativeView::from(view);
   if (!root) return -1;
   GtkViewHost host(root);
+  host.setClosesWindow(true);
   GtkWindow* window = GTK_WINDOW(gtk_window_new());
   g_object_ref(window);
   gtk_widget_set_name(GTK_WIDGET(window), "dialog");
@@ -101,6 +103,7 @@ int32_t GtkDialogBuilder::runDialog(INativeView* view, int64_t style, int32_t, i
                      return TRUE;
                    }),
                    &answer);
+  GtkCloseKeys::attach(window);  // closed: Cancel
   GtkWindow* outer = gShown;
   gShown = window;
   gtk_window_present(window);

@@ -11,6 +11,36 @@
 #include "platform/gui/gtk/gtkdragdriver.h"
 #include "platform/gui/loop/runloop.h"
 #include "platform/gui/services/formwindows.h"
+#include "platform/gui/services/systemshell.h"
+
+namespace {
+
+/// Shows uri with the desktop's program for it through GTK's launcher;
+/// false when the desktop has none (the launcher would tell only later,
+/// after the caller has moved on).
+bool showUri(GtkWindow* parent, const std::string& uri) {
+  GAppInfo* app = nullptr;
+  if (char* scheme = g_uri_parse_scheme(uri.c_str())) {
+    if (std::strcmp(scheme, "file") == 0) {
+      if (char* path = g_filename_from_uri(uri.c_str(), nullptr, nullptr)) {
+        gboolean uncertain = FALSE;
+        char* type = g_content_type_guess(path, nullptr, 0, &uncertain);
+        app = g_app_info_get_default_for_type(type, FALSE);
+        g_free(type);
+        g_free(path);
+      }
+    } else {
+      app = g_app_info_get_default_for_uri_scheme(scheme);
+    }
+    g_free(scheme);
+  }
+  if (!app) return false;
+  g_object_unref(app);
+  gtk_show_uri(parent, uri.c_str(), GDK_CURRENT_TIME);
+  return true;
+}
+
+}  // namespace
 
 GtkDisplay& GtkDisplay::instance() {
   static GtkDisplay* display = new GtkDisplay;
@@ -45,11 +75,14 @@ bool GtkDisplay::start() {
   GtkDialogBuilder::registerClass();
   GtkDragDriver::install();
   dialogs_ = std::make_unique<GtkDialogPresenters>([this] { return forms_ ? forms_->anyWindow() : nullptr; });
+  SystemShell::instance().setOpener(
+      [this](const std::string& uri) { return showUri(forms_ ? forms_->anyWindow() : nullptr, uri); });
   return true;
 }
 
 void GtkDisplay::stop() {
   if (!started_) return;
+  SystemShell::instance().setOpener({});
   dialogs_.reset();
   GtkDragDriver::uninstall();
   GtkDialogBuilder::unregisterClass();

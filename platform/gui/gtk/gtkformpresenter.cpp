@@ -35,6 +35,7 @@ bool GtkFormPresenter::showForm(const std::string& form) {
   if (!root) return false;
   Shown& shown = shown_[form];
   shown.host = std::make_unique<GtkViewHost>(root.get());
+  shown.host->setClosesWindow(form != mainForm_);  // Escape and Ctrl+W close every other form
   shown.window = GTK_WINDOW(gtk_window_new());
   g_object_ref(shown.window);
   gtk_widget_set_name(GTK_WIDGET(shown.window), form.c_str());
@@ -119,6 +120,7 @@ void GtkFormPresenter::hideAll() {
 void GtkFormPresenter::setMainForm(const std::string& form, std::function<void()> action) {
   mainForm_ = form;
   mainAction_ = std::move(action);
+  for (auto& [name, shown] : shown_) shown.host->setClosesWindow(name != mainForm_);
 }
 
 void GtkFormPresenter::sync() {

@@ -5,7 +5,8 @@
 // above its views (GtkPopoverMenuBar: choosing an entry runs its command,
 // an entry whose command's check says no is greyed when the bar is
 // pressed). Closing the main form's window runs the main close action (the
-// application's quit); closing another one closes the form.
+// application's quit); closing another one (also by Escape or Ctrl+W that
+// its views leave) closes the form.
 //
 // Each window tells where its views lie within it (GtkContentArea).
 //

@@ -1,5 +1,6 @@
 #include "platform/gui/gtk/gtkmodalwindow.h"
 
+#include "platform/gui/gtk/gtkclosekeys.h"
 #include "platform/gui/loop/runloop.h"
 
 namespace {
@@ -24,6 +25,7 @@ GtkModalWindow::GtkModalWindow(const char* name, const std::string& title, GtkWi
   gtk_box_append(GTK_BOX(box_), row_);
   gtk_window_set_child(window_, box_);
   g_signal_connect(window_, "close-request", G_CALLBACK(onClose), this);
+  GtkCloseKeys::attach(window_);
 }
 
 GtkModalWindow::~GtkModalWindow() {

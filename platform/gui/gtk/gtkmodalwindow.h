@@ -2,7 +2,7 @@
 // A modal GTK window of the dialog services: a content area above a row of
 // buttons, each answering a value. run() shows it and keeps the run loop
 // turning (timers, network, repaints) until a button answers, the window is
-// closed or the program quits.
+// closed (its close button, Escape or Ctrl+W) or the program quits.
 //
 // Owns its window (destroyed with the object). GUI thread only.
 

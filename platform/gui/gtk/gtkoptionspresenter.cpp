@@ -39,11 +39,13 @@ int32_t GtkOptionsPresenter::runOptions(IUnknown* const* lists, int32_t count, i
   gtk_widget_set_hexpand(stack, TRUE);
 
   std::vector<Page> pages;
+  std::string parent;  // the head the pages listed last stand under
   int32_t first = -1;  // the page shown first: the selected list's last page, else its first
   for (int32_t l = 0; l < count; ++l) {
     IUnknown* list = lists[l];
     if (!list) continue;
     const int32_t n = reader.countPages(list);
+    parent.clear();
     if (count > 1 && n > 0) {
       GtkWidget* head = gtk_label_new(reader.getListTitle(list).c_str());
       gtk_label_set_xalign(GTK_LABEL(head), 0);
@@ -58,9 +60,31 @@ int32_t GtkOptionsPresenter::runOptions(IUnknown* const* lists, int32_t count, i
       if (!page) continue;
       const std::string key = "options-page-" + std::to_string(pages.size());
       reader.openPage(page);
-      GtkWidget* label = gtk_label_new(reader.getPageTitle(page).c_str());
+      // A page's title is its path ("General\nKeyboard Shortcuts"): the
+      // parent heads the pages under it, each listed by its own name.
+      std::string title = reader.getPageTitle(page);
+      std::string under;
+      if (const size_t cut = title.rfind('\n'); cut != std::string::npos) {
+        under = title.substr(0, cut);
+        title.erase(0, cut + 1);
+      }
+      if (!under.empty() && under != parent) {
+        std::string head = under;
+        for (size_t at = head.find('\n'); at != std::string::npos; at = head.find('\n', at + 3))
+          head.replace(at, 1, " / ");
+        GtkWidget* label = gtk_label_new(head.c_str());
+        gtk_label_set_xalign(GTK_LABEL(label), 0);
+        gtk_widget_set_margin_start(label, 8);
+        gtk_widget_set_name(label, "options-page-head");
+        gtk_widget_add_css_class(label, "dim-label");
+        gtk_list_box_append(GTK_LIST_BOX(listBox), label);
+        gtk_list_box_row_set_selectable(GTK_LIST_BOX_ROW(gtk_widget_get_parent(label)), FALSE);
+        gtk_list_box_row_set_activatable(GTK_LIST_BOX_ROW(gtk_widget_get_parent(label)), FALSE);
+      }
+      parent = under;
+      GtkWidget* label = gtk_label_new(title.c_str());
       gtk_label_set_xalign(GTK_LABEL(label), 0);
-      gtk_widget_set_margin_start(label, 8);
+      gtk_widget_set_margin_start(label, under.empty() ? 8 : 20);
       gtk_list_box_append(GTK_LIST_BOX(listBox), label);
       GtkWidget* row = gtk_widget_get_parent(label);
       gtk_widget_set_name(row, key.c_str());
@@ -69,6 +93,7 @@ int32_t GtkOptionsPresenter::runOptions(IUnknown* const* lists, int32_t count, i
       GtkWidget* content = nullptr;
       if (auto view = adoptReference(reader.createPageView(page))) {
         entry.host = std::make_unique<GtkViewHost>(view.get());  // holds its own reference
+        entry.host->setClosesWindow(true);                       // as Cancel
         content = entry.host->widget();
       } else {
         content = gtk_label_new("This page has no settings to show.");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/gui/gtk/gtkclosekeys.h"
 #include "platform/gui/services/progresswindow.h"
 
 GtkProgressPresenter::~GtkProgressPresenter() {
@@ -44,6 +45,7 @@ void GtkProgressPresenter::showProgress(ProgressWindow& window) {
   gtk_box_append(GTK_BOX(box), shown.cancel);
   gtk_window_set_child(shown.window, box);
   g_signal_connect(shown.window, "close-request", G_CALLBACK(onClose), &window);
+  GtkCloseKeys::attach(shown.window);  // closing cancels, as the button does
   updateProgress(window);
   gtk_window_present(shown.window);
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/gui/graphics/cairo/cairographics.h"
+#include "platform/gui/gtk/gtkclosekeys.h"
 #include "platform/gui/gtk/gtkdragdriver.h"
 #include "platform/gui/gtk/gtkmenumodel.h"
 #include "platform/gui/icommandtable.h"
@@ -445,7 +446,11 @@ void GtkViewHost::setFocus(NativeView* view) { focus_.assign(view); }
 
 void GtkViewHost::key(KeyEvent& event) {
   if (event.eventType == KeyEvent::kKeyDown && GtkDragDriver::takeKey(this, event)) return;
-  (void)InputRouter::routeKey(getFocus(), event, GetCommandTable());
+  if (InputRouter::routeKey(getFocus(), event, GetCommandTable())) return;  // may have taken the host away
+  if (!closesWindow_ || !GtkCloseKeys::isCloseKey(event)) return;
+  // As the title bar's close button: the window's close-request says what
+  // closing means, and may take this host with it.
+  if (GtkRoot* root = gtk_widget_get_root(area_); root && GTK_IS_WINDOW(root)) gtk_window_close(GTK_WINDOW(root));
 }
 
 void GtkViewHost::context(Point p, uint32_t keys) {

@@ -8,7 +8,8 @@
 // pointer's moves and release; Escape breaks a running drag off. A press
 // gives the view under the pointer the focus: keys go to it (InputRouter:
 // then its parents, then the command table), but for Tab, which moves the
-// keyboard between the window's widgets. The secondary button asks the
+// keyboard between the window's widgets (and, where asked, Escape and
+// Ctrl+W that nothing took, which close its window). The secondary button asks the
 // views under the pointer for their context menu (no press reaches them)
 // and shows what they filled as a popover menu at the pointer. While no
 // press is under way, the pointer's moves ask the view under it, then its
@@ -52,6 +53,10 @@ class GtkViewHost {
   /// below it) the root's first size as its default size.
   void fitWindow(GtkWindow* window, int extra) const;
 
+  /// With state, Escape and Ctrl+W that neither a view nor a command took
+  /// close the window the area is in (GtkCloseKeys); off at first (the
+  /// main window's keys close nothing).
+  void setClosesWindow(bool state) { closesWindow_ = state; }
   /// Queues a repaint when a view of the tree was invalidated or asked to
   /// be redrawn since the last check; true when it did.
   bool syncInvalidation();
@@ -112,6 +117,7 @@ class GtkViewHost {
   ObjectReference<NativeView> focus_;
   ObjectReference<NativeView> tipView_;  // the view asked for the tooltip shown
   std::string tooltip_;
+  bool closesWindow_ = false;
   bool secondary_ = false;             // the press under way is the secondary button's
   guint keyDown_ = 0;                  // the keycode pressed last and not yet released
   GtkPopover* contextMenu_ = nullptr;  // a child of the area while shown

@@ -1,13 +1,16 @@
 #pragma once
-// The help viewer of the headless GUI library. There is no viewer: requests
-// are recorded in the AnswerScript ("showHelpTopic" with the topic,
-// "contextHelp") and shown on the console.
+// The help viewer of the GUI library. Requests are recorded in the
+// AnswerScript ("showHelpTopic" with the topic, "contextHelp") and shown on
+// the console. The "Contents" topic is the program's own help page when it
+// named one (setContentsFile): the system shell opens it with the desktop's
+// viewer, and where nothing can show it an alert says where the file is.
 //
 // In help mode a press or a drag over a view asks for the help tip object
 // (kHelpTipClassId), which would show the help of what is under the pointer;
 // here it only counts how often it was made.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/text/uid.h"
 
@@ -16,6 +19,11 @@ class HelpManager {
   static HelpManager& instance();
 
   void showHelpTopic(const char* topic);
+  /// The help page of the program (a UTF-8 path; empty: none).
+  void setContentsFile(const std::string& path) { contentsFile_ = path; }
+  const std::string& getContentsFile() const { return contentsFile_; }
+  /// The alert's text when no program shows the page at path.
+  static std::string notShownText(const std::string& path);
   void startContextHelp();
 
   /// The class of the help tip object (interface kHelpTipInterfaceId).
@@ -37,5 +45,6 @@ class HelpManager {
   bool helpMode_ = false;
   int32_t dragState_ = 0;
   int32_t helpTips_ = 0;
+  std::string contentsFile_;
   friend class HelpTip;
 };

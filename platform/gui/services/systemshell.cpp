@@ -9,7 +9,14 @@ SystemShell& SystemShell::instance() {
 }
 
 bool SystemShell::openUrl(const std::string& url) {
-  bool opened = AnswerScript::instance().ask("openUrl", url, 0) != 0;
-  if (!opened) Console::instance().writeLine("Not opened (no desktop): " + url);
-  return opened;
+  AnswerScript& script = AnswerScript::instance();
+  const bool answered = script.isQueued("openUrl");
+  const bool scripted = script.ask("openUrl", url, 0) != 0;
+  if (opener_ && !answered) {
+    if (opener_(url)) return true;
+    Console::instance().writeLine("Not opened (no program shows it): " + url);
+    return false;
+  }
+  if (!scripted) Console::instance().writeLine("Not opened (no desktop): " + url);
+  return scripted;
 }

@@ -167,6 +167,38 @@ TEST(Venue, CloseCommandsCloseTheNamedOrTheActiveRoomAndTheLastShowsTheStartPage
   EXPECT_FALSE(process->isShowingVenue());
 }
 
+// A room that holds speakers closes only once the question naming it and
+// its speakers was answered Yes; an empty one closes without a question.
+TEST(Venue, ClosingARoomWithSpeakersAsksFirstAndNoKeepsItsGroupSettings) {
+  VenueFixture f;
+  f.venue->closeAllRooms();
+  SpeakerRoom* stage = f.add("Stage");
+  f.add("Empty");
+  GroupSettingsComponent* settings = stage->getGroupSettings();
+  ASSERT_NE(settings, nullptr);
+  std::vector<ObjectReference<SpeakerPosition>> held;
+  for (const char* id : {"A", "B", "C"}) {
+    held.push_back(LiveSpeakers::place(f.live.add(id)));
+    ASSERT_TRUE(static_cast<SpeakerGroup*>(stage->getGroups().at(0))->addPosition(held.back().get()));
+  }
+  Alert::clearAnswers();
+  Alert::pushAnswer(1);  // No
+  ASSERT_TRUE(f.command("Close", f.venue->getParams().lookup("@closeRoom[0]")));
+  EXPECT_EQ(Alert::lastText(), u"Close room \"Stage\" with 3 speakers? Its group settings are lost.");
+  EXPECT_EQ(f.titles(), (std::vector<std::string>{"Stage", "Empty"}));
+  EXPECT_EQ(stage->getGroupSettings(), settings);
+  EXPECT_EQ(stage->countPositions(), 3);
+
+  // The empty room: no question (one would answer No unattended).
+  ASSERT_TRUE(f.command("Close", f.venue->getParams().lookup("@closeRoom[1]")));
+  EXPECT_EQ(f.titles(), std::vector<std::string>{"Stage"});
+
+  Alert::pushAnswer(0);  // Yes
+  ASSERT_TRUE(f.command("Close", f.venue->getParams().lookup("@closeRoom[0]")));
+  EXPECT_EQ(f.venue->countRooms(), 0);
+  Alert::clearAnswers();
+}
+
 TEST(Venue, SaveIsEnabledWithAnActiveRoomAndMonoMakesOne) {
   VenueFixture f;
   EXPECT_TRUE(f.command("Save", nullptr, true));

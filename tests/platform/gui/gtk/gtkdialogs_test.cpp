@@ -1,7 +1,8 @@
 // The dialog services on a real X server (Xvfb, started here): the text
 // entry, the file selector, the progress window and the Options dialog are
 // GTK windows a person answers with clicks and keys, and they answer what
-// the services promise, also when canceled.
+// the services promise, also when canceled (Escape and Ctrl+W answer as
+// Cancel or No).
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -17,6 +18,7 @@
 
 #include "platform/gui/alert.h"
 #include "platform/gui/graphics/color.h"
+#include "platform/gui/gtk/gtkalertpresenter.h"
 #include "platform/gui/gtk/gtkdisplay.h"
 #include "platform/gui/gtk/gtkmodalwindow.h"
 #include "platform/gui/gtk/screengrabber.h"
@@ -343,7 +345,8 @@ TEST_F(GtkDialogsTest, AProgressWindowShowsWhatItIsToldAndItsCancelButtonCancels
 }
 
 /// Two lists of pages for the Options dialog: "General" (a red view) and
-/// "Keys" (no view) in the first, "Network" (a blue view) in the second.
+/// "Keys" (no view, a page under "Input") in the first, "Network" (a blue
+/// view) in the second.
 class FakePages final : public IOptionPageReader {
  public:
   struct Page {
@@ -354,7 +357,7 @@ class FakePages final : public IOptionPageReader {
   };
   FakePages() {
     pages = {{"General", new Swatch(Color::make(210, 30, 30))},
-             {"Keys", nullptr},
+             {"Input\nKeys", nullptr},
              {"Network", new Swatch(Color::make(30, 30, 210))}};
   }
   ~FakePages() {
@@ -404,7 +407,7 @@ TEST_F(GtkDialogsTest, TheOptionsDialogShowsThePagesViewsAndAppliesOnApplyAndOKB
 
   // OK path: the page selected last shows first; a click on "General" shows
   // its view's pixels; Apply applies and stays; OK applies again and closes.
-  std::string firstShown;
+  std::string firstShown, pageHead, keysLabel;
   uint32_t pixel = 0;
   bool staysAfterApply = false;
   int phase = 0;
@@ -415,6 +418,9 @@ TEST_F(GtkDialogsTest, TheOptionsDialogShowsThePagesViewsAndAppliesOnApplyAndOKB
     switch (phase) {
       case 0:
         firstShown = gtk_stack_get_visible_child_name(GTK_STACK(stack));
+        if (GtkWidget* head = shownWidget("options-page-head")) pageHead = gtk_label_get_text(GTK_LABEL(head));
+        if (GtkWidget* row = shownWidget("options-page-1"))
+          keysLabel = gtk_label_get_text(GTK_LABEL(gtk_list_box_row_get_child(GTK_LIST_BOX_ROW(row))));
         phase = clickOn(shownWidget("options-page-0")) ? 1 : 0;
         return false;
       case 1: {
@@ -440,6 +446,8 @@ TEST_F(GtkDialogsTest, TheOptionsDialogShowsThePagesViewsAndAppliesOnApplyAndOKB
   EXPECT_EQ(dialog->run(lists, 2, 0), 1);
   EXPECT_TRUE(person.done());
   EXPECT_EQ(firstShown, "options-page-1") << "the first list's last page (Keys)";
+  EXPECT_EQ(pageHead, "Input") << "a page's parent heads it, apart from its name";
+  EXPECT_EQ(keysLabel, "Keys");
   EXPECT_EQ(pixel, rgbOf(reader.pages[0].swatch->color)) << std::hex << pixel;
   EXPECT_TRUE(staysAfterApply);
   EXPECT_EQ(reader.pages[0].applied, 1);
@@ -464,3 +472,80 @@ TEST_F(GtkDialogsTest, TheOptionsDialogShowsThePagesViewsAndAppliesOnApplyAndOKB
 }
 
 }  // namespace
+
+// Escape and Ctrl+W close every dialog as its Cancel or No would: the text
+// entry keeps its proposal (also with text typed), the question answers No,
+// the Options dialog applies nothing and the progress window cancels its job.
+TEST_F(GtkDialogsTest, EscapeAndCtrlWAnswerEveryDialogAsItsCancelOrNo) {
+  for (const std::vector<const char*>& closeKey : {std::vector<const char*>{"Escape"}, {"Control_L", "w"}}) {
+    const std::string which = closeKey.size() == 1 ? "Escape" : "Ctrl+W";
+    auto pressClose = [&closeKey] {
+      ScreenGrabber screen;
+      return closeKey.size() == 1 ? screen.pressKey(closeKey[0]) : screen.pressKey(closeKey[1], {closeKey[0]});
+    };
+
+    ITextEntry* entry = makePlugIn<ITextEntry>(ITextEntry::kClassId);
+    ASSERT_NE(entry, nullptr);
+    entry->setTitle(u"New Room");
+    entry->setText(u"Hall");
+    int phase = 0;
+    During person([&] {
+      GtkWidget* field = shownWidget("text-entry-field");
+      if (!field) return false;
+      if (phase == 0) {
+        phase = clickOn(field) && type({"x"}) ? 1 : 0;
+        return false;
+      }
+      // Once the typed key arrived, the close key.
+      return std::string(gtk_editable_get_text(GTK_EDITABLE(field))) != "Hall" && pressClose();
+    });
+    EXPECT_FALSE(entry->run()) << which;
+    EXPECT_TRUE(person.done()) << which;
+    EXPECT_EQ(std::u16string(entry->getText()), u"Hall") << which;
+    entry->release();
+
+    GtkAlertPresenter* alerts = GtkDisplay::instance().getAlertPresenter();
+    During answerer([&] {
+      GtkWindow* window = alerts->getShownWindow();
+      GtkWidget* text = window ? named(GTK_WIDGET(window), "alert-text") : nullptr;
+      return text && gtk_widget_get_mapped(text) && clickOn(text) && pressClose();
+    });
+    auto* alert = new Alert;
+    alert->setQuestion(u"Close room \"Stage\" with 3 speakers?", AlertKind::kPlain);
+    EXPECT_EQ(alert->run(), 1) << which << ": No";
+    alert->release();
+    EXPECT_TRUE(answerer.done()) << which;
+    EXPECT_EQ(alerts->getShownWindow(), nullptr);
+
+    FakePages reader;
+    reader.pages[0].changed = reader.pages[2].changed = true;
+    OptionsDialog::setPageReader(&reader);
+    IOptionsDialog* dialog = makePlugIn<IOptionsDialog>(IOptionsDialog::kClassId);
+    ASSERT_NE(dialog, nullptr);
+    IUnknown* lists[] = {reader.list(0), reader.list(1)};
+    During closer([&] {
+      GtkWidget* pages = shownWidget("options-pages");
+      return pages && clickOn(pages) && pressClose();
+    });
+    EXPECT_EQ(dialog->run(lists, 2, 0), 0) << which;
+    EXPECT_TRUE(closer.done()) << which;
+    for (const auto& p : reader.pages) EXPECT_EQ(p.applied, 0) << which << " " << p.title;
+    dialog->release();
+    OptionsDialog::setPageReader(nullptr);
+
+    GtkProgressPresenter& progress = GtkDisplay::instance().getDialogPresenters()->progress();
+    auto* job = static_cast<ProgressWindow*>(makePlugIn<IProgressWindow>(IProgressWindow::kModalClassId));
+    ASSERT_NE(job, nullptr);
+    job->setTitle(u"Storing");
+    job->beginProgress(0);
+    GtkWindow* window = progress.findWindow(*job);
+    ASSERT_NE(window, nullptr);
+    GtkWidget* title = named(GTK_WIDGET(window), "progress-title");
+    ASSERT_TRUE(RunLoop::instance().runUntil([&] { return gtk_widget_get_mapped(title); }, kWaitMs));
+    ASSERT_TRUE(clickOn(title));
+    ASSERT_TRUE(pressClose());
+    EXPECT_TRUE(RunLoop::instance().runUntil([job] { return job->isCanceled(); }, kWaitMs)) << which;
+    job->endProgress(0);
+    job->release();
+  }
+}

@@ -3,7 +3,8 @@
 // it (or, untaken, its parents and the command table); the secondary button
 // shows the menu the views under it filled, whose chosen entry runs its
 // command, and is no press of theirs; the view under the pointer gives the
-// area its tooltip. Keys and the mouse read the modifier keys alike.
+// area its tooltip; Escape and Ctrl+W that no view takes close a window
+// other than the main one. Keys and the mouse read the modifier keys alike.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/gui/commandtable.h"
+#include "platform/gui/gtk/gtkformpresenter.h"
 #include "platform/gui/gtk/gtkmenumodel.h"
 #include "platform/gui/gtk/gtkviewhost.h"
 #include "platform/gui/menus/imenu.h"
@@ -196,6 +198,43 @@ TEST_F(GtkInputTest, KeysReachTheClickedViewAndTheKeysNoViewTakesRunTheirCommand
   EXPECT_EQ(right_->keys[2], "down F2");
   EXPECT_EQ(commands_->ran.size(), 1u);
   CommandTable::instance().removeKey("Ctrl+K");
+}
+
+// Escape and Ctrl+W that no view takes close a form's window, as its close
+// button does; a view that takes them keeps its window; the main form's
+// window stays whatever its views leave.
+TEST_F(GtkInputTest, EscapeAndCtrlWThatNoViewTakesCloseTheWindowButNotTheMainOne) {
+  ScreenGrabber screen;
+  GtkFormPresenter* forms = GtkDisplay::instance().getFormPresenter();
+  left_->takesKeys = true;
+  ASSERT_TRUE(screen.click(ox_ + 50, oy_ + 50));
+  ASSERT_TRUE(screen.pressKey("Escape"));
+  ASSERT_TRUE(waitFor([this] { return left_->keys.size() == 2; }));
+  EXPECT_TRUE(FormWindows::instance().isOpen("Input")) << "the view took it";
+
+  for (const char* closeKey : {"Escape", "w"}) {
+    host_ = host_ ? host_ : showForm("Input", ox_, oy_);
+    ASSERT_NE(host_, nullptr) << closeKey;
+    ASSERT_TRUE(screen.click(ox_ + 250, oy_ + 50));
+    ASSERT_TRUE(std::string(closeKey) == "w" ? screen.pressKey("w", {"Control_L"}) : screen.pressKey(closeKey));
+    EXPECT_TRUE(waitFor([] { return !FormWindows::instance().isOpen("Input"); })) << closeKey;
+    EXPECT_EQ(forms->findWindow("Input"), nullptr) << closeKey;
+    host_ = nullptr;
+  }
+
+  int quits = 0;
+  forms->setMainForm("Input", [&quits] { ++quits; });
+  host_ = showForm("Input", ox_, oy_);
+  ASSERT_NE(host_, nullptr);
+  const size_t seen = root_->keys.size();
+  ASSERT_TRUE(screen.click(ox_ + 250, oy_ + 50));
+  ASSERT_TRUE(screen.pressKey("Escape"));
+  ASSERT_TRUE(screen.pressKey("w", {"Control_L"}));
+  EXPECT_TRUE(waitFor([&] { return root_->keys.size() == seen + 4; }));
+  EXPECT_TRUE(FormWindows::instance().isOpen("Input"));
+  EXPECT_NE(forms->findWindow("Input"), nullptr);
+  EXPECT_EQ(quits, 0);
+  forms->setMainForm("", {});
 }
 
 // The left view has a tooltip, the right one none (nor has the root): the
