@@ -35,6 +35,22 @@ function(dovrin_use_pch target)
   target_compile_options(${target} PRIVATE -pthread)
 endfunction()
 
+# dovrin_pch_with_flags(<host> <library> <target>...): the targets, which
+# compile with <library>'s flags, reuse <host>, the standard library's
+# precompiled header built with those flags as well. Only under clang: it
+# takes a precompiled header only where the target options as written match
+# its own, and GTK's flags name some (-mfpmath=sse -msse -msse2). gcc judges
+# by the options in effect, which those do not change on x86-64, so there
+# the targets keep sharing the one header and no other is compiled.
+function(dovrin_pch_with_flags host library)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  dovrin_pch_host(${host} ${DOVRIN_PCH_STD})
+  target_link_libraries(${host} PRIVATE ${library})
+  set_target_properties(${ARGN} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${host})
+endfunction()
+
 # dovrin_library(<name> <folder> [deps...] [EXCLUDE file...] [NESTED folder...])
 # Builds the folder's .cpp files, sub-folders included, into a static library;
 # NESTED names sub-folders that are libraries of their own. A folder without

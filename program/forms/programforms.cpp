@@ -51,8 +51,9 @@ void ProgramForms::registerForms() {
   for (auto [form, kind] : {std::pair{SpeakerDragIndicator::kTargetForm, SpeakerDragIndicator::kTarget},
                             std::pair{SpeakerDragIndicator::kSourceForm, SpeakerDragIndicator::kSource},
                             std::pair{SpeakerDragIndicator::kInvalidForm, SpeakerDragIndicator::kInvalid}})
-    factory.registerControlledForm(form,
-                                   [kind](IUnknown* canvas) { return RoomItemForms::makeDragMark(kind, canvas); });
+    // Copied into a name of its own: clang before 16 captures no structured binding.
+    factory.registerControlledForm(
+        form, [mark = kind](IUnknown* canvas) { return RoomItemForms::makeDragMark(mark, canvas); });
 }
 
 NativeView* ProgramForms::makeMainWindow() {  // The list and a room canvas of 520 x 644.

@@ -2,8 +2,14 @@
 // Hears whether the user is at the application's windows: reports false
 // when none of its windows is active any more and true when one is again.
 // Focus that moves from one of its windows to another (an inspector, an
-// alert) is no change: the windows are looked at once the focus events of
-// a pass are all in (an idle callback of GLib's main context).
+// alert) is no change. The X server sends the old window's focus-out before
+// the new one's focus-in, and on a busy machine GTK may have handled only
+// the first when the windows are looked at (an idle callback of GLib's main
+// context, once the focus events in hand are handled). So when none of them
+// is active the X server is asked where the keyboard focus is: while it is
+// in one of the windows, their focus-in is still on its way and nothing is
+// reported; it comes, or the focus leaves again and they are looked at anew.
+// On a display other than X11 GTK's word is all there is.
 //
 // Holds a reference to the list of toplevel windows while started; the
 // windows are lent. GUI thread only.
@@ -36,6 +42,9 @@ class GtkActivityWatcher {
   static gboolean onIdle(gpointer self);
   void watchWindows();
   void evaluate();
+  /// Whether the X server has the keyboard focus in one of the windows (a
+  /// round trip); false on a display other than X11 or when it cannot tell.
+  bool serverFocusIsInWindows() const;
 
   std::function<void(bool)> report_;
   GListModel* windows_ = nullptr;  // referenced while started

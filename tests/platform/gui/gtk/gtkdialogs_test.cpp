@@ -73,7 +73,9 @@ bool type(const std::vector<const char*>& keys) {
 
 /// Runs step every 50 ms from inside whatever the run loop waits for (a
 /// modal window's wait) until it answers true. A step that never finishes
-/// closes the modal window after kWaitMs, so a failing test ends.
+/// closes the modal window after kWaitMs, and so does a window still shown
+/// kWaitMs after the step finished (its last click was lost), so a failing
+/// test ends.
 class During {
  public:
   explicit During(std::function<bool()> step) : step_(std::move(step)), start_(g_get_monotonic_time()) {
@@ -90,8 +92,12 @@ class During {
  private:
   static gboolean tick(gpointer self) {
     auto* d = static_cast<During*>(self);
-    if (d->step_()) {
-      d->done_ = d->finished_ = true;
+    if (!d->done_ && d->step_()) {
+      d->done_ = true;
+      d->start_ = g_get_monotonic_time();  // from now on it only watches
+    }
+    if (d->done_ && !GtkModalWindow::getShownWindow()) {  // answered and gone
+      d->finished_ = true;
       return G_SOURCE_REMOVE;
     }
     if (g_get_monotonic_time() - d->start_ < kWaitMs * 1000) return G_SOURCE_CONTINUE;
