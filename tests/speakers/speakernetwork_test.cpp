@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/signals/message.h"
@@ -55,6 +56,24 @@ class SelectionCounter : public Object {
     if (messageHasId(message, "selectionChanged")) ++count;
   }
   int count = 0;
+};
+
+/// Logs the manager's "itemAdded" and "itemRemoved" as "+serial" and
+/// "-serial" while it lives.
+class ListLog : public Object {
+ public:
+  explicit ListLog(SpeakerNetworkManager& manager) : manager_(manager) { manager.addObserver(asObserver()); }
+  ~ListLog() override { manager_.removeObserver(asObserver()); }
+  void notify(ISubject*, IMessage& message) override {
+    const bool added = messageHasId(message, "itemAdded");
+    if (!added && !messageHasId(message, "itemRemoved")) return;
+    auto* item = unknownCast<SpeakerNetworkItem>(message.getArg(0).asObject());
+    entries.push_back((added ? "+" : "-") + (item ? toUtf8(item->getSpeakerId()) : std::string("?")));
+  }
+  std::vector<std::string> entries;
+
+ private:
+  SpeakerNetworkManager& manager_;
 };
 
 class SpeakerNetwork : public ::testing::Test {
@@ -216,17 +235,22 @@ TEST_F(SpeakerNetwork, ASpeakerThatGoesGetsNothingOnItsDeadLinkAndStoppingSaysGo
 }
 
 // A burst of found speakers is subscribed before any tree is built; each is
-// built and listed only after the pump that sends the subscriptions, and one
-// that goes before that is never listed.
+// built and listed only after the pump that sends the subscriptions. One that
+// goes before that is listed (after those that came before it) and then
+// removed, so the rooms and the list hear of it as of any other.
 TEST_F(SpeakerNetwork, ABurstOfSpeakersIsSubscribedFirstAndListedAfterThePump) {
   FakeClock clock;  // standing still: one pass lists them all
+  ListLog log(*manager);
   manager->startDiscovery();
   const char* serials[] = {"A", "B", "C"};
   for (int32_t i = 0; i < 3; ++i) manager->addServer(describe("SPK", "QV410", serials[i], 71 + i).get());
   EXPECT_EQ(network.messages("Subscribe").size(), 3u);
   EXPECT_EQ(manager->countSpeakerItems(), 0);
   manager->removeServer(72);
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"+A", "+B", "-B"}));
+  EXPECT_EQ(rooms.detached, 1) << "the rooms let go of the speaker that went";
   manager->onTimer();
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"+A", "+B", "-B", "+C"}));
   ASSERT_EQ(manager->countSpeakerItems(), 2);
   for (const char* serial : {"A", "C"}) {
     SpeakerNetworkItem* item = manager->findItemBySpeakerId(String(serial));
