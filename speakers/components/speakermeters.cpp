@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/interpolators/tableinterpolator.h"
 #include "dsp/meters/meterdisplaymodel.h"
@@ -64,11 +65,12 @@ constexpr uint32_t kRmsMode = MeterModelFlags::kDots;
 
 }  // namespace
 
-SpeakerMeters::SpeakerMeters() {
+SpeakerMeters::SpeakerMeters() : mainValue_(std::numeric_limits<float>::quiet_NaN()) {
   for (auto& holder : holders_) holder = makeObject<MeterBallistics>();
 }
 
-SpeakerMeters::SpeakerMeters(const SpeakerMeters& other) : models_(other.models_) {
+SpeakerMeters::SpeakerMeters(const SpeakerMeters& other)
+    : models_(other.models_), mainValue_(std::numeric_limits<float>::quiet_NaN()) {
   for (size_t i = 0; i < holders_.size(); ++i)
     holders_[i] = ObjectReference<MeterBallistics>::adopt(new MeterBallistics(*other.holders_[i]));
 }
@@ -179,8 +181,19 @@ bool SpeakerMeters::isMainFedByValue(const IParameter* inputMeter) const {
   return !mainFromPackets_ && inputMeter && models_[kMainModel];
 }
 
+bool SpeakerMeters::takesMainValue(const IParameter* inputMeter) const {
+  if (!isMainFedByValue(inputMeter)) return false;
+  // NaN never equals: the first value is always taken.
+  return inputMeter->getNormalized() != mainValue_ || holders_[kMainMeterHolder]->isMoving();
+}
+
+void SpeakerMeters::feedMainFromValue(float value, double position, int64_t now) {
+  mainValue_ = value;
+  feedHolder(kMainMeterHolder, position, now);
+}
+
 bool SpeakerMeters::isMoving(const IParameter* inputMeter) const {
-  if (isMainFedByValue(inputMeter)) return true;
+  if (isMainFedByValue(inputMeter) && inputMeter->getNormalized() != mainValue_) return true;
   return std::any_of(holders_.begin(), holders_.end(),
                      [](const ObjectReference<MeterBallistics>& holder) { return holder && holder->isMoving(); });
 }

@@ -94,14 +94,23 @@ class SpeakerMeters {
   /// sends) is to feed the main meter: there is one, the main model was
   /// asked for, and no packet has fed the main meter.
   bool isMainFedByValue(const IParameter* inputMeter) const;
+  /// True when the main meter fed by inputMeter's value is to take it at
+  /// the next step: the value changed since it was taken last, or the main
+  /// needle moves (a steady level keeps a needle held where it is). A
+  /// needle at rest on an unchanged value takes nothing, so it stays at
+  /// rest.
+  bool takesMainValue(const IParameter* inputMeter) const;
+  /// Feeds the main meter inputMeter's normalised value (remembered) at
+  /// display position position at tick now.
+  void feedMainFromValue(float value, double position, int64_t now);
 
   /// Binds the reduction holders of outputs outputs to the parameters
   /// (lent; any may be null), inverted and with their fall time.
   void bindReductions(IParameter* const (&peak)[kMaxOutputs], IParameter* const (&rms)[kMaxOutputs],
                       IParameter* compressor, int32_t outputs);
   /// True while a timer step has work: a needle is set, held or falling, a
-  /// peak has still to drop, or the main meter is fed from inputMeter
-  /// (which comes without a packet).
+  /// peak has still to drop, or the main meter fed from inputMeter (which
+  /// comes without a packet) has a value it did not take yet.
   bool isMoving(const IParameter* inputMeter) const;
   /// One timer step at tick now for a speaker with outputs outputs: the
   /// models poll their channels, the holders advance. Answers the main
@@ -115,6 +124,7 @@ class SpeakerMeters {
   std::array<ObjectReference<MeterBallistics>, kHolderCount> holders_;
   std::array<ObjectReference<MeterDisplayModel>, kModelCount> models_;
   bool mainFromPackets_ = false;
+  float mainValue_;  // inputMeter's value the main meter took last (NaN: none)
   int64_t refusedPackets_ = 0;
   int64_t acceptedPackets_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "core/values/variant.h"
 #include "dsp/meters/meterballistics.h"
 #include "params/parameters/iparameter.h"
+#include "params/parameters/paramref.h"
+#include "platform/gui/loop/runloop.h"
 #include "platform/guivalues/mouseevent.h"
 #include "platform/guivalues/rect.h"
 #include "platform/system/kernel/signalhandler.h"
@@ -19,6 +22,7 @@
 #include "protocol/protocolrecords.h"
 #include "remote/network/networkitemcollection.h"
 #include "speakers/components/speakercomponent.h"
+#include "speakers/components/speakermeters.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
@@ -309,6 +313,80 @@ TEST_F(SpeakerNetwork, MetersAtRestAreLeftAloneUntilAPacketComes) {
   clock.now += 1;
   item->onIdle();
   EXPECT_NE(meter->getNormalized(), 0.5f) << "a packet came: the meters' pass ran";
+}
+
+// A speaker whose meter packets stop: with no traffic at all, its needle
+// falls to rest and its peak drops on time, the loop waking at the meters'
+// rate while they move; at rest they ask for nothing, and the loop sleeps
+// until the link's keep-alive.
+TEST_F(SpeakerNetwork, FallingMetersWakeTheLoopUntilTheyRest) {
+  FakeClock clock(100000);
+  RunLoop& loop = RunLoop::instance();
+  manager->startDiscovery();
+  SpeakerNetworkItem* item = add("QV410", "QV-FALL", 91);
+  ASSERT_NE(item, nullptr);
+  SpeakerComponent* speaker = item->getSpeakerComponent();
+  // A row's meter view makes the main model that the packets move.
+  auto view = ObjectReference<IUnknown>::adopt(
+      speaker->createView(CString(SpeakerComponent::kMeterView), Variant(), Rect{0, 0, 40, 200}));
+  ASSERT_TRUE(view);
+  MeterBallistics* needle = speaker->getMeters().getHolder(SpeakerMeters::kMainMeterHolder);
+  auto shown = [](IParameter* p) { return ParamRef(p).getDisplayNormalized(); };
+  // The loop as it runs: it sleeps as long as it would, then passes, while
+  // the meters move; answers when the needle came to rest (-1: it did not).
+  auto runWhileMoving = [&](int64_t from) {
+    int64_t restAt = -1;
+    while (speaker->areMetersMoving()) {
+      if (clock.now - from > 2 * MeterBallistics::kPeakHoldTime) {
+        ADD_FAILURE() << "the meters never came to rest";
+        break;
+      }
+      const int64_t wait = loop.computeWait();
+      if (wait == RunLoop::kNoLimit || wait > SpeakerComponent::kMeterStepMs) {
+        ADD_FAILURE() << "the loop sleeps " << wait << " ms with the needle at " << shown(needle->getLevelParameter())
+                      << ", " << clock.now - from << " ms on";
+        break;
+      }
+      clock.now += wait;
+      loop.runPasses(1);
+      if (restAt < 0 && needle->getState() == MeterBallisticsState::kIdle) restAt = clock.now;
+    }
+    return restAt;
+  };
+  // A fresh needle holds its first peak a while.
+  runWhileMoving(clock.now);
+  ASSERT_FALSE(speaker->areMetersMoving());
+
+  // The last packet: the main level at -6 dB, read in one pump.
+  Korvalis::ZEL::MeterPacket last{};
+  last.header.code = Korvalis::ZEL::kPacketBM;
+  last.header.size = sizeof last;
+  last.valueCount = 1;
+  last.values[0] = 128;
+  last.groupCount = 1;
+  last.groups[0] = {0, 0, 1};
+  network.onPump = [&] { network.deliver(last.header); };
+  loop.runPasses(1);
+  network.onPump = nullptr;
+  const int64_t lastPacket = clock.now;
+  const double top = shown(needle->getLevelParameter());
+  ASSERT_GT(top, 0.5);
+
+  // No traffic from here on.
+  const int64_t restAt = runWhileMoving(lastPacket);
+  // The needle holds, then falls over the level needles' fall time (1 s for
+  // the whole scale); the peak drops after its hold. A step late at most.
+  const auto fall = static_cast<int64_t>(std::ceil(top * 1000.0));
+  ASSERT_GE(restAt, lastPacket);
+  EXPECT_LE(restAt - lastPacket, MeterBallistics::kHoldTime + fall + 2 * SpeakerComponent::kMeterStepMs);
+  EXPECT_EQ(shown(needle->getLevelParameter()), 0.0);
+  EXPECT_EQ(shown(needle->getPeakParameter()), 0.0);
+  EXPECT_LE(clock.now - lastPacket, MeterBallistics::kPeakHoldTime + 2 * SpeakerComponent::kMeterStepMs);
+
+  EXPECT_FALSE(speaker->isIdleRequested());
+  const ClientImplementation& link = item->getSpeakerRoot()->getImplementation();
+  EXPECT_EQ(clock.now + loop.computeWait(), link.getLastKeepAlive() + ClientRootComponent::kKeepAliveMs)
+      << "only the keep-alive wakes the loop";
 }
 
 TEST_F(SpeakerNetwork, AMeterPacketReachesTheMetersInTheNextPassNotAfterTheInterval) {
