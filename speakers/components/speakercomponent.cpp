@@ -352,10 +352,17 @@ int32_t SpeakerComponent::compare(const Object& other) const {
 // --- meters ----------------------------------------------------------------------------
 
 MeterDisplayModel* SpeakerComponent::getMeterModel(int32_t which, bool create) {
-  return meters_.getModel(which, getOutputCount(), create);
+  const bool made = meters_.getModel(which, getOutputCount(), false) != nullptr;
+  MeterDisplayModel* model = meters_.getModel(which, getOutputCount(), create);
+  // The view that asked shows the current level at once: the last packet's,
+  // read in the new model's scale.
+  if (!made && model && which == SpeakerMeters::kMainModel && mainLevel_ >= 0.0)
+    meters_.feedHolder(SpeakerMeters::kMainMeterHolder, mainMeterPosition(mainLevel_), SystemClock::now());
+  return model;
 }
 
 void SpeakerComponent::feedMainMeter(double level, int64_t now) {
+  mainLevel_ = level;
   meters_.feedMainFromPacket(mainMeterPosition(level), now);
 }
 

@@ -120,7 +120,8 @@ class SpeakerComponent : public RemoteComponent {
   SpeakerMeters& getMeters() { return meters_; }
   const SpeakerMeters& getMeters() const { return meters_; }
   /// The meter model of this speaker's outputs (lent), made on first demand
-  /// when create is set (see SpeakerMeters::getModel).
+  /// when create is set (see SpeakerMeters::getModel). A main model made
+  /// after a meter packet's group fed the main meter starts at its level.
   MeterDisplayModel* getMeterModel(int32_t which, bool create);
 
   // --- Component / RemoteComponent ---
@@ -210,6 +211,7 @@ class SpeakerComponent : public RemoteComponent {
   bool synchronizingVolume_ = false;
   bool followingVolume_ = false;  // "elastic" is taking the volume's value
   SpeakerMeters meters_;
+  double mainLevel_ = -1.0;  // the main level of the last meter packet's group (-1: none yet)
   int64_t lastMeterStep_ = 0;
   int64_t meterSteps_ = 0;
 };

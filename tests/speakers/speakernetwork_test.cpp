@@ -12,9 +12,11 @@
 #include "core/text/cstring.h"
 #include "core/values/variant.h"
 #include "dsp/meters/meterballistics.h"
+#include "dsp/meters/meterdisplaymodel.h"
 #include "params/parameters/iparameter.h"
 #include "params/parameters/paramref.h"
 #include "platform/gui/loop/runloop.h"
+#include "platform/gui/views/nativeview.h"
 #include "platform/guivalues/mouseevent.h"
 #include "platform/guivalues/rect.h"
 #include "platform/system/kernel/signalhandler.h"
@@ -22,6 +24,7 @@
 #include "protocol/protocolrecords.h"
 #include "remote/network/networkitemcollection.h"
 #include "speakers/components/speakercomponent.h"
+#include "speakers/components/speakerfamilybinding.h"
 #include "speakers/components/speakermeters.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakernetworkitem.h"
@@ -79,6 +82,35 @@ class ListLog : public Object {
  private:
   SpeakerNetworkManager& manager_;
 };
+
+/// A window that shows views as a screen would: a view added to it is
+/// attached and observes what it shows.
+struct Window {
+  Window() { native->makeWindow(); }
+  ~Window() { native->release(); }
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  /// Makes speaker's view name and shows it; answers the view.
+  ObjectReference<IUnknown> show(SpeakerComponent& speaker, const char* name) {
+    auto view = ObjectReference<IUnknown>::adopt(speaker.createView(CString(name), Variant(), Rect{0, 0, 40, 200}));
+    if (auto shown = queryReference<INativeView>(view.get())) native->addView(NativeView::from(shown.get()));
+    return view;
+  }
+  NativeView* native = new NativeView;
+};
+
+/// A meter packet of kind with one value for meter group 0 (the main level).
+Korvalis::ZEL::MeterPacket mainLevelPacket(uint32_t kind, uint8_t value) {
+  Korvalis::ZEL::MeterPacket packet{};
+  packet.header.code = Korvalis::ZEL::kPacketBM;
+  packet.header.size = sizeof packet;
+  packet.meterKind = kind;
+  packet.valueCount = 1;
+  packet.values[0] = value;
+  packet.groupCount = 1;
+  packet.groups[0] = {0, 0, 1};
+  return packet;
+}
 
 class SpeakerNetwork : public ::testing::Test {
  protected:
@@ -326,10 +358,9 @@ TEST_F(SpeakerNetwork, FallingMetersWakeTheLoopUntilTheyRest) {
   SpeakerNetworkItem* item = add("QV410", "QV-FALL", 91);
   ASSERT_NE(item, nullptr);
   SpeakerComponent* speaker = item->getSpeakerComponent();
-  // A row's meter view makes the main model that the packets move.
-  auto view = ObjectReference<IUnknown>::adopt(
-      speaker->createView(CString(SpeakerComponent::kMeterView), Variant(), Rect{0, 0, 40, 200}));
-  ASSERT_TRUE(view);
+  // A row's meter view on screen shows the main model that the packets move.
+  Window window;
+  ASSERT_TRUE(window.show(*speaker, SpeakerComponent::kMeterView));
   MeterBallistics* needle = speaker->getMeters().getHolder(SpeakerMeters::kMainMeterHolder);
   auto shown = [](IParameter* p) { return ParamRef(p).getDisplayNormalized(); };
   // The loop as it runs: it sleeps as long as it would, then passes, while
@@ -358,13 +389,7 @@ TEST_F(SpeakerNetwork, FallingMetersWakeTheLoopUntilTheyRest) {
   ASSERT_FALSE(speaker->areMetersMoving());
 
   // The last packet: the main level at -6 dB, read in one pump.
-  Korvalis::ZEL::MeterPacket last{};
-  last.header.code = Korvalis::ZEL::kPacketBM;
-  last.header.size = sizeof last;
-  last.valueCount = 1;
-  last.values[0] = 128;
-  last.groupCount = 1;
-  last.groups[0] = {0, 0, 1};
+  const Korvalis::ZEL::MeterPacket last = mainLevelPacket(0, 128);
   network.onPump = [&] { network.deliver(last.header); };
   loop.runPasses(1);
   network.onPump = nullptr;
@@ -387,6 +412,58 @@ TEST_F(SpeakerNetwork, FallingMetersWakeTheLoopUntilTheyRest) {
   const ClientImplementation& link = item->getSpeakerRoot()->getImplementation();
   EXPECT_EQ(clock.now + loop.computeWait(), link.getLastKeepAlive() + ClientRootComponent::kKeepAliveMs)
       << "only the keep-alive wakes the loop";
+}
+
+// A program with no view runs no meter ballistics: readings are kept and
+// nothing steps or wakes for them. A view that appears shows the current
+// level at once, and from then on the needle moves (here: falls).
+TEST_F(SpeakerNetwork, MetersRunTheirBallisticsOnlyWhereAViewShowsThem) {
+  struct Family {
+    const char* model;
+    uint32_t kind;    // of a level packet
+    double offsetDb;  // the main meter's reading above the reported level
+  } families[] = {{"QV410", 0, 0.0}, {"KR7", SpeakerFamilyBinding::kLevel, 6.0}};
+  FakeClock clock(100000);
+  RunLoop& loop = RunLoop::instance();
+  manager->startDiscovery();
+  int32_t serverId = 100;
+  for (const Family& f : families) {
+    SCOPED_TRACE(f.model);
+    SpeakerNetworkItem* item = add(f.model, f.model, ++serverId);
+    ASSERT_NE(item, nullptr);
+    SpeakerComponent* speaker = item->getSpeakerComponent();
+    MeterBallistics* needle = speaker->getMeters().getHolder(SpeakerMeters::kMainMeterHolder);
+    const Korvalis::ZEL::MeterPacket reading = mainLevelPacket(f.kind, 128);
+    network.onPump = [&] { network.deliverFrom(static_cast<uint32_t>(serverId), reading.header); };
+    loop.runPasses(1);
+    network.onPump = nullptr;
+    EXPECT_EQ(speaker->getMeters().getAcceptedPackets(), 1);
+    EXPECT_EQ(needle->getState(), MeterBallisticsState::kIdle) << "no ballistics ran";
+    EXPECT_FALSE(speaker->areMetersMoving());
+    EXPECT_FALSE(speaker->isIdleRequested()) << "nothing wakes the loop for meters nobody sees";
+
+    clock.now += 500;
+    Window window;
+    ASSERT_TRUE(window.show(*speaker, SpeakerComponent::kMeterView));
+    const MeterDisplayModel* model = speaker->getMeterModel(SpeakerMeters::kMainModel, false);
+    ASSERT_NE(model, nullptr);
+    const double level = SpeakerMeters::modelPosition(*model, SpeakerMeters::levelToDb(128 / 255.0) + f.offsetDb);
+    ASSERT_GT(level, 0.5);
+    EXPECT_NEAR(ParamRef(needle->getLevelParameter()).getDisplayNormalized(), level, 1e-4) << "at once";
+
+    // Shown, the needle runs: the next pass starts it, and it falls to rest.
+    loop.runPasses(1);
+    EXPECT_TRUE(speaker->areMetersMoving());
+    while (needle->getState() != MeterBallisticsState::kIdle ||
+           ParamRef(needle->getLevelParameter()).getDisplayNormalized() > 0) {
+      const int64_t wait = loop.computeWait();
+      ASSERT_NE(wait, RunLoop::kNoLimit);
+      ASSERT_LE(wait, SpeakerComponent::kMeterStepMs);
+      ASSERT_LT(clock.now, 100000 + 10 * MeterBallistics::kPeakHoldTime) << "the needle never falls";
+      clock.now += wait;
+      loop.runPasses(1);
+    }
+  }
 }
 
 TEST_F(SpeakerNetwork, AMeterPacketReachesTheMetersInTheNextPassNotAfterTheInterval) {
