@@ -41,5 +41,7 @@ void IdleTimer::tick(int32_t) {
 
 int64_t IdleTimer::getNextTick() const {
   if (interval_ != 0) return dueTime_;
-  return periodic_ ? kOnEveryPass : SystemClock::now();
+  // A one-shot for the next pass is due since ever: "now" read here could
+  // lie a millisecond after the loop's own reading and let it sleep that long.
+  return periodic_ ? kOnEveryPass : 0;
 }

@@ -34,8 +34,8 @@ class IdleTimer : public IIdleTask {
 
   // IIdleTask
   void tick(int32_t word) override;
-  /// The due time; for interval 0 the current tick when one-shot (fire at
-  /// the next pass) and kOnEveryPass when periodic.
+  /// The due time; for interval 0 one long past when one-shot (fire at the
+  /// next pass, never after a sleep) and kOnEveryPass when periodic.
   int64_t getNextTick() const override;
 
   /// The owner's work. The base does nothing.

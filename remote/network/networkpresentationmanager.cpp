@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -98,8 +99,10 @@ bool NetworkPresentationManager::Timer::isPacing(int64_t now, int32_t left) cons
 
 int64_t NetworkPresentationManager::Timer::getNextTick() const {
   if (!owner_.started_) return kOnEveryPass;
+  // The next slice of items to list is due since ever: "now" read here could
+  // lie a millisecond after the loop's own reading and let it sleep that long.
+  if (!owner_.waiting_.empty()) return 0;
   const int64_t now = SystemClock::now();
-  if (!owner_.waiting_.empty()) return now;  // the next slice of items to list
   const int32_t left = owner_.getNetwork()->getTimeout();
   if (isPacing(now, left)) return left < 0 ? lastPass_ + kInputPaceMs : std::min(lastPass_ + kInputPaceMs, now + left);
   return left < 0 ? kOnEveryPass : now + left;
@@ -210,13 +213,14 @@ void NetworkPresentationManager::addServer(ServerDescription* description) {
     listItem(item.get());
 }
 
-void NetworkPresentationManager::listItem(NetworkItem* item) {
+bool NetworkPresentationManager::listItem(NetworkItem* item) {
   // An item listed elsewhere already is not taken: it goes with the caller's
   // reference.
-  if (!collection_->insertItem(item, insertIndex(item))) return;
+  if (!collection_->insertItem(item, insertIndex(item))) return false;
   item->setManager(this);
   signalItem("itemAdded", item);
   signalPlain("propertyChanged");
+  return true;
 }
 
 void NetworkPresentationManager::listWaitingItems() {
@@ -233,21 +237,29 @@ void NetworkPresentationManager::listWaitingItems() {
   }
 }
 
-ObjectReference<NetworkItem> NetworkPresentationManager::takeWaitingItem(int32_t serverId) {
-  for (auto it = waiting_.begin(); it != waiting_.end(); ++it)
-    if ((*it)->getDescription()->serverId == serverId) {
-      ObjectReference<NetworkItem> item = std::move(*it);
-      waiting_.erase(it);
-      return item;
-    }
-  return nullptr;
+std::vector<ObjectReference<NetworkItem>> NetworkPresentationManager::takeWaitingItemsUpTo(int32_t serverId) {
+  std::vector<ObjectReference<NetworkItem>> items;
+  auto it = std::find_if(waiting_.begin(), waiting_.end(), [serverId](const ObjectReference<NetworkItem>& item) {
+    return item->getDescription()->serverId == serverId;
+  });
+  if (it == waiting_.end()) return items;
+  ++it;
+  items.assign(std::make_move_iterator(waiting_.begin()), std::make_move_iterator(it));
+  waiting_.erase(waiting_.begin(), it);
+  return items;
 }
 
 void NetworkPresentationManager::removeServer(int32_t serverId) {
-  // Never listed, so nobody heard of it: it only lets go of its device.
-  if (ObjectReference<NetworkItem> waiting = takeWaitingItem(serverId)) {
-    waiting->setRemoved(true);
-    waiting->disconnect(false);
+  // A server that goes before its item was listed is listed now, after the
+  // items that came before it, and then removed: observers hear of every
+  // server that came, in the order they came, and then of its going.
+  std::vector<ObjectReference<NetworkItem>> ahead = takeWaitingItemsUpTo(serverId);
+  for (const auto& item : ahead) {
+    completeItem(item.get());
+    if (listItem(item.get()) || item.get() != ahead.back().get()) continue;
+    // Not taken by the list: nobody heard of it; it only lets go of its device.
+    item->setRemoved(true);
+    item->disconnect(false);
     return;
   }
   if (NetworkItem* item = collection_->findItem(serverId)) deleteItem(item);

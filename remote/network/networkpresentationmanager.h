@@ -97,6 +97,10 @@ class NetworkPresentationManager : public NetworkListener, public IServerList {
   /// Lists a new item for description (createItem, insertIndex) and signals
   /// "itemAdded" and "propertyChanged"; see completesItemsAfterPump.
   void addServer(ServerDescription* description) override;
+  /// Removes the item of serverId (deleteItem). One still waiting to be
+  /// listed is completed and listed first (after the items waiting before
+  /// it), so "itemAdded" and then "itemRemoved" reach the observers also for
+  /// a server that came and went within one pump.
   void removeServer(int32_t serverId) override;
   /// Takes a changed host name into the description and the item's
   /// "hostname"; then itemChanged and "itemChanged".
@@ -191,10 +195,12 @@ class NetworkPresentationManager : public NetworkListener, public IServerList {
     int64_t lastPass_ = INT64_MIN / 2;
   };
 
-  void listItem(NetworkItem* item);
+  /// Lists item and signals it; false when the list does not take it.
+  bool listItem(NetworkItem* item);
   void listWaitingItems();
-  /// Takes the waiting item of serverId out of the wait (null: none).
-  ObjectReference<NetworkItem> takeWaitingItem(int32_t serverId);
+  /// Takes the waiting items up to and including the one of serverId out of
+  /// the wait, in the order they came (none when serverId's is not waiting).
+  std::vector<ObjectReference<NetworkItem>> takeWaitingItemsUpTo(int32_t serverId);
   void signalItem(const char* id, NetworkItem* item);
   void signalPlain(const char* id);
   void leaveRunLoop();

@@ -10,6 +10,7 @@
 #include "params/parameters/ilistparam.h"
 #include "platform/system/kernel/systemclock.h"
 #include "remote/builder/componentbuilder.h"
+#include "speakers/components/speakerrootcomponent.h"
 #include "speakers/linking/speakerlinkmanager.h"
 #include "speakers/network/speakernetworkmanager.h"
 #include "speakers/network/speakerroomservices.h"
@@ -351,10 +352,17 @@ int32_t SpeakerComponent::compare(const Object& other) const {
 // --- meters ----------------------------------------------------------------------------
 
 MeterDisplayModel* SpeakerComponent::getMeterModel(int32_t which, bool create) {
-  return meters_.getModel(which, getOutputCount(), create);
+  const bool made = meters_.getModel(which, getOutputCount(), false) != nullptr;
+  MeterDisplayModel* model = meters_.getModel(which, getOutputCount(), create);
+  // The view that asked shows the current level at once: the last packet's,
+  // read in the new model's scale.
+  if (!made && model && which == SpeakerMeters::kMainModel && mainLevel_ >= 0.0)
+    meters_.feedHolder(SpeakerMeters::kMainMeterHolder, mainMeterPosition(mainLevel_), SystemClock::now());
+  return model;
 }
 
 void SpeakerComponent::feedMainMeter(double level, int64_t now) {
+  mainLevel_ = level;
   meters_.feedMainFromPacket(mainMeterPosition(level), now);
 }
 
@@ -370,9 +378,27 @@ void SpeakerComponent::onIdle() {
   // A device that sends no grouped meter packets (the simulator) tells its
   // level only as the input meter's value; once grouped packets feed the
   // main meter, they alone do, so the two never fight over the needle.
-  // Fed every pass, a steady level holds the needle where it is.
-  if (meters_.isMainFedByValue(device_.inputMeter))
-    meters_.feedHolder(SpeakerMeters::kMainMeterHolder, mainMeterPosition(device_.inputMeter->getNormalized()), now);
+  // Fed every step while the needle moves, a steady level holds it where it
+  // is; a needle at rest on an unchanged value is left at rest.
+  if (meters_.takesMainValue(device_.inputMeter)) {
+    const float value = device_.inputMeter->getNormalized();
+    meters_.feedMainFromValue(value, mainMeterPosition(value), now);
+  }
   const double position = meters_.advance(getOutputCount(), now);
   if (meter_) meter_->setValue(Variant(position), false);
+  lastMeterStep_ = now;
+  ++meterSteps_;
+  // Only a device's meters are fed and so fall; the root of its tree runs
+  // the next step when it is due.
+  if (areMetersMoving() && SpeakerRootComponent::above(this)) requestIdle(now + kMeterStepMs);
+}
+
+void SpeakerComponent::stepMetersWhenDue() {
+  if (!areMetersMoving()) return;
+  const int64_t now = SystemClock::now();
+  // A clock that went back steps at once rather than waiting for it.
+  if (now >= lastMeterStep_ + kMeterStepMs || now < lastMeterStep_)
+    onIdle();
+  else if (SpeakerRootComponent::above(this))
+    requestIdle(lastMeterStep_ + kMeterStepMs);
 }

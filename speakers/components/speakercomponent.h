@@ -120,7 +120,8 @@ class SpeakerComponent : public RemoteComponent {
   SpeakerMeters& getMeters() { return meters_; }
   const SpeakerMeters& getMeters() const { return meters_; }
   /// The meter model of this speaker's outputs (lent), made on first demand
-  /// when create is set (see SpeakerMeters::getModel).
+  /// when create is set (see SpeakerMeters::getModel). A main model made
+  /// after a meter packet's group fed the main meter starts at its level.
   MeterDisplayModel* getMeterModel(int32_t which, bool create);
 
   // --- Component / RemoteComponent ---
@@ -140,15 +141,28 @@ class SpeakerComponent : public RemoteComponent {
   /// (masters among themselves by id), then by id byte by byte; against
   /// another kind of object the order of the addresses.
   int32_t compare(const Object& other) const override;
+  /// The meters' timer rate (ms): while a needle or a peak moves they step
+  /// this often, and no more often without a meter packet.
+  static constexpr int64_t kMeterStepMs = 20;
+
   /// The periodic update: advances the meters. The components below with
   /// work of their own ask for it (requestIdle): nothing walks the tree.
   /// Until a meter packet's group has fed the main meter, the input meter's
   /// value ("line/ch1/meter", the level a device without grouped packets
   /// sends) feeds it, so the main meter views move with such a device.
+  /// Meters in a device's tree that still move then ask their root for the
+  /// next step, kMeterStepMs on (requestIdle): falling needles are due work
+  /// that wakes the run loop, and meters at rest wake nothing.
   void onIdle() override;
   /// True while a timer step of the meters has work (see
   /// SpeakerMeters::isMoving, with the input meter).
   bool areMetersMoving() const;
+  /// Steps the meters now (onIdle) when they move and kMeterStepMs has
+  /// passed since their last step; when they move and it has not, asks for
+  /// the step then. Nothing while they rest.
+  void stepMetersWhenDue();
+  /// The meter steps run so far (onIdle).
+  int64_t countMeterSteps() const { return meterSteps_; }
   /// "Speaker", else as RemoteComponent (commands file).
   bool checkCommandCategory(const CString& category) const override;
   /// The speaker command table, then Component (commands file).
@@ -197,4 +211,7 @@ class SpeakerComponent : public RemoteComponent {
   bool synchronizingVolume_ = false;
   bool followingVolume_ = false;  // "elastic" is taking the volume's value
   SpeakerMeters meters_;
+  double mainLevel_ = -1.0;  // the main level of the last meter packet's group (-1: none yet)
+  int64_t lastMeterStep_ = 0;
+  int64_t meterSteps_ = 0;
 };

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/interpolators/tableinterpolator.h"
 #include "dsp/meters/meterdisplaymodel.h"
 #include "dsp/meters/meterscalecurve.h"
 #include "params/parameters/paramref.h"
+#include "platform/system/kernel/isignalhandler.h"
+#include "platform/system/systemlibrary.h"
 #include "protocol/protocolrecords.h"
 #include "remote/protocol/meterpacketreader.h"
 
@@ -64,11 +67,14 @@ constexpr uint32_t kRmsMode = MeterModelFlags::kDots;
 
 }  // namespace
 
-SpeakerMeters::SpeakerMeters() {
+SpeakerMeters::SpeakerMeters() : mainValue_(std::numeric_limits<float>::quiet_NaN()) {
+  kept_.fill(std::numeric_limits<float>::quiet_NaN());
   for (auto& holder : holders_) holder = makeObject<MeterBallistics>();
 }
 
-SpeakerMeters::SpeakerMeters(const SpeakerMeters& other) : models_(other.models_) {
+SpeakerMeters::SpeakerMeters(const SpeakerMeters& other)
+    : models_(other.models_), mainValue_(std::numeric_limits<float>::quiet_NaN()) {
+  kept_.fill(std::numeric_limits<float>::quiet_NaN());
   for (size_t i = 0; i < holders_.size(); ++i)
     holders_[i] = ObjectReference<MeterBallistics>::adopt(new MeterBallistics(*other.holders_[i]));
 }
@@ -164,8 +170,50 @@ bool SpeakerMeters::readValues(const MeterPacket& packet, float* values, int32_t
   return true;
 }
 
+int32_t SpeakerMeters::modelOf(int32_t holder) {
+  if (holder == kMainMeterHolder) return kMainModel;
+  if (holder == kDeveloperMeterHolder || holder == kDeveloperMeterHolder + 1) return kDeveloperModel;
+  if (holder == kCompressorLevelHolder) return kCompressorLevelModel;
+  if (holder >= kOutputMeterHolder && holder < kOutputMeterHolder + 2 * kMaxOutputs)
+    return kOutputModel + (holder - kOutputMeterHolder) / 2;
+  return -1;
+}
+
+bool SpeakerMeters::isShown(int32_t holder) const {
+  if (holder < 0 || holder >= kHolderCount) return false;
+  const int32_t model = modelOf(holder);
+  if (model >= 0) return models_[model] && models_[model]->getObserverCount() > 0;
+  IParameter* level = holders_[holder]->getLevelParameter();
+  if (!level) return false;
+  auto subject = queryReference<ISubject>(level);
+  return subject && GetSignalHandler()->hasObservers(subject.get());
+}
+
 void SpeakerMeters::feedHolder(int32_t holder, double position, int64_t now) {
-  if (MeterBallistics* h = getHolder(holder)) h->setValue(static_cast<float>(position), now);
+  MeterBallistics* h = getHolder(holder);
+  if (!h || std::isnan(position)) return;
+  if (isShown(holder)) {
+    kept_[holder] = std::numeric_limits<float>::quiet_NaN();
+    h->setValue(static_cast<float>(position), now);
+    return;
+  }
+  // Without a level parameter (no model yet) a reading has no scale to be
+  // kept in: whoever makes the model feeds it anew.
+  IParameter* level = h->getLevelParameter();
+  if (!level) return;
+  kept_[holder] = static_cast<float>(position);
+  ParamRef(level).setDisplayNormalized(position, false);
+}
+
+void SpeakerMeters::stepHolder(int32_t holder, int64_t now) {
+  if (!isShown(holder)) return;
+  MeterBallistics* h = holders_[holder].get();
+  if (!std::isnan(kept_[holder])) {
+    // Shown since the reading came: its ballistics start from it.
+    h->setValue(kept_[holder], now);
+    kept_[holder] = std::numeric_limits<float>::quiet_NaN();
+  }
+  h->onTimer(now);
 }
 
 void SpeakerMeters::feedMainFromPacket(double position, int64_t now) {
@@ -179,25 +227,37 @@ bool SpeakerMeters::isMainFedByValue(const IParameter* inputMeter) const {
   return !mainFromPackets_ && inputMeter && models_[kMainModel];
 }
 
+bool SpeakerMeters::takesMainValue(const IParameter* inputMeter) const {
+  if (!isMainFedByValue(inputMeter)) return false;
+  // NaN never equals: the first value is always taken.
+  return inputMeter->getNormalized() != mainValue_ || holders_[kMainMeterHolder]->isMoving();
+}
+
+void SpeakerMeters::feedMainFromValue(float value, double position, int64_t now) {
+  mainValue_ = value;
+  feedHolder(kMainMeterHolder, position, now);
+}
+
 bool SpeakerMeters::isMoving(const IParameter* inputMeter) const {
-  if (isMainFedByValue(inputMeter)) return true;
-  return std::any_of(holders_.begin(), holders_.end(),
-                     [](const ObjectReference<MeterBallistics>& holder) { return holder && holder->isMoving(); });
+  if (isMainFedByValue(inputMeter) && inputMeter->getNormalized() != mainValue_) return true;
+  for (int32_t holder = 0; holder < kHolderCount; ++holder)
+    if ((holders_[holder]->isMoving() || !std::isnan(kept_[holder])) && isShown(holder)) return true;
+  return false;
 }
 
 double SpeakerMeters::advance(int32_t outputs, int64_t now) {
   for (int32_t i = 0; i < outputs; ++i) {
     if (MeterDisplayModel* model = models_[kOutputModel + i].get()) model->pollValues();
-    holders_[kOutputPeakReductionHolder + i]->onTimer(now);
-    holders_[kOutputRmsReductionHolder + i]->onTimer(now);
+    stepHolder(kOutputPeakReductionHolder + i, now);
+    stepHolder(kOutputRmsReductionHolder + i, now);
   }
   for (int32_t which : {kMainModel, kDeveloperModel, kCompressorLevelModel})
     if (MeterDisplayModel* model = models_[which].get()) model->pollValues();
   for (int32_t j = 0; j < 2; ++j)
-    for (int32_t i = 0; i < outputs; ++i) holders_[kOutputMeterHolder + i * 2 + j]->onTimer(now);
+    for (int32_t i = 0; i < outputs; ++i) stepHolder(kOutputMeterHolder + i * 2 + j, now);
   constexpr int32_t kLast[] = {kDeveloperMeterHolder, kDeveloperMeterHolder + 1, kMainMeterHolder,
                                kCompressorLevelHolder, kCompressorReductionHolder};
-  for (int32_t holder : kLast) holders_[holder]->onTimer(now);
+  for (int32_t holder : kLast) stepHolder(holder, now);
   return models_[kMainModel] ? ParamRef(holders_[kMainMeterHolder]->getLevelParameter()).getDisplayNormalized() : 0.0;
 }
 

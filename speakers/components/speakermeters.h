@@ -82,8 +82,16 @@ class SpeakerMeters {
   /// Meter packets taken (decoded).
   int64_t getAcceptedPackets() const { return acceptedPackets_; }
 
+  /// True when something shows the holder's meter: a view on screen
+  /// observes its display model or, for a reduction holder, its level
+  /// parameter has observers. Only shown meters run their ballistics.
+  bool isShown(int32_t holder) const;
   /// Feeds a display position to a holder at tick now; nothing for an
-  /// index out of range.
+  /// index out of range. A holder not shown runs no ballistics: its level
+  /// parameter takes the reading as it is and the reading is kept, so a
+  /// view that appears shows the current level at once and its ballistics
+  /// start from it at the next step. A holder without a level parameter
+  /// (its model not made yet) keeps nothing.
   void feedHolder(int32_t holder, double position, int64_t now);
   /// Feeds the main meter a display position from a meter packet's group
   /// at tick now: from then on the packets alone drive the main meter.
@@ -94,18 +102,29 @@ class SpeakerMeters {
   /// sends) is to feed the main meter: there is one, the main model was
   /// asked for, and no packet has fed the main meter.
   bool isMainFedByValue(const IParameter* inputMeter) const;
+  /// True when the main meter fed by inputMeter's value is to take it at
+  /// the next step: the value changed since it was taken last, or the main
+  /// needle moves (a steady level keeps a needle held where it is). A
+  /// needle at rest on an unchanged value takes nothing, so it stays at
+  /// rest.
+  bool takesMainValue(const IParameter* inputMeter) const;
+  /// Feeds the main meter inputMeter's normalised value (remembered) at
+  /// display position position at tick now.
+  void feedMainFromValue(float value, double position, int64_t now);
 
   /// Binds the reduction holders of outputs outputs to the parameters
   /// (lent; any may be null), inverted and with their fall time.
   void bindReductions(IParameter* const (&peak)[kMaxOutputs], IParameter* const (&rms)[kMaxOutputs],
                       IParameter* compressor, int32_t outputs);
-  /// True while a timer step has work: a needle is set, held or falling, a
-  /// peak has still to drop, or the main meter is fed from inputMeter
-  /// (which comes without a packet).
+  /// True while a timer step has work: a shown needle is set, held or
+  /// falling, its peak has still to drop or it has a kept reading to take,
+  /// or the main meter fed from inputMeter (which comes without a packet)
+  /// has a value it did not take yet.
   bool isMoving(const IParameter* inputMeter) const;
   /// One timer step at tick now for a speaker with outputs outputs: the
-  /// models poll their channels, the holders advance. Answers the main
-  /// meter's display position (0 without the main model).
+  /// models poll their channels, the shown holders take their kept reading
+  /// and advance. Answers the main meter's display position (0 without the
+  /// main model).
   double advance(int32_t outputs, int64_t now);
   /// Switches the developer and output models between peak and RMS
   /// display; the main and compressor models keep theirs.
@@ -114,7 +133,14 @@ class SpeakerMeters {
  private:
   std::array<ObjectReference<MeterBallistics>, kHolderCount> holders_;
   std::array<ObjectReference<MeterDisplayModel>, kModelCount> models_;
+  /// The model whose channels holder feeds, or -1 (the reduction holders).
+  static int32_t modelOf(int32_t holder);
+  /// One timer step of a shown holder.
+  void stepHolder(int32_t holder, int64_t now);
+
+  std::array<float, kHolderCount> kept_;  // the last reading of a holder not shown (NaN: none)
   bool mainFromPackets_ = false;
+  float mainValue_;  // inputMeter's value the main meter took last (NaN: none)
   int64_t refusedPackets_ = 0;
   int64_t acceptedPackets_ = 0;
 };

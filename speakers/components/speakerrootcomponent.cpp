@@ -135,8 +135,11 @@ void SpeakerRootComponent::runWhenStateApplied(const ObjectNode& node, const voi
 }
 
 void SpeakerRootComponent::onIdle() {
+  // The meters' own request may have run their step just now (they ask for
+  // it while they move); a second one in the same pass has nothing to do.
+  const int64_t steps = speaker_ ? speaker_->countMeterSteps() : 0;
   ClientRootComponent::onIdle();
-  updateMeters();
+  if (speaker_ && speaker_->countMeterSteps() == steps) updateMeters();
 }
 
 void SpeakerRootComponent::updateMeters() {

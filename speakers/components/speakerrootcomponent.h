@@ -109,8 +109,8 @@ class SpeakerRootComponent : public ClientRootComponent {
   /// The meter packets taken so far.
   int64_t countMeterPackets() const { return meterPackets_; }
   /// As ClientRootComponent, then the speaker's meters (ballistics and
-  /// models): they are due on every pass its item gives the tree; the
-  /// components below with work of their own ask for it.
+  /// models) unless their own request just stepped them; the components
+  /// below with work of their own ask for it.
   void onIdle() override;
   /// The speaker's meters alone (its onIdle), as after a meter packet.
   void updateMeters();

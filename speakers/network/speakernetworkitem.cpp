@@ -142,18 +142,16 @@ void SpeakerNetworkItem::onIdle() {
   // The browser calls every item on every pass of the run loop, and with
   // meters flowing from many speakers the loop passes thousands of times a
   // second: a meter packet updates this speaker's meters in the next pass,
-  // and without one they advance once per interval while they move.
+  // and without one they advance once per interval while they move (asking
+  // for their next step themselves, so a quiet loop still wakes for it).
   if (!speakerRoot_) return;
-  const int64_t now = SystemClock::now();
   const int64_t packets = speakerRoot_->countMeterPackets();
-  if (packets == meterPacketsSeen_) {
-    if (now - lastIdle_ < kIdleIntervalMs && now >= lastIdle_) return;
-    SpeakerComponent* speaker = speakerRoot_->getSpeaker();
-    if (!speaker || !speaker->areMetersMoving()) return;
+  if (packets != meterPacketsSeen_) {
+    meterPacketsSeen_ = packets;
+    speakerRoot_->updateMeters();
+    return;
   }
-  lastIdle_ = now;
-  meterPacketsSeen_ = packets;
-  speakerRoot_->updateMeters();
+  if (SpeakerComponent* speaker = speakerRoot_->getSpeaker()) speaker->stepMetersWhenDue();
 }
 
 void SpeakerNetworkItem::disconnect(bool sendGoodbye) {

@@ -7,8 +7,8 @@
 #include "platform/zelnet/ifiletransfermanager.h"
 #include "platform/zelnet/inetworkmanager.h"
 #include "remote/network/networkitem.h"
+#include "speakers/components/speakercomponent.h"
 
-class SpeakerComponent;
 class SpeakerRootComponent;
 class SpeakerNetworkManager;
 
@@ -34,8 +34,8 @@ class SpeakerNetworkItem : public NetworkItem {
   static constexpr const char* kMissingIdentifier = "[Error]";
   /// Delay of the inspector's opening after "editSpeakerProps" (ms).
   static constexpr int32_t kOpenInspectorDelayMs = 10;
-  /// The shortest time between two runs of the tree's idle processing (ms).
-  static constexpr int64_t kIdleIntervalMs = 20;
+  /// The shortest time between two meter steps without a meter packet (ms).
+  static constexpr int64_t kIdleIntervalMs = SpeakerComponent::kMeterStepMs;
 
   /// The item of description (retained; not null) on the process-wide
   /// network managers; see the .cpp for the steps (root from the model,
@@ -85,9 +85,10 @@ class SpeakerNetworkItem : public NetworkItem {
   // --- NetworkItem ---
   /// The speaker's meters, at once in the pass after a meter packet (whose
   /// reading then reaches its views without waiting), and otherwise once
-  /// per kIdleIntervalMs only while they move. The root's own idle work
-  /// (keep-alive, deferred values, components that asked) runs from the
-  /// run loop when it is due, not from here.
+  /// per kIdleIntervalMs only while they move (SpeakerComponent::
+  /// stepMetersWhenDue). The root's own idle work (keep-alive, deferred
+  /// values, components that asked, the meters' next step among them) runs
+  /// from the run loop when it is due, not from here.
   void onIdle() override;
   /// A click on the row (see click()).
   void handleCellEvent(const GuiEvent* event) override;
@@ -131,6 +132,5 @@ class SpeakerNetworkItem : public NetworkItem {
   bool completed_ = false;
   SpeakerNetworkManager* observedManager_ = nullptr;  // lent
   CString iconName_;
-  int64_t lastIdle_ = 0;
   int64_t meterPacketsSeen_ = 0;  // the root's count at the last idle run
 };

@@ -93,3 +93,16 @@ TEST_F(IdleTimerTest, StartingTwiceAndDestroyingKeepTheListRight) {
   Timer idle;                                               // never started: its destructor touches nothing
   EXPECT_FALSE(idle.isRegistered());
 }
+
+// A one-shot for the next pass is due at the loop's own time, whatever the
+// clock reads after the loop read it: the loop never sleeps before it.
+TEST_F(IdleTimerTest, ADueNowAnswerNeverMakesTheLoopSleep) {
+  RunLoop& loop = RunLoop::instance();
+  loop.setClock([this] { return ++now; });  // every reading a millisecond later than the one before
+  Timer timer;
+  timer.start(0);
+  timer.setPeriodic(false);
+  EXPECT_EQ(loop.computeWait(), 0);
+  loop.runPasses(1);
+  EXPECT_EQ(timer.fired, 1);
+}

@@ -63,6 +63,22 @@ class TestManager : public NetworkPresentationManager {
   TestItem* item(int32_t index) const { return static_cast<TestItem*>(getCollection()->getItem(index)); }
 };
 
+/// A manager that lists a new item only after the next pump of the library,
+/// completing it first (as the speaker list does).
+class CompletingManager : public TestManager {
+ public:
+  using TestManager::TestManager;
+  ObjectReference<NetworkItem> createItem(ServerDescription* d) override {
+    ObjectReference<NetworkItem> item = TestManager::createItem(d);
+    if (item) made.emplace_back(static_cast<TestItem*>(item.get()));
+    return item;
+  }
+  bool completesItemsAfterPump() const override { return true; }
+  void completeItem(NetworkItem* item) override { completed.push_back(item); }
+  std::vector<ObjectReference<TestItem>> made;
+  std::vector<NetworkItem*> completed;  // compared only
+};
+
 /// Records what a subject signals: ids and the first argument.
 class SignalLog : public Object {
  public:
@@ -310,6 +326,54 @@ TEST_F(NetworkManagerTest, ListsReportedServersInMessageOrderOutsideThePump) {
   pass();
   network.onPump = nullptr;
   EXPECT_EQ(parameterText(*item, "hostname"), "kitchen (10.0.0.7)");
+}
+
+// Where items wait for the pump to be listed, one whose server came and went
+// within a pump is still listed (completed first) and then removed, in that
+// order, so observers hear of both.
+TEST_F(NetworkManagerTest, AServerThatComesAndGoesBeforeItsItemIsListedIsListedThenRemoved) {
+  auto lister = makeObject<CompletingManager>(&network);
+  lister->startDiscovery();
+  SignalLog signals(*lister);
+  network.onPump = [this] {
+    network.announce(11, "QV410");
+    network.withdraw(11);
+  };
+  lister->onTimer();
+  network.onPump = nullptr;
+  pump();
+  EXPECT_EQ(signals.ids, (std::vector<std::string>{"itemAdded", "propertyChanged", "itemRemoved", "propertyChanged"}));
+  ASSERT_EQ(lister->made.size(), 1u);
+  TestItem* item = lister->made[0].get();
+  EXPECT_EQ(lister->completed, std::vector<NetworkItem*>{item});
+  EXPECT_TRUE(item->isRemoved());
+  EXPECT_EQ(item->disconnects, std::vector<bool>{false});
+  EXPECT_EQ(item->getManager(), nullptr);
+  EXPECT_EQ(lister->getCollection()->countItems(), 0);
+  lister->onTimer();
+  EXPECT_EQ(lister->completed.size(), 1u) << "nothing is left waiting";
+  lister->stopDiscovery();
+}
+
+// An item waiting to be listed is due at the loop's own time: however late
+// the manager reads the clock, the loop does not sleep before the next pass.
+TEST_F(NetworkManagerTest, AnItemWaitingToBeListedNeverMakesTheLoopSleep) {
+  int64_t now = 5000;
+  RunLoop& loop = RunLoop::instance();
+  loop.setClock([&now] { return ++now; });  // every reading a millisecond later than the one before
+  struct Restore {
+    ~Restore() { RunLoop::instance().setClock({}); }
+  } restore;
+  auto lister = makeObject<CompletingManager>(&network);
+  lister->startDiscovery();
+  network.onPump = [this] { network.announce(11, "QV410"); };
+  lister->onTimer();
+  network.onPump = nullptr;
+  pump();
+  ASSERT_EQ(lister->made.size(), 1u);
+  ASSERT_EQ(lister->getCollection()->countItems(), 0) << "waits for the next pass";
+  EXPECT_EQ(loop.computeWait(), 0);
+  lister->stopDiscovery();
 }
 
 TEST_F(NetworkManagerTest, AnItemThatRefusesRemovalIsRetriedEverySecond) {

@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
 #include "core/values/variant.h"
 #include "dsp/meters/meterballistics.h"
+#include "dsp/meters/meterdisplaymodel.h"
 #include "params/parameters/iparameter.h"
+#include "params/parameters/paramref.h"
+#include "platform/gui/loop/runloop.h"
+#include "platform/gui/views/nativeview.h"
 #include "platform/guivalues/mouseevent.h"
 #include "platform/guivalues/rect.h"
 #include "platform/system/kernel/signalhandler.h"
@@ -18,6 +24,8 @@
 #include "protocol/protocolrecords.h"
 #include "remote/network/networkitemcollection.h"
 #include "speakers/components/speakercomponent.h"
+#include "speakers/components/speakerfamilybinding.h"
+#include "speakers/components/speakermeters.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
@@ -56,6 +64,53 @@ class SelectionCounter : public Object {
   }
   int count = 0;
 };
+
+/// Logs the manager's "itemAdded" and "itemRemoved" as "+serial" and
+/// "-serial" while it lives.
+class ListLog : public Object {
+ public:
+  explicit ListLog(SpeakerNetworkManager& manager) : manager_(manager) { manager.addObserver(asObserver()); }
+  ~ListLog() override { manager_.removeObserver(asObserver()); }
+  void notify(ISubject*, IMessage& message) override {
+    const bool added = messageHasId(message, "itemAdded");
+    if (!added && !messageHasId(message, "itemRemoved")) return;
+    auto* item = unknownCast<SpeakerNetworkItem>(message.getArg(0).asObject());
+    entries.push_back((added ? "+" : "-") + (item ? toUtf8(item->getSpeakerId()) : std::string("?")));
+  }
+  std::vector<std::string> entries;
+
+ private:
+  SpeakerNetworkManager& manager_;
+};
+
+/// A window that shows views as a screen would: a view added to it is
+/// attached and observes what it shows.
+struct Window {
+  Window() { native->makeWindow(); }
+  ~Window() { native->release(); }
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  /// Makes speaker's view name and shows it; answers the view.
+  ObjectReference<IUnknown> show(SpeakerComponent& speaker, const char* name) {
+    auto view = ObjectReference<IUnknown>::adopt(speaker.createView(CString(name), Variant(), Rect{0, 0, 40, 200}));
+    if (auto shown = queryReference<INativeView>(view.get())) native->addView(NativeView::from(shown.get()));
+    return view;
+  }
+  NativeView* native = new NativeView;
+};
+
+/// A meter packet of kind with one value for meter group 0 (the main level).
+Korvalis::ZEL::MeterPacket mainLevelPacket(uint32_t kind, uint8_t value) {
+  Korvalis::ZEL::MeterPacket packet{};
+  packet.header.code = Korvalis::ZEL::kPacketBM;
+  packet.header.size = sizeof packet;
+  packet.meterKind = kind;
+  packet.valueCount = 1;
+  packet.values[0] = value;
+  packet.groupCount = 1;
+  packet.groups[0] = {0, 0, 1};
+  return packet;
+}
 
 class SpeakerNetwork : public ::testing::Test {
  protected:
@@ -216,17 +271,22 @@ TEST_F(SpeakerNetwork, ASpeakerThatGoesGetsNothingOnItsDeadLinkAndStoppingSaysGo
 }
 
 // A burst of found speakers is subscribed before any tree is built; each is
-// built and listed only after the pump that sends the subscriptions, and one
-// that goes before that is never listed.
+// built and listed only after the pump that sends the subscriptions. One that
+// goes before that is listed (after those that came before it) and then
+// removed, so the rooms and the list hear of it as of any other.
 TEST_F(SpeakerNetwork, ABurstOfSpeakersIsSubscribedFirstAndListedAfterThePump) {
   FakeClock clock;  // standing still: one pass lists them all
+  ListLog log(*manager);
   manager->startDiscovery();
   const char* serials[] = {"A", "B", "C"};
   for (int32_t i = 0; i < 3; ++i) manager->addServer(describe("SPK", "QV410", serials[i], 71 + i).get());
   EXPECT_EQ(network.messages("Subscribe").size(), 3u);
   EXPECT_EQ(manager->countSpeakerItems(), 0);
   manager->removeServer(72);
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"+A", "+B", "-B"}));
+  EXPECT_EQ(rooms.detached, 1) << "the rooms let go of the speaker that went";
   manager->onTimer();
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"+A", "+B", "-B", "+C"}));
   ASSERT_EQ(manager->countSpeakerItems(), 2);
   for (const char* serial : {"A", "C"}) {
     SpeakerNetworkItem* item = manager->findItemBySpeakerId(String(serial));
@@ -285,6 +345,125 @@ TEST_F(SpeakerNetwork, MetersAtRestAreLeftAloneUntilAPacketComes) {
   clock.now += 1;
   item->onIdle();
   EXPECT_NE(meter->getNormalized(), 0.5f) << "a packet came: the meters' pass ran";
+}
+
+// A speaker whose meter packets stop: with no traffic at all, its needle
+// falls to rest and its peak drops on time, the loop waking at the meters'
+// rate while they move; at rest they ask for nothing, and the loop sleeps
+// until the link's keep-alive.
+TEST_F(SpeakerNetwork, FallingMetersWakeTheLoopUntilTheyRest) {
+  FakeClock clock(100000);
+  RunLoop& loop = RunLoop::instance();
+  manager->startDiscovery();
+  SpeakerNetworkItem* item = add("QV410", "QV-FALL", 91);
+  ASSERT_NE(item, nullptr);
+  SpeakerComponent* speaker = item->getSpeakerComponent();
+  // A row's meter view on screen shows the main model that the packets move.
+  Window window;
+  ASSERT_TRUE(window.show(*speaker, SpeakerComponent::kMeterView));
+  MeterBallistics* needle = speaker->getMeters().getHolder(SpeakerMeters::kMainMeterHolder);
+  auto shown = [](IParameter* p) { return ParamRef(p).getDisplayNormalized(); };
+  // The loop as it runs: it sleeps as long as it would, then passes, while
+  // the meters move; answers when the needle came to rest (-1: it did not).
+  auto runWhileMoving = [&](int64_t from) {
+    int64_t restAt = -1;
+    while (speaker->areMetersMoving()) {
+      if (clock.now - from > 2 * MeterBallistics::kPeakHoldTime) {
+        ADD_FAILURE() << "the meters never came to rest";
+        break;
+      }
+      const int64_t wait = loop.computeWait();
+      if (wait == RunLoop::kNoLimit || wait > SpeakerComponent::kMeterStepMs) {
+        ADD_FAILURE() << "the loop sleeps " << wait << " ms with the needle at " << shown(needle->getLevelParameter())
+                      << ", " << clock.now - from << " ms on";
+        break;
+      }
+      clock.now += wait;
+      loop.runPasses(1);
+      if (restAt < 0 && needle->getState() == MeterBallisticsState::kIdle) restAt = clock.now;
+    }
+    return restAt;
+  };
+  // A fresh needle holds its first peak a while.
+  runWhileMoving(clock.now);
+  ASSERT_FALSE(speaker->areMetersMoving());
+
+  // The last packet: the main level at -6 dB, read in one pump.
+  const Korvalis::ZEL::MeterPacket last = mainLevelPacket(0, 128);
+  network.onPump = [&] { network.deliver(last.header); };
+  loop.runPasses(1);
+  network.onPump = nullptr;
+  const int64_t lastPacket = clock.now;
+  const double top = shown(needle->getLevelParameter());
+  ASSERT_GT(top, 0.5);
+
+  // No traffic from here on.
+  const int64_t restAt = runWhileMoving(lastPacket);
+  // The needle holds, then falls over the level needles' fall time (1 s for
+  // the whole scale); the peak drops after its hold. A step late at most.
+  const auto fall = static_cast<int64_t>(std::ceil(top * 1000.0));
+  ASSERT_GE(restAt, lastPacket);
+  EXPECT_LE(restAt - lastPacket, MeterBallistics::kHoldTime + fall + 2 * SpeakerComponent::kMeterStepMs);
+  EXPECT_EQ(shown(needle->getLevelParameter()), 0.0);
+  EXPECT_EQ(shown(needle->getPeakParameter()), 0.0);
+  EXPECT_LE(clock.now - lastPacket, MeterBallistics::kPeakHoldTime + 2 * SpeakerComponent::kMeterStepMs);
+
+  EXPECT_FALSE(speaker->isIdleRequested());
+  const ClientImplementation& link = item->getSpeakerRoot()->getImplementation();
+  EXPECT_EQ(clock.now + loop.computeWait(), link.getLastKeepAlive() + ClientRootComponent::kKeepAliveMs)
+      << "only the keep-alive wakes the loop";
+}
+
+// A program with no view runs no meter ballistics: readings are kept and
+// nothing steps or wakes for them. A view that appears shows the current
+// level at once, and from then on the needle moves (here: falls).
+TEST_F(SpeakerNetwork, MetersRunTheirBallisticsOnlyWhereAViewShowsThem) {
+  struct Family {
+    const char* model;
+    uint32_t kind;    // of a level packet
+    double offsetDb;  // the main meter's reading above the reported level
+  } families[] = {{"QV410", 0, 0.0}, {"KR7", SpeakerFamilyBinding::kLevel, 6.0}};
+  FakeClock clock(100000);
+  RunLoop& loop = RunLoop::instance();
+  manager->startDiscovery();
+  int32_t serverId = 100;
+  for (const Family& f : families) {
+    SCOPED_TRACE(f.model);
+    SpeakerNetworkItem* item = add(f.model, f.model, ++serverId);
+    ASSERT_NE(item, nullptr);
+    SpeakerComponent* speaker = item->getSpeakerComponent();
+    MeterBallistics* needle = speaker->getMeters().getHolder(SpeakerMeters::kMainMeterHolder);
+    const Korvalis::ZEL::MeterPacket reading = mainLevelPacket(f.kind, 128);
+    network.onPump = [&] { network.deliverFrom(static_cast<uint32_t>(serverId), reading.header); };
+    loop.runPasses(1);
+    network.onPump = nullptr;
+    EXPECT_EQ(speaker->getMeters().getAcceptedPackets(), 1);
+    EXPECT_EQ(needle->getState(), MeterBallisticsState::kIdle) << "no ballistics ran";
+    EXPECT_FALSE(speaker->areMetersMoving());
+    EXPECT_FALSE(speaker->isIdleRequested()) << "nothing wakes the loop for meters nobody sees";
+
+    clock.now += 500;
+    Window window;
+    ASSERT_TRUE(window.show(*speaker, SpeakerComponent::kMeterView));
+    const MeterDisplayModel* model = speaker->getMeterModel(SpeakerMeters::kMainModel, false);
+    ASSERT_NE(model, nullptr);
+    const double level = SpeakerMeters::modelPosition(*model, SpeakerMeters::levelToDb(128 / 255.0) + f.offsetDb);
+    ASSERT_GT(level, 0.5);
+    EXPECT_NEAR(ParamRef(needle->getLevelParameter()).getDisplayNormalized(), level, 1e-4) << "at once";
+
+    // Shown, the needle runs: the next pass starts it, and it falls to rest.
+    loop.runPasses(1);
+    EXPECT_TRUE(speaker->areMetersMoving());
+    while (needle->getState() != MeterBallisticsState::kIdle ||
+           ParamRef(needle->getLevelParameter()).getDisplayNormalized() > 0) {
+      const int64_t wait = loop.computeWait();
+      ASSERT_NE(wait, RunLoop::kNoLimit);
+      ASSERT_LE(wait, SpeakerComponent::kMeterStepMs);
+      ASSERT_LT(clock.now, 100000 + 10 * MeterBallistics::kPeakHoldTime) << "the needle never falls";
+      clock.now += wait;
+      loop.runPasses(1);
+    }
+  }
 }
 
 TEST_F(SpeakerNetwork, AMeterPacketReachesTheMetersInTheNextPassNotAfterTheInterval) {

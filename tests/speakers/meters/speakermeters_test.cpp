@@ -248,6 +248,32 @@ TEST(SpeakerMeters, MeterFollowsTheMainHolderOnceItsModelExists) {
   pump();
 }
 
+// The main meter fed by the input meter's value comes to rest on an
+// unchanged value (so it asks for no more steps), and a new value is work
+// again: the needle takes it at the next step.
+TEST(SpeakerMeters, AMainMeterFedByAnUnchangedValueRestsUntilTheValueChanges) {
+  FakeClock clock(100000);
+  auto speaker = makeSpeaker<QVSpeakerComponent>();
+  IParameter* meter = speaker->getParams().lookup("meter");
+  ASSERT_TRUE(meter);
+  MadeView view(*speaker, SpeakerComponent::kMeterView);
+  IParameter* input = speaker->getDeviceParams().inputMeter;
+  input->setNormalized(0.f, false);  // silence, as a muted device reports it
+  while (speaker->areMetersMoving()) {
+    ASSERT_LT(clock.now, 100000 + 2 * MeterBallistics::kPeakHoldTime) << "the meters never come to rest";
+    clock.now += SpeakerComponent::kMeterStepMs;
+    speaker->onIdle();
+  }
+  EXPECT_EQ(valueOf(meter), 0.0);
+
+  input->setNormalized(1.f, false);  // 0 dB, 0.8 on the main scale
+  EXPECT_TRUE(speaker->areMetersMoving());
+  clock.now += SpeakerComponent::kMeterStepMs;
+  speaker->onIdle();
+  EXPECT_NEAR(valueOf(meter), 0.8, 1e-6);
+  pump();
+}
+
 // The tree's idle pass (what the speaker's item runs) reaches the meters.
 TEST(SpeakerMeters, TheRootsIdlePassRunsTheMeters) {
   FakeClock clock;
