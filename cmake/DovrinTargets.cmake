@@ -139,7 +139,10 @@ function(dovrin_tests lib dir)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/tests.cmake)
     include(${CMAKE_SOURCE_DIR}/${dir}/tests.cmake)
   endif()
-  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # The timeout only ends a test that hangs; it measures no speed. Under the
+  # sanitizers on a busy two-core machine the largest tests (a venue of
+  # 1000 rooms) take more than a minute of wall time for 25 s of CPU.
+  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
 # dovrin_benchmarks(<folder>): each bench_*.cpp becomes its own program.
