@@ -273,9 +273,10 @@ TEST_F(ZelFiles, CancelAndFailuresEndOnceAndLeaveNoPartialFile) {
   ASSERT_EQ(files.cancel(&big), 0);
   EXPECT_EQ(big.finished, 1);
   EXPECT_EQ(files.cancel(&big), -1);
-  pumpFor(100);
+  // The device discards the partial store once the cancel reached it; the
+  // transfer stays ended once meanwhile.
+  EXPECT_TRUE(pumpUntil([&] { return filesUnder(env.folder) == 0u; }));
   EXPECT_EQ(big.finished, 1);
-  EXPECT_EQ(filesUnder(env.folder), 0u);  // the partial store was discarded
 
   // A receiver that cannot take a chunk aborts the transfer.
   Transfer source(randomBytes(100000, 4));
