@@ -269,7 +269,8 @@ TEST_F(ZelFiles, CancelAndFailuresEndOnceAndLeaveNoPartialFile) {
   writeText(rq.path, "big.bin");
   ASSERT_EQ(files.startRequest(rq, &big, false), 0);
   EXPECT_EQ(files.startRequest(rq, &big, false), -1);  // one transfer per callbacks
-  ASSERT_TRUE(pumpUntil([&] { return big.filled > 40; }));
+  // Cancelled while the device holds part of the file.
+  ASSERT_TRUE(pumpUntil([&] { return big.filled > 40 && filesUnder(env.folder) == 1u; }));
   ASSERT_EQ(files.cancel(&big), 0);
   EXPECT_EQ(big.finished, 1);
   EXPECT_EQ(files.cancel(&big), -1);
