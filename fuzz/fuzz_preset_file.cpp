@@ -9,9 +9,9 @@
 // Input: the file's bytes.
 //
 // Checked: a file that is refused leaves every setting of the speaker as it
-// was; the output section, the amplifier levels, the contours and the link
-// id never change, whatever the file holds; reading the file's origin and
-// counting what it would put back to the defaults change nothing.
+// was; the output section, its link switches, the amplifier levels, the
+// contours and the link id never change, whatever the file holds; reading
+// the file's origin and counting the settings it lacks change nothing.
 
 #include <string>
 
@@ -30,12 +30,13 @@ PresetListModel* presets = nullptr;         // likewise
 std::string everything;                     // the speaker's whole state, unfiltered, as it starts
 std::string deviceOwn;                      // what no preset may touch, as it starts
 
-/// The values of the output section, the amplifier levels, the contours
-/// and the link id.
+/// The values of the output section, its link switches, the amplifier
+/// levels, the contours and the link id.
 std::string ownSettings() {
   std::string out = wholeState(*static_cast<UniversalComponent*>(speaker->findChildComponent(String("output"))));
   const char* const paths[] = {
-      "ctrl_id", "contour", "contourname", "line/ch1/amplevel1", "line/ch1/amplevel6", "line/ch1/contourvolume"};
+      "ctrl_id",    "contour",   "contourname", "line/ch1/amplevel1", "line/ch1/amplevel6", "line/ch1/contourvolume",
+      "linkCh_1_2", "linkCh_3_4"};
   for (const char* path : paths) {
     String text;
     if (IParameter* p = speaker->findParameterByPath(CString(path))) p->toString(text);
@@ -76,14 +77,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What the inspector reads before it loads: the origin, and for another
-  // family's preset how many settings would go back to their defaults.
+  // family's preset how many settings it lacks.
   auto document = makeObject<Attributes>();
   if (PresetListModel::parseDocument(reinterpret_cast<const char*>(data), size, *document)) {
     String family, model;
     PresetListModel::getOrigin(*document, family, model);
     FUZZ_CHECK(family.length() <= PresetListModel::kMaxOriginLength);
     FUZZ_CHECK(model.length() <= PresetListModel::kMaxOriginLength);
-    FUZZ_CHECK(presets->countDefaulted(*speaker, *document) >= 0);
+    FUZZ_CHECK(presets->countLacking(*speaker, *document) >= 0);
     pumpSignals();
     FUZZ_CHECK(wholeState(*speaker) == everything);  // counting changes nothing
   }

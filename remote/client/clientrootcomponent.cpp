@@ -19,6 +19,7 @@
 #include "remote/client/menucommandhandler.h"
 #include "remote/client/paramwireaccess.h"
 #include "remote/client/pendingcallregistry.h"
+#include "remote/components/devicedefault.h"
 #include "remote/protocol/messageattributes.h"
 
 DEFINE_CLASS(ClientRootComponent, RemoteComponent, "ClientRootComponent");
@@ -310,7 +311,7 @@ void ClientRootComponent::onValuePacket(const PacketHeader& record) {
     case kPacketLP: {
       const auto* list = recordOf<ParamListPacket>(record);
       if (!list) return;
-      ParamWireAccess::replaceEntries(parameter, ParamWireAccess::splitEntries(readText(list->entries)));
+      replaceEntries(parameter, ParamWireAccess::splitEntries(readText(list->entries)));
       dropDeferredValue(parameter);
       ParamWireAccess::setDisplayPosition(parameter, list->value);
       break;
@@ -319,6 +320,32 @@ void ClientRootComponent::onValuePacket(const PacketHeader& record) {
       return;
   }
   if (!ignoreDeviceStates_) parameter->enable((flags & kParamFlagDisabled) == 0);
+}
+
+bool ClientRootComponent::replaceEntries(IParameter* list, const std::vector<String>& entries) {
+  if (!list) return false;
+  // The default is an index into the entries being replaced: its text is
+  // what it means. A list without one keeps none.
+  String meant;
+  Variant def;
+  const bool settle = list->getType() == ParamType::kList && DeviceDefault::valueOf(list, def);
+  if (settle) list->valueToString(meant, def);
+  if (!ParamWireAccess::replaceEntries(list, entries)) return false;
+  if (settle && !meant.isEmpty()) DeviceDefault::settleListDefault(list, findEntryMeaning(list, meant));
+  return true;
+}
+
+int32_t ClientRootComponent::findEntryMeaning(IParameter* list, const String& text) const {
+  if (!list || text.isEmpty()) return -1;
+  Variant min, max;
+  list->getMin(min);
+  list->getMax(max);
+  for (int64_t v = min.asInt64(), last = max.asInt64(); v <= last; ++v) {
+    String entry;
+    list->valueToString(entry, Variant(v));
+    if (entry == text) return static_cast<int32_t>(v);
+  }
+  return -1;
 }
 
 bool ClientRootComponent::deferWhileHeld(IParameter* parameter, uint16_t flags, float position) {
@@ -592,6 +619,9 @@ bool ClientRootComponent::paramChanged(IParameter* parameter) {
       sendColor(path, parameter);
       break;
     default:
+      // A list the device describes without entries has no value to send
+      // (its position would divide by a count of -1).
+      if (DeviceDefault::isEmptyList(parameter)) return true;
       if (awaitsEntries(parameter)) {
         String text;
         parameter->toString(text);
@@ -630,6 +660,8 @@ bool ClientRootComponent::handleAction(IParameter* parameter, const ParamAction&
     dropDeferredValue(parameter);
     if (parameter->getType() == ParamType::kColor) {
       sendColor(path, parameter);
+    } else if (DeviceDefault::isEmptyList(parameter)) {
+      return true;  // no entry to send
     } else if (awaitsEntries(parameter)) {
       String text;
       parameter->valueToString(text, action.value);

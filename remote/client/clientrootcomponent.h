@@ -188,6 +188,19 @@ class ClientRootComponent : public RemoteComponent {
   /// Makes component (lent: a child in this tree; null: this root) stand
   /// for the device's root; it gets the flag kDeviceRoot.
   void setDeviceRoot(RemoteComponent* component);
+  /// Replaces the entries of list (lent; a list parameter of this tree) by
+  /// the device's entries, in order, and settles its default to what it
+  /// meant: the device's entry that findEntryMeaning gives for the text of
+  /// the default entry, or no default at all where the device has none
+  /// (DeviceDefault). A list that had no entries, or already no default,
+  /// keeps its default as it is (a range the device announces gives it
+  /// one). False, nothing changed, when the
+  /// parameter has no list entries.
+  bool replaceEntries(IParameter* list, const std::vector<String>& entries);
+  /// The value of list's entry that means what text (an entry of another
+  /// list for the same setting) means; -1 when it has none. The base takes
+  /// the first entry that reads the same.
+  virtual int32_t findEntryMeaning(IParameter* list, const String& text) const;
   /// Applies a "Synchronize" message to the root (numbers held by an edit
   /// wait as value records do); nothing for null. The subscription's state
   /// has arrived then, and the held list values are set again.
@@ -214,14 +227,15 @@ class ClientRootComponent : public RemoteComponent {
   /// synchronizing; a number sent before the device's state arrived is held
   /// as after an edit. A list value set before the device's state was
   /// applied is not sent but held by its text (getHeldListValues): its
-  /// position would be read against entries the device may not have.
-  /// Always true.
+  /// position would be read against entries the device may not have. A
+  /// list without entries has no value: nothing is sent. Always true.
   bool paramChanged(IParameter* parameter) override;
   /// Marks a public parameter as being edited by the user (begin) or
   /// remembers the end of the edit; "EP" records when sendEditRecords.
   void paramEdit(IParameter* parameter, bool begin) override;
   /// Kind 2: ends the edit and sends the action's value at once (the
-  /// parameter keeps its own); kind 4 on a string parameter: asks the device
+  /// parameter keeps its own; nothing goes out for a list without entries);
+  /// kind 4 on a string parameter: asks the device
   /// for the parameter's menu ("UpdateMenu"). False for other actions, a
   /// parameter that is not public, or while sending is suspended.
   bool handleAction(IParameter* parameter, const ParamAction& action) override;

@@ -127,7 +127,7 @@ void ComponentStructureReader::applyEntries(IParameter* parameter, const CString
     const Attribute* element = at >= 0 && at < shared_->count() ? shared_->getEntry(static_cast<int32_t>(at)) : nullptr;
     list = element ? queueOf(element->getValue()) : nullptr;
   }
-  if (list) ParamWireAccess::replaceEntries(parameter, textsOf(*list));
+  if (list) root_.replaceEntries(parameter, textsOf(*list));
 }
 
 RemoteComponent* ComponentStructureReader::checkClass(RemoteComponent* component, const Attributes& structure) {

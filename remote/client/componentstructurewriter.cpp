@@ -5,6 +5,7 @@
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "remote/client/paramwireaccess.h"
+#include "remote/components/devicedefault.h"
 #include "remote/components/remotecomponent.h"
 
 bool ComponentStructureWriter::write(RemoteComponent& component, Attributes& structure) {
@@ -12,6 +13,7 @@ bool ComponentStructureWriter::write(RemoteComponent& component, Attributes& str
   for (int32_t i = 0; i < component.countParameters(); ++i) {
     IParameter* p = component.getParameterAt(i);
     if (!p || !p->hasFlag(ParamFlags::kPublic)) continue;
+    if (DeviceDefault::isEmptyList(p)) continue;  // no entry to name
     const CString& name = p->getName();
     switch (p->getType()) {
       case ParamType::kColor:

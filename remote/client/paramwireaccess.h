@@ -47,8 +47,9 @@ class ParamWireAccess {
   static std::vector<String> splitEntries(std::string_view text);
 
   /// A range a device announces: minimum, maximum and default (plain
-  /// values), a formatter by name (empty: none) and a curve by name (empty:
-  /// none) whose interpolator takes min, max and mid. The parameter's
+  /// values; the default is the device's own from then on, see
+  /// DeviceDefault), a formatter by name (empty: none) and a curve by name
+  /// (empty: none) whose interpolator takes min, max and mid. The parameter's
   /// observers hear "rangeChanged". Refused (false, nothing changed) when a
   /// number is not finite, min is above max, or a number does not fit the
   /// parameter's own type (an integer parameter's 32 bits).

@@ -11,6 +11,7 @@
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "remote/builder/universalcomponentbuilder.h"
+#include "remote/components/devicedefault.h"
 #include "remote/components/istoragefilter.h"
 #include "remote/model/paramelement.h"
 #include "remote/model/paramlistelement.h"
@@ -174,18 +175,16 @@ IParameter* UniversalComponent::findParameterByPath(const CString& path) const {
   return static_cast<const UniversalComponent*>(node)->getParams().lookup(slash + 1);
 }
 
-void UniversalComponent::resetToDefaults() {
+void UniversalComponent::resetToDefaults(std::vector<CString>* left) {
   for (int32_t i = 0; i < getParams().countParameters(); ++i) {
     IParameter* p = getParams().getParameterAt(i);
     if (!p || !p->hasFlag(ParamFlags::kStorable)) continue;
-    Variant def;
-    p->getDefault(def);
-    p->setValue(def, true);
+    if (!DeviceDefault::reset(p) && left && !DeviceDefault::isEmptyList(p)) left->push_back(p->getName());
   }
   for (int32_t i = 0; i < countChildren(); ++i) {
     ObjectNode* child = getChild(i);
     if (child && child->canCast(&UniversalComponent::kClassInfo))
-      static_cast<UniversalComponent*>(child)->resetToDefaults();
+      static_cast<UniversalComponent*>(child)->resetToDefaults(left);
   }
 }
 
@@ -198,12 +197,11 @@ bool UniversalComponent::load(const Storage& storage) {
     IParameter* p = getParams().getParameterAt(i);
     if (!p || !p->hasFlag(ParamFlags::kStorable)) continue;
     if (filter && !filter->acceptLoad("Parameter", p->getName().str(), p)) continue;
-    if (getParams().restoreParameter(list, p)) continue;
-    Variant def;
-    p->getDefault(def);
-    p->setValue(def, true);
+    // What the list lacks stays as it is: a model default pushed in its
+    // place would mean another entry or range on a device that differs.
+    (void)getParams().restoreParameter(list, p);
   }
-  return loadChildren(storage, true);
+  return loadChildren(storage, false);
 }
 
 bool UniversalComponent::save(Storage& storage) const {
@@ -221,6 +219,9 @@ bool UniversalComponent::save(Storage& storage) const {
     IParameter* p = getParams().getParameterAt(i);
     if (!p || !p->hasFlag(ParamFlags::kStorable)) continue;
     if (filter && !filter->acceptSave("Parameter", p->getName().str(), p)) continue;
+    // A list without entries holds no value: its 0 would select whatever
+    // entry another device lists first.
+    if (DeviceDefault::isEmptyList(p)) continue;
     getParams().storeParameter(list, p);
   }
   return saveChildren(storage);

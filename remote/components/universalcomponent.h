@@ -97,20 +97,23 @@ class UniversalComponent : public Component {
   /// UniversalComponent the path before it leads to. Null when a component
   /// or the parameter is missing.
   IParameter* findParameterByPath(const CString& path) const;
-  /// Sets every storable parameter to its default (with update), then the
-  /// same in every UniversalComponent child, depth first.
-  void resetToDefaults();
+  /// Sets every storable parameter to the default its device means
+  /// (DeviceDefault, with update), then the same in every UniversalComponent
+  /// child, depth first. A parameter without such a default stays as it is;
+  /// its name goes to left when given (a list without entries, which has no
+  /// value at all, is not named).
+  void resetToDefaults(std::vector<CString>* left = nullptr);
 
   // --- Object ---
   /// With a filter from the archive's context ("filter" answering
   /// IStorageFilter): a rejected component loads nothing (true). Each
-  /// storable parameter the filter takes is restored from its name, or set
-  /// to its default (with update) when the list has none; then the
-  /// children load, a child without a list of its own from an empty one
-  /// (so what it lacks takes its defaults too).
+  /// storable parameter the filter takes is restored from its name (with
+  /// update); one the list lacks stays as it is. Then the children that
+  /// have a list of their own load; the others stay as they are.
   bool load(const Storage& storage) override;
   /// The same filter rules; a mutable component with a class UID of its own
-  /// writes "__classid"; then the storable parameters and the children.
+  /// writes "__classid"; then the storable parameters (but a list without
+  /// entries, which holds no value) and the children.
   bool save(Storage& storage) const override;
   /// "classUID": the class UID as text; other names as Component.
   bool getProperty(Variant& value, const CString& name) override;

@@ -1,6 +1,7 @@
 #include "rooms/inspectors/inspector.h"
 
 #include <string>
+#include <vector>
 
 #include "appshell/commands/staticcommandlist.h"
 #include "core/attributes/attributes.h"
@@ -18,6 +19,7 @@
 #include "rooms/presets/presetcontentfilter.h"
 #include "rooms/presets/presetlistmodel.h"
 #include "speakers/app/userdocumentsfolder.h"
+#include "speakers/components/resetnotice.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/components/speakerrootcomponent.h"
 
@@ -42,10 +44,13 @@ ObjectReference<IImage> themeImage(IUnknown* theme, const char* name) {
   return adoptReference(loadThemeImage(t.get(), name));
 }
 
-/// Every storable setting of block and of its sub-blocks to its default,
-/// with update (so the defaults reach the device).
+/// Every storable setting of block and of its sub-blocks to the default its
+/// device means, with update (so the defaults reach the device); the user
+/// hears which settings had none and stayed.
 bool resetBlock(UniversalComponent* block) {
-  if (block) block->resetToDefaults();
+  std::vector<CString> left;
+  if (block) block->resetToDefaults(&left);
+  ResetNotice::tell(left);
   return true;
 }
 
@@ -192,17 +197,16 @@ bool Inspector::confirmOtherFamily(SpeakerComponent& target, const String& title
   String family, model;
   PresetListModel::getOrigin(document, family, model);
   if (family.isEmpty() || family == PresetListModel::familyOf(target)) return true;
-  const int32_t count = presets_->countDefaulted(target, document);
+  const int32_t count = presets_->countLacking(target, document);
   ObjectReference<IAlert> alert = createAlert();
   if (!alert) return false;
   String text("The preset \"");
   text.append(title);
   text.append(String("\" was saved from another kind of speaker ("));
   text.append(model.isEmpty() ? family : model);
-  text.append(String(").\nLoading it sets "));
+  text.append(String(").\nLoading it leaves "));
   text.append(String(std::to_string(count).c_str()));
-  text.append(String(count == 1 ? " setting it does not hold to its default."
-                                : " settings it does not hold to their defaults."));
+  text.append(String(count == 1 ? " setting it does not hold as it is." : " settings it does not hold as they are."));
   text.append(String("\nLoad it anyway?"));
   alert->setQuestion(text.data(), AlertKind::kPlain);
   return alert->run() == 0;

@@ -31,7 +31,7 @@ class Url;
 /// "Ok Preset" or a committed name does nothing. A preset file that cannot
 /// be read is reported to the user and changes nothing. A preset saved from
 /// another family than the target's is loaded only when the user agrees to
-/// a question that says how many settings go back to their defaults;
+/// a question that says how many settings it leaves as they are;
 /// answered no (or without an alert), nothing changes. A preset loaded on a
 /// speaker whose tree does not hold its device's state yet is applied once
 /// the state is there.

@@ -53,8 +53,7 @@ void SpeakerPosition::setSpeaker(SpeakerNetworkItem* item, bool apply) {
   speakerID_ = item->getSpeakerId();
   SpeakerComponent* speaker = item->getSpeakerComponent();
   if (!apply || !speaker) return;
-  // A position that never saw its speaker has nothing to give it; applying
-  // the empty snapshot would reset every setting of the speaker. The stored
+  // A position that never saw its speaker has nothing to give it. The stored
   // values mean the device's own list entries and ranges: they wait for the
   // device's state. The snapshot is shared, so a later change of the stored
   // settings (which copies first) leaves the waiting one alone.

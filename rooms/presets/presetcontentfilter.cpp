@@ -13,8 +13,10 @@ bool PresetContentFilter::accept(const char* kind, const char* name) {
   if (!kind || !name) return false;
   const std::string_view n(name);
   if (std::strcmp(kind, "Component") == 0) return n != "output";
+  // An output-channel link switch copies one channel's settings onto the
+  // other when it turns on: it belongs to the output section.
   if (std::strcmp(kind, "Parameter") == 0)
     return n.find("amplevel") == std::string_view::npos && n.find("contour") == std::string_view::npos &&
-           n != "ctrl_id";
+           n != "ctrl_id" && !n.starts_with("linkCh");
   return false;
 }

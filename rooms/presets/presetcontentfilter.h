@@ -6,7 +6,9 @@
 /// Decides what a preset file holds of a speaker or of a room's group
 /// settings: everything storable except the output section (and all below
 /// it), the amplifier levels and contours (any parameter name containing
-/// "amplevel" or "contour") and the link id "ctrl_id". The same answers
+/// "amplevel" or "contour"), the link id "ctrl_id" and the output-channel
+/// link switches (names beginning "linkCh", which change the output section
+/// when they turn on). The same answers
 /// for save and load, so loading a preset never touches what it left out.
 ///
 /// Owns nothing. Any thread.

@@ -327,9 +327,9 @@ void PresetListModel::getOrigin(const Attributes& document, String& family, Stri
   model = originText(document, kModelKey, kMaxOriginLength);
 }
 
-int32_t PresetListModel::countDefaulted(Component& target, const Attributes& document) const {
-  // What the target's own preset would hold is what a load sets: each of
-  // it the document lacks goes back to its default.
+int32_t PresetListModel::countLacking(Component& target, const Attributes& document) const {
+  // What the target's own preset would hold is what a load may set: each
+  // of it the document lacks stays as it is.
   auto saved = makeObject<Attributes>();
   JsonArchive archive(nullptr);
   archive.setContext(filterContext(filter_.get()).get());

@@ -112,9 +112,8 @@ class PresetListModel : public ListViewModel {
   /// rescan) for an empty name or when the file cannot be made.
   [[nodiscard]] bool writePreset(Component& target, const String& name);
   /// Reads the preset file into target: every setting the filter accepts
-  /// is set with update from the file, or to its default when the file
-  /// lacks it. False, target untouched, when the file cannot be opened, is
-  /// larger than kMaxPresetBytes or is no JSON object.
+  /// is set with update from the file; one the file lacks stays as it is. False, target untouched, when the file cannot
+  /// be opened, is larger than kMaxPresetBytes or is no JSON object.
   [[nodiscard]] bool readPreset(Component& target, const Url& file) const;
   /// readPreset of a preset file's bytes (lent): false, target untouched,
   /// for more than kMaxPresetBytes, a document that is no JSON object or
@@ -135,8 +134,8 @@ class PresetListModel : public ListViewModel {
   static String familyOf(const Component& target);
   /// How many of target's settings that a preset holds (storable, let
   /// through by the content filter) document lacks, so that loading it
-  /// puts them back to their defaults.
-  int32_t countDefaulted(Component& target, const Attributes& document) const;
+  /// leaves them as they are.
+  int32_t countLacking(Component& target, const Attributes& document) const;
 
   /// The first selected row of the attached view when it is a preset row
   /// of this list (lent), else null (also for the header row).

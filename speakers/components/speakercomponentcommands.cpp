@@ -1,23 +1,17 @@
 // The speaker commands of SpeakerComponent (category "Speaker").
 
+#include <vector>
+
 #include "core/object/objectreference.h"
+#include "core/text/cstring.h"
 #include "core/values/variant.h"
 #include "params/components/runtimeenvironment.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/ialert.h"
+#include "remote/components/devicedefault.h"
+#include "speakers/components/resetnotice.h"
 #include "speakers/components/speakercommands.h"
 #include "speakers/components/speakercomponent.h"
-
-namespace {
-
-void resetToDefault(IParameter* parameter) {
-  if (!parameter) return;
-  Variant value;
-  parameter->getDefault(value);
-  parameter->setValue(value, true);
-}
-
-}  // namespace
 
 bool SpeakerComponent::checkCommandCategory(const CString& category) const {
   return category == "Speaker" || RemoteComponent::checkCommandCategory(category);
@@ -36,9 +30,11 @@ bool SpeakerComponent::confirmFactoryReset() {
 }
 
 void SpeakerComponent::resetEQ() {
-  resetToDefault(findParameter(CString("remote_peq_on")));
-  if (UniversalComponent* eq = getInputEq()) eq->resetToDefaults();
-  if (UniversalComponent* filters = getInputFilters()) filters->resetToDefaults();
-  resetToDefault(findParameter(CString("remote_hpf_on")));
-  resetToDefault(findParameter(CString("remote_lpf_on")));
+  std::vector<CString> left;
+  (void)DeviceDefault::reset(findParameter(CString("remote_peq_on")));
+  if (UniversalComponent* eq = getInputEq()) eq->resetToDefaults(&left);
+  if (UniversalComponent* filters = getInputFilters()) filters->resetToDefaults(&left);
+  (void)DeviceDefault::reset(findParameter(CString("remote_hpf_on")));
+  (void)DeviceDefault::reset(findParameter(CString("remote_lpf_on")));
+  ResetNotice::tell(left);
 }

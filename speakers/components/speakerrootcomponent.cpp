@@ -3,6 +3,7 @@
 #include "platform/system/kernel/systemclock.h"
 #include "speakers/components/dovrinspeakercomponent.h"
 #include "speakers/components/qvspeakercomponent.h"
+#include "speakers/eq/eqbandkind.h"
 
 DEFINE_CLASS(SpeakerRootComponent, ClientRootComponent, "SpeakerRootComponent");
 
@@ -65,6 +66,10 @@ void SpeakerRootComponent::makeSpeaker(const String& model) {
   // The device's tree is the speaker's: its urls and value paths start at
   // the speaker component.
   setDeviceRoot(speaker_);
+}
+
+int32_t SpeakerRootComponent::findEntryMeaning(IParameter* list, const String& text) const {
+  return EqBandKind::findEntry(list, text);
 }
 
 bool SpeakerRootComponent::paramChanged(IParameter* parameter) {

@@ -104,6 +104,9 @@ class SpeakerRootComponent : public ClientRootComponent {
   /// Builds the speaker first when it waits (buildSpeaker): a record is
   /// never taken by a tree that is not there; then as ClientRootComponent.
   int32_t receive(void* context, const Korvalis::ZEL::PacketHeader* record) override;
+  /// The entry of the same kind or text (EqBandKind): a model's "Bell"
+  /// means a device's "Parametric".
+  int32_t findEntryMeaning(IParameter* list, const String& text) const override;
   /// To the speaker's applyMeterPacket; counted.
   void onMeterPacket(const Korvalis::ZEL::MeterPacket& record) override;
   /// The meter packets taken so far.

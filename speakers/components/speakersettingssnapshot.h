@@ -6,9 +6,10 @@
 //
 // The snapshot names parameters and child components by name only, so it
 // fits any speaker: names it holds that the speaker lacks are ignored.
-// Applying it is not a merge: every accepted storable setting it lacks is
-// set to its default (and sent to the device), so a snapshot of another
-// family or from an older file resets what it does not know.
+// Applying it sets only what it holds: a setting it lacks (a snapshot of
+// another family, an older file, a partial one) stays as the speaker has
+// it, since a model default pushed in its place may mean another entry or
+// value on a device whose lists and ranges differ from the model's.
 
 class Attributes;
 class UniversalComponent;
@@ -18,6 +19,6 @@ class UniversalComponent;
 void saveComponentSettings(UniversalComponent& component, Attributes& attributes);
 
 /// Applies the snapshot attributes (lent, read only) to component, each
-/// change with update. Never fails as a whole: values out of range are
+/// change with update; what it lacks is left as it is. Never fails as a whole: values out of range are
 /// clamped by their parameters, names without counterpart are ignored.
 void loadComponentSettings(UniversalComponent& component, Attributes& attributes);

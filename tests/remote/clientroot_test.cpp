@@ -12,6 +12,7 @@
 
 #include "core/attributes/attributequeue.h"
 #include "core/signals/message.h"
+#include "core/storage/storage.h"
 #include "params/components/commandmsg.h"
 #include "params/parameters/icolorparam.h"
 #include "params/parameters/ilistparam.h"
@@ -1190,4 +1191,84 @@ TEST_F(ClientRoot, PastingTextThatIsNoCopyOfSettingsChangesNothing) {
   EXPECT_TRUE(item->pasteToComponent(*root.get()));
   EXPECT_FLOAT_EQ(position(gain), 0.25f);
   EXPECT_FLOAT_EQ(position(level), 0.1f);
+}
+
+TEST_F(ClientRoot, ADevicesListMeansTheModelsDefaultByItsTextOrHasNone) {
+  // The model's list is "a", "b" with "b" its default; each device list
+  // replaces it by "LP" record, and a reset takes what the default means.
+  mode->setFlag(ParamFlags::kStorable, true);
+  const struct {
+    const char* entries;
+    const char* afterReset;  ///< null: no default, the value stays
+  } cases[] = {
+      {"b\nc", "b"},      // the same text at another position
+      {"c\nd\nb", "b"},   // further down
+      {"x\ny", nullptr},  // no entry means "b"
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ParamWireAccess::replaceEntries(mode, {stringOf("a"), stringOf("b")}));
+    mode->setDefault(Variant(int64_t{1}));
+    auto record = makeRecord<ParamListPacket>(kPacketLP, "mode");
+    writeText(record.entries, c.entries);
+    record.value = 1.f;
+    deliver(record);
+    const std::string before = textOf(mode);
+    std::vector<CString> left;
+    root->resetToDefaults(&left);
+    if (c.afterReset) {
+      EXPECT_EQ(textOf(mode), c.afterReset) << c.entries;
+      EXPECT_TRUE(left.empty()) << c.entries;
+      continue;
+    }
+    EXPECT_EQ(textOf(mode), before) << c.entries;
+    ASSERT_EQ(left.size(), 1u) << c.entries;
+    EXPECT_EQ(std::string(left[0].str()), "mode");
+    // Its entries told again, the list still has none; a range the device
+    // announces gives it the device's own.
+    deliver(record);
+    left.clear();
+    root->resetToDefaults(&left);
+    EXPECT_EQ(left.size(), 1u);
+    auto range = makeRecord<ParamRangePacket>(kPacketRP, "mode");
+    range.min = 0;
+    range.max = 1;
+    range.def = 0;
+    range.value = 1.f;
+    deliver(range);
+    left.clear();
+    root->resetToDefaults(&left);
+    EXPECT_EQ(textOf(mode), "x");
+    EXPECT_TRUE(left.empty());
+  }
+}
+
+TEST_F(ClientRoot, AListTheDeviceDescribesWithoutEntriesIsNeitherSentNorStored) {
+  mode->setFlag(ParamFlags::kStorable, true);
+  ASSERT_TRUE(root->subscribe(42));
+  auto sync = makeObject<MessageAttributes>("Synchronize");
+  auto values = object(), strings = object();
+  auto none = makeObject<AttributeQueue>();
+  values->setAttribute(CString("mode"), Variant(0.0), IAttributeList::kNone);
+  strings->setAttribute(CString("mode"), Variant().setObject(static_cast<IObject*>(none.get())),
+                        IAttributeList::kShare);
+  put(*sync.get(), "values", values.get());
+  put(*sync.get(), "strings", strings.get());
+  deliver(*sync.get());
+  ASSERT_TRUE(root->isDeviceStateApplied());
+  ASSERT_TRUE(entriesOf(mode).empty());
+  net.clearSent();
+  mode->setValue(Variant(int64_t{1}), true);
+  mode->performUpdate();
+  EXPECT_TRUE(root->handleAction(mode, {ParamAction::kSetValue, Variant(int64_t{0})}));
+  gain->setValue(Variant(3.0), true);  // a neighbour goes out as ever
+  ASSERT_EQ(net.count(kPacketVP), 1);
+  EXPECT_EQ(readText(net.withCode(kPacketVP)[0]->as<ParamValuePacket>().path), "gain");
+
+  auto stored = object();
+  Storage storage(*stored.get());
+  EXPECT_TRUE(root->save(storage));
+  EXPECT_FALSE(stored->contains("mode"));
+  std::vector<CString> left;
+  root->resetToDefaults(&left);
+  EXPECT_TRUE(left.empty()) << "a list without entries has no value to name";
 }

@@ -210,10 +210,10 @@ TEST(UniversalComponent, PathsMatchWholeNamesReadByteForCharacterAtAnyDepth) {
   EXPECT_EQ(t.root->findParameterByPath(path), deep);
 }
 
-TEST(UniversalComponent, LoadSetsMissingStorablesToTheirDefault) {
+TEST(UniversalComponent, LoadSetsWhatTheListHoldsAndLeavesWhatItLacks) {
   Tree t;
   t.s1->setValue(Variant(0.9), false);
-  t.s2->setValue(Variant(0.9), false);
+  t.s2->setValue(Variant(0.75), false);
   auto* list = new Attributes;
   list->setAttribute(CString("s1"), Variant(0.25), 0);
   {
@@ -222,7 +222,7 @@ TEST(UniversalComponent, LoadSetsMissingStorablesToTheirDefault) {
   }
   list->release();
   EXPECT_DOUBLE_EQ(valueOf(t.s1), 0.25);
-  EXPECT_DOUBLE_EQ(valueOf(t.s2), 0.5);
+  EXPECT_DOUBLE_EQ(valueOf(t.s2), 0.75);                    // lacking: as it was, not its default 0.5
   EXPECT_DOUBLE_EQ(valueOf(t.b->findParameter("p")), 0.0);  // not storable: untouched
 }
 

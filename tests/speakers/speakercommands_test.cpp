@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "params/components/icommandstate.h"
 #include "platform/gui/alert.h"
 #include "speakers/components/dovrinspeakercomponent.h"
 #include "speakers/components/qvspeakercomponent.h"
+#include "speakers/components/resetnotice.h"
+#include "speakers/components/speakerrootcomponent.h"
 #include "speakers/linking/speakerlinkhandler.h"
 #include "tests/speakers/linktesting.h"
 #include "tests/speakers/speakertesting.h"
@@ -182,6 +186,55 @@ TEST_F(SpeakerCommandsTest, ResetEqPutsTheInputEqAndFiltersBackToTheirDefaults) 
   EXPECT_EQ(valueOf(band), bandDefault.asDouble());
   EXPECT_EQ(valueOf(filter), filterDefault.asDouble());
   EXPECT_EQ(valueOf(peqOn), peqDefault.asDouble());
+}
+
+TEST_F(SpeakerCommandsTest, ResetEqGivesEachBandTheDevicesTypeOfTheModelsDefaultKindOrNamesIt) {
+  // A KR7 whose device lists its own band types: the model's default
+  // "Bell" is the device's "Parametric" wherever that list puts it; a
+  // device without a bell keeps its bands and the user hears which.
+  const struct {
+    std::vector<const char*> deviceTypes;
+    const char* afterReset;  ///< null: left as it was, and named
+  } cases[] = {
+      {{"Hi Pass", "Low Shelf", "Hi Shelf", "Parametric"}, "Parametric"},
+      {{"Parametric", "Hi Pass"}, "Parametric"},
+      {{"Hi Pass", "Low Shelf"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    auto root = makeObject<SpeakerRootComponent>(String("KR7"));
+    SpeakerComponent* speaker = root->getSpeaker();
+    ASSERT_NE(speaker, nullptr);
+    std::vector<String> entries;
+    for (const char* t : c.deviceTypes) entries.emplace_back(t);
+    std::vector<IParameter*> types;
+    for (int band = 1; IParameter* type =
+                           speaker->findParameterByPath(CString(("line/ch1/eq/eqtype" + std::to_string(band)).c_str()));
+         ++band)
+      types.push_back(type);
+    ASSERT_EQ(types.size(), 8u);
+    for (IParameter* type : types) {
+      ASSERT_TRUE(root->replaceEntries(type, entries));
+      type->setValue(Variant(int64_t{1}), false);  // the device's second type
+    }
+    Alert::clearAnswers();
+    Alert::pushAnswer(0);
+    const std::u16string before = Alert::lastText();
+    speaker->resetEQ();
+    for (IParameter* type : types) {
+      String text;
+      type->toString(text);
+      EXPECT_EQ(toUtf8(text), c.afterReset ? c.afterReset : c.deviceTypes[1]) << c.deviceTypes.size();
+    }
+    if (c.afterReset) {
+      EXPECT_EQ(Alert::lastText(), before) << "nothing to tell";
+    } else {
+      EXPECT_EQ(Alert::lastText(),
+                ResetNotice::textOf({CString("eqtype1"), CString("eqtype2"), CString("eqtype3"), CString("eqtype4"),
+                                     CString("eqtype5"), CString("eqtype6"), CString("eqtype7"), CString("eqtype8")}));
+      EXPECT_NE(Alert::lastText().find(u"band 1, band 2"), std::u16string::npos);
+    }
+    Alert::clearAnswers();
+  }
 }
 
 TEST_F(SpeakerCommandsTest, SelectAddUnslaveAndDissolve) {

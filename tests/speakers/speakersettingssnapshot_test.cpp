@@ -114,7 +114,7 @@ TEST_F(SnapshotTest, HoldsTheInputChannelButNoOutputsFirmwareNameOrLink) {
   }
 }
 
-TEST_F(SnapshotTest, ApplyingSetsWhatItHoldsAndDefaultsWhatItLacksButNeverNameOrLink) {
+TEST_F(SnapshotTest, ApplyingSetsWhatItHoldsAndLeavesWhatItLacksButNeverNameOrLink) {
   auto source = makeObject<SendingSpeaker>();
   (void)source->initialize(nullptr);
   setNumberAt(*source, "line/ch1/delay", 42.0, false);
@@ -135,7 +135,7 @@ TEST_F(SnapshotTest, ApplyingSetsWhatItHoldsAndDefaultsWhatItLacksButNeverNameOr
   pumpSignals();
   loadComponentSettings(*target, *snapshot);
   EXPECT_DOUBLE_EQ(numberAt(*target, "line/ch1/delay"), 42.0);
-  EXPECT_DOUBLE_EQ(numberAt(*target, "line/ch1/volume"), 0.0);  // its default
+  EXPECT_DOUBLE_EQ(numberAt(*target, "line/ch1/volume"), -30.0);  // lacking: as it was
   EXPECT_EQ(textOf(paramAt(*target, "nickname")), "Stage left");
   EXPECT_EQ(textOf(paramAt(*target, "ctrl_id")), "LINK");
   EXPECT_DOUBLE_EQ(numberAt(*target, "line/ch1/amplevel1"), -5.0);
@@ -146,30 +146,29 @@ TEST_F(SnapshotTest, ApplyingSetsWhatItHoldsAndDefaultsWhatItLacksButNeverNameOr
   EXPECT_EQ(target->sent.count("ctrl_id"), 0u);
 }
 
-TEST_F(SnapshotTest, AChildWithoutSettingsInTheSnapshotTakesItsDefaults) {
+TEST_F(SnapshotTest, AChildWithoutSettingsInTheSnapshotKeepsItsOwn) {
   auto target = makeLinkSpeaker<DovrinSpeakerComponent>("A");
   setNumberAt(*target, "line/ch1/delay", 300.0, false);
   setNumberAt(*target, "line/ch1/limit/threshold", -20.0, false);
   auto snapshot = makeObject<Attributes>();
   snapshot->setAttribute(CString("contour"), Variant(int32_t{1}), 0);
   loadComponentSettings(*target, *snapshot);
-  EXPECT_DOUBLE_EQ(numberAt(*target, "line/ch1/delay"), 0.0);
-  EXPECT_DOUBLE_EQ(numberAt(*target, "line/ch1/limit/threshold"), 0.0);
+  EXPECT_DOUBLE_EQ(numberAt(*target, "line/ch1/delay"), 300.0);
+  EXPECT_DOUBLE_EQ(numberAt(*target, "line/ch1/limit/threshold"), -20.0);
   EXPECT_DOUBLE_EQ(numberAt(*target, "contour"), 1.0);
 }
 
-TEST_F(SnapshotTest, ASnapshotOfTheOtherFamilyResetsWhatItDoesNotName) {
-  // By design: a snapshot is applied whole, not merged.
+TEST_F(SnapshotTest, ASnapshotOfTheOtherFamilyLeavesWhatItDoesNotName) {
   auto qv = makeLinkSpeaker<QVSpeakerComponent>("Q", "QV410");
   setNumberAt(*qv, "line/ch1/delay", 12.0, false);
   auto snapshot = makeObject<Attributes>();
   saveComponentSettings(*qv, *snapshot);
   auto dovrin = makeLinkSpeaker<DovrinSpeakerComponent>("D");
   setNumberAt(*dovrin, "line/ch1/delay", 99.0, false);
-  setNumberAt(*dovrin, "remote_geq_on", 1.0, false);
+  setNumberAt(*dovrin, "remote_comp_on", 1.0, false);
   loadComponentSettings(*dovrin, *snapshot);
   EXPECT_DOUBLE_EQ(numberAt(*dovrin, "line/ch1/delay"), 12.0);  // same name in both families
-  EXPECT_DOUBLE_EQ(numberAt(*dovrin, "remote_geq_on"), 0.0);    // only the Dovrin family has it
+  EXPECT_DOUBLE_EQ(numberAt(*dovrin, "remote_comp_on"), 1.0);   // only the Dovrin family has it
 }
 
 TEST_F(SnapshotTest, CopiedAsClipboardTextAndPastedOntoAnotherSpeaker) {

@@ -436,11 +436,11 @@ TEST_F(InspectorTest, AnotherFamilysPresetLoadsOnlyWhenTheUserAgrees) {
   EXPECT_DOUBLE_EQ(number(k7, "line/ch1/volume"), 0.0);
   EXPECT_EQ(Alert::lastText(), u"-");
 
-  // The QV preset asks, naming the settings it would put back.
+  // The QV preset asks, naming how many settings it would leave.
   Url file;
   auto document = makeObject<Attributes>();
   ASSERT_TRUE(presets.getPresetFile(String("Club"), file) && PresetListModel::readDocument(file, *document));
-  const int32_t defaulted = presets.countDefaulted(*k7->getSpeakerComponent(), *document);
+  const int32_t defaulted = presets.countLacking(*k7->getSpeakerComponent(), *document);
   EXPECT_GT(defaulted, 0);
   set(k7, "line/ch1/volume", -20.0);
   set(k7, "line/ch1/comp/on", 1.0);
@@ -458,6 +458,6 @@ TEST_F(InspectorTest, AnotherFamilysPresetLoadsOnlyWhenTheUserAgrees) {
   Alert::pushAnswer(0);
   EXPECT_TRUE(command(*inspector, "Load Preset"));
   EXPECT_DOUBLE_EQ(number(k7, "line/ch1/volume"), -6.0);
-  EXPECT_DOUBLE_EQ(number(k7, "line/ch1/comp/on"), 0.0);  // a K7 setting the QV has not
+  EXPECT_DOUBLE_EQ(number(k7, "line/ch1/comp/on"), 1.0);  // a K7 setting the QV has not: as it was
   Alert::clearAnswers();
 }

@@ -87,7 +87,7 @@ int plainOpen(const char* path, int flags, mode_t mode) { return ::open(path, fl
 
 }  // namespace
 
-TEST(PresetContentFilter, LeavesOutTheOutputAmplifierLevelsContoursAndTheLinkId) {
+TEST(PresetContentFilter, LeavesOutTheOutputAmplifierLevelsContoursTheLinkIdAndOutputLinks) {
   struct Case {
     const char* kind;
     const char* name;
@@ -98,6 +98,7 @@ TEST(PresetContentFilter, LeavesOutTheOutputAmplifierLevelsContoursAndTheLinkId)
       {"Parameter", "amplevel1", false},   {"Parameter", "xamplevelx", false}, {"Parameter", "contour", false},
       {"Parameter", "contourname", false}, {"Parameter", "ctrl_id", false},    {"Parameter", "ctrl_id2", true},
       {"Parameter", "Contour", true},      {"Parameter", "nickname", true},    {"Other", "volume", false},
+      {"Parameter", "linkCh_1_2", false},  {"Parameter", "linkCh_3_4", false}, {"Parameter", "xlinkCh", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(PresetContentFilter::accept(c.kind, c.name), c.accepted) << c.kind << " " << c.name;
@@ -156,7 +157,7 @@ TEST_F(PresetList, FilesAreReplacedWholeOrNotAtAll) {
   EXPECT_TRUE(titles().empty());
 }
 
-TEST_F(PresetList, ALoadSetsTheSavedSettingsAndDefaultsButNeverTheDevicesOwn) {
+TEST_F(PresetList, ALoadSetsTheSavedSettingsAndLeavesWhatItLacksAndTheDevicesOwn) {
   set("line/ch1/eq/eqgain1", Variant(4.5));
   set("line/ch1/volume", Variant(-6.0));
   set("line/ch1/amplevel1", Variant(-3.0));
@@ -183,12 +184,20 @@ TEST_F(PresetList, ALoadSetsTheSavedSettingsAndDefaultsButNeverTheDevicesOwn) {
   EXPECT_EQ(text("ctrl_id"), "LINK-B");
   EXPECT_DOUBLE_EQ(number("output/ch1/volume"), -9.0);
 
-  // An older preset without the volume: the volume goes to its default.
+  // An older preset without the volume: the volume stays as it is.
   write(folder() + "/Old.spk", R"({"line": {"ch1": {"eq": {"eqgain1": 2.5}}}})");
   ASSERT_TRUE(load("Old"));
   EXPECT_DOUBLE_EQ(number("line/ch1/eq/eqgain1"), 2.5);
-  EXPECT_DOUBLE_EQ(number("line/ch1/volume"), 0.0);
+  EXPECT_DOUBLE_EQ(number("line/ch1/volume"), -6.0);
   EXPECT_DOUBLE_EQ(number("line/ch1/amplevel1"), -10.0);
+
+  // An output link switch turned on would copy one output channel onto
+  // the other: a preset never turns it.
+  write(folder() + "/Link.spk", R"({"linkCh_1_2": 1, "linkCh_3_4": 1})");
+  ASSERT_TRUE(load("Link"));
+  EXPECT_DOUBLE_EQ(number("linkCh_1_2"), 0.0);
+  EXPECT_DOUBLE_EQ(number("linkCh_3_4"), 0.0);
+  EXPECT_DOUBLE_EQ(number("output/ch1/volume"), -9.0);
 }
 
 TEST_F(PresetList, ABadFileChangesNothing) {
@@ -348,6 +357,6 @@ TEST_F(PresetList, CountsTheSettingsAPresetLeavesToTheirDefaults) {
   for (const Case& c : cases) {
     auto document = makeObject<Attributes>();
     ASSERT_TRUE(PresetListModel::parseDocument(c.document.data(), c.document.size(), *document)) << c.name;
-    EXPECT_EQ(list->countDefaulted(*speaker, *document), c.defaulted) << c.name;
+    EXPECT_EQ(list->countLacking(*speaker, *document), c.defaulted) << c.name;
   }
 }
