@@ -46,7 +46,7 @@ constexpr Setting kSettings[] = {
 
 constexpr int32_t kTop = FormPanel::kHeadHeight + FormPanel::kCaptionHeight + 8;
 constexpr int32_t kRowsLeft = 12;
-constexpr int32_t kRowsWidth = 400;
+constexpr int32_t kRowsWidth = 360;
 constexpr int32_t kRowStep = ParamControlView::kHeight + 4;
 
 IParameter* settingOf(GroupSettingsComponent& group, const char* path) {

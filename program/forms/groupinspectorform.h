@@ -25,7 +25,7 @@ class SpeakerRoom;
 /// head line says so and nothing else is shown.
 class GroupInspectorForm {
  public:
-  static constexpr int32_t kWidth = 1100;
+  static constexpr int32_t kWidth = 1000;
   static constexpr int32_t kHeight = 620;
   static constexpr const char* kNotAppliedTitle = "Not applied on";
   static constexpr const char* kHeadPrefix = "Group settings - ";

@@ -209,13 +209,14 @@ TEST_F(GtkInputTest, AViewHearsThePointerLeaveAndOffTheWindowTheTooltipGoes) {
   };
   ASSERT_TRUE(screen.moveTo(ox_ + 50, oy_ + 50));
   ASSERT_TRUE(waitFor([&] { return shown() == left_->tooltip; })) << shown();
-  EXPECT_EQ(left_->lefts, 0);
+  // Where the pointer was before this test is no concern: counted from here.
+  const int left = left_->lefts, right = right_->lefts;
   ASSERT_TRUE(screen.moveTo(ox_ + 250, oy_ + 50));
-  ASSERT_TRUE(waitFor([this] { return left_->lefts == 1; })) << "for the right view";
+  ASSERT_TRUE(waitFor([&] { return left_->lefts == left + 1; })) << "for the right view";
   ASSERT_TRUE(screen.moveTo(ox_ + 50, oy_ + 60));
-  ASSERT_TRUE(waitFor([&] { return shown() == left_->tooltip && right_->lefts == 1; })) << shown();
+  ASSERT_TRUE(waitFor([&] { return shown() == left_->tooltip && right_->lefts == right + 1; })) << shown();
   ASSERT_TRUE(screen.moveTo(ox_ + 50, oy_ + 400));  // below the 200-high window
-  EXPECT_TRUE(waitFor([&] { return shown().empty() && left_->lefts == 2; })) << shown() << " " << left_->lefts;
+  EXPECT_TRUE(waitFor([&] { return shown().empty() && left_->lefts == left + 2; })) << shown() << " " << left_->lefts;
   EXPECT_EQ(left_->tips.back(), TooltipEvent::kHide);
 }
 
