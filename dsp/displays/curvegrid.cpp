@@ -60,6 +60,21 @@ float CurveGrid::levelStep() const {
   return span / 6.f;
 }
 
+bool CurveGrid::paintLabel(IGraphics& port, const std::string& s, int32_t left, int32_t bottom, int32_t minLeft,
+                           int32_t width) {
+  Font font = GetGraphicsHelper()->getDefaultFont();
+  font.size = fontSize;
+  Rect size;
+  GetGraphicsHelper()->measureText(size, s, font);
+  const Rect box{left, bottom - size.getHeight() - 2 * kPad, left + size.getWidth() + 2 * kPad, bottom};
+  if (box.left < minLeft || box.right > width || box.top < 0) return false;
+  port.fillRect(box, Brush(back));
+  port.drawText(Rect{box.left + kPad, box.top + kPad, box.right - kPad, box.bottom - kPad}, s, font, Brush(text),
+                kAlignLeft | kAlignVCenter);
+  boxes_.push_back(box);
+  return true;
+}
+
 void CurveGrid::paint(IGraphics& port, int32_t width, int32_t height) {
   boxes_.clear();
   if (width <= 0 || height <= 0) return;
@@ -89,18 +104,8 @@ void CurveGrid::paint(IGraphics& port, int32_t width, int32_t height) {
   port.setFlags(oldFlags);
 
   // Labels last, each on its backing.
-  Font font = GetGraphicsHelper()->getDefaultFont();
-  font.size = fontSize;
   auto label = [&](const std::string& s, int32_t left, int32_t bottom, int32_t minLeft) {
-    Rect size;
-    GetGraphicsHelper()->measureText(size, s, font);
-    const Rect box{left, bottom - size.getHeight() - 2 * kPad, left + size.getWidth() + 2 * kPad, bottom};
-    if (box.left < minLeft || box.right > width || box.top < 0) return false;
-    port.fillRect(box, Brush(back));
-    port.drawText(Rect{box.left + kPad, box.top + kPad, box.right - kPad, box.bottom - kPad}, s, font, Brush(text),
-                  kAlignLeft | kAlignVCenter);
-    boxes_.push_back(box);
-    return true;
+    return paintLabel(port, s, left, bottom, minLeft, width);
   };
   int32_t bottomTop = height;  // the top of the frequency labels' row
   int32_t right = 0;

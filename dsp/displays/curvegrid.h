@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/gui/graphics/color.h"
@@ -44,6 +45,14 @@ class CurveGrid {
   float levelStep() const;
   /// The label boxes (backing included) of the last paint.
   const std::vector<Rect>& labelBoxes() const { return boxes_; }
+  /// Forgets the label boxes: a display drawing lines of its own with
+  /// these colours begins a paint.
+  void clearLabels() { boxes_.clear(); }
+  /// Draws s in the text colour on a backing of the background colour
+  /// whose box (the text and a small padding) has its left edge at left and
+  /// its bottom at bottom, when the box lies within minLeft..width and
+  /// below the top; true (the box joins labelBoxes) when it was drawn.
+  bool paintLabel(IGraphics& port, const std::string& s, int32_t left, int32_t bottom, int32_t minLeft, int32_t width);
 
   uint32_t back = kBack;
   uint32_t line = kLine;

@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "appshell/mouse/mousehandler.h"
 #include "appshell/views/visualstyle.h"
 #include "core/signals/message.h"
 #include "dsp/curves/responsemath.h"
 #include "dsp/dynamics/dynamicstype.h"
-#include "dsp/styles/graphstyle.h"
 #include "dsp/styles/pixelmath.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/igraphics.h"
@@ -23,13 +25,11 @@ DEFINE_CLASS(DynamicsCurveDisplay, ParamDisplay, "DynamicsCurveDisplay");
 
 namespace {
 
-constexpr uint32_t kLightGrey = Color::make(211, 211, 211);
-// A grey curve vanished on the light grey background: a deep blue reads on
-// it (and on black) at a glance.
-constexpr uint32_t kCurveColor = Color::make(0x1F, 0x4F, 0xB0);
-constexpr uint32_t kLabelColor = Color::kBlack;
-constexpr uint32_t kBlue = Color::make(0, 0, 255);
-constexpr uint32_t kRed = Color::make(255, 0, 0);
+// The curve in the EQ view's sum colour: it reads on the dark axes at a
+// glance.
+constexpr uint32_t kCurveColor = Color::make(0xFF, 0xB8, 0x4D);
+constexpr uint32_t kDot = Color::make(0x5C, 0xC0, 0xD0);
+constexpr uint32_t kRed = Color::make(0xE0, 0x40, 0x40);
 constexpr float kKneeStep = 0.3f;
 constexpr float kFineScale = 0.05f;
 constexpr uint32_t kFineKey = 0x8;
@@ -69,13 +69,13 @@ class DynamicsCurveDisplay::DragHandler : public UserControl::MouseHandler {
   Point offset_;
 };
 
-DynamicsCurveDisplay::DynamicsCurveDisplay() : axis_(makeObject<DbAxis>()) { setBackgroundColor(kLightGrey); }
+DynamicsCurveDisplay::DynamicsCurveDisplay() : axis_(makeObject<DbAxis>()) { setBackgroundColor(CurveGrid::kBack); }
 
 DynamicsCurveDisplay::DynamicsCurveDisplay(const Rect& bounds, IDynamicsCurve* source, StyleFlags style)
     : ParamDisplay(bounds, queryReference<IViewCounter>(source).get(), style),
       source_(source),
       axis_(makeObject<DbAxis>()) {
-  setBackgroundColor(kLightGrey);
+  setBackgroundColor(CurveGrid::kBack);
   readRange();
   Rect client = getClientRect();
   width_ = client.getWidth();
@@ -274,14 +274,58 @@ void DynamicsCurveDisplay::renderGrid() {
   grid_ = bitmap;
 }
 
+float DynamicsCurveDisplay::levelStep() const {
+  const float span = std::fabs(span_);
+  for (float step : {3.f, 6.f, 10.f, 12.f, 20.f, 24.f, 30.f, 60.f})
+    if (span / step <= 5.f) return step;
+  return span / 4.f;
+}
+
 void DynamicsCurveDisplay::paintGrid(IGraphics& port) const {
-  GraphStyle style(Rect{1, 1, width_ - 1, height_ - 1}, axis_.get(), axis_.get());
-  style.read(getVisualStyle());
-  // The graph's default white labels vanish on this display's light default
-  // background: unless the style chose a text colour, they are black.
-  constexpr uint32_t kUnset = 0x00010203u;
-  if (getVisualStyle()->getColor("textColor", kUnset) == kUnset) style.textColor = kLabelColor;
-  style.paint(port);
+  // The axes of the EQ and crossover views: quiet lines at the level steps
+  // inside the frame across and up, their labels on backings drawn after
+  // every line. An input level's label sits right of its line at the bottom
+  // edge, an output level's above its line at the left edge; none sits on
+  // the edges, so the corners stay clear.
+  axes_.clearLabels();
+  axes_.back = getBackgroundColor();
+  if (width_ <= 2 || height_ <= 2 || !hasRange()) return;
+  const float step = levelStep();
+  if (!(step > 0.f) || !std::isfinite(step)) return;
+  std::vector<float> levels;  // inside the range, from the edge at 0 dB outwards
+  const float sign = span_ < 0.f ? -1.f : 1.f;
+  for (float level = step; level < std::fabs(span_) - 0.001f && levels.size() < 64; level += step)
+    levels.push_back(sign * level);
+  const int32_t oldFlags = port.getFlags();
+  port.setFlags(oldFlags | IGraphics::kAliased);
+  port.fillRect(Rect{1, 1, width_ - 1, height_ - 1}, Brush(getBackgroundColor()));
+  auto fraction = [this](float level) { return 1.f - level * inverseSpan_; };
+  for (float level : levels) {
+    const PointF at = toPixel(PointF{fraction(level), fraction(level)});
+    const int32_t x = PixelMath::truncToPixel(std::floor(at.x)), y = PixelMath::truncToPixel(std::floor(at.y));
+    port.drawLine(Point{x, 1}, Point{x, height_ - 1}, Pen(axes_.line, 1.f));
+    port.drawLine(Point{1, y}, Point{width_ - 1, y}, Pen(axes_.line, 1.f));
+  }
+  port.setFlags(oldFlags);
+  auto text = [](float level) {
+    char s[16];
+    std::snprintf(s, sizeof s, "%+g", static_cast<double>(level));
+    return std::string(s);
+  };
+  int32_t rowTop = height_;  // the top of the input labels' row
+  int32_t right = 1;
+  for (auto it = levels.rbegin(); it != levels.rend(); ++it) {  // left to right
+    const int32_t x = PixelMath::truncToPixel(std::floor(toPixel(PointF{fraction(*it), 0.f}).x));
+    if (axes_.paintLabel(port, text(*it), x + 2, height_ - 2, right + 4, width_ - 1)) {
+      right = axes_.labelBoxes().back().right;
+      rowTop = std::min(rowTop, axes_.labelBoxes().back().top);
+    }
+  }
+  for (float level : levels) {
+    const int32_t y = PixelMath::truncToPixel(std::floor(toPixel(PointF{0.f, fraction(level)}).y));
+    if (y - 2 > rowTop) continue;  // clear of the input labels' row
+    (void)axes_.paintLabel(port, text(level), 3, y - 1, 0, width_ - 1);
+  }
 }
 
 void DynamicsCurveDisplay::renderCurve() {
@@ -373,7 +417,7 @@ void DynamicsCurveDisplay::drawLevelDot(IGraphics& port) const {
   float x = 1.f - 2.f * level / span_;
   if (!(x > 0.f)) return;
   VisualStyle style(getVisualStyle());
-  uint32_t color = style.getColor("dot", kBlue);
+  uint32_t color = style.getColor("dot", kDot);
   if (x >= 1.f) {
     color = style.getColor("clipping", kRed);
     x = 1.f;
@@ -391,10 +435,10 @@ void DynamicsCurveDisplay::draw(const DrawEvent& event) {
   port.drawImageAt(curve_.get(), Point{0, 0}, nullptr);
   drawLevelDot(port);
   if (isPassive()) return;
+  // A thin frame in the axes' line colour, as the other curve views have
+  // none darker than their grid.
   VisualStyle style(getVisualStyle());
-  port.frameRect(Rect{0, 0, width_, height_},
-                 Pen(Color::withAlpha(style.getColor("gridColor", Color::kBlack), 255), 2.f));
-  port.frameRect(Rect{1, 1, width_ - 1, height_ - 1}, Pen(outlineColor_, 1.f));
+  port.frameRect(Rect{0, 0, width_, height_}, Pen(style.getColor("gridColor", CurveGrid::kLine), 1.f));
 }
 
 int32_t DynamicsCurveDisplay::hitTest(const Point& p, Point* grabOffset) const {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/interpolators/linearinterpolator.h"
 #include "core/object/objectreference.h"
+#include "dsp/displays/curvegrid.h"
 #include "dsp/displays/dbaxis.h"
 #include "dsp/displays/paramdisplay.h"
 #include "dsp/dynamics/idynamicscurve.h"
@@ -87,8 +89,15 @@ class DynamicsCurveDisplay : public ParamDisplay {
   /// Draws the curve bitmap's content into port (background, grid bitmap,
   /// fill, curve, handles).
   void paintCurve(IGraphics& port) const;
-  /// Draws the grid and its labels into port over the inner rectangle.
+  /// Draws the grid and its labels into port over the inner rectangle, in
+  /// the dark look of the other curve views (CurveGrid's colours): a line
+  /// at every levelStep inside the range across and up, labelled on a
+  /// backing (none on the frame's edges).
   void paintGrid(IGraphics& port) const;
+  /// The dB between two grid lines: a round step that keeps at most five.
+  float levelStep() const;
+  /// The label boxes of the last grid paint.
+  const std::vector<Rect>& labelBoxes() const { return axes_.labelBoxes(); }
   /// The corner points of the current geometry.
   Points getPoints() const;
   /// The pixel of a fraction of the inner rectangle.
@@ -133,6 +142,7 @@ class DynamicsCurveDisplay : public ParamDisplay {
   float kneeA_ = 0;
   float kneeB_ = 0;
   ObjectReference<DbAxis> axis_;
+  mutable CurveGrid axes_;  // the look of the grid, and the boxes of its labels
   ObjectReference<IBitmap> grid_;
   ObjectReference<IBitmap> curve_;
   float rangeMax_ = 0;

@@ -21,7 +21,8 @@ void MeterLayout::read(const IVisualStyle* style, int32_t width, int32_t height,
   if (vertical) {
     Rect measured;
     GetGraphicsHelper()->measureText(measured, "-00", font);
-    labelExtent = measured.getWidth();
+    // A little space between the ticks' ends and the labels beside them.
+    labelExtent = measured.getWidth() + kLabelGap;
     cross = width;
   } else {
     labelExtent = PixelMath::truncToPixel(std::isfinite(font.size) && font.size > 0 ? font.size : process.size);

@@ -8,6 +8,9 @@ class IVisualStyle;
 /// reduction bar and loudness marker, read from the view's style for a
 /// client size and a number of shown channels.
 struct MeterLayout {
+  /// Between a vertical meter's tick ends and its labels.
+  static constexpr int32_t kLabelGap = 4;
+
   bool vertical = false;
   bool textLeft = false;
   int32_t textOffset = 0;
@@ -28,7 +31,8 @@ struct MeterLayout {
 
   /// Reads the layout of a width x height meter showing channels strips
   /// (style lent; null gives the defaults). The label extent (the default
-  /// scale size) is the width of "-00" in "textfont" for a vertical meter,
+  /// scale size) is the width of "-00" in "textfont" and kLabelGap for a
+  /// vertical meter,
   /// the font size for a horizontal one; the strip size is the cross size
   /// less the scale (when the labels are beside the bars) and the paddings
   /// across, shared between two channels less the gap.

@@ -10,7 +10,8 @@
 
 struct MouseEvent : GuiEvent {
   /// Event types.
-  enum Type : int32_t { kPressed = 0, kReleased = 1, kMoved = 3 };
+  /// kLeft: the pointer left the view (to another view or off the window).
+  enum Type : int32_t { kPressed = 0, kReleased = 1, kMoved = 3, kLeft = 4 };
   /// The primary button among the key state bits.
   static constexpr uint32_t kPrimaryButton = 0x01;
   /// The secondary button: its press asks for a context menu (a display

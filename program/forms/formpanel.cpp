@@ -1,6 +1,9 @@
 #include "program/forms/formpanel.h"
 
 #include "core/object/objectreference.h"
+#include "core/text/cstring.h"
+#include "core/text/utf8.h"
+#include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
@@ -24,6 +27,53 @@ FormPanel::FormPanel(const Rect& bounds, const std::string& head)
     : UserControl(bounds, StyleFlags{}, String(head.c_str(), TextEncoding::UTF8)), head_(head) {}
 
 FormPanel::FormPanel(const FormPanel& other) : UserControl(other) {}
+
+FormPanel::~FormPanel() { stopFollowing(); }
+
+void FormPanel::setHead(const std::string& head) {
+  if (head == head_) return;
+  head_ = head;
+  // The window takes its title from the view's title.
+  if (INativeView* view = getNativeView()) {
+    const String title(head.c_str(), TextEncoding::UTF8);
+    VariantValue v;
+    v.type = VariantValue::kString;
+    v.text = title.getText();
+    view->setProperty(INativeView::kTitle, v);
+  }
+  invalidate();
+}
+
+void FormPanel::followName(IParameter* name, const std::string& prefix) {
+  stopFollowing();
+  name_ = ObjectReference<IParameter>(name);
+  namePrefix_ = prefix;
+  if (!name_) return;
+  addObserverOf(name_.get(), asObserver());
+  String text;
+  name_->toString(text);
+  setHead(prefix + toUtf8(text));
+}
+
+void FormPanel::stopFollowing() {
+  if (name_) removeObserverOf(name_.get(), asObserver());
+  name_ = nullptr;
+}
+
+void FormPanel::notify(ISubject* subject, IMessage& message) {
+  const CString& id = message.getID();
+  if (name_ && id == "destroyed") {
+    stopFollowing();
+    return;
+  }
+  if (name_ && id == "changed") {
+    String text;
+    name_->toString(text);
+    setHead(namePrefix_ + toUtf8(text));
+    return;
+  }
+  UserControl::notify(subject, message);
+}
 
 bool FormPanel::place(IUnknown* view, const Rect& bounds, const std::string& caption) {
   if (!view) {

@@ -8,6 +8,7 @@
 #include "core/text/utf8.h"
 #include "dsp/curves/curveviewmaker.h"
 #include "platform/gui/views/nativeview.h"
+#include "program/forms/eqbandtable.h"
 #include "program/forms/formpanel.h"
 #include "program/forms/groupnamecontrol.h"
 #include "program/forms/paramcontrolview.h"
@@ -45,7 +46,7 @@ constexpr Setting kSettings[] = {
 
 constexpr int32_t kTop = FormPanel::kHeadHeight + FormPanel::kCaptionHeight + 8;
 constexpr int32_t kRowsLeft = 12;
-constexpr int32_t kRowsWidth = 400;
+constexpr int32_t kRowsWidth = 360;
 constexpr int32_t kRowStep = ParamControlView::kHeight + 4;
 
 IParameter* settingOf(GroupSettingsComponent& group, const char* path) {
@@ -61,12 +62,23 @@ IUnknown* viewOf(UniversalComponent* component, const char* name, const Rect& bo
 
 std::string GroupInspectorForm::headFor(SpeakerRoom* room) {
   if (!room) return "Group settings - no room is active";
-  return "Group settings - " + toUtf8(room->getTitle());
+  return kHeadPrefix + toUtf8(room->getTitle());
 }
 
 Rect GroupInspectorForm::eqRect() {
   constexpr int32_t left = kRowsLeft + kRowsWidth + 16;
-  return Rect{left, kTop, kWidth - 12, kTop + 240};
+  return Rect{left, kTop, kWidth - 12, kTop + 210};
+}
+
+Rect GroupInspectorForm::bandTableRect() {
+  const int32_t top = marksRect().bottom + 8 + FormPanel::kCaptionHeight;
+  const int32_t left = eqRect().left;
+  return Rect{left, top, left + EqBandTable::kWidth, top + EqBandTable::kHeight};
+}
+
+Rect GroupInspectorForm::dynamicsRect() {
+  const Rect bands = bandTableRect();
+  return Rect{bands.right + 16, bands.top, eqRect().right, bands.top + 190};
 }
 
 Rect GroupInspectorForm::marksRect() {
@@ -115,11 +127,17 @@ NativeView* GroupInspectorForm::make(SpeakerRoom* room) {
     (void)panel->place(UserControl::handOverNativeView(control), row, index == 0 ? "Settings" : "");
     ++index;
   }
+  // The window's title and head follow the group's name (its room's title).
+  panel->followName(group->findParameter(CString("nickname")), kHeadPrefix);
   const Rect eq = eqRect();
   const Rect marks = marksRect();
-  const Rect dynamics{eq.left, marks.bottom + FormPanel::kCaptionHeight + 8, eq.left + 220,
-                      marks.bottom + FormPanel::kCaptionHeight + 8 + 190};
+  const Rect dynamics = dynamicsRect();
   panel->place(viewOf(group->getInputEq(), kCurveDisplayView, eq), eq, "Group EQ");
+  // The bands of the group's EQ, read and typed as a speaker's are.
+  const Rect bands = bandTableRect();
+  (void)panel->place(UserControl::handOverNativeView(new (std::nothrow) EqBandTable(
+                         Rect{0, 0, bands.getWidth(), bands.getHeight()}, group->getInputEq())),
+                     bands, "Group EQ bands");
   if (IParameter* notApplied = group->findParameter(CString(GroupSettingsComponent::kEqNotApplied))) {
     const Rect local{0, 0, marks.getWidth(), marks.getHeight()};
     (void)panel->place(

@@ -26,6 +26,11 @@ bool GroupNameControl::rename() {
   return true;
 }
 
+std::string GroupNameControl::tooltipText() const {
+  if (!room_ || !getParameter()) return ParamControlView::tooltipText();
+  return getTitle() + " (editable): click to type the group's new name";
+}
+
 bool GroupNameControl::onMouseDown(const MouseEvent& event) {
   (void)event;
   (void)rename();

@@ -8,7 +8,7 @@ class SpeakerRoom;
 /// The "Name" row of the group settings: the group's name, which is its
 /// room's title, shown as a settings row; a press asks the new name in a
 /// text entry and renames the room (the group's name follows). Cancel or
-/// an empty name change nothing.
+/// an empty name change nothing. Its tooltip says the name is typed here.
 ///
 /// Holds one reference to the room and, as ParamControlView, to the shown
 /// parameter. GUI thread only.
@@ -24,6 +24,9 @@ class GroupNameControl : public ParamControlView {
 
   /// Asks and renames (see the class comment); false when nothing changed.
   bool rename();
+  /// "Name (editable): ..." and how it is changed; as a plain text row's
+  /// without a room to rename.
+  std::string tooltipText() const override;
   /// A press anywhere on the row: rename. True.
   bool onMouseDown(const MouseEvent& event) override;
 

@@ -1,11 +1,14 @@
 #include "program/forms/inspectorform.h"
 
-#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <utility>
 
 #include "core/text/cstring.h"
 #include "core/text/utf8.h"
 #include "dsp/curves/curveviewmaker.h"
 #include "dsp/curves/paramvalue.h"
+#include "dsp/displays/curvegrid.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/igraphics.h"
@@ -15,6 +18,7 @@
 #include "platform/gui/views/keyevent.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/guivalues/mouseevent.h"
+#include "program/forms/eqbandtable.h"
 #include "program/forms/firmwareform.h"
 #include "program/forms/formstyle.h"
 #include "program/forms/paramcontrolview.h"
@@ -29,7 +33,6 @@ DEFINE_CLASS(InspectorForm, FormPanel, "InspectorForm");
 
 namespace {
 
-constexpr uint32_t kText = FormStyle::kText;
 constexpr uint32_t kCaption = FormStyle::kDim;
 
 constexpr int32_t kTop = FormPanel::kHeadHeight + FormPanel::kCaptionHeight + 8;
@@ -39,42 +42,96 @@ constexpr int32_t kPageRight = 1228;
 constexpr int32_t kRow = 20;      // a control's height
 constexpr int32_t kRowStep = 22;  // from one row to the next
 constexpr int32_t kGap = 8;       // above a section's caption
-constexpr int32_t kBands = 8;
 
-/// The band grid's columns: band number, then its five controls.
-constexpr int32_t kColumns[] = {kPageLeft, 860, 900, 992, 1084, 1160, kPageRight + 2};
-constexpr const char* kColumnHeads[] = {"Band", "On", "Type", "Frequency", "Gain", "Q"};
-/// What the band grid's controls set, by column.
-constexpr const char* kBandWhat[] = {"on or off", "filter type", "frequency", "gain", "Q"};
-constexpr const char* kBandParams[] = {"eqbandon", "eqtype", "eqfreq", "eqgain", "eqq"};
-constexpr int32_t kGridTop = kTop + 16;  // under the column heads
-
+/// A section of the tuning page: its caption and the height of what it
+/// holds. Sections follow each other down the page.
 struct Section {
   const char* title;
-  int32_t top;  // of its first row
+  int32_t height;
 };
 
-int32_t sectionTop(int32_t previousTop, int32_t previousRows) {
-  return previousTop + previousRows * kRowStep + kGap + FormPanel::kCaptionHeight;
+constexpr Section kSections[] = {
+    {"EQ", EqBandTable::kHeight}, {"Input filters", 2 * kRowStep}, {"Limiter", kRowStep},
+    {"Compressor", 2 * kRowStep}, {"Channel", 2 * kRowStep},
+};
+constexpr int32_t kSectionCount = static_cast<int32_t>(std::size(kSections));
+
+/// The tops of the shown sections (of their first rows) one after the
+/// other; a hidden section's top is -1 and takes no room.
+std::vector<int32_t> sectionTops(const std::vector<bool>& shown) {
+  std::vector<int32_t> tops(kSectionCount, -1);
+  int32_t top = kTop;
+  for (int32_t i = 0; i < kSectionCount; ++i) {
+    if (!shown[i]) continue;
+    tops[i] = top;
+    top += kSections[i].height + kGap + FormPanel::kCaptionHeight;
+  }
+  return tops;
 }
 
-constexpr int32_t kFiltersTop = kGridTop + kBands * kRowStep + kGap + FormPanel::kCaptionHeight;
+const std::vector<int32_t>& allSectionTops() {
+  static const std::vector<int32_t> tops = sectionTops(std::vector<bool>(kSectionCount, true));
+  return tops;
+}
 
-const std::vector<Section>& sections() {
-  static const std::vector<Section> all = [] {
-    std::vector<Section> s;
-    s.push_back({"EQ", kTop});
-    s.push_back({"Input filters", kFiltersTop});
-    s.push_back({"Limiter", sectionTop(kFiltersTop, 2)});
-    s.push_back({"Compressor", sectionTop(s.back().top, 1)});
-    s.push_back({"Channel", sectionTop(s.back().top, 2)});
-    return s;
-  }();
-  return all;
+Rect shifted(const Rect& r, int32_t dx, int32_t dy) {
+  return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
 Rect rowRect(int32_t top, int32_t row, int32_t left, int32_t right) {
   return Rect{left, top + row * kRowStep, right - 2, top + row * kRowStep + kRow};
+}
+
+/// The bottom of the last shown section of tops (kTop: none is).
+int32_t pageBottom(const std::vector<int32_t>& tops) {
+  int32_t bottom = kTop;
+  for (int32_t i = 0; i < kSectionCount; ++i)
+    if (tops[i] >= 0) bottom = tops[i] + kSections[i].height;
+  return bottom;
+}
+
+/// The controls of the tuning page with its sections at tops, each with
+/// the index of its section.
+std::vector<std::pair<InspectorForm::Control, int32_t>> layControls(const std::vector<int32_t>& tops) {
+  std::vector<std::pair<InspectorForm::Control, int32_t>> c;
+  auto add = [&c](int32_t section, InspectorForm::Control control) { c.emplace_back(std::move(control), section); };
+  const int32_t eq = tops[0];
+  add(0, {"line/ch1/eq/eqallon", "All bands",
+          Rect{kPageRight - 100, eq - FormPanel::kCaptionHeight, kPageRight - 2, eq - 2}, "EQ on or off"});
+  for (int32_t band = 0; band < EqBandTable::kBands; ++band)
+    for (int32_t column = 0; column < EqBandTable::kValueColumns; ++column)
+      add(0, {"line/ch1/eq/" + EqBandTable::parameterName(band, column), "",
+              shifted(EqBandTable::cellRect(band, column), kPageLeft, eq), EqBandTable::description(band, column)});
+  const int32_t filters = tops[1];
+  for (int32_t row = 0; row < 2; ++row) {
+    const std::string side = row == 0 ? "hp" : "lp";
+    const std::string prefix = "line/ch1/inputfilters/" + side;
+    const std::string name = row == 0 ? "High pass" : "Low pass";
+    add(1, {prefix + "fon", name, rowRect(filters, row, kPageLeft, 940), "Input " + name + " filter on or off"});
+    add(1, {prefix + "type", "", rowRect(filters, row, 940, 1090), "Input " + name + " filter type"});
+    add(1, {prefix + "freq", "", rowRect(filters, row, 1090, kPageRight + 2), "Input " + name + " frequency"});
+  }
+  const int32_t limiter = tops[2];
+  add(2, {"line/ch1/limit/limiteron", "Limiter", rowRect(limiter, 0, kPageLeft, 940), "Limiter on or off"});
+  add(2, {"line/ch1/limit/threshold", "Threshold", rowRect(limiter, 0, 940, kPageRight + 2), "Limiter threshold"});
+  const int32_t comp = tops[3];
+  add(3, {"line/ch1/comp/on", "Compressor", rowRect(comp, 0, kPageLeft, 940), "Compressor on or off"});
+  add(3, {"line/ch1/comp/threshold", "Threshold", rowRect(comp, 0, 940, 1084), "Compressor threshold"});
+  add(3, {"line/ch1/comp/ratio", "Ratio", rowRect(comp, 0, 1084, kPageRight + 2), "Compressor ratio"});
+  add(3, {"line/ch1/comp/attack", "Attack", rowRect(comp, 1, kPageLeft, 962), "Compressor attack"});
+  add(3, {"line/ch1/comp/release", "Release", rowRect(comp, 1, 962, 1096), "Compressor release"});
+  add(3, {"line/ch1/comp/gain", "Gain", rowRect(comp, 1, 1096, kPageRight + 2), "Compressor make-up gain"});
+  const int32_t channel = tops[4];
+  add(4, {"line/ch1/mute", "Mute", rowRect(channel, 0, kPageLeft, 940), "Input mute"});
+  add(4, {"line/ch1/volume", "Volume", rowRect(channel, 0, 940, kPageRight + 2), "Input volume"});
+  add(4, {"line/ch1/delay_enable", "Delay", rowRect(channel, 1, kPageLeft, 940), "Input delay on or off"});
+  add(4, {"line/ch1/delay", "Delay", rowRect(channel, 1, 940, kPageRight + 2), "Input delay time"});
+  return c;
+}
+
+/// Whether path names a value of an EQ band (the band table's).
+bool isBandValue(const std::string& path) {
+  return path.rfind("line/ch1/eq/", 0) == 0 && path != "line/ch1/eq/eqallon";
 }
 
 std::string headOf(SpeakerNetworkItem* item) {
@@ -90,6 +147,24 @@ IUnknown* viewOf(Component* component, const char* name, const Rect& bounds) {
   return component ? component->createView(CString(name), Variant(), bounds) : nullptr;
 }
 
+std::string colorText(uint32_t color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<unsigned>(Color::red(color)),
+                static_cast<unsigned>(Color::green(color)), static_cast<unsigned>(Color::blue(color)));
+  return text;
+}
+
+/// Gives the level meter view (lent; may be null) the look of the curve
+/// views beside it: their dark background, quiet lines and label colour.
+void useCurveLook(IUnknown* view) {
+  const auto native = queryReference<INativeView>(view);
+  NativeView* meter = NativeView::from(native.get());
+  if (!meter) return;
+  meter->style().setValue("backcolor", colorText(CurveGrid::kBack).c_str());
+  meter->style().setValue("scale.tickcolor", colorText(CurveGrid::kZeroLine).c_str());
+  meter->style().setValue("scale.textcolor", colorText(CurveGrid::kText).c_str());
+}
+
 }  // namespace
 
 InspectorForm::InspectorForm() = default;
@@ -102,10 +177,7 @@ InspectorForm::InspectorForm(SpeakerNetworkItem* item)
   placeControls(speaker);
   placePresets(speaker);
   nickname_ = ObjectReference<IParameter>(speaker ? speaker->findParameter(CString("nickname")) : nullptr);
-  currentBand_ =
-      ObjectReference<IParameter>(speaker ? speaker->findParameterByPath(CString("line/ch1/eq/currentBand")) : nullptr);
-  for (IParameter* p : {nickname_.get(), currentBand_.get()})
-    if (p) addObserverOf(p, asObserver());
+  if (nickname_) addObserverOf(nickname_.get(), asObserver());
   observing_ = true;
 }
 
@@ -115,8 +187,7 @@ InspectorForm::~InspectorForm() { stopObserving(); }
 
 void InspectorForm::stopObserving() {
   if (!observing_) return;
-  for (IParameter* p : {nickname_.get(), currentBand_.get()})
-    if (p) removeObserverOf(p, asObserver());
+  if (nickname_) removeObserverOf(nickname_.get(), asObserver());
   observing_ = false;
 }
 
@@ -129,9 +200,10 @@ InspectorForm* InspectorForm::create() {
 
 Rect InspectorForm::eqRect() { return Rect{12, kTop, 612, kTop + 220}; }
 
-Rect InspectorForm::presetRect() {
-  const Section& channel = sections().back();
-  const int32_t top = channel.top + 2 * kRowStep + kGap;
+Rect InspectorForm::presetRect() { return presetRectBelow(pageBottom(allSectionTops())); }
+
+Rect InspectorForm::presetRectBelow(int32_t bottom) {
+  const int32_t top = bottom + kGap;
   return Rect{kPageLeft, top, kPageRight, top + 150};
 }
 
@@ -142,39 +214,7 @@ Rect InspectorForm::nameRect() { return Rect{kPageLeft - 360, 6, kPageLeft + 60,
 const std::vector<InspectorForm::Control>& InspectorForm::controls() {
   static const std::vector<Control> all = [] {
     std::vector<Control> c;
-    const std::vector<Section>& s = sections();
-    c.push_back({"line/ch1/eq/eqallon", "All bands",
-                 Rect{kPageRight - 100, kTop - kCaptionHeight, kPageRight - 2, kTop - 2}, "EQ on or off"});
-    for (int32_t band = 1; band <= kBands; ++band)
-      for (int32_t column = 0; column < 5; ++column)
-        c.push_back({"line/ch1/eq/" + std::string(kBandParams[column]) + std::to_string(band), "",
-                     rowRect(kGridTop, band - 1, kColumns[column + 1], kColumns[column + 2]),
-                     "EQ band " + std::to_string(band) + " " + kBandWhat[column]});
-    const int32_t filters = s[1].top;
-    for (int32_t row = 0; row < 2; ++row) {
-      const std::string side = row == 0 ? "hp" : "lp";
-      const std::string prefix = "line/ch1/inputfilters/" + side;
-      const std::string name = row == 0 ? "High pass" : "Low pass";
-      c.push_back({prefix + "fon", name, rowRect(filters, row, kPageLeft, 940), "Input " + name + " filter on or off"});
-      c.push_back({prefix + "type", "", rowRect(filters, row, 940, 1090), "Input " + name + " filter type"});
-      c.push_back({prefix + "freq", "", rowRect(filters, row, 1090, kPageRight + 2), "Input " + name + " frequency"});
-    }
-    const int32_t limiter = s[2].top;
-    c.push_back({"line/ch1/limit/limiteron", "Limiter", rowRect(limiter, 0, kPageLeft, 940), "Limiter on or off"});
-    c.push_back(
-        {"line/ch1/limit/threshold", "Threshold", rowRect(limiter, 0, 940, kPageRight + 2), "Limiter threshold"});
-    const int32_t comp = s[3].top;
-    c.push_back({"line/ch1/comp/on", "Compressor", rowRect(comp, 0, kPageLeft, 940), "Compressor on or off"});
-    c.push_back({"line/ch1/comp/threshold", "Threshold", rowRect(comp, 0, 940, 1084), "Compressor threshold"});
-    c.push_back({"line/ch1/comp/ratio", "Ratio", rowRect(comp, 0, 1084, kPageRight + 2), "Compressor ratio"});
-    c.push_back({"line/ch1/comp/attack", "Attack", rowRect(comp, 1, kPageLeft, 962), "Compressor attack"});
-    c.push_back({"line/ch1/comp/release", "Release", rowRect(comp, 1, 962, 1096), "Compressor release"});
-    c.push_back({"line/ch1/comp/gain", "Gain", rowRect(comp, 1, 1096, kPageRight + 2), "Compressor make-up gain"});
-    const int32_t channel = s[4].top;
-    c.push_back({"line/ch1/mute", "Mute", rowRect(channel, 0, kPageLeft, 940), "Input mute"});
-    c.push_back({"line/ch1/volume", "Volume", rowRect(channel, 0, 940, kPageRight + 2), "Input volume"});
-    c.push_back({"line/ch1/delay_enable", "Delay", rowRect(channel, 1, kPageLeft, 940), "Input delay on or off"});
-    c.push_back({"line/ch1/delay", "Delay", rowRect(channel, 1, 940, kPageRight + 2), "Input delay time"});
+    for (auto& laid : layControls(allSectionTops())) c.push_back(std::move(laid.first));
     return c;
   }();
   return all;
@@ -186,43 +226,89 @@ Rect InspectorForm::rectOf(const std::string& path) {
   return Rect{};
 }
 
+Rect InspectorForm::placedRectOf(const std::string& path) const {
+  for (const auto& placed : placed_)
+    if (placed.first == path) return placed.second;
+  return Rect{};
+}
+
 void InspectorForm::placeViews(SpeakerComponent* speaker) {
+  // The curves on the left, the crossover under the EQ's; the dynamics and
+  // the level meter beside them. A view the speaker has nothing for is left
+  // out with its caption, and the views under it move up into its place.
   const Rect eq = eqRect();
-  const Rect xover{12, eq.bottom + kCaptionHeight + 12, 612, eq.bottom + kCaptionHeight + 192};
-  const Rect dynamics{624, kTop, 808, kTop + 184};
-  const Rect meter{680, dynamics.bottom + kCaptionHeight + 12, 760, xover.bottom};
-  // A view the speaker has nothing for is left out with its caption.
+  const int32_t bottom = eq.bottom + kCaptionHeight + 192;
+  const bool hasCrossover = speaker && speaker->findByPath(String("output/ch1/xover"));
   auto placeIfAny = [this](IUnknown* view, const Rect& bounds, const char* caption) {
-    if (view) place(view, bounds, caption);
+    if (!view) return false;
+    return place(view, bounds, caption);
   };
-  placeIfAny(viewOf(speaker ? speaker->getInputEq() : nullptr, kCurveDisplayView, eq), eq, "EQ curve");
-  if (speaker && speaker->findByPath(String("output/ch1/xover")))
+  if (hasCrossover) {
+    const Rect xover{12, eq.bottom + kCaptionHeight + 12, 612, bottom};
+    placeIfAny(viewOf(speaker ? speaker->getInputEq() : nullptr, kCurveDisplayView, eq), eq, "EQ curve");
     placeIfAny(viewOf(speaker, SpeakerComponent::kCrossoverView, xover), xover, "Crossover");
-  placeIfAny(viewOf(speaker ? speaker->getCompressor() : nullptr, kCurveDisplayView, dynamics), dynamics, "Dynamics");
-  placeIfAny(viewOf(speaker, SpeakerComponent::kMeterView, meter), meter, "Level");
+  } else {
+    const Rect tall{eq.left, eq.top, eq.right, bottom};  // no crossover: the EQ takes its room
+    placeIfAny(viewOf(speaker ? speaker->getInputEq() : nullptr, kCurveDisplayView, tall), tall, "EQ curve");
+  }
+  const Rect dynamics{624, kTop, 808, kTop + 184};
+  int32_t meterTop = kTop;
+  if (placeIfAny(viewOf(speaker ? speaker->getCompressor() : nullptr, kCurveDisplayView, dynamics), dynamics,
+                 "Dynamics"))
+    meterTop = dynamics.bottom + kCaptionHeight + 12;
+  const Rect meter{680, meterTop, 760, bottom};
+  IUnknown* level = viewOf(speaker, SpeakerComponent::kMeterView, meter);
+  useCurveLook(level);
+  placeIfAny(level, meter, "Level");
 }
 
 void InspectorForm::placeControls(SpeakerComponent* speaker) {
   NativeView* self = NativeView::from(getNativeView());
   if (!speaker || !self) return;
-  for (const Control& c : controls()) {
+  // A section is laid out when the speaker has a parameter of it; the
+  // sections it has follow each other without gaps.
+  std::vector<bool> shown(kSectionCount, false);
+  for (const auto& laid : layControls(allSectionTops()))
+    if (speaker->findParameterByPath(CString(laid.first.path.c_str()))) shown[laid.second] = true;
+  sectionTops_ = sectionTops(shown);
+  for (const auto& laid : layControls(sectionTops_)) {
+    const Control& c = laid.first;
+    if (!shown[laid.second]) continue;
     IParameter* parameter = speaker->findParameterByPath(CString(c.path.c_str()));
     if (!parameter) continue;  // a block this speaker does not have
+    placed_.emplace_back(c.path, c.bounds);
+    if (isBandValue(c.path)) continue;  // the band table's
     auto* control = new (std::nothrow) ParamControlView(c.bounds, parameter, c.label, ParamControlView::kBox);
     if (control) control->setDescription(c.what);
     const auto native = adoptReference(UserControl::handOverNativeView(control));
     NativeView* child = NativeView::from(native.get());
-    if (!child) continue;
+    if (!child) {
+      placed_.pop_back();
+      continue;
+    }
     self->addView(child);  // the form holds it
-    placedRects_.push_back(c.bounds);
     ++controls_;
+  }
+  if (shown[0]) {
+    const Rect table{kPageLeft, sectionTops_[0], kPageLeft + EqBandTable::kWidth,
+                     sectionTops_[0] + EqBandTable::kHeight};
+    auto* bands =
+        new (std::nothrow) EqBandTable(Rect{0, 0, table.getWidth(), table.getHeight()}, speaker->getInputEq());
+    const int32_t count = bands ? bands->countControls() : 0;
+    const auto native = adoptReference(UserControl::handOverNativeView(bands));
+    if (NativeView* child = NativeView::from(native.get())) {
+      child->setSize(table);
+      self->addView(child);  // the form holds it
+      bandTable_ = bands;
+      controls_ += count;
+    }
   }
 }
 
 void InspectorForm::placePresets(SpeakerComponent* speaker) {
   SpeakerInspector* inspector = SpeakerInspector::peekInstance();
   if (!inspector) return;
-  const Rect bounds = presetRect();
+  const Rect bounds = presetRectBelow(pageBottom(sectionTops_.empty() ? allSectionTops() : sectionTops_));
   auto* panel =
       new (std::nothrow) PresetPanelView(Rect{0, 0, bounds.getWidth(), bounds.getHeight()}, inspector, speaker);
   (void)place(UserControl::handOverNativeView(panel), bounds, "");
@@ -230,24 +316,12 @@ void InspectorForm::placePresets(SpeakerComponent* speaker) {
 
 std::vector<std::string> InspectorForm::shownSections() const {
   std::vector<std::string> shown;
-  const std::vector<Section>& all = sections();
-  for (size_t i = 0; i < all.size(); ++i) {
-    const int32_t top = all[i].top - kCaptionHeight;
-    const int32_t bottom = i + 1 < all.size() ? all[i + 1].top - kCaptionHeight : kHeight;
-    for (const Rect& r : placedRects_)
-      if (r.top >= top && r.top < bottom) {
-        shown.emplace_back(all[i].title);
-        break;
-      }
-  }
+  for (int32_t i = 0; i < static_cast<int32_t>(sectionTops_.size()); ++i)
+    if (sectionTops_[i] >= 0) shown.emplace_back(kSections[i].title);
   return shown;
 }
 
-int32_t InspectorForm::highlightedBand() const {
-  if (!currentBand_) return -1;
-  const int32_t band = ParamValue::readInt(currentBand_.get());
-  return band >= 0 && band < kBands ? band : -1;
-}
+int32_t InspectorForm::highlightedBand() const { return bandTable_ ? bandTable_->highlightedBand() : -1; }
 
 void InspectorForm::draw(const DrawEvent& event) {
   FormPanel::draw(event);
@@ -255,29 +329,10 @@ void InspectorForm::draw(const DrawEvent& event) {
   if (!g) return;
   Font caption;
   caption.size = 10;
-  const std::vector<std::string> shown = shownSections();
-  for (const Section& s : sections())
-    if (std::find(shown.begin(), shown.end(), s.title) != shown.end())
-      g->drawText(Rect{kPageLeft, s.top - kCaptionHeight, kPageRight - 104, s.top}, s.title, caption, Brush(kCaption),
-                  kAlignLeft | kAlignVCenter);
-  if (std::find(shown.begin(), shown.end(), "EQ") != shown.end()) {
-    // The band grid's column heads and band numbers; the selected band's
-    // number on the accent, framed across its row.
-    for (int32_t column = 0; column < 6; ++column)
-      g->drawText(Rect{kColumns[column], kTop, kColumns[column + 1] - 2, kGridTop}, kColumnHeads[column], caption,
-                  Brush(kCaption), kAlignLeft | kAlignVCenter);
-    const int32_t selected = highlightedBand();
-    for (int32_t band = 1; band <= kBands; ++band) {
-      const Rect cell = rowRect(kGridTop, band - 1, kColumns[0], kColumns[1]);
-      if (band - 1 == selected) {
-        const Rect row = rowRect(kGridTop, band - 1, kColumns[0], kPageRight + 2);
-        g->frameRect(Rect{row.left - 1, row.top - 1, row.right + 1, row.bottom + 1}, Pen(FormStyle::kButton, 1.f));
-        g->fillRect(cell, Brush(FormStyle::kButton));
-      }
-      g->drawText(Rect{cell.left + 4, cell.top, cell.right, cell.bottom}, std::to_string(band), caption, Brush(kText),
-                  kAlignLeft | kAlignVCenter);
-    }
-  }
+  for (int32_t i = 0; i < static_cast<int32_t>(sectionTops_.size()); ++i)
+    if (sectionTops_[i] >= 0)
+      g->drawText(Rect{kPageLeft, sectionTops_[i] - kCaptionHeight, kPageRight - 104, sectionTops_[i]},
+                  kSections[i].title, caption, Brush(kCaption), kAlignLeft | kAlignVCenter);
   const Rect button = firmwareButtonRect();
   FormStyle::drawButton(*g, button, "Firmware update", updatable_);
   if (nickname_) {
@@ -331,10 +386,9 @@ bool InspectorForm::onKeyDown(GuiEvent& event) {
 
 void InspectorForm::notify(ISubject* subject, IMessage& message) {
   const CString& id = message.getID();
-  if (id == "destroyed") {  // the nickname or the selected band: the speaker is going
+  if (id == "destroyed") {  // the nickname: the speaker is going
     stopObserving();
     nickname_ = nullptr;
-    currentBand_ = nullptr;
     invalidate();
     return;
   }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/object/guardedreference.h"
 #include "core/object/objectreference.h"
 #include "program/forms/formpanel.h"
 
+class EqBandTable;
 class IParameter;
 class SpeakerComponent;
 class SpeakerNetworkItem;
@@ -17,10 +19,12 @@ class SpeakerNetworkItem;
 /// on the right a tuning page of controls bound to the speaker's own
 /// parameters: per EQ band on/off, type, frequency, gain and Q, with the
 /// EQ's master switch; the input high- and low-pass filters; limiter;
-/// compressor; mute, volume, delay. A block the speaker does not have
-/// leaves its controls out, and a section or view with nothing to show is
-/// not drawn (no heading without content). The band row of the EQ's
-/// selected band (the band whose handle was dragged last) is highlighted. The head line names the speaker, shows its
+/// compressor; mute, volume, delay. The EQ bands are an EqBandTable. A
+/// block the speaker does not have leaves its controls out, and a section
+/// or view with nothing to show is not drawn (no heading without content):
+/// the sections and views it has follow each other without gaps (without
+/// a crossover the EQ curve takes its room, without dynamics the level
+/// meter moves up). The head line names the speaker, shows its
 /// name ("nickname"), which a click renames through the text entry, and
 /// carries a "Firmware update" button that opens the firmware form. Under
 /// the tuning page the speaker inspector's preset panel (PresetPanelView)
@@ -31,8 +35,7 @@ class SpeakerNetworkItem;
 ///
 /// The views and controls are children of its native view; the speaker is
 /// watched, not owned (the views hold what they show); holds one reference to the
-/// nickname parameter and to the EQ's selected-band parameter and observes
-/// them while it lives. GUI thread only.
+/// nickname parameter and observes it while it lives. GUI thread only.
 class InspectorForm : public FormPanel {
   DECLARE_CLASS(InspectorForm, FormPanel)
  public:
@@ -62,7 +65,8 @@ class InspectorForm : public FormPanel {
 
   /// Where the EQ view is in the window.
   static Rect eqRect();
-  /// Where the preset panel is in the window.
+  /// Where the preset panel is in the window of a speaker with every
+  /// section (under the last; with fewer sections it moves up with them).
   static Rect presetRect();
   /// The head line's "Firmware update" button.
   static Rect firmwareButtonRect();
@@ -70,8 +74,12 @@ class InspectorForm : public FormPanel {
   static Rect nameRect();
   /// The controls of the tuning page, in drawing order.
   static const std::vector<Control>& controls();
-  /// The rectangle of the control bound to path; empty when none is.
+  /// The rectangle of the control bound to path, on the page of a speaker
+  /// with every section; empty when none is.
   static Rect rectOf(const std::string& path);
+  /// Where this inspector placed the control bound to path (its speaker's
+  /// sections follow each other); empty when it placed none.
+  Rect placedRectOf(const std::string& path) const;
   /// The controls placed (the speaker has their parameters).
   int32_t countControls() const { return controls_; }
   /// The section headings drawn: the sections with a placed control.
@@ -101,12 +109,15 @@ class InspectorForm : public FormPanel {
   void placeControls(SpeakerComponent* speaker);
   void placePresets(SpeakerComponent* speaker);
   void stopObserving();
+  /// The preset panel under a tuning page ending at bottom.
+  static Rect presetRectBelow(int32_t bottom);
 
   GuardedReference<SpeakerNetworkItem> item_;  // the speaker shown; null once it went
   bool updatable_ = false;
   int32_t controls_ = 0;
-  std::vector<Rect> placedRects_;
+  std::vector<std::pair<std::string, Rect>> placed_;  // the controls placed, band table's too
+  std::vector<int32_t> sectionTops_;                  // -1: a section not shown
+  EqBandTable* bandTable_ = nullptr;                  // lent: the native view holds it
   ObjectReference<IParameter> nickname_;
-  ObjectReference<IParameter> currentBand_;  ///< the EQ's selected band
   bool observing_ = false;
 };

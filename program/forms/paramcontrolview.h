@@ -106,7 +106,7 @@ class ParamControlView : public UserControl {
   void setDescription(const std::string& description) { description_ = description; }
   /// The tooltip: what the control sets and, for a number, its range
   /// ("Volume: -80.00 dB to 10.00 dB"); empty without a parameter.
-  std::string tooltipText() const;
+  virtual std::string tooltipText() const;
   /// True while a drag of the bar is under way.
   bool isDragging() const { return drag_ != nullptr; }
 

@@ -618,8 +618,6 @@ bool GroupSettingsComponent::addMember(SpeakerComponent* speaker) {
 void GroupSettingsComponent::startJoin(SpeakerComponent& member) {
   JoinJob job;
   job.member.assign(&member);
-  job.snapshot = makeObject<Attributes>();
-  saveComponentSettings(*this, *job.snapshot);
   job.ownEq = makeObject<Attributes>();
   if (UniversalComponent* eq = member.getInputEq()) saveComponentSettings(*eq, *job.ownEq);
   job.savedNickname = textOf(member.getDeviceParams().nickname);
@@ -663,7 +661,10 @@ void GroupSettingsComponent::onTimer() {
       if (reset && !had) reset->setFlag(ParamFlags::kSignalAlways, false);
       continue;
     }
-    ObjectReference<Attributes> snapshot = jobs_[i].snapshot;
+    // The group's settings as they are now: a change made since the join
+    // began (the reset took it from the member) is among them.
+    auto snapshot = makeObject<Attributes>();
+    saveComponentSettings(*this, *snapshot);
     ObjectReference<Attributes> ownEq = jobs_[i].ownEq;
     const String nickname = jobs_[i].savedNickname;
     jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(i));

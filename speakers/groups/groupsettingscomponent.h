@@ -17,15 +17,12 @@ class GroupSettingsRoom;
 /// one input channel with its blocks). Every change of one of its values is
 /// copied at once, by parameter path, to the live speakers of its room; a
 /// speaker that joins the room, once the user agreed, is factory-reset and
-/// then given a snapshot of the group's settings (two steps at least 600 ms
-/// apart). The group is the root of its tree's idle work: a block with work
-/// pending (the EQ's held settings, a curve change) asks for it
-/// (requestIdle) and the group runs it. An idle timer is armed only for the
-/// earliest of that work and the next join step, at least kApplyIntervalMs
-/// ahead, and stops when nothing is left: an unchanged group never wakes
-/// the program. The group keeps its nickname
-/// equal to the room's title and takes the contour names and the high-pass
-/// frequency of its first member.
+/// then given a snapshot of the group's settings as they are then (two
+/// steps at least 600 ms apart), so a change made meanwhile reaches it. The group is the root of its tree's idle work:
+/// a block with work pending (the EQ's held settings, a curve change) asks for it (requestIdle) and the group runs it.
+/// An idle timer is armed only for the earliest of that work and the next join step, at least kApplyIntervalMs ahead,
+/// and stops when nothing is left: an unchanged group never wakes the program. The group keeps its nickname equal to
+/// the room's title and takes the contour names and the high-pass frequency of its first member.
 ///
 /// The bands of its EQ reach a member by meaning: a band type goes as the
 /// member's entry of the same kind (EqBandKind: a "Bell" is a QV's
@@ -172,7 +169,6 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
  private:
   struct JoinJob {
     ObjectReference<SpeakerComponent> member;
-    ObjectReference<Attributes> snapshot;
     /// The member's own EQ settings when it joined: what its bands that
     /// the group cannot reach get back after the reset.
     ObjectReference<Attributes> ownEq;

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "dsp/curves/eqdisplayrange.h"
+#include "dsp/displays/curvegrid.h"
 #include "dsp/displays/dynamicscurvedisplay.h"
 #include "dsp/displays/xoverdisplay.h"
 #include "dsp/dynamics/dynamicstype.h"
@@ -143,11 +146,43 @@ TEST(DisplayPng, DynamicsHandleFrameAndBackground) {
     auto at = [&](int32_t x, int32_t y) {
       return pixelOf(bitmap.get(), static_cast<int32_t>(x * c.scale), static_cast<int32_t>(y * c.scale));
     };
-    EXPECT_EQ(at(handle.x, handle.y), Color::kWhite) << nameOf("", c);        // the threshold handle
-    EXPECT_EQ(at(0, size / 2), Color::kBlack) << nameOf("", c);               // the frame in the grid colour
-    EXPECT_EQ(at(size - 6, 6), Color::make(211, 211, 211)) << nameOf("", c);  // "displayback"
+    EXPECT_EQ(at(handle.x, handle.y), Color::kWhite) << nameOf("", c);  // the threshold handle
+    // The frame in the curve views' line colour, the background theirs.
+    EXPECT_EQ(at(0, size / 2) & 0xFFFFFFu, CurveGrid::kLine & 0xFFFFFFu) << nameOf("", c);
+    EXPECT_EQ(at(size - 6, 6) & 0xFFFFFFu, CurveGrid::kBack & 0xFFFFFFu) << nameOf("", c);
     window->release();
   }
+}
+
+// The dynamics view draws the axes of the EQ and crossover views: their
+// dark background, lines at round level steps across and up, and labels on
+// backings that no line crosses; no label sits on an edge, so the corner
+// where both axes start stays clear (two "-48" crowded it).
+TEST(DisplayPng, DynamicsAxesAreTheCurveViewsDarkGridWithLabelsClearOfTheCorner) {
+  auto source = makeObject<Compressor>();  // threshold range -56 .. 0
+  ViewOf<DynamicsCurveDisplay> dynamics(Rect{0, 0, 184, 184}, source.get(), StyleFlags{16, 0});
+  RecordingPort grid;
+  dynamics.control->paintGrid(*grid);
+  EXPECT_EQ(dynamics.control->getBackgroundColor(), CurveGrid::kBack);
+  const std::vector<Rect>& boxes = dynamics.control->labelBoxes();
+  ASSERT_GE(boxes.size(), 4u) << "both axes are labelled";
+  const std::vector<std::string> calls = grid.calls();
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const Rect& b = boxes[i];
+    EXPECT_FALSE(b.left <= 4 && b.bottom >= 184 - 4) << "a label in the corner";
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      Rect r = b;
+      EXPECT_FALSE(r.intersect(boxes[j])) << "labels over each other";
+    }
+  }
+  // Every label's backing comes after every line.
+  size_t lastLine = 0, firstLabel = calls.size();
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].rfind("drawLine", 0) == 0) lastLine = i;
+    if (calls[i].rfind("drawText", 0) == 0) firstLabel = std::min(firstLabel, i);
+  }
+  EXPECT_LT(lastLine, firstLabel);
+  EXPECT_GE(grid.callsOf("drawLine").size(), 6u) << "levels across and up";
 }
 
 // With no style of its own, the dynamics display's grid labels stand out

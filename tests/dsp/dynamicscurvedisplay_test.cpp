@@ -197,7 +197,7 @@ TEST(DynamicsCurveDisplay, LevelDotAndItsClipColour) {
   const struct {
     float level;
     const char* color;
-  } cases[] = {{-10.f, "#0000FFFF"}, {5.f, "#FF0000FF"}, {-1000.f, nullptr}, {std::nanf(""), nullptr}};
+  } cases[] = {{-10.f, "#5CC0D0FF"}, {5.f, "#E04040FF"}, {-1000.f, nullptr}, {std::nanf(""), nullptr}};
   for (const auto& c : cases) {
     s.curve->level = c.level;
     std::vector<std::string> dots;

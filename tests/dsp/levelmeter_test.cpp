@@ -290,3 +290,36 @@ TEST(LevelMeter, HorizontalScaleLabelsKeepASpaceApartAtEveryWidth) {
       EXPECT_GE(spans[i].first - spans[i - 1].second, 3) << spans[i - 1].second << " " << spans[i].first;
   }
 }
+
+// A vertical meter's labels beside its strips stand clear of the ticks'
+// ends (they touched: "-12" read as part of its line).
+TEST(LevelMeter, VerticalScaleLabelsKeepClearOfTheTicks) {
+  auto model = meterModel();
+  for (int32_t width : {40, 80}) {
+    SCOPED_TRACE(width);
+    Meter m(model.get(), Rect{0, 0, width, 300});
+    m.attach();
+    ASSERT_TRUE(m.view.control->getLayout().vertical);
+    RecordingPort rec;
+    m.view.control->paintBackground(*rec);
+    int32_t tickEnd = 0;
+    for (const std::string& call : rec.callsOf("drawLine ")) {
+      int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      ASSERT_EQ(std::sscanf(call.c_str(), "drawLine %d %d %d %d", &x1, &y1, &x2, &y2), 4) << call;
+      tickEnd = std::max({tickEnd, x1, x2});
+    }
+    ASSERT_GT(tickEnd, 0);
+    const std::vector<std::string> texts = rec.callsOf("drawText");
+    ASSERT_GE(texts.size(), 3u);
+    const Font& font = UserControl::getDefaultFont();
+    for (const std::string& call : texts) {
+      int32_t left = 0, top = 0, right = 0, bottom = 0;
+      ASSERT_EQ(std::sscanf(call.c_str(), "drawText %d %d %d %d", &left, &top, &right, &bottom), 4) << call;
+      const size_t open = call.find('"'), close = call.find('"', open + 1);
+      Rect size;
+      GetGraphicsHelper()->measureText(size, call.substr(open + 1, close - open - 1), font);
+      // Right-aligned in its box: the text begins at the box's right less its width.
+      EXPECT_GE(right - size.getWidth() - tickEnd, 3) << call;
+    }
+  }
+}

@@ -17,7 +17,10 @@
 #include "params/parameters/paramref.h"
 #include "platform/gui/services/answerscript.h"
 #include "platform/gui/services/formfactory.h"
+#include "platform/gui/views/keyevent.h"
 #include "platform/system/kernel/signalhandler.h"
+#include "program/forms/eqbandtable.h"
+#include "program/forms/formpanel.h"
 #include "program/forms/groupnamecontrol.h"
 #include "program/forms/presetpanelview.h"
 #include "program/forms/programforms.h"
@@ -57,6 +60,29 @@ struct InspectedRoom {
   GroupSettingsComponent* group() const { return room->getGroupSettings(); }
 };
 
+/// The control of root's tree bound to parameter, or null.
+ParamControlView* controlOf(NativeView* root, IParameter* parameter) {
+  std::vector<ParamControlView*> controls;
+  collectViews(root, controls);
+  for (ParamControlView* c : controls)
+    if (parameter && c->getParameter() == parameter) return c;
+  return nullptr;
+}
+
+/// Types text into control as a person does: Return asks for the value,
+/// text is the answer.
+void typeInto(ParamControlView& control, const std::string& text) {
+  AnswerScript::instance().pushText("enterText", text);
+  KeyEvent enter(KeyEvent::kKeyDown, KeyEvent::kReturn, 0, 0);
+  NativeView::from(control.getNativeView())->sendEvent(enter);
+}
+
+std::string textAt(GroupSettingsComponent* group, const char* path) {
+  String text;
+  if (IParameter* p = group->findParameterByPath(CString(path))) p->toString(text);
+  return std::string(CString(text, TextEncoding::UTF8).str());
+}
+
 }  // namespace
 
 TEST(GroupInspectorForm, IsMadeByNameForTheActiveRoomWithAControlPerSharedSetting) {
@@ -75,6 +101,108 @@ TEST(GroupInspectorForm, IsMadeByNameForTheActiveRoomWithAControlPerSharedSettin
   EXPECT_EQ(rowTitled(form, "Volume")->getParameter(), r.group()->findParameterByPath(CString("line/ch1/volume")));
   EXPECT_EQ(rowTitled(form, "Name")->valueText(), "Stage left") << "the group's name is the room's";
   form->release();
+}
+
+// The group's EQ bands are shown as a speaker inspector shows its own: a
+// table with a control per band and value on the group's own parameter,
+// where a band's type is stepped and its frequency, gain and Q typed.
+TEST(GroupInspectorForm, TheGroupEqBandsAreReadAndTypedInTheirTable) {
+  InspectedRoom r;
+  AnswerScript::instance().clear();
+  NativeView* form = FormFactory::instance().createForm(SpeakerRoom::kGroupInspectorForm);
+  ASSERT_NE(form, nullptr);
+  std::vector<EqBandTable*> tables;
+  collectViews(form, tables);
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(tables[0]->countControls(), EqBandTable::kBands * EqBandTable::kValueColumns);
+  Rect placed;
+  NativeView::from(tables[0]->getNativeView())->getSize(placed);
+  EXPECT_EQ(placed, GroupInspectorForm::bandTableRect());
+  EXPECT_LE(placed.bottom, GroupInspectorForm::kHeight);
+  EXPECT_GE(placed.top, GroupInspectorForm::marksRect().bottom) << "under the row of bands not applied";
+  NativeView* table = NativeView::from(tables[0]->getNativeView());
+  EXPECT_TRUE(drawsText(table, "Frequency") && drawsText(table, "Q") && drawsText(table, "8")) << "heads and numbers";
+  GroupSettingsComponent* group = r.group();
+  auto control = [&](const char* path) { return controlOf(form, group->findParameterByPath(CString(path))); };
+  for (const char* path : {"line/ch1/eq/eqbandon3", "line/ch1/eq/eqtype3", "line/ch1/eq/eqfreq3", "line/ch1/eq/eqgain3",
+                           "line/ch1/eq/eqq3"})
+    ASSERT_NE(control(path), nullptr) << path;
+  EXPECT_EQ(control("line/ch1/eq/eqfreq3")->tooltipText().rfind("EQ band 3 frequency: ", 0), 0u);
+
+  // The type steps by a press on its box's right half, and back on its
+  // left half, as a speaker's.
+  ParamControlView* type = control("line/ch1/eq/eqtype3");
+  const double firstType = valueAt(group, "line/ch1/eq/eqtype3");
+  const Rect box = type->controlRect();
+  clickAt(*type, Point{box.right - 4, middleOf(box).y});
+  EXPECT_EQ(valueAt(group, "line/ch1/eq/eqtype3"), firstType + 1);
+  EXPECT_EQ(type->valueText(), textAt(group, "line/ch1/eq/eqtype3"));
+  clickAt(*type, Point{box.left + 4, middleOf(box).y});
+  EXPECT_EQ(valueAt(group, "line/ch1/eq/eqtype3"), firstType);
+
+  // Typed values, read by each parameter's own formatter: as band 5's
+  // parameter of the same role reads the same text.
+  struct Typed {
+    const char* path;
+    const char* same;
+    const char* text;
+  };
+  for (const Typed& t : {Typed{"line/ch1/eq/eqfreq3", "line/ch1/eq/eqfreq5", "1234"},
+                         Typed{"line/ch1/eq/eqgain3", "line/ch1/eq/eqgain5", "-4.5"},
+                         Typed{"line/ch1/eq/eqq3", "line/ch1/eq/eqq5", "2.5"}}) {
+    const size_t asked = AnswerScript::instance().asked().size();
+    typeInto(*control(t.path), t.text);
+    EXPECT_GT(AnswerScript::instance().asked().size(), asked) << t.path;
+    group->findParameterByPath(CString(t.same))->fromString(String(t.text), false);
+    EXPECT_NE(valueAt(group, t.path), 0.0) << t.path;
+    EXPECT_DOUBLE_EQ(valueAt(group, t.path), valueAt(group, t.same)) << t.path;
+    EXPECT_EQ(control(t.path)->valueText(), textAt(group, t.path)) << t.path;
+  }
+  // A band that is off is switched on by a press.
+  ParamControlView* on = control("line/ch1/eq/eqbandon3");
+  const double wasOn = valueAt(group, "line/ch1/eq/eqbandon3");
+  clickAt(*on, middleOf(on->controlRect()));
+  EXPECT_EQ(valueAt(group, "line/ch1/eq/eqbandon3"), wasOn == 0 ? 1 : 0);
+  form->release();
+  AnswerScript::instance().clear();
+}
+
+// The window's title and head line name the group as it is now named, and
+// the name row says it is typed here.
+TEST(GroupInspectorForm, TheTitleFollowsTheGroupsNameAndTheNameRowSaysItIsEditable) {
+  InspectedRoom r;
+  AnswerScript& script = AnswerScript::instance();
+  script.clear();
+  NativeView* form = FormFactory::instance().createForm(SpeakerRoom::kGroupInspectorForm);
+  ASSERT_NE(form, nullptr);
+  auto* panel = dynamic_cast<FormPanel*>(form->getUserControl());
+  ASSERT_NE(panel, nullptr);
+  auto title = [&] {
+    VariantValue v;
+    std::string text;
+    if (form->getProperty(INativeView::kTitle, v) && v.kind() == VariantValue::kString && v.text) {
+      text.assign(static_cast<size_t>(v.text->length()) * 4 + 1, '\0');
+      const int32_t n = v.text->toCString(TextEncoding::UTF8, text.data(), static_cast<int32_t>(text.size()));
+      text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    }
+    VariantValueClear(v);  // the copy is ours
+    return text;
+  };
+  EXPECT_EQ(title(), "Group settings - Stage left");
+  auto* name = dynamic_cast<GroupNameControl*>(rowTitled(form, "Name"));
+  ASSERT_NE(name, nullptr);
+  const std::string tip = name->tooltipText();
+  EXPECT_NE(tip.find("editable"), std::string::npos) << tip;
+  EXPECT_EQ(tip.find("read only"), std::string::npos) << tip;
+
+  script.pushText("enterText", "Balcony");
+  clickAt(*name, middleOf(name->controlRect()));
+  deliver();
+  EXPECT_EQ(title(), "Group settings - Balcony");
+  EXPECT_EQ(panel->getHead(), "Group settings - Balcony");
+  EXPECT_TRUE(drawsText(form, "Group settings - Balcony"));
+  form->release();
+  script.clear();
 }
 
 TEST(GroupInspectorForm, ThePressedNameRowAsksTheGroupsNameAndRenamesItsRoom) {

@@ -9,19 +9,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/text/cstring.h"
 #include "dsp/displays/curvegrid.h"
+#include "dsp/displays/parameqcurvedisplay.h"
 #include "dsp/displays/xoverdisplay.h"
 #include "dsp/eq/ieqbands.h"
+#include "dsp/meterviews/levelmeterdisplay.h"
 #include "platform/gui/services/answerscript.h"
 #include "platform/gui/services/formwindows.h"
 #include "platform/gui/views/inputrouter.h"
 #include "platform/gui/views/keyevent.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/guivalues/mouseevent.h"
+#include "program/forms/eqbandtable.h"
 #include "program/forms/firmwareform.h"
 #include "program/forms/formstyle.h"
 #include "program/forms/paramcontrolview.h"
@@ -93,13 +98,13 @@ TEST(InspectorForm, ControlsLieInsideTheWindowRightOfTheCurvesAndApart) {
   EXPECT_EQ(InspectorForm::rectOf("line/ch1/nothing"), Rect{});
 }
 
-/// The control of the form's native view bound to path, or null.
+/// The control of the form's tree bound to path, or null.
 ParamControlView* controlAt(NativeView* form, const std::string& path, SpeakerComponent* speaker) {
   IParameter* parameter = paramAt(speaker, path.c_str());
-  for (int32_t i = 0; i < form->countChildren(); ++i) {
-    auto* control = dynamic_cast<ParamControlView*>(NativeView::from(form->getChild(i))->getUserControl());
-    if (control && control->getParameter() == parameter) return control;
-  }
+  std::vector<ParamControlView*> controls;
+  collectViews(form, controls);
+  for (ParamControlView* control : controls)
+    if (parameter && control->getParameter() == parameter) return control;
   return nullptr;
 }
 
@@ -238,6 +243,75 @@ TEST(InspectorForm, SectionsTheSpeakerDoesNotHaveAreNotDrawn) {
   }
 }
 
+/// The rectangles of the views of class T in the form's tree.
+template <class T>
+std::vector<Rect> rectsOf(NativeView* form) {
+  std::vector<T*> views;
+  collectViews(form, views);
+  std::vector<Rect> rects;
+  for (T* v : views) {
+    Rect r;
+    NativeView::from(v->getNativeView())->getSize(r);
+    rects.push_back(r);
+  }
+  return rects;
+}
+
+/// The tallest space between the tuning page's rows (sorted by top) of an
+/// inspector, the preset panel's top counted as a last row.
+int32_t widestGap(const InspectorForm& form, int32_t presetTop) {
+  std::vector<Rect> rows;
+  for (const InspectorForm::Control& c : InspectorForm::controls()) {
+    const Rect r = form.placedRectOf(c.path);
+    if (!r.isEmpty()) rows.push_back(r);
+  }
+  std::sort(rows.begin(), rows.end(), [](const Rect& a, const Rect& b) { return a.top < b.top; });
+  int32_t widest = 0, bottom = rows.empty() ? 0 : rows.front().bottom;
+  for (const Rect& r : rows) {
+    widest = std::max(widest, r.top - bottom);
+    bottom = std::max(bottom, r.bottom);
+  }
+  return std::max(widest, presetTop - bottom);
+}
+
+// A QV has no input filters, compressor or crossover: its sections follow
+// each other as a KR7's do, with no room kept for those; its EQ curve takes
+// the crossover's room and its level meter the dynamics'.
+TEST(InspectorForm, AQvsSectionsAndViewsFollowEachOtherWithoutGaps) {
+  ASSERT_NE(SpeakerInspector::instance(), nullptr);  // the preset panel
+  LiveSpeakers live;
+  auto show = [&](const char* model) {
+    auto* form = new InspectorForm(live.add(model, model));
+    return std::make_pair(form, NativeView::from(UserControl::handOverNativeView(form)));
+  };
+  const auto kr7 = show("KR7");
+  const auto qv = show("QV470");
+  ASSERT_NE(kr7.second, nullptr);
+  ASSERT_NE(qv.second, nullptr);
+  auto presetTop = [](NativeView* form) {
+    const std::vector<Rect> panels = rectsOf<PresetPanelView>(form);
+    return panels.empty() ? 0 : panels.front().top;
+  };
+  EXPECT_LE(widestGap(*qv.first, presetTop(qv.second)), widestGap(*kr7.first, presetTop(kr7.second)));
+  EXPECT_EQ(qv.first->placedRectOf("line/ch1/limit/limiteron").top,
+            kr7.first->placedRectOf("line/ch1/inputfilters/hpfon").top)
+      << "the limiter takes the input filters' place";
+  EXPECT_LT(presetTop(qv.second), presetTop(kr7.second)) << "the preset panel moves up with the sections";
+  for (const InspectorForm::Control& c : InspectorForm::controls())
+    EXPECT_EQ(kr7.first->placedRectOf(c.path), c.bounds) << "a KR7 has every section: " << c.path;
+
+  const std::vector<Rect> qvMeter = rectsOf<LevelMeterDisplay>(qv.second);
+  const std::vector<Rect> kr7Xover = rectsOf<XOverDisplay>(kr7.second);
+  const std::vector<Rect> qvEq = rectsOf<ParamEqCurveDisplay>(qv.second);
+  ASSERT_EQ(qvMeter.size(), 1u);
+  ASSERT_EQ(kr7Xover.size(), 1u);
+  ASSERT_EQ(qvEq.size(), 1u);
+  EXPECT_EQ(qvMeter[0].top, InspectorForm::eqRect().top) << "the meter in the dynamics' place";
+  EXPECT_EQ(qvEq[0].bottom, kr7Xover[0].bottom) << "the EQ curve down to where the crossover ends";
+  kr7.second->release();
+  qv.second->release();
+}
+
 // Whether a's colour is within 48 of b's on every channel.
 bool near(uint32_t a, uint32_t b) {
   auto d = [](uint32_t x, uint32_t y) { return x > y ? x - y : y - x; };
@@ -292,8 +366,12 @@ TEST(InspectorForm, TheSelectedBandsRowIsHighlighted) {
   ASSERT_TRUE(bands);
   bands->setCurrentBand(3);  // what a handle's drag does as it begins
   EXPECT_EQ(shown.form->highlightedBand(), 3);
+  std::vector<EqBandTable*> tables;
+  collectViews(shown.view, tables);
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(tables[0]->highlightedBand(), 3);
   int32_t accents = 0;
-  for (const std::string& call : recordedCalls(shown.view))
+  for (const std::string& call : recordedCalls(tables[0]->getNativeView()))
     accents += call.find(colorText(FormStyle::kButton)) != std::string::npos &&
                        (call.rfind("fillRect", 0) == 0 || call.rfind("frameRect", 0) == 0)
                    ? 1

@@ -132,6 +132,7 @@ TEST_F(InspectorWindow, DraggingAnEqBandAndTuningControlsChangeTheDevice) {
                        << other.value(kSerial, "line/ch1/eq/eqgain1") << " "
                        << other.value(kSerial, "line/ch1/eq/eqfreq1");
   EXPECT_TRUE(screen.writePng(inspector.id, folder + "/inspector-dragged.png"));
+  EXPECT_TRUE(writeWindowPngForReview(screen, inspector.id, "inspector"));
 
   // The tuning page: a press at the volume bar's far end without moving
   // changes nothing (the click on "Mute" after it shows it was handled); a
@@ -173,18 +174,6 @@ namespace {
 bool deviceReaches(const OtherClient& other, const char* path, double expected) {
   return RunLoop::instance().runUntil([&] { return std::fabs(other.value(kSerial, path) - expected) < 0.02; },
                                       kStartMs);
-}
-
-/// Types text into the text entry that opened as a window titled title:
-/// a click on its top gives it the keyboard, Ctrl+A takes what it proposes,
-/// the keys replace it and Return confirms. False when it did not open.
-bool typeIntoEntry(const ScreenGrabber& screen, const std::string& title, std::initializer_list<const char*> keys) {
-  ScreenGrabber::Window entry;
-  if (!waitUntil([&] { return screen.findWindow(title, entry); })) return false;
-  if (!screen.click(entry.x + entry.width / 2, entry.y + 8) || !screen.pressKey("a", {"Control_L"})) return false;
-  for (const char* key : keys)
-    if (!screen.pressKey(key)) return false;
-  return screen.pressKey("Return");
 }
 
 }  // namespace

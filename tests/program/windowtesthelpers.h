@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -101,6 +103,27 @@ inline bool answerTextEntry(const ScreenGrabber& screen, const std::string& titl
   }
   if (cancel) return screen.pressKey("Tab") && screen.pressKey("space");
   return screen.pressKey("Return");
+}
+
+/// Types keys (keysym names: "6", "period", "minus") into the text entry
+/// that opened as a window titled title: a click on its top gives it the
+/// keyboard, Ctrl+A takes what it proposes, the keys replace it and Return
+/// confirms. False when it did not open.
+inline bool typeIntoEntry(const ScreenGrabber& screen, const std::string& title,
+                          std::initializer_list<const char*> keys) {
+  ScreenGrabber::Window entry;
+  if (!waitUntil([&] { return screen.findWindow(title, entry); })) return false;
+  if (!screen.click(entry.x + entry.width / 2, entry.y + 8) || !screen.pressKey("a", {"Control_L"})) return false;
+  for (const char* key : keys)
+    if (!screen.pressKey(key)) return false;
+  return screen.pressKey("Return");
+}
+
+/// When DOVRIN_VIEW_PNG_DIR names a folder: writes the window of id there
+/// as "<name>.png", to be looked at; true when it is not set.
+inline bool writeWindowPngForReview(const ScreenGrabber& screen, unsigned long id, const std::string& name) {
+  const char* folder = std::getenv("DOVRIN_VIEW_PNG_DIR");
+  return !folder || !*folder || screen.writePng(id, std::string(folder) + "/" + name + ".png");
 }
 
 /// Opens a new venue named name from the start choice that the room area

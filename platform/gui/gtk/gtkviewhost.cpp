@@ -157,6 +157,7 @@ GtkViewHost::GtkViewHost(NativeView* root)
 
   GtkEventController* motion = gtk_event_controller_motion_new();
   g_signal_connect(motion, "motion", G_CALLBACK(&GtkViewHost::onMotion), this);
+  g_signal_connect(motion, "leave", G_CALLBACK(&GtkViewHost::onLeave), this);
   gtk_widget_add_controller(area_, motion);
 
   GtkEventController* scroll = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_VERTICAL);
@@ -339,6 +340,40 @@ void GtkViewHost::onMotion(GtkEventControllerMotion* motion, double x, double y,
   host->post(&GtkViewHost::move, host->lastPointer_, host->keysOf(GTK_EVENT_CONTROLLER(motion)));
 }
 
+void GtkViewHost::onLeave(GtkEventControllerMotion*, gpointer self) {
+  auto* host = static_cast<GtkViewHost*>(self);
+  std::weak_ptr<bool> alive = host->alive_;
+  RunLoop::instance().postInput([host, alive] {
+    auto flag = alive.lock();
+    if (flag && *flag) host->left();
+  });
+}
+
+void GtkViewHost::left() {
+  // The pointer is off the area: nothing it hovered keeps showing so, and
+  // no tooltip stays behind.
+  if (!tracking_) hover(nullptr);
+  hideTooltip();
+  if (tooltip_.empty()) return;
+  tooltip_.clear();
+  gtk_widget_set_tooltip_text(area_, nullptr);
+}
+
+void GtkViewHost::hover(NativeView* view) {
+  if (view == hovered_.get()) return;
+  ObjectReference<NativeView> old = std::move(hovered_);
+  hovered_.assign(view);
+  if (old) {
+    // Only a view still in this tree hears of it.
+    for (NativeView* v = old.get(); v; v = NativeView::from(v->getParentView()))
+      if (v == root_.get()) {
+        MouseEvent gone(MouseEvent::kLeft, Point{-1, -1}, 0);
+        (void)old->sendEvent(gone);
+        break;
+      }
+  }
+}
+
 gboolean GtkViewHost::onScroll(GtkEventControllerScroll* scroll, double, double dy, gpointer self) {
   auto* host = static_cast<GtkViewHost*>(self);
   if (dy == 0) return FALSE;
@@ -381,6 +416,7 @@ void GtkViewHost::move(Point p, uint32_t keys) {
   if (GtkDragDriver::takeMove(this, p)) return;
   if (!tracking_) updateTooltip(p);
   NativeView* view = tracking_ ? tracking_.get() : findViewAt(p);
+  if (!tracking_) hover(view);
   Point local = p;
   view->windowToView(local);
   view->mouseMove(MouseEvent(MouseEvent::kMoved, local, keys));

@@ -14,12 +14,15 @@
 // and shows what they filled as a popover menu at the pointer. While no
 // press is under way, the pointer's moves ask the view under it, then its
 // parents, for a tooltip (TooltipEvent: show on entering a view, update
-// inside it, hide on leaving), which the area shows as its own. Input is
+// inside it, hide on leaving), which the area shows as its own; the view
+// the pointer leaves (for another, or off the area) hears a MouseEvent of
+// type kLeft, and leaving the area takes the tooltip away. Input is
 // handed to the run loop as input of its next pass, so view handlers never
 // run inside GLib's dispatch.
 //
 // Owns one reference to the root view, one to the focused view, one to the
-// view whose tooltip is asked for, and the
+// view whose tooltip is asked for, one to the view last under the pointer,
+// and the
 // widget's (floating) reference until the widget is put into a container.
 // GUI thread only.
 
@@ -85,6 +88,7 @@ class GtkViewHost {
   static void onDragUpdate(GtkGestureDrag* gesture, double dx, double dy, gpointer self);
   static void onDragEnd(GtkGestureDrag* gesture, double dx, double dy, gpointer self);
   static void onMotion(GtkEventControllerMotion* motion, double x, double y, gpointer self);
+  static void onLeave(GtkEventControllerMotion* motion, gpointer self);
   static gboolean onScroll(GtkEventControllerScroll* scroll, double dx, double dy, gpointer self);
   static gboolean onKeyPressed(GtkEventControllerKey* keys, guint keyval, guint keycode, GdkModifierType state,
                                gpointer self);
@@ -107,6 +111,12 @@ class GtkViewHost {
   void updateTooltip(Point p);
   /// Tells the view asked last that the pointer left it.
   void hideTooltip();
+  /// The pointer left the area: the hovered view hears it left, the
+  /// tooltip goes.
+  void left();
+  /// The pointer is over view (null: none): the view it was over before
+  /// hears that it left (a MouseEvent of type kLeft).
+  void hover(NativeView* view);
   void showContextMenu(IMenu* menu, Point p);
   void closeContextMenu();
 
@@ -116,6 +126,7 @@ class GtkViewHost {
   ObjectReference<NativeView> tracking_;  // while a press lasts
   ObjectReference<NativeView> focus_;
   ObjectReference<NativeView> tipView_;  // the view asked for the tooltip shown
+  ObjectReference<NativeView> hovered_;  // the view the pointer was over last
   std::string tooltip_;
   bool closesWindow_ = false;
   bool secondary_ = false;             // the press under way is the secondary button's

@@ -159,6 +159,28 @@ TEST(GroupSettings, JoinResetsThenLoadsAfterTheUserAgreed) {
   EXPECT_EQ(valueOf(paramAt(declined, "factory_reset")), 0);
 }
 
+// A joining speaker is given the group's settings as they are when they
+// are given: a value changed after the user agreed, before or after the
+// reset, is not lost to an older copy.
+TEST(GroupSettings, AValueChangedDuringAJoinReachesTheJoiningSpeaker) {
+  for (const bool afterReset : {false, true}) {
+    SCOPED_TRACE(afterReset ? "after the reset" : "before the reset");
+    GroupRoom g;
+    paramAt(g.group(), kGain)->setValue(Variant(6.0), true);
+    deliverPosted();
+    SpeakerComponent* a = g.joined("A", 0)->getSpeakerComponent();
+    ASSERT_EQ(g.group()->countPendingJobs(), 1);
+    if (afterReset) g.pass(GroupSettingsComponent::kApplyIntervalMs);
+    paramAt(g.group(), kGain)->setValue(Variant(3.0), true);
+    deliverPosted();
+    if (!afterReset) g.pass(GroupSettingsComponent::kApplyIntervalMs);
+    EXPECT_EQ(valueOf(paramAt(a, "factory_reset")), 1);
+    g.pass(GroupSettingsComponent::kJoinStepMs + 1);
+    ASSERT_EQ(g.group()->countPendingJobs(), 0);
+    EXPECT_DOUBLE_EQ(numberAt(a, kGain), 3.0);
+  }
+}
+
 TEST(GroupSettings, ASpeakerThatLeavesMidJoinIsLeftAlone) {
   GroupRoom g;
   paramAt(g.group(), kGain)->setValue(Variant(6.0), true);

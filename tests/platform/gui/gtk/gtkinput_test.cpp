@@ -48,6 +48,10 @@ class Recorder final : public UnknownImplementation<IUserControl> {
       if (DragOperation::detectDrag(view, static_cast<MouseEvent&>(event))) ++drags;
       return true;
     }
+    if (event.eventClass == EventClass::kMouse && event.eventType == MouseEvent::kLeft) {
+      ++lefts;
+      return true;
+    }
     if (event.eventClass == EventClass::kContextMenu) {
       auto& context = static_cast<ContextMenuEvent&>(event);
       contextAt.push_back(context.where);
@@ -85,6 +89,7 @@ class Recorder final : public UnknownImplementation<IUserControl> {
   std::string tooltip;        // answered to tooltip events; empty: none
   std::vector<int32_t> tips;  // the tooltip events' types
   int presses = 0, drags = 0;
+  int lefts = 0;  // the pointer left the view
 };
 
 class GtkInputTest : public GtkDisplayFixture {
@@ -257,6 +262,29 @@ TEST_F(GtkInputTest, TheViewUnderThePointerGivesTheAreaItsTooltip) {
   ASSERT_TRUE(waitFor([&] { return shown().empty(); })) << shown();
   EXPECT_EQ(left_->tips.back(), TooltipEvent::kHide);
   EXPECT_FALSE(right_->tips.empty()) << "asked, without an answer";
+}
+
+// A view hears the pointer leave it, for another view or off the window
+// (a hover mark it drew goes with it), and off the window no tooltip is
+// left showing.
+TEST_F(GtkInputTest, AViewHearsThePointerLeaveAndOffTheWindowTheTooltipGoes) {
+  left_->tooltip = "EQ band 8 Q: 0.10 to 12.50";
+  ScreenGrabber screen;
+  auto shown = [this] {
+    const char* text = gtk_widget_get_tooltip_text(host_->widget());
+    return std::string(text ? text : "");
+  };
+  ASSERT_TRUE(screen.moveTo(ox_ + 50, oy_ + 50));
+  ASSERT_TRUE(waitFor([&] { return shown() == left_->tooltip; })) << shown();
+  // Where the pointer was before this test is no concern: counted from here.
+  const int left = left_->lefts, right = right_->lefts;
+  ASSERT_TRUE(screen.moveTo(ox_ + 250, oy_ + 50));
+  ASSERT_TRUE(waitFor([&] { return left_->lefts == left + 1; })) << "for the right view";
+  ASSERT_TRUE(screen.moveTo(ox_ + 50, oy_ + 60));
+  ASSERT_TRUE(waitFor([&] { return shown() == left_->tooltip && right_->lefts == right + 1; })) << shown();
+  ASSERT_TRUE(screen.moveTo(ox_ + 50, oy_ + 400));  // below the 200-high window
+  EXPECT_TRUE(waitFor([&] { return shown().empty() && left_->lefts == left + 2; })) << shown() << " " << left_->lefts;
+  EXPECT_EQ(left_->tips.back(), TooltipEvent::kHide);
 }
 
 TEST_F(GtkInputTest, TheSecondaryButtonShowsTheMenuTheViewsFilledAndTheChosenEntryRunsItsCommand) {
