@@ -30,14 +30,15 @@ using namespace WindowTest;
 
 constexpr const char* kSerial = "KR-STATE";
 
-/// Sets the mute of the speaker through client (true: muted) and turns the
-/// loop until the device's answer came back to it.
+/// Sets the mute of the speaker through client (true: muted); false when
+/// the client does not list it. The client's record leaves at once, or
+/// while the test's waits turn the loop; the program's screen shows
+/// whether the device took it.
 bool muteThrough(OtherClient& client, bool muted) {
   IParameter* mute = client.parameter(kSerial, "line/ch1/mute");
   if (!mute) return false;
   mute->setValue(Variant(int32_t{muted ? 1 : 0}), true);
-  return RunLoop::instance().runUntil([&] { return client.value(kSerial, "line/ch1/mute") == (muted ? 1.0 : 0.0); },
-                                      kStartMs);
+  return client.value(kSerial, "line/ch1/mute") == (muted ? 1.0 : 0.0);
 }
 
 /// An X server of the test's own with a plindor of kSerial, then (start)

@@ -15,7 +15,6 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -38,17 +37,24 @@
 
 namespace WindowTest {
 
-constexpr int kStartMs = 30000;  // generous: the sanitizers and a loaded machine slow the start
+// Generous: the sanitizers and a loaded machine slow the start. Alone the
+// program shows its window some 3 s after it starts; with twelve window
+// tests side by side on a machine busy with builds, up to 30 s.
+constexpr int kStartMs = 120000;
 
-/// Polls done every 50 ms (the test's own loop is not turned) until it
-/// answers true or waitMs pass.
+/// Polls done every 50 ms until it answers true or waitMs pass. Between
+/// polls the test's own run loop turns: a client of the test's own
+/// (OtherClient) keeps answering its devices, which drop a client that
+/// stays silent for a few seconds, and hears what they send meanwhile.
 inline bool waitUntil(const std::function<bool()>& done, int waitMs = kStartMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-  while (std::chrono::steady_clock::now() < end) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::milliseconds(waitMs);
+  while (true) {
     if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) return false;
+    (void)RunLoop::instance().runUntil([] { return false; }, std::min<int64_t>(50, left));
   }
-  return false;
 }
 
 /// The venue files below folder, each as its file name and content, in
@@ -201,7 +207,9 @@ void useDisplay(Process& process, const std::string& display) {
 inline bool startShown(ProgramProcess& program, const std::string& base, const std::string& display) {
   usePorts(program, base);
   useDisplay(program, display);
-  return program.start() && program.waitForOutput("Showing the main window on display " + display, kStartMs);
+  if (!program.start()) return false;
+  const std::string shown = "Showing the main window on display " + display;
+  return waitUntil([&] { return program.output().find(shown) != std::string::npos; });
 }
 
 /// The middle of the speaker list's row (from 0) in the main window, on
