@@ -54,28 +54,32 @@ void expectWholeMenuOn(const ScreenGrabber& screen, const ScreenGrabber::Window&
       }
     return false;
   };
-  ASSERT_TRUE(waitUntil(findMenu, 5000)) << titles(screen) << program.output();
+  ASSERT_TRUE(waitUntil(findMenu)) << titles(screen) << program.output();
   int code = -1;
   EXPECT_FALSE(program.wait(500, code));
   ASSERT_TRUE(findMenu()) << "the menu closed again";
   EXPECT_TRUE(menu.x >= 0 && menu.y >= 0 && menu.x + menu.width <= screenWidth && menu.y + menu.height <= screenHeight)
       << menu.x << "," << menu.y << " " << menu.width << "x" << menu.height;
   // Whole: below the last entry's text the menu's own white shows before
-  // its edge (a menu cut short ends inside its last entry).
-  std::vector<uint32_t> area;
-  ASSERT_TRUE(screen.readArea(menu.x, menu.y, menu.width, menu.height, area));
+  // its edge (a menu cut short ends inside its last entry). Judged once the
+  // menu is painted: on a busy machine it maps before its entries show.
   int32_t lastText = -1, lastWhite = -1;
-  for (int32_t row = 0; row < menu.height; ++row)
-    for (int32_t column = 16; column < menu.width - 16; ++column) {  // clear of the rounded corners
-      const uint32_t p = area[static_cast<size_t>(row * menu.width + column)] & 0xFFFFFF;
-      if (p != 0 && (p >> 16) < 0xC0 && ((p >> 8) & 0xFF) < 0xC0 && (p & 0xFF) < 0xC0) lastText = row;
-      if (p == 0xFFFFFF) lastWhite = row;
-    }
-  EXPECT_GT(lastText, 0);
-  EXPECT_GE(lastWhite - lastText, 6) << "the last entry is cut off: text to " << lastText << ", white to " << lastWhite;
+  auto measure = [&] {
+    std::vector<uint32_t> area;
+    lastText = lastWhite = -1;
+    if (!screen.readArea(menu.x, menu.y, menu.width, menu.height, area)) return false;
+    for (int32_t row = 0; row < menu.height; ++row)
+      for (int32_t column = 16; column < menu.width - 16; ++column) {  // clear of the rounded corners
+        const uint32_t p = area[static_cast<size_t>(row * menu.width + column)] & 0xFFFFFF;
+        if (p != 0 && (p >> 16) < 0xC0 && ((p >> 8) & 0xFF) < 0xC0 && (p & 0xFF) < 0xC0) lastText = row;
+        if (p == 0xFFFFFF) lastWhite = row;
+      }
+    return lastText > 0 && lastWhite - lastText >= 6;
+  };
+  EXPECT_TRUE(waitUntil(measure)) << "the last entry is cut off: text to " << lastText << ", white to " << lastWhite;
   // Escape closes it.
   ASSERT_TRUE(screen.pressKey("Escape"));
-  EXPECT_TRUE(waitUntil([&] { return !findMenu(); }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return !findMenu(); }));
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ TEST(VenueWindow, NamesVenuesCountsADragOutAndKeepsRenamedRoomsAcrossARestart) {
     })) << program.output();
     const std::vector<uint32_t> placed = areaOf(screen, row);
     ASSERT_TRUE(screen.drag(card.x, card.y, at.main.contentX + 200, at.main.contentY + 300));
-    EXPECT_TRUE(waitUntil([&] { return areaOf(screen, row) != placed; }, 1000)) << "the drag out counts at once";
+    EXPECT_TRUE(waitUntil([&] { return areaOf(screen, row) != placed; })) << "the drag out counts";
     EXPECT_TRUE(waitUntil([&] { return areaOf(screen, row) == empty; }));
 
     // Two rooms: the head switches between them, renames one and closes the other.

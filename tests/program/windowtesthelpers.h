@@ -101,8 +101,10 @@ inline bool answerTextEntry(const ScreenGrabber& screen, const std::string& titl
   ScreenGrabber::Window entry;
   if (!waitUntil([&] { return screen.findWindow(title, entry); })) return false;
   // The field has the focus when the entry shows; a press on the title line
-  // brings the window's keys here.
-  if (!screen.click(entry.x + entry.width / 2, entry.y + 8)) return false;
+  // brings the window's keys here, once the window has the keyboard (on a
+  // busy machine it shows first).
+  if (!screen.click(entry.x + entry.width / 2, entry.y + 8) || !waitUntil([&] { return screen.hasFocus(entry.id); }))
+    return false;
   for (const char c : text) {
     const std::string key = c == ' ' ? std::string("space") : std::string(1, c);
     if (!screen.pressKey(key.c_str())) return false;
@@ -119,7 +121,11 @@ inline bool typeIntoEntry(const ScreenGrabber& screen, const std::string& title,
                           std::initializer_list<const char*> keys) {
   ScreenGrabber::Window entry;
   if (!waitUntil([&] { return screen.findWindow(title, entry); })) return false;
-  if (!screen.click(entry.x + entry.width / 2, entry.y + 8) || !screen.pressKey("a", {"Control_L"})) return false;
+  // Keys typed before the entry's window has the focus would go to the
+  // window that had it: on a busy machine the window shows first.
+  if (!screen.click(entry.x + entry.width / 2, entry.y + 8) || !waitUntil([&] { return screen.hasFocus(entry.id); }) ||
+      !screen.pressKey("a", {"Control_L"}))
+    return false;
   for (const char* key : keys)
     if (!screen.pressKey(key)) return false;
   return screen.pressKey("Return");

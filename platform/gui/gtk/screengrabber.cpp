@@ -253,6 +253,24 @@ bool ScreenGrabber::holdKey(const char* keysym, bool down) const {
   return true;
 }
 
+bool ScreenGrabber::hasFocus(unsigned long id) const {
+  if (!display_ || id == 0) return false;
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  const ::Window root = DefaultRootWindow(display_);
+  // Up from the focus window to the top-level window that holds it.
+  for (int depth = 0; focus != 0 && focus != PointerRoot && focus != root && depth < 64; ++depth) {
+    if (focus == id) return true;
+    ::Window rootOut = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, focus, &rootOut, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    focus = parent;
+  }
+  return false;
+}
+
 bool ScreenGrabber::resizeWindow(unsigned long id, int32_t width, int32_t height) const {
   if (!display_ || id == 0 || width < 1 || height < 1) return false;
   XResizeWindow(display_, id, static_cast<unsigned>(width), static_cast<unsigned>(height));

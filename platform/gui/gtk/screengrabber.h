@@ -70,6 +70,9 @@ class ScreenGrabber {
   bool pressButton(int32_t x, int32_t y, int button = 1) const;
   bool moveTo(int32_t x, int32_t y) const;
   bool releaseButton(int button = 1) const;
+  /// True when the keyboard focus is in the top-level window id (on it or
+  /// on a window inside it); keys pressed now reach that window.
+  bool hasFocus(unsigned long id) const;
   /// Resizes the top-level window id to width x height of the screen, as a
   /// window manager does; false without a display.
   bool resizeWindow(unsigned long id, int32_t width, int32_t height) const;
