@@ -40,7 +40,10 @@
 
 namespace {
 
-constexpr int64_t kWaitMs = 20000;  // generous: the sanitizers and a loaded machine are slow
+// Only a safety net against a hang: every wait ends on an event. A file
+// chooser shown the first time in a sanitized build on a busy machine can
+// take well over 20 s to appear.
+constexpr int64_t kWaitMs = 90000;
 
 GtkWidget* named(GtkWidget* root, const char* name) { return root ? GtkDisplay::findWidget(root, name) : nullptr; }
 
@@ -51,6 +54,18 @@ GtkWidget* shownWidget(const char* name) {
   if (!window || !gtk_widget_get_mapped(GTK_WIDGET(window))) return nullptr;
   GtkWidget* widget = named(GTK_WIDGET(window), name);
   return widget && gtk_widget_get_mapped(widget) && gtk_widget_get_width(widget) > 0 ? widget : nullptr;
+}
+
+/// The local path of file ("" for none), which it releases.
+std::string pathOf(GFile* file) {
+  std::string path;
+  if (!file) return path;
+  if (char* p = g_file_get_path(file)) {
+    path = p;
+    g_free(p);
+  }
+  g_object_unref(file);
+  return path;
 }
 
 /// A person's click in the middle of widget; false when it is not on screen.
@@ -216,6 +231,19 @@ TEST_F(GtkDialogsTest, AFileSelectorAnswersTheFileChosenAsksBeforeReplacingAndCa
   std::filesystem::create_directories(folder);
   std::ofstream(folder + "/a.keys") << "keys";
   std::ofstream(folder + "/b.txt") << "text";
+  // The chooser opens in the working folder in both modes, so the person
+  // never has to steer it while it still settles on its own start folder
+  // (a folder set right after it is shown can be overtaken by that).
+  GSettings* chooserSettings = g_settings_new("org.gtk.gtk4.Settings.FileChooser");
+  ASSERT_TRUE(g_settings_set_string(chooserSettings, "startup-mode", "cwd"));
+  g_object_unref(chooserSettings);
+  struct WorkingFolder {
+    explicit WorkingFolder(const std::string& to) : before(std::filesystem::current_path()) {
+      std::filesystem::current_path(to);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(before); }
+    std::filesystem::path before;
+  } workingFolder(folder);
   const struct {
     int32_t mode;
     const char16_t* proposal;
@@ -237,46 +265,30 @@ TEST_F(GtkDialogsTest, AFileSelectorAnswersTheFileChosenAsksBeforeReplacingAndCa
     if (c.proposal) selector->setFileName(c.proposal);
     for (int32_t answer : c.replaceAnswers) Alert::pushAnswer(answer);
     const std::string expected = folder + "/" + (*c.select ? c.select : "");
-    int phase = 0;
+    bool looked = false, picked = false;
     guint filters = 0;
     size_t okClicks = 0;
     During person([&] {
       GtkWidget* widget = shownWidget("file-selector-chooser");
       if (!widget) return false;
       GtkFileChooser* chooser = GTK_FILE_CHOOSER(widget);
-      if (phase == 0) {
+      if (!looked) {
         GListModel* list = gtk_file_chooser_get_filters(chooser);
         filters = g_list_model_get_n_items(list);
         g_object_unref(list);
-        GFile* dir = g_file_new_for_path(folder.c_str());
-        (void)gtk_file_chooser_set_current_folder(chooser, dir, nullptr);
-        g_object_unref(dir);
-        phase = 1;
-        return false;
+        looked = true;
       }
       if (c.cancel) return clickOn(shownWidget("file-selector-cancel"));
-      // The chooser shows the folder (and the file picked) once it has read it.
-      GFile* current = gtk_file_chooser_get_current_folder(chooser);
-      char* at = current ? g_file_get_path(current) : nullptr;
-      const bool inFolder = at && folder == at;
-      g_free(at);
-      if (current) g_object_unref(current);
-      if (!inFolder) return false;
-      if (*c.select && phase == 1) {  // picked once the folder is shown
+      // The chooser opens in the working folder on its own; the person acts
+      // once it shows that folder.
+      if (pathOf(gtk_file_chooser_get_current_folder(chooser)) != folder) return false;
+      if (*c.select && !picked) {  // a pick while the folder is still read is kept until it is read
         GFile* file = g_file_new_for_path(expected.c_str());
-        (void)gtk_file_chooser_set_file(chooser, file, nullptr);
+        picked = gtk_file_chooser_set_file(chooser, file, nullptr);
         g_object_unref(file);
-        phase = 2;
         return false;
       }
-      if (*c.select) {
-        GFile* file = gtk_file_chooser_get_file(chooser);
-        char* path = file ? g_file_get_path(file) : nullptr;
-        const bool picked = path && expected == path;
-        g_free(path);
-        if (file) g_object_unref(file);
-        if (!picked) return false;
-      }
+      if (*c.select && pathOf(gtk_file_chooser_get_file(chooser)) != expected) return false;
       // Each click on Save over an existing file is answered by the next alert answer.
       if (okClicks > 0 && okClicks <= c.replaceAnswers.size() &&
           Alert::lastText().find(u"exists") == std::u16string::npos)
