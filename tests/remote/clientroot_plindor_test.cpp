@@ -157,6 +157,14 @@ class Client : public IServerListener, public IErrorListener {
   CountingNetwork counting;
   ObjectReference<CountingRoot> root;
   bool idle = true;  ///< runs the root's idle processing (keep-alives) while pumping
+  /// One run of the root's idle processing: the clock just before and just
+  /// after it, and the keep-alives sent to serverId so far.
+  struct IdleRun {
+    int64_t start, end;
+    int keepAlives;
+  };
+  bool recordIdle = false;  ///< notes every idle run in idleRuns
+  std::vector<IdleRun> idleRuns;
   uint32_t serverId = 0;
   bool gone = false;
   std::vector<int32_t> errors;
@@ -194,18 +202,9 @@ class BombDevice : public IEventHandler {
     stop_ = true;
     thread_.join();
   }
-  /// Sends count bombs to every client that spoke to it, at once.
-  void burst(int count) { burst_ = count; }
+  /// Sends count more bombs to every client that spoke to it, at once.
+  void burst(int count) { burst_ += count; }
   bool heardFromAClient() const { return heard_; }
-  /// Milliseconds one bomb takes to be refused here (at least 1).
-  int64_t decodeMs() const {
-    MessageAttributes message;
-    const Korvalis::ZEL::MessagePacket m{{kPacketMZ, kMessageRecordSize, id, 1}, bomb_.data(), uint32_t(bomb_.size())};
-    const int64_t start = nowMs();
-    EXPECT_FALSE(message.decode(m));
-    return std::max<int64_t>(1, nowMs() - start);
-  }
-
   uint32_t id = 0;
 
  private:
@@ -309,7 +308,10 @@ class ClientRootPlindor : public ::testing::Test {
       ++passes;
       for (auto& c : clients) {
         c->manager.pump();
-        if (c->idle) c->root->onIdle();
+        if (!c->idle) continue;
+        const int64_t start = nowMs();
+        c->root->onIdle();
+        if (c->recordIdle) c->idleRuns.push_back({start, nowMs(), c->counting.keepAlivesTo[c->serverId]});
       }
       if (condition()) return true;
       if (nowMs() >= end) return false;
@@ -542,9 +544,12 @@ TEST_F(ClientRootPlindor, AKilledDeviceIsReportedToTheOwnerAndTheTreeStays) {
 }
 
 TEST_F(ClientRootPlindor, ADeviceSendingZipBombsCostsNoOtherDeviceItsKeepAlives) {
-  // The bombs are refused on the loop's thread, one after another; the
-  // keep-alives to plindor must go out between them all the same.
-  constexpr int kTimeout = 3000;
+  // The bombs are refused on the loop's thread, one per pass; a keep-alive
+  // to plindor that falls due goes out at the end of that pass, between
+  // bombs. How long a pass takes depends on the machine, so the keep-alives
+  // are judged against the client's own passes; plindor's time-out (its
+  // default) leaves a correct client passes of seconds before it drops it.
+  constexpr int kTimeout = 6000;
   startPlindor(kTimeout);
   Client& client = addClient();
   subscribe(client);
@@ -560,20 +565,50 @@ TEST_F(ClientRootPlindor, ADeviceSendingZipBombsCostsNoOtherDeviceItsKeepAlives)
   auto bombed = makeObject<ArrivalRoot>(&client.counting, &client.manager.getFileTransferManager());
   ASSERT_TRUE(bombed->subscribe(bombs.id));
   ASSERT_TRUE(pumpUntil([&] { return bombs.heardFromAClient(); }, kSyncTimeout));
+
+  // Bombs keep coming, several on their way at any time (16 KiB each: one
+  // pass could read them all), until the keep-alives sent while they
+  // arrived span more than plindor's time-out.
+  constexpr int kOnTheirWay = 4;
+  constexpr int kKeepAlivesSpanningTheTimeout = kTimeout / int(ClientRootComponent::kKeepAliveMs) + 1;
   struct Arrival {
     int pass, keepAlives;
   };
   std::vector<Arrival> arrivals;
-  bombed->onArrival = [&] { arrivals.push_back({passes, client.counting.keepAlivesTo[client.serverId]}); };
+  int sent = 0;
+  bool enough = false;
+  auto keepAlives = [&] { return client.counting.keepAlivesTo[client.serverId]; };
+  bombed->onArrival = [&] {
+    arrivals.push_back({passes, keepAlives()});
+    enough = enough || keepAlives() - arrivals.front().keepAlives >= kKeepAlivesSpanningTheTimeout;
+    if (!enough && sent - int(arrivals.size()) < kOnTheirWay) {
+      bombs.burst(kOnTheirWay);
+      sent += kOnTheirWay;
+    }
+  };
+  client.recordIdle = true;
+  bombs.burst(kOnTheirWay);
+  sent = kOnTheirWay;
+  ASSERT_TRUE(pumpUntil([&] { return enough && int(arrivals.size()) == sent; }, 20 * kTimeout))
+      << arrivals.size() << " of " << sent << " bombs arrived, " << keepAlives() << " keep-alives";
+  client.recordIdle = false;
 
-  // Enough bombs to take longer than plindor waits for a keep-alive, all
-  // on their way at once (16 KiB each: one pass could read them all).
-  const int count = int(std::clamp<int64_t>(4 * kTimeout / 3 / bombs.decodeMs(), 10, 240));
-  bombs.burst(count);
-  ASSERT_TRUE(pumpUntil([&] { return arrivals.size() == size_t(count); }, 60 * kTimeout));
-  // One bomb per pass: every pass ends with the keep-alives that are due.
+  // One bomb per pass.
   for (size_t i = 1; i < arrivals.size(); ++i) EXPECT_LT(arrivals[i - 1].pass, arrivals[i].pass) << i;
-  EXPECT_GT(arrivals.back().keepAlives, arrivals.front().keepAlives) << count << " bombs";
+  // Every keep-alive went out in the first idle run at which it was due:
+  // the run before it started less than the interval after the run that
+  // sent the one before had ended.
+  const std::vector<Client::IdleRun>& runs = client.idleRuns;
+  size_t lastSent = runs.size();
+  for (size_t i = 1; i < runs.size(); ++i) {
+    if (runs[i].keepAlives == runs[i - 1].keepAlives) continue;
+    if (lastSent < runs.size()) {
+      EXPECT_LT(runs[i - 1].start, runs[lastSent].end + ClientRootComponent::kKeepAliveMs)
+          << "keep-alive " << runs[i].keepAlives << " held back past a pass that was due";
+    }
+    lastSent = i;
+  }
+  // And plindor, waiting longer than a pass takes, kept the subscription.
   EXPECT_EQ(client.root->lost, 0);
   EXPECT_EQ(plindor->output().find("TIMED OUT!"), std::string::npos) << plindor->output();
 }
