@@ -514,7 +514,9 @@ TEST(JsonArchive, ReadsWhatTheTextLibraryReads) {
       std::string("{\"a\":1}\0x", 9),
       std::string("\0", 1),
       deep.substr(1) + closing.substr(1),
-      "[" + deep + closing + "]",
+      // too deep under an object (a top-level array is bounded one level
+      // less by the archive alone: ATopLevelArrayNestsOnlyAsDeepAsItCanBeSavedAgain)
+      "{\"a\":" + deep + closing + "}",
       "{\"a\":[1,2,{\"b\":[3,\"x\"",
       // a name ends at a NUL where it is kept: refused, not merged with "a"
       R"({"a\u0000b":1,"a":2})",
