@@ -110,6 +110,12 @@ TEST(RoomClickWindow, AClickSelectsAPlacedSpeakerTheRightButtonOpensItsMenuAndAM
   ASSERT_TRUE(screen.pressKey("Return"));
   Point card{-1, -1};
   ASSERT_TRUE(waitUntil([&] { return (card = cardIn(screen, canvas)).x >= 0; })) << program.output();
+  // This server runs no window manager: with the question gone the focus
+  // is on none of the program's windows, which then deselects every
+  // speaker, at a moment of its own on a busy machine. The main window
+  // gets the focus back as a window manager would give it.
+  ASSERT_TRUE(screen.focusWindow(main.id));
+  ASSERT_TRUE(waitUntil([&] { return screen.hasFocus(main.id); })) << titles(screen);
   // Clear of the card's frame and texts' edges.
   const Point at{card.x + 12, card.y + 12};
 

@@ -271,6 +271,13 @@ bool ScreenGrabber::hasFocus(unsigned long id) const {
   return false;
 }
 
+bool ScreenGrabber::focusWindow(unsigned long id) const {
+  if (!display_ || id == 0) return false;
+  XSetInputFocus(display_, id, RevertToParent, CurrentTime);
+  XFlush(display_);
+  return true;
+}
+
 bool ScreenGrabber::resizeWindow(unsigned long id, int32_t width, int32_t height) const {
   if (!display_ || id == 0 || width < 1 || height < 1) return false;
   XResizeWindow(display_, id, static_cast<unsigned>(width), static_cast<unsigned>(height));

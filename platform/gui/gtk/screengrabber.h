@@ -73,6 +73,9 @@ class ScreenGrabber {
   /// True when the keyboard focus is in the top-level window id (on it or
   /// on a window inside it); keys pressed now reach that window.
   bool hasFocus(unsigned long id) const;
+  /// Gives the top-level window id the keyboard focus, as a window manager
+  /// does when a window above it closes; false without a display.
+  bool focusWindow(unsigned long id) const;
   /// Resizes the top-level window id to width x height of the screen, as a
   /// window manager does; false without a display.
   bool resizeWindow(unsigned long id, int32_t width, int32_t height) const;
