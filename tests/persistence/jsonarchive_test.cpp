@@ -650,7 +650,8 @@ TEST(JsonArchive, ATopLevelArrayNestsOnlyAsDeepAsItCanBeSavedAgain) {
   // Read, a top-level array is the attribute "" of the list, one level
   // below the top: it may nest one level less than an object.
   for (int depth : {kJsonMaxDepth - 1, kJsonMaxDepth}) {
-    const std::string json = std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+    const std::string json =
+        std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
     auto list = makeObject<Attributes>();
     const bool read = load(false, json, *list);
     EXPECT_EQ(read, depth < kJsonMaxDepth) << depth;

@@ -74,8 +74,8 @@ bool fileHolds(const char* path, const void* bytes, int length) {
   FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return false;
   struct stat status {};
-  bool same = ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
-              status.st_size == static_cast<off_t>(length);
+  bool same =
+      ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == static_cast<off_t>(length);
   const char* expected = static_cast<const char*>(bytes);
   char chunk[16384];
   for (int done = 0; same && done < length;) {
