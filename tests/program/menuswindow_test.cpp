@@ -268,6 +268,11 @@ TEST(MenusWindow, TheFirstRightClickOnAnUnselectedRowOrATileOpensItsWholeMenuIns
     return false;
   })) << "no tile in the room: "
       << program.output();
+  // This server runs no window manager: with the question gone the focus
+  // is on none of the program's windows. The main window gets it back as a
+  // window manager would give it, before the tile is right-clicked.
+  ASSERT_TRUE(screen.focusWindow(main.id));
+  ASSERT_TRUE(waitUntil([&] { return screen.hasFocus(main.id); })) << titles(screen);
   expectWholeMenuOn(screen, main, program, tile.x, tile.y, 1280, 800);
   EXPECT_TRUE(endProgram(program)) << program.output();
 }
