@@ -26,9 +26,12 @@ namespace {
 constexpr const char* kCategory = "File";
 
 const CommandRow<VenueHistoryItem> kItemCommands[] = {
-    {kCategory, "Load", nullptr, 0, 0, nullptr},           {kCategory, "Delete", nullptr, 0, 0, nullptr},
-    {kCategory, "DeleteCancel", nullptr, 0, 0, nullptr},   {kCategory, "DeleteConfirm", nullptr, 0, 0, nullptr},
-    {kCategory, "CancelNewVenue", nullptr, 0, 0, nullptr}, {nullptr, nullptr, nullptr, 0, 0, nullptr},
+    {kCategory, "Load", nullptr, 0, 0, nullptr},
+    {kCategory, "Delete", nullptr, 0, 0, nullptr},
+    {kCategory, "DeleteCancel", nullptr, 0, StaticCommandList::kHidden, nullptr},
+    {kCategory, "DeleteConfirm", nullptr, 0, StaticCommandList::kHidden, nullptr},
+    {kCategory, "CancelNewVenue", nullptr, 0, StaticCommandList::kHidden, nullptr},
+    {nullptr, nullptr, nullptr, 0, 0, nullptr},
 };
 
 String pathOf(const Url& url) { return url.getPath(); }

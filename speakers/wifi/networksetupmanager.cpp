@@ -59,8 +59,8 @@ float strengthOf(const String& field) {
 }  // namespace
 
 const CommandRow<NetworkSetupManager> NetworkSetupManager::kCommands[] = {
-    {kCategory, "Join", &NetworkSetupManager::join, 0, 0, nullptr},
-    {kCategory, "Cancel", &NetworkSetupManager::cancel, 0, 0, nullptr},
+    {kCategory, "Join", &NetworkSetupManager::join, 0, StaticCommandList::kHidden, nullptr},
+    {kCategory, "Cancel", &NetworkSetupManager::cancel, 0, StaticCommandList::kHidden, nullptr},
     {nullptr, nullptr, nullptr, 0, 0, nullptr},
 };
 

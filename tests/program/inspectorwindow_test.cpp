@@ -287,10 +287,18 @@ TEST_F(InspectorWindow, SavesAPresetFromTheWindowAndLoadsItBackOntoTheDevice) {
                                     panel.top + inPanel.bottom});
   };
   const Point save = onScreen(PresetPanelView::buttonRectIn(client, PresetPanelView::kSave));
+  // Escape in the name entry saves nothing; the next Save asks again.
+  ASSERT_TRUE(screen.click(save.x, save.y));
+  ASSERT_TRUE(escapeTextEntry(screen, "Save Preset", "gone")) << titles(screen);
   ASSERT_TRUE(screen.click(save.x, save.y));
   ASSERT_TRUE(typeIntoEntry(screen, "Save Preset", {"c", "l", "u", "b"})) << titles(screen);
-  const std::string file = folder + "/docs/Korvalis/Dovrin Control/Presets/spk/club.spk";
+  const std::string presets = folder + "/docs/Korvalis/Dovrin Control/Presets/spk";
+  const std::string file = presets + "/club.spk";
   EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(file); })) << file;
+  std::vector<std::string> stored;
+  for (const auto& entry : std::filesystem::directory_iterator(presets))
+    stored.push_back(entry.path().filename().string());
+  EXPECT_EQ(stored, std::vector<std::string>{"club.spk"}) << "the escaped entry saved a preset";
 
   ASSERT_NO_FATAL_FAILURE(typeVolume({"minus", "2", "0"}));
   ASSERT_TRUE(deviceReaches(other, "line/ch1/volume", -20.0)) << other.value(kSerial, "line/ch1/volume");

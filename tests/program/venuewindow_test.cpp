@@ -96,20 +96,6 @@ bool quit(const ScreenGrabber& screen, const Layout& at, ProgramProcess& program
   return false;
 }
 
-/// Types text into the text entry titled title, then Escape (or Ctrl+W
-/// with closeByW); true once the entry has gone.
-bool escapeTextEntry(const ScreenGrabber& screen, const std::string& title, const std::string& text,
-                     bool closeByW = false) {
-  ScreenGrabber::Window entry;
-  if (!waitUntil([&] { return screen.findWindow(title, entry); }) ||
-      !screen.click(entry.x + entry.width / 2, entry.y + 8))
-    return false;
-  for (const char c : text)
-    if (!screen.pressKey(std::string(1, c).c_str())) return false;
-  if (!(closeByW ? screen.pressKey("w", {"Control_L"}) : screen.pressKey("Escape"))) return false;
-  return waitUntil([&] { return !screen.findWindow(title, entry); });
-}
-
 /// A window other than those of ids once one shows, in out.
 bool waitForOtherWindow(const ScreenGrabber& screen, const std::vector<unsigned long>& ids,
                         ScreenGrabber::Window& out) {

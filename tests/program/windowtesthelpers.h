@@ -113,6 +113,20 @@ inline bool answerTextEntry(const ScreenGrabber& screen, const std::string& titl
   return screen.pressKey("Return");
 }
 
+/// Types text (lower-case letters) into the text entry titled title, then
+/// Escape (or Ctrl+W with closeByW); true once the entry has gone.
+inline bool escapeTextEntry(const ScreenGrabber& screen, const std::string& title, const std::string& text,
+                            bool closeByW = false) {
+  ScreenGrabber::Window entry;
+  if (!waitUntil([&] { return screen.findWindow(title, entry); }) ||
+      !screen.click(entry.x + entry.width / 2, entry.y + 8) || !waitUntil([&] { return screen.hasFocus(entry.id); }))
+    return false;
+  for (const char c : text)
+    if (!screen.pressKey(std::string(1, c).c_str())) return false;
+  if (!(closeByW ? screen.pressKey("w", {"Control_L"}) : screen.pressKey("Escape"))) return false;
+  return waitUntil([&] { return !screen.findWindow(title, entry); });
+}
+
 /// Types keys (keysym names: "6", "period", "minus") into the text entry
 /// that opened as a window titled title: a click on its top gives it the
 /// keyboard, Ctrl+A takes what it proposes, the keys replace it and Return

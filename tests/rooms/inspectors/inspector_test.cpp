@@ -4,14 +4,17 @@
 
 #include <algorithm>
 
+#include "appshell/commands/staticcommandlist.h"
 #include "core/attributes/attributes.h"
 #include "core/signals/message.h"
 #include "params/components/commandmsg.h"
 #include "platform/gui/alert.h"
+#include "platform/gui/icommandtable.h"
 #include "platform/gui/services/answerscript.h"
 #include "platform/gui/services/formwindows.h"
 #include "remote/network/serverdescription.h"
 #include "remote/protocol/messageattributes.h"
+#include "rooms/files/venuehistoryitem.h"
 #include "rooms/inspectors/groupinspector.h"
 #include "rooms/inspectors/speakerinspector.h"
 #include "rooms/model/speakerroom.h"
@@ -20,6 +23,7 @@
 #include "speakers/groups/groupsettingscomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
+#include "speakers/wifi/networksetupmanager.h"
 #include "tests/appshell/listtesting.h"
 #include "tests/remote/fakenetwork.h"
 #include "tests/rooms/presettesting.h"
@@ -460,4 +464,28 @@ TEST_F(InspectorTest, AnotherFamilysPresetLoadsOnlyWhenTheUserAgrees) {
   EXPECT_DOUBLE_EQ(number(k7, "line/ch1/volume"), -6.0);
   EXPECT_DOUBLE_EQ(number(k7, "line/ch1/comp/on"), 1.0);  // a K7 setting the QV has not: as it was
   Alert::clearAnswers();
+}
+
+// The key editor offers what a person can run from a key: the answers of
+// a question or a form's own steps (a preset name's OK, the Wi-Fi form's
+// Join, a venue's delete confirmation) are only the form's buttons, and
+// their owners still take them from their buttons.
+TEST(StepCommands, TheKeyEditorListsTheCommandsAPersonCanRunButNoFormsStep) {
+  Inspector::registerCommands();
+  VenueHistoryItem::registerCommands();
+  NetworkSetupManager::registerCommands();
+  StaticCommandList::registerCommands();
+  const struct {
+    const char* category;
+    const char* name;
+    bool listed;
+  } rows[] = {
+      {"File", "Save Preset", true},    {"File", "Load Preset", true},     {"File", "Reset EQ", true},
+      {"File", "Ok Preset", false},     {"File", "Cancel Preset", false},  {"File", "DeleteCancel", false},
+      {"File", "DeleteConfirm", false}, {"File", "CancelNewVenue", false},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(GetCommandTable()->findCommand(r.category, r.name) != nullptr, r.listed) << r.name;
+  for (const char* name : {"Join", "Cancel"})
+    EXPECT_EQ(GetCommandTable()->findCommand("NetworkSetupManager", name), nullptr) << name;
 }
