@@ -56,6 +56,26 @@ GtkWidget* shownWidget(const char* name) {
   return widget && gtk_widget_get_mapped(widget) && gtk_widget_get_width(widget) > 0 ? widget : nullptr;
 }
 
+/// The rows the file list under root shows (GTK's file chooser lists the
+/// folder in a tree view, in later versions in a column view); 0 before
+/// the folder is read.
+guint listedRows(GtkWidget* root) {
+  for (GtkWidget* child = gtk_widget_get_first_child(root); child; child = gtk_widget_get_next_sibling(child)) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    if (GTK_IS_TREE_VIEW(child)) {
+      GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(child));
+      return model ? static_cast<guint>(gtk_tree_model_iter_n_children(model, nullptr)) : 0;
+    }
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    if (GTK_IS_COLUMN_VIEW(child)) {
+      GtkSelectionModel* model = gtk_column_view_get_model(GTK_COLUMN_VIEW(child));
+      return model ? g_list_model_get_n_items(G_LIST_MODEL(model)) : 0;
+    }
+    if (guint rows = listedRows(child)) return rows;
+  }
+  return 0;
+}
+
 /// The local path of file ("" for none), which it releases.
 std::string pathOf(GFile* file) {
   std::string path;
@@ -268,6 +288,7 @@ TEST_F(GtkDialogsTest, AFileSelectorAnswersTheFileChosenAsksBeforeReplacingAndCa
     bool looked = false, picked = false;
     guint filters = 0;
     size_t okClicks = 0;
+    std::string waitingFor = "the chooser";  // what the person last waited for
     During person([&] {
       GtkWidget* widget = shownWidget("file-selector-chooser");
       if (!widget) return false;
@@ -281,14 +302,24 @@ TEST_F(GtkDialogsTest, AFileSelectorAnswersTheFileChosenAsksBeforeReplacingAndCa
       if (c.cancel) return clickOn(shownWidget("file-selector-cancel"));
       // The chooser opens in the working folder on its own; the person acts
       // once it shows that folder.
-      if (pathOf(gtk_file_chooser_get_current_folder(chooser)) != folder) return false;
-      if (*c.select && !picked) {  // a pick while the folder is still read is kept until it is read
+      const std::string current = pathOf(gtk_file_chooser_get_current_folder(chooser));
+      waitingFor = "the folder, shown: " + current;
+      if (current != folder) return false;
+      // The person picks a file once the list shows it: a pick made while
+      // the chooser still reads the folder can be lost when it is read.
+      if (*c.select && !picked) {
+        waitingFor = "the folder's files to be listed";
+        if (listedRows(widget) == 0) return false;
         GFile* file = g_file_new_for_path(expected.c_str());
         picked = gtk_file_chooser_set_file(chooser, file, nullptr);
         g_object_unref(file);
+        waitingFor = "the pick";
         return false;
       }
-      if (*c.select && pathOf(gtk_file_chooser_get_file(chooser)) != expected) return false;
+      const std::string file = *c.select ? pathOf(gtk_file_chooser_get_file(chooser)) : std::string();
+      waitingFor = "the picked file, chosen: " + file;
+      if (*c.select && file != expected) return false;
+      waitingFor = "OK";
       // Each click on Save over an existing file is answered by the next alert answer.
       if (okClicks > 0 && okClicks <= c.replaceAnswers.size() &&
           Alert::lastText().find(u"exists") == std::u16string::npos)
@@ -297,7 +328,7 @@ TEST_F(GtkDialogsTest, AFileSelectorAnswersTheFileChosenAsksBeforeReplacingAndCa
       return clickOn(shownWidget("file-selector-ok")) && okClicks >= std::max<size_t>(c.replaceAnswers.size(), 1);
     });
     const bool chosen = selector->run(c.mode);
-    EXPECT_TRUE(person.done());
+    EXPECT_TRUE(person.done()) << "waiting for " << waitingFor;
     EXPECT_EQ(filters, 2u);
     EXPECT_EQ(chosen, *c.chosen != 0) << c.chosen;
     FileLocation location;
