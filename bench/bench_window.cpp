@@ -5,17 +5,22 @@
 //
 // WindowCpu: dovrin-control (../bin beside this program's folder) with 16
 // plindors streaming their meters, the main window showing every speaker's
-// meter; CPU of the program per second of wall time over a 5 s window once
-// all 16 are listed. Baseline, alternated round by round: the same program
-// with the same speakers and no display (headless). Reports both as shares of
-// one core, window_extra = the difference (goal at most 0.05 of a core) and
-// the ratio, median and range.
+// meter; CPU of the program and of the X server (what drawing costs there
+// too) per second of wall time over a 5 s window once all 16 are listed.
+// Baseline, alternated round by round: the same program with the same
+// speakers and no display (headless), the X server's CPU counted as well.
+// Reports both as shares of one core, window_extra = the difference (goal at
+// most 0.05 of a core) and the ratio, median and range.
 //
 // IdleCpu/0 and IdleCpu/1: the same program left alone, with no speaker
 // (nothing happens: goal under 0.1 % of a core with the window) and with one
 // plindor (its meters stream at the device rate); window and headless
-// alternated round by round, CPU over 10 s from the scheduler's nanosecond
-// count, in percent of a core, median and range.
+// alternated round by round, CPU over 10 s (the program's from the
+// scheduler's nanosecond count, the X server's from its user and system
+// time), in percent of a core, median and range.
+//
+// The speakers and the program find each other on a discovery port range of
+// the run's own, picked and held as the tests pick theirs.
 //
 // ValueToPixels: a level meter in a form window; a new value is set on its
 // meter model (what a decoded meter record does), whose update then runs in
@@ -60,16 +65,22 @@
 namespace {
 
 constexpr int kSpeakers = 16;
-constexpr uint16_t kPortBase = 31100;
+constexpr uint16_t kServerPorts = kSpeakers + 4, kClientPorts = 4;
 
-std::vector<std::string> portEnvironment() {
-  return {"ZELNET_PORT_BASE=" + std::to_string(kPortBase), "ZELNET_PORT_COUNT=" + std::to_string(kSpeakers + 4),
-          "ZELNET_CLIENT_PORT_COUNT=4"};
+/// The run's discovery ports (chosen on first use), 0 when none were free.
+uint16_t portBase() {
+  static const uint16_t base = privatePortRange(kServerPorts + kClientPorts);
+  return base;
 }
 
-/// Share of a core the program takes over measureMs once it lists
-/// speakers speakers (and 1500 ms more, past the subscriptions); -1 when it
-/// did not list them in time.
+std::vector<std::string> portEnvironment() {
+  return {"ZELNET_PORT_BASE=" + std::to_string(portBase()), "ZELNET_PORT_COUNT=" + std::to_string(kServerPorts),
+          "ZELNET_CLIENT_PORT_COUNT=" + std::to_string(kClientPorts)};
+}
+
+/// Share of a core the program and the X server take together over
+/// measureMs once the program lists speakers speakers (and 1500 ms more,
+/// past the subscriptions); -1 when it did not list them in time.
 double programCpu(const std::string& home, bool window, int round, int speakers = kSpeakers, int measureMs = 5000) {
   const std::string folder =
       home + "/program-" + std::to_string(round) + (window ? "-window" : "-headless") + "-" + std::to_string(speakers);
@@ -88,9 +99,9 @@ double programCpu(const std::string& home, bool window, int round, int speakers 
   // Past the subscriptions, the window's first frames and the start-up's
   // settling timers.
   std::this_thread::sleep_for(std::chrono::milliseconds(speakers == 0 ? 4000 : 1500));
-  const double c0 = program.cpuMs(), t0 = nowMs();
+  const double c0 = program.cpuMs() + serverCpuMs(), t0 = nowMs();
   std::this_thread::sleep_for(std::chrono::milliseconds(measureMs));
-  const double share = (program.cpuMs() - c0) / (nowMs() - t0);
+  const double share = (program.cpuMs() + serverCpuMs() - c0) / (nowMs() - t0);
   program.stop(SIGTERM);
   return share;
 }
@@ -114,8 +125,8 @@ std::vector<std::unique_ptr<Process>> startSpeakers(const std::string& home, int
 }
 
 void WindowCpu(benchmark::State& state) {
-  if (server().display().empty()) {
-    state.SkipWithError("no Xvfb");
+  if (server().display().empty() || !portBase()) {
+    state.SkipWithError(portBase() ? "no Xvfb" : "no free discovery ports");
     return;
   }
   TestHome home("bench-window-cpu");
@@ -151,8 +162,8 @@ void WindowCpu(benchmark::State& state) {
 /// plindor, whose meters stream at the device rate. Window and headless
 /// alternate round by round; shares of a core in percent, median and range.
 void IdleCpu(benchmark::State& state) {
-  if (server().display().empty()) {
-    state.SkipWithError("no Xvfb");
+  if (server().display().empty() || !portBase()) {
+    state.SkipWithError(portBase() ? "no Xvfb" : "no free discovery ports");
     return;
   }
   const int count = static_cast<int>(state.range(0));

@@ -8,13 +8,12 @@ class IParameter;
 
 /// The parameters of one EQ band: found by name among the EQ component's own
 /// parameters (lent from its container, never owned), null when the class
-/// data names none or a name that is not there. The names are kept so that
-/// a copy of the component binds its own parameters.
+/// data names none or a name that is not there. A copy of the component
+/// binds its own parameters of the same names.
 struct EqBandBinding {
   enum Role : int32_t { kType, kGain, kQ, kFreq, kActive, kRoleCount };
 
   IParameter* params[kRoleCount] = {};
-  CString names[kRoleCount];
 
   IParameter* get(Role role) const { return params[role]; }
   /// True when parameter is one of the five.

@@ -131,8 +131,10 @@ IParameter* EQComponent::lookup(const CString& name) const {
 }
 
 void EQComponent::bindParameters() {
+  // The bindings name parameters by what they are called: in a copy, the
+  // source's; the copy's own of the same names take their places.
   for (EqBandBinding& band : bands_)
-    for (int32_t role = 0; role < EqBandBinding::kRoleCount; ++role) band.params[role] = lookup(band.names[role]);
+    for (IParameter*& p : band.params) p = p ? lookup(p->getName()) : nullptr;
   allBandsSwitch_ = lookup(allBandsName_);
 }
 
@@ -155,7 +157,7 @@ void EQComponent::setClassData(const Attributes& data) {
       for (int32_t role = 0; role < EqBandBinding::kRoleCount; ++role) {
         String name;
         ClassDataReader::readText(*entry, kRoleKeys[role], name);
-        bands_[band].names[role] = paramName(name);
+        bands_[band].params[role] = lookup(CString(name, TextEncoding::UTF8));
       }
       ++band;
     }

@@ -167,8 +167,9 @@ class EQComponent : public RemoteComponent, public IEqBands, public IViewCounter
   /// The binding of band, or an empty one outside the table (lent).
   const EqBandBinding& bindingOf(int32_t band) const;
   EqBandSettings settingsOf(int32_t band) const;
-  /// Binds every band and the switch to this component's parameters of the
-  /// kept names.
+  /// Binds every band to this component's parameters of the names of the
+  /// ones it holds (a copy's are its source's), and the switch to the one of
+  /// the kept name.
   void bindParameters();
   /// Keeps the entry texts of the first band's type list as the model's.
   void noteModelTypes();

@@ -64,7 +64,12 @@ void indexRemove(IParameterController* controller, IParameterController** slot) 
 /// Adds the entry; false when memory is short.
 bool indexAdd(IParameterController* controller, IParameterController** slot) {
   try {
-    controllerIndex()[controller].push_back(slot);
+    std::vector<IParameterController**>& slots = controllerIndex()[controller];
+    // A controller's slots are added once, as its parameters come, and stay:
+    // growth by a quarter leaves less room unused than doubling, for every
+    // component of every tree.
+    if (slots.size() == slots.capacity()) slots.reserve(slots.size() + slots.size() / 4 + 2);
+    slots.push_back(slot);
     return true;
   } catch (const std::bad_alloc&) {
     return false;

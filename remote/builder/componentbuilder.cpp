@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <new>
+#include <string>
+#include <unordered_map>
 
 #include "core/attributes/attributes.h"
 #include "core/object/debug.h"
@@ -46,7 +49,23 @@ void replaceAll(std::string& text, const std::string& pattern, const std::string
   }
 }
 
-String utf16(const std::string& text) { return String(text.c_str(), TextEncoding::UTF8); }
+/// The text as a String shared by every tree built with it: a model's
+/// component names, titles and groups are few, and every speaker of the
+/// model carries them. At most kMostSharedTexts are kept, for the process's
+/// life (never freed, so that no String outlives the text library at exit);
+/// past that each is made anew.
+constexpr size_t kMostSharedTexts = 4096;
+
+String utf16(const std::string& text) {
+  if (text.empty()) return String();
+  static std::mutex lock;
+  static auto* shared = new std::unordered_map<std::string, String>;
+  std::lock_guard<std::mutex> hold(lock);
+  if (auto it = shared->find(text); it != shared->end()) return it->second;
+  String made(text.c_str(), TextEncoding::UTF8);
+  if (shared->size() < kMostSharedTexts) shared->emplace(text, made);
+  return made;
+}
 
 template <class T>
 bool contains(const std::vector<const T*>& list, const T* item) {

@@ -75,6 +75,9 @@ class SpawnedServer {
     pid_ = -1;
   }
 
+  /// The server's process id while it runs, else -1.
+  pid_t pid() const { return pid_; }
+
  private:
   pid_t pid_ = -1;
 };

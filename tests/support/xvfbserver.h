@@ -50,6 +50,8 @@ class XvfbServer {
 
   /// ":N" once started.
   const std::string& display() const { return display_; }
+  /// The server's process id while it runs, else -1.
+  pid_t pid() const { return process_.pid(); }
 
   /// Points this process's environment at the server, with the renderer
   /// and backend the window tests use.

@@ -285,6 +285,13 @@ bool ScreenGrabber::resizeWindow(unsigned long id, int32_t width, int32_t height
   return true;
 }
 
+bool ScreenGrabber::moveWindow(unsigned long id, int32_t x, int32_t y) const {
+  if (!display_ || id == 0) return false;
+  XMoveWindow(display_, id, x, y);
+  XFlush(display_);
+  return true;
+}
+
 bool ScreenGrabber::drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const {
   if (!pressButton(fromX, fromY) || !moveTo(toX, toY)) return false;
   return releaseButton();

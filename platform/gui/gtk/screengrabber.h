@@ -79,6 +79,9 @@ class ScreenGrabber {
   /// Resizes the top-level window id to width x height of the screen, as a
   /// window manager does; false without a display.
   bool resizeWindow(unsigned long id, int32_t width, int32_t height) const;
+  /// Moves the top-level window id to x, y of the screen, as a window
+  /// manager places one; false without a display.
+  bool moveWindow(unsigned long id, int32_t x, int32_t y) const;
 
  private:
   /// The keycode that types keysym; 0 when there is none to be had.

@@ -1,7 +1,10 @@
 #include "platform/system/kernel/systeminformation.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
+// The digest's own functions, not the EVP interface: those would load and
+// set up the library's providers (some 2 MB of code and 80 kB of heap in
+// every client process) to hash 16 bytes once.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -67,10 +70,20 @@ std::string SystemInformation::getDeviceIdentifier(const uint8_t (&applicationId
 
 std::string SystemInformation::makeApplicationIdentifier(const uint8_t (&machineId)[16],
                                                          const uint8_t (&applicationId)[16]) {
-  uint8_t digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (!HMAC(EVP_sha256(), machineId, sizeof machineId, applicationId, sizeof applicationId, digest, &length) ||
-      length < 16)
+  // HMAC-SHA256 (RFC 2104): the key is shorter than a block, so it is the
+  // block itself, padded with zeros.
+  uint8_t inner[SHA256_CBLOCK] = {}, outer[SHA256_CBLOCK] = {};
+  for (size_t i = 0; i < sizeof machineId; ++i) inner[i] = outer[i] = machineId[i];
+  for (size_t i = 0; i < SHA256_CBLOCK; ++i) {
+    inner[i] ^= 0x36;
+    outer[i] ^= 0x5c;
+  }
+  uint8_t digest[SHA256_DIGEST_LENGTH];
+  SHA256_CTX context;
+  if (!SHA256_Init(&context) || !SHA256_Update(&context, inner, sizeof inner) ||
+      !SHA256_Update(&context, applicationId, sizeof applicationId) || !SHA256_Final(digest, &context) ||
+      !SHA256_Init(&context) || !SHA256_Update(&context, outer, sizeof outer) ||
+      !SHA256_Update(&context, digest, sizeof digest) || !SHA256_Final(digest, &context))
     return std::string();
   // Marked as a random (version 4) UUID, as systemd does.
   digest[6] = static_cast<uint8_t>((digest[6] & 0x0F) | 0x40);
