@@ -394,11 +394,15 @@ void SpeakerComponent::onIdle() {
 }
 
 void SpeakerComponent::stepMetersWhenDue() {
-  if (!areMetersMoving()) return;
   const int64_t now = SystemClock::now();
   // A clock that went back steps at once rather than waiting for it.
-  if (now >= lastMeterStep_ + kMeterStepMs || now < lastMeterStep_)
-    onIdle();
-  else if (SpeakerRootComponent::above(this))
-    requestIdle(lastMeterStep_ + kMeterStepMs);
+  const auto within = [now](int64_t since) { return now >= since && now < since + kMeterStepMs; };
+  // Not due: the step that found the meters moving asked for the next one.
+  if (within(lastMeterStep_)) return;
+  // Whether they move is asked once per step interval, not on every pass of
+  // the loop: a meter that nothing shows keeps its reading without moving,
+  // and asking costs a look at every meter's observers.
+  if (within(lastMeterLook_)) return;
+  lastMeterLook_ = now;
+  if (areMetersMoving()) onIdle();
 }

@@ -158,8 +158,9 @@ class SpeakerComponent : public RemoteComponent {
   /// SpeakerMeters::isMoving, with the input meter).
   bool areMetersMoving() const;
   /// Steps the meters now (onIdle) when they move and kMeterStepMs has
-  /// passed since their last step; when they move and it has not, asks for
-  /// the step then. Nothing while they rest.
+  /// passed since their last step (whose request for the next step wakes
+  /// the loop). Whether they move is looked at once per kMeterStepMs at
+  /// most; nothing while they rest.
   void stepMetersWhenDue();
   /// The meter steps run so far (onIdle).
   int64_t countMeterSteps() const { return meterSteps_; }
@@ -213,5 +214,6 @@ class SpeakerComponent : public RemoteComponent {
   SpeakerMeters meters_;
   double mainLevel_ = -1.0;  // the main level of the last meter packet's group (-1: none yet)
   int64_t lastMeterStep_ = 0;
+  int64_t lastMeterLook_ = 0;  // when stepMetersWhenDue last asked whether they move
   int64_t meterSteps_ = 0;
 };
