@@ -70,10 +70,10 @@ PangoLayout* PangoLayoutCache::layoutFor(cairo_t* cr, std::string_view text, con
   std::string key = keyOf(cr, text, font, wrapWidth, alignment);
   if (auto found = index_.find(key); found != index_.end()) {
     entries_.splice(entries_.begin(), entries_, found->second);
-    PangoLayout* layout = found->second->layout;
-    // Unchanged matrix and options leave the layout as it is (no shaping).
-    pango_cairo_update_layout(cr, layout);
-    return PANGO_LAYOUT(g_object_ref(layout));
+    // Made for a context of the same scale and font options (the key):
+    // right for cr as it is. Updating it from cr would mark its context
+    // changed every time and so shape it again.
+    return PANGO_LAYOUT(g_object_ref(found->second->layout));
   }
   PangoLayout* layout = make();
   if (!layout) return nullptr;

@@ -37,8 +37,8 @@ class PangoLayoutCache {
   static PangoLayoutCache& forThread();
 
   /// A layout of text in font for cr (see PangoText::createLayout for
-  /// wrapWidth), aligned as alignment, brought up to date with cr: a new
-  /// reference the caller unrefs. The caller changes nothing in it (it may
+  /// wrapWidth), aligned as alignment, made for a context of cr's scale
+  /// and font options: a new reference the caller unrefs. The caller changes nothing in it (it may
   /// be handed out again). Null only when pango cannot make one.
   PangoLayout* layoutFor(cairo_t* cr, std::string_view text, const Font& font, double wrapWidth = 0,
                          PangoAlignment alignment = PANGO_ALIGN_LEFT);
