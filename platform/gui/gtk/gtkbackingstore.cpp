@@ -63,22 +63,30 @@ GskRenderNode* GtkBackingStore::makeTile(int column, int row) {
   const int pw = cairo_image_surface_get_width(surface_), ph = cairo_image_surface_get_height(surface_);
   const int x = column * kTile, y = row * kTile;
   const int w = std::min(kTile, pw - x), h = std::min(kTile, ph - y);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  const unsigned char* data = cairo_image_surface_get_data(surface_);
-  // The texture keeps a copy: the image goes on changing under it.
-  const size_t rowBytes = static_cast<size_t>(w) * 4;
-  auto* pixels = static_cast<guchar*>(g_malloc(rowBytes * static_cast<size_t>(h)));
-  for (int r = 0; r < h; ++r)
-    std::memcpy(pixels + rowBytes * static_cast<size_t>(r),
-                data + static_cast<size_t>(y + r) * static_cast<size_t>(stride) + static_cast<size_t>(x) * 4, rowBytes);
-  GBytes* bytes = g_bytes_new_take(pixels, rowBytes * static_cast<size_t>(h));
-  // cairo's ARGB32 is the memory format GDK calls its default.
-  GdkTexture* texture = gdk_memory_texture_new(w, h, GDK_MEMORY_DEFAULT, bytes, rowBytes);
-  g_bytes_unref(bytes);
+  // The tile keeps a copy of its pixels: the image goes on changing.
+  cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(pixels) == CAIRO_STATUS_SUCCESS) {
+    const int from = cairo_image_surface_get_stride(surface_), to = cairo_image_surface_get_stride(pixels);
+    const unsigned char* source = cairo_image_surface_get_data(surface_);
+    unsigned char* target = cairo_image_surface_get_data(pixels);
+    for (int r = 0; r < h; ++r)
+      std::memcpy(target + static_cast<size_t>(r) * static_cast<size_t>(to),
+                  source + static_cast<size_t>(y + r) * static_cast<size_t>(from) + static_cast<size_t>(x) * 4,
+                  static_cast<size_t>(w) * 4);
+    cairo_surface_mark_dirty(pixels);
+    cairo_surface_set_device_scale(pixels, scale_, scale_);
+  }
+  // A cairo node that paints the copy: GTK's cairo renderer replays it as
+  // one composite clipped to what it redraws, where a texture would be
+  // converted pixel by pixel into a new image on every frame it is drawn.
   const float s = static_cast<float>(scale_);
   const graphene_rect_t bounds = GRAPHENE_RECT_INIT(x / s, y / s, w / s, h / s);
-  GskRenderNode* node = gsk_texture_node_new(texture, &bounds);
-  g_object_unref(texture);
+  GskRenderNode* node = gsk_cairo_node_new(&bounds);
+  cairo_t* cr = gsk_cairo_node_get_draw_context(node);
+  cairo_set_source_surface(cr, pixels, x / static_cast<double>(scale_), y / static_cast<double>(scale_));
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(pixels);
   ++tilesMade_;
   lastTiles_.push_back(Rect{x / scale_, y / scale_, (x + w + scale_ - 1) / scale_, (y + h + scale_ - 1) / scale_});
   return node;

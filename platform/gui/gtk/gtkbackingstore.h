@@ -1,12 +1,13 @@
 #pragma once
 // What a view host's area shows, kept between frames: an image of the area
 // at the display's scale, which a frame repaints only where its views
-// changed, handed to GTK as fixed tiles (kTile device pixels square) of
-// textures. A tile nothing was painted on since the last frame is handed
+// changed, handed to GTK as fixed tiles (kTile device pixels square), each
+// a cairo node painting a copy of its pixels. A tile nothing was painted on since the last frame is handed
 // over as the very same render node, which GTK's comparison of frames
 // passes over: the screen gets only the tiles painted anew.
 //
-// Owns its image surface, and one reference to each tile's texture node.
+// Owns its image surface, and one reference to each tile's node (which holds
+// its copy of the pixels).
 // GUI thread only.
 
 #include <cairo.h>
