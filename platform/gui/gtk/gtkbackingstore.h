@@ -20,8 +20,10 @@
 
 class GtkBackingStore {
  public:
-  /// A tile's side, device pixels.
-  static constexpr int kTile = 128;
+  /// A tile's side, device pixels: GTK repaints a changed tile whole, so
+  /// small tiles keep a meter's frame small; many more would make each
+  /// frame's list of nodes long.
+  static constexpr int kTile = 64;
 
   GtkBackingStore() = default;
   ~GtkBackingStore();

@@ -456,7 +456,9 @@ TEST_F(GtkDisplayTest, AMeterFrameRepaintsOnlyTheMetersRectangleAndTheTilesItTou
   NativeView::from(host->root()->getChild(2))->redraw(Rect{0, 0, 100, 10});
   ASSERT_TRUE(waitFor([&] { return shows(250, 205, swatches[2]->color); })) << std::hex << pixel;
   EXPECT_EQ(host->getLastDamage(), (std::vector<Rect>{meters[2]}));
-  EXPECT_EQ(host->getLastTiles(), (std::vector<Rect>{Rect{128, 128, 256, 256}, Rect{256, 128, 384, 256}}));
+  const int t = GtkBackingStore::kTile;  // 64: the meter lies in the fourth row of tiles, across two
+  EXPECT_EQ(host->getLastTiles(),
+            (std::vector<Rect>{Rect{3 * t, 3 * t, 4 * t, 4 * t}, Rect{4 * t, 3 * t, 5 * t, 4 * t}}));
   EXPECT_EQ(host->countTilesMade(), tiles + 2);
   EXPECT_EQ(swatches[2]->draws, draws[2] + 1);
   EXPECT_EQ(back->draws, backDraws + 1) << "under the meter";
