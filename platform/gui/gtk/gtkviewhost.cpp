@@ -277,6 +277,9 @@ void GtkViewHost::snapshot(GtkSnapshot* snapshot) {
     for (const Rect& r : during.getRects())
       if (!painted.covers(r)) damage_.add(r);
   }
+  // Without an image (an area past what cairo can hold) there is nothing
+  // to paint into: the damage must not ask for frame after frame.
+  if (!store_.surface()) damage_.clear();
   store_.snapshot(snapshot);
   GtkDragDriver::snapshotIcon(this, snapshot);
 }
