@@ -37,6 +37,7 @@
 #include "simulator/core/params/parameter.h"
 #include "simulator/simulatorsetup.h"
 #include "simulator/speakercomponent.h"
+#include "tests/support/pumpuntilquiet.h"
 
 namespace {
 
@@ -169,10 +170,7 @@ class QvSpeakerTree : public ::testing::Test {
     ASSERT_TRUE(RemoteLibrary::loadComponentModel());
     ASSERT_TRUE(Korvalis::ZEL::SimulatorSetup::run());
   }
-  static void TearDownTestSuite() {
-    while (SignalHandler::instance().pump() > 0) {
-    }
-  }
+  static void TearDownTestSuite() { pumpUntilQuiet(SignalHandler::instance()); }
 };
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "tests/speakers/firmwaretesting.h"
 #include "tests/support/freeports.h"
 #include "tests/support/plindorprocess.h"
+#include "tests/support/pumpuntilquiet.h"
 
 namespace fs = std::filesystem;
 
@@ -108,8 +109,7 @@ class FirmwarePlindor : public FirmwareTest {
     updates.clear();
     if (speakers) speakers->stopDiscovery();
     speakers.release();
-    while (SignalHandler::instance().pump() > 0) {
-    }
+    pumpUntilQuiet(SignalHandler::instance());
     FirmwareTest::TearDown();
   }
   /// Which plindor serves item: the one whose process announced its server id.

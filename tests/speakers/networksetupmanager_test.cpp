@@ -28,6 +28,7 @@
 #include "tests/appshell/listtesting.h"
 #include "tests/speakers/firmwaretesting.h"
 #include "tests/speakers/listedspeaker.h"
+#include "tests/support/pumpuntilquiet.h"
 
 namespace {
 
@@ -86,10 +87,7 @@ class WifiSetup : public FirmwareTest {
     RunLoop::instance().setClock({});
     FirmwareTest::TearDown();
   }
-  static void pumpSignals() {
-    while (SignalHandler::instance().pump() > 0) {
-    }
-  }
+  static void pumpSignals() { pumpUntilQuiet(SignalHandler::instance()); }
   SpeakerNetworkItem* addSpeaker(const char* model, const char* serial, int32_t id) {
     return addListedSpeaker(*speakers, model, serial, id);
   }
