@@ -2,6 +2,8 @@
 
 #include <deque>
 #include <memory>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/attributes/attributequeue.h"
@@ -33,7 +35,16 @@ std::vector<Object*> elementsOf(Container& c) {
 template <class C>
 class ContainerTest : public ::testing::Test {};
 using ContainerTypes = ::testing::Types<ObjectArray, ObjectList, ObjectStack>;
-TYPED_TEST_SUITE(ContainerTest, ContainerTypes);
+// Each container by its class's name rather than its place in the list.
+struct ContainerName {
+  template <class C>
+  static std::string GetName(int) {
+    if constexpr (std::is_same_v<C, ObjectArray>) return "ObjectArray";
+    if constexpr (std::is_same_v<C, ObjectList>) return "ObjectList";
+    return "ObjectStack";
+  }
+};
+TYPED_TEST_SUITE(ContainerTest, ContainerTypes, ContainerName);
 
 TYPED_TEST(ContainerTest, AddSortedKeepsTiesInInsertionOrder) {
   TypeParam c;
