@@ -128,11 +128,13 @@ void compareParam(Differences& d, const std::string& where, IParameter* app, Sim
   d.compare(where, "storable", app->hasFlag(ParamFlags::kStorable), (row.flags & 2) != 0);
   d.compare(where, "public", app->hasFlag(ParamFlags::kPublic), (row.flags & 4) == 0);
   d.compare(where, "read-only", app->hasFlag(ParamFlags::kReadOnly), (row.flags & 1) != 0);
-  IFormatter* formatter = app->getFormatter();
+  const IFormatter* formatter = app->getFormatter();
   d.compare(where, "units", orEmpty(formatter ? formatter->getName() : nullptr), orEmpty(row.unitName));
-  IParamCurve* curve = app->getCurve();
+  const IParamCurve* curve = app->getCurve();
   d.compare(where, "curve", orEmpty(curve ? curve->getInterpolatorName() : nullptr), orEmpty(row.curveName));
-  if (auto* interpolated = unknownCast<InterpolatorCurve>(curve); interpolated && interpolated->getInterpolator())
+  // Only read: the cast asks for the object behind the lent curve.
+  if (auto* interpolated = unknownCast<InterpolatorCurve>(const_cast<IParamCurve*>(curve));
+      interpolated && interpolated->getInterpolator())
     if (!same(interpolated->getInterpolator()->getFactor(), row.curveMid))
       d.add(where, "curve mid " + number(interpolated->getInterpolator()->getFactor()) + " (model) vs " +
                        number(row.curveMid) + " (plindor)");

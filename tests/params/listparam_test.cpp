@@ -7,6 +7,7 @@
 #include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "paramfixtures.h"
+#include "params/parameters/listentries.h"
 #include "params/parameters/menuparam.h"
 #include "params/parameters/paletteparam.h"
 
@@ -296,3 +297,12 @@ TEST_F(ListParamTest, PaletteHoldsOneObject) {
 }
 
 }  // namespace
+
+TEST_F(ListParamTest, AFrozenListLendsNothingToChange) {
+  auto shared = ListEntries::shared({String("a"), String("b")});
+  ASSERT_TRUE(shared && shared->isFrozen());
+  EXPECT_EQ(shared->getEditableArray(), nullptr) << "every parameter holding it would change";
+  auto own = makeObject<ListEntries>(*shared);
+  ASSERT_NE(own->getEditableArray(), nullptr);
+  EXPECT_EQ(own->getEditableArray()->count(), 2);
+}
