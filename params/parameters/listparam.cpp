@@ -172,7 +172,7 @@ void ListParam::removeAt(int32_t index) {
 }
 
 void ListParam::removeAll() {
-  entries_.release();
+  entries_.reset();
   updateMax();
 }
 

@@ -85,7 +85,7 @@ TYPED_TEST(ContainerTest, RemoveAllReleasesOnlyOwnedElements) {
     EXPECT_EQ(Probe::destroyed, 1);
   }
   EXPECT_EQ(b->getRetainCount(), 1);
-  b.release();
+  b.reset();
   EXPECT_EQ(Probe::destroyed, 2);
 }
 
@@ -110,10 +110,10 @@ TYPED_TEST(ContainerTest, SavedAndLoadedThroughStorageKeepsOrderAndOwnership) {
   EXPECT_EQ(elementsOf(*loaded), elementsOf(*source));
   EXPECT_FALSE(list->getQueue("items") && list->getQueue("items")->count() > 0);
   // Both containers own a reference now: each object dies exactly once.
-  source.release();
+  source.reset();
   EXPECT_EQ(Probe::destroyed, 0);
-  loaded.release();
-  list.release();
+  loaded.reset();
+  list.reset();
   EXPECT_EQ(Probe::destroyed, 3);
 }
 
@@ -136,7 +136,7 @@ TYPED_TEST(ContainerTest, ScriptFindsByTextAndIteratesWhileHoldingTheContainer) 
   Variant iteratorValue;
   ASSERT_TRUE(c->invokeMethod(iteratorValue, newIterator));
   EXPECT_TRUE(iteratorValue.isOwned());
-  c.release();  // the script's iterator keeps the container alive
+  c.reset();  // the script's iterator keeps the container alive
   auto* it = unknownCast<Iterator>(iteratorValue.asObject());
   ASSERT_NE(it, nullptr);
   int seen = 0;
@@ -163,7 +163,7 @@ TEST(ObjectArray, GrowsByItsStepAndReportsWhenItCannot) {
   EXPECT_FALSE(huge.addSorted(p.get()));
   EXPECT_EQ(huge.count(), 0);
   EXPECT_EQ(p->getRetainCount(), 1);
-  p.release();
+  p.reset();
 
   EXPECT_FALSE(a.add(nullptr));
 }
@@ -178,7 +178,7 @@ TEST(ObjectArray, InsertAtChecksTheRangeAndCopiesCloneTheElements) {
   auto outside = makeObject<Probe>(9);
   EXPECT_FALSE(a.insertAt(3, outside.get()));
   EXPECT_FALSE(a.insertAt(-1, outside.get()));
-  outside.release();
+  outside.reset();
   auto* middle = new Probe(2);
   EXPECT_TRUE(a.insertAt(1, middle));
   EXPECT_EQ(elementsOf(a), (std::vector<Object*>{first, middle, last}));
@@ -335,12 +335,12 @@ TEST(InterfaceList, FindsAnElementThroughAnotherInterfaceAndOwnsItsElements) {
 
   auto asContainer = queryReference<IContainer>(static_cast<IInterfaceList*>(list.get()));
   ASSERT_NE(asContainer, nullptr);
-  asContainer.release();
+  asContainer.reset();
 
   InterfaceList copy(*list);                   // nodes of its own, elements retained again
   EXPECT_TRUE(list->remove(q->asObserver()));  // handed back: we release it
   q->release();
-  list.release();
+  list.reset();
   EXPECT_EQ(Probe::destroyed, 0);
   copy.removeAll();
   EXPECT_EQ(Probe::destroyed, 1);  // q still has the reference we kept

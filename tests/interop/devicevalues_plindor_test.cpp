@@ -177,7 +177,7 @@ class DeviceValues : public ::testing::TestWithParam<Model> {
   void TearDown() override {
     dropProbe();
     app->stopDiscovery();
-    app.release();
+    app.reset();
     appNetwork.reset();
     RunLoop::instance().runPasses(2);
   }
@@ -208,7 +208,7 @@ class DeviceValues : public ::testing::TestWithParam<Model> {
     if (!probe) return;
     probe->unsubscribe(false);
     EXPECT_EQ(probeNetwork->removeServerListener(probe.get()), 0);
-    probe.release();
+    probe.reset();
     probeNetwork->stop();
     probeNetwork.reset();
   }

@@ -174,7 +174,7 @@ TEST_F(ListParamTest, FormatterPrintsValuesAndFindsThem) {
   auto p = makeObject<ListParam>();
   auto f = makeObject<HashFormatter>();
   p->setFormatter(f.get());
-  f.release();
+  f.reset();
   p->appendValue(Variant(10));
   p->appendString(String("text"));
   p->appendValue(Variant(30));
@@ -274,7 +274,7 @@ TEST_F(ListParamTest, MenuExtensionReachesTheControllerObserver) {
   auto extender = queryReference<IMenuExtender>(p->asParameter());
   ASSERT_NE(extender, nullptr);
   extender->extendMenu(menu.asUnknown());
-  extender.release();
+  extender.reset();
   EXPECT_EQ(log, std::vector<std::string>{"controller:extendMenu"});
 }
 
@@ -290,8 +290,8 @@ TEST_F(ListParamTest, PaletteHoldsOneObject) {
     EXPECT_EQ(copy->getHolder()->getObject(), held->asUnknown());
     EXPECT_EQ(held->getRetainCount(), 3);
   }
-  holder.release();
-  held.release();
+  holder.reset();
+  held.reset();
   auto list = queryReference<IListParam>(p->asParameter());
   ASSERT_NE(list, nullptr);
 }

@@ -164,7 +164,7 @@ TEST_F(ParameterTest, EditBracketAndDestroyedAreSignalledAtOnce) {
   EXPECT_TRUE(raw->hasFlag(ParamFlags::kEditing));
   raw->endEdit();
   EXPECT_FALSE(raw->hasFlag(ParamFlags::kEditing));
-  raw.release();
+  raw.reset();
   EXPECT_EQ(recorder.heard, (std::vector<std::string>{"beginEdit", "endEdit", "destroyed"}));
 }
 

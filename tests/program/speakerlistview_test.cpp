@@ -55,7 +55,7 @@ class SpeakerListContextMenu : public ::testing::Test {
     if (view) view->release();
     manager->stopDiscovery();
     while (manager->countSpeakerItems() > 0) manager->removeItem(manager->getSpeakerItem(0));
-    manager.release();
+    manager.reset();
     pumpUntilQuiet(SignalHandler::instance());
   }
   Point inRow(int32_t row) const {

@@ -63,7 +63,7 @@ class WifiPage : public ::testing::Test {
     if (RuntimeEnvironment::instance().removeChild(setup)) setup->release();
     for (int32_t i = speakers->getCollection()->countItems() - 1; i >= 0; --i)
       speakers->removeItem(speakers->getCollection()->getItem(i));
-    speakers.release();
+    speakers.reset();
     deliver();
     AnswerScript::instance().clear();
   }

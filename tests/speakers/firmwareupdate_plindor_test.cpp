@@ -108,7 +108,7 @@ class FirmwarePlindor : public FirmwareTest {
   void TearDown() override {
     updates.clear();
     if (speakers) speakers->stopDiscovery();
-    speakers.release();
+    speakers.reset();
     pumpUntilQuiet(SignalHandler::instance());
     FirmwareTest::TearDown();
   }

@@ -81,7 +81,7 @@ class WifiSetup : public FirmwareTest {
     if (RuntimeEnvironment::instance().removeChild(setup)) setup->release();
     for (int32_t i = speakers->getCollection()->countItems() - 1; i >= 0; --i)
       speakers->removeItem(speakers->getCollection()->getItem(i));
-    speakers.release();
+    speakers.reset();
     pumpSignals();
     VenueListFilterSource::install(nullptr);
     RunLoop::instance().setClock({});
