@@ -92,7 +92,7 @@ class Client : public IServerListener {
     ok = manager.addServerListener(this) == 0 && manager.start(0) == 0;
   }
   ~Client() {
-    root.release();
+    root.reset();
     (void)manager.removeServerListener(this);
     manager.stop();
   }

@@ -332,7 +332,7 @@ int main(int argc, char** argv) {
   }
   bench.updates.clear();
   if (bench.speakers) bench.speakers->stopDiscovery();
-  bench.speakers.release();
+  bench.speakers.reset();
   bench.plindors.clear();  // stops them
   return 0;
 }

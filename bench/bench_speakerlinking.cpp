@@ -75,7 +75,7 @@ struct Client {
   }
   ~Client() {
     list->stopDiscovery();
-    list.release();
+    list.reset();
     pumpSignals();
   }
   SpeakerComponent* speaker(const std::string& serial) const {

@@ -174,7 +174,7 @@ double startList(int speakers) {
   const bool done = RunLoop::instance().runUntil([&] { return countSynchronized(*list) == speakers; }, 60000);
   const double t1 = nowMs();
   list->stopDiscovery();
-  list.release();
+  list.reset();
   settle();
   return done ? t1 - t0 : -1;
 }
@@ -189,7 +189,7 @@ double startBrowser(int speakers) {
       RunLoop::instance().runUntil([&] { return browser->getCollection()->countItems() == speakers; }, 60000);
   const double t1 = nowMs();
   browser->stopDiscovery();
-  browser.release();
+  browser.reset();
   settle();
   return done ? t1 - t0 : -1;
 }
@@ -237,7 +237,7 @@ double idleCpu(uint16_t base, int speakers, double windowMs) {
   RunLoop::instance().runUntil([] { return false; }, static_cast<int64_t>(windowMs));
   const double perMinute = (cpuMs() - c0) / (nowMs() - t0) * 60000.0;
   list->stopDiscovery();
-  list.release();
+  list.reset();
   settle();
   return perMinute;
 }

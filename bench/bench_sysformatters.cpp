@@ -132,6 +132,6 @@ int main(int argc, char** argv) {
   if (!reporter.run(argc, argv)) return 1;
   reporter.printRatios("100,000 values each",
                        {{"BM_Print_SystemPercent", "BM_Print_snprintf"}, {"BM_Scan_SystemPercent", "BM_Scan_strtod"}});
-  percent().release();
+  percent().reset();
   return 0;
 }

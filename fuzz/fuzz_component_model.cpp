@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto root = ObjectReference<RemoteComponent>::adopt(new RemoteComponent);
     for (TemplateElement* element : chain) builder->buildTemplate(root.get(), *element, *builder.get());
   }
-  builder.release();
-  model.release();
+  builder.reset();
+  model.reset();
   while (SignalHandler::instance().pump() > 0) {
   }
   return 0;

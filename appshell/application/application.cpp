@@ -549,7 +549,7 @@ bool Application::scanPlugIns(const Url& folder) {
   if (GetFileSystem()->fileExists(filterFile)) {
     filter = ObjectReference<FileFilter>::adopt(new FileFilter);
     Url filterUrl;
-    if (!Url::fromLocation(filterUrl, filterFile) || !filter->loadFromFile(filterUrl)) filter.release();
+    if (!Url::fromLocation(filterUrl, filterFile) || !filter->loadFromFile(filterUrl)) filter.reset();
   }
   if (filter) {
     PlugInFileFilter adapter(*filter.get());

@@ -107,7 +107,7 @@ void CommandEditorOption::open() {
 void CommandEditorOption::close() {
   if (!editor_) return;
   removeObserverOf(editor_.get(), asObserver());
-  editor_.release();
+  editor_.reset();
 }
 
 bool CommandEditorOption::apply() {

@@ -19,9 +19,9 @@ AsyncOperation::~AsyncOperation() {
   ISignalHandler* signals = GetSignalHandler();
   signals->cancelSubject(asSubject());
   signals->cancelObserver(asObserver());
-  context_.release();
-  handler_.release();
-  progressSink_.release();
+  context_.reset();
+  handler_.reset();
+  progressSink_.reset();
   result_.clear();
 }
 

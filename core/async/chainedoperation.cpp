@@ -30,5 +30,5 @@ void ChainedOperation::onCompletion(IAsyncOperation& source) {
   // a success further down the chain.
   int32_t ending = source.getState();
   setState(ending >= kCompleted ? ending : kFailed);
-  source_.release();
+  source_.reset();
 }

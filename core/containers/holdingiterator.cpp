@@ -13,5 +13,5 @@ HoldingIterator::HoldingIterator(const HoldingIterator& other) = default;
 HoldingIterator::~HoldingIterator() {
   // The inner iterator borrows the container's storage, so it goes first;
   // left alone, the container (a member of this class) would go before it.
-  inner_.release();
+  inner_.reset();
 }

@@ -15,7 +15,7 @@ ClassRegistry* gKernel = nullptr;
 void releaseNewest(std::list<ObjectReference<IUnknown>>& list) {
   ObjectReference<IUnknown> newest = std::move(list.back());
   list.pop_back();
-  newest.release();
+  newest.reset();
 }
 
 class ClassIterator final : public Unknown, public IClassIterator {
@@ -76,7 +76,7 @@ ClassRegistry::~ClassRegistry() {
   releaseKept();
   GetSignalHandler()->cancelSubject(kernel_->asSubject());
   GetSignalHandler()->cancelObserver(kernel_->asObserver());
-  kernel_.release();
+  kernel_.reset();
 }
 
 void ClassRegistry::releaseKept() {

@@ -33,7 +33,7 @@ CString::CString(const String& text, TextEncoding encoding) {
 
 void CString::releaseBuffer() {
   text_ = nullptr;
-  buffer_.release();
+  buffer_.reset();
 }
 
 CString& CString::operator=(const CString& other) {

@@ -226,8 +226,8 @@ void DynamicsCurveDisplay::onAttached(int32_t word) {
 }
 
 void DynamicsCurveDisplay::onRemoved(int32_t word) {
-  grid_.release();
-  curve_.release();
+  grid_.reset();
+  curve_.reset();
   if (observing_) {
     removeObserverOf(source_.get(), this);
     observing_ = false;
@@ -263,7 +263,7 @@ void DynamicsCurveDisplay::notify(ISubject*, IMessage& message) {
 }
 
 void DynamicsCurveDisplay::renderGrid() {
-  grid_.release();
+  grid_.reset();
   if (isPassive() || width_ <= 0 || height_ <= 0) return;
   IGraphicsHelper* helper = GetGraphicsHelper();
   auto bitmap = adoptReference(helper->createBitmap(width_, height_, IBitmap::kTransparent, scaleFactor_));
@@ -329,7 +329,7 @@ void DynamicsCurveDisplay::paintGrid(IGraphics& port) const {
 }
 
 void DynamicsCurveDisplay::renderCurve() {
-  curve_.release();
+  curve_.reset();
   if (width_ <= 0 || height_ <= 0) return;
   IGraphicsHelper* helper = GetGraphicsHelper();
   auto bitmap = adoptReference(helper->createBitmap(width_, height_, IBitmap::kTransparent, scaleFactor_));

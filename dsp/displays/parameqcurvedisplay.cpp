@@ -214,7 +214,7 @@ void ParamEqCurveDisplay::drawZeroLine(IGraphics& port) const {
 }
 
 void ParamEqCurveDisplay::buildGridLayer() {
-  gridLayer_.release();
+  gridLayer_.reset();
   if (!painter_ && isPassive()) return;
   VisualStyle style(getVisualStyle());
   if (style.getMetric("drawGrid", 1.f) == 0.f) return;
@@ -263,8 +263,8 @@ void ParamEqCurveDisplay::onAttached(int32_t word) {
 
 void ParamEqCurveDisplay::onRemoved(int32_t word) {
   if (spectrum_ && !isMicro()) spectrum_->enable(0);
-  gridLayer_.release();
-  curveBitmap_.release();
+  gridLayer_.reset();
+  curveBitmap_.reset();
   if (observing_) {
     removeObserverOf(bands_.get(), this);
     observing_ = false;

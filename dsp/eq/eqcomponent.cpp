@@ -387,7 +387,7 @@ void EQComponent::releaseFilters() {
     for (ObjectReference<IParameter>* p : {&filter.freq, &filter.active})
       if (*p) {
         removeObserverOf(p->get(), asObserver());
-        p->release();
+        p->reset();
       }
 }
 

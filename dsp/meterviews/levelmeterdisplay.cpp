@@ -502,8 +502,8 @@ void LevelMeterDisplay::onAttached(int32_t) {
 void LevelMeterDisplay::onRemoved(int32_t) {
   if (observing_ && model_) model_->removeObserver(static_cast<MeterDisplayModel::Observer*>(this));
   observing_ = false;
-  bands_.release();
-  background_.release();
+  bands_.reset();
+  background_.reset();
 }
 
 void LevelMeterDisplay::onSize(const Point& size) {

@@ -89,7 +89,7 @@ void LevelMeterScale::render() {
   const int32_t kind = Color::alpha(back) == 0 ? IBitmap::kTransparent : IBitmap::kOpaque;
   auto bitmap = adoptReference(helper->createBitmap(std::max(w, 1), std::max(h, 1), kind, scaleFactor_));
   if (!bitmap) {
-    bitmap_.release();
+    bitmap_.reset();
     return;
   }
   if (auto port = adoptReference(helper->createGraphics(bitmap.get()))) {
@@ -113,7 +113,7 @@ void LevelMeterScale::onAttached(int32_t) {
 void LevelMeterScale::onRemoved(int32_t) {
   if (observing_ && model_) model_->removeObserver(static_cast<MeterDisplayModel::Observer*>(this));
   observing_ = false;
-  bitmap_.release();
+  bitmap_.reset();
 }
 
 void LevelMeterScale::onSize(const Point& size) {

@@ -92,7 +92,7 @@ SonogramPainter::SonogramPainter()
 }
 
 SonogramPainter::~SonogramPainter() {
-  waterfall_.release();
+  waterfall_.reset();
   setXSource(nullptr);
   setYSource(nullptr);
 }
@@ -114,7 +114,7 @@ void SonogramPainter::setRect(const Rect& r) {
 }
 
 void SonogramPainter::makeWaterfall() {
-  waterfall_.release();
+  waterfall_.reset();
   IGraphicsHelper* helper = GetGraphicsHelper();
   waterfall_ =
       adoptReference(helper->createBitmap(std::max(width(), 1), std::max(height(), 1), IBitmap::kOpaque, scaleFactor_));

@@ -206,7 +206,7 @@ void SpectrumPainter::setConfig(const SpectrumSettings& s) {
     if (size > kMaxSegmentSize) size = kMaxSegmentSize;
     segmentSize_ = size;
     labelMarginY = truncToPixel(height() / ((levelMax_ - levelMin_) / segmentSize_ + 1.0)) / 2;
-    segmentBackground_.release();
+    segmentBackground_.reset();
   }
 
   const int32_t w = width(), h = height();
@@ -467,7 +467,7 @@ void SpectrumPainter::paintOverlay(IGraphics& port) {
       auto keys = bitmap ? adoptReference(helper->createGraphics(bitmap.get())) : ObjectReference<IGraphics>();
       if (keys) {
         paintKeyboard(*keys, kKeyboardBitmapWidth, H);
-        keys.release();
+        keys.reset();
         const int32_t bh = bitmap->getHeight(), bwidth = bitmap->getWidth();
         const int32_t k = std::max(roundToPixel(static_cast<double>(w1) * bh / bwidth), H / 4);
         port.drawImage(bitmap.get(), Rect{0, 0, bwidth, bh}, Rect{0, H - k, W, H}, &options);

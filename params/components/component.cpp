@@ -78,10 +78,10 @@ Component::Component(const Component& other)
 }
 
 Component::~Component() {
-  context_.release();
+  context_.reset();
   std::vector<NamedObject> objects;
   objects.swap(objects_);
-  for (NamedObject& entry : objects) entry.object.release();
+  for (NamedObject& entry : objects) entry.object.reset();
   slots_.removeAll();
   // The container (a member) goes next and releases the parameters; the
   // node part then releases the children.
@@ -146,7 +146,7 @@ tresult Component::initialize(IUnknown* context) {
     // Unwind the children already initialized, last first.
     for (size_t j = i; j-- > 0;)
       if (auto done = componentOf(children[j].get())) done->terminate();
-    context_.release();
+    context_.reset();
     break;
   }
   return result;
@@ -157,7 +157,7 @@ tresult Component::terminate() {
   for (size_t j = children.size(); j-- > 0;)
     if (auto child = componentOf(children[j].get())) child->terminate();
   children.clear();
-  context_.release();
+  context_.reset();
   return kResultOk;
 }
 

@@ -225,11 +225,11 @@ Variant& AliasParam::fromNormalized(Variant& out, float x) const {
   out = original_->fromNormalized(answer, x);
   return out;
 }
-IParamCurve* AliasParam::getCurve() const { return original_ ? original_->getCurve() : nullptr; }
+const IParamCurve* AliasParam::getCurve() const { return original_ ? original_->getCurve() : nullptr; }
 void AliasParam::setCurve(IParamCurve* curve) {
   if (original_) original_->setCurve(curve);
 }
-IFormatter* AliasParam::getFormatter() const { return original_ ? original_->getFormatter() : nullptr; }
+const IFormatter* AliasParam::getFormatter() const { return original_ ? original_->getFormatter() : nullptr; }
 void AliasParam::setFormatter(IFormatter* formatter) {
   if (original_) original_->setFormatter(formatter);
 }

@@ -52,7 +52,7 @@ class AliasParam : public Object, public IParameter, public IAliasParam {
 
   // --- IParameter ---
   int32_t getType() const override;
-  const CString& getName() const override { return name_; }
+  CString getName() const override { return name_; }
   void setName(const CString& name) override { name_ = name; }
   bool isEnabled() const override;
   void enable(bool on) override;
@@ -87,9 +87,9 @@ class AliasParam : public Object, public IParameter, public IAliasParam {
   void setNormalized(float x, bool update) override;
   float toNormalized(const Variant& value) const override;
   Variant& fromNormalized(Variant& out, float x) const override;
-  IParamCurve* getCurve() const override;
+  const IParamCurve* getCurve() const override;
   void setCurve(IParamCurve* curve) override;
-  IFormatter* getFormatter() const override;
+  const IFormatter* getFormatter() const override;
   void setFormatter(IFormatter* formatter) override;
   void valueToString(String& out, const Variant& value) const override;
   // Hides Object::toString(String&, int32_t) on purpose: through the

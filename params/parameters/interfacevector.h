@@ -79,7 +79,7 @@ class InterfaceVector {
  private:
   // In index order, which delete[] would reverse.
   static void releaseRange(ObjectReference<I>* items, int32_t from, int32_t to) {
-    for (int32_t i = from; i < to; ++i) items[i].release();
+    for (int32_t i = from; i < to; ++i) items[i].reset();
   }
 
   ObjectReference<I>* items_ = nullptr;

@@ -107,8 +107,9 @@ class IParameter : public IUnknown {
   static constexpr UID iid{0x0A9A3DD8, 0x1262, 0x4152, 0xBE, 0xFA, 0xCD, 0xCB, 0x8D, 0x1A, 0x1E, 0xF6};
 
   virtual int32_t getType() const = 0;
-  /// Lent.
-  virtual const CString& getName() const = 0;
+  /// A copy (sharing the text): it stays as it is whatever the parameter
+  /// does later, a rename or a change of its shape included.
+  virtual CString getName() const = 0;
   /// Copies name. No signal.
   virtual void setName(const CString& name) = 0;
   virtual bool isEnabled() const = 0;
@@ -156,12 +157,12 @@ class IParameter : public IUnknown {
   virtual void setNormalized(float x, bool update) = 0;
   virtual float toNormalized(const Variant& value) const = 0;
   virtual Variant& fromNormalized(Variant& out, float x) const = 0;
-  /// Lent; null when none.
-  virtual IParamCurve* getCurve() const = 0;
+  /// Lent, not to be changed (parameters may share it); null when none.
+  virtual const IParamCurve* getCurve() const = 0;
   /// Retains curve (null removes it).
   virtual void setCurve(IParamCurve* curve) = 0;
-  /// Lent; null when none.
-  virtual IFormatter* getFormatter() const = 0;
+  /// Lent, not to be changed (parameters may share it); null when none.
+  virtual const IFormatter* getFormatter() const = 0;
   /// Retains formatter (null removes it).
   virtual void setFormatter(IFormatter* formatter) = 0;
   virtual void valueToString(String& out, const Variant& value) const = 0;

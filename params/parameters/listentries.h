@@ -33,9 +33,11 @@ class ListEntries : public Object {
   /// title); not frozen. When memory runs short the copy holds fewer.
   ListEntries(const ListEntries& other);
 
-  /// The entries (lent). A frozen list's must not be changed.
-  ObjectArray& getArray() { return entries_; }
+  /// The entries (lent), to read.
   const ObjectArray& getArray() const { return entries_; }
+  /// The entries (lent) to change, or null for a frozen list: it is shared
+  /// by every parameter that holds it and never changes.
+  ObjectArray* getEditableArray() { return frozen_ ? nullptr : &entries_; }
   bool isFrozen() const { return frozen_; }
 
   /// True when the entries are exactly texts, in order, each a text entry.

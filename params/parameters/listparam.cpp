@@ -57,11 +57,11 @@ String ListParam::textOf(const Object* entry) {
 }
 
 ObjectArray* ListParam::ownEntries() {
-  if (entries_ && !entries_->isFrozen()) return &entries_->getArray();
+  if (entries_ && !entries_->isFrozen()) return entries_->getEditableArray();
   auto own = adoptReference(entries_ ? new (std::nothrow) ListEntries(*entries_) : new (std::nothrow) ListEntries);
   if (!own || (entries_ && own->getArray().count() != entries_->getArray().count())) return nullptr;
   entries_ = std::move(own);
-  return &entries_->getArray();
+  return entries_->getEditableArray();
 }
 
 void ListParam::insertEntry(ObjectReference<Object> entry, int32_t index) {
@@ -172,7 +172,7 @@ void ListParam::removeAt(int32_t index) {
 }
 
 void ListParam::removeAll() {
-  entries_.release();
+  entries_.reset();
   updateMax();
 }
 
@@ -213,7 +213,7 @@ void ListParam::decrement() {
 }
 
 void ListParam::valueToString(String& out, const Variant& value) const {
-  IFormatter* formatter = getFormatter();
+  const IFormatter* formatter = getFormatter();
   if (isEmpty() && formatter) {
     IntParam::valueToString(out, value);
     return;
@@ -232,7 +232,7 @@ void ListParam::valueToString(String& out, const Variant& value) const {
 }
 
 void ListParam::fromString(const String& text, bool update) {
-  IFormatter* formatter = getFormatter();
+  const IFormatter* formatter = getFormatter();
   if (formatter && (isEmpty() || (formatter->getFlags() & IFormatter::kNormalized))) {
     IntParam::fromString(text, update);
     return;

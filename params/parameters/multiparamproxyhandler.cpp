@@ -28,7 +28,7 @@ MultiParamProxyHandler::~MultiParamProxyHandler() {
   handler->cancelObserver(asObserver());
   if (master_ && master_->getController() == static_cast<IParameterController*>(this))
     master_->setController(nullptr, master_->getTag());
-  master_.release();
+  master_.reset();
   Parameter::lendController(outerController_, nullptr);
 }
 

@@ -311,7 +311,7 @@ void Parameter::setFormatter(IFormatter* formatter) {
 }
 
 void Parameter::valueToString(String& out, const Variant& value) const {
-  IFormatter* formatter = getFormatter();
+  const IFormatter* formatter = getFormatter();
   if (!formatter) {
     value.toString(out);
     return;
@@ -328,7 +328,7 @@ void Parameter::toString(String& out) const {
 }
 
 void Parameter::fromString(const String& text, bool update) {
-  if (IFormatter* formatter = getFormatter()) {
+  if (const IFormatter* formatter = getFormatter()) {
     Variant value;
     if (!formatter->scan(value, text)) return;
     if (formatter->getFlags() & IFormatter::kNormalized)

@@ -48,9 +48,10 @@ class Parameter : public Object, public IParameter {
 
   // --- IParameter ---
   int32_t getType() const override { return ParamType::kToggle; }
-  /// Lent until the parameter's shape changes (any setter of its name,
-  /// curve, formatter, range, default or step count).
-  const CString& getName() const override { return shape().name; }
+  /// A copy: the shape that holds the name goes when the parameter takes
+  /// another (any setter of its name, curve, formatter, range, default or
+  /// step count).
+  CString getName() const override { return shape().name; }
   void setName(const CString& name) override;
   bool isEnabled() const override { return !hasFlag(ParamFlags::kDisabled); }
   void enable(bool on) override;
@@ -88,9 +89,10 @@ class Parameter : public Object, public IParameter {
   void setNormalized(float x, bool update) override;
   float toNormalized(const Variant& value) const override;
   Variant& fromNormalized(Variant& out, float x) const override;
-  IParamCurve* getCurve() const override { return shape().curve.get(); }
+  /// Shared by every parameter of the shape: lent const.
+  const IParamCurve* getCurve() const override { return shape().curve.get(); }
   void setCurve(IParamCurve* curve) override;
-  IFormatter* getFormatter() const override { return shape().formatter.get(); }
+  const IFormatter* getFormatter() const override { return shape().formatter.get(); }
   void setFormatter(IFormatter* formatter) override;
   void valueToString(String& out, const Variant& value) const override;
   // Hides Object::toString(String&, int32_t) on purpose: through the

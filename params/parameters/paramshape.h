@@ -48,7 +48,12 @@ class ParamShape {
   /// zeros), for a parameter whose shape could not be made.
   static const Fields& none();
 
+  /// Lent for reading: a shape is shared and never changes.
   const Fields& get() const { return fields_; }
+
+  // Shared by every parameter of the shape: only of() makes one.
+  ParamShape(const ParamShape&) = delete;
+  ParamShape& operator=(const ParamShape&) = delete;
 
   int32_t retain() { return ++count_; }
   /// Forgets and deletes the shape when the last reference goes.

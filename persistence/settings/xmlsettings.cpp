@@ -85,7 +85,7 @@ const Url* XmlSettings::getUrl() { return buildUrl() ? url_.get() : nullptr; }
 bool XmlSettings::restore() {
   unreadable_ = false;
   newer_ = false;
-  kept_.release();
+  kept_.reset();
   if (!buildUrl()) return false;
   FileLocation location;
   Url::toLocation(*url_, location);
@@ -101,7 +101,7 @@ bool XmlSettings::restore() {
     archive.setObjectClasses({&Section::kClassInfo});
     read = archive.loadAttributes(CString(kRootName), *list);
   }
-  stream.release();
+  stream.reset();
   if (!read) {
     // The next flush would overwrite what the user may still want back.
     unreadable_ = true;

@@ -2,7 +2,10 @@
 // The one owning handle of a counted object: holds one reference.
 //
 // Copying retains, assigning releases the old reference and retains the new
-// one, release() releases (when set) and clears, destruction releases.
+// one, reset() releases (when set) and clears, detach() hands the reference
+// over without releasing it, destruction releases. (The holder has no
+// release(): ref.release() and ref->release() would differ by one character,
+// and the second is the object's own count.)
 //   ObjectReference<Parameter> p(param);              // shares: retains param
 //   auto q = ObjectReference<Object>::adopt(clone);   // adopts the creator's reference
 //   auto r = makeObject<Attributes>();                // new Attributes, held once
@@ -41,7 +44,7 @@ class ObjectReference {
   /// Takes over the reference of a holder of a derived class.
   template <PointerConvertibleTo<T> U>
   ObjectReference(ObjectReference<U>&& other) noexcept : object_(other.detach()) {}
-  ~ObjectReference() { release(); }
+  ~ObjectReference() { reset(); }
 
   ObjectReference& operator=(const ObjectReference& other) {
     assign(other.object_);
@@ -55,7 +58,7 @@ class ObjectReference {
     return *this;
   }
   ObjectReference& operator=(std::nullptr_t) {
-    release();
+    reset();
     return *this;
   }
 
@@ -74,7 +77,7 @@ class ObjectReference {
     if (old) old->release();
   }
   /// Releases the reference (when set) and clears the holder.
-  void release() {
+  void reset() {
     if (T* old = std::exchange(object_, nullptr)) old->release();
   }
   /// Gives up the reference to the caller without releasing it; the holder is

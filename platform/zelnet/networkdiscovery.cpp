@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,7 +26,15 @@ bool Impl::openProbeSocket() {
   probeFd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (probeFd < 0) return false;
   int one = 1;
-  setsockopt(probeFd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+  // Without it every probe to a broadcast address is refused: a client
+  // that started anyway would look for servers and never find one.
+  if (setsockopt(probeFd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one) != 0) {
+    const int error = errno;
+    ::close(probeFd);
+    probeFd = -1;
+    self->report("cannot look for servers: the discovery socket may not broadcast (errno %d)", error);
+    return false;
+  }
   // Every server of the range answers a probe at once: the socket holds all
   // their answers until the pump reads them (as far as the system allows),
   // else the ones that did not fit count as missed and a large rig of

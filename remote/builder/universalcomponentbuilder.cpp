@@ -173,11 +173,11 @@ Component* UniversalComponentBuilder::createComponent(Component* parent, Compone
   if (!element.getClassName().empty() && useRegistry_) {
     made = ComponentFactoryRegistry::instance()->createComponent(CString(element.getClassName().c_str()),
                                                                  parent ? parent->asUnknown() : nullptr);
-    if (made && !made->canCast(&UniversalComponent::kClassInfo)) made.release();
+    if (made && !made->canCast(&UniversalComponent::kClassInfo)) made.reset();
     // Classes made by name through their class record (the graphic EQ)
     // come second.
     if (!made) made = ClassRegistry::instance().createObject(element.getClassName().c_str());
-    if (made && !made->canCast(&UniversalComponent::kClassInfo)) made.release();
+    if (made && !made->canCast(&UniversalComponent::kClassInfo)) made.reset();
   }
   if (!made && defaultClass_) made = defaultClass_->createObject();
   if (!made || !made->canCast(&Component::kClassInfo)) return nullptr;

@@ -11,7 +11,7 @@ namespace {
 template <class I>
 ObjectReference<I> forwardTarget(const RemoteComponent& self, I* own) {
   auto target = ObjectReference<I>::adopt(queryInterfaceOf<I>(self.getRemoteRoot()));
-  if (target.get() == own) target.release();
+  if (target.get() == own) target.reset();
   return target;
 }
 

@@ -149,14 +149,14 @@ void FileRequestOperation::cancel() {
     cancelling_ = true;
     // Ends the transfer: finish is called before it returns. A manager
     // that does not know the transfer will never call it.
-    if (files_->cancel(this) != 0) transferHold_.release();
+    if (files_->cancel(this) != 0) transferHold_.reset();
     cancelling_ = false;
   }
   if (!isFinal()) setState(kCancelled);
 }
 
 void FileRequestOperation::close() {
-  stream_.release();
-  inflater_.release();
+  stream_.reset();
+  inflater_.reset();
   clearResult();
 }

@@ -58,11 +58,11 @@ String FileTransferTask::getDescription() const {
 
 bool FileTransferTask::prepare() {
   if (operation_) operation_->setCompletionHandler(nullptr);
-  operation_.release();
-  mirror_.release();
-  localStream_.release();
-  received_.release();
-  retrieved_.release();
+  operation_.reset();
+  mirror_.reset();
+  localStream_.reset();
+  received_.reset();
+  retrieved_.reset();
   finished_ = false;
   FileRequester requester(linkId_, files_ ? files_ : ZELGetFileTransferManager());
   if (code_ == kFileDelete) {
@@ -87,7 +87,7 @@ bool FileTransferTask::prepare() {
     if (!folder.isFile() || !GetFileSystem()->fileExists(locationOf(parent))) return false;
     retrieved_ = makeObject<FileReplacingStream>();
     if (!retrieved_->begin(folder)) {
-      retrieved_.release();
+      retrieved_.reset();
       return false;
     }
     operation_ = requester.download(retrieved_.get(), getSource(), code_ == kFileRetrieveCompressed, conversion_);
@@ -146,7 +146,7 @@ int32_t FileTransferTask::finishTask() {
     operation_->setProgressSink(nullptr);
     if (state == IAsyncOperation::kCompleted && isRetrieve() && !writeDestination()) state = IAsyncOperation::kFailed;
     if (state != IAsyncOperation::kCompleted) {
-      localStream_.release();
+      localStream_.reset();
       if (retrieved_) retrieved_->abandon();
       operation_->close();
     }

@@ -16,7 +16,7 @@ NetworkItemCollection::NetworkItemCollection(const NetworkItemCollection& other)
 NetworkItemCollection::~NetworkItemCollection() {
   if (filter_) removeObserverOf(filter_.get(), asObserver());
   visible_.clear();
-  filter_.release();
+  filter_.reset();
 }
 
 tresult NetworkItemCollection::queryInterface(const UID& iid, void** out) {

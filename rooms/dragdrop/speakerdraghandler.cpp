@@ -72,8 +72,8 @@ ObjectReference<IUnknown> SpeakerDragHandler::filterItem(IUnknown* item, IUnknow
 }
 
 bool SpeakerDragHandler::dragEnter(const DragEvent& event) {
-  targetGroupView_.release();
-  draggedComponent_.release();
+  targetGroupView_.reset();
+  draggedComponent_.reset();
   if (!roomView_) return false;
   // A swap left over from a drag that ended elsewhere (canceled, refused)
   // would turn this drag's drop into a swap with nothing.

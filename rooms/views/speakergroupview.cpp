@@ -56,7 +56,7 @@ void SpeakerGroupView::observe(bool on) {
     removeObserverOf(manager_->asSubject(), asObserver());
   manager_ = nullptr;
   if (venue_) removeObserverOf(venue_->asSubject(), asObserver());
-  venue_.release();
+  venue_.reset();
 }
 
 void SpeakerGroupView::onAttached(int32_t) {

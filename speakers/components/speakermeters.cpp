@@ -80,8 +80,8 @@ SpeakerMeters::SpeakerMeters(const SpeakerMeters& other)
 }
 
 SpeakerMeters::~SpeakerMeters() {
-  for (auto& model : models_) model.release();
-  for (auto& holder : holders_) holder.release();
+  for (auto& model : models_) model.reset();
+  for (auto& holder : holders_) holder.reset();
 }
 
 MeterBallistics* SpeakerMeters::getHolder(int32_t holder) const {

@@ -42,7 +42,7 @@ SpeakerNetworkItem::~SpeakerNetworkItem() {
   selectionParam_ = nullptr;
   if (speakerRoot_) {
     speakerRoot_->terminate();
-    speakerRoot_.release();
+    speakerRoot_.reset();
   }
 }
 

@@ -84,7 +84,7 @@ TEST(AsyncOperation, PostedStateChangesArriveFromTheRunLoop) {
   auto doomed = makeObject<AsyncOperation>();
   doomed->setCompletionHandler(recorder.get());
   postState(doomed.get(), IAsyncOperation::kCompleted);
-  doomed.release();
+  doomed.reset();
   SignalHandler::instance().pump();
   EXPECT_EQ(recorder->calls.size(), 1u);
 }
@@ -101,8 +101,8 @@ TEST(AsyncOperation, CloneContextAndProgressSink) {
   auto copy = adoptReference(static_cast<AsyncOperation*>(op->clone()));
   EXPECT_EQ(copy->getContext(), context->asUnknown());
   EXPECT_EQ(copy->getResult().asInt(), 5);
-  copy.release();
-  op.release();
+  copy.reset();
+  op.reset();
   EXPECT_EQ(context->getRetainCount(), 1);
   EXPECT_EQ(sink->getRetainCount(), 1);
 }

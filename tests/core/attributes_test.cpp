@@ -201,7 +201,7 @@ TEST(Attributes, UnqueuedObjectsCarryTheQueuesReference) {
   ObjectReference<IObject> first = list.unqueueReference("q");
   ASSERT_EQ(unknownCast<Probe>(first.get()), adopted);
   EXPECT_EQ(adopted->getRetainCount(), 1);
-  first.release();
+  first.reset();
   EXPECT_EQ(Probe::destroyed, 1);
 
   {
@@ -219,7 +219,7 @@ TEST(Attributes, UnqueuedObjectsCarryTheQueuesReference) {
     EXPECT_EQ(shared->getRetainCount(), 2);
   }  // not taken: released by the holder
   EXPECT_EQ(shared->getRetainCount(), 1);
-  shared.release();
+  shared.reset();
 
   EXPECT_EQ(list.unqueueReference("q"), nullptr);  // a text is consumed, no object
   EXPECT_EQ(list.getQueue("q")->count(), 0);
@@ -272,7 +272,7 @@ TEST(Attributes, CloneIsDeepForOwnedValuesAndKeepsWeakReferences) {
   EXPECT_EQ(c.getValue().asInt(), 1);
   EXPECT_EQ(copy->getQueue("queue")->count(), 1);
 
-  list.release();
+  list.reset();
   EXPECT_EQ(copy->getAttributes("nested")->getInt64("n"), 1);
   copy->release();
 }
@@ -298,7 +298,7 @@ TEST(Attributes, CopyFromAForeignListCopiesNestedListsAndAddFromShares) {
   EXPECT_EQ(namesOf(added), (std::vector<std::string>{"old", "sub", "plain"}));
   EXPECT_EQ(added.getAttributes("sub"), sub);
 
-  foreign.release();
+  foreign.reset();
   EXPECT_EQ(added.getAttributes("sub")->getInt64("deep"), 1);  // shared, still alive
   copied.copyFrom(&copied);                                    // onto itself: nothing changes
   EXPECT_EQ(copied.countAttributes(), 2);

@@ -102,8 +102,8 @@ TEST(BoxedGeometry, EqualsMethod) {
   EXPECT_TRUE(invoke(*rect, "equals", Variant(3), result));  // a rect answers 0 and handles it
   EXPECT_EQ(result.asInt(), 0);
   EXPECT_FALSE(invoke(*rect, "nothing", Variant(), result));
-  a.release();
-  b.release();
+  a.reset();
+  b.reset();
 }
 
 TEST(BoxedRect, CloneMethodGivesAnIndependentCopy) {
@@ -161,7 +161,7 @@ TEST(BoxedMouseEvent, MouseLocIsOneCachedPointResetOnEveryRead) {
   EXPECT_FALSE(event->getProperty(modifier, CString("where")));
   Variant result;
   EXPECT_FALSE(invoke(*event, "mouseLoc", Variant(), result));
-  event.release();  // the variants still hold the point
+  event.reset();  // the variants still hold the point
   EXPECT_EQ(point->getPoint(), (Point{5, 6}));
 }
 
@@ -194,8 +194,8 @@ TEST(BoxedGeometry, CreatedByNameAsRegistered) {
   event->getProperty(v, CString("mouseLoc"));
   EXPECT_EQ(unknownCast<Boxed::Point>(v.asObject())->getPoint(), Point{});
   v.clear();
-  point.release();
-  rect.release();
+  point.reset();
+  rect.reset();
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST(BoxedStorage, VariantValuesSurviveTheRoundTrip) {
     EXPECT_EQ(loaded.getType(), value.getType());
     EXPECT_TRUE(back->equals(*box));
   }
-  uid.release();
+  uid.reset();
 
   // What older files hold (nothing) loads as the value the box already had.
   auto box = makeObject<Boxed::Variant>(Variant(3));
@@ -148,9 +148,9 @@ TEST(BoxedStorage, PointAndRectAsIntegers) {
   Stored none;
   ASSERT_TRUE(back->load(none.storage));
   EXPECT_EQ(back->getRect(), Rect{});
-  rect.release();
-  back.release();
-  point.release();
+  rect.reset();
+  back.reset();
+  point.reset();
 }
 
 TEST(BoxedStorage, FormatterAndMouseEventStoreNothing) {

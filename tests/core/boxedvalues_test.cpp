@@ -144,7 +144,7 @@ TEST(BoxedVariant, OwnershipOfTheHeldValue) {
     access->getValue(out);
     EXPECT_EQ(out.asObject(), owned.asObject());
     access->setValue(Variant(5));
-    access.release();
+    access.reset();
     EXPECT_EQ(uid->getRetainCount(), before + 2);
   }
   EXPECT_EQ(uid->getRetainCount(), before);
@@ -231,7 +231,7 @@ TEST(BoxedFormatter, ForwardsToItsFormatter) {
   ObjectReference<IFormatter> percent = FormatterFactory::createFormatter(CString("System.Percent"));
   ASSERT_NE(percent, nullptr);
   auto box = makeObject<Boxed::Formatter>(percent.get());
-  percent.release();
+  percent.reset();
   EXPECT_EQ(box->getFlags(), 1);
   EXPECT_STREQ(box->getName(), "System.Percent");
 

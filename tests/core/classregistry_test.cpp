@@ -54,7 +54,7 @@ TEST(ClassRegistry, PersistentNameIsTheKey) {
   ObjectReference<Object> p = registry.createObject("Point");
   ASSERT_NE(p, nullptr);
   EXPECT_TRUE(p->isClass(&Boxed::Point::kClassInfo));
-  p.release();
+  p.reset();
   EXPECT_EQ(registry.createObject("Abstract"), nullptr);
   EXPECT_EQ(registry.createObject("Nothing"), nullptr);
 

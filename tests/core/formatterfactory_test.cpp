@@ -53,7 +53,7 @@ TEST(FormatterFactory, RangeLabelsUseTheRangeSetThroughTheInterface) {
   auto range = queryReference<IFormatterRange>(gain.get());
   ASSERT_NE(range, nullptr);
   range->setRange(Variant(int64_t(-84)), Variant(10.0));
-  range.release();
+  range.reset();
   EXPECT_EQ(print(gain, Variant(-84.0)), "Off");
   EXPECT_EQ(print(gain, Variant(-83.995)), "Off");
   EXPECT_EQ(print(gain, Variant(-83.0)), "-8300 %");

@@ -59,7 +59,7 @@ TEST(MemoryStreamObject, OverACallersBlockNeverGrows) {
   EXPECT_EQ(stream->write(four, 2), 2);  // inside the block is fine
   EXPECT_EQ(block[15], 0xAA);
   EXPECT_FALSE(stream->allocate(8));
-  stream.release();
+  stream.reset();
 
   auto empty = makeObject<MemoryStreamObject>(nullptr, 0);
   EXPECT_EQ(empty->write(four, 1), -1);
@@ -72,8 +72,8 @@ TEST(MemoryStreamObject, AnswersBothStreamInterfaces) {
   ASSERT_NE(general, nullptr);
   EXPECT_EQ(static_cast<IStream*>(memory.get()), general);
   EXPECT_EQ(stream->getRetainCount(), 3);
-  general.release();
-  memory.release();
+  general.reset();
+  memory.reset();
 }
 
 }  // namespace

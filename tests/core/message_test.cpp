@@ -22,7 +22,7 @@ TEST(Message, ArgumentsAreOwned) {
   EXPECT_EQ(o[0]->getRetainCount(), 2);
   auto* copy = static_cast<Message*>(first->clone());
   EXPECT_EQ(o[0]->getRetainCount(), 3);
-  first.release();
+  first.reset();
   for (Object* x : o) x->release();  // only the copy keeps them now
   EXPECT_EQ(copy->getArgCount(), 4);
   EXPECT_EQ(copy->getArg(3).asObject(), o[3]->asUnknown());
@@ -123,7 +123,7 @@ TEST(SignalSlot, FilterAndDestroyed) {
   subject->signal(other);
   EXPECT_EQ(listener.seen, (std::vector<std::string>{"changed", "changed", "other"}));
   listener.seen.clear();
-  subject.release();  // "destroyed": both slots unregister and forget it
+  subject.reset();  // "destroyed": both slots unregister and forget it
   EXPECT_EQ(listener.seen, (std::vector<std::string>{"destroyed"}));
   EXPECT_FALSE(all->isAdvised());
   EXPECT_EQ(all->getSubject(), nullptr);
@@ -185,7 +185,7 @@ TEST(SignalChannels, SourceReachesEnabledSinks) {
   SignalSink later("Orvo.Settings", counter->asObserver());
   later.enable(true);
   source.deferSignal(posted.get());
-  posted.release();
+  posted.reset();
   EXPECT_EQ(SignalHandler::instance().pump(), 1);
   EXPECT_EQ(counter->count, 2);
   later.enable(false);

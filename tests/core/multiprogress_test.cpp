@@ -70,7 +70,7 @@ TEST_F(MultiProgressTest, AStepReportsToTheDetailAndMovesTheOverallBar) {
   (void)progress->nextStep();
   (void)progress->nextStep();
   ObjectReference<IProgressNotify> third = progress->nextStep();
-  progress.release();  // the step keeps its owner alive
+  progress.reset();  // the step keeps its owner alive
   third->setProgress(ProgressState{0.5, 0});
   EXPECT_DOUBLE_EQ(detail->values.back(), 0.5);
   EXPECT_DOUBLE_EQ(window->values.back(), 0.5);  // 2.5 of 5
@@ -98,7 +98,7 @@ TEST_F(MultiProgressTest, ASingleStepReportsStraightToTheWindow) {
   ObjectReference<IProgressNotify> first = progress->nextStep();
   EXPECT_EQ(first, window);
   EXPECT_TRUE(window->texts.empty());
-  first.release();
+  first.reset();
   progress->updateStepProgress(ProgressState{-1.0, ProgressState::kIndeterminate});
   EXPECT_EQ(window->flags.back(), ProgressState::kIndeterminate);
 

@@ -149,7 +149,7 @@ TEST(Object, ClassTreeAndCasts) {
   Names names;
   EXPECT_TRUE(c->getPropertyNames(names));
   EXPECT_EQ(names.names, (std::vector<std::string>{"radius", "area"}));
-  c.release();
+  c.reset();
 
   // A non-Object and a foreign module's object give null.
   struct Foreign final : INativeObject {
@@ -193,7 +193,7 @@ TEST(Object, SignalChangedIsDeliveredLaterAndKeepsSubjectAlive) {
   subject->addObserver(watcher->asObserver());
   subject->signalChanged();
   EXPECT_EQ(watcher->changes, 0);
-  subject.release();  // pending "changed" keeps it alive
+  subject.reset();  // pending "changed" keeps it alive
   EXPECT_EQ(SignalHandler::instance().pump(), 1);
   EXPECT_EQ(watcher->changes, 1);
 }
@@ -223,7 +223,7 @@ TEST(Object, DyingObjectLeavesNoStaleState) {
   subject->addObserver(seen);
   auto m = makeObject<Message>("ping");
   GetSignalHandler()->post(seen, m.get(), 0);
-  m.release();
+  m.reset();
   observer->release();
   EXPECT_FALSE(SignalHandler::instance().isAdvised(subject->asSubject(), seen));
   EXPECT_EQ(SignalHandler::instance().pendingCount(), 0);
@@ -262,9 +262,9 @@ TEST(ObjectReference, HoldsOneReference) {
     ObjectReference<Object>& same = c;
     c = same;  // self-assignment keeps the reference
     EXPECT_EQ(o->getRetainCount(), 4);
-    b.release();
+    b.reset();
     EXPECT_FALSE(b);
-    b.release();  // a second release does nothing
+    b.reset();  // a second release does nothing
     EXPECT_EQ(o->getRetainCount(), 3);
     ObjectReference<Object> moved(std::move(c));
     EXPECT_EQ(o->getRetainCount(), 3);
@@ -296,8 +296,8 @@ TEST(ObjectReference, ConvertsAndHandsOverWithoutCountingTwice) {
   EXPECT_EQ(back, shared);
   Clingy* raw = back.detach();  // the caller's reference now
   EXPECT_EQ(raw->getRetainCount(), 2);
-  shared.release();
+  shared.reset();
   EXPECT_EQ(Clingy::destructions, 0);
-  adoptReference(raw).release();
+  adoptReference(raw).reset();
   EXPECT_EQ(Clingy::destructions, 1);
 }

@@ -2,6 +2,8 @@
 
 #include <deque>
 #include <memory>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/attributes/attributequeue.h"
@@ -33,7 +35,16 @@ std::vector<Object*> elementsOf(Container& c) {
 template <class C>
 class ContainerTest : public ::testing::Test {};
 using ContainerTypes = ::testing::Types<ObjectArray, ObjectList, ObjectStack>;
-TYPED_TEST_SUITE(ContainerTest, ContainerTypes);
+// Each container by its class's name rather than its place in the list.
+struct ContainerName {
+  template <class C>
+  static std::string GetName(int) {
+    if constexpr (std::is_same_v<C, ObjectArray>) return "ObjectArray";
+    if constexpr (std::is_same_v<C, ObjectList>) return "ObjectList";
+    return "ObjectStack";
+  }
+};
+TYPED_TEST_SUITE(ContainerTest, ContainerTypes, ContainerName);
 
 TYPED_TEST(ContainerTest, AddSortedKeepsTiesInInsertionOrder) {
   TypeParam c;
@@ -74,7 +85,7 @@ TYPED_TEST(ContainerTest, RemoveAllReleasesOnlyOwnedElements) {
     EXPECT_EQ(Probe::destroyed, 1);
   }
   EXPECT_EQ(b->getRetainCount(), 1);
-  b.release();
+  b.reset();
   EXPECT_EQ(Probe::destroyed, 2);
 }
 
@@ -99,10 +110,10 @@ TYPED_TEST(ContainerTest, SavedAndLoadedThroughStorageKeepsOrderAndOwnership) {
   EXPECT_EQ(elementsOf(*loaded), elementsOf(*source));
   EXPECT_FALSE(list->getQueue("items") && list->getQueue("items")->count() > 0);
   // Both containers own a reference now: each object dies exactly once.
-  source.release();
+  source.reset();
   EXPECT_EQ(Probe::destroyed, 0);
-  loaded.release();
-  list.release();
+  loaded.reset();
+  list.reset();
   EXPECT_EQ(Probe::destroyed, 3);
 }
 
@@ -125,7 +136,7 @@ TYPED_TEST(ContainerTest, ScriptFindsByTextAndIteratesWhileHoldingTheContainer) 
   Variant iteratorValue;
   ASSERT_TRUE(c->invokeMethod(iteratorValue, newIterator));
   EXPECT_TRUE(iteratorValue.isOwned());
-  c.release();  // the script's iterator keeps the container alive
+  c.reset();  // the script's iterator keeps the container alive
   auto* it = unknownCast<Iterator>(iteratorValue.asObject());
   ASSERT_NE(it, nullptr);
   int seen = 0;
@@ -152,7 +163,7 @@ TEST(ObjectArray, GrowsByItsStepAndReportsWhenItCannot) {
   EXPECT_FALSE(huge.addSorted(p.get()));
   EXPECT_EQ(huge.count(), 0);
   EXPECT_EQ(p->getRetainCount(), 1);
-  p.release();
+  p.reset();
 
   EXPECT_FALSE(a.add(nullptr));
 }
@@ -167,7 +178,7 @@ TEST(ObjectArray, InsertAtChecksTheRangeAndCopiesCloneTheElements) {
   auto outside = makeObject<Probe>(9);
   EXPECT_FALSE(a.insertAt(3, outside.get()));
   EXPECT_FALSE(a.insertAt(-1, outside.get()));
-  outside.release();
+  outside.reset();
   auto* middle = new Probe(2);
   EXPECT_TRUE(a.insertAt(1, middle));
   EXPECT_EQ(elementsOf(a), (std::vector<Object*>{first, middle, last}));
@@ -324,12 +335,12 @@ TEST(InterfaceList, FindsAnElementThroughAnotherInterfaceAndOwnsItsElements) {
 
   auto asContainer = queryReference<IContainer>(static_cast<IInterfaceList*>(list.get()));
   ASSERT_NE(asContainer, nullptr);
-  asContainer.release();
+  asContainer.reset();
 
   InterfaceList copy(*list);                   // nodes of its own, elements retained again
   EXPECT_TRUE(list->remove(q->asObserver()));  // handed back: we release it
   q->release();
-  list.release();
+  list.reset();
   EXPECT_EQ(Probe::destroyed, 0);
   copy.removeAll();
   EXPECT_EQ(Probe::destroyed, 1);  // q still has the reference we kept

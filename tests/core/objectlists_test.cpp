@@ -114,7 +114,7 @@ TEST(ObjectLists, UnqueueObjectDropsOtherClassesAndStopsAtPlainValues) {
   EXPECT_EQ(list.getQueue("q")->count(), 1);                             // and is consumed
   ObjectReference<Object> got = list.unqueueObject("q", &Attributes::kClassInfo);
   EXPECT_EQ(got, nested);
-  got.release();
+  got.reset();
 
   auto* probe = new Probe(1);
   auto* wanted = new Attributes;
@@ -137,14 +137,14 @@ TEST(ObjectLists, QueueIteratorsLeaveTheQueueAlone) {
   int count = 0;
   while (!entries->done()) count += entries->next()->canCast(&Attribute::kClassInfo) ? 1 : 0;
   EXPECT_EQ(count, 2);
-  entries.release();
+  entries.reset();
 
   ObjectReference<Iterator> values = list.newQueueIterator("q", &Probe::kClassInfo);
   EXPECT_EQ(values->next(), probe);
   EXPECT_FALSE(values->done());
   EXPECT_EQ(values->next(), nullptr);  // the number: null, not skipped
   EXPECT_TRUE(values->done());
-  values.release();
+  values.reset();
   EXPECT_EQ(list.getQueue("q")->count(), 2);
   EXPECT_EQ(list.newQueueIterator("missing", &Probe::kClassInfo), nullptr);
 }
@@ -304,8 +304,8 @@ TEST(Archive, ReleasesItsContextOnceAndLeavesTheStreamAlone) {
   }
   EXPECT_EQ(context->getRetainCount(), 1);
   EXPECT_EQ(stream->getRetainCount(), 1);
-  context.release();
-  stream.release();
+  context.reset();
+  stream.reset();
 
   Attributes list;
   Storage bare(list);

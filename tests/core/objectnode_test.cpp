@@ -126,12 +126,12 @@ TEST(ObjectNode, ChildIteratorsAndScripting) {
   ObjectReference<Iterator> leaf = t.gain->newChildIterator();
   EXPECT_TRUE(leaf->done());
   EXPECT_EQ(leaf->next(), nullptr);
-  leaf.release();
+  leaf.reset();
   ObjectReference<Iterator> children = t.root->newChildIterator();
   EXPECT_EQ(children->next(), t.input);
   EXPECT_EQ(children->next(), t.output);
   EXPECT_TRUE(children->done());
-  children.release();
+  children.reset();
 
   Variant result;
   Message find("find", Variant("input/x"));

@@ -125,7 +125,7 @@ TEST(String, Tokenize) {
     EXPECT_FALSE(token.isEmpty());
     ++n;
   }
-  t.release();
+  t.reset();
   EXPECT_EQ(n, 3);
 }
 

@@ -91,7 +91,7 @@ TEST(Variant, TextForms) {
   String out;
   obj.toString(out);
   EXPECT_EQ(std::u16string(out.data()), u"[OBJECT]");
-  o.release();
+  o.reset();
 
   Variant parsed;
   parsed.fromString(String("12"));

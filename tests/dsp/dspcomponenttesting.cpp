@@ -8,6 +8,7 @@
 #include "persistence/archives/jsonarchive.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "remote/builder/componentbuilder.h"
+#include "tests/support/pumpuntilquiet.h"
 
 DEFINE_CLASS(TestRoot, RemoteComponent, "TestRoot");
 
@@ -23,10 +24,7 @@ ObjectReference<Attributes> classData(const std::string& json) {
   return list;
 }
 
-void pump() {
-  while (SignalHandler::instance().pump() > 0) {
-  }
-}
+void pump() { pumpUntilQuiet(SignalHandler::instance()); }
 
 bool TestRoot::paramChanged(IParameter* parameter) {
   if (parameter) sent.emplace_back(parameter->getName().str());

@@ -331,7 +331,7 @@ TEST(MeterDisplayModel, ParametersOutliveTheirModelSafely) {
   }
   // The parameters still hold the model's scale curve: it maps positions
   // unchanged now and has no marks.
-  IParamCurve* curve = needle.getLevelParameter()->getCurve();
+  const IParamCurve* curve = needle.getLevelParameter()->getCurve();
   ASSERT_NE(curve, nullptr);
   EXPECT_DOUBLE_EQ(curve->normalizedToPosition(0.4), 0.4);
   needle.onTimer(1200);

@@ -177,7 +177,7 @@ class DeviceValues : public ::testing::TestWithParam<Model> {
   void TearDown() override {
     dropProbe();
     app->stopDiscovery();
-    app.release();
+    app.reset();
     appNetwork.reset();
     RunLoop::instance().runPasses(2);
   }
@@ -208,7 +208,7 @@ class DeviceValues : public ::testing::TestWithParam<Model> {
     if (!probe) return;
     probe->unsubscribe(false);
     EXPECT_EQ(probeNetwork->removeServerListener(probe.get()), 0);
-    probe.release();
+    probe.reset();
     probeNetwork->stop();
     probeNetwork.reset();
   }
@@ -304,7 +304,7 @@ class DeviceValues : public ::testing::TestWithParam<Model> {
     // A number is shown in the unit the device names (a band's Q in its
     // type's own unit).
     const std::string unit = orEmpty(ParamAccess::unitName(row.device));
-    IFormatter* formatter = p->getFormatter();
+    const IFormatter* formatter = p->getFormatter();
     const std::string shownIn = formatter ? orEmpty(formatter->getName()) : std::string();
     if (row.number && !unit.empty() && shownIn != unit && !(unit == "eqq" && shownIn == "eqq.speaker"))
       return "shows \"" + toUtf8(shown) + "\" in \"" + shownIn + "\", not in \"" + unit + "\"";

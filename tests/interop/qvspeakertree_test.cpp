@@ -37,6 +37,7 @@
 #include "simulator/core/params/parameter.h"
 #include "simulator/simulatorsetup.h"
 #include "simulator/speakercomponent.h"
+#include "tests/support/pumpuntilquiet.h"
 
 namespace {
 
@@ -127,11 +128,13 @@ void compareParam(Differences& d, const std::string& where, IParameter* app, Sim
   d.compare(where, "storable", app->hasFlag(ParamFlags::kStorable), (row.flags & 2) != 0);
   d.compare(where, "public", app->hasFlag(ParamFlags::kPublic), (row.flags & 4) == 0);
   d.compare(where, "read-only", app->hasFlag(ParamFlags::kReadOnly), (row.flags & 1) != 0);
-  IFormatter* formatter = app->getFormatter();
+  const IFormatter* formatter = app->getFormatter();
   d.compare(where, "units", orEmpty(formatter ? formatter->getName() : nullptr), orEmpty(row.unitName));
-  IParamCurve* curve = app->getCurve();
+  const IParamCurve* curve = app->getCurve();
   d.compare(where, "curve", orEmpty(curve ? curve->getInterpolatorName() : nullptr), orEmpty(row.curveName));
-  if (auto* interpolated = unknownCast<InterpolatorCurve>(curve); interpolated && interpolated->getInterpolator())
+  // Only read: the cast asks for the object behind the lent curve.
+  if (auto* interpolated = unknownCast<InterpolatorCurve>(const_cast<IParamCurve*>(curve));
+      interpolated && interpolated->getInterpolator())
     if (!same(interpolated->getInterpolator()->getFactor(), row.curveMid))
       d.add(where, "curve mid " + number(interpolated->getInterpolator()->getFactor()) + " (model) vs " +
                        number(row.curveMid) + " (plindor)");
@@ -169,10 +172,7 @@ class QvSpeakerTree : public ::testing::Test {
     ASSERT_TRUE(RemoteLibrary::loadComponentModel());
     ASSERT_TRUE(Korvalis::ZEL::SimulatorSetup::run());
   }
-  static void TearDownTestSuite() {
-    while (SignalHandler::instance().pump() > 0) {
-    }
-  }
+  static void TearDownTestSuite() { pumpUntilQuiet(SignalHandler::instance()); }
 };
 
 }  // namespace

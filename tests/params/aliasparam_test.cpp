@@ -113,7 +113,7 @@ TEST_F(AliasParamTest, DestroyedOriginalIsDropped) {
   pump();
   recorder.heard.clear();
   recorder.args.clear();
-  p.release();
+  p.reset();
   EXPECT_EQ(recorder.heard, (std::vector<std::string>{"changed", "originalDestroyed"}));
   EXPECT_EQ(recorder.args.front(), AliasParam::kOriginalChanged);
   EXPECT_EQ(valueOf(*a), 0);
@@ -166,7 +166,7 @@ TEST_F(AliasParamTest, AnswersTheOriginalsInterfaces) {
   auto entries = queryReference<IListParam>(a->asParameter());
   ASSERT_NE(entries, nullptr);
   entries->appendString(String("x"));
-  entries.release();
+  entries.reset();
   EXPECT_EQ(list->countEntries(), 1);
 }
 
@@ -181,11 +181,11 @@ TEST_F(AliasParamTest, ClonesObserveTheOriginalAndDieInAnyOrder) {
   EXPECT_EQ(copy->getTag(), 3);
   EXPECT_TRUE(copy->hasFlag(ParamFlags::kPublic));
   EXPECT_EQ(copy->getDirectOriginal(), p->asParameter());
-  a.release();  // the source first
+  a.reset();  // the source first
   p->setValue(Variant(2), false);
   EXPECT_EQ(valueOf(*copy), 2);
   pump();       // the queued "changed" keeps p alive until it is delivered
-  p.release();  // then the original: the copy forgets it
+  p.reset();    // then the original: the copy forgets it
   EXPECT_EQ(copy->getDirectOriginal(), nullptr);
   copy->release();
   pump();
@@ -198,7 +198,7 @@ TEST_F(AliasParamTest, ControllerDestroyedFirstIsForgottenByAliasAndCopy) {
   a->setController(controller->asController(), 1);
   a->setFlag(ParamFlags::kNotifyController, true);
   auto copy = adoptReference<AliasParam>(static_cast<AliasParam*>(a->clone()));
-  controller.release();
+  controller.reset();
   EXPECT_EQ(a->getController(), nullptr);
   EXPECT_EQ(copy->getController(), nullptr);
   a->setOriginal(p->asParameter());  // announced to observers only

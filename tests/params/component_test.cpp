@@ -298,20 +298,20 @@ TEST_F(ComponentTest, ComponentIsTheControllerOfItsParameters) {
   auto controller = queryReference<IController>(c->asUnknown());
   ASSERT_NE(controller, nullptr);
   EXPECT_EQ(controller->findParameter("p"), p);
-  controller.release();
+  controller.reset();
   auto menuHandler = queryReference<IContextMenuHandler>(c->asUnknown());
   ASSERT_NE(menuHandler, nullptr);
   EXPECT_EQ(menuHandler->appendContextMenu(nullptr), kNotImplemented);
-  menuHandler.release();
+  menuHandler.reset();
   auto provider = queryReference<INamedObjectProvider>(c->asUnknown());
   ASSERT_NE(provider, nullptr);
   EXPECT_EQ(provider->getNamedObject("x"), nullptr);
-  provider.release();
+  provider.reset();
   EXPECT_EQ(c->createView("x", Variant(), Rect()), nullptr);
 
   // A parameter that outlives its component has no controller.
   p->retain();
-  c.release();
+  c.reset();
   EXPECT_EQ(p->getController(), nullptr);
   p->setValue(Variant(3), true);
   p->release();
@@ -325,7 +325,7 @@ TEST_F(ComponentTest, NamedObjectsStayWhileRegistered) {
   EXPECT_TRUE(c->addObject("list", static_cast<IObject*>(second.get())));
   EXPECT_FALSE(c->addObject("none", nullptr));
   list->release();  // the registrant lets go: the component still holds it
-  second.release();
+  second.reset();
   IUnknown* found = c->getObject("list", UID());
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(unknownCast<Object>(found), list);  // the first one wins
@@ -361,7 +361,7 @@ TEST_F(ComponentTest, ClonesOwnTheirParametersAndDieInAnyOrder) {
     alias->setOriginal(level);
     auto named = makeObject<Object>();
     (void)source->addObject("named", static_cast<IObject*>(named.get()));
-    named.release();
+    named.reset();
 
     auto* copy = static_cast<Component*>(source->clone());
     ASSERT_NE(copy, nullptr);

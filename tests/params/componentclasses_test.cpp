@@ -98,7 +98,7 @@ TEST_F(ComponentClassesTest, UnitFormattersReachParametersThroughTheFactory) {
   auto range = queryReference<IFormatterRange>(f.get());
   ASSERT_NE(range, nullptr);
   range->setRange(Variant(1.0), Variant(50.0));
-  range.release();
+  range.reset();
   String s;
   EXPECT_TRUE(f->print(s, Variant(50.0)));
   EXPECT_EQ(toUtf8(s), "inf:1");

@@ -31,13 +31,13 @@ TEST_F(ComponentFactoryRegistryTest, CreatesByExactNameFirstRegistrationWins) {
   ASSERT_NE(b, nullptr);
   EXPECT_NE(a, b);
   EXPECT_TRUE(a->canCast(&Component::kClassInfo));
-  a.release();
-  b.release();
+  a.reset();
+  b.reset();
 
   ObjectReference<Object> named = registry.createComponent("Named", nullptr);
   ASSERT_NE(named, nullptr);
   EXPECT_EQ(toUtf8(static_cast<Component*>(named.get())->getName()), "Named");
-  named.release();
+  named.reset();
   EXPECT_EQ(registry.findFactory("Named"), registry.findFactory("Named"));
   EXPECT_STREQ(registry.findFactory("Named")->getName().str(), "Named");
 
@@ -55,7 +55,7 @@ TEST_F(ComponentFactoryRegistryTest, FallbacksServeUnknownNamesInOrder) {
   EXPECT_FALSE(registry.addFallbackFactory(nullptr));
   ObjectReference<Object> made = registry.createComponent("Fallback", nullptr);
   ASSERT_NE(made, nullptr);
-  made.release();
+  made.reset();
   EXPECT_EQ(registry.createComponent("Known", nullptr), nullptr);  // an entry answers even with null
   EXPECT_EQ(registry.createComponent("", nullptr), nullptr);
 }

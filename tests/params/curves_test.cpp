@@ -55,7 +55,7 @@ TEST_F(Curves, CreateByNameFallsBackToInterpolatorClasses) {
   ASSERT_TRUE(fadergain);
   auto marks = queryReference<IScaleMarks>(fadergain.get());
   ASSERT_NE(marks, nullptr);
-  marks.release();
+  marks.reset();
   std::unique_ptr<Core::Interpolator> plain = Core::InterpolatorClassList::instance().createInterpolator("fadergain");
   ASSERT_TRUE(plain);
   EXPECT_NE(dynamic_cast<SkewInterpolator*>(plain.get()), nullptr);
@@ -127,7 +127,7 @@ TEST_F(Curves, ClonesOwnTheirOwnInterpolators) {
   EXPECT_FLOAT_EQ(clone->getInterpolator()->getValue(0.f), -96.f);
   auto marks = queryReference<IScaleMarks>(static_cast<ParamCurve*>(copy)->asCurve());
   EXPECT_NE(marks, nullptr);  // still a scale curve
-  marks.release();
+  marks.reset();
   copy->release();  // the original stays whole (ASan would report a double delete)
   EXPECT_FLOAT_EQ(original->getInterpolator()->getValue(1.f), 10.f);
 
@@ -207,8 +207,8 @@ TEST_F(Curves, ScaleMarks) {
   // Indices outside the table are refused rather than read.
   for (int index : {-1, 8, 1000, INT32_MIN}) EXPECT_FALSE(a->isUnityMark(0, index));
   for (int index : {-1, 94, INT32_MAX}) EXPECT_FALSE(b->isUnityMark(1, index));
-  a.release();
-  b.release();
+  a.reset();
+  b.reset();
 }
 
 TEST_F(Curves, FaderScaleMarksKeepTheirTableWhenTheRangeChanges) {
@@ -221,7 +221,7 @@ TEST_F(Curves, FaderScaleMarksKeepTheirTableWhenTheRangeChanges) {
   double pos = -1;
   EXPECT_TRUE(marks->getMark(pos, nullptr, 0, 0));  // -84 dB
   EXPECT_EQ(pos, 0.0);
-  marks.release();
+  marks.reset();
   EXPECT_EQ(queryReference<IGainLaw>(fader.get()), nullptr);
 }
 

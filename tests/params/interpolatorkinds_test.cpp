@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "base/interpolators/expinterpolator.h"
 #include "base/interpolators/interpolatorclasslist.h"
@@ -70,7 +72,23 @@ TEST_P(InterpolatorKinds, MapsPoints) {
   EXPECT_NEAR(got, c.expected, c.tolerance) << c.kind << " " << c.input;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InterpolatorKinds, ::testing::ValuesIn(kCases));
+// A number as a test name may hold it: "m84", "0p5".
+std::string nameOf(float x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(x));
+  std::string name;
+  for (const char* c = text; *c; ++c) name += *c == '-' ? 'm' : *c == '.' ? 'p' : *c;
+  return name;
+}
+
+// Named by what a case computes, so a failure names the same case after
+// rows are added or moved: "skew_from_m84_valueAt_0p5".
+INSTANTIATE_TEST_SUITE_P(Table, InterpolatorKinds, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           const Case& c = info.param;
+                           return std::string(c.kind) + "_from_" + nameOf(c.min) +
+                                  (c.direction == kValue ? "_valueAt_" : "_normalizedOf_") + nameOf(c.input);
+                         });
 
 TEST(InterpolatorKindList, AppendsTheApplicationKindsAfterTheBuiltInOnes) {
   Core::InterpolatorClassList list;

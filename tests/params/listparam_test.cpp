@@ -7,6 +7,7 @@
 #include "core/object/objectreference.h"
 #include "core/signals/message.h"
 #include "paramfixtures.h"
+#include "params/parameters/listentries.h"
 #include "params/parameters/menuparam.h"
 #include "params/parameters/paletteparam.h"
 
@@ -173,7 +174,7 @@ TEST_F(ListParamTest, FormatterPrintsValuesAndFindsThem) {
   auto p = makeObject<ListParam>();
   auto f = makeObject<HashFormatter>();
   p->setFormatter(f.get());
-  f.release();
+  f.reset();
   p->appendValue(Variant(10));
   p->appendString(String("text"));
   p->appendValue(Variant(30));
@@ -273,7 +274,7 @@ TEST_F(ListParamTest, MenuExtensionReachesTheControllerObserver) {
   auto extender = queryReference<IMenuExtender>(p->asParameter());
   ASSERT_NE(extender, nullptr);
   extender->extendMenu(menu.asUnknown());
-  extender.release();
+  extender.reset();
   EXPECT_EQ(log, std::vector<std::string>{"controller:extendMenu"});
 }
 
@@ -289,10 +290,19 @@ TEST_F(ListParamTest, PaletteHoldsOneObject) {
     EXPECT_EQ(copy->getHolder()->getObject(), held->asUnknown());
     EXPECT_EQ(held->getRetainCount(), 3);
   }
-  holder.release();
-  held.release();
+  holder.reset();
+  held.reset();
   auto list = queryReference<IListParam>(p->asParameter());
   ASSERT_NE(list, nullptr);
 }
 
 }  // namespace
+
+TEST_F(ListParamTest, AFrozenListLendsNothingToChange) {
+  auto shared = ListEntries::shared({String("a"), String("b")});
+  ASSERT_TRUE(shared && shared->isFrozen());
+  EXPECT_EQ(shared->getEditableArray(), nullptr) << "every parameter holding it would change";
+  auto own = makeObject<ListEntries>(*shared);
+  ASSERT_NE(own->getEditableArray(), nullptr);
+  EXPECT_EQ(own->getEditableArray()->count(), 2);
+}

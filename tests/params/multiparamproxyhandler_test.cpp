@@ -53,7 +53,7 @@ TEST_F(MultiParamProxyHandlerTest, CombinesTargetsAfterThePostAndDistributes) {
   auto copy = adoptReference<MultiParamProxyHandler>(static_cast<MultiParamProxyHandler*>(handler->clone()));
   EXPECT_EQ(copy->countTargets(), 3);
   EXPECT_EQ(copy->getMaster(), master->asParameter());
-  handler.release();
+  handler.reset();
   EXPECT_EQ(master->getController(), nullptr);
   pump();
 }
@@ -65,7 +65,7 @@ TEST_F(MultiParamProxyHandlerTest, OuterControllerDestroyedFirstIsNotCalled) {
   auto outer = makeObject<TestController>();
   handler->setOuterController(outer->asController());
   auto copy = adoptReference<MultiParamProxyHandler>(static_cast<MultiParamProxyHandler*>(handler->clone()));
-  outer.release();
+  outer.reset();
   master->setValue(Variant(4), true);  // reaches the handler, which must not call the gone controller
   master->beginEdit();
   master->endEdit();

@@ -108,7 +108,7 @@ TEST_F(ParamContainerTest, AddOperationsCreateAdoptAndAppend) {
   auto cp = queryReference<ICommandParam>(command);
   ASSERT_NE(cp, nullptr);
   EXPECT_STREQ(cp->getCommandName().str(), "Save");
-  cp.release();
+  cp.reset();
   EXPECT_NE(c.addImage("img", 0), nullptr);
   IAliasParam* alias = c.addAlias("alias", 0);
   ASSERT_NE(alias, nullptr);
@@ -123,12 +123,12 @@ TEST_F(ParamContainerTest, AddOperationsCreateAdoptAndAppend) {
       c.createParameter(UID(0x9BA1808B, 0xF2B8, 0x4CB4, 0x85, 0x02, 0x2F, 0xD3, 0xDA, 0xB4, 0x1B, 0x14));
   ASSERT_NE(scroll, nullptr);
   EXPECT_EQ(scroll->getType(), ParamType::kInteger);
-  scroll.release();
+  scroll.reset();
   EXPECT_EQ(c.createParameter(UID(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)), nullptr);
   ObjectReference<IParameter> byRegistry = createParameter(FloatParam::kClassInfo.getClassUID());
   ASSERT_NE(byRegistry, nullptr);
   EXPECT_EQ(byRegistry->getType(), ParamType::kFloat);
-  byRegistry.release();
+  byRegistry.reset();
   EXPECT_EQ(createParameter(UID()), nullptr);
 }
 
@@ -224,7 +224,7 @@ TEST_F(ParamContainerTest, SavesAndRestoresStorableValues) {
   auto grouped = makeObject<IntParam>(0, 10, "grouped");
   grouped->setFlag(ParamFlags::kStorable, true);
   (void)g->append(grouped->asParameter());
-  grouped.release();
+  grouped.reset();
 
   auto list = makeObject<Attributes>();
   {
@@ -254,7 +254,7 @@ TEST_F(ParamContainerTest, SavesAndRestoresStorableValues) {
   EXPECT_FALSE(c.restoreParameter(*list, hidden) && false);
   list->removeAll();
   EXPECT_FALSE(c.restoreParameter(*list, gain));
-  list.release();
+  list.reset();
 
   auto persistent = makeObject<PersistentAttributes>();
   c.storeParameter(*persistent, gain);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 #include "core/object/classregistry.h"
 #include "core/object/objectreference.h"
@@ -9,6 +11,7 @@
 #include "params/curves/concavecurve.h"
 #include "params/parameters/floatparam.h"
 #include "params/parameters/intparam.h"
+#include "params/parameters/paramshape.h"
 #include "params/parameters/stringparam.h"
 
 namespace {
@@ -161,7 +164,7 @@ TEST_F(ParameterTest, EditBracketAndDestroyedAreSignalledAtOnce) {
   EXPECT_TRUE(raw->hasFlag(ParamFlags::kEditing));
   raw->endEdit();
   EXPECT_FALSE(raw->hasFlag(ParamFlags::kEditing));
-  raw.release();
+  raw.reset();
   EXPECT_EQ(recorder.heard, (std::vector<std::string>{"beginEdit", "endEdit", "destroyed"}));
 }
 
@@ -453,3 +456,23 @@ TEST_F(ParameterTest, CreatedByClassName) {
 }
 
 }  // namespace
+
+// Parameters of a model share their shapes: nothing handed out may change
+// one, and nothing handed out may go with it.
+static_assert(std::is_same_v<decltype(std::declval<const IParameter&>().getCurve()), const IParamCurve*>);
+static_assert(std::is_same_v<decltype(std::declval<const IParameter&>().getFormatter()), const IFormatter*>);
+static_assert(!std::is_copy_constructible_v<ParamShape> && !std::is_copy_assignable_v<ParamShape>);
+
+TEST_F(ParameterTest, ANameTakenStaysWhateverShapeTheParameterTakesLater) {
+  // A name no other parameter has: its shape goes as the parameter leaves it.
+  auto p = makeObject<FloatParam>(0.0, 10.0, CString("a name of its own"));
+  const CString& name = p->getName();
+  const size_t shapes = ParamShape::countLive();
+  auto curve = makeObject<ConcaveCurve>();
+  p->setCurve(curve->asCurve());
+  p->setMax(Variant(20.0));
+  p->setName(CString("renamed"));
+  EXPECT_EQ(ParamShape::countLive(), shapes) << "the shapes left behind must be gone";
+  EXPECT_STREQ(name.str(), "a name of its own");
+  EXPECT_STREQ(p->getName().str(), "renamed");
+}

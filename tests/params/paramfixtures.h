@@ -16,11 +16,9 @@
 #include "params/parameters/iparameter.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "testlibraries.h"
+#include "tests/support/pumpuntilquiet.h"
 
-inline void pump() {
-  while (SignalHandler::instance().pump() > 0) {
-  }
-}
+inline void pump() { pumpUntilQuiet(SignalHandler::instance()); }
 
 /// Records the ids of the messages it is notified of, in order.
 class Recorder : public Object {

@@ -95,7 +95,7 @@ TEST_F(RuntimeRoot, IdentityAnswersHostAppInfo) {
 
   auto provider = queryReference<IHostAppInfoProvider>(root.asUnknown());
   ASSERT_NE(provider, nullptr);
-  provider.release();
+  provider.reset();
 
   EXPECT_FALSE(root.isQuitInProgress());
   EXPECT_FALSE(root.isRestartRequested());

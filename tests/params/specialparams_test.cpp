@@ -226,7 +226,7 @@ TEST_F(SpecialParamsTest, ColourValuesTextsAndPalette) {
   EXPECT_TRUE(p->setProperty("palette", Variant(3)));  // not a palette: removed
   EXPECT_EQ(p->getPalette(), nullptr);
   EXPECT_TRUE(copy->canIncrement());
-  palette.release();  // the copy still holds it
+  palette.reset();  // the copy still holds it
 
   auto holder = queryReference<IObjectHolder>(copy->asParameter());
   ASSERT_NE(holder, nullptr);

@@ -152,7 +152,7 @@ TEST_F(ValueParams, FloatStepsMoveTheDisplayPosition) {
   auto q = makeObject<FloatParam>(0, 100);
   auto curve = makeObject<ConcaveCurve>();
   q->setCurve(curve->asCurve());
-  curve.release();
+  curve.reset();
   q->setValue(Variant(25.0), false);  // position 0.5
   q->increment();
   EXPECT_NEAR(q->getDoubleValue(), 51 * 51 / 100.0, 1e-4);

@@ -137,7 +137,7 @@ TEST(ConfigurationComponent, MirrorsRegistryValuesBothWays) {
   // A clone mirrors too, with a table of its own.
   auto* copy = static_cast<ConfigurationComponent*>(component->clone());
   EXPECT_EQ(copy->findCallback(level), nullptr);
-  component.release();
+  component.reset();
   Configuration::Registry::instance()->setValue("Comp", "level", Variant(int64_t(3)));
   IParameter* copied = copy->findParameter("Comp.level");
   ASSERT_NE(copied, nullptr);

@@ -245,8 +245,8 @@ TEST(StorableObject, SavesAndLoadsItselfAsAFileAndThroughScripting) {
   FileType type;
   EXPECT_TRUE(asStorable->getFileType(type));
   EXPECT_EQ(toUtf8(type.extension), "xml");
-  asFilter.release();
-  asStorable.release();
+  asFilter.reset();
+  asStorable.reset();
 
   // A save that fails keeps the file that was there, whole.
   HalfSaved object;
@@ -281,7 +281,7 @@ TEST(PackageInfo, KeepsAttributesInArchivesAndFindsResourcesById) {
 
   auto asInfo = queryReference<IPackageInfo>(info->asUnknown());
   ASSERT_NE(asInfo, nullptr);
-  asInfo.release();
+  asInfo.reset();
 
   auto out = memoryStream();
   {
@@ -300,7 +300,7 @@ TEST(PackageInfo, KeepsAttributesInArchivesAndFindsResourcesById) {
   auto* copy = static_cast<PackageInfo*>(info->clone());
   EXPECT_EQ(copy->findResource("icon"), first->asUnknown());  // clones share the object
   EXPECT_NE(copy->getResources().at(0), info->getResources().at(0));
-  info.release();
+  info.reset();
   EXPECT_EQ(copy->findResource("icon"), first->asUnknown());
   copy->release();
 }

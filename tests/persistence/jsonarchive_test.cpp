@@ -334,7 +334,7 @@ TEST_P(BothArchives, AStreamThatRefusesTheOutputFailsTheSave) {
   auto list = makeObject<Attributes>();
   fillSample(*list);
   EXPECT_FALSE(makeArchive(binary(), small.get(), 0)->saveAttributes(CString(), *list));
-  small.release();
+  small.reset();
   EXPECT_FALSE(makeArchive(binary(), nullptr, 0)->saveAttributes(CString(), *list));
   EXPECT_FALSE(makeArchive(binary(), nullptr, 0)->loadAttributes(CString(), *list));
 }
@@ -843,7 +843,7 @@ TEST(ConvertingStream, TheLastReleaseFinishes) {
   stream->setTarget(target.get());
   stream->write(binary.data(), static_cast<int32_t>(binary.size()));
   EXPECT_EQ(target->getLength(), 0);
-  stream.release();
+  stream.reset();
   EXPECT_EQ(textOf(*target), "{\n\t\"a\": 2\n}\n");
   EXPECT_EQ(target->getRetainCount(), 1);
 }

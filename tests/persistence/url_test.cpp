@@ -425,7 +425,7 @@ TEST(Url, ResourceUrlsAndClones) {
   auto viaInterface = queryReference<IUrl>(r.asUnknown());
   ASSERT_NE(viaInterface, nullptr);
   Url fromInterface(*viaInterface);
-  viaInterface.release();
+  viaInterface.reset();
   EXPECT_TRUE(fromInterface.isEqualUrl(r, true));
 
   EXPECT_TRUE(Url::getEmpty().isEmpty());

@@ -58,7 +58,7 @@ class FirmwarePage : public ::testing::Test {
   void TearDown() override {
     if (view) view->release();
     (void)root->terminate();
-    root.release();
+    root.reset();
     dropInspector();
   }
   /// A package folder whose "upgrade" folder lacks the image.

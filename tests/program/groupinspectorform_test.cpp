@@ -29,6 +29,7 @@
 #include "rooms/presets/presetlistmodel.h"
 #include "speakers/groups/groupsettingscomponent.h"
 #include "tests/program/formtesting.h"
+#include "tests/support/pumpuntilquiet.h"
 
 namespace {
 
@@ -38,10 +39,7 @@ double valueAt(GroupSettingsComponent* group, const char* path) {
   return p ? p->getValue(v).asDouble() : -12345.0;
 }
 
-void deliver() {
-  for (int round = 0; round < 16 && SignalHandler::instance().pump() > 0; ++round) {
-  }
-}
+void deliver() { pumpUntilQuiet(SignalHandler::instance()); }
 
 struct InspectedRoom {
   ObjectReference<SpeakerRoom> room = makeObject<SpeakerRoom>();

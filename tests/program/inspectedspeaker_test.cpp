@@ -29,13 +29,11 @@
 #include "tests/remote/fakenetwork.h"
 #include "tests/rooms/livespeakers.h"
 #include "tests/speakers/listedspeaker.h"
+#include "tests/support/pumpuntilquiet.h"
 
 namespace {
 
-void pump() {
-  while (SignalHandler::instance().pump() > 0) {
-  }
-}
+void pump() { pumpUntilQuiet(SignalHandler::instance()); }
 
 /// Speakers A and B on the list of a manager on an in-process network,
 /// the list's view, and the process-wide speaker inspector following the

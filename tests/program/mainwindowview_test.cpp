@@ -35,14 +35,12 @@
 #include "rooms/model/venue.h"
 #include "speakers/wifi/networksetupmanager.h"
 #include "tests/program/formtesting.h"
+#include "tests/support/pumpuntilquiet.h"
 #include "tests/support/testhome.h"
 
 namespace {
 
-void deliver() {
-  for (int round = 0; round < 16 && SignalHandler::instance().pump() > 0; ++round) {
-  }
-}
+void deliver() { pumpUntilQuiet(SignalHandler::instance()); }
 
 /// Whether inner lies inside outer.
 bool inside(const Rect& inner, const Rect& outer) {

@@ -22,6 +22,7 @@
 #include "speakers/network/speakernetworkmanager.h"
 #include "tests/rooms/plindortesting.h"
 #include "tests/support/freeports.h"
+#include "tests/support/pumpuntilquiet.h"
 #include "tests/support/testhome.h"
 
 using namespace Korvalis::ZEL;
@@ -39,8 +40,7 @@ class SpeakerListPlindor : public ::testing::Test {
       while (manager->countSpeakerItems() > 0) manager->removeItem(manager->getSpeakerItem(0));
     }
     manager = nullptr;
-    while (SignalHandler::instance().pump() > 0) {
-    }
+    pumpUntilQuiet(SignalHandler::instance());
   }
   bool loopUntil(const std::function<bool()>& done, int timeoutMs) {
     return RunLoop::instance().runUntil(done, timeoutMs);

@@ -29,6 +29,7 @@
 #include "tests/platform/gui/menutesting.h"
 #include "tests/remote/fakenetwork.h"
 #include "tests/speakers/listedspeaker.h"
+#include "tests/support/pumpuntilquiet.h"
 
 namespace {
 
@@ -54,9 +55,8 @@ class SpeakerListContextMenu : public ::testing::Test {
     if (view) view->release();
     manager->stopDiscovery();
     while (manager->countSpeakerItems() > 0) manager->removeItem(manager->getSpeakerItem(0));
-    manager.release();
-    while (SignalHandler::instance().pump() > 0) {
-    }
+    manager.reset();
+    pumpUntilQuiet(SignalHandler::instance());
   }
   Point inRow(int32_t row) const {
     return Point{20, SpeakerListView::kHeadHeight + row * SpeakerListView::kRowHeight + 5};

@@ -32,13 +32,11 @@
 #include "speakers/wifi/wifilistmodel.h"
 #include "tests/program/formtesting.h"
 #include "tests/speakers/listedspeaker.h"
+#include "tests/support/pumpuntilquiet.h"
 
 namespace {
 
-void deliver() {
-  for (int round = 0; round < 16 && SignalHandler::instance().pump() > 0; ++round) {
-  }
-}
+void deliver() { pumpUntilQuiet(SignalHandler::instance()); }
 
 /// Two speakers that report networks, and the Wi-Fi setup over them.
 class WifiPage : public ::testing::Test {
@@ -65,7 +63,7 @@ class WifiPage : public ::testing::Test {
     if (RuntimeEnvironment::instance().removeChild(setup)) setup->release();
     for (int32_t i = speakers->getCollection()->countItems() - 1; i >= 0; --i)
       speakers->removeItem(speakers->getCollection()->getItem(i));
-    speakers.release();
+    speakers.reset();
     deliver();
     AnswerScript::instance().clear();
   }

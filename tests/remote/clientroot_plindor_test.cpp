@@ -128,7 +128,7 @@ class Client : public IServerListener, public IErrorListener {
     EXPECT_TRUE(ComponentBuilder::buildFromTemplate(root.get(), "Speaker", &RemoteComponent::kClassInfo));
   }
   ~Client() {
-    root.release();
+    root.reset();
     EXPECT_EQ(manager.removeErrorListener(this), 0);
     EXPECT_EQ(manager.removeServerListener(this), 0);
     manager.stop();

@@ -1082,7 +1082,7 @@ TEST_F(ClientRoot, OversizedDeviceMenusAreRefusedAndClosedOnesForgotten) {
   pump();
   ASSERT_TRUE(shower->shown);
   ASSERT_EQ(service.countRequests(), 1);
-  shower->shown.release();
+  shower->shown.reset();
   EXPECT_EQ(service.countRequests(), 0);
   unknownCast<Parameter>(name)->removeObserver(shower->asObserver());
 }
@@ -1118,7 +1118,7 @@ TEST(ClientRootAtExit, AProgramEndingWithoutTerminateAfterADeviceMenuExitsCleanl
         auto menu = makeObject<MessageAttributes>("UpdateMenu");
         menu->setCString(CString("paramName"), CString("name"));
         root->notify(nullptr, *menu.get());
-        root.release();
+        root.reset();
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
@@ -1136,7 +1136,7 @@ TEST_F(ClientRoot, ACopyStartsUnlinkedAndWaitsForItsOwnParameters) {
   ASSERT_EQ(copy->getDeferredValues().size(), 1u);
   EXPECT_EQ(copy->getDeferredValues()[0].parameter.get(), copy->findParameter(CString("gain")));
   EXPECT_EQ(net.handlers.size(), 2u);
-  copy.release();
+  copy.reset();
   // The original's handler is still there and still hears its link.
   ASSERT_EQ(net.handlers.size(), 1u);
   deliver(valueRecord("level", 0.5f));

@@ -240,8 +240,8 @@ TEST_F(ComponentBuilderTest, TreesOfOneModelShareWhatIsFixedAndKeepTheirOwnChang
 
   // A range from the device gives a's parameter a formatter and curve of
   // its own; b's keeps the model's, and shows its values as before.
-  IFormatter* formatter = pb->getFormatter();
-  IParamCurve* curve = pb->getCurve();
+  const IFormatter* formatter = pb->getFormatter();
+  const IParamCurve* curve = pb->getCurve();
   String before, after;
   pb->valueToString(before, Variant(-50.0));
   const float position = static_cast<float>(pb->getCurve()->normalizedToPosition(0.25));

@@ -42,7 +42,7 @@ class ReplaceTest : public ::testing::Test {
   void TearDown() override {
     parent->removeObserver(watcher->asObserver());
     parent->terminate();
-    parent.release();
+    parent.reset();
     pump();
   }
   ObjectReference<RemoteComponent> parent;

@@ -102,7 +102,7 @@ class FileTransferPlindor : public ::testing::Test {
   }
   void TearDown() override {
     if (browser) browser->stopDiscovery();
-    browser.release();
+    browser.reset();
     pump();
   }
 

@@ -64,7 +64,7 @@ class NetworkBrowserPlindor : public ::testing::Test {
   }
   void TearDown() override {
     if (browser) browser->stopDiscovery();
-    browser.release();
+    browser.reset();
     pump();
   }
 

@@ -17,6 +17,7 @@
 #include "remote/network/networkpresentationmanager.h"
 #include "remote/network/serverdescription.h"
 #include "remote/network/serverdescriptioniterator.h"
+#include "tests/platform/system/fakeclock.h"
 #include "tests/remote/fakenetwork.h"
 #include "tests/remote/remotetestsupport.h"
 
@@ -377,8 +378,8 @@ TEST_F(NetworkManagerTest, AnItemWaitingToBeListedNeverMakesTheLoopSleep) {
 }
 
 TEST_F(NetworkManagerTest, AnItemThatRefusesRemovalIsRetriedEverySecond) {
-  int64_t now = 1000;
-  RunLoop::instance().setClock([&now] { return now; });
+  FakeClock clock(1000);
+  int64_t& now = clock.now;
   manager->startDiscovery();
   network.onPump = [this] { network.announce(11, "QV410"); };
   pass();
@@ -397,7 +398,6 @@ TEST_F(NetworkManagerTest, AnItemThatRefusesRemovalIsRetriedEverySecond) {
   now += 1;
   pump();
   EXPECT_EQ(manager->getCollection()->countItems(), 0);
-  RunLoop::instance().setClock({});
 }
 
 TEST_F(NetworkManagerTest, ConnectivityErrorsMatchAddressAndPort) {
@@ -501,9 +501,9 @@ TEST_F(NetworkManagerTest, TheRunLoopSleepsUntilTheLibraryHasWork) {
 // neither waits on the library's descriptors nor sleeps past the end of the
 // pace.
 TEST_F(NetworkManagerTest, AfterAPassWithInputTheLoopLeavesTheSocketsForThePace) {
-  int64_t now = 5000;
+  FakeClock clock(5000);
+  int64_t& now = clock.now;
   RunLoop& loop = RunLoop::instance();
-  loop.setClock([&now] { return now; });
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   ASSERT_EQ(::write(fds[1], "x", 1), 1);  // a record waiting, never read by the stand-in
@@ -528,7 +528,6 @@ TEST_F(NetworkManagerTest, AfterAPassWithInputTheLoopLeavesTheSocketsForThePace)
   loop.processPendingEvents();
   EXPECT_EQ(network.descriptorQueries, 3);
   EXPECT_EQ(loop.computeWait(), NetworkPresentationManager::kExchangeMs);
-  loop.setClock({});
   network.descriptors.clear();
   ::close(fds[0]);
   ::close(fds[1]);
@@ -538,9 +537,9 @@ TEST_F(NetworkManagerTest, AfterAPassWithInputTheLoopLeavesTheSocketsForThePace)
 // sockets at once. (Each pass used to start one, so an idle program woke at
 // the end of every pace, a hundred times a second, for ever.)
 TEST_F(NetworkManagerTest, AQuietPassStartsNoPace) {
-  int64_t now = 5000;
+  FakeClock clock(5000);
+  int64_t& now = clock.now;
   RunLoop& loop = RunLoop::instance();
-  loop.setClock([&now] { return now; });
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   network.descriptors = {{fds[0], POLLIN, 0}};
@@ -555,7 +554,6 @@ TEST_F(NetworkManagerTest, AQuietPassStartsNoPace) {
   ASSERT_EQ(::write(fds[1], "x", 1), 1);
   loop.processPendingEvents();
   EXPECT_EQ(loop.computeWait(), NetworkPresentationManager::kInputPaceMs);
-  loop.setClock({});
   network.descriptors.clear();
   ::close(fds[0]);
   ::close(fds[1]);

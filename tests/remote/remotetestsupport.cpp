@@ -14,6 +14,7 @@
 #include "platform/system/systemlibrary.h"
 #include "remote/remotelibrary.h"
 #include "resources/resourceslibrary.h"
+#include "tests/support/pumpuntilquiet.h"
 #include "tests/support/testhome.h"
 
 DEFINE_CLASS(ProductComponent, RemoteComponent, "ProductComponent");
@@ -62,10 +63,7 @@ void collect(int, const void*, const char* line, void* context) {
 
 }  // namespace
 
-void pump() {
-  while (SignalHandler::instance().pump() > 0) {
-  }
-}
+void pump() { pumpUntilQuiet(SignalHandler::instance()); }
 
 int64_t nowMs() {
   using namespace std::chrono;

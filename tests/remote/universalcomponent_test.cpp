@@ -129,7 +129,7 @@ struct Tree {
     b->setClassUID(kClass);
   }
   ~Tree() {
-    root.release();
+    root.reset();
     pump();
   }
   static constexpr UID kClass{0x12345678, 0x9ABC, 0xDEF0, 1, 2, 3, 4, 5, 6, 7, 8};

@@ -23,6 +23,7 @@
 #include "platform/system/kernel/signalhandler.h"
 #include "rooms/presets/presetlistmodel.h"
 #include "speakers/components/dovrinspeakercomponent.h"
+#include "tests/support/pumpuntilquiet.h"
 #include "tests/support/testhome.h"
 
 /// The names in a folder (sorted), or none when it is missing.
@@ -75,10 +76,7 @@ class PresetTest : public ::testing::Test {
     pump();
   }
 
-  static void pump() {
-    for (int round = 0; round < 16 && SignalHandler::instance().pump() > 0; ++round) {
-    }
-  }
+  static void pump() { pumpUntilQuiet(SignalHandler::instance()); }
   /// The presets folder of a kind below the test home.
   std::string folder(const char* kind = "spk") const {
     return home.path() + "/home/docs/Korvalis/Dovrin Control/Presets/" + kind;

@@ -15,13 +15,11 @@
 #include "platform/system/kernel/signalhandler.h"
 #include "rooms/model/speakerroom.h"
 #include "rooms/model/venuerooms.h"
+#include "tests/support/pumpuntilquiet.h"
 
 /// Delivers the posted messages (a parameter's "changed" reaches its
 /// observers this way), also those posted while delivering.
-inline void deliverPosted() {
-  for (int round = 0; round < 16 && SignalHandler::instance().pump() > 0; ++round) {
-  }
-}
+inline void deliverPosted() { pumpUntilQuiet(SignalHandler::instance()); }
 
 /// Installs rooms (lent) as the current venue while it lives and withdraws
 /// them when it goes, also when a failed assertion ends the test early.

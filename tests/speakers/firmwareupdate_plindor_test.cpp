@@ -34,6 +34,7 @@
 #include "tests/speakers/firmwaretesting.h"
 #include "tests/support/freeports.h"
 #include "tests/support/plindorprocess.h"
+#include "tests/support/pumpuntilquiet.h"
 
 namespace fs = std::filesystem;
 
@@ -107,9 +108,8 @@ class FirmwarePlindor : public FirmwareTest {
   void TearDown() override {
     updates.clear();
     if (speakers) speakers->stopDiscovery();
-    speakers.release();
-    while (SignalHandler::instance().pump() > 0) {
-    }
+    speakers.reset();
+    pumpUntilQuiet(SignalHandler::instance());
     FirmwareTest::TearDown();
   }
   /// Which plindor serves item: the one whose process announced its server id.

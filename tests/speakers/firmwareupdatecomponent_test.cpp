@@ -54,7 +54,7 @@ class FirmwareStates : public FirmwareTest {
   }
   void TearDown() override {
     (void)root->terminate();
-    root.release();
+    root.reset();
     RunLoop::instance().setClock({});
     FirmwareTest::TearDown();
   }

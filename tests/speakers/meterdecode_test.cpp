@@ -10,12 +10,12 @@
 
 #include "dsp/meters/meterdisplaymodel.h"
 #include "params/parameters/paramref.h"
-#include "platform/system/kernel/systemclock.h"
 #include "protocol/protocolrecords.h"
 #include "speakers/components/dovrinspeakercomponent.h"
 #include "speakers/components/qvspeakercomponent.h"
 #include "speakers/components/speakerfamilybinding.h"
 #include "speakers/components/speakermeters.h"
+#include "tests/platform/system/fakeclock.h"
 #include "tests/speakers/speakertesting.h"
 
 using namespace Korvalis::ZEL;
@@ -147,8 +147,7 @@ TEST(MeterDecode, PacketsThatDoNotFitTheRecordAreRefusedAndCounted) {
 // level of that family would be, until a grouped packet feeds the meter.
 template <class T>
 void inputMeterDrivesTheMainMeterUntilAGroupedPacket() {
-  int64_t now = 1000;
-  SystemClock::setSource([&now] { return now; });
+  FakeClock clock(1000);
   {
     auto fromValue = makeSpeaker<T>();
     auto fromPacket = makeSpeaker<T>();
@@ -163,7 +162,7 @@ void inputMeterDrivesTheMainMeterUntilAGroupedPacket() {
     for (SpeakerComponent* s : {fromValue.get(), fromPacket.get()})
       ASSERT_NE(s->getMeterModel(SpeakerMeters::kMainModel, true), nullptr);
     input->setNormalized(51.f / 255.f, false);
-    now += 20;
+    clock.now += 20;
     fromValue->onIdle();
     fromPacket->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {51}, {{0, 0, 1}}));
     const double level = levelOf(*fromPacket, SpeakerMeters::kMainMeterHolder);
@@ -176,7 +175,7 @@ void inputMeterDrivesTheMainMeterUntilAGroupedPacket() {
     fromValue->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {0}, {{0, 0, 1}}));
     EXPECT_TRUE(fromValue->getMeters().isMainFromPackets());
     input->setNormalized(1.f, false);
-    now += 10'000;  // long enough for any fall
+    clock.now += 10'000;  // long enough for any fall
     fromValue->onIdle();
     EXPECT_EQ(levelOf(*fromValue, SpeakerMeters::kMainMeterHolder), 0.0);
     // A packet without groups (the simulator's) leaves the value in charge.
@@ -184,7 +183,6 @@ void inputMeterDrivesTheMainMeterUntilAGroupedPacket() {
     ungrouped->applyMeterPacket(packet(SpeakerFamilyBinding::kLevel, {9}, {}));
     EXPECT_FALSE(ungrouped->getMeters().isMainFromPackets());
   }
-  SystemClock::setSource({});
 }
 
 TEST(MeterDecode, TheInputMeterDrivesTheMainMeterUntilAGroupedPacketArrives) {

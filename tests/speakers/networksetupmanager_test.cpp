@@ -28,6 +28,7 @@
 #include "tests/appshell/listtesting.h"
 #include "tests/speakers/firmwaretesting.h"
 #include "tests/speakers/listedspeaker.h"
+#include "tests/support/pumpuntilquiet.h"
 
 namespace {
 
@@ -80,16 +81,13 @@ class WifiSetup : public FirmwareTest {
     if (RuntimeEnvironment::instance().removeChild(setup)) setup->release();
     for (int32_t i = speakers->getCollection()->countItems() - 1; i >= 0; --i)
       speakers->removeItem(speakers->getCollection()->getItem(i));
-    speakers.release();
+    speakers.reset();
     pumpSignals();
     VenueListFilterSource::install(nullptr);
     RunLoop::instance().setClock({});
     FirmwareTest::TearDown();
   }
-  static void pumpSignals() {
-    while (SignalHandler::instance().pump() > 0) {
-    }
-  }
+  static void pumpSignals() { pumpUntilQuiet(SignalHandler::instance()); }
   SpeakerNetworkItem* addSpeaker(const char* model, const char* serial, int32_t id) {
     return addListedSpeaker(*speakers, model, serial, id);
   }

@@ -56,7 +56,7 @@ struct Client {
   }
   ~Client() {
     list->stopDiscovery();
-    list.release();
+    list.reset();
     pumpSignals();
   }
   SpeakerComponent* speaker(const char* serial) const {

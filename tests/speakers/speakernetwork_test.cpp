@@ -122,7 +122,7 @@ class SpeakerNetwork : public ::testing::Test {
     manager->stopDiscovery();
     for (int32_t i = manager->getCollection()->countItems() - 1; i >= 0; --i)
       manager->removeItem(manager->getCollection()->getItem(i));
-    manager.release();
+    manager.reset();
     pumpSignals();
     SpeakerRoomServices::install(nullptr);
   }

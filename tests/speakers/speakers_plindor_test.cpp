@@ -58,7 +58,7 @@ struct Client {
   }
   ~Client() {
     list->stopDiscovery();
-    list.release();
+    list.reset();
     pumpSignals();
   }
   SpeakerNetworkItem* item(const char* serial) const { return list->findItemBySpeakerId(String(serial)); }

@@ -8,6 +8,7 @@
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "platform/system/kernel/signalhandler.h"
+#include "tests/support/pumpuntilquiet.h"
 
 inline double valueOf(IParameter* p) {
   Variant v;
@@ -22,7 +23,4 @@ inline std::string textOf(IParameter* p) {
 }
 
 /// Delivers every pending message (parameters signal "changed" deferred).
-inline void pumpSignals() {
-  while (SignalHandler::instance().pump() > 0) {
-  }
-}
+inline void pumpSignals() { pumpUntilQuiet(SignalHandler::instance()); }

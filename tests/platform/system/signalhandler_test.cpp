@@ -1,11 +1,14 @@
 #include "platform/system/kernel/signalhandler.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/pumpuntilquiet.h"
 
 namespace {
 
@@ -304,4 +307,32 @@ TEST_F(SignalHandlerTest, ObjectsEndingNeverDisturbOthersRegistrations) {
   handler.advise(&kept, &watcher);
   handler.forgetObject(nullptr, &watcher);
   EXPECT_FALSE(handler.isAdvised(&kept, &watcher));
+}
+
+TEST_F(SignalHandlerTest, PumpingUntilQuietDeliversChainsAndFailsOnWorkThatNeverEnds) {
+  Recorder target("t", &log);
+  auto postNew = [&](const char* name) {
+    IMessage* m = message(name);
+    handler.post(&target, m, 0);
+    m->release();
+  };
+  // Each delivery posts the next one, for three generations: quiet then.
+  int generations = 0;
+  target.onNotify = [&](ISubject*, IMessage&) {
+    if (++generations < 3) postNew("next");
+  };
+  postNew("first");
+  EXPECT_TRUE(pumpUntilQuiet(handler));
+  EXPECT_EQ(log, (std::vector<std::string>{"t:first(post)", "t:next(post)", "t:next(post)"}));
+
+  // A handler that always posts itself again: the pump gives up with a
+  // failure instead of hanging.
+  target.onNotify = [&](ISubject*, IMessage&) { postNew("again"); };
+  postNew("again");
+  bool quiet = true;
+  EXPECT_NONFATAL_FAILURE(quiet = pumpUntilQuiet(handler, 50), "never quieted down");
+  EXPECT_FALSE(quiet);
+  EXPECT_EQ(log.size(), 3u + 50u);
+  handler.cancelObserver(&target);
+  EXPECT_EQ(TestMessage::live, 0);
 }

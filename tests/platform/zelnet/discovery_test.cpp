@@ -1,15 +1,35 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
 #include "tests/platform/zelnet/zelnettestsupport.h"
 
 using namespace ZelTest;
+
+namespace {
+
+// While set, the system refuses to let a socket broadcast.
+std::atomic<bool> gRefuseBroadcast{false};
+
+}  // namespace
+
+// The system's setsockopt for every call of this test program, except that
+// SO_BROADCAST fails while gRefuseBroadcast is set: no real system refuses
+// it on demand.
+extern "C" int setsockopt(int fd, int level, int name, const void* value, socklen_t length) noexcept {
+  if (gRefuseBroadcast && level == SOL_SOCKET && name == SO_BROADCAST) return errno = ENOPROTOOPT, -1;
+  using Call = int (*)(int, int, int, const void*, socklen_t);
+  static const Call system = reinterpret_cast<Call>(::dlsym(RTLD_NEXT, "setsockopt"));
+  return system(fd, level, name, value, length);
+}
 
 namespace {
 
@@ -236,6 +256,24 @@ TEST_F(ZelDiscovery, FullPortRangesAreReported) {
   EXPECT_EQ(serverSide->registerServer(otherId, &other, r, 0), -1);
   EXPECT_TRUE(serverReports.contains("are all taken"));
   ::close(holder);
+}
+
+TEST_F(ZelDiscovery, ASocketThatMayNotBroadcastFailsTheStartWithItsReason) {
+  NetworkManager client(env.settings);
+  ServerListenerLog log;
+  ReportLog reports;
+  reports.attach(client);
+  ASSERT_EQ(client.addServerListener(&log), 0);
+  gRefuseBroadcast = true;
+  EXPECT_EQ(client.start(0), -1) << "a client that can never probe must not look started";
+  gRefuseBroadcast = false;
+  EXPECT_TRUE(reports.contains("may not broadcast (errno " + std::to_string(ENOPROTOOPT) + ")"));
+  // Nothing of the failed start is left in the way of one that works.
+  startServer("broadcast-1");
+  ASSERT_EQ(client.start(0), 0);
+  std::vector<NetworkManager*> all = managers();
+  all.push_back(&client);
+  EXPECT_TRUE(ZelTest::pumpUntil(all, [&] { return log.has('a', serverId); }));
 }
 
 TEST_F(ZelDiscovery, RescanProbesAtOnceAndSimulatedErrorsAreFlagged) {

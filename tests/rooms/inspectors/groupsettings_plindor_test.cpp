@@ -57,8 +57,8 @@ class GroupSettingsPlindor : public ::testing::Test {
     fixture.reset();
     for (SpeakerNetworkManager* m : {manager.get(), reader.get()})
       if (m) m->stopDiscovery();
-    manager.release();
-    reader.release();
+    manager.reset();
+    reader.reset();
     deliverPosted();
   }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/attributes/attributes.h"
 #include "core/storage/storage.h"
 #include "rooms/model/speakergroup.h"
@@ -46,6 +48,11 @@ int64_t soloOf(SpeakerNetworkItem* item) {
   return valueOf(item->getSpeakerComponent()->findParameter(CString("solo")));
 }
 
+/// The parameter of the room tests: whether the room has a master group.
+std::string masterName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "WithMaster" : "WithoutMaster";
+}
+
 }  // namespace
 
 class RoomMuteAll : public ::testing::TestWithParam<bool> {};
@@ -65,7 +72,7 @@ TEST_P(RoomMuteAll, RestoresTheSpeakersMutedBefore) {
   EXPECT_EQ(valueOf(muteOf(r.b)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutMaster, RoomMuteAll, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutMaster, RoomMuteAll, ::testing::Bool(), masterName);
 
 TEST(RoomMuteAll, KnowsASpeakerThatCameBackByItsId) {
   RoomWithSpeakers r(false);
@@ -116,7 +123,7 @@ TEST_P(RoomSolo, SoloAndClearSolo) {
   EXPECT_EQ(soloOf(r.a), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutMaster, RoomSolo, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutMaster, RoomSolo, ::testing::Bool(), masterName);
 
 TEST(SpeakerPosition, AppliesKeepsAndSavesTheSpeakersSettings) {
   LiveSpeakers live;  // outlives the rooms, which hold its speakers

@@ -15,6 +15,7 @@
 #include "rooms/views/speakeritemview.h"
 #include "tests/dsp/viewtesthelpers.h"
 #include "tests/rooms/roomcanvastesting.h"
+#include "tests/support/pumpuntilquiet.h"
 
 namespace {
 
@@ -28,10 +29,7 @@ int32_t pixelsOf(IBitmap* bitmap, const Rect& area, uint32_t rgb) {
 }
 
 /// Hands the posted messages on, as the run loop does.
-void deliver() {
-  for (int round = 0; round < 16 && SignalHandler::instance().pump() > 0; ++round) {
-  }
-}
+void deliver() { pumpUntilQuiet(SignalHandler::instance()); }
 
 constexpr uint32_t kMarkColors[] = {SpeakerStateMarks::kMuteColor, SpeakerStateMarks::kSoloColor,
                                     SpeakerStateMarks::kLimitColor, SpeakerStateMarks::kAbsentColor};

@@ -56,7 +56,7 @@ class Client : public IServerListener {
   }
   ~Client() {
     (void)root->terminate();
-    root.release();
+    root.reset();
     EXPECT_EQ(manager.removeServerListener(this), 0);
     manager.stop();
   }
