@@ -125,7 +125,14 @@ TEST_F(MainWindowState, ASpeakerMutedByAnotherClientShowsTheMuteMarkOnItsRowAndT
       << program.output();
   EXPECT_TRUE(screen.click(question.x + question.width / 2, question.y + 20));
   EXPECT_TRUE(screen.pressKey("Return"));
-  EXPECT_TRUE(waitUntil([&] { return canvasMarks() > 40; })) << canvasMarks() << " " << program.output();
+  // Joining resets the speaker before it takes the group's settings, and
+  // the reset unmutes it: once the device says so, the other client mutes
+  // it again.
+  EXPECT_TRUE(RunLoop::instance().runUntil([&] { return other.value(kSerial, "line/ch1/mute") == 0.0; }, kStartMs))
+      << other.value(kSerial, "line/ch1/mute");
+  ASSERT_TRUE(muteThrough(other, true));
+  EXPECT_TRUE(waitUntil([&] { return canvasMarks() > 40 && rowMarks() > 40; }))
+      << canvasMarks() << " " << rowMarks() << " " << program.output();
   EXPECT_TRUE(screen.writePng(main.id, folder + "/main-muted.png"));
 
   // Unmuted by the other client: both marks go.
