@@ -393,8 +393,7 @@ void InspectorForm::notify(ISubject* subject, IMessage& message) {
     return;
   }
   if (id == "changed") {
-    // The nickname: only its button shows it.
-    if (nativeView) nativeView->invalidate(nameRect());
+    invalidate();
     return;
   }
   FormPanel::notify(subject, message);

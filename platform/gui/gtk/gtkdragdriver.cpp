@@ -231,17 +231,14 @@ void GtkDragDriver::forget(GtkViewHost* host) {
   s.host = nullptr;
 }
 
-void GtkDragDriver::snapshotIcon(GtkViewHost* host, GtkSnapshot* snapshot) {
+void GtkDragDriver::paintIcon(GtkViewHost* host, cairo_t* cr) {
   State& s = state();
-  if (host != s.host || !s.icon || !snapshot) return;
+  if (host != s.host || !s.icon || !cr) return;
   auto surface = queryReference<ICairoSurface>(s.icon.get());
   if (!surface) return;
   const GdkRectangle at = iconArea();
-  if (at.width <= 0 || at.height <= 0) return;
-  const graphene_rect_t bounds = GRAPHENE_RECT_INIT(static_cast<float>(at.x), static_cast<float>(at.y),
-                                                    static_cast<float>(at.width), static_cast<float>(at.height));
-  cairo_t* cr = gtk_snapshot_append_cairo(snapshot, &bounds);
+  cairo_save(cr);
   cairo_set_source_surface(cr, surface->getSurface(), at.x, at.y);
   cairo_paint(cr);
-  cairo_destroy(cr);
+  cairo_restore(cr);
 }
