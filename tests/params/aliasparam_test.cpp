@@ -184,8 +184,8 @@ TEST_F(AliasParamTest, ClonesObserveTheOriginalAndDieInAnyOrder) {
   a.reset();  // the source first
   p->setValue(Variant(2), false);
   EXPECT_EQ(valueOf(*copy), 2);
-  pump();       // the queued "changed" keeps p alive until it is delivered
-  p.reset();    // then the original: the copy forgets it
+  pump();     // the queued "changed" keeps p alive until it is delivered
+  p.reset();  // then the original: the copy forgets it
   EXPECT_EQ(copy->getDirectOriginal(), nullptr);
   copy->release();
   pump();
