@@ -393,7 +393,8 @@ void InspectorForm::notify(ISubject* subject, IMessage& message) {
     return;
   }
   if (id == "changed") {
-    invalidate();
+    // The nickname: only its button shows it.
+    if (nativeView) nativeView->invalidate(nameRect());
     return;
   }
   FormPanel::notify(subject, message);

@@ -5,6 +5,7 @@
 #include "appshell/views/guiobject.h"
 #include "appshell/views/usercontrol.h"
 #include "core/object/objectreference.h"
+#include "core/signals/message.h"
 #include "core/text/utf8.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/ibitmap.h"
@@ -78,6 +79,11 @@ Rect SpeakerListView::marksRect(int32_t row) const {
   const Rect meter = meterRect(row);
   const int32_t top = kHeadHeight + row * kRowHeight;
   return Rect{meter.left - 8 - SpeakerStateMarks::kWidth, top, meter.left - 8, top + kRowHeight};
+}
+
+void SpeakerListView::invalidateRow(int32_t row) {
+  const int32_t top = kHeadHeight + row * kRowHeight;
+  if (nativeView) nativeView->invalidate(Rect{0, top, getClientRect().right, top + kRowHeight});
 }
 
 int32_t SpeakerListView::rowAt(Point p, bool& button) const {
@@ -253,11 +259,19 @@ void SpeakerListView::notify(ISubject* subject, IMessage& message) {
       rebuild();
     } else if (id == "itemChanged" || id == "propertyChanged") {
       invalidate();
+    } else if (id == "selectionChanged") {
+      // Selected here or anywhere else (a card on the room canvas, the
+      // user leaving the windows): only that speaker's row shows it.
+      auto* item = message.getArgCount() > 0 ? unknownCast<SpeakerNetworkItem>(message.getArg(0).asObject()) : nullptr;
+      for (int32_t row = 0; row < countRows(); ++row)
+        if (itemAt(row) == item) invalidateRow(row);
     }
     return;
   }
-  if (message.getID() == "changed") {  // a speaker's state parameter
-    invalidate();
+  if (message.getID() == "changed") {
+    // A speaker's state parameter: only the marks show it.
+    for (int32_t row = 0; row < countRows(); ++row)
+      if (nativeView) nativeView->invalidate(marksRect(row));
     return;
   }
   UserControl::notify(subject, message);

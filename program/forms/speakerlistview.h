@@ -54,6 +54,8 @@ class SpeakerListView : public UserControl {
   Rect meterRect(int32_t row) const;
   /// Where row's state marks are drawn.
   Rect marksRect(int32_t row) const;
+  /// Marks row (all of its width) for drawing again.
+  void invalidateRow(int32_t row);
   /// The window title for count speakers.
   static std::string titleFor(int32_t count);
 

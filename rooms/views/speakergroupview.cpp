@@ -5,10 +5,13 @@
 #include "core/text/cstring.h"
 #include "core/values/variant.h"
 #include "platform/gui/graphics/textalignment.h"
+#include "platform/gui/views/nativeview.h"
 #include "rooms/files/venuemanager.h"
 #include "rooms/model/speakergroup.h"
 #include "rooms/model/speakerposition.h"
+#include "rooms/model/speakerpositioncomponent.h"
 #include "rooms/model/venue.h"
+#include "rooms/views/speakerview.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
 
@@ -66,13 +69,19 @@ void SpeakerGroupView::onRemoved(int32_t) { observe(false); }
 void SpeakerGroupView::notify(ISubject*, IMessage& message) {
   if (messageHasId(message, "selectionChanged")) {
     auto* item = message.getArgCount() > 0 ? unknownCast<SpeakerNetworkItem>(message.getArg(0).asObject()) : nullptr;
-    if (!item || !group_) return;
-    bool mine = isMaster();
-    for (int32_t i = 0; !mine && i < group_->getPositions().count(); ++i) {
-      auto* position = static_cast<SpeakerPosition*>(group_->getPositions().at(i));
-      mine = position && position->getSpeaker() == item;
+    if (!item || !group_ || !nativeView) return;
+    // Only the cards of that speaker show its selection (the layer spans
+    // the whole canvas).
+    for (int32_t i = 0; i < nativeView->countChildren(); ++i) {
+      NativeView* child = NativeView::from(nativeView->getChild(i));
+      auto* card = child ? unknownCast<SpeakerView>(child->getUserControl()) : nullptr;
+      SpeakerPositionComponent* component = card ? card->getComponent() : nullptr;
+      SpeakerPosition* position = component ? component->getPosition() : nullptr;
+      if (!position || position->getSpeaker() != item) continue;
+      Rect area;
+      child->getSize(area);
+      nativeView->invalidate(area);
     }
-    if (mine) invalidate();
   } else if (messageHasId(message, Signals::kChanged)) {
     invalidate();
   }

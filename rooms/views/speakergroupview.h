@@ -18,8 +18,9 @@ class Venue;
 /// Reads the canvas's style (its parent's, else its own): "masterNode"
 /// (image; a 20 by 20 knot is drawn without one), "textcolor",
 /// "textfont". While on a window it observes the speaker network manager
-/// and the current venue: it redraws when the selection of one of its
-/// speakers changes and when the venue changes.
+/// and the current venue: the cards of one of its speakers draw again when
+/// that speaker's selection changes, and the whole layer when the venue
+/// changes.
 ///
 /// Holds one reference to its group, to the knot image and, while on a
 /// window, to the venue it observes. GUI thread only.

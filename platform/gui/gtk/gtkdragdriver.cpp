@@ -231,14 +231,17 @@ void GtkDragDriver::forget(GtkViewHost* host) {
   s.host = nullptr;
 }
 
-void GtkDragDriver::paintIcon(GtkViewHost* host, cairo_t* cr) {
+void GtkDragDriver::snapshotIcon(GtkViewHost* host, GtkSnapshot* snapshot) {
   State& s = state();
-  if (host != s.host || !s.icon || !cr) return;
+  if (host != s.host || !s.icon || !snapshot) return;
   auto surface = queryReference<ICairoSurface>(s.icon.get());
   if (!surface) return;
   const GdkRectangle at = iconArea();
-  cairo_save(cr);
+  if (at.width <= 0 || at.height <= 0) return;
+  const graphene_rect_t bounds = GRAPHENE_RECT_INIT(static_cast<float>(at.x), static_cast<float>(at.y),
+                                                    static_cast<float>(at.width), static_cast<float>(at.height));
+  cairo_t* cr = gtk_snapshot_append_cairo(snapshot, &bounds);
   cairo_set_source_surface(cr, surface->getSurface(), at.x, at.y);
   cairo_paint(cr);
-  cairo_restore(cr);
+  cairo_destroy(cr);
 }

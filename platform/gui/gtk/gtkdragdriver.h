@@ -13,7 +13,7 @@
 // reference beyond a drag: the views refusing a drag are held until it
 // ends; the host is lent and forgotten when it goes. GUI thread only.
 
-#include <cairo.h>
+#include <gtk/gtk.h>
 
 #include <cstdint>
 
@@ -50,7 +50,8 @@ class GtkDragDriver {
   static bool takeKey(GtkViewHost* host, const KeyEvent& key);
   /// host goes: a detection ends as a click, a drag is canceled.
   static void forget(GtkViewHost* host);
-  /// Paints the icon of host's drag under way (if it has one) beside the
-  /// pointer, over what cr (lent) holds of host's views.
-  static void paintIcon(GtkViewHost* host, cairo_t* cr);
+  /// Appends to snapshot (lent) the icon of host's drag under way (if it
+  /// has one) beside the pointer, over host's views: a node of the icon's
+  /// own, so a move of it repaints only where it was and where it is.
+  static void snapshotIcon(GtkViewHost* host, GtkSnapshot* snapshot);
 };

@@ -21,13 +21,33 @@
 
 namespace {
 
-// A view asks to be drawn later (invalidate) or at once (redraw): on the
-// display either becomes a repaint of the area in the next frame.
-int64_t sumInvalidations(NativeView* view) {
-  int64_t sum = view->countInvalidations() + view->countRedraws() + (view->getInvalidRect().isEmpty() ? 0 : 1);
-  for (int32_t i = 0; i < view->countChildren(); ++i)
-    if (NativeView* child = NativeView::from(view->getChild(i))) sum += sumInvalidations(child);
-  return sum;
+// The area of a host: a GtkDrawingArea whose snapshot hands GTK the host's
+// image as tiles instead of a cairo drawing of the whole area, which GTK
+// would take as changed everywhere on every frame.
+struct DovrinViewArea {
+  GtkDrawingArea parent;
+  GtkViewHost* host;  // lent; null once the host is gone
+};
+
+struct DovrinViewAreaClass {
+  GtkDrawingAreaClass parent;
+};
+
+G_DEFINE_TYPE(DovrinViewArea, dovrin_view_area, GTK_TYPE_DRAWING_AREA)
+
+void dovrin_view_area_init(DovrinViewArea* area) { area->host = nullptr; }
+
+void dovrin_view_area_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
+  auto* area = G_TYPE_CHECK_INSTANCE_CAST(widget, dovrin_view_area_get_type(), DovrinViewArea);
+  if (area->host) area->host->snapshot(snapshot);
+}
+
+void dovrin_view_area_class_init(DovrinViewAreaClass* area) {
+  GTK_WIDGET_CLASS(area)->snapshot = &dovrin_view_area_snapshot;
+}
+
+DovrinViewArea* viewAreaOf(GtkWidget* widget) {
+  return G_TYPE_CHECK_INSTANCE_CAST(widget, dovrin_view_area_get_type(), DovrinViewArea);
 }
 
 /// The middle button among MouseEvent's button bits.
@@ -126,7 +146,10 @@ guint unshiftedKeyval(GtkEventController* controller, guint keyval, guint keycod
 }  // namespace
 
 GtkViewHost::GtkViewHost(NativeView* root)
-    : root_(root), area_(gtk_drawing_area_new()), alive_(std::make_shared<bool>(true)) {
+    : root_(root),
+      area_(GTK_WIDGET(g_object_new(dovrin_view_area_get_type(), nullptr))),
+      alive_(std::make_shared<bool>(true)) {
+  viewAreaOf(area_)->host = this;
   root_->makeWindow(1.f);
   g_object_ref_sink(area_);
   Rect size;
@@ -145,7 +168,6 @@ GtkViewHost::GtkViewHost(NativeView* root)
   gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(area_), least[0]);
   gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(area_), least[1]);
   gtk_widget_set_focusable(area_, TRUE);
-  gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area_), &GtkViewHost::onDraw, this, nullptr);
   g_signal_connect(area_, "resize", G_CALLBACK(&GtkViewHost::onResize), this);
 
   GtkGesture* drag = gtk_gesture_drag_new();
@@ -177,7 +199,7 @@ GtkViewHost::~GtkViewHost() {
   gtk_widget_insert_action_group(area_, "context", nullptr);
   contextModel_.reset();
   g_signal_handlers_disconnect_by_data(area_, this);
-  gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area_), nullptr, nullptr, nullptr);
+  viewAreaOf(area_)->host = nullptr;
   // The controllers hold this object as their data: they go with the widget,
   // but a widget still referenced elsewhere must not call back.
   for (GListModel* list = gtk_widget_observe_controllers(area_); list; list = nullptr) {
@@ -192,9 +214,9 @@ GtkViewHost::~GtkViewHost() {
 }
 
 bool GtkViewHost::syncInvalidation() {
-  const int64_t seen = sumInvalidations(root_.get());
-  if (seen == seenInvalidations_) return false;
-  seenInvalidations_ = seen;
+  damage_.collect(root_.get());
+  if (damage_.isEmpty() || queued_) return false;
+  queued_ = true;
   gtk_widget_queue_draw(area_);
   return true;
 }
@@ -221,15 +243,45 @@ NativeView* GtkViewHost::findViewAt(Point p) const {
   }
 }
 
-void GtkViewHost::onDraw(GtkDrawingArea*, cairo_t* cr, int, int, gpointer self) {
-  auto* host = static_cast<GtkViewHost*>(self);
-  auto g = adoptReference(CairoGraphics::createOnContext(cr));
-  if (!g) return;
-  ViewRenderer::renderInto(host->root_.get(), g.get());
-  g = nullptr;  // done before the icon paints on the same context
-  GtkDragDriver::paintIcon(host, cr);
-  ++host->paints_;
-  host->seenInvalidations_ = sumInvalidations(host->root_.get());
+void GtkViewHost::snapshot(GtkSnapshot* snapshot) {
+  const int width = gtk_widget_get_width(area_), height = gtk_widget_get_height(area_);
+  if (width <= 0 || height <= 0) return;
+  ++paints_;
+  queued_ = false;
+  damage_.collect(root_.get());
+  if (store_.resize(width, height, gtk_widget_get_scale_factor(area_))) {
+    damage_.clear();
+    damage_.add(Rect{0, 0, width, height});
+  }
+  if (store_.surface() && !damage_.isEmpty()) {
+    cairo_t* cr = cairo_create(store_.surface());
+    // Only the damage is cleared and painted: the rest of the image stays.
+    cairo_new_path(cr);
+    for (const Rect& r : damage_.getRects()) cairo_rectangle(cr, r.left, r.top, r.getWidth(), r.getHeight());
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    if (auto g = adoptReference(CairoGraphics::createOnContext(cr)))
+      ViewRenderer::renderDamage(root_.get(), g.get(), damage_);
+    cairo_destroy(cr);
+    for (const Rect& r : damage_.getRects()) store_.touch(r);
+    lastDamage_ = damage_.getRects();
+    // What the views damaged while they drew, where this frame painted,
+    // they drew already (as a full repaint took it before); elsewhere it
+    // is the next frame's, queued by the next check.
+    const ViewDamage painted = std::move(damage_);
+    damage_.clear();
+    ViewDamage during;
+    during.collect(root_.get());
+    for (const Rect& r : during.getRects())
+      if (!painted.covers(r)) damage_.add(r);
+  }
+  // Without an image (an area past what cairo can hold) there is nothing
+  // to paint into: the damage must not ask for frame after frame.
+  if (!store_.surface()) damage_.clear();
+  store_.snapshot(snapshot);
+  GtkDragDriver::snapshotIcon(this, snapshot);
 }
 
 void GtkViewHost::fitWindow(GtkWindow* window, int extra) const {

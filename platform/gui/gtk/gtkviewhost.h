@@ -1,7 +1,11 @@
 #pragma once
 // A GtkDrawingArea showing a tree of native views: the tree paints through
 // the cairo drawing of the views (the code that renders them to PNG) into
-// the area's context; presses, drags, moves, wheel turns and touches reach
+// an image the host keeps (GtkBackingStore). A frame paints only what the
+// views damaged since the last one (NativeView::getDamage, collected as a
+// ViewDamage): clipped to it, the views outside it not asked to draw, and
+// the screen gets only the tiles it touched (a resize or a new scale
+// paints everything). Presses, drags, moves, wheel turns and touches reach
 // the view under the pointer (a press not taken there goes on to its
 // parents; the view that took it keeps the pointer until the release).
 // While GtkDragDriver detects or runs a drag of a press, it takes the
@@ -22,7 +26,7 @@
 //
 // Owns one reference to the root view, one to the focused view, one to the
 // view whose tooltip is asked for, one to the view last under the pointer,
-// and the
+// the image of the area with its tiles, and the
 // widget's (floating) reference until the widget is put into a container.
 // GUI thread only.
 
@@ -30,7 +34,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/gui/gtk/gtkbackingstore.h"
+#include "platform/gui/views/viewdamage.h"
 #include "platform/guivalues/point.h"
 #include "platform/text/objectreference.h"
 
@@ -60,9 +67,14 @@ class GtkViewHost {
   /// close the window the area is in (GtkCloseKeys); off at first (the
   /// main window's keys close nothing).
   void setClosesWindow(bool state) { closesWindow_ = state; }
-  /// Queues a repaint when a view of the tree was invalidated or asked to
-  /// be redrawn since the last check; true when it did.
+  /// Collects the damage of the tree's views and queues a frame when a
+  /// view was invalidated, redrawn, added, removed, moved or resized (where
+  /// it shows) and no frame is queued yet; true when it queued one.
   bool syncInvalidation();
+  /// What the area's snapshot calls: paints the damage collected (all of
+  /// it on the first frame, a resize or a new scale) into the image and
+  /// appends its tiles, then the drag's icon, to snapshot (lent).
+  void snapshot(GtkSnapshot* snapshot);
   /// The view of the tree under p (root coordinates): the deepest child
   /// whose rectangle holds it, else the root. Lent.
   NativeView* findViewAt(Point p) const;
@@ -70,8 +82,15 @@ class GtkViewHost {
   /// keys (KeyEvent) and the mouse (MouseEvent::kModifierKeys): Shift,
   /// Ctrl, Alt, and Super or Meta as KeyEvent::kMeta. No button bits.
   static uint32_t modifiersOf(GdkModifierType state);
-  /// Paints counted so far.
+  /// Frames counted so far (snapshots of the area).
   int64_t countPaints() const { return paints_; }
+  /// The rectangles (root coordinates) the last frame that painted
+  /// anything painted.
+  const std::vector<Rect>& getLastDamage() const { return lastDamage_; }
+  /// The image's tiles made anew so far, and by the last frame (root
+  /// coordinates): tiles nothing was painted on are not.
+  int64_t countTilesMade() const { return store_.countTilesMade(); }
+  const std::vector<Rect>& getLastTiles() const { return store_.lastTiles(); }
   /// The view keys go to (lent): the one last pressed while it is on the
   /// window, else the root.
   NativeView* getFocus() const;
@@ -82,7 +101,6 @@ class GtkViewHost {
   GtkMenuModel* getContextModel() const { return contextModel_.get(); }
 
  private:
-  static void onDraw(GtkDrawingArea* area, cairo_t* cr, int width, int height, gpointer self);
   static void onResize(GtkDrawingArea* area, int width, int height, gpointer self);
   static void onDragBegin(GtkGestureDrag* gesture, double x, double y, gpointer self);
   static void onDragUpdate(GtkGestureDrag* gesture, double dx, double dy, gpointer self);
@@ -136,7 +154,10 @@ class GtkViewHost {
   double dragStartX_ = 0;
   double dragStartY_ = 0;
   Point lastPointer_;
-  int64_t seenInvalidations_ = -1;
+  ViewDamage damage_;    // collected, not painted yet
+  bool queued_ = false;  // a frame is asked for and has not come yet
+  GtkBackingStore store_;
+  std::vector<Rect> lastDamage_;
   int64_t paints_ = 0;
   std::shared_ptr<bool> alive_;  // false once the host is gone: queued input is dropped
 };

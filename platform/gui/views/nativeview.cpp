@@ -133,6 +133,12 @@ void NativeView::setSize(const Rect& requested) {
   }
   bool resized = static_cast<int64_t>(size.right) - size.left != static_cast<int64_t>(size_.right) - size_.left ||
                  static_cast<int64_t>(size.bottom) - size.top != static_cast<int64_t>(size_.bottom) - size_.top;
+  // The parent shows something else where the view was, and the view
+  // where it is now.
+  if (parent_ && size != size_) {
+    parent_->damage(size_);
+    parent_->damage(size);
+  }
   size_ = size;
   if (!resized) return;
   ViewEvent e(EventClass::kView, ViewEvent::kSized);
@@ -178,9 +184,22 @@ bool NativeView::getProperty(int32_t id, VariantValue& out) const {
   return true;
 }
 
+void NativeView::damage(const Rect& rect) {
+  if (rect.isEmpty()) return;
+  if (damage_.isEmpty()) {
+    damage_ = rect;
+    return;
+  }
+  damage_.left = std::min(damage_.left, rect.left);
+  damage_.top = std::min(damage_.top, rect.top);
+  damage_.right = std::max(damage_.right, rect.right);
+  damage_.bottom = std::max(damage_.bottom, rect.bottom);
+}
+
 void NativeView::invalidate(const Rect& rect) {
   ++invalidations_;
   if (rect.isEmpty()) return;
+  damage(rect);
   if (invalid_.isEmpty()) {
     invalid_ = rect;
   } else {
@@ -191,10 +210,11 @@ void NativeView::invalidate(const Rect& rect) {
   }
 }
 
-void NativeView::redraw(const Rect&) {
-  // Nothing is on a screen: a redraw only counts; ViewRenderer draws views
-  // on request.
+void NativeView::redraw(const Rect& rect) {
+  // Nothing is on a screen here: a redraw counts, and a display paints its
+  // area in its next frame; ViewRenderer draws views on request.
   ++redraws_;
+  damage(rect);
   validate();
 }
 
@@ -241,6 +261,7 @@ void NativeView::addView(NativeView* child) {
   if (child->parent_) child->parent_->removeView(child);
   child->parent_ = this;
   children_.push_back(child);
+  damage(child->size_);
   if (attached_) child->setAttached(true);
 }
 
@@ -248,6 +269,7 @@ bool NativeView::removeView(NativeView* child) {
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it == children_.end()) return false;
   children_.erase(it);
+  damage(child->size_);
   if (child->attached_) child->setAttached(false);
   child->parent_ = nullptr;
   child->release();

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <climits>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/views/contextmenuevent.h"
@@ -133,12 +134,23 @@ class NativeView final : public INativeView, public IUserControlHost {
   /// Forgets the invalidated area (after drawing).
   void validate() { invalid_ = Rect{}; }
 
+  // --- what a display reads ---
+  /// The area (view coordinates) a display has to paint again since it
+  /// last took it: what was invalidated or redrawn here, and where a child
+  /// came, went, moved or changed its size. Empty: none. Drawing does not
+  /// clear it; only takeDamage does.
+  const Rect& getDamage() const { return damage_; }
+  /// The damage, handed over and forgotten.
+  Rect takeDamage() { return std::exchange(damage_, Rect{}); }
+
  private:
   ~NativeView();
   NativeView(const NativeView&) = delete;
   NativeView& operator=(const NativeView&) = delete;
 
   void setAttached(bool attached);
+  /// Adds rect (view coordinates) to the damage.
+  void damage(const Rect& rect);
   void sendScale(float scale);
   void endMouseTracking();
   /// Ends the mouse handler in charge (when any) as canceled and lets it go.
@@ -159,6 +171,7 @@ class NativeView final : public INativeView, public IUserControlHost {
   bool attached_ = false;
   float contentScale_ = 1.f;
   Rect invalid_;
+  Rect damage_;
   int32_t invalidations_ = 0;
   int32_t redraws_ = 0;
   IMouseHandler* mouseHandler_ = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/gui/graphics/igraphicshelper.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/nativeview.h"
+#include "platform/gui/views/viewdamage.h"
 
 namespace {
 
@@ -26,6 +27,39 @@ void drawTree(NativeView* view, CairoGraphics& g) {
     g.translate(size.left, size.top);
     g.clip(Rect{0, 0, size.getWidth(), size.getHeight()});
     drawTree(child, g);
+    g.restore();
+  }
+  view->validate();
+}
+
+Rect offset(Rect r, int32_t dx, int32_t dy) {
+  r.left += dx;
+  r.right += dx;
+  r.top += dy;
+  r.bottom += dy;
+  return r;
+}
+
+// shown: what of the view the window shows, in window coordinates; (x, y):
+// the view's top left corner there.
+void drawDamaged(NativeView* view, CairoGraphics& g, const ViewDamage& damage, int32_t x, int32_t y,
+                 const Rect& shown) {
+  const Rect update = damage.within(shown);
+  if (update.isEmpty()) return;
+  DrawEvent e(&g, offset(update, -x, -y));
+  view->sendEvent(e);
+  for (int32_t i = 0; i < view->countChildren(); ++i) {
+    NativeView* child = NativeView::from(view->getChild(i));
+    if (!child) continue;
+    Rect size;
+    child->getSize(size);
+    if (size.isEmpty()) continue;
+    Rect childShown = offset(Rect{0, 0, size.getWidth(), size.getHeight()}, x + size.left, y + size.top);
+    if (!childShown.intersect(shown)) continue;
+    g.save();
+    g.translate(size.left, size.top);
+    g.clip(Rect{0, 0, size.getWidth(), size.getHeight()});
+    drawDamaged(child, g, damage, x + size.left, y + size.top, childShown);
     g.restore();
   }
   view->validate();
@@ -54,6 +88,16 @@ void ViewRenderer::renderInto(INativeView* view, IGraphics* graphics) {
   NativeView* v = NativeView::from(view);
   CairoGraphics* g = CairoGraphics::from(graphics);
   if (v && g) drawTree(v, *g);
+}
+
+void ViewRenderer::renderDamage(INativeView* view, IGraphics* graphics, const ViewDamage& damage) {
+  NativeView* v = NativeView::from(view);
+  CairoGraphics* g = CairoGraphics::from(graphics);
+  if (!v || !g || damage.isEmpty()) return;
+  g->save();
+  g->clipRects(damage.getRects().data(), static_cast<int32_t>(damage.getRects().size()));
+  drawDamaged(v, *g, damage, 0, 0, clientRect(v));
+  g->restore();
 }
 
 IGraphicsRecording* ViewRenderer::record(INativeView* view) {

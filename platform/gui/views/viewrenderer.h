@@ -7,6 +7,7 @@
 #include "platform/gui/views/inativeview.h"
 
 class IGraphics;
+class ViewDamage;
 
 class ViewRenderer {
  public:
@@ -19,6 +20,14 @@ class ViewRenderer {
   /// at the port's origin. Only ports of this library's bitmaps take it;
   /// others are left alone (a recording takes record()).
   static void renderInto(INativeView* view, IGraphics* graphics);
+  /// Draws only what damage (window coordinates: view's top left corner
+  /// at the port's origin) covers: the port is clipped to it, a view whose
+  /// shown part misses it is passed over with its children, and each view
+  /// drawn gets the bounding box of the damage within it as its update
+  /// rectangle (a view may draw more; the clip keeps the rest). Clears
+  /// nothing: the caller clears the damaged area first when it wants.
+  /// Only ports of this library take it, as renderInto.
+  static void renderDamage(INativeView* view, IGraphics* graphics, const ViewDamage& damage);
   /// A new recording (count 1) of the calls view itself makes when it draws
   /// its whole client area; null when it cannot be made.
   static IGraphicsRecording* record(INativeView* view);

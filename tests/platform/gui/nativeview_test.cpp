@@ -1,5 +1,6 @@
 // The headless native views: size events, properties, the content scale,
-// coordinate conversions, invalidation, and drawing a tree of views.
+// coordinate conversions, invalidation and damage, and drawing a tree of
+// views, whole or only where it was damaged.
 
 #include "platform/gui/views/nativeview.h"
 
@@ -10,13 +11,18 @@
 #include <vector>
 
 #include "platform/gui/graphics/cairo/cairobitmap.h"
+#include "platform/gui/graphics/cairo/cairographics.h"
 #include "platform/gui/views/drawevent.h"
+#include "platform/gui/views/viewdamage.h"
 #include "platform/gui/views/viewrenderer.h"
+#include "platform/text/objectreference.h"
 #include "platform/text/unknownimplementation.h"
 
 namespace {
 
-// A view object that logs the events it gets and fills itself with a colour.
+// A view object that logs the events it gets and fills itself with a colour
+// (the update rectangle, or with whole far past its size, as a view that
+// does not look at it).
 class Probe final : public UnknownImplementation<IUserControl> {
  public:
   explicit Probe(uint32_t color = 0) : color(color) {}
@@ -24,7 +30,8 @@ class Probe final : public UnknownImplementation<IUserControl> {
     log.push_back(std::to_string(static_cast<int32_t>(e.eventClass)) + "/" + std::to_string(e.eventType));
     if (e.eventClass == EventClass::kView && e.eventType == ViewEvent::kDraw) {
       auto& draw = static_cast<DrawEvent&>(e);
-      if (color) draw.graphics->fillRect(draw.updateRect, Brush(color));
+      updates.push_back(draw.updateRect);
+      if (color) draw.graphics->fillRect(whole ? Rect{-1000, -1000, 10000, 10000} : draw.updateRect, Brush(color));
     } else if (e.eventClass == EventClass::kView || e.eventClass == EventClass::kDisplay) {
       last = static_cast<ViewEvent&>(e);
     }
@@ -36,7 +43,9 @@ class Probe final : public UnknownImplementation<IUserControl> {
   IUnknown* getController() override { return nullptr; }
 
   uint32_t color;
+  bool whole = false;
   std::vector<std::string> log;
+  std::vector<Rect> updates;  // of the draws
   ViewEvent last;
 
  private:
@@ -222,4 +231,151 @@ TEST(NativeView, AContextMenuRequestGoesUpTheParentsUntilOneTakesIt) {
     parent->release();
     window->release();
   }
+}
+
+namespace {
+
+/// A window of 200 by 100 with a child a at (10, 10) holding a grandchild
+/// g at (20, 20) of it, and a child b on the right; their damage so far
+/// collected and forgotten.
+struct DamageTree {
+  ViewWithProbe root, a, g, b;
+  DamageTree() {
+    root.view->setSize(Rect{0, 0, 200, 100});
+    a.view->setSize(Rect{10, 10, 110, 60});
+    g.view->setSize(Rect{20, 20, 40, 30});
+    b.view->setSize(Rect{150, 0, 200, 100});
+    a.view->addView(g.view);
+    root.view->addView(a.view);
+    root.view->addView(b.view);
+    root.view->makeWindow(1.f);
+    ViewDamage first;
+    first.collect(root.view);
+  }
+};
+
+}  // namespace
+
+TEST(ViewDamage, CollectsWhatEachViewDamagedInWindowCoordinatesCutToWhatShows) {
+  struct Case {
+    const char* what;
+    void (*act)(DamageTree&);
+    std::vector<Rect> expected;
+  };
+  const Case cases[] = {
+      {"a small grandchild invalidates a part of itself",
+       [](DamageTree& t) {
+         t.g.view->invalidate(Rect{0, 0, 10, 5});
+       },
+       {Rect{30, 30, 40, 35}}},
+      {"a redraw (the meters' way) damages as an invalidation does",
+       [](DamageTree& t) {
+         t.g.view->redraw(Rect{0, 0, 20, 10});
+       },
+       {Rect{30, 30, 50, 40}}},
+      {"an area past the view's edges is cut to the view",
+       [](DamageTree& t) {
+         t.g.view->invalidate(Rect{-50, -50, 500, 500});
+       },
+       {Rect{30, 30, 50, 40}}},
+      {"a whole-view invalidation damages the view",
+       [](DamageTree& t) {
+         t.a.view->invalidate(Rect{0, 0, 100, 50});
+       },
+       {Rect{10, 10, 110, 60}}},
+      {"two views far apart are two rectangles",
+       [](DamageTree& t) {
+         t.g.view->invalidate(Rect{0, 0, 20, 10});
+         t.b.view->invalidate(Rect{0, 90, 50, 100});
+       },
+       {Rect{30, 30, 50, 40}, Rect{150, 90, 200, 100}}},
+      {"a child that moves damages where it was and where it is",
+       [](DamageTree& t) {
+         t.g.view->setSize(Rect{60, 20, 80, 30});
+       },
+       {Rect{30, 30, 90, 40}}},
+      {"a child taken out damages where it was",
+       [](DamageTree& t) { t.a.view->removeView(t.g.view); },
+       {Rect{30, 30, 50, 40}}},
+      {"a child's part outside its parent does not show",
+       [](DamageTree& t) {
+         t.g.view->setSize(Rect{90, 40, 140, 90});  // mostly past a's right and bottom edges
+         ViewDamage moved;
+         moved.collect(t.root.view);
+         t.g.view->invalidate(Rect{0, 0, 50, 50});
+       },
+       {Rect{100, 50, 110, 60}}},
+      {"nothing done, nothing damaged", [](DamageTree&) {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DamageTree tree;
+    c.act(tree);
+    ViewDamage damage;
+    damage.collect(tree.root.view);
+    EXPECT_EQ(damage.getRects(), c.expected);
+    ViewDamage again;
+    again.collect(tree.root.view);
+    EXPECT_TRUE(again.isEmpty()) << "collected once";
+  }
+}
+
+TEST(ViewDamage, KeepsFewRectanglesThatStillCoverAllThatWasAdded) {
+  ViewDamage d;
+  d.add(Rect{0, 0, 100, 100});
+  d.add(Rect{10, 10, 20, 20});  // inside
+  d.add(Rect{});                // empty
+  EXPECT_EQ(d.getRects(), (std::vector<Rect>{Rect{0, 0, 100, 100}}));
+  d.add(Rect{50, 0, 150, 100});  // overlapping, its union paints nothing extra
+  EXPECT_EQ(d.getRects(), (std::vector<Rect>{Rect{0, 0, 150, 100}}));
+  d.add(Rect{-10, -10, 200, 200});  // holding it
+  EXPECT_EQ(d.getRects(), (std::vector<Rect>{Rect{-10, -10, 200, 200}}));
+
+  // Many small ones far apart (a list of meters): bounded, each still covered.
+  ViewDamage many;
+  std::vector<Rect> added;
+  for (int32_t i = 0; i < 100; ++i) {
+    added.push_back(Rect{(i % 10) * 50, (i / 10) * 30, (i % 10) * 50 + 20, (i / 10) * 30 + 8});
+    many.add(added.back());
+  }
+  EXPECT_LE(many.getRects().size(), ViewDamage::kMaxRects);
+  for (const Rect& r : added) EXPECT_TRUE(many.covers(r)) << r.left << "," << r.top;
+  EXPECT_EQ(many.getBounds(), (Rect{0, 0, 470, 278}));
+}
+
+TEST(ViewRenderer, ADamagedPartIsRepaintedAloneAndTheRestOfThePictureStays) {
+  DamageTree tree;
+  tree.root.probe->color = 0xFFFFFFFF;
+  tree.a.probe->color = 0xFFFF0000;
+  tree.g.probe->color = 0xFF00FF00;
+  tree.b.probe->color = 0xFF0000FF;
+  auto* bitmap = static_cast<CairoBitmap*>(ViewRenderer::renderToBitmap(tree.root.view, 1.f));
+  ASSERT_NE(bitmap, nullptr);
+  auto port = adoptReference(CairoGraphics::create(bitmap));
+  ASSERT_TRUE(port);
+
+  // Every view changes its colour; only a part of the grandchild is damaged.
+  for (ViewWithProbe* v : {&tree.root, &tree.a, &tree.g, &tree.b}) {
+    v->probe->color ^= 0x00FFFFFF;
+    v->probe->updates.clear();
+  }
+  tree.a.probe->whole = true;  // draws everything: the clip keeps it to the damage
+  tree.g.view->invalidate(Rect{0, 0, 10, 5});
+  ViewDamage damage;
+  damage.collect(tree.root.view);
+  ViewRenderer::renderDamage(tree.root.view, port.get(), damage);
+
+  // The views under the damage drew with it as their update rectangle
+  // (in their own coordinates); b, beside it, did not draw at all.
+  EXPECT_EQ(tree.root.probe->updates, (std::vector<Rect>{Rect{30, 30, 40, 35}}));
+  EXPECT_EQ(tree.a.probe->updates, (std::vector<Rect>{Rect{20, 20, 30, 25}}));
+  EXPECT_EQ(tree.g.probe->updates, (std::vector<Rect>{Rect{0, 0, 10, 5}}));
+  EXPECT_TRUE(tree.b.probe->updates.empty());
+  EXPECT_EQ(bitmap->getPixel(35, 32), 0xFFFF00FFu);   // g's new colour
+  EXPECT_EQ(bitmap->getPixel(45, 32), 0xFF00FF00u);   // g's old colour beside the damage
+  EXPECT_EQ(bitmap->getPixel(35, 37), 0xFF00FF00u);   // and below it
+  EXPECT_EQ(bitmap->getPixel(15, 15), 0xFFFF0000u);   // a, which drew past the damage, kept
+  EXPECT_EQ(bitmap->getPixel(160, 50), 0xFF0000FFu);  // b kept
+  EXPECT_EQ(bitmap->getPixel(5, 5), 0xFFFFFFFFu);     // the window kept
+  bitmap->release();
 }

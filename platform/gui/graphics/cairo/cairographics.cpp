@@ -6,7 +6,7 @@
 
 #include "platform/gui/graphics/cairo/cairopath.h"
 #include "platform/gui/graphics/cairo/icairosurface.h"
-#include "platform/gui/graphics/cairo/pangotext.h"
+#include "platform/gui/graphics/cairo/pangolayoutcache.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/graphics/safenumber.h"
 #include "platform/gui/graphics/textalignment.h"
@@ -172,10 +172,19 @@ void CairoGraphics::fillPath(IGraphicsPath* path, const Brush& brush) {
   cairo_fill(cr_);
 }
 
+bool CairoGraphics::isClippedAway(const Rect& rect) const {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+  return rect.right <= x1 || rect.left >= x2 || rect.bottom <= y1 || rect.top >= y2;
+}
+
 void CairoGraphics::drawText(const Rect& rect, std::string_view text, const Font& font, const Brush& brush,
                              int32_t alignment) {
-  if (text.empty() || rect.isEmpty()) return;
-  PangoLayout* layout = PangoText::createLayout(cr_, text, font);
+  // The text is clipped to rect: outside what is painted now, nothing of it
+  // would show, and laying it out is the costly part.
+  if (text.empty() || rect.isEmpty() || isClippedAway(rect)) return;
+  PangoLayout* layout = PangoLayoutCache::forThread().layoutFor(cr_, text, font);
+  if (!layout) return;
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
   double w = static_cast<double>(logical.width) / PANGO_SCALE;
@@ -213,19 +222,21 @@ void CairoGraphics::drawText(const Rect& rect, std::string_view text, const Font
 
 void CairoGraphics::drawTextBox(const Rect& rect, std::string_view text, const Font& font, const Brush& brush,
                                 int32_t options) {
-  if (text.empty() || rect.isEmpty()) return;
-  PangoLayout* layout = PangoText::createLayout(cr_, text, font, static_cast<double>(rect.right) - rect.left);
+  if (text.empty() || rect.isEmpty() || isClippedAway(rect)) return;
+  PangoAlignment alignment = PANGO_ALIGN_LEFT;
   switch (options & kAlignHMask) {
     case kAlignRight:
-      pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+      alignment = PANGO_ALIGN_RIGHT;
       break;
     case kAlignHCenter:
-      pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+      alignment = PANGO_ALIGN_CENTER;
       break;
     default:
-      pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
       break;
   }
+  PangoLayout* layout =
+      PangoLayoutCache::forThread().layoutFor(cr_, text, font, static_cast<double>(rect.right) - rect.left, alignment);
+  if (!layout) return;
   cairo_save(cr_);
   rectanglePath(rect, 0);
   cairo_clip(cr_);
@@ -270,5 +281,17 @@ void CairoGraphics::translate(int32_t dx, int32_t dy) { cairo_translate(cr_, dx,
 
 void CairoGraphics::clip(const Rect& rect) {
   rectanglePath(rect, 0);
+  cairo_clip(cr_);
+}
+
+void CairoGraphics::clipRects(const Rect* rects, int32_t count) {
+  cairo_new_path(cr_);
+  for (int32_t i = 0; rects && i < count; ++i) {
+    const Rect& r = rects[i];
+    if (!r.isEmpty())
+      cairo_rectangle(cr_, safeCoordinate(r.left), safeCoordinate(r.top),
+                      safeCoordinate(static_cast<double>(r.right) - r.left),
+                      safeCoordinate(static_cast<double>(r.bottom) - r.top));
+  }
   cairo_clip(cr_);
 }

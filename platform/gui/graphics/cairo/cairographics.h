@@ -48,12 +48,17 @@ class CairoGraphics final : public UnknownImplementation<IGraphics> {
   void restore() { cairo_restore(cr_); }
   /// Restricts the calls that follow to rect.
   void clip(const Rect& rect);
+  /// Restricts the calls that follow to the union of count rectangles
+  /// (rects lent for the call; none: nothing is drawn).
+  void clipRects(const Rect* rects, int32_t count);
   cairo_t* context() const { return cr_; }
 
  private:
   CairoGraphics(CairoBitmap* bitmap, cairo_t* cr);
   ~CairoGraphics() override;
 
+  /// True when nothing of rect lies in the clip.
+  bool isClippedAway(const Rect& rect) const;
   void setSource(const Brush& brush);
   void setPen(const Pen& pen);
   void rectanglePath(const Rect& rect, double inset);

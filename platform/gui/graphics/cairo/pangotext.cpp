@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/gui/graphics/cairo/pangolayoutcache.h"
 #include "platform/gui/graphics/safenumber.h"
 
 namespace {
@@ -56,10 +57,12 @@ cairo_t* PangoText::measuringContext() {
 }
 
 void PangoText::measure(Rect& out, std::string_view text, const Font& font) {
-  PangoLayout* layout = createLayout(measuringContext(), text, font);
-  PangoRectangle logical;
-  pango_layout_get_extents(layout, nullptr, &logical);
-  g_object_unref(layout);
+  PangoLayout* layout = PangoLayoutCache::forThread().layoutFor(measuringContext(), text, font);
+  PangoRectangle logical{};
+  if (layout) {
+    pango_layout_get_extents(layout, nullptr, &logical);
+    g_object_unref(layout);
+  }
   out = Rect{0, 0, static_cast<int32_t>(std::ceil(static_cast<double>(logical.width) / PANGO_SCALE)),
              static_cast<int32_t>(std::ceil(static_cast<double>(logical.height) / PANGO_SCALE))};
 }

@@ -20,7 +20,8 @@ class PangoText {
   /// A layout of text in font on cr (the caller unrefs it). wrapWidth > 0
   /// wraps at words to that width (view units).
   static PangoLayout* createLayout(cairo_t* cr, std::string_view text, const Font& font, double wrapWidth = 0);
-  /// The logical size of text in font, view units, rounded up.
+  /// The logical size of text in font, view units, rounded up (layouts
+  /// come from the thread's PangoLayoutCache).
   static void measure(Rect& out, std::string_view text, const Font& font);
   /// See IGraphicsHelper::shortenText.
   static void shorten(std::string& text, int32_t width, const Font& font);

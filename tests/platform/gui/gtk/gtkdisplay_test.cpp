@@ -1,6 +1,7 @@
 // The display backend on a real X server (Xvfb, started here): form windows
-// show their views' pixels and take clicks and drags, alerts take a person's
-// click, and the loop sleeps while nothing happens.
+// show their views' pixels, repaint only what changed and take clicks and
+// drags (with the drag's icon), alerts take a person's click, and the loop
+// sleeps while nothing happens.
 
 #include "platform/gui/gtk/gtkdisplay.h"
 
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "platform/gui/alert.h"
+#include "platform/gui/graphics/cairo/cairobitmap.h"
+#include "platform/gui/graphics/cairo/cairographics.h"
 #include "platform/gui/graphics/color.h"
 #include "platform/gui/gtk/gtkdialogbuilder.h"
 #include "platform/gui/gtk/screengrabber.h"
@@ -42,6 +45,7 @@ class DragSource final : public UnknownImplementation<IUserControl> {
     }
     auto* op = new DragOperation;
     op->addItem(this);
+    if (icon) op->setIcon(icon);
     results.push_back(op->run());
     endings.push_back(op->getEnding());
     op->release();
@@ -52,6 +56,7 @@ class DragSource final : public UnknownImplementation<IUserControl> {
   IDragHandler* createDragHandler(const DragEvent&) override { return nullptr; }
   IUnknown* getController() override { return nullptr; }
   INativeView* view = nullptr;  // lent
+  IImage* icon = nullptr;       // lent: the drag's icon, when set
   int clicks = 0, releases = 0;
   std::vector<DropResult> results;
   std::vector<int32_t> endings;
@@ -391,6 +396,141 @@ TEST_F(GtkDisplayTest, EscapeBreaksADragOffAndTheRestOfItsPressReachesNoView) {
   ASSERT_TRUE(screen.click(ox + 50, oy + 50));
   ASSERT_TRUE(waitFor([&form] { return form.source->clicks == 1 && form.source->releases == 1; }));
   EXPECT_EQ(form.source->endings.size(), 1u);
+}
+
+/// Fills all it is asked to draw with one colour, whatever the update
+/// rectangle says, and counts its draws.
+class CountingSwatch final : public UnknownImplementation<IUserControl> {
+ public:
+  explicit CountingSwatch(uint32_t color) : color(color) {}
+  bool handleEvent(GuiEvent& event) override {
+    if (event.eventClass != EventClass::kView || event.eventType != ViewEvent::kDraw) return false;
+    static_cast<DrawEvent&>(event).graphics->fillRect(Rect{0, 0, 10000, 10000}, Brush(color));
+    ++draws;
+    return true;
+  }
+  IMouseHandler* createMouseHandler(const MouseEvent&) override { return nullptr; }
+  ITouchHandler* createTouchHandler(const TouchEvent&) override { return nullptr; }
+  IDragHandler* createDragHandler(const DragEvent&) override { return nullptr; }
+  IUnknown* getController() override { return nullptr; }
+  uint32_t color;
+  int draws = 0;
+};
+
+TEST_F(GtkDisplayTest, AMeterFrameRepaintsOnlyTheMetersRectangleAndTheTilesItTouches) {
+  // Four thin meters on a 400 by 300 window, the third across two tiles.
+  const Rect meters[] = {{10, 10, 110, 20}, {10, 40, 110, 50}, {200, 200, 300, 210}, {300, 10, 390, 20}};
+  auto* back = new CountingSwatch(Color::make(60, 60, 60));
+  std::vector<CountingSwatch*> swatches;
+  for (int i = 0; i < 4; ++i) swatches.push_back(new CountingSwatch(Color::make(200, 40 * i, 0)));
+  FormFactory::instance().registerForm("Meters", [&] {
+    auto* root = new NativeView;
+    root->setSize(Rect{0, 0, 400, 300});
+    root->setUserControl(back);
+    for (int i = 0; i < 4; ++i) {
+      auto* meter = new NativeView;
+      meter->setSize(meters[i]);
+      meter->setUserControl(swatches[static_cast<size_t>(i)]);
+      root->addView(meter);
+      meter->release();
+    }
+    return root;
+  });
+  int ox = 0, oy = 0;
+  GtkViewHost* host = showForm("Meters", ox, oy);
+  ASSERT_NE(host, nullptr);
+  ScreenGrabber screen;
+  uint32_t pixel = 0;
+  auto shows = [&](int x, int y, uint32_t color) {
+    return screen.readPixel(ox + x, oy + y, pixel) && pixel == rgbOf(color);
+  };
+  ASSERT_TRUE(waitFor([&] { return shows(395, 295, back->color) && shows(250, 205, swatches[2]->color); }))
+      << std::hex << pixel;
+  const int64_t tiles = host->countTilesMade();
+  std::vector<int> draws;
+  for (CountingSwatch* s : swatches) draws.push_back(s->draws);
+  const int backDraws = back->draws;
+
+  // A meter frame: the third meter asks to be drawn at once.
+  swatches[2]->color = Color::make(0, 200, 255);
+  NativeView::from(host->root()->getChild(2))->redraw(Rect{0, 0, 100, 10});
+  ASSERT_TRUE(waitFor([&] { return shows(250, 205, swatches[2]->color); })) << std::hex << pixel;
+  EXPECT_EQ(host->getLastDamage(), (std::vector<Rect>{meters[2]}));
+  const int t = GtkBackingStore::kTile;  // 64: the meter lies in the fourth row of tiles, across two
+  EXPECT_EQ(host->getLastTiles(),
+            (std::vector<Rect>{Rect{3 * t, 3 * t, 4 * t, 4 * t}, Rect{4 * t, 3 * t, 5 * t, 4 * t}}));
+  EXPECT_EQ(host->countTilesMade(), tiles + 2);
+  EXPECT_EQ(swatches[2]->draws, draws[2] + 1);
+  EXPECT_EQ(back->draws, backDraws + 1) << "under the meter";
+  for (int i : {0, 1, 3}) EXPECT_EQ(swatches[static_cast<size_t>(i)]->draws, draws[static_cast<size_t>(i)]) << i;
+
+  // The rest of the picture is as it was: the other meters, the window
+  // around the meter in its own tiles and elsewhere.
+  for (int i : {0, 1, 3}) {
+    const Rect& m = meters[i];
+    EXPECT_TRUE(shows((m.left + m.right) / 2, (m.top + m.bottom) / 2, swatches[static_cast<size_t>(i)]->color))
+        << i << " " << std::hex << pixel;
+  }
+  EXPECT_TRUE(shows(250, 215, back->color)) << std::hex << pixel;
+  EXPECT_TRUE(shows(195, 205, back->color)) << std::hex << pixel;
+  EXPECT_TRUE(shows(5, 295, back->color)) << std::hex << pixel;
+
+  FormWindows::instance().closeWindow("Meters");
+  FormFactory::instance().registerForm("Meters", {});
+  back->release();
+  for (CountingSwatch* s : swatches) s->release();
+}
+
+TEST_F(GtkDisplayTest, TheDragsIconFollowsThePointerOverTheViewsAndLeavesNothingBehind) {
+  DragsForm form;
+  const uint32_t iconColor = Color::make(250, 160, 0);
+  auto icon = adoptReference(CairoBitmap::create(20, 20, IBitmap::kOpaque, 1.f));
+  ASSERT_TRUE(icon);
+  if (auto port = adoptReference(CairoGraphics::create(icon.get())))
+    port->fillRect(Rect{0, 0, 20, 20}, Brush(iconColor));
+  form.source->icon = icon.get();
+  int ox = 0, oy = 0;
+  ASSERT_NE(showForm("Drags", ox, oy), nullptr);
+  ScreenGrabber screen;
+
+  // The icon stands 12 pixels right of and below the pointer. Each step is
+  // taken from the loop (the drag runs inside the press's handler) once
+  // the screen shows what the one before did.
+  struct Person {
+    ScreenGrabber* screen;
+    DragsForm* form;
+    uint32_t iconColor;
+    int ox, oy;
+    int step = 0;
+    bool shows(int x, int y, uint32_t color) const {
+      uint32_t pixel = 0;
+      return screen->readPixel(ox + x, oy + y, pixel) && pixel == rgbOf(color);
+    }
+  } person{&screen, &form, iconColor, ox, oy};
+  const guint steps = g_timeout_add(
+      20,
+      [](gpointer data) -> gboolean {
+        auto* p = static_cast<Person*>(data);
+        const uint32_t card = p->form->card->color;
+        if (p->step == 0) {
+          p->step =
+              p->screen->pressButton(p->ox + 50, p->oy + 50) && p->screen->moveTo(p->ox + 280, p->oy + 80) ? 1 : 9;
+        } else if (p->step == 1 && p->form->target->enters == 1 && p->shows(302, 102, p->iconColor)) {
+          p->step = p->screen->moveTo(p->ox + 300, p->oy + 110) ? 2 : 9;
+        } else if (p->step == 2 && p->shows(322, 132, p->iconColor) && p->shows(295, 95, card)) {
+          // Where it was shows the card again.
+          p->step = p->screen->releaseButton() ? 3 : 9;
+        } else if (p->step == 3 && p->form->source->endings.size() == 1 && p->shows(322, 132, card)) {
+          p->step = 4;  // dropped: the icon is gone
+        }
+        return p->step >= 4 ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+      },
+      &person);
+  const bool done = waitFor([&person] { return person.step >= 4; });
+  if (!done) g_source_remove(steps);
+  EXPECT_EQ(person.step, 4);
+  ASSERT_EQ(form.source->endings.size(), 1u);
+  EXPECT_EQ(form.source->endings[0], IDragOperation::kDropped);
 }
 
 TEST_F(GtkDisplayTest, TheLoopSleepsWhileAWindowIsOpenAndNothingHappens) {
