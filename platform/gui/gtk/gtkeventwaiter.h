@@ -5,9 +5,10 @@
 // context's next timeout (frame clock, redraws); afterwards the context's
 // sources that are ready are dispatched. Nothing polls at an interval.
 //
-// Right before it sleeps it asks its before-sleep hook (the backend's check
-// for views to repaint), so that what a pass changed reaches the screen in
-// the same wake-up.
+// Before the loop works out its sleep it asks its before-sleep hook (the
+// backend's check for views to repaint), so that what a pass changed reaches
+// the screen in the same wake-up, and what the hook queues counts for the
+// sleep.
 
 #include <glib.h>
 
@@ -23,10 +24,14 @@ class GtkEventWaiter final : public IEventWaiter {
   GtkEventWaiter(const GtkEventWaiter&) = delete;
   GtkEventWaiter& operator=(const GtkEventWaiter&) = delete;
 
-  /// Called before each sleep (empty: nothing).
+  /// Called before each sleep, before the loop computes how long it lasts
+  /// (empty: nothing).
   void setBeforeSleep(std::function<void()> hook) { beforeSleep_ = std::move(hook); }
 
-  void waitFor(std::vector<pollfd>& fds, int64_t ms, const sigset_t* mask) override;
+  void prepareSleep() override;
+  /// Answers 0 or the errno of a failed ppoll (a signal is no failure); the
+  /// context is released either way.
+  int waitFor(std::vector<pollfd>& fds, int64_t ms, const sigset_t* mask) override;
 
   /// Sleeps so far (for tests and the benchmark: a quiet program sleeps
   /// rarely).

@@ -12,12 +12,18 @@
 
 class IEventWaiter {
  public:
+  /// Called right before the loop works out how long it may sleep: what
+  /// this queues in the loop (input, a due message) is counted for the sleep
+  /// that follows instead of waiting for the next wake-up.
+  virtual void prepareSleep() = 0;
   /// Sleeps at most ms milliseconds (0: only looks; negative: no limit of
   /// the loop's own) until one of fds is
   /// ready, a source of the window system is due, or a signal not blocked
   /// by mask (may be null) arrives; fills each entry's revents and runs the
-  /// window system's sources that are due before it returns.
-  virtual void waitFor(std::vector<pollfd>& fds, int64_t ms, const sigset_t* mask) = 0;
+  /// window system's sources that are due before it returns. Answers 0, a
+  /// signal that ended the wait included, or the errno of a wait that could
+  /// not be made (every revents then 0).
+  virtual int waitFor(std::vector<pollfd>& fds, int64_t ms, const sigset_t* mask) = 0;
 
  protected:
   ~IEventWaiter() = default;

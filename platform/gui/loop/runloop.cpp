@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <string>
+#include <utility>
 
+#include "platform/system/kernel/logger.h"
 #include "platform/system/kernel/processsignals.h"
 #include "platform/system/kernel/signalhandler.h"
 #include "platform/system/kernel/systemclock.h"
@@ -126,6 +130,7 @@ void RunLoop::dispatchInput() {
 }
 
 void RunLoop::processPendingEvents() {
+  prepareSleep();
   wait(0);
   pass();
 }
@@ -146,6 +151,10 @@ int64_t RunLoop::computeWait() const {
   return wait;
 }
 
+void RunLoop::prepareSleep() {
+  if (waiter_) waiter_->prepareSleep();
+}
+
 void RunLoop::wait(int64_t ms) {
   if (SystemClock::hasSource()) ms = 0;  // the test's clock moves only when the test moves it
   std::vector<pollfd> fds;
@@ -153,22 +162,41 @@ void RunLoop::wait(int64_t ms) {
   for (int fd : descriptors_) fds.push_back({fd, POLLIN, 0});
   const size_t own = fds.size();
   for (IDescriptorSource* source : sources_) source->collectDescriptors(fds);
+  int error = 0;
+  int ready = 1;  // the waiter fills every revents
   if (waiter_) {
-    waiter_->waitFor(fds, ms, ProcessSignals::waitMask());
+    error = waiter_->waitFor(fds, ms, ProcessSignals::waitMask());
   } else {
     timespec timeout{static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1000000)};
-    int r = ::ppoll(fds.data(), fds.size(), ms < 0 ? nullptr : &timeout, ProcessSignals::waitMask());
-    if (r <= 0) return;  // timeout, or a signal ended the wait (EINTR)
+    ready = ::ppoll(fds.data(), fds.size(), ms < 0 ? nullptr : &timeout, ProcessSignals::waitMask());
+    if (ready < 0 && errno != EINTR) error = errno;  // a signal only ends the wait
   }
+  if (error) {
+    failWait(error);
+    return;
+  }
+  waitFailed_ = false;
+  if (ready <= 0) return;  // timeout, or a signal ended the wait
   // A source's descriptors are its own to drop.
   for (size_t i = 0; i < own; ++i)
     if (fds[i].revents & POLLNVAL) removeDescriptor(fds[i].fd);
+}
+
+void RunLoop::failWait(int error) {
+  if (!std::exchange(waitFailed_, true)) {
+    const char* name = ::strerrorname_np(error);
+    const std::string why = name ? name : "errno " + std::to_string(error);
+    Logger::instance().reportEvent(
+        {0, u"The run loop cannot wait for events (" + std::u16string(why.begin(), why.end()) + u"): it stops."});
+  }
+  if (!quitting_) quit(1);
 }
 
 int32_t RunLoop::run() {
   while (!quitting_) {
     pass();
     if (quitting_) break;
+    prepareSleep();
     wait(computeWait());
   }
   return exitCode_;
@@ -195,6 +223,7 @@ bool RunLoop::runUntil(const std::function<bool()>& done, int64_t timeoutMs) {
     // Rounded up, so the last fraction of a millisecond is slept, not spun.
     int64_t leftUs = std::chrono::duration_cast<std::chrono::microseconds>(end - Clock::now()).count();
     if (leftUs <= 0) continue;
+    prepareSleep();
     const int64_t left = (leftUs + 999) / 1000;
     const int64_t due = computeWait();
     wait(due == kNoLimit ? left : std::min(due, left));

@@ -13,6 +13,11 @@
 // due loses no wake-up: whatever another thread or a signal has for the
 // loop reaches it through a descriptor or the signal itself.
 //
+// A sleep that fails (any error but a signal, which is a wake-up) would
+// fail again at once and turn the loop without end: the first such failure
+// is reported in the system log and the loop quits with exit code 1, as
+// quit(1) would (an exit code already given to quit is kept).
+//
 // processPendingEvents() runs one pass at once and may be called from
 // inside a pass (a wait that keeps the loop turning): idle tasks are ticked
 // there too, except those whose tick is still running further up.
@@ -71,8 +76,8 @@ class RunLoop {
   bool removeDescriptorSource(IDescriptorSource* source);
 
   // --- running ---
-  /// Passes until quit(); answers the exit code given to quit. The quit flag
-  /// stays set afterwards (see reset()).
+  /// Passes until quit(); answers the exit code given to quit (1 after a
+  /// failed sleep). The quit flag stays set afterwards (see reset()).
   int32_t run();
   /// Ends run() after the pass under way (or at once, when waiting).
   void quit(int32_t exitCode);
@@ -99,7 +104,9 @@ class RunLoop {
   void setClock(std::function<int64_t()> clock);
 
   /// Sleeps in waiter (lent until withdrawn with null) instead of on its
-  /// own: a window system's loop then runs inside this one.
+  /// own: a window system's loop then runs inside this one. Its
+  /// prepareSleep() is called before every sleep, before the sleep's length
+  /// is computed.
   void setEventWaiter(IEventWaiter* waiter) { waiter_ = waiter; }
   IEventWaiter* getEventWaiter() const { return waiter_; }
 
@@ -121,8 +128,12 @@ class RunLoop {
   void pass();
   void tickIdleTasks();
   void dispatchInput();
-  /// Sleeps at most ms milliseconds (negative: until woken).
+  /// Lets the waiter queue what it has before a sleep is computed.
+  void prepareSleep();
+  /// Sleeps at most ms milliseconds (negative: until woken). A failed sleep
+  /// is reported (once until a sleep succeeds) and quits the loop.
   void wait(int64_t ms);
+  void failWait(int error);
   void compact();
 
   std::vector<Task> tasks_;
@@ -136,4 +147,5 @@ class RunLoop {
   int32_t exitCode_ = 0;
   int64_t passes_ = 0;
   int64_t maxWait_ = kNoLimit;
+  bool waitFailed_ = false;
 };

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/system/kernel/logger.h"
 #include "platform/system/kernel/signalhandler.h"
 
 namespace {
@@ -264,4 +267,125 @@ TEST(RunLoopSleep, AWaitInsideADueTasksTickSleepsInsteadOfSpinning) {
   loop.removeIdleTask(&task);
   EXPECT_GE(innerPasses, 1);
   EXPECT_LE(innerPasses, 10) << "the inner wait turned without sleeping";
+}
+
+namespace {
+
+// A window system's waiter that never sleeps: it records how long the loop
+// asked it to, and may queue work before the sleep or fail the wait.
+class RecordingWaiter final : public IEventWaiter {
+ public:
+  void prepareSleep() override {
+    if (beforeSleep) beforeSleep();
+  }
+  int waitFor(std::vector<pollfd>&, int64_t ms, const sigset_t*) override {
+    asked.push_back(ms);
+    if (onWait) onWait();
+    return error;
+  }
+  std::function<void()> beforeSleep;
+  std::function<void()> onWait;
+  std::vector<int64_t> asked;
+  int error = 0;
+};
+
+// Lends more descriptors than the process may have open: the kernel refuses
+// the whole poll (EINVAL) every time it is asked.
+class TooManyDescriptors final : public IDescriptorSource {
+ public:
+  explicit TooManyDescriptors(size_t count) : count(count) {}
+  void collectDescriptors(std::vector<pollfd>& fds) override { fds.resize(fds.size() + count, pollfd{-1, 0, 0}); }
+  size_t count;
+};
+
+size_t countLogged(const std::u16string& part) {
+  size_t n = 0;
+  for (const LogEvent& e : Logger::instance().recentEvents()) n += e.message.find(part) != std::u16string::npos;
+  return n;
+}
+
+}  // namespace
+
+// Work the waiter queues before the sleep (repaints pushed to the window
+// system, input) is counted when the sleep is computed: the loop does not
+// sleep with it waiting.
+TEST(RunLoopWaiter, WorkQueuedBeforeTheSleepIsCountedInIt) {
+  RunLoop loop;
+  RecordingWaiter waiter;
+  loop.setEventWaiter(&waiter);
+  std::vector<std::string> log;
+  waiter.beforeSleep = [&] {
+    if (waiter.asked.empty()) loop.postInput([&] { log.push_back("queued before the sleep"); });
+  };
+  waiter.onWait = [&] {
+    if (waiter.asked.size() == 2) loop.quit(0);
+  };
+  EXPECT_EQ(loop.run(), 0);
+  ASSERT_EQ(waiter.asked.size(), 2u);
+  EXPECT_EQ(waiter.asked[0], 0) << "the queued input must not wait for a wake-up";
+  EXPECT_EQ(waiter.asked[1], RunLoop::kNoLimit) << "nothing due after it ran";
+  EXPECT_EQ(log, std::vector<std::string>{"queued before the sleep"});
+
+  // A wait of runUntil() is prepared the same way.
+  waiter.asked.clear();
+  waiter.onWait = {};
+  loop.reset();
+  int preparations = 0;
+  waiter.beforeSleep = [&] {
+    if (preparations++ == 0) loop.postInput([&] { log.push_back("again"); });
+  };
+  EXPECT_TRUE(loop.runUntil([&] { return log.size() == 2; }, 60000));
+  ASSERT_EQ(waiter.asked.size(), 1u);
+  EXPECT_EQ(waiter.asked[0], 0);
+  loop.setEventWaiter(nullptr);
+}
+
+// A sleep that fails for another reason than a signal would fail again at
+// once: the loop reports it once and ends instead of turning without end.
+TEST(RunLoopWaiter, AFailedSleepIsReportedOnceAndEndsTheLoop) {
+  Logger::instance().clearRecent();
+  const std::u16string report = u"The run loop cannot wait for events (EINVAL): it stops.";
+  {
+    RunLoop loop;
+    RecordingWaiter waiter;
+    waiter.error = EINVAL;
+    // Ends a loop that would otherwise spin on the failure.
+    waiter.onWait = [&] {
+      if (waiter.asked.size() >= 3) loop.quit(7);
+    };
+    loop.setEventWaiter(&waiter);
+    EXPECT_EQ(loop.run(), 1) << "a loop that cannot sleep fails";
+    EXPECT_EQ(waiter.asked.size(), 1u);
+    waiter.onWait = {};
+    // Another run fails again at once, without a second report.
+    loop.reset();
+    EXPECT_EQ(loop.run(), 1);
+    EXPECT_EQ(countLogged(report), 1u);
+    // A sleep that works again clears the failure; a later one is news.
+    waiter.error = 0;
+    loop.processPendingEvents();
+    waiter.error = EINVAL;
+    loop.reset();
+    loop.quit(5);  // an exit code already given is kept
+    loop.processPendingEvents();
+    EXPECT_EQ(loop.run(), 5);
+    EXPECT_EQ(countLogged(report), 2u);
+    loop.setEventWaiter(nullptr);
+  }
+  Logger::instance().clearRecent();
+  {
+    // The loop's own sleep, refused by the kernel.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_cur > (rlim_t{1} << 22)) GTEST_SKIP() << "open file limit too high to pass";
+    RunLoop loop;
+    TooManyDescriptors source(static_cast<size_t>(limit.rlim_cur) + 1);
+    ASSERT_TRUE(loop.addDescriptorSource(&source));
+    EXPECT_FALSE(loop.runUntil([&] { return loop.countPasses() >= 3; }, 60000)) << "the loop spun on the failure";
+    EXPECT_TRUE(loop.isQuitting());
+    EXPECT_EQ(loop.countPasses(), 1);
+    EXPECT_EQ(countLogged(report), 1u);
+    EXPECT_EQ(loop.run(), 1);
+    loop.removeDescriptorSource(&source);
+  }
 }
