@@ -75,11 +75,24 @@ void showIcon(DragOperation& op) {
   moveIcon(s.pointer);
 }
 
-void hideIcon() {
+/// True when an icon was shown (its host paints without it next).
+bool hideIcon() {
   State& s = state();
-  if (!s.icon) return;
+  if (!s.icon) return false;
   s.icon = nullptr;
   if (s.host) gtk_widget_queue_draw(s.host->widget());
+  return true;
+}
+
+/// How long a drop waits for its host to paint without the icon: a window
+/// that is not shown paints nothing.
+constexpr int64_t kPaintWaitMs = 2000;
+
+/// Turns the loop until host has painted once more, or has gone.
+void waitForPaint(GtkViewHost* host) {
+  const int64_t painted = host->countPaints();
+  RunLoop::instance().runUntil([host, painted] { return state().host != host || host->countPaints() > painted; },
+                               kPaintWaitMs);
 }
 
 /// Moves the drag to p of the host: over the deepest view under it that
@@ -202,8 +215,12 @@ GtkDragDriver::Release GtkDragDriver::takeRelease(GtkViewHost* host, Point p) {
   if (std::exchange(s.broken, false)) return kTaken;
   if (s.operation) {
     // Out of sight before the drop, so what the drop asks (a question)
-    // shows alone.
-    hideIcon();
+    // shows alone: the frame without the icon reaches the screen first,
+    // or the icon would stand where the pointer left it while the question
+    // waits for an answer.
+    if (hideIcon()) waitForPaint(host);
+    if (host != s.host || !s.operation || s.operation->getEnding() != IDragOperation::kNotRun)
+      return kTaken;  // the host went, or Escape ended the drag, meanwhile
     follow(p);
     s.operation->releasePointer();
     return kTaken;

@@ -43,7 +43,8 @@ class GtkDragDriver {
   static bool takeMove(GtkViewHost* host, Point p);
   /// A release at p on host: kTaken when it ended a drag (the views got the
   /// drop); kLater when it ended a detection as a click (the host delivers
-  /// it again after the press's handlers); kNotTaken otherwise.
+  /// it again after the press's handlers); kNotTaken otherwise. Before a
+  /// drop, host paints without the drag's icon (waited for 2 s at most).
   static Release takeRelease(GtkViewHost* host, Point p);
   /// A key pressed on host: true when it broke off host's drag (Escape
   /// while one runs); the views do not get it then.
