@@ -14,24 +14,6 @@ Rect clientRect(INativeView* view) {
   return Rect{0, 0, size.getWidth(), size.getHeight()};
 }
 
-void drawTree(NativeView* view, CairoGraphics& g) {
-  DrawEvent e(&g, clientRect(view));
-  view->sendEvent(e);
-  for (int32_t i = 0; i < view->countChildren(); ++i) {
-    NativeView* child = NativeView::from(view->getChild(i));
-    if (!child) continue;
-    Rect size;
-    child->getSize(size);
-    if (size.isEmpty()) continue;
-    g.save();
-    g.translate(size.left, size.top);
-    g.clip(Rect{0, 0, size.getWidth(), size.getHeight()});
-    drawTree(child, g);
-    g.restore();
-  }
-  view->validate();
-}
-
 Rect offset(Rect r, int32_t dx, int32_t dy) {
   r.left += dx;
   r.right += dx;
@@ -40,11 +22,11 @@ Rect offset(Rect r, int32_t dx, int32_t dy) {
   return r;
 }
 
-// shown: what of the view the window shows, in window coordinates; (x, y):
-// the view's top left corner there.
-void drawDamaged(NativeView* view, CairoGraphics& g, const ViewDamage& damage, int32_t x, int32_t y,
-                 const Rect& shown) {
-  const Rect update = damage.within(shown);
+// Draws view and its children. shown: what of the view the window shows, in
+// window coordinates; (x, y): the view's top left corner there. With damage
+// only what it covers of shown is drawn, without it all of shown.
+void drawViews(NativeView* view, CairoGraphics& g, const ViewDamage* damage, int32_t x, int32_t y, const Rect& shown) {
+  const Rect update = damage ? damage->within(shown) : shown;
   if (update.isEmpty()) return;
   DrawEvent e(&g, offset(update, -x, -y));
   view->sendEvent(e);
@@ -59,7 +41,7 @@ void drawDamaged(NativeView* view, CairoGraphics& g, const ViewDamage& damage, i
     g.save();
     g.translate(size.left, size.top);
     g.clip(Rect{0, 0, size.getWidth(), size.getHeight()});
-    drawDamaged(child, g, damage, x + size.left, y + size.top, childShown);
+    drawViews(child, g, damage, x + size.left, y + size.top, childShown);
     g.restore();
   }
   view->validate();
@@ -87,7 +69,7 @@ IBitmap* ViewRenderer::renderToBitmap(INativeView* view, float scaleFactor) {
 void ViewRenderer::renderInto(INativeView* view, IGraphics* graphics) {
   NativeView* v = NativeView::from(view);
   CairoGraphics* g = CairoGraphics::from(graphics);
-  if (v && g) drawTree(v, *g);
+  if (v && g) drawViews(v, *g, nullptr, 0, 0, clientRect(v));
 }
 
 void ViewRenderer::renderDamage(INativeView* view, IGraphics* graphics, const ViewDamage& damage) {
@@ -96,7 +78,7 @@ void ViewRenderer::renderDamage(INativeView* view, IGraphics* graphics, const Vi
   if (!v || !g || damage.isEmpty()) return;
   g->save();
   g->clipRects(damage.getRects().data(), static_cast<int32_t>(damage.getRects().size()));
-  drawDamaged(v, *g, damage, 0, 0, clientRect(v));
+  drawViews(v, *g, &damage, 0, 0, clientRect(v));
   g->restore();
 }
 
