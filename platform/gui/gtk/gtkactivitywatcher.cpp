@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gui/gtk/gobjecthandle.h"
+
 namespace {
 
 // Marks a window whose activity is watched, so it is hooked once.
@@ -15,15 +17,20 @@ constexpr const char* kWatched = "dovrin-activity-watched";
 // to end.
 constexpr int kMaxDepth = 64;
 
+/// The window at i of the toplevels (a reference of its own).
+template <class T>
+GObjectHandle<T> windowAt(GListModel* windows, guint i) {
+  return GObjectHandle<T>::adopt(static_cast<T*>(g_list_model_get_item(windows, i)));
+}
+
 }  // namespace
 
 GtkActivityWatcher::~GtkActivityWatcher() { stop(); }
 
 void GtkActivityWatcher::start() {
   if (windows_) return;
-  windows_ = gtk_window_get_toplevels();
-  g_object_ref(windows_);
-  g_signal_connect(windows_, "items-changed", G_CALLBACK(&GtkActivityWatcher::onWindowsChanged), this);
+  windows_ = GObjectHandle<GListModel>::share(gtk_window_get_toplevels());
+  g_signal_connect(windows_.get(), "items-changed", G_CALLBACK(&GtkActivityWatcher::onWindowsChanged), this);
   watchWindows();
 }
 
@@ -31,14 +38,13 @@ void GtkActivityWatcher::stop() {
   if (idle_) g_source_remove(idle_);
   idle_ = 0;
   if (!windows_) return;
-  g_signal_handlers_disconnect_by_data(windows_, this);
-  for (guint i = 0, n = g_list_model_get_n_items(windows_); i < n; ++i) {
-    auto* window = static_cast<GObject*>(g_list_model_get_item(windows_, i));
-    g_signal_handlers_disconnect_by_data(window, this);
-    g_object_set_data(window, kWatched, nullptr);
-    g_object_unref(window);
+  g_signal_handlers_disconnect_by_data(windows_.get(), this);
+  for (guint i = 0, n = g_list_model_get_n_items(windows_.get()); i < n; ++i) {
+    auto window = windowAt<GObject>(windows_.get(), i);
+    g_signal_handlers_disconnect_by_data(window.get(), this);
+    g_object_set_data(window.get(), kWatched, nullptr);
   }
-  g_clear_object(&windows_);
+  windows_.reset();
 }
 
 void GtkActivityWatcher::onWindowsChanged(GListModel*, guint, guint, guint, gpointer self) {
@@ -46,13 +52,12 @@ void GtkActivityWatcher::onWindowsChanged(GListModel*, guint, guint, guint, gpoi
 }
 
 void GtkActivityWatcher::watchWindows() {
-  for (guint i = 0, n = g_list_model_get_n_items(windows_); i < n; ++i) {
-    auto* window = static_cast<GObject*>(g_list_model_get_item(windows_, i));
-    if (!g_object_get_data(window, kWatched)) {
-      g_object_set_data(window, kWatched, this);
-      g_signal_connect(window, "notify::is-active", G_CALLBACK(&GtkActivityWatcher::onActiveChanged), this);
+  for (guint i = 0, n = g_list_model_get_n_items(windows_.get()); i < n; ++i) {
+    auto window = windowAt<GObject>(windows_.get(), i);
+    if (!g_object_get_data(window.get(), kWatched)) {
+      g_object_set_data(window.get(), kWatched, this);
+      g_signal_connect(window.get(), "notify::is-active", G_CALLBACK(&GtkActivityWatcher::onActiveChanged), this);
     }
-    g_object_unref(window);
   }
 }
 
@@ -70,11 +75,8 @@ gboolean GtkActivityWatcher::onIdle(gpointer data) {
 
 void GtkActivityWatcher::evaluate() {
   bool active = false;
-  for (guint i = 0, n = windows_ ? g_list_model_get_n_items(windows_) : 0; i < n && !active; ++i) {
-    auto* window = static_cast<GtkWindow*>(g_list_model_get_item(windows_, i));
-    active = gtk_window_is_active(window);
-    g_object_unref(window);
-  }
+  for (guint i = 0, n = windows_ ? g_list_model_get_n_items(windows_.get()) : 0; i < n && !active; ++i)
+    active = gtk_window_is_active(windowAt<GtkWindow>(windows_.get(), i).get());
   if (active == active_) return;
   // None active, but the server has the focus in one of them: the focus-in
   // of the move is still on its way.
@@ -87,11 +89,10 @@ bool GtkActivityWatcher::serverFocusIsInWindows() const {
   GdkDisplay* display = gdk_display_get_default();
   if (!windows_ || !display || !GDK_IS_X11_DISPLAY(display)) return false;
   std::vector<Window> ours;
-  for (guint i = 0, n = g_list_model_get_n_items(windows_); i < n; ++i) {
-    auto* window = static_cast<GtkWindow*>(g_list_model_get_item(windows_, i));
-    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));
+  for (guint i = 0, n = g_list_model_get_n_items(windows_.get()); i < n; ++i) {
+    auto window = windowAt<GtkWindow>(windows_.get(), i);
+    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window.get()));
     if (surface && GDK_IS_X11_SURFACE(surface)) ours.push_back(gdk_x11_surface_get_xid(surface));
-    g_object_unref(window);
   }
   if (ours.empty()) return false;
 

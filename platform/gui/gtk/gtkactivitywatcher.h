@@ -18,6 +18,8 @@
 
 #include <functional>
 
+#include "platform/gui/gtk/gobjecthandle.h"
+
 class GtkActivityWatcher {
  public:
   /// report(false) when no window is active any more, report(true) when
@@ -47,7 +49,7 @@ class GtkActivityWatcher {
   bool serverFocusIsInWindows() const;
 
   std::function<void(bool)> report_;
-  GListModel* windows_ = nullptr;  // referenced while started
+  GObjectHandle<GListModel> windows_;  // held while started
   guint idle_ = 0;
   bool active_ = true;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/gui/gtk/gobjecthandle.h"
 #include "platform/gui/gtk/gtkclosekeys.h"
 #include "platform/gui/loop/runloop.h"
 
@@ -26,8 +27,10 @@ gboolean onClose(GtkWindow*, gpointer data) {
 
 int32_t GtkAlertPresenter::runAlert(const std::string& title, const std::string& text, AlertKind kind, bool question) {
   const int32_t fallback = question ? 1 : 0;
-  GtkWindow* window = GTK_WINDOW(gtk_window_new());
-  g_object_ref(window);
+  // GTK's list of toplevels owns the window until it is destroyed; the
+  // holder keeps the pointer good until the end, whoever destroys it.
+  auto held = GObjectHandle<GtkWindow>::share(GTK_WINDOW(gtk_window_new()));
+  GtkWindow* window = held.get();
   gtk_widget_set_name(GTK_WIDGET(window), "alert");
   gtk_window_set_title(window, title.c_str());
   gtk_window_set_modal(window, TRUE);
@@ -74,6 +77,6 @@ int32_t GtkAlertPresenter::runAlert(const std::string& title, const std::string&
   shown_ = outer;
   g_signal_handlers_disconnect_by_data(window, &answer);
   gtk_window_destroy(window);
-  g_object_unref(window);
+  held.reset();
   return answer.button >= 0 ? answer.button : fallback;
 }

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "platform/gui/gtk/gobjecthandle.h"
 #include "platform/gui/gtk/gtkclosekeys.h"
 #include "platform/gui/gtk/gtkviewhost.h"
 #include "platform/gui/loop/runloop.h"
@@ -65,8 +66,10 @@ int32_t GtkDialogBuilder::runDialog(INativeView* view, int64_t style, int32_t, i
   if (!root) return -1;
   GtkViewHost host(root);
   host.setClosesWindow(true);
-  GtkWindow* window = GTK_WINDOW(gtk_window_new());
-  g_object_ref(window);
+  // GTK's list of toplevels owns the window until it is destroyed; the
+  // holder keeps the pointer good until the end, whoever destroys it.
+  auto held = GObjectHandle<GtkWindow>::share(GTK_WINDOW(gtk_window_new()));
+  GtkWindow* window = held.get();
   gtk_widget_set_name(GTK_WIDGET(window), "dialog");
   const std::string title = titleOf(view);
   gtk_window_set_title(window, title.c_str());
@@ -122,6 +125,6 @@ int32_t GtkDialogBuilder::runDialog(INativeView* view, int64_t style, int32_t, i
   for (GtkWidget* b = gtk_widget_get_first_child(row); b; b = gtk_widget_get_next_sibling(b))
     g_signal_handlers_disconnect_by_data(b, &answer);
   gtk_window_destroy(window);
-  g_object_unref(window);
+  held.reset();
   return answer.button >= 0 ? answer.button : 0;
 }

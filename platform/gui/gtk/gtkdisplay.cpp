@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/gui/alert.h"
+#include "platform/gui/gtk/gobjecthandle.h"
 #include "platform/gui/gtk/gtkdialogbuilder.h"
 #include "platform/gui/gtk/gtkdragdriver.h"
 #include "platform/gui/loop/runloop.h"
@@ -19,23 +20,23 @@ namespace {
 /// false when the desktop has none (the launcher would tell only later,
 /// after the caller has moved on).
 bool showUri(GtkWindow* parent, const std::string& uri) {
-  GAppInfo* app = nullptr;
+  GObjectHandle<GAppInfo> app;
   if (char* scheme = g_uri_parse_scheme(uri.c_str())) {
     if (std::strcmp(scheme, "file") == 0) {
       if (char* path = g_filename_from_uri(uri.c_str(), nullptr, nullptr)) {
         gboolean uncertain = FALSE;
         char* type = g_content_type_guess(path, nullptr, 0, &uncertain);
-        app = g_app_info_get_default_for_type(type, FALSE);
+        app = GObjectHandle<GAppInfo>::adopt(g_app_info_get_default_for_type(type, FALSE));
         g_free(type);
         g_free(path);
       }
     } else {
-      app = g_app_info_get_default_for_uri_scheme(scheme);
+      app = GObjectHandle<GAppInfo>::adopt(g_app_info_get_default_for_uri_scheme(scheme));
     }
     g_free(scheme);
   }
   if (!app) return false;
-  g_object_unref(app);
+  app.reset();
   gtk_show_uri(parent, uri.c_str(), GDK_CURRENT_TIME);
   return true;
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "platform/gui/alert.h"
+#include "platform/gui/gtk/gobjecthandle.h"
 #include "platform/gui/gtk/gtkmodalwindow.h"
 #include "platform/gui/services/ifileselector.h"
 #include "platform/text/objectreference.h"
@@ -13,12 +14,11 @@ namespace {
 /// The chosen file's path ("" when none is chosen or it is no local file).
 std::string chosenPath(GtkFileChooser* chooser) {
   std::string path;
-  if (GFile* file = gtk_file_chooser_get_file(chooser)) {
-    if (char* p = g_file_get_path(file)) {
+  if (auto file = GObjectHandle<GFile>::adopt(gtk_file_chooser_get_file(chooser))) {
+    if (char* p = g_file_get_path(file.get())) {
       path = p;
       g_free(p);
     }
-    g_object_unref(file);
   }
   return path;
 }
@@ -52,14 +52,14 @@ bool GtkFileSelectorPresenter::runFileSelector(int32_t mode, const std::string& 
   gtk_widget_set_name(widget, "file-selector-chooser");
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(widget);
   for (const FileTypeInfo& type : filters) {
-    GtkFileFilter* filter = gtk_file_filter_new();
+    auto held = GObjectHandle<GtkFileFilter>::adopt(gtk_file_filter_new());
+    GtkFileFilter* filter = held.get();
     const std::string label =
         (type.description.empty() ? type.extension : type.description) + " (*." + type.extension + ")";
     gtk_file_filter_set_name(filter, label.c_str());
     if (!type.extension.empty()) gtk_file_filter_add_suffix(filter, type.extension.c_str());
     if (!type.mimeType.empty()) gtk_file_filter_add_mime_type(filter, type.mimeType.c_str());
     gtk_file_chooser_add_filter(chooser, filter);  // the chooser holds it
-    g_object_unref(filter);
   }
   if (save && !proposedName.empty()) gtk_file_chooser_set_current_name(chooser, proposedName.c_str());
   modal.setContent(widget);

@@ -28,7 +28,7 @@ GtkFormPresenter::~GtkFormPresenter() { hideAll(); }
 bool GtkFormPresenter::showForm(const std::string& form) {
   auto it = shown_.find(form);
   if (it != shown_.end()) {
-    gtk_window_present(it->second.window);
+    gtk_window_present(it->second.window.get());
     return true;
   }
   auto root = adoptReference(FormFactory::instance().createForm(form));
@@ -36,25 +36,24 @@ bool GtkFormPresenter::showForm(const std::string& form) {
   Shown& shown = shown_[form];
   shown.host = std::make_unique<GtkViewHost>(root.get());
   shown.host->setClosesWindow(form != mainForm_);  // Escape and Ctrl+W close every other form
-  shown.window = GTK_WINDOW(gtk_window_new());
-  g_object_ref(shown.window);
-  gtk_widget_set_name(GTK_WIDGET(shown.window), form.c_str());
+  shown.window = GObjectHandle<GtkWindow>::share(GTK_WINDOW(gtk_window_new()));
+  gtk_widget_set_name(GTK_WIDGET(shown.window.get()), form.c_str());
   layOut(form, shown);
   int bar = 0;  // the menu bar above the views, when the form has one
   if (shown.menuBar) gtk_widget_measure(shown.menuBar, GTK_ORIENTATION_VERTICAL, -1, nullptr, &bar, nullptr, nullptr);
-  shown.host->fitWindow(shown.window, bar);
+  shown.host->fitWindow(shown.window.get(), bar);
   shown.title = titleOf(root.get());
-  gtk_window_set_title(shown.window, shown.title.empty() ? form.c_str() : shown.title.c_str());
-  g_object_set_data_full(G_OBJECT(shown.window), "form", g_strdup(form.c_str()), g_free);
-  g_signal_connect(shown.window, "close-request", G_CALLBACK(&GtkFormPresenter::onCloseRequest), this);
-  gtk_window_present(shown.window);
+  gtk_window_set_title(shown.window.get(), shown.title.empty() ? form.c_str() : shown.title.c_str());
+  g_object_set_data_full(G_OBJECT(shown.window.get()), "form", g_strdup(form.c_str()), g_free);
+  g_signal_connect(shown.window.get(), "close-request", G_CALLBACK(&GtkFormPresenter::onCloseRequest), this);
+  gtk_window_present(shown.window.get());
   return true;
 }
 
 void GtkFormPresenter::destroy(Shown& shown) {
-  g_signal_handlers_disconnect_by_data(shown.window, this);
-  gtk_window_destroy(shown.window);
-  g_object_unref(shown.window);
+  g_signal_handlers_disconnect_by_data(shown.window.get(), this);
+  gtk_window_destroy(shown.window.get());
+  shown.window.reset();
   shown.host.reset();
   shown.menuBar = nullptr;
   shown.menus.reset();
@@ -63,14 +62,14 @@ void GtkFormPresenter::destroy(Shown& shown) {
 void GtkFormPresenter::layOut(const std::string& form, Shown& shown) {
   GtkWidget* area = shown.host->widget();
   // Out of the old layout first (the host keeps its own reference).
-  if (GtkWidget* parent = gtk_widget_get_parent(area); parent && parent != GTK_WIDGET(shown.window))
+  if (GtkWidget* parent = gtk_widget_get_parent(area); parent && parent != GTK_WIDGET(shown.window.get()))
     gtk_box_remove(GTK_BOX(parent), area);
-  gtk_window_set_child(shown.window, nullptr);
+  gtk_window_set_child(shown.window.get(), nullptr);
   shown.menuBar = nullptr;
   shown.menus.reset();
   auto bar = menuBars_.find(form);
   if (bar == menuBars_.end()) {
-    gtk_window_set_child(shown.window, area);
+    gtk_window_set_child(shown.window.get(), area);
   } else {
     shown.menus = std::make_unique<GtkMenuModel>(bar->second.get(), "menubar");
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -87,9 +86,9 @@ void GtkFormPresenter::layOut(const std::string& form, Shown& shown) {
     gtk_box_append(GTK_BOX(box), shown.menuBar);
     gtk_widget_set_vexpand(area, TRUE);
     gtk_box_append(GTK_BOX(box), area);
-    gtk_window_set_child(shown.window, box);
+    gtk_window_set_child(shown.window.get(), box);
   }
-  gtk_window_set_focus(shown.window, area);
+  gtk_window_set_focus(shown.window.get(), area);
   shown.contentArea.fill(-1);
 }
 
@@ -131,14 +130,14 @@ void GtkFormPresenter::sync() {
     std::string title = titleOf(shown.host->root());
     if (!title.empty() && title != shown.title) {
       shown.title = title;
-      gtk_window_set_title(shown.window, title.c_str());
+      gtk_window_set_title(shown.window.get(), title.c_str());
     }
   }
 }
 
 GtkWindow* GtkFormPresenter::findWindow(const std::string& form) const {
   auto it = shown_.find(form);
-  return it == shown_.end() ? nullptr : it->second.window;
+  return it == shown_.end() ? nullptr : it->second.window.get();
 }
 
 GtkViewHost* GtkFormPresenter::findHost(const std::string& form) const {
@@ -158,7 +157,7 @@ GtkMenuModel* GtkFormPresenter::findMenuModel(const std::string& form) const {
 
 GtkWindow* GtkFormPresenter::anyWindow() const {
   if (GtkWindow* main = findWindow(mainForm_)) return main;
-  return shown_.empty() ? nullptr : shown_.begin()->second.window;
+  return shown_.empty() ? nullptr : shown_.begin()->second.window.get();
 }
 
 gboolean GtkFormPresenter::onCloseRequest(GtkWindow* window, gpointer self) {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/gui/gtk/gobjecthandle.h"
 #include "platform/gui/gtk/gtkcontentarea.h"
 #include "platform/gui/gtk/gtkmenumodel.h"
 #include "platform/gui/gtk/gtkviewhost.h"
@@ -59,7 +60,7 @@ class GtkFormPresenter final : public IFormPresenter {
 
  private:
   struct Shown {
-    GtkWindow* window = nullptr;  // referenced
+    GObjectHandle<GtkWindow> window;
     std::unique_ptr<GtkViewHost> host;
     std::unique_ptr<GtkMenuModel> menus;
     GtkWidget* menuBar = nullptr;  // lent: in the window

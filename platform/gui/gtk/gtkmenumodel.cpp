@@ -89,35 +89,34 @@ void onActivate(GSimpleAction*, GVariant*, gpointer data) {
 }  // namespace
 
 GtkMenuModel::GtkMenuModel(IMenu* menu, const std::string& prefix)
-    : prefix_(prefix), menu_(g_menu_new()), actions_(g_simple_action_group_new()) {
-  if (menu) append(menu_, menu);
+    : prefix_(prefix),
+      actions_(GObjectHandle<GSimpleActionGroup>::adopt(g_simple_action_group_new())),
+      menu_(GObjectHandle<GMenu>::adopt(g_menu_new())) {
+  if (menu) append(menu_.get(), menu);
   refresh();
 }
 
 GtkMenuModel::GtkMenuModel(IMenuBar* bar, const std::string& prefix)
-    : prefix_(prefix), menu_(g_menu_new()), actions_(g_simple_action_group_new()) {
+    : prefix_(prefix),
+      actions_(GObjectHandle<GSimpleActionGroup>::adopt(g_simple_action_group_new())),
+      menu_(GObjectHandle<GMenu>::adopt(g_menu_new())) {
   for (int32_t i = 0; bar && i < bar->countMenus(); ++i) {
     IMenu* menu = bar->getMenu(i);
-    GMenu* sub = g_menu_new();
-    append(sub, menu);
-    g_menu_append_submenu(menu_, labelOf(utf8Of(menu->getTitle())).c_str(), G_MENU_MODEL(sub));
-    g_object_unref(sub);
+    auto sub = GObjectHandle<GMenu>::adopt(g_menu_new());
+    append(sub.get(), menu);
+    g_menu_append_submenu(menu_.get(), labelOf(utf8Of(menu->getTitle())).c_str(), G_MENU_MODEL(sub.get()));
   }
   refresh();
 }
 
-GtkMenuModel::~GtkMenuModel() {
-  g_object_unref(menu_);
-  g_object_unref(actions_);
-}
+GtkMenuModel::~GtkMenuModel() = default;
 
 void GtkMenuModel::append(GMenu* into, IMenu* menu) {
-  GMenu* section = g_menu_new();
+  auto section = GObjectHandle<GMenu>::adopt(g_menu_new());
   auto closeSection = [&] {
-    if (g_menu_model_get_n_items(G_MENU_MODEL(section)) > 0)
-      g_menu_append_section(into, nullptr, G_MENU_MODEL(section));
-    g_object_unref(section);
-    section = g_menu_new();
+    if (g_menu_model_get_n_items(G_MENU_MODEL(section.get())) > 0)
+      g_menu_append_section(into, nullptr, G_MENU_MODEL(section.get()));
+    section = GObjectHandle<GMenu>::adopt(g_menu_new());
   };
   for (int32_t i = 0; i < menu->countItems(); ++i) {
     MenuItem item;
@@ -129,32 +128,31 @@ void GtkMenuModel::append(GMenu* into, IMenu* menu) {
         break;
       case MenuItem::kSubMenu: {
         if (!item.subMenu) break;
-        GMenu* sub = g_menu_new();
-        append(sub, item.subMenu);
-        g_menu_append_submenu(section, labelOf(title).c_str(), G_MENU_MODEL(sub));
-        g_object_unref(sub);
+        auto sub = GObjectHandle<GMenu>::adopt(g_menu_new());
+        append(sub.get(), item.subMenu);
+        g_menu_append_submenu(section.get(), labelOf(title).c_str(), G_MENU_MODEL(sub.get()));
         break;
       }
       case MenuItem::kCommand: {
         const std::string name = std::to_string(entries_.size());
-        GSimpleAction* action = g_simple_action_new(name.c_str(), nullptr);
-        g_signal_connect_data(action, "activate", G_CALLBACK(onActivate), new Choice{ObjectReference<IMenu>(menu), i},
-                              &freeChoice, GConnectFlags(0));
-        g_action_map_add_action(G_ACTION_MAP(actions_), G_ACTION(action));
-        g_object_unref(action);  // the group holds it
-        entries_.push_back(Entry{menu, i, title, action});
-        GMenuItem* entry = g_menu_item_new(labelOf(title).c_str(), (prefix_ + "." + name).c_str());
+        {
+          auto action = GObjectHandle<GSimpleAction>::adopt(g_simple_action_new(name.c_str(), nullptr));
+          g_signal_connect_data(action.get(), "activate", G_CALLBACK(onActivate),
+                                new Choice{ObjectReference<IMenu>(menu), i}, &freeChoice, GConnectFlags(0));
+          g_action_map_add_action(G_ACTION_MAP(actions_.get()), G_ACTION(action.get()));
+          entries_.push_back(Entry{menu, i, title, action.get()});
+        }  // the group holds the action
+        auto entry =
+            GObjectHandle<GMenuItem>::adopt(g_menu_item_new(labelOf(title).c_str(), (prefix_ + "." + name).c_str()));
         // Shown beside the title; the key itself goes through the command table.
         const std::string accel = item.handler ? std::string() : acceleratorFor(item.category, item.name);
-        if (!accel.empty()) g_menu_item_set_attribute(entry, "accel", "s", accel.c_str());
-        g_menu_append_item(section, entry);
-        g_object_unref(entry);
+        if (!accel.empty()) g_menu_item_set_attribute(entry.get(), "accel", "s", accel.c_str());
+        g_menu_append_item(section.get(), entry.get());
         break;
       }
     }
   }
   closeSection();
-  g_object_unref(section);
 }
 
 void GtkMenuModel::refresh() {

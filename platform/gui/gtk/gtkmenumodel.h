@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/gtk/gobjecthandle.h"
 #include "platform/gui/menus/imenu.h"
 
 class GtkMenuModel {
@@ -31,8 +32,8 @@ class GtkMenuModel {
   GtkMenuModel& operator=(const GtkMenuModel&) = delete;
 
   /// Lent while the object lives.
-  GMenuModel* model() const { return G_MENU_MODEL(menu_); }
-  GActionGroup* actions() const { return G_ACTION_GROUP(actions_); }
+  GMenuModel* model() const { return G_MENU_MODEL(menu_.get()); }
+  GActionGroup* actions() const { return G_ACTION_GROUP(actions_.get()); }
   const std::string& prefix() const { return prefix_; }
 
   /// Enables each entry's action when its command's check answers true.
@@ -58,7 +59,8 @@ class GtkMenuModel {
   void append(GMenu* into, IMenu* menu);
 
   std::string prefix_;
-  GMenu* menu_;
-  GSimpleActionGroup* actions_;
+  // Members go in reverse: the menu is let go of before the actions it names.
+  GObjectHandle<GSimpleActionGroup> actions_;
+  GObjectHandle<GMenu> menu_;
   std::vector<Entry> entries_;
 };

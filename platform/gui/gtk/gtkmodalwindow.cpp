@@ -10,12 +10,11 @@ GtkWindow* gShown = nullptr;
 }  // namespace
 
 GtkModalWindow::GtkModalWindow(const char* name, const std::string& title, GtkWindow* parent)
-    : window_(GTK_WINDOW(gtk_window_new())) {
-  g_object_ref(window_);
-  gtk_widget_set_name(GTK_WIDGET(window_), name);
-  gtk_window_set_title(window_, title.c_str());
-  gtk_window_set_modal(window_, TRUE);
-  if (parent) gtk_window_set_transient_for(window_, parent);
+    : window_(GObjectHandle<GtkWindow>::share(GTK_WINDOW(gtk_window_new()))) {
+  gtk_widget_set_name(GTK_WIDGET(window_.get()), name);
+  gtk_window_set_title(window_.get(), title.c_str());
+  gtk_window_set_modal(window_.get(), TRUE);
+  if (parent) gtk_window_set_transient_for(window_.get(), parent);
   box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
   for (auto margin : {gtk_widget_set_margin_start, gtk_widget_set_margin_end, gtk_widget_set_margin_top,
                       gtk_widget_set_margin_bottom})
@@ -23,17 +22,17 @@ GtkModalWindow::GtkModalWindow(const char* name, const std::string& title, GtkWi
   row_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
   gtk_widget_set_halign(row_, GTK_ALIGN_END);
   gtk_box_append(GTK_BOX(box_), row_);
-  gtk_window_set_child(window_, box_);
-  g_signal_connect(window_, "close-request", G_CALLBACK(onClose), this);
-  GtkCloseKeys::attach(window_);
+  gtk_window_set_child(window_.get(), box_);
+  g_signal_connect(window_.get(), "close-request", G_CALLBACK(onClose), this);
+  GtkCloseKeys::attach(window_.get());
 }
 
 GtkModalWindow::~GtkModalWindow() {
-  g_signal_handlers_disconnect_by_data(window_, this);
+  g_signal_handlers_disconnect_by_data(window_.get(), this);
   for (GtkWidget* b = gtk_widget_get_first_child(row_); b; b = gtk_widget_get_next_sibling(b))
     g_signal_handlers_disconnect_by_data(b, this);
-  gtk_window_destroy(window_);
-  g_object_unref(window_);
+  gtk_window_destroy(window_.get());
+  window_.reset();
 }
 
 void GtkModalWindow::setContent(GtkWidget* content) {
@@ -63,8 +62,8 @@ int32_t GtkModalWindow::run(int32_t closedValue, const std::function<void()>& ea
   answer_ = -1;
   closed_ = false;
   GtkWindow* outer = gShown;
-  gShown = window_;
-  gtk_window_present(window_);
+  gShown = window_.get();
+  gtk_window_present(window_.get());
   RunLoop& loop = RunLoop::instance();
   auto done = [this] { return answer_ >= 0 || closed_; };
   while (!done() && !loop.isQuitting()) {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/gui/gtk/gobjecthandle.h"
+
 class GtkModalWindow {
  public:
   /// A window named name (tests find it by name) titled title (UTF-8),
@@ -21,7 +23,7 @@ class GtkModalWindow {
   GtkModalWindow(const GtkModalWindow&) = delete;
   GtkModalWindow& operator=(const GtkModalWindow&) = delete;
 
-  GtkWindow* window() const { return window_; }
+  GtkWindow* window() const { return window_.get(); }
   /// Puts content (the window takes it) above the buttons.
   void setContent(GtkWidget* content);
   /// Adds a button labelled label and named name that answers value; the
@@ -29,7 +31,7 @@ class GtkModalWindow {
   GtkWidget* addButton(const char* label, const char* name, int32_t value);
   /// The button Return (and a widget that activates the default, such as a
   /// file chooser's double-click) presses.
-  void setDefaultButton(GtkWidget* button) { gtk_window_set_default_widget(window_, button); }
+  void setDefaultButton(GtkWidget* button) { gtk_window_set_default_widget(window_.get(), button); }
   /// Ends the run with value (for widgets of the content, e.g. an entry's
   /// Return).
   void answer(int32_t value) { answer_ = value; }
@@ -48,7 +50,7 @@ class GtkModalWindow {
   static void onButton(GtkButton* button, gpointer self);
   static gboolean onClose(GtkWindow* window, gpointer self);
 
-  GtkWindow* window_;  // referenced
+  GObjectHandle<GtkWindow> window_;  // let go of after it is destroyed
   GtkWidget* box_;
   GtkWidget* row_;
   int32_t answer_ = -1;

@@ -12,12 +12,11 @@ GtkProgressPresenter::~GtkProgressPresenter() {
 void GtkProgressPresenter::showProgress(ProgressWindow& window) {
   if (shown_.count(&window)) return updateProgress(window);
   Shown& shown = shown_[&window];
-  shown.window = GTK_WINDOW(gtk_window_new());
-  g_object_ref(shown.window);
-  gtk_widget_set_name(GTK_WIDGET(shown.window), "progress");
-  gtk_window_set_resizable(shown.window, FALSE);
-  gtk_window_set_modal(shown.window, window.isModal());
-  if (GtkWindow* parent = parent_ ? parent_() : nullptr) gtk_window_set_transient_for(shown.window, parent);
+  shown.window = GObjectHandle<GtkWindow>::share(GTK_WINDOW(gtk_window_new()));
+  gtk_widget_set_name(GTK_WIDGET(shown.window.get()), "progress");
+  gtk_window_set_resizable(shown.window.get(), FALSE);
+  gtk_window_set_modal(shown.window.get(), window.isModal());
+  if (GtkWindow* parent = parent_ ? parent_() : nullptr) gtk_window_set_transient_for(shown.window.get(), parent);
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
   for (auto margin : {gtk_widget_set_margin_start, gtk_widget_set_margin_end, gtk_widget_set_margin_top,
                       gtk_widget_set_margin_bottom})
@@ -43,11 +42,11 @@ void GtkProgressPresenter::showProgress(ProgressWindow& window) {
   gtk_widget_set_halign(shown.cancel, GTK_ALIGN_END);
   g_signal_connect(shown.cancel, "clicked", G_CALLBACK(onCancel), &window);
   gtk_box_append(GTK_BOX(box), shown.cancel);
-  gtk_window_set_child(shown.window, box);
-  g_signal_connect(shown.window, "close-request", G_CALLBACK(onClose), &window);
-  GtkCloseKeys::attach(shown.window);  // closing cancels, as the button does
+  gtk_window_set_child(shown.window.get(), box);
+  g_signal_connect(shown.window.get(), "close-request", G_CALLBACK(onClose), &window);
+  GtkCloseKeys::attach(shown.window.get());  // closing cancels, as the button does
   updateProgress(window);
-  gtk_window_present(shown.window);
+  gtk_window_present(shown.window.get());
 }
 
 void GtkProgressPresenter::updateProgress(ProgressWindow& window) {
@@ -55,7 +54,7 @@ void GtkProgressPresenter::updateProgress(ProgressWindow& window) {
   if (it == shown_.end()) return;
   Shown& shown = it->second;
   const std::string title = window.getShownTitle();
-  gtk_window_set_title(shown.window, title.c_str());
+  gtk_window_set_title(shown.window.get(), title.c_str());
   gtk_label_set_text(GTK_LABEL(shown.title), title.c_str());
   for (int32_t level = 0; level < IProgressWindow::kMaxLevels; ++level) {
     const bool used = level < window.getLevels();
@@ -83,7 +82,7 @@ void GtkProgressPresenter::hideProgress(ProgressWindow& window) {
 
 GtkWindow* GtkProgressPresenter::findWindow(const ProgressWindow& window) const {
   auto it = shown_.find(const_cast<ProgressWindow*>(&window));
-  return it == shown_.end() ? nullptr : it->second.window;
+  return it == shown_.end() ? nullptr : it->second.window.get();
 }
 
 void GtkProgressPresenter::onCancel(GtkButton*, gpointer window) {
@@ -97,9 +96,8 @@ gboolean GtkProgressPresenter::onClose(GtkWindow*, gpointer window) {
 }
 
 void GtkProgressPresenter::destroy(Shown& shown, ProgressWindow& window) {
-  g_signal_handlers_disconnect_by_data(shown.window, &window);
+  g_signal_handlers_disconnect_by_data(shown.window.get(), &window);
   g_signal_handlers_disconnect_by_data(shown.cancel, &window);
-  gtk_window_destroy(shown.window);
-  g_object_unref(shown.window);
-  shown.window = nullptr;
+  gtk_window_destroy(shown.window.get());
+  shown.window.reset();
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/gui/gtk/gobjecthandle.h"
 #include "platform/gui/services/iprogresspresenter.h"
 #include "platform/gui/services/iprogresswindow.h"
 
@@ -37,7 +38,7 @@ class GtkProgressPresenter final : public IProgressPresenter {
 
  private:
   struct Shown {
-    GtkWindow* window = nullptr;  // referenced
+    GObjectHandle<GtkWindow> window;
     GtkWidget* title = nullptr;
     std::array<GtkWidget*, IProgressWindow::kMaxLevels> texts{};
     std::array<GtkWidget*, IProgressWindow::kMaxLevels> bars{};

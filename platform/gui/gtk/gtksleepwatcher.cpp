@@ -4,26 +4,22 @@ GtkSleepWatcher::~GtkSleepWatcher() { stop(); }
 
 void GtkSleepWatcher::start(GBusType bus) {
   if (pending_ || connection_) return;
-  pending_ = new Pending{this, g_cancellable_new()};
-  g_bus_get(bus, pending_->cancellable, &GtkSleepWatcher::onBus, pending_);
+  pending_ = new Pending{this, GObjectHandle<GCancellable>::adopt(g_cancellable_new())};
+  g_bus_get(bus, pending_->cancellable.get(), &GtkSleepWatcher::onBus, pending_);
 }
 
 void GtkSleepWatcher::onBus(GObject*, GAsyncResult* result, gpointer data) {
   auto* pending = static_cast<Pending*>(data);
   GtkSleepWatcher* self = pending->watcher;
-  g_object_unref(pending->cancellable);
   delete pending;
   // Without a bus there is no sleep to hear of.
-  GDBusConnection* connection = g_bus_get_finish(result, nullptr);
-  if (!self) {  // stopped meanwhile
-    if (connection) g_object_unref(connection);
-    return;
-  }
+  auto connection = GObjectHandle<GDBusConnection>::adopt(g_bus_get_finish(result, nullptr));
+  if (!self) return;  // stopped meanwhile
   self->pending_ = nullptr;
   if (!connection) return;
-  self->connection_ = connection;
+  self->connection_ = std::move(connection);
   self->subscription_ =
-      g_dbus_connection_signal_subscribe(connection, kSender, kInterface, kSignal, kPath, nullptr,
+      g_dbus_connection_signal_subscribe(self->connection_.get(), kSender, kInterface, kSignal, kPath, nullptr,
                                          G_DBUS_SIGNAL_FLAGS_NONE, &GtkSleepWatcher::onSignal, self, nullptr);
 }
 
@@ -39,10 +35,10 @@ void GtkSleepWatcher::onSignal(GDBusConnection*, const gchar*, const gchar*, con
 void GtkSleepWatcher::stop() {
   if (pending_) {
     pending_->watcher = nullptr;
-    g_cancellable_cancel(pending_->cancellable);
+    g_cancellable_cancel(pending_->cancellable.get());
     pending_ = nullptr;
   }
-  if (connection_ && subscription_) g_dbus_connection_signal_unsubscribe(connection_, subscription_);
+  if (connection_ && subscription_) g_dbus_connection_signal_unsubscribe(connection_.get(), subscription_);
   subscription_ = 0;
-  g_clear_object(&connection_);
+  connection_.reset();
 }

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+#include "platform/gui/gtk/gobjecthandle.h"
+
 class GtkSleepWatcher {
  public:
   static constexpr const char* kSender = "org.freedesktop.login1";
@@ -38,7 +40,7 @@ class GtkSleepWatcher {
   /// True once subscribed.
   bool isSubscribed() const { return subscription_ != 0; }
   /// The bus connection (lent), or null before it is made.
-  GDBusConnection* getConnection() const { return connection_; }
+  GDBusConnection* getConnection() const { return connection_.get(); }
 
  private:
   static void onBus(GObject* source, GAsyncResult* result, gpointer self);
@@ -49,11 +51,11 @@ class GtkSleepWatcher {
   /// a watcher that stops first is taken out of it.
   struct Pending {
     GtkSleepWatcher* watcher;
-    GCancellable* cancellable;  // referenced
+    GObjectHandle<GCancellable> cancellable;
   };
 
   std::function<void(bool)> report_;
-  Pending* pending_ = nullptr;             // owned by the callback
-  GDBusConnection* connection_ = nullptr;  // referenced
+  Pending* pending_ = nullptr;  // owned by the callback
+  GObjectHandle<GDBusConnection> connection_;
   guint subscription_ = 0;
 };

@@ -147,11 +147,11 @@ guint unshiftedKeyval(GtkEventController* controller, guint keyval, guint keycod
 
 GtkViewHost::GtkViewHost(NativeView* root)
     : root_(root),
-      area_(GTK_WIDGET(g_object_new(dovrin_view_area_get_type(), nullptr))),
+      area_(GObjectHandle<GtkWidget>::adopt(
+          GTK_WIDGET(g_object_ref_sink(g_object_new(dovrin_view_area_get_type(), nullptr))))),
       alive_(std::make_shared<bool>(true)) {
-  viewAreaOf(area_)->host = this;
+  viewAreaOf(area_.get())->host = this;
   root_->makeWindow(1.f);
-  g_object_ref_sink(area_);
   Rect size;
   root_->getSize(size);
   width_ = std::max(1, size.getWidth());
@@ -165,59 +165,58 @@ GtkViewHost::GtkViewHost(NativeView* root)
     least[1] = std::clamp(static_cast<int>(minimum.intValue >> 32), 1, height_);
   }
   VariantValueClear(minimum);
-  gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(area_), least[0]);
-  gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(area_), least[1]);
-  gtk_widget_set_focusable(area_, TRUE);
-  g_signal_connect(area_, "resize", G_CALLBACK(&GtkViewHost::onResize), this);
+  gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(area_.get()), least[0]);
+  gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(area_.get()), least[1]);
+  gtk_widget_set_focusable(area_.get(), TRUE);
+  g_signal_connect(area_.get(), "resize", G_CALLBACK(&GtkViewHost::onResize), this);
 
   GtkGesture* drag = gtk_gesture_drag_new();
   gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(drag), 0);  // every button
   g_signal_connect(drag, "drag-begin", G_CALLBACK(&GtkViewHost::onDragBegin), this);
   g_signal_connect(drag, "drag-update", G_CALLBACK(&GtkViewHost::onDragUpdate), this);
   g_signal_connect(drag, "drag-end", G_CALLBACK(&GtkViewHost::onDragEnd), this);
-  gtk_widget_add_controller(area_, GTK_EVENT_CONTROLLER(drag));
+  gtk_widget_add_controller(area_.get(), GTK_EVENT_CONTROLLER(drag));
 
   GtkEventController* motion = gtk_event_controller_motion_new();
   g_signal_connect(motion, "motion", G_CALLBACK(&GtkViewHost::onMotion), this);
   g_signal_connect(motion, "leave", G_CALLBACK(&GtkViewHost::onLeave), this);
-  gtk_widget_add_controller(area_, motion);
+  gtk_widget_add_controller(area_.get(), motion);
 
   GtkEventController* scroll = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_VERTICAL);
   g_signal_connect(scroll, "scroll", G_CALLBACK(&GtkViewHost::onScroll), this);
-  gtk_widget_add_controller(area_, scroll);
+  gtk_widget_add_controller(area_.get(), scroll);
 
   GtkEventController* keys = gtk_event_controller_key_new();
   g_signal_connect(keys, "key-pressed", G_CALLBACK(&GtkViewHost::onKeyPressed), this);
   g_signal_connect(keys, "key-released", G_CALLBACK(&GtkViewHost::onKeyReleased), this);
-  gtk_widget_add_controller(area_, keys);
+  gtk_widget_add_controller(area_.get(), keys);
 }
 
 GtkViewHost::~GtkViewHost() {
   *alive_ = false;
   GtkDragDriver::forget(this);
   closeContextMenu();
-  gtk_widget_insert_action_group(area_, "context", nullptr);
+  gtk_widget_insert_action_group(area_.get(), "context", nullptr);
   contextModel_.reset();
-  g_signal_handlers_disconnect_by_data(area_, this);
-  viewAreaOf(area_)->host = nullptr;
+  g_signal_handlers_disconnect_by_data(area_.get(), this);
+  viewAreaOf(area_.get())->host = nullptr;
   // The controllers hold this object as their data: they go with the widget,
   // but a widget still referenced elsewhere must not call back.
-  for (GListModel* list = gtk_widget_observe_controllers(area_); list; list = nullptr) {
-    for (guint i = 0; i < g_list_model_get_n_items(list); ++i) {
-      GObject* controller = G_OBJECT(g_list_model_get_item(list, i));
-      g_signal_handlers_disconnect_by_data(controller, this);
-      g_object_unref(controller);
+  if (auto list = GObjectHandle<GListModel>::adopt(gtk_widget_observe_controllers(area_.get()))) {
+    for (guint i = 0; i < g_list_model_get_n_items(list.get()); ++i) {
+      auto controller = GObjectHandle<GObject>::adopt(G_OBJECT(g_list_model_get_item(list.get(), i)));
+      g_signal_handlers_disconnect_by_data(controller.get(), this);
     }
-    g_object_unref(list);
   }
-  g_object_unref(area_);
+  // Before the views it showed are let go of.
+  area_.reset();
 }
 
 bool GtkViewHost::syncInvalidation() {
   damage_.collect(root_.get());
   if (damage_.isEmpty() || queued_) return false;
   queued_ = true;
-  gtk_widget_queue_draw(area_);
+  gtk_widget_queue_draw(area_.get());
   return true;
 }
 
@@ -244,12 +243,12 @@ NativeView* GtkViewHost::findViewAt(Point p) const {
 }
 
 void GtkViewHost::snapshot(GtkSnapshot* snapshot) {
-  const int width = gtk_widget_get_width(area_), height = gtk_widget_get_height(area_);
+  const int width = gtk_widget_get_width(area_.get()), height = gtk_widget_get_height(area_.get());
   if (width <= 0 || height <= 0) return;
   ++paints_;
   queued_ = false;
   damage_.collect(root_.get());
-  if (store_.resize(width, height, gtk_widget_get_scale_factor(area_))) {
+  if (store_.resize(width, height, gtk_widget_get_scale_factor(area_.get()))) {
     damage_.clear();
     damage_.add(Rect{0, 0, width, height});
   }
@@ -326,7 +325,7 @@ void GtkViewHost::onDragBegin(GtkGestureDrag* gesture, double x, double y, gpoin
   auto* host = static_cast<GtkViewHost*>(self);
   host->dragStartX_ = x;
   host->dragStartY_ = y;
-  gtk_widget_grab_focus(host->area_);
+  gtk_widget_grab_focus(host->area_.get());
   // The button being pressed is not in the event's state yet.
   uint32_t keys = host->keysOf(GTK_EVENT_CONTROLLER(gesture));
   const guint button = gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture));
@@ -408,7 +407,7 @@ void GtkViewHost::left() {
   hideTooltip();
   if (tooltip_.empty()) return;
   tooltip_.clear();
-  gtk_widget_set_tooltip_text(area_, nullptr);
+  gtk_widget_set_tooltip_text(area_.get(), nullptr);
 }
 
 void GtkViewHost::hover(NativeView* view) {
@@ -513,7 +512,7 @@ void GtkViewHost::updateTooltip(Point p) {
   }
   if (text == tooltip_) return;
   tooltip_ = text;
-  gtk_widget_set_tooltip_text(area_, tooltip_.empty() ? nullptr : tooltip_.c_str());
+  gtk_widget_set_tooltip_text(area_.get(), tooltip_.empty() ? nullptr : tooltip_.c_str());
 }
 
 void GtkViewHost::hideTooltip() {
@@ -538,7 +537,7 @@ void GtkViewHost::key(KeyEvent& event) {
   if (!closesWindow_ || !GtkCloseKeys::isCloseKey(event)) return;
   // As the title bar's close button: the window's close-request says what
   // closing means, and may take this host with it.
-  if (GtkRoot* root = gtk_widget_get_root(area_); root && GTK_IS_WINDOW(root)) gtk_window_close(GTK_WINDOW(root));
+  if (GtkRoot* root = gtk_widget_get_root(area_.get()); root && GTK_IS_WINDOW(root)) gtk_window_close(GTK_WINDOW(root));
 }
 
 void GtkViewHost::context(Point p, uint32_t keys) {
@@ -553,10 +552,10 @@ void GtkViewHost::showContextMenu(IMenu* menu, Point p) {
   // The actions stay on the area until the next menu: an entry chosen as
   // the popover closes still finds its action.
   contextModel_ = std::make_unique<GtkMenuModel>(menu, "context");
-  gtk_widget_insert_action_group(area_, "context", contextModel_->actions());
+  gtk_widget_insert_action_group(area_.get(), "context", contextModel_->actions());
   GtkWidget* popover = gtk_popover_menu_new_from_model(contextModel_->model());
   gtk_widget_set_name(popover, "context-menu");
-  gtk_widget_set_parent(popover, area_);
+  gtk_widget_set_parent(popover, area_.get());
   const GdkRectangle at{p.x, p.y, 1, 1};
   gtk_popover_set_pointing_to(GTK_POPOVER(popover), &at);
   gtk_popover_set_has_arrow(GTK_POPOVER(popover), FALSE);

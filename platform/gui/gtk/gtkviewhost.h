@@ -26,8 +26,8 @@
 //
 // Owns one reference to the root view, one to the focused view, one to the
 // view whose tooltip is asked for, one to the view last under the pointer,
-// the image of the area with its tiles, and the
-// widget's (floating) reference until the widget is put into a container.
+// the image of the area with its tiles, and one to the widget (its floating
+// reference, sunk: a container the widget is put into takes its own).
 // GUI thread only.
 
 #include <gtk/gtk.h>
@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/gtk/gobjecthandle.h"
 #include "platform/gui/gtk/gtkbackingstore.h"
 #include "platform/gui/views/viewdamage.h"
 #include "platform/guivalues/point.h"
@@ -57,7 +58,7 @@ class GtkViewHost {
   GtkViewHost(const GtkViewHost&) = delete;
   GtkViewHost& operator=(const GtkViewHost&) = delete;
 
-  GtkWidget* widget() const { return area_; }
+  GtkWidget* widget() const { return area_.get(); }
   NativeView* root() const { return root_.get(); }
   /// Gives window (lent; it holds the area, besides extra height above or
   /// below it) the root's first size as its default size.
@@ -139,7 +140,7 @@ class GtkViewHost {
   void closeContextMenu();
 
   ObjectReference<NativeView> root_;
-  GtkWidget* area_;
+  GObjectHandle<GtkWidget> area_;         // let go of first when the host goes
   int width_ = 1, height_ = 1;            // the root's first size
   ObjectReference<NativeView> tracking_;  // while a press lasts
   ObjectReference<NativeView> focus_;
