@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <string>
 
+#include "core/containers/scopedvalue.h"
 #include "core/signals/message.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
@@ -17,8 +17,6 @@
 #include "platform/system/kernel/systemclock.h"
 #include "remote/components/universalcomponent.h"
 #include "speakers/components/speakerrootcomponent.h"
-#include "speakers/components/speakersettingssnapshot.h"
-#include "speakers/eq/eqbandkind.h"
 #include "speakers/groups/groupsettingsroom.h"
 
 DEFINE_CLASS(GroupSettingsComponent, DovrinSpeakerComponent, "GroupSettingsComponent");
@@ -39,48 +37,6 @@ int32_t entryWithText(IParameter& target, const String& text) {
   return -1;
 }
 constexpr int32_t kEqNotAppliedTag = 0x65714E41;  // 'eqNA'
-constexpr int32_t kBandCount = 8;
-
-// The names of one band's parameters, each followed by the band's number
-// (1..8); the type comes first.
-constexpr const char* kBandRoles[] = {"eqtype", "eqgain", "eqq", "eqfreq", "eqbandon", "eqbandop"};
-
-/// The band (0..7) that name belongs to ("eqq3" is band 2) and the index
-/// of its role in kBandRoles; -1 for a name of no band.
-int32_t bandOfName(const char* name, int32_t& role) {
-  for (int32_t r = 0; r < static_cast<int32_t>(std::size(kBandRoles)); ++r) {
-    const size_t length = std::strlen(kBandRoles[r]);
-    if (std::strncmp(name, kBandRoles[r], length) != 0) continue;
-    const char* digits = name + length;
-    if (digits[0] < '1' || digits[0] > '0' + kBandCount || digits[1] != '\0') continue;
-    role = r;
-    return digits[0] - '1';
-  }
-  return -1;
-}
-
-/// The name of role's parameter of band (0..7).
-CString bandName(int32_t role, int32_t band) {
-  return CString((std::string(kBandRoles[role]) + std::to_string(band + 1)).c_str());
-}
-
-/// The path below a speaker of role's parameter of band (0..7).
-CString bandPath(int32_t role, int32_t band) {
-  return CString((std::string(GroupSettingsComponent::kEqPath) + "/" + bandName(role, band).str()).c_str());
-}
-
-/// The child list of attributes at the slash-separated path, or null.
-Attributes* childListAt(Attributes& attributes, const char* path) {
-  Attributes* list = &attributes;
-  std::string rest = path;
-  while (list && !rest.empty()) {
-    const size_t slash = rest.find('/');
-    const std::string piece = rest.substr(0, slash);
-    rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
-    list = unknownCast<Attributes>(list->getObject(CString(piece.c_str())));
-  }
-  return list;
-}
 
 /// Sets parameter to value with update even when it already holds it, so
 /// the value goes out again (a reset must reach the device every time).
@@ -110,21 +66,6 @@ Component* componentAt(const Component& parent, int32_t index) {
   return node && node->canCast(&Component::kClassInfo) ? static_cast<Component*>(node) : nullptr;
 }
 
-/// Whether member's tree holds its device's state (one in no speaker's
-/// tree has no other state to wait for).
-bool holdsDeviceState(const SpeakerComponent& member) {
-  const SpeakerRootComponent* root = SpeakerRootComponent::above(&member);
-  return !root || root->holdsDeviceState();
-}
-
-/// Sets a flag for its own lifetime.
-struct ScopedFlag {
-  explicit ScopedFlag(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-  ~ScopedFlag() { flag_ = before_; }
-  bool& flag_;
-  bool before_;
-};
-
 bool askQuestion(const String& text) {
   ObjectReference<IAlert> alert = createAlert();
   if (!alert) return false;
@@ -144,7 +85,7 @@ void GroupSettingsComponent::schedule() {
   constexpr int64_t kNothing = std::numeric_limits<int64_t>::max();
   int64_t due = kNothing;
   for (const IdleRequest& request : idleQueue_) due = std::min(due, request.at);
-  for (const JoinJob& job : jobs_) due = std::min(due, job.lastStep + kJoinStepMs + 1);
+  due = std::min(due, joins_.nextStepDue());
   if (due == kNothing) {
     timer_.stop();
     return;
@@ -184,8 +125,8 @@ GroupSettingsComponent::~GroupSettingsComponent() {
   pushTargets_ = {};
   unbindRoom();
   stopObservingDescendants(*this);
-  jobs_.clear();
-  heldBands_.clear();
+  joins_.clear();
+  bands_.clear();
 }
 
 tresult GroupSettingsComponent::queryInterface(const UID& iid, void** out) {
@@ -328,16 +269,6 @@ bool GroupSettingsComponent::relativePath(IParameter* parameter, CString& out) c
   return true;
 }
 
-int32_t GroupSettingsComponent::bandOf(IParameter* parameter, bool& isType) const {
-  UniversalComponent* eq = getInputEq();
-  auto controller = queryReference<IUnknown>(parameter->getController());
-  if (!eq || unknownCast<UniversalComponent>(controller.get()) != eq) return -1;
-  int32_t role = -1;
-  const int32_t band = bandOfName(parameter->getName().str(), role);
-  isType = role == 0;
-  return band;
-}
-
 void GroupSettingsComponent::pushToMembers(IParameter* parameter) {
   if (!parameter || !room_ || isPerSpeaker(parameter)) return;
   CString path;
@@ -350,14 +281,14 @@ void GroupSettingsComponent::pushToMembers(IParameter* parameter) {
   PushTargets local;
   PushTargets& cache = pushing_ ? local : pushTargets_;
   bool isType = false;
-  const int32_t band = bandOf(parameter, isType);
+  const int32_t band = bands_.bandOf(parameter, isType);
   if (cache.source != parameter || cache.members != members) {
     if (!relativePath(parameter, path)) return;
     cache.source = parameter;
     cache.path = path;
     cache.members = std::move(members);
     cache.targets.assign(cache.members.size(), nullptr);
-    cache.typePath = band >= 0 ? bandPath(0, band) : CString();
+    cache.typePath = band >= 0 ? GroupBandMapping::bandPath(0, band) : CString();
     cache.types.assign(band >= 0 ? cache.members.size() : 0, nullptr);
   }
   Variant value;
@@ -369,7 +300,7 @@ void GroupSettingsComponent::pushToMembers(IParameter* parameter) {
   const bool byText = band < 0 && parameter->getType() == ParamType::kList;
   String groupText;
   if (byText) parameter->toString(groupText);
-  ScopedFlag pushing(pushing_);
+  ScopedValue<bool> pushing(pushing_, true);
   for (size_t i = 0; i < cache.members.size(); ++i) {
     ObjectReference<IParameter>& target = cache.targets[i];
     if (!target || !target->getController()) target.assign(cache.members[i]->findParameterByPath(cache.path));
@@ -378,29 +309,8 @@ void GroupSettingsComponent::pushToMembers(IParameter* parameter) {
     ObjectReference<IParameter> hold = target;
     Variant sent = value;
     if (band >= 0) {
-      // A band goes by the meaning of its type: what the member's list
-      // lacks is not sent, nor are that band's other values, which mean
-      // nothing without it. Until the device's state is in, the member's
-      // list and type are the model's: the band waits for the state.
-      if (!holdsDeviceState(*cache.members[i])) {
-        holdBand(band, *cache.members[i]);
+      if (!bands_.fitToMember(band, isType, *cache.members[i], groupType, cache.typePath, cache.types[i], sent))
         continue;
-      }
-      ObjectReference<IParameter>& type = cache.types[i];
-      if (!type || !type->getController()) type.assign(cache.members[i]->findParameterByPath(cache.typePath));
-      const int32_t entry = EqBandKind::matchEntry(groupType, type.get());
-      if (entry < 0) continue;
-      ObjectReference<IParameter> memberType = type;
-      Variant current;
-      if (memberType->getValue(current).asInt() != entry) {
-        // The member's band is of another kind (its own, or one the group
-        // could not give it): it takes the group's type and then the
-        // band's values it may have missed.
-        ObjectReference<SpeakerComponent> member = cache.members[i];
-        pushWholeBand(band, *member, *memberType, entry);
-        continue;
-      }
-      if (isType) sent = Variant(entry);
     } else if (byText) {
       const int32_t entry = entryWithText(*hold, groupText);
       if (entry < 0) continue;
@@ -414,117 +324,17 @@ void GroupSettingsComponent::pushToMembers(IParameter* parameter) {
   if (band >= 0 && isType) refreshBandMarks();
 }
 
-void GroupSettingsComponent::pushBandValues(int32_t band, SpeakerComponent& member) {
-  for (int32_t role = 1; role < static_cast<int32_t>(std::size(kBandRoles)); ++role) {
-    const CString path = bandPath(role, band);
-    IParameter* ours = findParameterByPath(path);
-    ObjectReference<IParameter> theirs(member.findParameterByPath(path));
-    if (!ours || !theirs) continue;
-    Variant value;
-    theirs->setValue(ours->getValue(value), true);
-  }
-}
-
-void GroupSettingsComponent::pushWholeBand(int32_t band, SpeakerComponent& member, IParameter& memberType,
-                                           int32_t entry) {
-  memberType.setValue(Variant(entry), true);
-  pushBandValues(band, member);
-}
-
-void GroupSettingsComponent::holdBand(int32_t band, SpeakerComponent& member) {
-  auto held =
-      std::find_if(heldBands_.begin(), heldBands_.end(), [&member](const HeldBands& h) { return h.member == &member; });
-  if (held == heldBands_.end()) {
-    heldBands_.push_back({ObjectReference<SpeakerComponent>(&member), 0});
-    held = std::prev(heldBands_.end());
-    // The waiting work holds the group, as a join waiting for the state.
-    ObjectReference<GroupSettingsComponent> self(this);
-    ObjectReference<SpeakerComponent> kept(&member);
-    SpeakerRootComponent::runWhenStateApplied(member, &heldBands_, [self, kept] { self->pushHeldBands(*kept); });
-  }
-  held->bands |= 1u << band;
-}
-
-void GroupSettingsComponent::pushHeldBands(SpeakerComponent& member) {
-  auto held =
-      std::find_if(heldBands_.begin(), heldBands_.end(), [&member](const HeldBands& h) { return h.member == &member; });
-  if (held == heldBands_.end()) return;
-  const uint32_t bands = held->bands;
-  heldBands_.erase(held);
-  if (!room_) return;
-  const std::vector<ObjectReference<SpeakerComponent>> members = room_->collectLiveSpeakers();
-  if (std::find_if(members.begin(), members.end(),
-                   [&member](const ObjectReference<SpeakerComponent>& m) { return m == &member; }) == members.end())
-    return;
-  ScopedFlag pushing(pushing_);
-  for (int32_t band = 0; band < kBandCount; ++band) {
-    if ((bands & (1u << band)) == 0) continue;
-    ObjectReference<IParameter> type(member.findParameterByPath(bandPath(0, band)));
-    const int32_t entry = EqBandKind::matchEntry(findParameterByPath(bandPath(0, band)), type.get());
-    if (entry >= 0) pushWholeBand(band, member, *type, entry);
-  }
-  refreshBandMarks();
-}
-
 bool GroupSettingsComponent::isBandApplied(int32_t band, SpeakerComponent* member) const {
-  if (!member || band < 0 || band >= kBandCount) return false;
-  const CString path = bandPath(0, band);
-  return EqBandKind::matchEntry(findParameterByPath(path), member->findParameterByPath(path)) >= 0;
+  return bands_.isBandApplied(band, member);
 }
 
-String GroupSettingsComponent::describeBandsNotApplied() const {
-  String text;
-  if (!room_) return text;
-  std::vector<ObjectReference<SpeakerComponent>> members;
-  for (ObjectReference<SpeakerComponent>& m : room_->collectLiveSpeakers())
-    if (std::find(members.begin(), members.end(), m) == members.end()) members.push_back(std::move(m));
-  for (int32_t band = 0; band < kBandCount; ++band) {
-    String names;
-    for (const ObjectReference<SpeakerComponent>& member : members) {
-      if (isBandApplied(band, member.get())) continue;
-      String name = textOf(member->getDeviceParams().nickname);
-      if (name.isEmpty()) name = textOf(member->getDeviceParams().model);
-      if (name.isEmpty()) name = member->getId();
-      if (!names.isEmpty()) names.append(String(", "));
-      names.append(name);
-    }
-    if (names.isEmpty()) continue;
-    if (!text.isEmpty()) text.append(String("; "));
-    text.append(String("Band ")).appendInt(band + 1).append(String(" ("));
-    text.append(textOf(findParameterByPath(bandPath(0, band)))).append(String("): ")).append(names);
-  }
-  return text;
-}
+String GroupSettingsComponent::describeBandsNotApplied() const { return bands_.describeBandsNotApplied(); }
 
 void GroupSettingsComponent::refreshBandMarks() {
   IParameter* marks = findParameter(CString(kEqNotApplied));
   if (!marks) return;
   const String text = describeBandsNotApplied();
   if (textOf(marks).compare(text) != 0) marks->setValue(Variant(text), false);
-}
-
-void GroupSettingsComponent::adaptBandsTo(SpeakerComponent& member, Attributes& snapshot, Attributes& ownEq) const {
-  Attributes* eq = childListAt(snapshot, kEqPath);
-  if (!eq) return;
-  for (int32_t band = 0; band < kBandCount; ++band) {
-    Variant type;
-    if (!eq->getAttribute(type, bandName(0, band))) continue;
-    String text;
-    if (IParameter* ours = findParameterByPath(bandPath(0, band))) ours->valueToString(text, type);
-    const int32_t entry = EqBandKind::findEntry(member.findParameterByPath(bandPath(0, band)), text);
-    if (entry >= 0) {
-      (void)eq->setAttribute(bandName(0, band), Variant(entry), 0);
-      continue;
-    }
-    // The member keeps the band it had: none of the group's values for it.
-    for (int32_t role = 0; role < static_cast<int32_t>(std::size(kBandRoles)); ++role) {
-      Variant own;
-      if (ownEq.getAttribute(own, bandName(role, band)))
-        (void)eq->setAttribute(bandName(role, band), own, 0);
-      else
-        (void)eq->removeAttribute(bandName(role, band));
-    }
-  }
 }
 
 void GroupSettingsComponent::notify(ISubject* subject, IMessage& message) {
@@ -616,28 +426,16 @@ bool GroupSettingsComponent::addMember(SpeakerComponent* speaker) {
 }
 
 void GroupSettingsComponent::startJoin(SpeakerComponent& member) {
-  JoinJob job;
-  job.member.assign(&member);
-  job.ownEq = makeObject<Attributes>();
-  if (UniversalComponent* eq = member.getInputEq()) saveComponentSettings(*eq, *job.ownEq);
-  job.savedNickname = textOf(member.getDeviceParams().nickname);
-  jobs_.push_back(std::move(job));
+  joins_.start(member);
   schedule();
 }
 
 void GroupSettingsComponent::cancelPendingJob(SpeakerComponent* speaker) {
-  if (SpeakerRootComponent* root = SpeakerRootComponent::above(speaker)) {
-    root->cancelStateWork(this);
-    root->cancelStateWork(&heldBands_);
-  }
-  std::erase_if(heldBands_, [speaker](const HeldBands& h) { return h.member == speaker; });
+  if (SpeakerRootComponent* root = SpeakerRootComponent::above(speaker)) root->cancelStateWork(this);
+  bands_.dropHeld(speaker);
   // The kept push targets would hold a speaker that left.
   if (!pushing_) pushTargets_ = {};
-  for (size_t i = jobs_.size(); i-- > 0;)
-    if (jobs_[i].member == speaker) {
-      jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(i));
-      break;
-    }
+  joins_.cancelLast(speaker);
   refreshBandMarks();
 }
 
@@ -645,35 +443,7 @@ void GroupSettingsComponent::onTimer() {
   onIdle();
   const int64_t now = SystemClock::now();
   runDueIdle(now);
-  for (size_t i = jobs_.size(); i-- > 0;) {
-    if (i >= jobs_.size()) continue;  // a step made the list shorter
-    if (now <= jobs_[i].lastStep + kJoinStepMs) continue;
-    // The step runs on copies: what the member does in between may cancel
-    // jobs, this one included.
-    ObjectReference<SpeakerComponent> member = jobs_[i].member;
-    if (jobs_[i].step == 0) {
-      jobs_[i].lastStep = now;
-      jobs_[i].step = 1;
-      IParameter* reset = member->findParameterByTag(kFactoryResetTag);
-      const bool had = reset && reset->hasFlag(ParamFlags::kSignalAlways);
-      if (reset && !had) reset->setFlag(ParamFlags::kSignalAlways, true);
-      member->factoryReset();
-      if (reset && !had) reset->setFlag(ParamFlags::kSignalAlways, false);
-      continue;
-    }
-    // The group's settings as they are now: a change made since the join
-    // began (the reset took it from the member) is among them.
-    auto snapshot = makeObject<Attributes>();
-    saveComponentSettings(*this, *snapshot);
-    ObjectReference<Attributes> ownEq = jobs_[i].ownEq;
-    const String nickname = jobs_[i].savedNickname;
-    jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(i));
-    adaptBandsTo(*member, *snapshot, *ownEq);
-    loadComponentSettings(*member, *snapshot);
-    if (!nickname.isEmpty())
-      if (IParameter* p = member->getDeviceParams().nickname) p->setValue(Variant(nickname), true);
-    refreshBandMarks();
-  }
+  joins_.runDue(now);
   schedule();
 }
 

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "appshell/timers/idletimer.h"
-#include "core/attributes/attributes.h"
 #include "core/object/objectreference.h"
 #include "core/text/cstring.h"
 #include "core/text/string.h"
 #include "speakers/components/dovrinspeakercomponent.h"
+#include "speakers/groups/groupbandmapping.h"
+#include "speakers/groups/groupjoinjobs.h"
 
 class GroupSettingsRoom;
 
@@ -37,9 +38,9 @@ class GroupSettingsRoom;
 /// edited then waits for that state (SpeakerRootComponent::whenStateApplied)
 /// and reaches the member whole, by the same rule, once it is there.
 ///
-/// Owns its tree (as a speaker component), the pending join jobs and the
-/// bands waiting for a member's state (each holding its member counted) and
-/// the timer. The room is lent: set by the room that owns the group,
+/// Owns its tree (as a speaker component), its band mapping (GroupBandMapping,
+/// with the bands waiting for a member's state), its join jobs
+/// (GroupJoinJobs) and the timer. The room is lent: set by the room that owns the group,
 /// cleared with setRoom(null). GUI thread only.
 class GroupSettingsComponent : public DovrinSpeakerComponent {
   DECLARE_CLASS(GroupSettingsComponent, DovrinSpeakerComponent)
@@ -95,7 +96,7 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   /// waiting for the speaker's state (it left the room).
   void cancelPendingJob(SpeakerComponent* speaker);
   /// Jobs waiting for their next step.
-  int32_t countPendingJobs() const { return static_cast<int32_t>(jobs_.size()); }
+  int32_t countPendingJobs() const { return joins_.count(); }
 
   /// Copies parameter's value (a parameter of the group's tree) with
   /// update to the parameter of the same path in every live speaker of the
@@ -167,16 +168,6 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
       "and its speaker link will be lost.";
 
  private:
-  struct JoinJob {
-    ObjectReference<SpeakerComponent> member;
-    /// The member's own EQ settings when it joined: what its bands that
-    /// the group cannot reach get back after the reset.
-    ObjectReference<Attributes> ownEq;
-    int32_t step = 0;
-    int64_t lastStep = 0;
-    String savedNickname;
-  };
-
   class Timer final : public IdleTimer {
    public:
     explicit Timer(GroupSettingsComponent& owner) : owner_(owner) {}
@@ -208,27 +199,6 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   bool relativePath(IParameter* parameter, CString& out) const;
   /// Parameters whose values belong to the one speaker: never pushed.
   static bool isPerSpeaker(IParameter* parameter);
-  /// The band (0..7) of a parameter of the group's EQ that belongs to one
-  /// band ("eqgain3" is band 2), -1 for any other; isType tells whether it
-  /// is the band's type.
-  int32_t bandOf(IParameter* parameter, bool& isType) const;
-  /// Sets the band's values other than its type (gain, Q, frequency and
-  /// switches) in member to the group's, each with update.
-  void pushBandValues(int32_t band, SpeakerComponent& member);
-  /// Sets memberType (member's type of band) to entry with update, then
-  /// the band's other values.
-  void pushWholeBand(int32_t band, SpeakerComponent& member, IParameter& memberType, int32_t entry);
-  /// Keeps band to be pushed to member once member's tree holds its
-  /// device's state.
-  void holdBand(int32_t band, SpeakerComponent& member);
-  /// Pushes the bands kept for member whole, each by the band rule against
-  /// the device's entries, while it is a live speaker of the room; then
-  /// refreshes kEqNotApplied.
-  void pushHeldBands(SpeakerComponent& member);
-  /// Rewrites the group's EQ settings in snapshot for member: each band
-  /// type becomes the member's entry of the same kind; a band whose kind
-  /// the member lacks takes the member's own values from ownEq.
-  void adaptBandsTo(SpeakerComponent& member, Attributes& snapshot, Attributes& ownEq) const;
 
   /// The members' parameters the last pushed parameter was found at.
   struct PushTargets {
@@ -246,14 +216,10 @@ class GroupSettingsComponent : public DovrinSpeakerComponent {
   bool pushing_ = false;
   IParameter* roomTitleParam_ = nullptr;  // lent: the room's, observed
   ISubject* roomSubject_ = nullptr;       // lent: observed
-  std::vector<JoinJob> jobs_;
-  /// Bands edited while a member's tree waited for its device's state.
-  struct HeldBands {
-    ObjectReference<SpeakerComponent> member;
-    uint32_t bands = 0;  // bit n: band n
-  };
-  /// Also the owner of their work waiting in the members' roots.
-  std::vector<HeldBands> heldBands_;
+  /// The band rule, with the bands held for members, and the join jobs;
+  /// both are lent this group.
+  GroupBandMapping bands_{*this, pushing_};
+  GroupJoinJobs joins_{*this, bands_};
   std::vector<IdleRequest> idleQueue_;  // in the order they asked
   bool takesIdle_ = true;               // false in a copy
   Timer timer_{*this};

@@ -17,19 +17,7 @@
 #include "program/forms/programforms.h"
 #include "speakers/app/speakerapp.h"
 #include "tests/program/formtesting.h"
-
-namespace {
-
-/// The process's one application, made once (the runtime root keeps it).
-SpeakerApp& app() {
-  static SpeakerApp* made = [] {
-    auto a = ObjectReference<SpeakerApp>::adopt(new SpeakerApp);
-    return a.get();
-  }();
-  return *made;
-}
-
-}  // namespace
+#include "tests/speakers/speakertesting.h"
 
 TEST(AboutBox, IsMadeByNameWithNameVersionAndCopyrightReadWhole) {
   ProgramForms::registerForms();

@@ -34,6 +34,7 @@
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
 #include "tests/appshell/programprocess.h"
+#include "tests/speakers/speakertesting.h"
 
 namespace WindowTest {
 
@@ -245,7 +246,8 @@ inline Point rowOn(const ScreenGrabber::Window& main, int32_t row, bool button =
 /// program would. Its replies arrive while the test turns its run loop.
 class OtherClient {
  public:
-  explicit OtherClient(const std::string& base) : network_(settingsFor(base)) {
+  explicit OtherClient(const std::string& base)
+      : network_(speakerClientSettings(static_cast<uint16_t>(std::stoi(base)))) {
     network_.setReportFunction([](void*, const char*) {}, nullptr);
     manager_ = makeObject<SpeakerNetworkManager>(&network_, &network_.getFileTransferManager());
     manager_->startDiscovery();
@@ -277,15 +279,6 @@ class OtherClient {
   }
 
  private:
-  static Korvalis::ZEL::Settings settingsFor(const std::string& base) {
-    Korvalis::ZEL::Settings settings;
-    settings.portBase = static_cast<uint16_t>(std::stoi(base));
-    settings.portCount = 6;
-    settings.clientPortCount = 4;
-    settings.probeIntervalMs = 250;
-    return settings;
-  }
-
   Korvalis::ZEL::NetworkManager network_;
   ObjectReference<SpeakerNetworkManager> manager_;
 };

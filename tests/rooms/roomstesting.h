@@ -1,11 +1,12 @@
 #pragma once
 // What the room tests share: a current venue of their own (a list of rooms
-// and an active room, installed for one test), the text of a String, and a
-// clean slate of dialog answers and windows.
+// and an active room, installed for one test), the text of a String, the
+// keys of an attribute list, and a clean slate of dialog answers and windows.
 
 #include <string>
 #include <vector>
 
+#include "core/attributes/attributes.h"
 #include "core/object/objectreference.h"
 #include "core/text/string.h"
 #include "core/text/utf8.h"
@@ -20,6 +21,17 @@
 /// Delivers the posted messages (a parameter's "changed" reaches its
 /// observers this way), also those posted while delivering.
 inline void deliverPosted() { pumpUntilQuiet(SignalHandler::instance()); }
+
+/// The names of a's attributes in their order.
+inline std::vector<std::string> keysOf(const Attributes& a) {
+  std::vector<std::string> keys;
+  for (int32_t i = 0; i < a.countAttributes(); ++i) {
+    CString name;
+    (void)a.getAttributeName(name, i);
+    keys.emplace_back(name.str());
+  }
+  return keys;
+}
 
 /// Installs rooms (lent) as the current venue while it lives and withdraws
 /// them when it goes, also when a failed assertion ends the test early.

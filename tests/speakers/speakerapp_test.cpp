@@ -20,15 +20,6 @@
 
 namespace {
 
-/// The process's one application, made once (the runtime root keeps it).
-SpeakerApp& app() {
-  static SpeakerApp* made = [] {
-    auto a = ObjectReference<SpeakerApp>::adopt(new SpeakerApp);
-    return a.get();  // the runtime root holds it now
-  }();
-  return *made;
-}
-
 /// The number of this process's child processes.
 int countChildren() {
   int count = 0;

@@ -19,7 +19,6 @@
 #include "platform/gui/services/clipboard.h"
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/networkmanager.h"
-#include "platform/zelnet/settings.h"
 #include "remote/client/clipboarditem.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/components/speakersettingsfilter.h"
@@ -45,12 +44,7 @@ constexpr const char* kOther = "123456789";  // QV410
 /// One client process's view: its own network library and speaker list.
 struct Client {
   explicit Client(uint16_t portBase) {
-    Settings settings;
-    settings.portBase = portBase;
-    settings.portCount = 6;
-    settings.clientPortCount = 4;
-    settings.probeIntervalMs = 250;
-    network = std::make_unique<NetworkManager>(settings);
+    network = std::make_unique<NetworkManager>(speakerClientSettings(portBase));
     list = makeObject<SpeakerNetworkManager>(network.get(), &network->getFileTransferManager());
     list->startDiscovery();
   }

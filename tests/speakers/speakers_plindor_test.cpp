@@ -24,7 +24,6 @@
 #include "platform/gui/menus/menucommand.h"
 #include "platform/zelnet/filetransfermanager.h"
 #include "platform/zelnet/networkmanager.h"
-#include "platform/zelnet/settings.h"
 #include "remote/network/networkitemcollection.h"
 #include "speakers/app/speakerapp.h"
 #include "speakers/components/dovrinspeakercomponent.h"
@@ -48,12 +47,7 @@ constexpr const char* kKR7Serial = "444444444";
 /// One client process's view: its own network library and speaker list.
 struct Client {
   explicit Client(uint16_t portBase) {
-    Settings settings;
-    settings.portBase = portBase;
-    settings.portCount = 6;
-    settings.clientPortCount = 4;
-    settings.probeIntervalMs = 250;
-    network = std::make_unique<NetworkManager>(settings);
+    network = std::make_unique<NetworkManager>(speakerClientSettings(portBase));
     list = makeObject<SpeakerNetworkManager>(network.get(), &network->getFileTransferManager());
   }
   ~Client() {

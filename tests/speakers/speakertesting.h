@@ -1,13 +1,17 @@
 #pragma once
 // Small helpers of the speaker tests.
 
+#include <cstdint>
 #include <string>
 
+#include "core/object/objectreference.h"
 #include "core/text/string.h"
 #include "core/text/utf8.h"
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "platform/system/kernel/signalhandler.h"
+#include "platform/zelnet/settings.h"
+#include "speakers/app/speakerapp.h"
 #include "tests/support/pumpuntilquiet.h"
 
 inline double valueOf(IParameter* p) {
@@ -24,3 +28,25 @@ inline std::string textOf(IParameter* p) {
 
 /// Delivers every pending message (parameters signal "changed" deferred).
 inline void pumpSignals() { pumpUntilQuiet(SignalHandler::instance()); }
+
+/// The process's one application, made at the first call (the runtime root
+/// keeps it).
+inline SpeakerApp& app() {
+  static SpeakerApp* made = [] {
+    auto a = ObjectReference<SpeakerApp>::adopt(new SpeakerApp);
+    return a.get();  // the runtime root holds it now
+  }();
+  return *made;
+}
+
+/// A client's network settings on the ports from portBase that the tests
+/// start their plindors on: six discovery ports, four client ports, a probe
+/// every 250 ms.
+inline Korvalis::ZEL::Settings speakerClientSettings(uint16_t portBase) {
+  Korvalis::ZEL::Settings settings;
+  settings.portBase = portBase;
+  settings.portCount = 6;
+  settings.clientPortCount = 4;
+  settings.probeIntervalMs = 250;
+  return settings;
+}

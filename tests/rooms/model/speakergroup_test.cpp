@@ -21,16 +21,6 @@
 
 namespace {
 
-std::vector<std::string> keysOf(const Attributes& a) {
-  std::vector<std::string> keys;
-  for (int32_t i = 0; i < a.countAttributes(); ++i) {
-    CString name;
-    (void)a.getAttributeName(name, i);
-    keys.emplace_back(name.str());
-  }
-  return keys;
-}
-
 ObjectReference<Attributes> saved(const Object& object) {
   auto list = makeObject<Attributes>();
   Storage storage(*list);

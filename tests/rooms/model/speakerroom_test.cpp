@@ -43,16 +43,6 @@ bool property(SpeakerRoom& room, const char* name) {
   return v.asInt() != 0;
 }
 
-std::vector<std::string> keysOf(const Attributes& a) {
-  std::vector<std::string> keys;
-  for (int32_t i = 0; i < a.countAttributes(); ++i) {
-    CString name;
-    (void)a.getAttributeName(name, i);
-    keys.emplace_back(name.str());
-  }
-  return keys;
-}
-
 }  // namespace
 
 TEST(SpeakerRoom, NewRoomAndItsGroups) {
