@@ -88,11 +88,13 @@ bool hideIcon() {
 /// that is not shown paints nothing.
 constexpr int64_t kPaintWaitMs = 2000;
 
-/// Turns the loop until host has painted once more, or has gone.
+/// Turns the loop until host has painted once more and the display has
+/// taken the frame (a round trip), or until host has gone.
 void waitForPaint(GtkViewHost* host) {
   const int64_t painted = host->countPaints();
   RunLoop::instance().runUntil([host, painted] { return state().host != host || host->countPaints() > painted; },
                                kPaintWaitMs);
+  if (state().host == host) gdk_display_sync(gtk_widget_get_display(host->widget()));
 }
 
 /// Moves the drag to p of the host: over the deepest view under it that

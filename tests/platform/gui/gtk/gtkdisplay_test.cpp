@@ -9,6 +9,7 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,7 @@ class DropTarget final : public UnknownImplementation<IUserControl> {
     bool dragLeave(const DragEvent&) override { return ++t_.leaves, true; }
     bool drop(const DragEvent& e) override {
       t_.dropAt = e.where;
+      if (t_.onDrop) t_.onDrop();
       return ++t_.drops, true;
     }
     bool afterDrag() override { return true; }
@@ -91,6 +93,7 @@ class DropTarget final : public UnknownImplementation<IUserControl> {
   IUnknown* getController() override { return nullptr; }
   int enters = 0, leaves = 0, drops = 0;
   Point dropAt;
+  std::function<void()> onDrop;  // called as a drop arrives
 };
 
 /// The "Drags" form while it lives: the source on the left half; on the
@@ -481,7 +484,7 @@ TEST_F(GtkDisplayTest, AMeterFrameRepaintsOnlyTheMetersRectangleAndTheTilesItTou
   for (CountingSwatch* s : swatches) s->release();
 }
 
-TEST_F(GtkDisplayTest, TheDragsIconFollowsThePointerOverTheViewsAndLeavesNothingBehind) {
+TEST_F(GtkDisplayTest, TheDragsIconFollowsThePointerAndIsOffTheScreenBeforeTheDropArrives) {
   DragsForm form;
   const uint32_t iconColor = Color::make(250, 160, 0);
   auto icon = adoptReference(CairoBitmap::create(20, 20, IBitmap::kOpaque, 1.f));
@@ -507,6 +510,11 @@ TEST_F(GtkDisplayTest, TheDragsIconFollowsThePointerOverTheViewsAndLeavesNothing
       return screen->readPixel(ox + x, oy + y, pixel) && pixel == rgbOf(color);
     }
   } person{&screen, &form, iconColor, ox, oy};
+  // What the drop does (a question it asks) shows without the icon: by the
+  // time the drop arrives the screen no longer has it where the pointer let
+  // go.
+  int iconAtDrop = -1;
+  form.target->onDrop = [&] { iconAtDrop = person.shows(322, 132, iconColor) ? 1 : 0; };
   const guint steps = g_timeout_add(
       20,
       [](gpointer data) -> gboolean {
@@ -531,6 +539,7 @@ TEST_F(GtkDisplayTest, TheDragsIconFollowsThePointerOverTheViewsAndLeavesNothing
   EXPECT_EQ(person.step, 4);
   ASSERT_EQ(form.source->endings.size(), 1u);
   EXPECT_EQ(form.source->endings[0], IDragOperation::kDropped);
+  EXPECT_EQ(iconAtDrop, 0) << "the icon still showed where the pointer let go when the drop arrived";
 }
 
 TEST_F(GtkDisplayTest, TheLoopSleepsWhileAWindowIsOpenAndNothingHappens) {
