@@ -51,6 +51,12 @@ function(dovrin_pch_with_flags host library)
   set_target_properties(${ARGN} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${host})
 endfunction()
 
+# dovrin_inner_layers(<library> <folder>...): the folders of a library from the
+# bottom layer up. Nothing to build: tools/check-includes.sh reads it and keeps
+# each folder to including only itself and the folders named before it.
+function(dovrin_inner_layers)
+endfunction()
+
 # dovrin_library(<name> <folder> [deps...] [EXCLUDE file...] [NESTED folder...])
 # Builds the folder's .cpp files, sub-folders included, into a static library;
 # NESTED names sub-folders that are libraries of their own. A folder without

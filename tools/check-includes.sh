@@ -10,6 +10,10 @@
 #     for a test program that links more than one (tests/interop);
 #   - dovrin_tests(<library> <folder>): the tests may include what their
 #     library may, the test folders of those libraries and tests/support/;
+#   - dovrin_inner_layers(<library> <folder>...): the folders of one library,
+#     from the bottom layer up; a file in one of them may include its own
+#     folder and those named before it, files directly in the library's
+#     folder any of them, and a folder of that library not named is an error;
 #   - bench/*.cpp and fuzz/*.cpp: what the libraries of its "// links:" line
 #     may, and tests/support/ (temporary homes, free ports); fuzz/support/
 #     is shared by the fuzz targets.
@@ -58,6 +62,13 @@ function normalise(p,   parts, k, i, out, n) {
   for (i = 1; i <= n; ++i) p = p (i > 1 ? "/" : "") out[i]
   return p
 }
+# The folder of library lib that path lies in ("" for a file directly in
+# the folder of the library).
+function innerOf(path, lib,   rest) {
+  rest = substr(path, length(dirOf[lib]) + 2)
+  if (index(rest, "/") == 0) return ""
+  return substr(rest, 1, index(rest, "/") - 1)
+}
 function allowedList(set,   n, s) {
   s = ""
   for (n in set) s = s " " n
@@ -90,6 +101,11 @@ BEGIN {
         if (!(a[i] in rank)) { printf "CMakeLists.txt: %s links %s, which is not a library listed before it\n", a[1], a[i]; bad = 1 }
         depsOf[a[1]] = depsOf[a[1]] " " a[i]
       }
+    } else if (line ~ /^dovrin_inner_layers\(/) {
+      sub(/^dovrin_inner_layers\(/, "", line); sub(/\).*/, "", line)
+      k = split(line, a, /[ \t]+/)
+      layered[a[1]] = 1
+      for (i = 2; i <= k; ++i) innerRank[a[1] "/" a[i]] = i - 1
     } else if (line ~ /^dovrin_tests\(/) {
       sub(/^dovrin_tests\(/, "", line); sub(/\).*/, "", line)
       split(line, a, /[ \t]+/)
@@ -132,6 +148,14 @@ END {
       unit = "library " lib
       closure(lib, allowed)
     }
+    inner = ""
+    if (index(unit, "library ") == 1 && (lib in layered)) {
+      inner = innerOf(file, lib)
+      if (inner != "" && !((lib "/" inner) in innerRank)) {
+        printf "%s: folder %s/%s is not in dovrin_inner_layers(%s ...) of CMakeLists.txt\n", file, dirOf[lib], inner, lib
+        failed = 1; inner = ""
+      }
+    }
     dir = file; sub(/\/[^\/]*$/, "", dir)
     lineNo = 0
     while ((getline line < file) > 0) {
@@ -151,6 +175,18 @@ END {
         if (m == "") continue  # not a folder of this tree
         ok = (m in allowed)
         what = "library " m
+        if (ok && inner != "" && m == lib) {
+          t = innerOf(target, lib)
+          # A file directly in the folder of the library is its top; a folder not
+          # named is reported where it lies.
+          if (t == "") ok = 0
+          else if ((lib "/" t) in innerRank && innerRank[lib "/" t] > innerRank[lib "/" inner]) ok = 0
+          if (!ok) {
+            printf "%s:%d: includes \"%s\" (%s/%s), a layer above %s/%s in dovrin_inner_layers(%s ...)\n", file, lineNo, inc, dirOf[lib], t == "" ? "" : t, dirOf[lib], inner, lib
+            failed = 1
+            continue
+          }
+        }
       }
       if (!ok) {
         printf "%s:%d: includes \"%s\" (%s), which %s may not use (allowed:%s)\n", file, lineNo, inc, what, unit, allowedList(allowed)
