@@ -26,12 +26,18 @@ class MessageCompressor {
   /// Replaces out with the inflated zlib stream in data. False (out then
   /// unspecified) when the stream is malformed or truncated, when bytes
   /// follow its end, or when it inflates to more than limit bytes: nothing
-  /// beyond the limit is ever held in memory.
+  /// beyond the limit is ever held in memory, and a body refused for its
+  /// size holds at most 1 MiB while it is inflated.
   [[nodiscard]] bool inflate(const uint8_t* data, size_t size, size_t limit, std::vector<uint8_t>& out);
 
  private:
   MessageCompressor();
   bool ready() const { return inflaterReady_ && deflaterReady_; }
+  enum class Inflated { kEnded, kTooLarge, kMalformed };
+  /// Inflates the stream in data from its start into *out (grown as it
+  /// fills) or, with out null, only counts its bytes; total grows by the
+  /// bytes made. kTooLarge as soon as more than limit bytes come out.
+  Inflated inflateInto(const uint8_t* data, size_t size, size_t limit, std::vector<uint8_t>* out, size_t& total);
 
   z_stream inflater_{};
   z_stream deflater_{};

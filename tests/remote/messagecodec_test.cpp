@@ -173,6 +173,42 @@ TEST(MessageCodec, CompressorRefusesOutputBeyondItsLimitWithoutHoldingIt) {
   EXPECT_TRUE(compressor->inflate(packed.data(), packed.size(), data.size(), out));
 }
 
+TEST(MessageCodec, CompressorHoldsLittleOfALargeBodyBeforeItKnowsItsSize) {
+  MessageCompressor* compressor = MessageCompressor::current();
+  ASSERT_NE(compressor, nullptr);
+  constexpr size_t kHeld = size_t(1) << 20;  // the most held while a body is counted
+  constexpr size_t kLimit = MessageAttributes::kMaxInflatedBody;
+  const struct {
+    const char* what;
+    size_t size;
+    size_t limit;
+    bool ok;
+  } cases[] = {
+      {"just what is held", kHeld, kLimit, true},
+      {"one byte more", kHeld + 1, kLimit, true},
+      {"several times more", 3 * kHeld + 7, kLimit, true},
+      {"exactly the limit", kLimit, kLimit, true},
+      {"one beyond the limit", kLimit + 1, kLimit, false},
+      {"beyond a limit below what is held", 5000, 4999, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> data(c.size);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 7 / 5);
+    std::vector<uint8_t> packed, out;
+    ASSERT_TRUE(compressor->deflate(data.data(), data.size(), packed)) << c.what;
+    EXPECT_EQ(compressor->inflate(packed.data(), packed.size(), c.limit, out), c.ok) << c.what;
+    if (c.ok) {
+      EXPECT_TRUE(out == data) << c.what;
+      continue;
+    }
+    // A refused body was never held beyond what is held while counting.
+    EXPECT_LE(out.capacity(), kHeld + 1) << c.what;
+    // Nor does a stream cut short after that much.
+    packed.resize(packed.size() - 3);
+    EXPECT_FALSE(compressor->inflate(packed.data(), packed.size(), kLimit + 1, out)) << c.what;
+  }
+}
+
 TEST(MeterPacketReader, LevelsAreNormalisedAndBoundedByRecordAndBuffer) {
   MeterPacket packet{};
   packet.header = {kPacketBM, sizeof packet, 1, 0};
