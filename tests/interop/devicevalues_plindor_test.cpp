@@ -42,6 +42,7 @@
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
+#include "tests/platform/zelnet/testnetworksettings.h"
 #include "tests/support/freeports.h"
 #include "tests/support/plindorprocess.h"
 #include "tests/support/testhome.h"
@@ -63,15 +64,6 @@ struct Model {
 
 // The model names the test in the test list.
 void PrintTo(const Model& model, std::ostream* out) { *out << model.name; }
-
-Settings networkSettings(uint16_t portBase) {
-  Settings s;
-  s.portBase = portBase;
-  s.portCount = 4;
-  s.clientPortCount = 4;
-  s.probeIntervalMs = 200;
-  return s;
-}
 
 /// The device's side: a client with no tree of its own that sends value
 /// records and keeps every normalised value the device tells, by path.
@@ -170,7 +162,7 @@ class DeviceValues : public ::testing::TestWithParam<Model> {
   void SetUp() override {
     portBase = freePortRange(44000, 300, 10);
     ASSERT_NE(portBase, 0);
-    appNetwork = std::make_unique<NetworkManager>(networkSettings(portBase));
+    appNetwork = std::make_unique<NetworkManager>(zelTestSettings(portBase, 4, 4, 200));
     appNetwork->setReportFunction([](void*, const char*) {}, nullptr);
     app = makeObject<SpeakerNetworkManager>(appNetwork.get(), &appNetwork->getFileTransferManager());
   }
@@ -198,7 +190,7 @@ class DeviceValues : public ::testing::TestWithParam<Model> {
   }
 
   void makeProbe() {
-    probeNetwork = std::make_unique<NetworkManager>(networkSettings(portBase));
+    probeNetwork = std::make_unique<NetworkManager>(zelTestSettings(portBase, 4, 4, 200));
     probeNetwork->setReportFunction([](void*, const char*) {}, nullptr);
     probe = makeObject<Probe>(*probeNetwork, GetParam().name);
     ASSERT_EQ(probeNetwork->addServerListener(probe.get()), 0);

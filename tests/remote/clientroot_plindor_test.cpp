@@ -29,6 +29,7 @@
 #include "remote/protocol/messageattributes.h"
 #include "remote/protocol/messagecompressor.h"
 #include "remote/protocol/messagepacket.h"
+#include "tests/platform/zelnet/testnetworksettings.h"
 #include "tests/remote/remotetestsupport.h"
 #include "tests/support/freeports.h"
 #include "tests/support/plindorprocess.h"
@@ -134,13 +135,7 @@ class Client : public IServerListener, public IErrorListener {
     manager.stop();
   }
 
-  static Settings settings(uint16_t portBase) {
-    Settings s;
-    s.portBase = portBase;
-    s.portCount = 4;
-    s.probeIntervalMs = 200;
-    return s;
-  }
+  static Settings settings(uint16_t portBase) { return zelTestSettings(portBase, 4, Settings{}.clientPortCount, 200); }
 
   void serverAvailable(uint32_t id, const ServerInfo& info) override {
     if (info.name && std::string(info.name) == "QV410") serverId = id;

@@ -24,6 +24,7 @@
 #include "remote/network/networkitem.h"
 #include "remote/network/networkitemcollection.h"
 #include "remote/network/networkpresentationmanager.h"
+#include "tests/platform/zelnet/testnetworksettings.h"
 #include "tests/remote/remotetestsupport.h"
 #include "tests/remote/subscribeditem.h"
 #include "tests/support/freeports.h"
@@ -81,11 +82,7 @@ class FileTransferPlindor : public ::testing::Test {
   void SetUp() override {
     const uint16_t base = freePortRange(48000, 300, 10);
     ASSERT_NE(base, 0);
-    Settings settings;
-    settings.portBase = base;
-    settings.portCount = 6;
-    settings.clientPortCount = 4;
-    network = std::make_unique<NetworkManager>(settings);
+    network = std::make_unique<NetworkManager>(zelTestSettings(base, 6, 4, 0));
     plindor = std::make_unique<PlindorProcess>(home.path() + "/plindor");
     plindor->setEnvironment("ZELNET_PORT_BASE", std::to_string(base));
     plindor->setEnvironment("ZELNET_PORT_COUNT", "6");

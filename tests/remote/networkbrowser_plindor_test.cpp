@@ -17,6 +17,7 @@
 #include "remote/network/networkitem.h"
 #include "remote/network/networkitemcollection.h"
 #include "remote/network/networkpresentationmanager.h"
+#include "tests/platform/zelnet/testnetworksettings.h"
 #include "tests/remote/remotetestsupport.h"
 #include "tests/remote/subscribeditem.h"
 #include "tests/support/freeports.h"
@@ -55,12 +56,7 @@ class NetworkBrowserPlindor : public ::testing::Test {
   void SetUp() override {
     portBase = freePortRange(47000, 300, 10);
     ASSERT_NE(portBase, 0);
-    Settings settings;
-    settings.portBase = portBase;
-    settings.portCount = 6;
-    settings.clientPortCount = 4;
-    settings.probeIntervalMs = kProbeMs;
-    network = std::make_unique<NetworkManager>(settings);
+    network = std::make_unique<NetworkManager>(zelTestSettings(portBase, 6, 4, kProbeMs));
   }
   void TearDown() override {
     if (browser) browser->stopDiscovery();

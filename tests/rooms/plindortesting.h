@@ -14,6 +14,7 @@
 #include "params/parameters/iparameter.h"
 #include "platform/zelnet/networkmanager.h"
 #include "speakers/components/speakercomponent.h"
+#include "tests/platform/zelnet/testnetworksettings.h"
 #include "tests/support/plindorprocess.h"
 
 /// How long plindor may take to start and be listed (ms): the sanitizers
@@ -31,12 +32,7 @@ inline double numberAt(SpeakerComponent* speaker, const char* path) {
 
 /// Eight discovery ports from portBase, four client ports, a quick probe.
 inline Korvalis::ZEL::Settings plindorNetworkSettings(uint16_t portBase) {
-  Korvalis::ZEL::Settings s;
-  s.portBase = portBase;
-  s.portCount = 8;
-  s.clientPortCount = 4;
-  s.probeIntervalMs = 250;
-  return s;
+  return zelTestSettings(portBase, 8, 4, 250);
 }
 
 /// A plindor of model with dataFolder as its home, on the ports of

@@ -5,17 +5,11 @@
 #include <chrono>
 
 #include "simulator/core/attributes/attribute.h"
+#include "tests/platform/zelnet/testnetworksettings.h"
 
 using namespace Korvalis::ZEL;
 
-Settings testNetworkSettings(uint16_t portBase) {
-  Settings settings;
-  settings.portBase = portBase;
-  settings.portCount = 4;
-  settings.clientPortCount = 4;
-  settings.probeIntervalMs = 200;
-  return settings;
-}
+Settings testNetworkSettings(uint16_t portBase) { return zelTestSettings(portBase, 4, 4, 200); }
 
 TestClient::TestClient(uint16_t portBase) : TestClient(testNetworkSettings(portBase)) {}
 

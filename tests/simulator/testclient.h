@@ -68,5 +68,6 @@ class TestClient : public Korvalis::ZEL::IEventHandler, public Korvalis::ZEL::IS
   void serverChanged(uint32_t) override {}
 };
 
-// Settings for a network manager on the port range of one test.
+// Settings for a network manager on the port range of one test: four
+// discovery and four client ports, a probe every 200 ms.
 Korvalis::ZEL::Settings testNetworkSettings(uint16_t portBase);

@@ -31,6 +31,7 @@
 #include "speakers/firmware/firmwareupdatecomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
+#include "tests/platform/zelnet/testnetworksettings.h"
 #include "tests/speakers/firmwaretesting.h"
 #include "tests/support/freeports.h"
 #include "tests/support/plindorprocess.h"
@@ -74,11 +75,7 @@ class FirmwarePlindor : public FirmwareTest {
     ASSERT_TRUE(FirmwareUpdateComponent::addFactory());
     const uint16_t base = freePortRange(47000, 300, 10);
     ASSERT_NE(base, 0);
-    Korvalis::ZEL::Settings settings;
-    settings.portBase = base;
-    settings.portCount = 6;
-    settings.clientPortCount = 4;
-    network = std::make_unique<Korvalis::ZEL::NetworkManager>(settings);
+    network = std::make_unique<Korvalis::ZEL::NetworkManager>(zelTestSettings(base, 6, 4, 0));
     for (int i = 0; i < kSpeakers; ++i) {
       auto plindor = std::make_unique<PlindorProcess>(home.path() + "/plindor" + std::to_string(i));
       plindor->setEnvironment("ZELNET_PORT_BASE", std::to_string(base));

@@ -12,6 +12,7 @@
 #include "platform/system/kernel/signalhandler.h"
 #include "platform/zelnet/settings.h"
 #include "speakers/app/speakerapp.h"
+#include "tests/platform/zelnet/testnetworksettings.h"
 #include "tests/support/pumpuntilquiet.h"
 
 inline double valueOf(IParameter* p) {
@@ -42,11 +43,4 @@ inline SpeakerApp& app() {
 /// A client's network settings on the ports from portBase that the tests
 /// start their plindors on: six discovery ports, four client ports, a probe
 /// every 250 ms.
-inline Korvalis::ZEL::Settings speakerClientSettings(uint16_t portBase) {
-  Korvalis::ZEL::Settings settings;
-  settings.portBase = portBase;
-  settings.portCount = 6;
-  settings.clientPortCount = 4;
-  settings.probeIntervalMs = 250;
-  return settings;
-}
+inline Korvalis::ZEL::Settings speakerClientSettings(uint16_t portBase) { return zelTestSettings(portBase, 6, 4, 250); }

@@ -17,6 +17,7 @@
 
 #include "platform/zelnet/recordlayouts.h"
 #include "platform/zelnet/zelnet.h"
+#include "tests/platform/zelnet/testnetworksettings.h"
 #include "tests/support/freeports.h"
 #include "tests/support/testhome.h"
 
@@ -62,10 +63,8 @@ class TestEnvironment {
  public:
   TestEnvironment() : home("zelnet-test"), folder(home.path()) {
     EXPECT_TRUE(addRecordLayout(kTestRecord, sizeof(TestRecord), &checkTestRecord));
-    if (const uint16_t base = freePortRange(20000, 800, 10)) settings.portBase = base;
-    settings.portCount = 6;
-    settings.clientPortCount = 4;
-    settings.probeIntervalMs = 250;
+    const uint16_t base = freePortRange(20000, 800, 10);
+    settings = zelTestSettings(base ? base : settings.portBase, 6, 4, 250);
     settings.linkGraceMs = 300;
     settings.transferTimeoutMs = 5000;
     settings.fileRoot = folder + "/files";

@@ -28,6 +28,7 @@
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/eq/dovrineqcomponent.h"
 #include "tests/dsp/dspcomponenttesting.h"
+#include "tests/platform/zelnet/testnetworksettings.h"
 #include "tests/support/freeports.h"
 #include "tests/support/plindorprocess.h"
 #include "tests/support/testhome.h"
@@ -60,13 +61,7 @@ class Client : public IServerListener {
     EXPECT_EQ(manager.removeServerListener(this), 0);
     manager.stop();
   }
-  static Settings settings(uint16_t portBase) {
-    Settings s;
-    s.portBase = portBase;
-    s.portCount = 4;
-    s.probeIntervalMs = 200;
-    return s;
-  }
+  static Settings settings(uint16_t portBase) { return zelTestSettings(portBase, 4, Settings{}.clientPortCount, 200); }
   void serverAvailable(uint32_t id, const ServerInfo& info) override {
     if (info.name && std::string(info.name) == "QV410") serverId = id;
   }
