@@ -12,7 +12,7 @@
 DEFINE_CLASS_ABSTRACT(SpeakerLinkManager, Component, "SpeakerLinkManager");
 
 SpeakerLinkManager::SpeakerLinkManager() : Component(String(kName), String()) {
-  setSpeakerList(SpeakerNetworkManager::instance());
+  setSpeakerList(SpeakerNetworkManager::peekInstance());
   SpeakerLinkServices::install(this);
 }
 

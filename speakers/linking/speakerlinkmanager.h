@@ -33,8 +33,9 @@ class SpeakerLinkManager : public Component,
   // instance() and peekInstance(): the process-wide one, a child of the
   // runtime root (Singleton).
 
-  /// Observes the process-wide speaker list (made when missing); installs
-  /// itself as the speakers' SpeakerLinkServices.
+  /// Observes the process-wide speaker list when start-up has made it (else
+  /// none: see setSpeakerList); installs itself as the speakers'
+  /// SpeakerLinkServices.
   SpeakerLinkManager();
   /// Uninstalls itself, stops observing the speaker list; the handlers go
   /// (their members leave them).
@@ -74,7 +75,7 @@ class SpeakerLinkManager : public Component,
   bool removeHandler(SpeakerLinkHandler* handler);
 
   /// The speaker list whose speakers it links (lent): the process-wide one
-  /// from construction. Tests and benchmarks that run a list of their own
+  /// from construction, when there was one. Tests and benchmarks that run a list of their own
   /// hand it here (null: none); the previous one is no longer observed.
   void setSpeakerList(SpeakerNetworkManager* list);
   SpeakerNetworkManager* getSpeakerList() const { return list_; }
