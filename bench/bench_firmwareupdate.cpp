@@ -203,6 +203,7 @@ class Bench {
       if (!plindor->start({"KR7"})) return;
       plindors.push_back(std::move(plindor));
     }
+    (void)DFUInspector::instance();  // made at start, before any speaker's tree
     speakers = makeObject<SpeakerNetworkManager>(network.get(), &network->getFileTransferManager());
     speakers->startDiscovery();
     if (!RunLoop::instance().runUntil(

@@ -15,7 +15,9 @@
 #include "rooms/inspectors/speakerinspector.h"
 #include "rooms/roomslibrary.h"
 #include "speakers/app/speakerapp.h"
+#include "speakers/firmware/dfuinspector.h"
 #include "speakers/linking/speakerlinkmanager.h"
+#include "speakers/network/speakernetworkmanager.h"
 #include "speakers/speakerslibrary.h"
 
 ProductSteps ProductStartup::steps() {
@@ -37,10 +39,14 @@ void createSpeakerApp() {
   (void)ObjectReference<SpeakerApp>::adopt(new SpeakerApp);  // the runtime root keeps it
   (void)SpeakersLibrary::registerComponents(*ComponentFactoryRegistry::instance());
   (void)RemoteLibrary::loadComponentModel();  // reports its own failure
+  // The process-wide objects, made here once: the speaker list first, which
+  // the inspectors, the venues and the links follow.
+  SpeakerNetworkManager::instance();
   SpeakerInspector::instance();
   GroupInspector::instance();
   VenueManager::instance();
   SpeakerLinkManager::instance();
+  DFUInspector::instance();
   // The help page is installed beside the program.
   FileLocation folder;
   std::string path;

@@ -7,6 +7,7 @@
 #include "rooms/model/speakerroom.h"
 #include "rooms/model/speakerroomeditor.h"
 #include "rooms/model/venuerooms.h"
+#include "speakers/network/speakernetworkmanager.h"
 
 VenueSpeakerServices& VenueSpeakerServices::instance() {
   static VenueSpeakerServices services;
@@ -29,10 +30,11 @@ void VenueSpeakerServices::removeSpeakerFromRooms(const String& speakerId) {
   }
 }
 
-void VenueSpeakerServices::soloChanged(SpeakerComponent* speaker, SpeakerNetworkItem* item, bool on, double value) {
+void VenueSpeakerServices::soloChanged(SpeakerComponent* speaker, bool on, double value) {
   SpeakerRoom* room = VenueRooms::activeRoom();
   if (!room) return;
-  if (room->containsSpeaker(item)) {
+  SpeakerNetworkManager* list = SpeakerNetworkManager::peekInstance();
+  if (room->containsSpeaker(list ? list->findItemForSpeaker(speaker) : nullptr)) {
     if (on)
       room->soloSpeaker(speaker);
     else

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speakers/network/speakerroomservices.h"
+#include "speakers/components/speakerroomservices.h"
 
 /// What the speakers ask of the rooms, answered from the current venue of
 /// the VenueManager and the speaker inspector. Installed for the process by
@@ -13,7 +13,7 @@ class VenueSpeakerServices final : public SpeakerRoomServices {
   bool holdsSpeaker(SpeakerComponent* speaker) override;
   void detachSpeaker(SpeakerNetworkItem* item) override;
   void removeSpeakerFromRooms(const String& speakerId) override;
-  void soloChanged(SpeakerComponent* speaker, SpeakerNetworkItem* item, bool on, double value) override;
+  void soloChanged(SpeakerComponent* speaker, bool on, double value) override;
   bool canDragSpeakers() override;
   /// A user's unmute of a speaker input: the active room ends its solo
   /// (unforced) and turns Mute All off without notification.

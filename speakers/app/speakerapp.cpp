@@ -125,7 +125,7 @@ void SpeakerApp::notify(ISubject* subject, IMessage& message) {
     return;
   }
   if (messageHasId(message, "appSuspended") || messageHasId(message, "appInactive")) {
-    if (SpeakerNetworkManager* manager = SpeakerNetworkManager::instance())
+    if (SpeakerNetworkManager* manager = SpeakerNetworkManager::peekInstance())
       for (int32_t i = 0; i < manager->countSpeakerItems(); ++i)
         if (SpeakerNetworkItem* item = manager->getSpeakerItem(i)) item->setSelected(false, false);
     ZELGetNetworkManager()->pump();

@@ -4,7 +4,7 @@
 
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
-#include "speakers/network/speakerroomservices.h"
+#include "speakers/components/speakerroomservices.h"
 
 DEFINE_CLASS(InputComponent, RemoteComponent, "InputComponent");
 

@@ -2,7 +2,7 @@
 
 #include "core/values/variant.h"
 #include "speakers/components/dovrinspeakercomponent.h"
-#include "speakers/linking/componentlinkhandler.h"
+#include "speakers/components/componentlinkhandler.h"
 
 namespace {
 

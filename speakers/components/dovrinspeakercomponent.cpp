@@ -14,9 +14,8 @@
 #include "remote/builder/componentbuilder.h"
 #include "speakers/components/speakercommands.h"
 #include "speakers/components/speakerfamilybinding.h"
-#include "speakers/linking/speakerlinkhandler.h"
-#include "speakers/linking/speakerlinkmanager.h"
-#include "speakers/network/speakerroomservices.h"
+#include "speakers/components/speakerlinkservices.h"
+#include "speakers/components/speakerroomservices.h"
 
 using namespace Korvalis::ZEL;
 
@@ -61,8 +60,9 @@ void DovrinSpeakerComponent::bindParameters() {
   for (int32_t tag = kFirstChannelLinkTag; tag <= kLastChannelLinkTag; ++tag)
     if (IParameter* p = getParams().findParameterByTag(tag)) p->setFlag(ParamFlags::kNotifyController, true);
   observe(getParams().lookup("ctrl_id"));
+  SpeakerLinkServices* links = SpeakerLinkServices::get();
   for (const char* link : kLinkNames) {
-    SpeakerLinkManager::instance()->addLinkName(CString(link));
+    if (links) links->addLinkName(CString(link));
     for (int32_t i = 1; i <= kLinkAliasCount; ++i) {
       CString name(link);
       name.appendFormatted("%d", i);
@@ -79,13 +79,13 @@ bool DovrinSpeakerComponent::getProperty(Variant& value, const CString& name) {
   if (std::strncmp(name.str(), "hasGroupSpeaker", 15) == 0) {
     // The rest of the name is a member position, counted from 1.
     const int64_t position = std::strtoll(name.str() + 15, nullptr, 10);
-    SpeakerLinkHandler* handler = SpeakerLinkManager::instance()->findHandler(this);
-    value = Variant(handler && position >= 1 && position <= handler->countMembers());
+    const SpeakerLinkServices* links = SpeakerLinkServices::get();
+    value = Variant(links && position >= 1 && position <= links->countLinkMembers(this));
     return true;
   }
   if (name == "orphanedSlave") {
-    SpeakerLinkHandler* handler = SpeakerLinkManager::instance()->findHandler(this);
-    value = Variant(!getControlId().isEmpty() && (!handler || !handler->findMaster()));
+    const SpeakerLinkServices* links = SpeakerLinkServices::get();
+    value = Variant(!getControlId().isEmpty() && !(links && links->hasLinkMaster(this)));
     return true;
   }
   if (name == "validPersistentID") {
@@ -112,14 +112,13 @@ tresult DovrinSpeakerComponent::appendContextMenu(IMenu* menu) {
   }
   menu->addSeparator();
   add(kSelectSlaveTitle);
-  SpeakerLinkManager* links = SpeakerLinkManager::instance();
-  if (links->getPendingSlave()) add(kAddSlaveTitle);
+  SpeakerLinkServices* links = SpeakerLinkServices::get();
+  if (links && links->getPendingSlave()) add(kAddSlaveTitle);
   // A speaker leads its link group when its link id is its own id; an empty
   // link id links nothing, even for a speaker without an id.
   const String linkId = getControlId();
   if (!linkId.isEmpty() && linkId == getId()) add(kDissolveTitle);
-  SpeakerLinkHandler* handler = links->findHandler(this);
-  if (!handler || !handler->findMaster()) add(kUnslaveTitle);
+  if (!links || !links->hasLinkMaster(this)) add(kUnslaveTitle);
   return kResultOk;
 }
 

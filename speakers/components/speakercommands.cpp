@@ -7,8 +7,7 @@
 #include "params/components/icommandstate.h"
 #include "params/parameters/iparameter.h"
 #include "speakers/components/speakercomponent.h"
-#include "speakers/linking/speakerlinkhandler.h"
-#include "speakers/linking/speakerlinkmanager.h"
+#include "speakers/components/speakerlinkservices.h"
 
 const CommandRow<SpeakerCommands> SpeakerCommands::kCommands[] = {
     {kCategory, "Select Slave", &SpeakerCommands::selectSlave, 0, 0, nullptr},
@@ -141,13 +140,13 @@ bool SpeakerCommands::factoryReset(const CommandMsg& command) {
 
 bool SpeakerCommands::selectSlave(const CommandMsg& command) {
   if (command.checkOnly) return speaker_.getId() != speaker_.getControlId();
-  SpeakerLinkManager::instance()->setPendingSlave(&speaker_);
+  if (SpeakerLinkServices* links = SpeakerLinkServices::get()) links->setPendingSlave(&speaker_);
   return true;
 }
 
 bool SpeakerCommands::addSlave(const CommandMsg& command) {
-  SpeakerLinkManager* links = SpeakerLinkManager::instance();
-  SpeakerComponent* slave = links->getPendingSlave();
+  SpeakerLinkServices* links = SpeakerLinkServices::get();
+  SpeakerComponent* slave = links ? links->getPendingSlave() : nullptr;
   // Only speakers of one model link: checked when the command is offered
   // and again when it runs (it may be run without being offered).
   IParameter* ownModel = speaker_.getDeviceParams().model;
@@ -159,27 +158,22 @@ bool SpeakerCommands::addSlave(const CommandMsg& command) {
     ObjectReference<SpeakerComponent> keep(slave);
     if (setControlId(speaker_, masterId)) (void)setControlId(*slave, masterId);
   }
-  links->setPendingSlave(nullptr);
+  if (links) links->setPendingSlave(nullptr);
   return true;
 }
 
 bool SpeakerCommands::unslave(const CommandMsg& command) {
   if (command.checkOnly) return !speaker_.getControlId().isEmpty();
   (void)setControlId(speaker_, String());
-  SpeakerLinkManager::instance()->setPendingSlave(nullptr);
+  if (SpeakerLinkServices* links = SpeakerLinkServices::get()) links->setPendingSlave(nullptr);
   return true;
 }
 
 bool SpeakerCommands::dissolveGroup(const CommandMsg& command) {
   if (command.checkOnly) return true;
-  SpeakerLinkManager* links = SpeakerLinkManager::instance();
-  if (ObjectReference<SpeakerLinkHandler> handler{links->findHandler(&speaker_)}) {
-    std::vector<ObjectReference<SpeakerComponent>> members;
-    for (int32_t i = 0, n = handler->countMembers(); i < n; ++i)
-      if (SpeakerComponent* member = handler->getSpeaker(i)) members.emplace_back(member);
-    for (const ObjectReference<SpeakerComponent>& member : members) (void)setControlId(*member, String());
-    (void)links->removeHandler(handler.get());
-  }
+  SpeakerLinkServices* links = SpeakerLinkServices::get();
+  if (!links) return true;
+  links->dissolveLink(&speaker_);
   links->setPendingSlave(nullptr);
   return true;
 }

@@ -10,10 +10,9 @@
 #include "params/parameters/ilistparam.h"
 #include "platform/system/kernel/systemclock.h"
 #include "remote/builder/componentbuilder.h"
+#include "speakers/components/speakerlinkservices.h"
+#include "speakers/components/speakerroomservices.h"
 #include "speakers/components/speakerrootcomponent.h"
-#include "speakers/linking/speakerlinkmanager.h"
-#include "speakers/network/speakernetworkmanager.h"
-#include "speakers/network/speakerroomservices.h"
 
 using namespace Korvalis::ZEL;
 
@@ -227,9 +226,7 @@ bool SpeakerComponent::paramChanged(IParameter* parameter) {
       if (SpeakerRoomServices* rooms = SpeakerRoomServices::get()) {
         Variant value;
         parameter->getValue(value);
-        SpeakerNetworkManager* manager = SpeakerNetworkManager::peekInstance();
-        rooms->soloChanged(this, manager ? manager->findItemForSpeaker(this) : nullptr, value.asInt() != 0,
-                           value.asDouble());
+        rooms->soloChanged(this, value.asInt() != 0, value.asDouble());
       }
     } else if (parameter == device_.temperatureCelsius) {
       updateThermalState();
@@ -278,11 +275,12 @@ void SpeakerComponent::applyVolumeFromElastic() {
 }
 
 void SpeakerComponent::controlIdChanged() {
-  SpeakerLinkManager* links = SpeakerLinkManager::instance();
-  if (!getControlId().isEmpty())
-    links->addSpeaker(this);
-  else
-    links->removeSpeaker(this);
+  if (SpeakerLinkServices* links = SpeakerLinkServices::get()) {
+    if (!getControlId().isEmpty())
+      links->addSpeaker(this);
+    else
+      links->removeSpeaker(this);
+  }
   signalPropertyChanged(CString());
 }
 

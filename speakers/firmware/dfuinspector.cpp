@@ -61,7 +61,7 @@ void DFUInspector::notify(ISubject* subject, IMessage& message) {
 }
 
 bool findPackageFile(Url& url, const String& fileName) {
-  DFUInspector* inspector = DFUInspector::instance();
+  DFUInspector* inspector = DFUInspector::peekInstance();
   Url folder;
   if (!inspector || !inspector->getSelectedUpgradeFolder(folder)) return false;
   (void)folder.descend(fileName, UrlType::File);

@@ -15,8 +15,9 @@ class FirmwarePackageCheck;
 /// speakers is read and checked once while it stays unchanged on disk.
 /// "selectionChanged" of the list is signalled again to its own observers.
 ///
-/// Made on first use by instance() as a child of the runtime root, which
-/// owns it and releases it at exit. Owns the list model (also registered by
+/// Made at the program's start by instance() as a child of the runtime
+/// root, which owns it and releases it at exit; the firmware update only
+/// uses one that exists (peekInstance()). Owns the list model (also registered by
 /// name) and the kept check. GUI thread only.
 class DFUInspector : public Component, public Singleton<DFUInspector, RootHeld> {
   friend class Singleton<DFUInspector, RootHeld>;  // makes the one instance
@@ -59,5 +60,6 @@ class DFUInspector : public Component, public Singleton<DFUInspector, RootHeld> 
 
 /// Free operation of the firmware update: the url of fileName in the
 /// selected package's "upgrade" folder (the DFU folder worked out anew).
-/// False when no package is selected or the file is not there.
+/// False without the inspector, when no package is selected or when the
+/// file is not there.
 bool findPackageFile(Url& url, const String& fileName);

@@ -70,7 +70,6 @@ FirmwareUpdateComponent::FirmwareUpdateComponent() {
       // Buttons: every press acts, also when the toggle is still 1 from the last.
       p->setFlag(ParamFlags::kSignalAlways, true);
     }
-  (void)DFUInspector::instance();
 }
 
 FirmwareUpdateComponent::FirmwareUpdateComponent(const FirmwareUpdateComponent& other)
@@ -95,7 +94,7 @@ tresult FirmwareUpdateComponent::initialize(IUnknown* context) {
     if (IParameter* p = param(tag)) p->setFlag(ParamFlags::kNotifyController, true);
   // A button: every press goes to the device, also a second one.
   if (IParameter* p = param(kCancel)) p->setFlag(ParamFlags::kSignalAlways, true);
-  if (DFUInspector* inspector = DFUInspector::instance())
+  if (DFUInspector* inspector = DFUInspector::peekInstance())
     (void)getSlots().connect(static_cast<ISubject*>(inspector), "", this, &FirmwareUpdateComponent::onInspectorMessage);
   return RemoteComponent::initialize(context);
 }
@@ -127,7 +126,7 @@ bool FirmwareUpdateComponent::paramChanged(IParameter* parameter) {
       executeUpdate();
       break;
     case kRefresh:
-      if (DFUInspector* inspector = DFUInspector::instance()) inspector->refresh();
+      if (DFUInspector* inspector = DFUInspector::peekInstance()) inspector->refresh();
       break;
     case kCancel:
       (void)RemoteComponent::paramChanged(parameter);  // the device hears of it first
@@ -170,7 +169,7 @@ void FirmwareUpdateComponent::executeUpdate() {
   if (phase_ != Phase::kIdle) return;  // one update at a time
   powerCycleSeen_ = false;             // a new update: earlier status texts say nothing about it
   setLocal(kUpdateState, kFileTransferInProgress);
-  DFUInspector* inspector = DFUInspector::instance();
+  DFUInspector* inspector = DFUInspector::peekInstance();
   Url folder;
   if (!inspector || !inspector->getSelectedUpgradeFolder(folder)) return endUpdate(kComplete, kIncomplete.getText());
   self_ = ObjectReference<FirmwareUpdateComponent>(this);
@@ -287,7 +286,7 @@ void FirmwareUpdateComponent::notify(ISubject* subject, IMessage& message) {
 }
 
 bool FirmwareUpdateComponent::getProperty(Variant& value, const CString& name) {
-  DFUInspector* inspector = DFUInspector::instance();
+  DFUInspector* inspector = DFUInspector::peekInstance();
   if (name == kHasSelection) {
     value = inspector && inspector->getList().getFirstSelectedIndex() >= 0;
     return true;

@@ -78,8 +78,9 @@ class FirmwareUpdateComponent : public RemoteComponent, public IAsyncCompletionH
   /// The step itself: enters the class in the component factory registry.
   static bool addFactory();
 
-  /// Empty name (the class factory): adds the local parameters and makes
-  /// sure the DFUInspector exists.
+  /// Empty name (the class factory): adds the local parameters. The
+  /// DFUInspector is the one start-up made: without one there is no package
+  /// to choose, and an update ends incomplete.
   FirmwareUpdateComponent();
   /// Copies the power-cycle-seen flag with the base; the copy runs nothing.
   FirmwareUpdateComponent(const FirmwareUpdateComponent& other);
@@ -92,7 +93,8 @@ class FirmwareUpdateComponent : public RemoteComponent, public IAsyncCompletionH
   DELEGATE_REFCOUNT(RemoteComponent)
 
   /// Sets notifyController on "msg1", "msg2" and "do_update" and connects to
-  /// the DFUInspector (any message of it signals "propertyChanged" here);
+  /// the DFUInspector when there is one (any message of it signals
+  /// "propertyChanged" here);
   /// then as Component.
   tresult initialize(IUnknown* context) override;
   /// Disconnects the slots, then as Component.

@@ -4,7 +4,7 @@
 
 #include "core/text/cstring.h"
 #include "core/text/string.h"
-#include "speakers/linking/componentlinkhandler.h"
+#include "speakers/components/componentlinkhandler.h"
 
 class SpeakerComponent;
 class SpeakerNetworkManager;

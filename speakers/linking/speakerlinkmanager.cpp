@@ -12,10 +12,12 @@
 DEFINE_CLASS_ABSTRACT(SpeakerLinkManager, Component, "SpeakerLinkManager");
 
 SpeakerLinkManager::SpeakerLinkManager() : Component(String(kName), String()) {
-  setSpeakerList(SpeakerNetworkManager::instance());
+  setSpeakerList(SpeakerNetworkManager::peekInstance());
+  SpeakerLinkServices::install(this);
 }
 
 SpeakerLinkManager::~SpeakerLinkManager() {
+  SpeakerLinkServices::uninstall(this);
   setSpeakerList(nullptr);
   while (!handlers_.empty()) {
     ObjectReference<SpeakerLinkHandler> handler = std::move(handlers_.back());
@@ -92,6 +94,27 @@ void SpeakerLinkManager::removeSpeaker(SpeakerComponent* speaker) {
   ObjectReference<SpeakerComponent> keep(speaker);
   const std::vector<ObjectReference<SpeakerLinkHandler>> handlers = handlers_;
   for (const ObjectReference<SpeakerLinkHandler>& handler : handlers) handler->removeComponent(speaker);
+}
+
+int32_t SpeakerLinkManager::countLinkMembers(const SpeakerComponent* speaker) const {
+  const SpeakerLinkHandler* handler = findHandler(speaker);
+  return handler ? handler->countMembers() : 0;
+}
+
+bool SpeakerLinkManager::hasLinkMaster(const SpeakerComponent* speaker) const {
+  const SpeakerLinkHandler* handler = findHandler(speaker);
+  return handler && handler->findMaster();
+}
+
+void SpeakerLinkManager::dissolveLink(SpeakerComponent* speaker) {
+  ObjectReference<SpeakerLinkHandler> handler{findHandler(speaker)};
+  if (!handler) return;
+  std::vector<ObjectReference<SpeakerComponent>> members;
+  for (int32_t i = 0, n = handler->countMembers(); i < n; ++i)
+    if (SpeakerComponent* member = handler->getSpeaker(i)) members.emplace_back(member);
+  for (const ObjectReference<SpeakerComponent>& member : members)
+    if (IParameter* controlId = member->findParameter(CString("ctrl_id"))) controlId->fromString(String(), true);
+  (void)removeHandler(handler.get());
 }
 
 void SpeakerLinkManager::speakerItemRemoved(IUnknown* itemObject) {

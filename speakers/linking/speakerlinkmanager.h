@@ -7,6 +7,7 @@
 #include "core/text/cstring.h"
 #include "params/components/component.h"
 #include "params/components/runtimeenvironment.h"
+#include "speakers/components/speakerlinkservices.h"
 
 class SpeakerComponent;
 class SpeakerLinkHandler;
@@ -18,10 +19,13 @@ class SpeakerNetworkManager;
 /// manager keeps the groups and lets the masters' values travel. It hears
 /// from the speaker list when a speaker goes.
 ///
-/// One instance per process, a child of the runtime root, which owns it.
-/// Owns the handlers and one reference to the pending slave (so a speaker
+/// One instance per process, a child of the runtime root, which owns it;
+/// the speakers reach it as their SpeakerLinkServices, installed for its
+/// life. Owns the handlers and one reference to the pending slave (so a speaker
 /// that has gone is never handed out). GUI thread only.
-class SpeakerLinkManager : public Component, public Singleton<SpeakerLinkManager, RootHeld> {
+class SpeakerLinkManager : public Component,
+                           public SpeakerLinkServices,
+                           public Singleton<SpeakerLinkManager, RootHeld> {
   DECLARE_CLASS_ABSTRACT(SpeakerLinkManager, Component)
  public:
   static constexpr const char* kName = "SpeakerLinkManager";
@@ -29,27 +33,36 @@ class SpeakerLinkManager : public Component, public Singleton<SpeakerLinkManager
   // instance() and peekInstance(): the process-wide one, a child of the
   // runtime root (Singleton).
 
-  /// Observes the process-wide speaker list (made when missing).
+  /// Observes the process-wide speaker list when start-up has made it (else
+  /// none: see setSpeakerList); installs itself as the speakers'
+  /// SpeakerLinkServices.
   SpeakerLinkManager();
-  /// Stops observing the speaker list; the handlers go (their members
-  /// leave them).
+  /// Uninstalls itself, stops observing the speaker list; the handlers go
+  /// (their members leave them).
   ~SpeakerLinkManager() override;
 
   /// Appends name unless it is already there.
-  void addLinkName(const CString& name);
+  void addLinkName(const CString& name) override;
   const std::vector<CString>& getLinkNames() const { return linkNames_; }
 
   /// The speaker chosen by "Select Slave" (lent), or null.
-  SpeakerComponent* getPendingSlave() const { return pendingSlave_.get(); }
+  SpeakerComponent* getPendingSlave() const override { return pendingSlave_.get(); }
   /// Retained (null clears).
-  void setPendingSlave(SpeakerComponent* speaker);
+  void setPendingSlave(SpeakerComponent* speaker) override;
 
   /// speaker joins the link its "ctrl_id" names, having left any other
   /// link first; the handler is made when there is none. Master first, its
   /// linkable values copied to the members at once. Nothing for null.
-  virtual void addSpeaker(SpeakerComponent* speaker);
+  void addSpeaker(SpeakerComponent* speaker) override;
   /// speaker leaves every link (its "ctrl_id" is empty now).
-  virtual void removeSpeaker(SpeakerComponent* speaker);
+  void removeSpeaker(SpeakerComponent* speaker) override;
+  /// The members of findHandler(speaker); 0 without one.
+  int32_t countLinkMembers(const SpeakerComponent* speaker) const override;
+  /// True when findHandler(speaker) has a master.
+  bool hasLinkMaster(const SpeakerComponent* speaker) const override;
+  /// Clears the "ctrl_id" of every member of findHandler(speaker) (each
+  /// leaves the link as its "ctrl_id" changes), then removes the handler.
+  void dissolveLink(SpeakerComponent* speaker) override;
 
   /// The first handler whose link id equals speaker's "ctrl_id" exactly
   /// (lent), or null (also for null or an empty "ctrl_id").
@@ -62,7 +75,7 @@ class SpeakerLinkManager : public Component, public Singleton<SpeakerLinkManager
   bool removeHandler(SpeakerLinkHandler* handler);
 
   /// The speaker list whose speakers it links (lent): the process-wide one
-  /// from construction. Tests and benchmarks that run a list of their own
+  /// from construction, when there was one. Tests and benchmarks that run a list of their own
   /// hand it here (null: none); the previous one is no longer observed.
   void setSpeakerList(SpeakerNetworkManager* list);
   SpeakerNetworkManager* getSpeakerList() const { return list_; }

@@ -10,7 +10,7 @@
 #include "speakers/components/speakercomponent.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakernetworkmanager.h"
-#include "speakers/network/speakerroomservices.h"
+#include "speakers/components/speakerroomservices.h"
 
 DEFINE_CLASS_ABSTRACT(SpeakerNetworkItem, NetworkItem, "SpeakerNetworkItem");
 

@@ -7,7 +7,7 @@
 #include "remote/network/networkitemcollection.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/network/speakernetworkitem.h"
-#include "speakers/network/speakerroomservices.h"
+#include "speakers/components/speakerroomservices.h"
 
 DEFINE_CLASS_ABSTRACT(SpeakerNetworkManager, NetworkPresentationManager, "SpeakerNetworkManager");
 

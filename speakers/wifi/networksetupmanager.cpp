@@ -112,7 +112,7 @@ NetworkSetupManager::~NetworkSetupManager() {
 }
 
 SpeakerNetworkManager* NetworkSetupManager::speakers() const {
-  return speakers_ ? speakers_ : SpeakerNetworkManager::instance();
+  return speakers_ ? speakers_ : SpeakerNetworkManager::peekInstance();
 }
 
 // --- life ----------------------------------------------------------------------

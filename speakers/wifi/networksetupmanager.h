@@ -106,8 +106,8 @@ class NetworkSetupManager : public Component, public Singleton<NetworkSetupManag
   static void mergeReports(const std::vector<std::vector<String>>& speakers,
                            std::vector<ObjectReference<Wifi>>& networks);
 
-  /// The speaker list observed (lent); the process-wide one unless set
-  /// before initialize (tests).
+  /// The speaker list observed (lent); the process-wide one start-up made
+  /// (none before) unless set before initialize (tests).
   void setSpeakerManager(SpeakerNetworkManager* manager) { speakers_ = manager; }
 
   /// Observes the speaker list, and the network list parameter of every

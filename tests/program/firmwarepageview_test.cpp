@@ -47,6 +47,7 @@ class FirmwarePage : public ::testing::Test {
   void SetUp() override {
     RuntimeEnvironment::instance().setTitle(String("Dovrin Control"));
     dropInspector();
+    (void)DFUInspector::instance();  // made at start, before any speaker's tree
     ASSERT_TRUE(Block::addFactory());
     root = makeObject<QuietRoot>();
     ASSERT_TRUE(ComponentBuilder::buildFromTemplate(root.get(), "DovrinK7Speaker", &RemoteComponent::kClassInfo));

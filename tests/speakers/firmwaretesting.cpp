@@ -36,6 +36,8 @@ void FirmwareTest::dropInspector() {
     if (RuntimeEnvironment::instance().removeChild(inspector)) inspector->release();
 }
 
+void FirmwareTest::startInspector() { (void)DFUInspector::instance(); }
+
 std::string FirmwareTest::dfuFolder() const { return home.path() + "/home/docs/Korvalis/Dovrin Control/DFU"; }
 
 std::string FirmwareTest::writePackage(const std::string& name, const std::string& image, const std::string& checksum,

@@ -36,6 +36,9 @@ class FirmwareTest : public ::testing::Test {
   bool selectPackage(const std::string& title);
   /// Removes the DFUInspector from the runtime root (it is made anew on demand).
   static void dropInspector();
+  /// Makes the DFUInspector as the program's start does, before any
+  /// speaker's tree: the firmware blocks only use one that exists.
+  static void startInspector();
 
   TestHome home{"dovrin-firmware"};
 

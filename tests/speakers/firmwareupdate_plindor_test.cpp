@@ -72,6 +72,7 @@ class FirmwarePlindor : public FirmwareTest {
  protected:
   void SetUp() override {
     FirmwareTest::SetUp();
+    startInspector();
     ASSERT_TRUE(FirmwareUpdateComponent::addFactory());
     const uint16_t base = freePortRange(47000, 300, 10);
     ASSERT_NE(base, 0);

@@ -43,6 +43,7 @@ class FirmwareStates : public FirmwareTest {
  protected:
   void SetUp() override {
     FirmwareTest::SetUp();
+    if (withInspector) startInspector();
     RunLoop::instance().setClock([this] { return now; });
     ASSERT_TRUE(FirmwareUpdateComponent::addFactory());
     root = makeObject<RecordingRoot>();
@@ -76,9 +77,19 @@ class FirmwareStates : public FirmwareTest {
     for (int i = 0; i < 200 && !done(); ++i) RunLoop::instance().processPendingEvents();
   }
 
+  bool withInspector = true;
   int64_t now = 1000;
   ObjectReference<RecordingRoot> root;
   FirmwareUpdateComponent* update = nullptr;
+};
+
+/// A speaker's firmware block in a process whose start made no inspector.
+class FirmwareWithoutInspector : public FirmwareStates {
+ protected:
+  void SetUp() override {
+    withInspector = false;
+    FirmwareStates::SetUp();
+  }
 };
 
 }  // namespace
@@ -116,6 +127,24 @@ TEST_F(FirmwareStates, ButtonsAndARefusedPackage) {
   EXPECT_EQ(state(), 4);
   EXPECT_EQ(title(), "DFU package is incomplete!");
   EXPECT_EQ(update->getBatch(), nullptr);  // nothing was queued
+}
+
+// The block makes no inspector of its own: without one it offers no package
+// and an update ends incomplete.
+TEST_F(FirmwareWithoutInspector, OffersNoPackageAndMakesNoInspector) {
+  writePackage("whole", "image", checksumOf("image"));
+  press(FirmwareUpdateComponent::kRefresh);
+  for (const char* name : {FirmwareUpdateComponent::kHasSelection, "hasListItems"}) {
+    Variant value;
+    EXPECT_TRUE(update->getProperty(value, CString(name)) && !value.asBool()) << name;
+  }
+  press(FirmwareUpdateComponent::kExecute);
+  EXPECT_EQ(state(), 4);
+  EXPECT_EQ(title(), "DFU package is incomplete!");
+  EXPECT_EQ(update->getBatch(), nullptr);
+  Url url;
+  EXPECT_FALSE(findPackageFile(url, String("upgrade.bin")));
+  EXPECT_EQ(DFUInspector::peekInstance(), nullptr);
 }
 
 TEST_F(FirmwareStates, TheDeviceStartsHalfASecondAfterTheUploadAndOnlyOnce) {

@@ -8,6 +8,7 @@
 #include "core/object/objectreference.h"
 #include "core/text/string.h"
 #include "core/values/variant.h"
+#include "params/components/runtimeenvironment.h"
 #include "params/parameters/iparameter.h"
 #include "remote/components/universalcomponent.h"
 #include "speakers/components/speakercomponent.h"
@@ -53,4 +54,13 @@ inline void clearLinks() {
   SpeakerLinkManager* links = SpeakerLinkManager::instance();
   links->setPendingSlave(nullptr);
   while (links->countHandlers() > 0) (void)links->removeHandler(links->getHandler(0));
+}
+
+/// Destroys the process-wide link manager when there is one, so the
+/// process is as before the program's start made it; the next instance()
+/// makes a new one.
+inline void dropLinkManager() {
+  pumpSignals();
+  if (SpeakerLinkManager* links = SpeakerLinkManager::peekInstance())
+    if (RuntimeEnvironment::instance().removeChild(links)) links->release();
 }

@@ -55,6 +55,9 @@ bool run(SpeakerComponent& speaker, const char* name, bool checkOnly = false, IU
 
 class SpeakerCommandsTest : public ::testing::Test {
  protected:
+  // The link manager exists before any speaker, as the program's start
+  // makes it: the speakers only use one that exists.
+  void SetUp() override { (void)SpeakerLinkManager::instance(); }
   void TearDown() override { clearLinks(); }
 };
 

@@ -11,7 +11,7 @@
 #include "platform/gui/menus/menucommand.h"
 #include "speakers/components/dovrinspeakercomponent.h"
 #include "speakers/components/qvspeakercomponent.h"
-#include "speakers/network/speakerroomservices.h"
+#include "speakers/components/speakerroomservices.h"
 #include "tests/platform/gui/menutesting.h"
 #include "tests/speakers/linktesting.h"
 #include "tests/speakers/speakertesting.h"
@@ -24,7 +24,7 @@ class HoldingRooms final : public SpeakerRoomServices {
   bool holdsSpeaker(SpeakerComponent* speaker) override { return speaker == held; }
   void detachSpeaker(SpeakerNetworkItem*) override {}
   void removeSpeakerFromRooms(const String&) override {}
-  void soloChanged(SpeakerComponent*, SpeakerNetworkItem*, bool, double) override {}
+  void soloChanged(SpeakerComponent*, bool, double) override {}
   bool canDragSpeakers() override { return false; }
   void showSpeakerProperties(SpeakerNetworkItem*) override {}
   SpeakerComponent* held = nullptr;
@@ -56,7 +56,10 @@ using Entries = std::vector<std::string>;
 
 class SpeakerContextMenu : public ::testing::Test {
  protected:
-  void SetUp() override { SpeakerRoomServices::install(&rooms); }
+  void SetUp() override {
+    (void)SpeakerLinkManager::instance();  // made at start, before any speaker
+    SpeakerRoomServices::install(&rooms);
+  }
   void TearDown() override {
     clearLinks();
     SpeakerRoomServices::install(nullptr);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "speakers/components/componentlinkhandler.h"
 #include "speakers/components/dovrinspeakercomponent.h"
-#include "speakers/linking/componentlinkhandler.h"
 #include "speakers/linking/speakerlinkhandler.h"
 #include "tests/speakers/linktesting.h"
 #include "tests/speakers/speakertesting.h"
@@ -185,4 +185,43 @@ TEST_F(LinkingTest, OutputChannelsOfOneSpeakerFollowEachOther) {
   setNumberAt(*speaker, "output/ch1/delay", 2.0, true);
   pumpSignals();
   EXPECT_DOUBLE_EQ(numberAt(*speaker, "output/ch3/delay"), 8.0);  // unlinked: stays
+}
+
+// Before the program's start has made the link manager a speaker makes
+// none: its link commands and properties answer as for a speaker outside
+// every link, and a link id it hears links nothing.
+TEST(LinkingWithoutManager, SpeakersLinkNothingAndMakeNoManager) {
+  dropLinkManager();
+  auto a = makeCounting("A");
+  auto b = makeCounting("B");
+  auto run = [](SpeakerComponent& speaker, const char* name, bool checkOnly = false) {
+    CommandMsg command{CString("Speaker"), CString(name), nullptr, checkOnly, nullptr};
+    return speaker.interpretCommand(command);
+  };
+  EXPECT_TRUE(run(*b, "Select Slave"));
+  EXPECT_FALSE(run(*a, "Add Slave", true));  // no slave was chosen
+  EXPECT_TRUE(run(*a, "Add Slave"));
+  pumpSignals();
+  EXPECT_TRUE(a->getControlId().isEmpty());
+  EXPECT_TRUE(b->getControlId().isEmpty());
+
+  // A link the devices report: the master's changes stay its own.
+  setControlIdFromDevice(*a, "A");
+  setControlIdFromDevice(*b, "A");
+  EXPECT_FALSE(property(*a, "hasGroupSpeaker1"));
+  EXPECT_TRUE(property(*b, "orphanedSlave"));
+  const double delay = numberAt(*b, "line/ch1/delay");
+  setNumberAt(*a, "line/ch1/delay", delay + 25.0, true);
+  pumpSignals();
+  EXPECT_DOUBLE_EQ(numberAt(*b, "line/ch1/delay"), delay);
+
+  // Dissolving a link there is none of changes nothing; Unslave clears the
+  // speaker's own link id.
+  EXPECT_TRUE(run(*a, "Dissolve Group"));
+  pumpSignals();
+  EXPECT_EQ(toUtf8(a->getControlId()), "A");
+  EXPECT_TRUE(run(*b, "Unslave"));
+  pumpSignals();
+  EXPECT_TRUE(b->getControlId().isEmpty());
+  EXPECT_EQ(SpeakerLinkManager::peekInstance(), nullptr);
 }

@@ -26,10 +26,10 @@
 #include "speakers/components/speakercomponent.h"
 #include "speakers/components/speakerfamilybinding.h"
 #include "speakers/components/speakermeters.h"
+#include "speakers/components/speakerroomservices.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
-#include "speakers/network/speakerroomservices.h"
 #include "tests/platform/system/fakeclock.h"
 #include "tests/remote/fakenetwork.h"
 #include "tests/speakers/speakertesting.h"
@@ -42,7 +42,7 @@ class RecordingRooms final : public SpeakerRoomServices {
   bool holdsSpeaker(SpeakerComponent*) override { return holds; }
   void detachSpeaker(SpeakerNetworkItem*) override { ++detached; }
   void removeSpeakerFromRooms(const String& id) override { removed.push_back(toUtf8(id)); }
-  void soloChanged(SpeakerComponent*, SpeakerNetworkItem*, bool, double) override {}
+  void soloChanged(SpeakerComponent*, bool, double) override {}
   bool canDragSpeakers() override { return false; }
   void showSpeakerProperties(SpeakerNetworkItem* item) override {
     ++shown;

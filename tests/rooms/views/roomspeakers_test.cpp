@@ -13,7 +13,7 @@
 #include "rooms/model/speakergroup.h"
 #include "rooms/model/speakerposition.h"
 #include "rooms/model/speakerroom.h"
-#include "speakers/network/speakerroomservices.h"
+#include "speakers/components/speakerroomservices.h"
 #include "tests/rooms/livespeakers.h"
 #include "tests/rooms/roomstesting.h"
 
@@ -201,10 +201,14 @@ TEST(VenueSpeakerServices, AnswerFromTheCurrentVenue) {
   SpeakerRoomServices* services = SpeakerRoomServices::get();
   ASSERT_NE(services, nullptr);
 
-  // Solo through the active room that holds the speaker.
-  services->soloChanged(r.a->getSpeakerComponent(), r.a, true, 1.0);
+  // A speaker the list does not show is none of the room's to solo; solo
+  // goes through the active room that holds the speaker's listed item.
+  services->soloChanged(r.a->getSpeakerComponent(), true, 1.0);
+  EXPECT_EQ(valueOf(muteOf(r.b)), 0);
+  OnTheNetwork listed({r.a, r.b});
+  services->soloChanged(r.a->getSpeakerComponent(), true, 1.0);
   EXPECT_EQ(valueOf(muteOf(r.b)), 1);
-  services->soloChanged(r.a->getSpeakerComponent(), r.a, false, 0.0);
+  services->soloChanged(r.a->getSpeakerComponent(), false, 0.0);
   EXPECT_EQ(valueOf(muteOf(r.b)), 0);
 
   EXPECT_TRUE(services->canDragSpeakers());

@@ -20,8 +20,8 @@
 #include "speakers/blocks/multilimitercomponent.h"
 #include "speakers/blocks/outputcomponent.h"
 #include "speakers/components/speakercomponent.h"
+#include "speakers/components/speakerroomservices.h"
 #include "speakers/components/speakerrootcomponent.h"
-#include "speakers/network/speakerroomservices.h"
 #include "tests/dsp/dspcomponenttesting.h"
 
 namespace {
@@ -34,7 +34,7 @@ class RecordingRooms : public SpeakerRoomServices {
   bool holdsSpeaker(SpeakerComponent*) override { return false; }
   void detachSpeaker(SpeakerNetworkItem*) override {}
   void removeSpeakerFromRooms(const String&) override {}
-  void soloChanged(SpeakerComponent*, SpeakerNetworkItem*, bool, double) override {}
+  void soloChanged(SpeakerComponent*, bool, double) override {}
   bool canDragSpeakers() override { return false; }
   void showSpeakerProperties(SpeakerNetworkItem*) override {}
   void inputUnmutedByUser() override { ++unmutes; }

@@ -25,9 +25,9 @@ class SpeakerRoomServices {
   virtual void detachSpeaker(SpeakerNetworkItem* item) = 0;
   /// Every position of speakerId leaves every room of the current venue.
   virtual void removeSpeakerFromRooms(const String& speakerId) = 0;
-  /// "solo" of speaker (held by item) changed to on; the active room solos
-  /// it or ends its solo.
-  virtual void soloChanged(SpeakerComponent* speaker, SpeakerNetworkItem* item, bool on, double value) = 0;
+  /// "solo" of speaker changed to on; the active room solos it or ends its
+  /// solo when it holds the listed item of speaker.
+  virtual void soloChanged(SpeakerComponent* speaker, bool on, double value) = 0;
   /// True when the current venue has an active room that is not locked.
   virtual bool canDragSpeakers() = 0;
   /// The speaker inspector shows the properties of item (lent; the speaker

@@ -1,4 +1,4 @@
-#include "speakers/linking/componentlinkhandler.h"
+#include "speakers/components/componentlinkhandler.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "speakers/network/speakerroomservices.h"
+#include "speakers/components/speakerroomservices.h"
 
 namespace {
 
