@@ -85,11 +85,6 @@ function(dovrin_library name dir)
   endif()
 endfunction()
 
-# dovrin_inner_layers(<library> <folder>...): the order of a library's
-# sub-folders, each including only itself and those before it.
-function(dovrin_inner_layers)  # read by tools/check-includes.sh
-endfunction()
-
 # Only the test files that name the build or source folder get them, so the
 # other files compile alike in every clone (and ccache can share them).
 function(dovrin_name_folders)
