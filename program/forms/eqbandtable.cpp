@@ -1,11 +1,14 @@
 #include "program/forms/eqbandtable.h"
 
+#include <vector>
+
 #include "core/text/cstring.h"
 #include "dsp/curves/paramvalue.h"
 #include "params/components/component.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
+#include "platform/gui/views/boxlayout.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/nativeview.h"
 #include "program/forms/formstyle.h"
@@ -15,16 +18,24 @@ DEFINE_CLASS(EqBandTable, UserControl, "EqBandTable");
 
 namespace {
 
-/// The left edges of the columns: band number, then the five values; the
-/// last is the table's right edge plus the gap between cells.
-constexpr int32_t kColumns[] = {0, 32, 72, 164, 256, 332, EqBandTable::kWidth + 2};
+/// The columns across the table, kCellGap apart: the band's number, then
+/// its five values, the last (Q) taking what is left.
+constexpr int32_t kCellGap = 2;
+constexpr BoxLayout::Item kColumns[] = {BoxLayout::fixed(30), BoxLayout::fixed(38), BoxLayout::fixed(90),
+                                        BoxLayout::fixed(90), BoxLayout::fixed(74), BoxLayout::stretch()};
 constexpr const char* kColumnHeads[] = {"Band", "On", "Type", "Frequency", "Gain", "Q"};
 constexpr const char* kParams[] = {"eqbandon", "eqtype", "eqfreq", "eqgain", "eqq"};
 constexpr const char* kWhat[] = {"on or off", "filter type", "frequency", "gain", "Q"};
 
-Rect rowOf(int32_t band, int32_t left, int32_t right) {
+/// The cells of the line from top to bottom, one per column.
+std::vector<Rect> cellsOf(int32_t top, int32_t bottom) {
+  return BoxLayout::row(kCellGap).place(Rect{0, top, EqBandTable::kWidth, bottom}, kColumns);
+}
+
+/// The cells of band's row (0-based).
+std::vector<Rect> rowOf(int32_t band) {
   const int32_t top = EqBandTable::kHeadHeight + band * EqBandTable::kRowStep;
-  return Rect{left, top, right - 2, top + EqBandTable::kRowHeight};
+  return cellsOf(top, top + EqBandTable::kRowHeight);
 }
 
 }  // namespace
@@ -72,9 +83,7 @@ std::string EqBandTable::description(int32_t band, int32_t column) {
   return "EQ band " + std::to_string(band + 1) + " " + kWhat[column];
 }
 
-Rect EqBandTable::cellRect(int32_t band, int32_t column) {
-  return rowOf(band, kColumns[column + 1], kColumns[column + 2]);
-}
+Rect EqBandTable::cellRect(int32_t band, int32_t column) { return rowOf(band)[column + 1]; }
 
 int32_t EqBandTable::highlightedBand() const {
   if (!currentBand_) return -1;
@@ -88,14 +97,15 @@ void EqBandTable::draw(const DrawEvent& event) {
   g->fillRect(getClientRect(), Brush(FormStyle::kBack));
   Font caption;
   caption.size = 10;
+  const std::vector<Rect> heads = cellsOf(0, kHeadHeight);
   for (int32_t column = 0; column <= kValueColumns; ++column)
-    g->drawText(Rect{kColumns[column], 0, kColumns[column + 1] - 2, kHeadHeight}, kColumnHeads[column], caption,
-                Brush(FormStyle::kDim), kAlignLeft | kAlignVCenter);
+    g->drawText(heads[column], kColumnHeads[column], caption, Brush(FormStyle::kDim), kAlignLeft | kAlignVCenter);
   const int32_t selected = highlightedBand();
   for (int32_t band = 0; band < kBands; ++band) {
-    const Rect cell = rowOf(band, kColumns[0], kColumns[1]);
+    const std::vector<Rect> cells = rowOf(band);
+    const Rect cell = cells.front();
     if (band == selected) {
-      const Rect row = rowOf(band, kColumns[0], kColumns[kValueColumns + 1]);
+      const Rect row{cell.left, cell.top, cells.back().right, cell.bottom};
       g->frameRect(Rect{row.left, row.top - 1, row.right + 1, row.bottom + 1}, Pen(FormStyle::kButton, 1.f));
       g->fillRect(cell, Brush(FormStyle::kButton));
     }

@@ -1,6 +1,7 @@
 #include "program/forms/firmwarepageview.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/text/cstring.h"
 #include "core/text/string.h"
@@ -11,6 +12,7 @@
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/items/itemview.h"
+#include "platform/gui/views/boxlayout.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/inativeview.h"
 #include "platform/guivalues/mouseevent.h"
@@ -28,6 +30,13 @@ using Block = FirmwareUpdateComponent;
 DFUPackageListModel* packages() {
   DFUInspector* inspector = DFUInspector::peekInstance();
   return inspector ? &inspector->getList() : nullptr;
+}
+
+/// The two buttons of the update on a page with client, right of the
+/// package list and 12 pixels apart.
+std::vector<Rect> buttons(const Rect& client) {
+  const Rect line{FirmwarePageView::kListWidth + 36, client.bottom - 40, client.right - 16, client.bottom - 12};
+  return BoxLayout::row(12).place(line, {BoxLayout::fixed(150), BoxLayout::fixed(150)});
 }
 
 }  // namespace
@@ -90,16 +99,9 @@ Rect FirmwarePageView::refreshRect() const {
   return Rect{12, client.bottom - 40, 132, client.bottom - 12};
 }
 
-Rect FirmwarePageView::firstButtonRect() const {
-  const Rect client = getClientRect();
-  const int32_t left = kListWidth + 36;
-  return Rect{left, client.bottom - 40, left + 150, client.bottom - 12};
-}
+Rect FirmwarePageView::firstButtonRect() const { return buttons(getClientRect())[0]; }
 
-Rect FirmwarePageView::secondButtonRect() const {
-  const Rect first = firstButtonRect();
-  return Rect{first.right + 12, first.top, first.right + 162, first.bottom};
-}
+Rect FirmwarePageView::secondButtonRect() const { return buttons(getClientRect())[1]; }
 
 Rect FirmwarePageView::progressRect() const {
   const Rect client = getClientRect();

@@ -14,6 +14,7 @@
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/services/formwindows.h"
+#include "platform/gui/views/boxlayout.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/keyevent.h"
 #include "platform/gui/views/nativeview.h"
@@ -42,6 +43,13 @@ constexpr int32_t kPageRight = 1228;
 constexpr int32_t kRow = 20;      // a control's height
 constexpr int32_t kRowStep = 22;  // from one row to the next
 constexpr int32_t kGap = 8;       // above a section's caption
+// The controls of a row, side by side across the page and kCellGap apart:
+// a switch in the first column, then a list or a number; the last one of a
+// row takes what is left.
+constexpr int32_t kCellGap = 2;
+constexpr int32_t kSwitchWidth = 110;
+constexpr int32_t kFilterTypeWidth = 148;
+constexpr int32_t kThresholdWidth = 142;
 
 /// A section of the tuning page: its caption and the height of what it
 /// holds. Sections follow each other down the page.
@@ -78,8 +86,11 @@ Rect shifted(const Rect& r, int32_t dx, int32_t dy) {
   return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
-Rect rowRect(int32_t top, int32_t row, int32_t left, int32_t right) {
-  return Rect{left, top + row * kRowStep, right - 2, top + row * kRowStep + kRow};
+/// The cells of row (0-based) of the section whose first row is at top,
+/// one per item of cells, across the page.
+std::vector<Rect> rowCells(int32_t top, int32_t row, std::initializer_list<BoxLayout::Item> cells) {
+  const Rect line{kPageLeft, top + row * kRowStep, kPageRight, top + row * kRowStep + kRow};
+  return BoxLayout::row(kCellGap).place(line, cells);
 }
 
 /// The bottom of the last shown section of tops (kTop: none is).
@@ -102,30 +113,35 @@ std::vector<std::pair<InspectorForm::Control, int32_t>> layControls(const std::v
     for (int32_t column = 0; column < EqBandTable::kValueColumns; ++column)
       add(0, {"line/ch1/eq/" + EqBandTable::parameterName(band, column), "",
               shifted(EqBandTable::cellRect(band, column), kPageLeft, eq), EqBandTable::description(band, column)});
+  const auto fixed = [](int32_t width) { return BoxLayout::fixed(width); };
+  const BoxLayout::Item rest = BoxLayout::stretch();
   const int32_t filters = tops[1];
   for (int32_t row = 0; row < 2; ++row) {
     const std::string side = row == 0 ? "hp" : "lp";
     const std::string prefix = "line/ch1/inputfilters/" + side;
     const std::string name = row == 0 ? "High pass" : "Low pass";
-    add(1, {prefix + "fon", name, rowRect(filters, row, kPageLeft, 940), "Input " + name + " filter on or off"});
-    add(1, {prefix + "type", "", rowRect(filters, row, 940, 1090), "Input " + name + " filter type"});
-    add(1, {prefix + "freq", "", rowRect(filters, row, 1090, kPageRight + 2), "Input " + name + " frequency"});
+    const auto cells = rowCells(filters, row, {fixed(kSwitchWidth), fixed(kFilterTypeWidth), rest});
+    add(1, {prefix + "fon", name, cells[0], "Input " + name + " filter on or off"});
+    add(1, {prefix + "type", "", cells[1], "Input " + name + " filter type"});
+    add(1, {prefix + "freq", "", cells[2], "Input " + name + " frequency"});
   }
-  const int32_t limiter = tops[2];
-  add(2, {"line/ch1/limit/limiteron", "Limiter", rowRect(limiter, 0, kPageLeft, 940), "Limiter on or off"});
-  add(2, {"line/ch1/limit/threshold", "Threshold", rowRect(limiter, 0, 940, kPageRight + 2), "Limiter threshold"});
-  const int32_t comp = tops[3];
-  add(3, {"line/ch1/comp/on", "Compressor", rowRect(comp, 0, kPageLeft, 940), "Compressor on or off"});
-  add(3, {"line/ch1/comp/threshold", "Threshold", rowRect(comp, 0, 940, 1084), "Compressor threshold"});
-  add(3, {"line/ch1/comp/ratio", "Ratio", rowRect(comp, 0, 1084, kPageRight + 2), "Compressor ratio"});
-  add(3, {"line/ch1/comp/attack", "Attack", rowRect(comp, 1, kPageLeft, 962), "Compressor attack"});
-  add(3, {"line/ch1/comp/release", "Release", rowRect(comp, 1, 962, 1096), "Compressor release"});
-  add(3, {"line/ch1/comp/gain", "Gain", rowRect(comp, 1, 1096, kPageRight + 2), "Compressor make-up gain"});
-  const int32_t channel = tops[4];
-  add(4, {"line/ch1/mute", "Mute", rowRect(channel, 0, kPageLeft, 940), "Input mute"});
-  add(4, {"line/ch1/volume", "Volume", rowRect(channel, 0, 940, kPageRight + 2), "Input volume"});
-  add(4, {"line/ch1/delay_enable", "Delay", rowRect(channel, 1, kPageLeft, 940), "Input delay on or off"});
-  add(4, {"line/ch1/delay", "Delay", rowRect(channel, 1, 940, kPageRight + 2), "Input delay time"});
+  const auto limiter = rowCells(tops[2], 0, {fixed(kSwitchWidth), rest});
+  add(2, {"line/ch1/limit/limiteron", "Limiter", limiter[0], "Limiter on or off"});
+  add(2, {"line/ch1/limit/threshold", "Threshold", limiter[1], "Limiter threshold"});
+  const auto comp = rowCells(tops[3], 0, {fixed(kSwitchWidth), fixed(kThresholdWidth), rest});
+  add(3, {"line/ch1/comp/on", "Compressor", comp[0], "Compressor on or off"});
+  add(3, {"line/ch1/comp/threshold", "Threshold", comp[1], "Compressor threshold"});
+  add(3, {"line/ch1/comp/ratio", "Ratio", comp[2], "Compressor ratio"});
+  const auto times = rowCells(tops[3], 1, {rest, rest, rest});
+  add(3, {"line/ch1/comp/attack", "Attack", times[0], "Compressor attack"});
+  add(3, {"line/ch1/comp/release", "Release", times[1], "Compressor release"});
+  add(3, {"line/ch1/comp/gain", "Gain", times[2], "Compressor make-up gain"});
+  const auto level = rowCells(tops[4], 0, {fixed(kSwitchWidth), rest});
+  add(4, {"line/ch1/mute", "Mute", level[0], "Input mute"});
+  add(4, {"line/ch1/volume", "Volume", level[1], "Input volume"});
+  const auto delay = rowCells(tops[4], 1, {fixed(kSwitchWidth), rest});
+  add(4, {"line/ch1/delay_enable", "Delay", delay[0], "Input delay on or off"});
+  add(4, {"line/ch1/delay", "Delay", delay[1], "Input delay time"});
   return c;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/signals/message.h"
 #include "core/text/cstring.h"
@@ -14,6 +15,7 @@
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/services/formwindows.h"
+#include "platform/gui/views/boxlayout.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/keyevent.h"
 #include "platform/gui/views/nativeview.h"
@@ -45,6 +47,15 @@ INativeView* addChild(NativeView* parent, const ObjectReference<INativeView>& ma
   child->setSize(bounds);
   parent->addView(child);
   return child;
+}
+
+/// The buttons of the head over the canvas of a window with client, left
+/// to right: "Wi-Fi setup", "Group settings", "New room", against the
+/// window's right edge, 10 pixels apart and from that edge.
+std::vector<Rect> headButtons(const Rect& client) {
+  const Rect line{MainWindowView::listWidthFor(client.getWidth()), 6, client.right - 10, MainWindowView::kTabsTop - 6};
+  return BoxLayout::row(10, BoxLayout::Alignment::kEnd)
+      .place(line, {BoxLayout::fixed(90), BoxLayout::fixed(114), BoxLayout::fixed(90)});
 }
 
 }  // namespace
@@ -126,20 +137,11 @@ Rect MainWindowView::canvasRect() const {
   return Rect{listWidthFor(client.getWidth()), kHeadHeight, client.right, client.bottom};
 }
 
-Rect MainWindowView::newRoomRect() const {
-  const Rect client = getClientRect();
-  return Rect{client.right - 100, 6, client.right - 10, kTabsTop - 6};
-}
+Rect MainWindowView::newRoomRect() const { return headButtons(getClientRect())[2]; }
 
-Rect MainWindowView::groupSettingsRect() const {
-  const Rect newRoom = newRoomRect();
-  return Rect{newRoom.left - 124, newRoom.top, newRoom.left - 10, newRoom.bottom};
-}
+Rect MainWindowView::groupSettingsRect() const { return headButtons(getClientRect())[1]; }
 
-Rect MainWindowView::wifiSetupRect() const {
-  const Rect group = groupSettingsRect();
-  return Rect{group.left - 100, group.top, group.left - 10, group.bottom};
-}
+Rect MainWindowView::wifiSetupRect() const { return headButtons(getClientRect())[0]; }
 
 Rect MainWindowView::venuesRect() const {
   const Rect client = getClientRect();

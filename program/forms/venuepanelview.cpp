@@ -12,6 +12,7 @@
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/ialert.h"
+#include "platform/gui/views/boxlayout.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/gui/views/nativeview.h"
 #include "platform/gui/views/wheelevent.h"
@@ -39,6 +40,15 @@ String value(VenueHistoryItem& item, const char* name) {
   return out;
 }
 
+/// The buttons of the head of a panel with client, left to right:
+/// "Rename", "Delete", "New venue", against the right edge, 6 pixels apart
+/// and 10 from the edges.
+std::vector<Rect> headButtons(const Rect& client) {
+  const Rect line{client.left + 10, 4, client.right - 10, VenuePanelView::kHeadHeight - 4};
+  return BoxLayout::row(6, BoxLayout::Alignment::kEnd)
+      .place(line, {BoxLayout::fixed(64), BoxLayout::fixed(58), BoxLayout::fixed(90)});
+}
+
 }  // namespace
 
 VenuePanelView::VenuePanelView() = default;
@@ -58,20 +68,11 @@ VenuePanelView::~VenuePanelView() {
   if (manager_) manager_->removeObserver(asObserver());
 }
 
-Rect VenuePanelView::newVenueRect() const {
-  const Rect client = getClientRect();
-  return Rect{client.right - 100, 4, client.right - 10, kHeadHeight - 4};
-}
+Rect VenuePanelView::newVenueRect() const { return headButtons(getClientRect())[2]; }
 
-Rect VenuePanelView::renameRect() const {
-  const Rect next = deleteRect();
-  return Rect{next.left - 70, next.top, next.left - 6, next.bottom};
-}
+Rect VenuePanelView::renameRect() const { return headButtons(getClientRect())[0]; }
 
-Rect VenuePanelView::deleteRect() const {
-  const Rect next = newVenueRect();
-  return Rect{next.left - 64, next.top, next.left - 6, next.bottom};
-}
+Rect VenuePanelView::deleteRect() const { return headButtons(getClientRect())[1]; }
 
 Rect VenuePanelView::rowRect(int32_t index) const {
   const Rect client = getClientRect();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "appshell/views/guiobject.h"
 #include "core/object/objectreference.h"
@@ -13,6 +14,7 @@
 #include "platform/gui/graphics/igraphics.h"
 #include "platform/gui/graphics/textalignment.h"
 #include "platform/gui/services/itextentry.h"
+#include "platform/gui/views/boxlayout.h"
 #include "platform/gui/views/drawevent.h"
 #include "platform/guivalues/mouseevent.h"
 #include "program/forms/formstyle.h"
@@ -54,6 +56,13 @@ void wipe(std::string& text) {
   text.clear();
 }
 
+/// The line under the list of a page with client, left to right: the
+/// password entry, "Join" and "Cancel", 10 pixels apart.
+std::vector<Rect> bottomLine(const Rect& client) {
+  const Rect line{12, client.bottom - WifiSetupView::kButtonsHeight + 8, client.right - 12, client.bottom - 8};
+  return BoxLayout::row(10).place(line, {BoxLayout::fixed(160), BoxLayout::fixed(100), BoxLayout::fixed(100)});
+}
+
 }  // namespace
 
 WifiSetupView::WifiSetupView() = default;
@@ -83,21 +92,11 @@ Rect WifiSetupView::rowRect(int32_t index) const {
   return Rect{8, top, client.right - 8, top + kRowHeight - 2};
 }
 
-Rect WifiSetupView::passwordRect() const {
-  const Rect client = getClientRect();
-  const int32_t top = client.bottom - kButtonsHeight + 8;
-  return Rect{12, top, 172, client.bottom - 8};
-}
+Rect WifiSetupView::passwordRect() const { return bottomLine(getClientRect())[0]; }
 
-Rect WifiSetupView::joinRect() const {
-  const Rect p = passwordRect();
-  return Rect{p.right + 10, p.top, p.right + 110, p.bottom};
-}
+Rect WifiSetupView::joinRect() const { return bottomLine(getClientRect())[1]; }
 
-Rect WifiSetupView::cancelRect() const {
-  const Rect j = joinRect();
-  return Rect{j.right + 10, j.top, j.right + 110, j.bottom};
-}
+Rect WifiSetupView::cancelRect() const { return bottomLine(getClientRect())[2]; }
 
 bool WifiSetupView::isChoosing() const {
   return manager_ && isOn(manager_->findParameter(CString(NetworkSetupManager::kShowPasswordParam)));

@@ -17,12 +17,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/gui/graphics/color.h"
 #include "program/forms/inspectorform.h"
 #include "program/forms/mainwindowview.h"
 #include "program/forms/speakerlistview.h"
 #include "program/forms/venuepanelview.h"
-#include "rooms/views/speakeritemview.h"
 #include "tests/appshell/programprocess.h"
 #include "tests/program/windowtesthelpers.h"
 #include "tests/support/filetestfolder.h"
@@ -88,13 +86,10 @@ TEST(MainWindow, ListsTwoSimulatedSpeakersAndShowsTheInspectorOfTheOneClickedFol
   const int32_t canvasX = main.contentX + MainWindowView::kListWidth,
                 canvasY = main.contentY + MainWindowView::kHeadHeight;
   const int32_t canvasWidth = main.contentWidth - MainWindowView::kListWidth, canvasHeight = 300;
-  // The card's own colour: a change of it cannot leave the checks of "no
-  // card here" counting pixels of a colour nothing draws.
-  constexpr uint32_t kCard = SpeakerItemView::kCardColor;
-  const uint32_t card = Color::red(kCard) << 16 | Color::green(kCard) << 8 | Color::blue(kCard);
+  // By the card's own colour: a change of it cannot leave the checks of
+  // "no card here" counting pixels of a colour nothing draws.
   auto cardPixels = [&](int32_t left, int32_t width) {
-    std::vector<uint32_t> area;
-    return screen.readArea(canvasX + left, canvasY, width, canvasHeight, area) ? countPixels(area, card) : -1;
+    return cardPixelsIn(screen, Rect{canvasX + left, canvasY, canvasX + left + width, canvasY + canvasHeight}).count;
   };
   EXPECT_EQ(cardPixels(0, canvasWidth), 0);
   ASSERT_TRUE(screen.drag(main.contentX + 60, main.contentY + rowMiddle, canvasX + 100, canvasY + 100));

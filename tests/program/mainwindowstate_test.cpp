@@ -192,12 +192,8 @@ TEST_F(MainWindowState, ADraggedSpeakersCardFollowsThePointer) {
 
   // The card's pixels in the area beside the pointer at (x, y), where the
   // icon shows: nothing else there has the card's colour.
-  const uint32_t card = rgbOf(SpeakerItemView::kCardColor);
   auto cardBeside = [&](int32_t x, int32_t y) {
-    std::vector<uint32_t> area;
-    return screen.readArea(x, y, SpeakerItemView::kWidth + 40, SpeakerItemView::kHeight + 40, area)
-               ? countPixels(area, card)
-               : -1;
+    return cardPixelsIn(screen, Rect{x, y, x + SpeakerItemView::kWidth + 40, y + SpeakerItemView::kHeight + 40}).count;
   };
   const int32_t x1 = main.contentX + 200, y1 = rowTop + 200;  // over the list, below its row
   const int32_t x2 = main.contentX + 400, y2 = rowTop + 260;

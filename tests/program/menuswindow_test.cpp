@@ -13,12 +13,10 @@
 #include <iterator>
 #include <string>
 
-#include "platform/gui/graphics/color.h"
 #include "platform/gui/gtk/screengrabber.h"
 #include "platform/gui/services/keycommandeditorview.h"
 #include "program/forms/mainwindowview.h"
 #include "program/forms/speakerlistview.h"
-#include "rooms/views/speakeritemview.h"
 #include "tests/appshell/programprocess.h"
 #include "tests/program/windowtesthelpers.h"
 #include "tests/support/filetestfolder.h"
@@ -254,18 +252,12 @@ TEST(MenusWindow, TheFirstRightClickOnAnUnselectedRowOrATileOpensItsWholeMenuIns
   })) << titles(screen);
   EXPECT_TRUE(screen.click(question.x + question.width / 2, question.y + 20));
   EXPECT_TRUE(screen.pressKey("Return"));
-  constexpr uint32_t kCard = SpeakerItemView::kCardColor;
-  const uint32_t card = Color::red(kCard) << 16 | Color::green(kCard) << 8 | Color::blue(kCard);
   Point tile{-1, -1};
   ASSERT_TRUE(waitUntil([&] {
-    std::vector<uint32_t> area;
-    if (!screen.readArea(canvasX, canvasY, 400, 300, area)) return false;
-    for (size_t i = 0; i < area.size(); ++i)
-      if ((area[i] & 0xFFFFFF) == card) {
-        tile = Point{canvasX + static_cast<int32_t>(i % 400) + 12, canvasY + static_cast<int32_t>(i / 400) + 12};
-        return true;
-      }
-    return false;
+    const Point first = cardPixelsIn(screen, Rect{canvasX, canvasY, canvasX + 400, canvasY + 300}).at;
+    if (first.x < 0) return false;
+    tile = Point{first.x + 12, first.y + 12};
+    return true;
   })) << "no tile in the room: "
       << program.output();
   // This server runs no window manager: with the question gone the focus

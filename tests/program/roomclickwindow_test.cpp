@@ -14,7 +14,6 @@
 #include "program/forms/formstyle.h"
 #include "program/forms/mainwindowview.h"
 #include "program/forms/speakerlistview.h"
-#include "rooms/views/speakeritemview.h"
 #include "tests/appshell/programprocess.h"
 #include "tests/program/windowtesthelpers.h"
 #include "tests/support/filetestfolder.h"
@@ -27,18 +26,6 @@ namespace {
 using namespace WindowTest;
 
 const std::string kSerial = "KR-CARDCLICK";
-
-/// The top left pixel of the card's fill in area of the screen, or (-1, -1)
-/// when the canvas shows no card there.
-Point cardIn(const ScreenGrabber& screen, const Rect& area) {
-  std::vector<uint32_t> pixels;
-  const int32_t width = area.getWidth();
-  if (!screen.readArea(area.left, area.top, width, area.getHeight(), pixels)) return Point{-1, -1};
-  for (size_t i = 0; i < pixels.size(); ++i)
-    if ((pixels[i] & 0xFFFFFFu) == rgbOf(SpeakerItemView::kCardColor))
-      return Point{area.left + static_cast<int32_t>(i) % width, area.top + static_cast<int32_t>(i) / width};
-  return Point{-1, -1};
-}
 
 /// The first window that is neither the main window nor titled (a menu).
 bool findMenu(const ScreenGrabber& screen, const ScreenGrabber::Window& main, ScreenGrabber::Window& out) {
@@ -109,7 +96,7 @@ TEST(RoomClickWindow, AClickSelectsAPlacedSpeakerTheRightButtonOpensItsMenuAndAM
   ASSERT_TRUE(screen.click(question.x + question.width / 2, question.y + 20));
   ASSERT_TRUE(screen.pressKey("Return"));
   Point card{-1, -1};
-  ASSERT_TRUE(waitUntil([&] { return (card = cardIn(screen, canvas)).x >= 0; })) << program.output();
+  ASSERT_TRUE(waitUntil([&] { return (card = cardPixelsIn(screen, canvas).at).x >= 0; })) << program.output();
   // This server runs no window manager: with the question gone the focus
   // is on none of the program's windows, which then deselects every
   // speaker, at a moment of its own on a busy machine. The main window
@@ -147,7 +134,7 @@ TEST(RoomClickWindow, AClickSelectsAPlacedSpeakerTheRightButtonOpensItsMenuAndAM
   // (the speaker stays deselected, so the click after it selects it).
   ASSERT_TRUE(screen.drag(at.x, at.y, at.x + 200, at.y));
   Point moved{-1, -1};
-  ASSERT_TRUE(waitUntil([&] { return (moved = cardIn(screen, canvas)).x > card.x + 100; }))
+  ASSERT_TRUE(waitUntil([&] { return (moved = cardPixelsIn(screen, canvas).at).x > card.x + 100; }))
       << moved.x << " from " << card.x << "\n"
       << program.output();
   ASSERT_TRUE(screen.click(moved.x + 12, moved.y + 12));

@@ -22,7 +22,6 @@
 #include "program/forms/mainwindowview.h"
 #include "program/forms/speakerlistview.h"
 #include "program/forms/venuepanelview.h"
-#include "rooms/views/speakeritemview.h"
 #include "tests/appshell/programprocess.h"
 #include "tests/program/windowtesthelpers.h"
 #include "tests/support/filetestfolder.h"
@@ -189,14 +188,9 @@ TEST(VenueWindow, NamesVenuesCountsADragOutAndKeepsRenamedRoomsAcrossARestart) {
         Rect{MainWindowView::kListWidth, MainWindowView::kHeadHeight, at.main.contentWidth, at.main.contentHeight});
     Point card{-1, -1};
     ASSERT_TRUE(waitUntil([&] {
-      const std::vector<uint32_t> area = areaOf(screen, canvasArea);
-      const int32_t width = canvasArea.right - canvasArea.left;
-      int32_t count = 0;
-      for (size_t i = 0; i < area.size(); ++i)
-        if (area[i] == rgbOf(SpeakerItemView::kCardColor) && ++count == 200)
-          card = Point{canvasArea.left + static_cast<int32_t>(i) % width,
-                       canvasArea.top + static_cast<int32_t>(i) / width};
-      return count > 1000;
+      const CardPixels seen = cardPixelsIn(screen, canvasArea, 200);  // a pixel inside, off its corner
+      card = seen.at;
+      return seen.count > 1000;
     })) << program.output();
     const std::vector<uint32_t> placed = areaOf(screen, row);
     ASSERT_TRUE(screen.drag(card.x, card.y, at.main.contentX + 200, at.main.contentY + 300));
@@ -300,9 +294,9 @@ TEST(VenueWindow, EscapeCancelsEntriesAndRoomClosingAndCtrlWClosesToolWindows) {
   ASSERT_TRUE(screen.click(question.x + question.width / 2, question.y + 20));
   ASSERT_TRUE(screen.pressKey("Return"));
   ASSERT_TRUE(waitUntil([&] {
-    return countPixels(areaOf(screen, at.onScreen(Rect{MainWindowView::kListWidth, MainWindowView::kHeadHeight,
-                                                       at.main.contentWidth, at.main.contentHeight})),
-                       rgbOf(SpeakerItemView::kCardColor)) > 1000;
+    return cardPixelsIn(screen, at.onScreen(Rect{MainWindowView::kListWidth, MainWindowView::kHeadHeight,
+                                                 at.main.contentWidth, at.main.contentHeight}))
+               .count > 1000;
   })) << program.output();
 
   // Its tab's "x" asks; Escape and then No keep it: the same "x" asks again each time.

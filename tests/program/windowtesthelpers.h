@@ -29,6 +29,7 @@
 #include "platform/zelnet/settings.h"
 #include "program/forms/mainwindowview.h"
 #include "program/forms/speakerlistview.h"
+#include "rooms/views/speakeritemview.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakernetworkitem.h"
@@ -200,6 +201,31 @@ inline int32_t countPixels(const std::vector<uint32_t>& area, uint32_t rgb) {
   int32_t n = 0;
   for (uint32_t p : area) n += (p & 0xFFFFFFu) == rgb ? 1 : 0;
   return n;
+}
+
+/// The speaker cards an area of the screen shows: its pixels of the card's
+/// fill colour (SpeakerItemView::kCardColor), which nothing else on the
+/// canvas or the list has.
+struct CardPixels {
+  int32_t count = -1;  ///< how many; -1 when the area is not all on screen
+  /// The nth of them (as asked; 1: the first) in reading order, rows top
+  /// down and each left to right, on the screen; (-1, -1) when there are
+  /// fewer.
+  Point at{-1, -1};
+};
+
+/// The card pixels of area (screen coordinates), with the nth of them.
+inline CardPixels cardPixelsIn(const ScreenGrabber& screen, const Rect& area, int32_t nth = 1) {
+  CardPixels out;
+  std::vector<uint32_t> pixels;
+  const int32_t width = area.right - area.left;
+  if (!screen.readArea(area.left, area.top, width, area.bottom - area.top, pixels)) return out;
+  const uint32_t card = rgbOf(SpeakerItemView::kCardColor);
+  out.count = 0;
+  for (size_t i = 0; i < pixels.size(); ++i)
+    if ((pixels[i] & 0xFFFFFFu) == card && ++out.count == nth)
+      out.at = Point{area.left + static_cast<int32_t>(i) % width, area.top + static_cast<int32_t>(i) / width};
+  return out;
 }
 
 /// The port range of base (six servers, four clients) into process's
