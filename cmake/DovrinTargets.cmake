@@ -79,6 +79,12 @@ function(dovrin_library name dir)
   endif()
 endfunction()
 
+# dovrin_inner_layers(<library> <folder>...): the order of the sub-folders
+# of a library, lowest first; each includes only itself and those before it
+# (tools/check-includes.sh reads it). Nothing to build.
+function(dovrin_inner_layers)
+endfunction()
+
 # Only the test files that name the build or source folder get them, so the
 # other files compile alike in every clone (and ccache can share them).
 function(dovrin_name_folders)

@@ -16,6 +16,7 @@
 #include "rooms/roomslibrary.h"
 #include "speakers/app/speakerapp.h"
 #include "speakers/linking/speakerlinkmanager.h"
+#include "speakers/network/speakernetworkmanager.h"
 #include "speakers/speakerslibrary.h"
 
 ProductSteps ProductStartup::steps() {
@@ -39,6 +40,7 @@ void createSpeakerApp() {
   (void)RemoteLibrary::loadComponentModel();  // reports its own failure
   SpeakerInspector::instance();
   GroupInspector::instance();
+  SpeakerNetworkManager::instance();  // before the venues, which follow its speakers
   VenueManager::instance();
   SpeakerLinkManager::instance();
   // The help page is installed beside the program.
