@@ -1,6 +1,8 @@
 #include "rooms/roomslibrary.h"
 
 #include "core/object/classregistry.h"
+#include "platform/gui/services/formfactory.h"
+#include "rooms/dragdrop/speakerdraghandler.h"
 #include "rooms/files/venuecacheitem.h"
 #include "rooms/files/venuehistoryitemcollection.h"
 #include "rooms/files/venuemanager.h"
@@ -11,6 +13,7 @@
 #include "rooms/model/speakerroom.h"
 #include "rooms/model/venue.h"
 #include "rooms/model/venuespeakerservices.h"
+#include "rooms/roomsservices.h"
 #include "rooms/views/roomeditview.h"
 #include "rooms/views/speakergroupview.h"
 #include "rooms/views/speakerview.h"
@@ -26,6 +29,11 @@ void RoomsLibrary::registerLibrary() {
   SpeakerInspector::registerCommands();
   VenueManager::registerCommands();
   SpeakerRoomServices::install(&VenueSpeakerServices::instance());
+  // The layers below reach the ones above only through what is installed
+  // here: the model its services and its canvas, the canvas its drops.
+  VenueServices::install(&RoomsServices::instance());
+  FormFactory::instance().registerForm(Venue::kRoomView, &RoomEditView::makeForm);
+  RoomEditView::setDropHandlerMaker(&SpeakerDragHandler::create);
 }
 
 void RoomsLibrary::registerClasses(ClassRegistry& registry) {

@@ -2,7 +2,9 @@
 // Registration of the rooms library: registers the speaker model library
 // (and what it needs) first, then enters the classes the venue files
 // create by name, announces the inspectors' commands and installs what the speakers ask of the rooms
-// (VenueSpeakerServices). Runs once; later calls do nothing.
+// (VenueSpeakerServices), what the room model asks of the layers above it
+// (RoomsServices, the room canvas form, the canvas's drop handler). Runs
+// once; later calls do nothing.
 
 class ClassRegistry;
 

@@ -5,6 +5,7 @@
 
 #include "platform/guivalues/point.h"
 #include "platform/guivalues/rect.h"
+#include "rooms/views/roomgrid.h"
 
 /// Where a dragged speaker lands on the room canvas: the grid snap, the test
 /// whether a spot is free, and the search for the nearest free spot around
@@ -12,12 +13,7 @@
 class SpeakerDropPlacement {
  public:
   /// The grid of the canvas: steps and where it starts.
-  struct Grid {
-    int32_t gridX = 40;
-    int32_t gridY = 40;
-    int32_t offsetX = 0;
-    int32_t offsetY = 0;
-  };
+  using Grid = RoomGrid;
   /// A placed speaker the dropped one could collide with: the top-left
   /// corner of its item and whether it is live.
   struct Placed {

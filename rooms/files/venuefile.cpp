@@ -169,11 +169,7 @@ String VenueFile::report(const TranslatedString& format, const Url& url, int64_t
   return message;
 }
 
-int32_t VenueFile::countRooms(const Attributes& venue) {
-  int32_t rooms = 0;
-  forEachRoom(venue, [&rooms](const Attributes&) { return ++rooms < INT32_MAX; });
-  return rooms;
-}
+int32_t VenueFile::countRooms(const Attributes& venue) { return Venue::countStoredRooms(venue); }
 
 bool VenueFile::readSummary(const Url& url, VenueCacheItem& out) {
   auto list = makeObject<Attributes>();

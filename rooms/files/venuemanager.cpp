@@ -40,8 +40,6 @@ DEFINE_CLASS_ABSTRACT(VenueManager, Component, "VenueManager");
 
 namespace {
 
-VenueManager* gAutosaver = nullptr;  // lent: the manager that runs autosave
-
 constexpr const char* kCategory = "File";
 const TranslatedString kSaveFailed("Application", "Save file \"%(1)\" failed");
 const TranslatedString kOpenFailed("Application", "Load file \"%(1)\" failed: it could not be read");
@@ -340,15 +338,15 @@ bool VenueManager::openVenue(VenueHistoryItem* item) {
 }
 
 void VenueManager::noteChange() {
-  if (!gAutosaver || gAutosaver->autosaveTimer_.isRegistered()) return;
-  gAutosaver->autosaveTimer_.start(kAutosaveMs);
-  gAutosaver->autosaveTimer_.setPeriodic(false);
+  if (!autosaver_ || autosaver_->autosaveTimer_.isRegistered()) return;
+  autosaver_->autosaveTimer_.start(kAutosaveMs);
+  autosaver_->autosaveTimer_.setPeriodic(false);
 }
 
 void VenueManager::stopAutosave() {
   autosaveTimer_.stop();
-  if (gAutosaver != this) return;
-  gAutosaver = nullptr;
+  if (autosaver_ != this) return;
+  autosaver_ = nullptr;
   SpeakerRootComponent::setUserChangeListener(nullptr);
 }
 
@@ -440,7 +438,7 @@ tresult VenueManager::initialize(IUnknown* context) {
   rebuildHistory();
   // The timer runs only once something changed (noteChange).
   lastAutosave_ = SystemClock::now();
-  gAutosaver = this;
+  autosaver_ = this;
   SpeakerRootComponent::setUserChangeListener(&VenueManager::noteChange);
   return Component::initialize(context);
 }

@@ -175,6 +175,11 @@ class VenueManager : public Component, public VenueListFilterSource, public Sing
   /// Stops the timer and, when this manager runs autosave, gives it up.
   void stopAutosave();
 
+  /// The manager that runs autosave (lent): the one initialized last,
+  /// until it terminates or goes; null before and after. noteChange arms
+  /// its timer.
+  static inline VenueManager* autosaver_ = nullptr;
+
   Timer autosaveTimer_;
   int64_t lastAutosave_ = 0;                       // tick of the last autosave
   VenueHistoryItemCollection* history_ = nullptr;  // lent: the child

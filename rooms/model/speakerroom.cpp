@@ -10,11 +10,10 @@
 #include "core/values/variant.h"
 #include "params/parameters/iparameter.h"
 #include "platform/gui/services/formwindows.h"
-#include "rooms/files/venuemanager.h"
-#include "rooms/inspectors/speakerinspector.h"
 #include "rooms/model/speakergroup.h"
 #include "rooms/model/speakerposition.h"
 #include "rooms/model/venuerooms.h"
+#include "rooms/model/venueservices.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/groups/groupsettingscomponent.h"
 #include "speakers/network/speakernetworkitem.h"
@@ -94,13 +93,16 @@ void SpeakerRoom::makeGroupSettings() {
 }
 
 void SpeakerRoom::observeInspector() {
-  speakerInspector_ = SpeakerInspector::instance();
+  // The inspector start-up made, if any: a room never makes one.
+  VenueServices* services = VenueServices::get();
+  speakerInspector_ = services ? services->getSpeakerInspector() : nullptr;
   if (speakerInspector_) addObserverOf(speakerInspector_->asSubject(), asObserver());
 }
 
 void SpeakerRoom::setLastLayoutTicks(int64_t ticks) {
   lastLayoutTicks_ = ticks;
-  if (ticks != 0) VenueManager::noteChange();
+  if (ticks == 0) return;
+  if (VenueServices* services = VenueServices::get()) services->venueChanged();
 }
 
 bool SpeakerRoom::isOn(int32_t tag) const { return isOnValue(param(tag)); }

@@ -12,7 +12,6 @@
 class GroupSettingsComponent;
 class SpeakerComponent;
 class SpeakerGroup;
-class SpeakerInspector;
 class SpeakerNetworkItem;
 class SpeakerPosition;
 
@@ -29,7 +28,8 @@ class SpeakerPosition;
 /// Master group reaches it too.
 ///
 /// Owns its groups (and through them the positions) and its group settings
-/// (as child). The speaker inspector is lent and observed until it goes.
+/// (as child). The speaker inspector (the one start-up made, reached
+/// through VenueServices) is lent and observed until it goes.
 /// GUI thread only.
 class SpeakerRoom : public Component, public GroupSettingsRoom {
   DECLARE_CLASS(SpeakerRoom, Component)
@@ -51,7 +51,7 @@ class SpeakerRoom : public Component, public GroupSettingsRoom {
   static constexpr const char* kGroupInspectorForm = "GroupInspector";
 
   /// The parameters, a new room id, no group, the group settings bound and
-  /// initialised; observes the speaker inspector.
+  /// initialised; observes the speaker inspector when there is one.
   SpeakerRoom();
   /// Every field copied, the groups deep (each clone linked to this room);
   /// the copy has group settings of its own.
@@ -151,6 +151,6 @@ class SpeakerRoom : public Component, public GroupSettingsRoom {
   std::vector<String> mutedBeforeMuteAll_;
   bool savedLocked_ = false;
   int64_t lastLayoutTicks_ = 0;
-  SpeakerInspector* speakerInspector_ = nullptr;  // lent, observed
-  IParameter* roomTitleParam_ = nullptr;          // lent: own parameter
+  Component* speakerInspector_ = nullptr;  // lent, observed
+  IParameter* roomTitleParam_ = nullptr;   // lent: own parameter
 };

@@ -1,12 +1,14 @@
 #include "rooms/model/venue.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "appshell/commands/commandrow.h"
 #include "appshell/commands/staticcommandlist.h"
+#include "core/attributes/attribute.h"
+#include "core/attributes/attributequeue.h"
 #include "core/attributes/attributes.h"
 #include "core/containers/objectarray.h"
 #include "core/signals/message.h"
@@ -19,16 +21,16 @@
 #include "params/parameters/listparam.h"
 #include "platform/gui/ialert.h"
 #include "platform/gui/loop/igui.h"
+#include "platform/gui/services/formfactory.h"
+#include "platform/gui/views/nativeview.h"
 #include "platform/system/kernel/systemclock.h"
 #include "platform/text/uid.h"
 #include "remote/network/networkitemcollection.h"
-#include "rooms/files/venuefile.h"
-#include "rooms/files/venuemanager.h"
-#include "rooms/inspectors/groupinspector.h"
+#include "rooms/model/iroomcanvas.h"
 #include "rooms/model/speakerposition.h"
 #include "rooms/model/speakerroom.h"
 #include "rooms/model/venuenetworkfilter.h"
-#include "rooms/views/roomeditview.h"
+#include "rooms/model/venueservices.h"
 #include "speakers/components/speakercomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
@@ -122,12 +124,12 @@ void Venue::setActiveRoom(SpeakerRoom* room) {
   ObjectReference<SpeakerRoom> keep(room);
   for (int32_t i = 0, n = countRooms(); i < n; ++i)
     if (SpeakerRoom* other = roomAt(i); other && other != room && other->isActive()) other->setActive(false);
-  if (auto* view = unknownCast<RoomControl>(roomView_)) view->setRoom(room);
+  if (roomView_) roomView_->setRoom(room);
   room->setActive(true);
   const int32_t index = indexOfRoom(room);
   if (roomList_ && index >= 0) roomList_->setValue(Variant(index), false);
   // The group editor shows the active room's group settings.
-  if (GroupInspector* inspector = GroupInspector::instance()) inspector->setInspectedRoom(room);
+  if (VenueServices* services = VenueServices::get()) services->roomActivated(room);
   signalPlain("propertyChanged");
   if (networkFilter_) networkFilter_->signalFilterChanged();
   Message configured{CString(SpeakerRoom::kRoomConfigured)};
@@ -200,9 +202,20 @@ void Venue::closeRoom(SpeakerRoom* room, bool notify) {
   markModified();
 }
 
+int32_t Venue::countStoredRooms(const Attributes& venue) {
+  AttributeQueue* queue = venue.getQueue(CString("rooms"));
+  int32_t rooms = 0;
+  for (int32_t i = 0, n = queue ? queue->count() : 0; i < n && rooms < INT32_MAX; ++i) {
+    Attribute* entry = queue->getEntry(i);
+    if (!entry || !entry->getValue().isObject()) break;
+    if (unknownCast<Attributes>(entry->getValue().asObject())) ++rooms;
+  }
+  return rooms;
+}
+
 void Venue::markModified() {
   modifiedTicks_ = SystemClock::now();
-  VenueManager::noteChange();
+  if (VenueServices* services = VenueServices::get()) services->venueChanged();
 }
 
 void Venue::closeAllRooms() {
@@ -265,7 +278,8 @@ void Venue::resetToDefaults() {
 
 void Venue::connectNetwork() {
   disconnectNetwork();
-  network_ = SpeakerNetworkManager::instance();
+  // The list start-up made, if any: a venue never makes one.
+  network_ = SpeakerNetworkManager::peekInstance();
   if (network_) addObserverOf(network_->asSubject(), asObserver());
 }
 
@@ -340,7 +354,7 @@ bool Venue::save(Storage& storage) const {
 bool Venue::load(const Storage& storage) {
   Attributes& a = storage.getAttributes();
   // Loading part of such a venue would lose the rest at the next save.
-  if (VenueFile::countRooms(a) > kMaxRooms) return false;
+  if (countStoredRooms(a) > kMaxRooms) return false;
   (void)getParams().load(storage);
   loadChildren(storage, false);
   loadIdentity(storage);
@@ -432,15 +446,18 @@ bool Venue::paramChanged(IParameter* parameter) {
 IUnknown* Venue::createView(const CString& name, const Variant& data, const Rect& bounds) {
   (void)data;
   if (name != kRoomView) return nullptr;
-  auto* view = new (std::nothrow) RoomEditView(bounds);
-  INativeView* native = UserControl::handOverNativeView(view);
-  if (!native) return nullptr;
-  if (SpeakerRoom* room = getActiveRoom()) view->setRoom(room);
+  // The canvas is the form the room views entered under this name.
+  NativeView* view = FormFactory::instance().createForm(name.str());
+  if (!view) return nullptr;
+  if (bounds.getWidth() > 0 && bounds.getHeight() > 0) view->setSize(bounds);
+  auto canvas = queryReference<IRoomCanvas>(view->getUserControl());
+  if (!canvas) return static_cast<INativeView*>(view);
+  if (SpeakerRoom* room = getActiveRoom()) canvas->setRoom(room);
   // The venue keeps the newest canvas, until it goes.
   if (roomView_) removeObserverOf(roomView_, asObserver());
-  roomView_ = view->asUnknown();
+  roomView_ = canvas.get();  // lent: the native view holds the canvas
   addObserverOf(roomView_, asObserver());
-  return native;
+  return static_cast<INativeView*>(view);
 }
 
 bool Venue::checkCommandCategory(const CString& category) const {
@@ -491,8 +508,8 @@ bool Venue::onCloseRoom(const CommandMsg& command) {
   }
   if (countRooms() > 0)
     setActiveRoom(getActiveRoom());
-  else if (VenueManager* manager = VenueManager::peekInstance())
-    manager->setShowVenue(false);
+  else if (VenueServices* services = VenueServices::get())
+    services->showVenuePage(false);
   return true;
 }
 
@@ -515,6 +532,6 @@ bool Venue::confirmClose(const SpeakerRoom& room) const {
 bool Venue::onConfigureRoom(const CommandMsg& command) {
   if (command.checkOnly) return true;
   if (!getActiveRoom()) (void)newRoom(true);
-  if (VenueManager* manager = VenueManager::peekInstance()) manager->setShowVenue(true);
+  if (VenueServices* services = VenueServices::get()) services->showVenuePage(true);
   return true;
 }

@@ -7,6 +7,8 @@
 #include "params/components/component.h"
 #include "rooms/model/venuerooms.h"
 
+class Attributes;
+class IRoomCanvas;
 class ListParam;
 class SpeakerComponent;
 class SpeakerNetworkItem;
@@ -29,16 +31,19 @@ class VenueNetworkFilter;
 ///
 /// Owns its rooms (through "roomList"), its filter (the speaker list keeps
 /// a reference of its own while it shows it) and its observer links; the
-/// speaker network manager and the room view are lent and observed. A venue
-/// made for a short task is loaded without initialize: it has no filter and
-/// no link to the network. GUI thread only.
+/// speaker network manager (the one start-up made) and the room canvas are
+/// lent and observed. What it asks of the venue files and the inspectors
+/// goes through VenueServices. A venue made for a short task is loaded
+/// without initialize: it has no filter and no link to the network. GUI
+/// thread only.
 class Venue : public Component, public VenueRooms {
   DECLARE_CLASS_ABSTRACT(Venue, Component)
  public:
   /// Parameter tags.
   enum Tags : int32_t { kRoomList = 100, kVenueName = 102 };
   static constexpr const char* kComponentName = "Venue";
-  /// The view createView makes: the active room's canvas.
+  /// The view createView makes: the active room's canvas, the form entered
+  /// under this name with the FormFactory (an IRoomCanvas).
   static constexpr const char* kRoomView = "RoomEditView";
   /// The group of the per-room close commands, one a room in order.
   static constexpr const char* kCloseRoomGroup = "closeRoom";
@@ -101,8 +106,9 @@ class Venue : public Component, public VenueRooms {
   void resetToDefaults();
 
   // --- Component ---
-  /// Links to the network, a new filter installed on the speaker list, a
-  /// new identifier, one new room (not activated), no change.
+  /// Links to the network (when start-up made the speaker network manager),
+  /// a new filter installed on the speaker list, a new identifier, one new
+  /// room (not activated), no change.
   tresult initialize(IUnknown* context) override;
   /// Closes every room, takes the filter off the speaker list, leaves the
   /// network.
@@ -118,6 +124,10 @@ class Venue : public Component, public VenueRooms {
   bool getProperty(Variant& value, const CString& name) override;
   ObjectNode* findChild(const String& name) const override;
   bool paramChanged(IParameter* parameter) override;
+  /// kRoomView: the form of that name (its native view, count 1 for the
+  /// caller) sized to bounds when they are not empty; a canvas among them
+  /// shows the active room and follows it while it is the newest one. Null
+  /// for other names or when no such form is entered.
   [[nodiscard]] IUnknown* createView(const CString& name, const Variant& data, const Rect& bounds) override;
   bool checkCommandCategory(const CString& category) const override;
   bool interpretCommand(const CommandMsg& command) override;
@@ -126,6 +136,10 @@ class Venue : public Component, public VenueRooms {
   /// The most rooms a venue holds: a venue file with more is not loaded,
   /// and no room is added beyond it.
   static constexpr int32_t kMaxRooms = 1000;
+
+  /// How many entries of a venue's attributes load as rooms: the entries of
+  /// "rooms" up to the first that is no object, counting attribute lists.
+  [[nodiscard]] static int32_t countStoredRooms(const Attributes& venue);
 
   /// Adds the venue's command rows to the static command list.
   static void registerCommands();
@@ -150,7 +164,7 @@ class Venue : public Component, public VenueRooms {
   String venueID_;
   ObjectReference<VenueNetworkFilter> networkFilter_;
   ListParam* roomList_ = nullptr;             // lent: own parameter
-  IUnknown* roomView_ = nullptr;              // lent, observed until "destroyed"
+  IRoomCanvas* roomView_ = nullptr;           // lent, observed until "destroyed"
   SpeakerNetworkManager* network_ = nullptr;  // lent, observed
   int64_t modifiedTicks_ = 0;
 };

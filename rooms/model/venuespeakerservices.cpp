@@ -2,11 +2,10 @@
 
 #include <cstdio>
 
-#include "core/values/variant.h"
-#include "rooms/inspectors/speakerinspector.h"
 #include "rooms/model/speakerroom.h"
 #include "rooms/model/speakerroomeditor.h"
 #include "rooms/model/venuerooms.h"
+#include "rooms/model/venueservices.h"
 #include "speakers/network/speakernetworkmanager.h"
 
 VenueSpeakerServices& VenueSpeakerServices::instance() {
@@ -56,10 +55,5 @@ bool VenueSpeakerServices::canDragSpeakers() {
 }
 
 void VenueSpeakerServices::showSpeakerProperties(SpeakerNetworkItem* item) {
-  SpeakerInspector* inspector = SpeakerInspector::instance();
-  // The inspector is told which speaker to show, not left to learn it from
-  // the selection: the selection's word may come after the window opens.
-  if (item) inspector->setFocusItem(item);
-  if (IParameter* show = inspector->getParams().findParameterByTag(SpeakerInspector::kShowSpeakerProps))
-    show->setValue(Variant(int64_t{1}), true);
+  if (VenueServices* services = VenueServices::get()) services->showSpeakerProperties(item);
 }

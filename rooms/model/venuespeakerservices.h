@@ -3,8 +3,9 @@
 #include "speakers/components/speakerroomservices.h"
 
 /// What the speakers ask of the rooms, answered from the current venue of
-/// the VenueManager and the speaker inspector. Installed for the process by
-/// RoomsLibrary::registerLibrary. GUI thread only.
+/// the VenueManager and, for the speaker inspector, through VenueServices.
+/// Installed for the process by RoomsLibrary::registerLibrary. GUI thread
+/// only.
 class VenueSpeakerServices final : public SpeakerRoomServices {
  public:
   /// The process-wide services (lent).
@@ -18,6 +19,7 @@ class VenueSpeakerServices final : public SpeakerRoomServices {
   /// A user's unmute of a speaker input: the active room ends its solo
   /// (unforced) and turns Mute All off without notification.
   void inputUnmutedByUser() override;
-  /// "showSpeakerProps" of the speaker inspector to 1, with update.
+  /// The speaker inspector start-up made focuses item and opens
+  /// (VenueServices::showSpeakerProperties); nothing without one.
   void showSpeakerProperties(SpeakerNetworkItem* item) override;
 };

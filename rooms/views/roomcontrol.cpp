@@ -15,6 +15,10 @@ RoomControl::~RoomControl() {
   signal(destroyed);
 }
 
+tresult RoomControl::queryInterface(const UID& iid, void** out) {
+  return provideInterface<IRoomCanvas>(this, iid, out) ? kResultOk : UserControl::queryInterface(iid, out);
+}
+
 void RoomControl::setRoom(SpeakerRoom* room) {
   if (room_) removeObserverOf(room_->asSubject(), asObserver());
   room_.assign(room);

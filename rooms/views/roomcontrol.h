@@ -4,6 +4,7 @@
 
 #include "appshell/views/usercontrol.h"
 #include "core/object/objectreference.h"
+#include "rooms/model/iroomcanvas.h"
 #include "rooms/views/speakergroupview.h"
 #include "rooms/views/speakerview.h"
 
@@ -13,9 +14,10 @@ class SpeakerRoom;
 /// whenever the room signals "changed" (and stamps the room's layout time
 /// then, which the venue's autosave reads).
 ///
+/// It is the room canvas a venue aims at its active room (IRoomCanvas).
 /// Holds one reference to its room (observed while bound) and to each of
 /// its group and speaker views. GUI thread only.
-class RoomControl : public UserControl {
+class RoomControl : public UserControl, public IRoomCanvas {
   DECLARE_CLASS_ABSTRACT(RoomControl, UserControl)
  public:
   /// Made by name: no native view until UserControl::createByName gives one.
@@ -24,8 +26,12 @@ class RoomControl : public UserControl {
   /// Stops observing the room and signals "destroyed" to its observers.
   ~RoomControl() override;
 
+  /// IRoomCanvas (retained), then as UserControl.
+  tresult queryInterface(const UID& iid, void** out) override;
+  DELEGATE_REFCOUNT(UserControl)
+
   /// Binds room (retained, observed; null unbinds) and rebuilds.
-  void setRoom(SpeakerRoom* room);
+  void setRoom(SpeakerRoom* room) override;
   SpeakerRoom* getRoom() const { return room_.get(); }
 
   /// Recreates the child views from the room.

@@ -12,7 +12,6 @@
 #include "platform/gui/views/dragoperation.h"
 #include "platform/gui/views/idragoperation.h"
 #include "platform/gui/views/nativeview.h"
-#include "rooms/dragdrop/speakerdraghandler.h"
 #include "rooms/model/speakergroup.h"
 #include "rooms/model/speakerposition.h"
 #include "rooms/model/speakerpositioncomponent.h"
@@ -36,6 +35,8 @@ bool isRoomView(INativeView* view) {
   return false;
 }
 
+RoomEditView::DropHandlerMaker dropHandlerMaker = nullptr;
+
 // Touch gestures the canvas wants while a speaker is under the finger.
 constexpr int32_t kGestureKindMask = 0x1F0000;
 constexpr int32_t kGestureDrag = 0x10000;
@@ -46,14 +47,13 @@ RoomEditView::RoomEditView(const Rect& size) : RoomControl(size) { nativeViewMad
 
 void RoomEditView::nativeViewMade() { SpeakerItemView::setStyleName(getNativeView(), kStyleName); }
 
-SpeakerDropPlacement::Grid RoomEditView::gridFor(float gridX, float gridY, float paddingTop, int32_t width,
-                                                 int32_t height) {
+RoomGrid RoomEditView::gridFor(float gridX, float gridY, float paddingTop, int32_t width, int32_t height) {
   // A skin step that truncates to 0 or less is never used as a divisor.
   auto step = [](float metric) {
     auto v = static_cast<int64_t>(metric > -1e9f && metric < 1e9f ? metric : 0.f);
     return v > 0 ? static_cast<int32_t>(v) : kDefaultGrid;
   };
-  SpeakerDropPlacement::Grid grid;
+  RoomGrid grid;
   grid.gridX = step(gridX);
   grid.gridY = step(gridY);
   auto pad = static_cast<int32_t>(paddingTop > -1e6f && paddingTop < 1e6f ? paddingTop : 0.f);
@@ -81,9 +81,8 @@ void RoomEditView::rebuild() {
         components.push_back(makeObject<SpeakerPositionComponent>(position.get()));
     }
     VisualStyle style(getVisualStyle());
-    const SpeakerDropPlacement::Grid grid =
-        gridFor(style.getMetric("gridX", kDefaultGrid), style.getMetric("gridY", kDefaultGrid),
-                style.getMetric("paddingTop", 0), client.getWidth(), client.getHeight());
+    const RoomGrid grid = gridFor(style.getMetric("gridX", kDefaultGrid), style.getMetric("gridY", kDefaultGrid),
+                                  style.getMetric("paddingTop", 0), client.getWidth(), client.getHeight());
     for (int32_t g = 0; g < groups.count(); ++g) {
       auto* group = static_cast<SpeakerGroup*>(groups.at(g));
       if (!group) continue;
@@ -267,6 +266,12 @@ ITouchHandler* RoomEditView::createTouchHandler(const TouchEvent& event) {
   return handler;
 }
 
+void RoomEditView::setDropHandlerMaker(DropHandlerMaker maker) { dropHandlerMaker = maker; }
+
+NativeView* RoomEditView::makeForm() {
+  return NativeView::from(UserControl::handOverNativeView(new (std::nothrow) RoomEditView(Rect{})));
+}
+
 IDragHandler* RoomEditView::createDragHandler(const DragEvent& event) {
-  return SpeakerDragHandler::create(this, event.session);
+  return dropHandlerMaker ? dropHandlerMaker(this, event.session) : nullptr;
 }

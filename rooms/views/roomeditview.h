@@ -2,16 +2,19 @@
 
 #include <cstdint>
 
-#include "rooms/dragdrop/speakerdropplacement.h"
 #include "rooms/views/roomcontrol.h"
+#include "rooms/views/roomgrid.h"
 
+class IDragSession;
+class NativeView;
 class SpeakerNetworkItem;
 class SpeakerPosition;
 
 /// The room canvas: every placed speaker of its room as an item at its
 /// stored location, one layer per group (SpeakerGroupView), each item in a
 /// SpeakerView. It is the drop target of speakers dragged from the network
-/// list or across the canvas (SpeakerDragHandler) and the source of drags
+/// list or across the canvas (through the drop handler maker the drag and
+/// drop layer installs, setDropHandlerMaker) and the source of drags
 /// of placed speakers (startDrag). While the room has no speaker and the
 /// network browser shows, it shows a hint where to drag them.
 ///
@@ -39,7 +42,19 @@ class RoomEditView : public RoomControl {
   /// The grid of a canvas of width x height from the style's metrics: a
   /// step that is not above 0 (after truncation) is the default; each
   /// offset is half the remainder, the top one plus paddingTop.
-  static SpeakerDropPlacement::Grid gridFor(float gridX, float gridY, float paddingTop, int32_t width, int32_t height);
+  static RoomGrid gridFor(float gridX, float gridY, float paddingTop, int32_t width, int32_t height);
+
+  /// Makes the drop side of a drag over view: a handler (count 1 for the
+  /// caller), or null when the canvas refuses the drag.
+  using DropHandlerMaker = IDragHandler* (*)(RoomEditView* view, IDragSession* session);
+  /// Installs maker for every canvas (null: every canvas refuses drops).
+  /// The rooms library installs the speaker drag handler's.
+  static void setDropHandlerMaker(DropHandlerMaker maker);
+
+  /// The canvas as the form Venue::kRoomView (FormFactory): a new canvas
+  /// with no room, its native view's one reference the caller's; null when
+  /// none can be made.
+  static NativeView* makeForm();
 
   void rebuild() override;
 
@@ -71,6 +86,8 @@ class RoomEditView : public RoomControl {
   bool onMouseDown(const MouseEvent& event) override;
   bool onGesture(const GestureEvent& event) override;
   ITouchHandler* createTouchHandler(const TouchEvent& event) override;
+  /// The installed maker's handler for the drag's session; null without a
+  /// maker.
   IDragHandler* createDragHandler(const DragEvent& event) override;
 
  protected:

@@ -111,11 +111,12 @@ TEST(SpeakerRoom, NetworkBrowserUnlocksAndRestoresTheLock) {
 
 TEST(SpeakerRoom, LabelFollowsTheInspectors) {
   RoomsFixture fixture;
+  SpeakerInspector* inspector = SpeakerInspector::instance();  // start-up makes it before any room
   auto room = makeObject<SpeakerRoom>();
   room->updateRoomLabel();
   EXPECT_EQ(textOf(*room, "roomLabel"), "Monitor Mode");
 
-  IParameter* show = SpeakerInspector::instance()->findParameterByTag(104);
+  IParameter* show = inspector->findParameterByTag(104);
   ASSERT_NE(show, nullptr);
   show->setValue(Variant(1), false);
   room->updateRoomLabel();

@@ -30,9 +30,11 @@
 
 namespace {
 
-/// An initialized venue that is the current one for the test.
+/// An initialized venue that is the current one for the test, following
+/// the speaker list that start-up makes before the venues.
 struct VenueFixture {
   LiveSpeakers live;  // outlives the venue, whose rooms hold its speakers
+  SpeakerNetworkManager* network = SpeakerNetworkManager::instance();
   ObjectReference<Venue> venue = makeObject<Venue>();
   VenueFixture() {
     FormWindows::instance().closeAll();

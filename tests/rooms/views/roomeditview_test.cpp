@@ -38,7 +38,7 @@ TEST(RoomEditView, GridMetrics) {
   struct Case {
     float gridX, gridY, padding;
     int32_t width, height;
-    SpeakerDropPlacement::Grid expected;
+    RoomGrid expected;
   } cases[] = {
       // The skin's values (5, 5, paddingTop 5).
       {5, 5, 5, 1024, 1022, {5, 5, 2, 6}},

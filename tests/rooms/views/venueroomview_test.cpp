@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/values/variant.h"
+#include "platform/gui/services/formfactory.h"
 #include "platform/gui/views/nativeview.h"
 #include "rooms/model/speakerroom.h"
 #include "rooms/model/venue.h"
@@ -39,5 +40,23 @@ TEST(VenueRoomView, TheCanvasFollowsTheActiveRoom) {
   EXPECT_EQ(venue->getActiveRoom(), second);
 
   (void)venue->terminate();
+  deliverPosted();
+}
+
+// The canvas is the form the rooms library enters: without it the venue
+// makes none of its own.
+TEST(VenueRoomView, WithoutTheCanvasFormThereIsNoCanvas) {
+  auto venue = makeObject<Venue>();
+  venue->ensureActiveRoom();
+  FormFactory::instance().registerForm(Venue::kRoomView, {});
+  EXPECT_EQ(venue->createView(CString(Venue::kRoomView), Variant(), Rect{0, 0, 400, 300}), nullptr);
+  FormFactory::instance().registerForm(Venue::kRoomView, &RoomEditView::makeForm);
+  auto native = adoptReference(
+      static_cast<INativeView*>(venue->createView(CString(Venue::kRoomView), Variant(), Rect{0, 0, 400, 300})));
+  ASSERT_NE(native, nullptr);
+  Rect size;
+  native->getSize(size);
+  EXPECT_EQ(size.getWidth(), 400);
+  EXPECT_EQ(size.getHeight(), 300);
   deliverPosted();
 }
