@@ -11,22 +11,17 @@
 #include "platform/gui/menus/menucommand.h"
 #include "speakers/components/dovrinspeakercomponent.h"
 #include "speakers/components/qvspeakercomponent.h"
-#include "speakers/components/speakerroomservices.h"
 #include "tests/platform/gui/menutesting.h"
 #include "tests/speakers/linktesting.h"
+#include "tests/speakers/norooms.h"
 #include "tests/speakers/speakertesting.h"
 
 namespace {
 
 /// Rooms that hold the speakers they are told to.
-class HoldingRooms final : public SpeakerRoomServices {
+class HoldingRooms final : public NoRooms {
  public:
   bool holdsSpeaker(SpeakerComponent* speaker) override { return speaker == held; }
-  void detachSpeaker(SpeakerNetworkItem*) override {}
-  void removeSpeakerFromRooms(const String&) override {}
-  void soloChanged(SpeakerComponent*, bool, double) override {}
-  bool canDragSpeakers() override { return false; }
-  void showSpeakerProperties(SpeakerNetworkItem*) override {}
   SpeakerComponent* held = nullptr;
 };
 

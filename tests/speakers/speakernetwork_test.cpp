@@ -26,24 +26,22 @@
 #include "speakers/components/speakercomponent.h"
 #include "speakers/components/speakerfamilybinding.h"
 #include "speakers/components/speakermeters.h"
-#include "speakers/components/speakerroomservices.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakernetworkitem.h"
 #include "speakers/network/speakernetworkmanager.h"
 #include "tests/platform/system/fakeclock.h"
 #include "tests/remote/fakenetwork.h"
+#include "tests/speakers/norooms.h"
 #include "tests/speakers/speakertesting.h"
 
 namespace {
 
 /// Records what the rooms are asked.
-class RecordingRooms final : public SpeakerRoomServices {
+class RecordingRooms final : public NoRooms {
  public:
   bool holdsSpeaker(SpeakerComponent*) override { return holds; }
   void detachSpeaker(SpeakerNetworkItem*) override { ++detached; }
   void removeSpeakerFromRooms(const String& id) override { removed.push_back(toUtf8(id)); }
-  void soloChanged(SpeakerComponent*, bool, double) override {}
-  bool canDragSpeakers() override { return false; }
   void showSpeakerProperties(SpeakerNetworkItem* item) override {
     ++shown;
     shownItem = item;

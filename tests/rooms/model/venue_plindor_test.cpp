@@ -116,6 +116,8 @@ class VenuePlindor : public ::testing::Test {
  protected:
   void SetUp() override {
     RuntimeEnvironment::instance().setTitle(String("Dovrin Control"));
+    // The process-wide speaker list the venues follow, made as start-up does.
+    SpeakerNetworkManager::instance();
     portBase = freePortRange(45200, 300, 8);
     ASSERT_NE(portBase, 0);
   }

@@ -20,23 +20,17 @@
 #include "speakers/blocks/multilimitercomponent.h"
 #include "speakers/blocks/outputcomponent.h"
 #include "speakers/components/speakercomponent.h"
-#include "speakers/components/speakerroomservices.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "tests/dsp/dspcomponenttesting.h"
+#include "tests/speakers/norooms.h"
 
 namespace {
 
 /// Counts the unmutes the rooms hear of.
-class RecordingRooms : public SpeakerRoomServices {
+class RecordingRooms : public NoRooms {
  public:
   RecordingRooms() { install(this); }
   ~RecordingRooms() { install(nullptr); }
-  bool holdsSpeaker(SpeakerComponent*) override { return false; }
-  void detachSpeaker(SpeakerNetworkItem*) override {}
-  void removeSpeakerFromRooms(const String&) override {}
-  void soloChanged(SpeakerComponent*, bool, double) override {}
-  bool canDragSpeakers() override { return false; }
-  void showSpeakerProperties(SpeakerNetworkItem*) override {}
   void inputUnmutedByUser() override { ++unmutes; }
   int unmutes = 0;
 };
