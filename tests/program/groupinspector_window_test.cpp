@@ -7,6 +7,7 @@
 // devices.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <csignal>
@@ -195,13 +196,19 @@ TEST(GroupInspectorWindow, ABandTypedInTheGroupsBandTableReachesEverySpeakerOfTh
   }
 
   for (const std::string& serial : serials) {
-    EXPECT_TRUE(RunLoop::instance().runUntil(
+    const bool typeArrived = RunLoop::instance().runUntil(
         [&] {
           return EqBandKind::ofText(String(entryAt(other, serial, "line/ch1/eq/eqtype2").c_str())) ==
                  EqBandKind::kLowShelf;
         },
-        kStartMs))
-        << serial << " " << entryAt(other, serial, "line/ch1/eq/eqtype2");
+        kStartMs);
+    // What the room and the program showed, kept where the test ran (its
+    // own folder goes with it).
+    const std::string shot = "group-bands-" + serial + "-" + std::to_string(::getpid()) + "-main.png";
+    if (!typeArrived) (void)screen.writePng(main.id, shot);
+    EXPECT_TRUE(typeArrived) << serial << " " << entryAt(other, serial, "line/ch1/eq/eqtype2")
+                             << "\nmain window: " << shot << "\n"
+                             << program.output();
     for (const Typed& t : typed) {
       if (t.value < 0) continue;  // the Q reads by the band type's own formatter: compared below
       EXPECT_TRUE(RunLoop::instance().runUntil(
