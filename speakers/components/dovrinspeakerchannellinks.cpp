@@ -1,8 +1,8 @@
 // The links between the output channels of one Dovrin speaker.
 
 #include "core/values/variant.h"
-#include "speakers/components/dovrinspeakercomponent.h"
 #include "speakers/components/componentlinkhandler.h"
+#include "speakers/components/dovrinspeakercomponent.h"
 
 namespace {
 

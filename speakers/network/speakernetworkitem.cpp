@@ -8,9 +8,9 @@
 #include "platform/zelnet/zelnet.h"
 #include "remote/client/pendingcallregistry.h"
 #include "speakers/components/speakercomponent.h"
+#include "speakers/components/speakerroomservices.h"
 #include "speakers/components/speakerrootcomponent.h"
 #include "speakers/network/speakernetworkmanager.h"
-#include "speakers/components/speakerroomservices.h"
 
 DEFINE_CLASS_ABSTRACT(SpeakerNetworkItem, NetworkItem, "SpeakerNetworkItem");
 

@@ -6,8 +6,8 @@
 #include "platform/zelnet/zelnet.h"
 #include "remote/network/networkitemcollection.h"
 #include "speakers/components/speakercomponent.h"
-#include "speakers/network/speakernetworkitem.h"
 #include "speakers/components/speakerroomservices.h"
+#include "speakers/network/speakernetworkitem.h"
 
 DEFINE_CLASS_ABSTRACT(SpeakerNetworkManager, NetworkPresentationManager, "SpeakerNetworkManager");
 

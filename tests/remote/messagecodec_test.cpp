@@ -184,12 +184,9 @@ TEST(MessageCodec, CompressorHoldsLittleOfALargeBodyBeforeItKnowsItsSize) {
     size_t limit;
     bool ok;
   } cases[] = {
-      {"just what is held", kHeld, kLimit, true},
-      {"one byte more", kHeld + 1, kLimit, true},
-      {"several times more", 3 * kHeld + 7, kLimit, true},
-      {"exactly the limit", kLimit, kLimit, true},
-      {"one beyond the limit", kLimit + 1, kLimit, false},
-      {"beyond a limit below what is held", 5000, 4999, false},
+      {"just what is held", kHeld, kLimit, true},          {"one byte more", kHeld + 1, kLimit, true},
+      {"several times more", 3 * kHeld + 7, kLimit, true}, {"exactly the limit", kLimit, kLimit, true},
+      {"one beyond the limit", kLimit + 1, kLimit, false}, {"beyond a limit below what is held", 5000, 4999, false},
   };
   for (const auto& c : cases) {
     std::vector<uint8_t> data(c.size);

@@ -401,31 +401,12 @@ TEST_F(GtkDisplayTest, EscapeBreaksADragOffAndTheRestOfItsPressReachesNoView) {
   EXPECT_EQ(form.source->endings.size(), 1u);
 }
 
-/// Fills all it is asked to draw with one colour, whatever the update
-/// rectangle says, and counts its draws.
-class CountingSwatch final : public UnknownImplementation<IUserControl> {
- public:
-  explicit CountingSwatch(uint32_t color) : color(color) {}
-  bool handleEvent(GuiEvent& event) override {
-    if (event.eventClass != EventClass::kView || event.eventType != ViewEvent::kDraw) return false;
-    static_cast<DrawEvent&>(event).graphics->fillRect(Rect{0, 0, 10000, 10000}, Brush(color));
-    ++draws;
-    return true;
-  }
-  IMouseHandler* createMouseHandler(const MouseEvent&) override { return nullptr; }
-  ITouchHandler* createTouchHandler(const TouchEvent&) override { return nullptr; }
-  IDragHandler* createDragHandler(const DragEvent&) override { return nullptr; }
-  IUnknown* getController() override { return nullptr; }
-  uint32_t color;
-  int draws = 0;
-};
-
 TEST_F(GtkDisplayTest, AMeterFrameRepaintsOnlyTheMetersRectangleAndTheTilesItTouches) {
   // Four thin meters on a 400 by 300 window, the third across two tiles.
   const Rect meters[] = {{10, 10, 110, 20}, {10, 40, 110, 50}, {200, 200, 300, 210}, {300, 10, 390, 20}};
-  auto* back = new CountingSwatch(Color::make(60, 60, 60));
-  std::vector<CountingSwatch*> swatches;
-  for (int i = 0; i < 4; ++i) swatches.push_back(new CountingSwatch(Color::make(200, 40 * i, 0)));
+  auto* back = new Swatch(Color::make(60, 60, 60));
+  std::vector<Swatch*> swatches;
+  for (int i = 0; i < 4; ++i) swatches.push_back(new Swatch(Color::make(200, 40 * i, 0)));
   FormFactory::instance().registerForm("Meters", [&] {
     auto* root = new NativeView;
     root->setSize(Rect{0, 0, 400, 300});
@@ -451,7 +432,7 @@ TEST_F(GtkDisplayTest, AMeterFrameRepaintsOnlyTheMetersRectangleAndTheTilesItTou
       << std::hex << pixel;
   const int64_t tiles = host->countTilesMade();
   std::vector<int> draws;
-  for (CountingSwatch* s : swatches) draws.push_back(s->draws);
+  for (Swatch* s : swatches) draws.push_back(s->draws);
   const int backDraws = back->draws;
 
   // A meter frame: the third meter asks to be drawn at once.
@@ -481,7 +462,7 @@ TEST_F(GtkDisplayTest, AMeterFrameRepaintsOnlyTheMetersRectangleAndTheTilesItTou
   FormWindows::instance().closeWindow("Meters");
   FormFactory::instance().registerForm("Meters", {});
   back->release();
-  for (CountingSwatch* s : swatches) s->release();
+  for (Swatch* s : swatches) s->release();
 }
 
 TEST_F(GtkDisplayTest, TheDragsIconFollowsThePointerAndIsOffTheScreenBeforeTheDropArrives) {

@@ -20,7 +20,8 @@
 #include "platform/text/unknownimplementation.h"
 #include "tests/support/xvfbserver.h"
 
-/// Fills its view with one colour and keeps the presses it gets.
+/// Fills its view with one colour, counts its draws and keeps the presses it
+/// gets.
 class Swatch final : public UnknownImplementation<IUserControl> {
  public:
   explicit Swatch(uint32_t color) : color(color) {}
@@ -28,6 +29,7 @@ class Swatch final : public UnknownImplementation<IUserControl> {
     if (event.eventClass == EventClass::kView && event.eventType == ViewEvent::kDraw) {
       auto& draw = static_cast<DrawEvent&>(event);
       draw.graphics->fillRect(Rect{0, 0, 10000, 10000}, Brush(color));
+      ++draws;
       return true;
     }
     if (event.eventClass == EventClass::kMouse && event.eventType == MouseEvent::kPressed) {
@@ -42,6 +44,7 @@ class Swatch final : public UnknownImplementation<IUserControl> {
   IUnknown* getController() override { return nullptr; }
 
   uint32_t color;
+  int draws = 0;
   std::vector<Point> presses;
 };
 
